@@ -1,0 +1,61 @@
+#include "base/dirs/directories.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace KvoPlatformApi {
+
+namespace {
+
+QString ensured(const QString& path)
+{
+    QDir().mkpath(path);
+    return QDir::cleanPath(path);
+}
+
+QString homeRoot()
+{
+    return QString::fromLocal8Bit(qgetenv(Directories::homeVariable()));
+}
+
+// Under FENU_HOME the sub-folder; otherwise the standard location (with the
+// program's own sub-folder where the location is shared with other programs).
+QString userFolder(const char* subFolder, QStandardPaths::StandardLocation location, bool shared)
+{
+    const QString root = homeRoot();
+    if (!root.isEmpty())
+        return ensured(root + QLatin1Char('/') + QLatin1String(subFolder));
+    QString base = QStandardPaths::writableLocation(location);
+    if (shared)
+        base += QStringLiteral("/fenu");
+    return ensured(base);
+}
+
+} // namespace
+
+QString Directories::settingsDir()
+{
+    return userFolder("settings", QStandardPaths::AppConfigLocation, false);
+}
+
+QString Directories::dataDir()
+{
+    return userFolder("data", QStandardPaths::AppDataLocation, false);
+}
+
+QString Directories::saveDir()
+{
+    return userFolder("documents", QStandardPaths::DocumentsLocation, true);
+}
+
+QString Directories::tempDir()
+{
+    return userFolder("temp", QStandardPaths::TempLocation, true);
+}
+
+QString Directories::logFile()
+{
+    return dataDir() + QStringLiteral("/fenu.log");
+}
+
+} // namespace KvoPlatformApi

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program log: one file, one line per entry:
+//   2017-05-04T12:00:00.123 INFO mainapp/fenuapp.cpp:42 text
+// (ISO time with milliseconds, level, source path below src/ or platform/,
+// line, text; line breaks in the text are written as "\n").
+
+namespace KvoPlatformApi {
+
+enum class LogLevel { Info, Warning, Error, Fatal, Assert };
+
+class Log
+{
+public:
+    static void write(LogLevel level, const char* source, int line, const QString& text);
+    static QString levelName(LogLevel level);
+    // The file written to; defaults to Directories::logFile().
+    static QString file();
+    static void setFile(const QString& path);
+    // Source path as it appears in a log line (the part below src/ or platform/).
+    static QString shortSource(const char* source);
+};
+
+// Collects the log lines written while it lives (in addition to the file),
+// so tests can check what was logged. Captures nest.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList lines() const;
+    // Number of lines that contain the text.
+    int count(const QString& text) const;
+    bool contains(const QString& text) const { return count(text) > 0; }
+    void clear();
+
+private:
+    friend class Log;
+    QStringList m_lines;
+};
+
+} // namespace KvoPlatformApi
+
+// Assertions: log source, line and the formatted condition text and go on.
+// The result says whether a debugger break is wanted (environment variable
+// FENU_BREAK_ON_ASSERT=1); callers may ignore it.
+bool vn_logAssert(const char* source, int line, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+bool kvo_logAssert(const char* source, int line, const QString& message);
+
+QString vn_getLogFile();
+
+#define vn_logInfo(text) ::KvoPlatformApi::Log::write(::KvoPlatformApi::LogLevel::Info, __FILE__, __LINE__, (text))
+#define vn_logWarning(text) ::KvoPlatformApi::Log::write(::KvoPlatformApi::LogLevel::Warning, __FILE__, __LINE__, (text))
+#define vn_logError(text) ::KvoPlatformApi::Log::write(::KvoPlatformApi::LogLevel::Error, __FILE__, __LINE__, (text))
+#define vn_logFatalError(text) ::KvoPlatformApi::Log::write(::KvoPlatformApi::LogLevel::Fatal, __FILE__, __LINE__, (text))

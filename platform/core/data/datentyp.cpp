@@ -1,0 +1,240 @@
+#include "core/data/datentyp.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+const QLocale& german()
+{
+    static const QLocale locale(QLocale::German, QLocale::Germany);
+    return locale;
+}
+
+const QString kDisplayDate = QStringLiteral("dd.MM.yyyy");
+
+double roundCents(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+// Accepts German ("1.234,56") and plain ("1234.56") number text.
+bool parseNumber(const QString& text, double* out)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double v = german().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (ok)
+        *out = v;
+    return ok;
+}
+
+} // namespace
+
+DatenTyp::DatenTyp(int value) : m_typ(Int), m_value(value) {}
+DatenTyp::DatenTyp(unsigned value) : m_typ(Unsigned), m_value(value) {}
+DatenTyp::DatenTyp(bool value) : m_typ(Bool), m_value(value) {}
+DatenTyp::DatenTyp(double value) : m_typ(Double), m_value(value) {}
+DatenTyp::DatenTyp(const QString& value) : m_typ(Text), m_value(value) {}
+DatenTyp::DatenTyp(const char* value) : m_typ(Text), m_value(QString::fromUtf8(value)) {}
+DatenTyp::DatenTyp(const QDate& value) : m_typ(Date), m_value(value) {}
+
+DatenTyp DatenTyp::amount(double euro)
+{
+    return DatenTyp(Amount, roundCents(euro));
+}
+
+DatenTyp DatenTyp::longText(const QString& value)
+{
+    return DatenTyp(LongText, value);
+}
+
+DatenTyp DatenTyp::ofType(Typ typ)
+{
+    return DatenTyp(typ, QVariant());
+}
+
+bool DatenTyp::isArithmetisch() const
+{
+    return m_typ == Int || m_typ == Unsigned || m_typ == Bool || m_typ == Amount || m_typ == Double;
+}
+
+bool DatenTyp::isEmptyValue() const
+{
+    if (!m_value.isValid() || m_value.isNull())
+        return true;
+    if (isText())
+        return m_value.toString().isEmpty();
+    if (m_typ == Date)
+        return !m_value.toDate().isValid();
+    return false;
+}
+
+int DatenTyp::toInt() const
+{
+    if (isText()) {
+        double v = 0;
+        return parseNumber(m_value.toString(), &v) ? static_cast<int>(v) : 0;
+    }
+    return static_cast<int>(toDouble());
+}
+
+unsigned DatenTyp::toUnsigned() const
+{
+    return static_cast<unsigned>(toInt());
+}
+
+bool DatenTyp::toBool() const
+{
+    return toInt() != 0;
+}
+
+double DatenTyp::toDouble(bool* ok) const
+{
+    double v = 0;
+    bool good = true;
+    switch (m_typ) {
+    case Int: v = m_value.toInt(); break;
+    case Unsigned: v = m_value.toUInt(); break;
+    case Bool: v = m_value.toBool() ? 1 : 0; break;
+    case Amount:
+    case Double: v = m_value.toDouble(); break;
+    case Text:
+    case LongText: good = parseNumber(m_value.toString(), &v); break;
+    default: good = false; break;
+    }
+    if (ok)
+        *ok = good && m_value.isValid();
+    return good ? v : 0;
+}
+
+QDate DatenTyp::toDate() const
+{
+    if (m_typ == Date)
+        return m_value.toDate();
+    if (isText())
+        return QDate::fromString(m_value.toString().trimmed(), kDisplayDate);
+    return QDate();
+}
+
+QString DatenTyp::toQString(int /*flags*/, const QString& format) const
+{
+    if (isEmptyValue())
+        return QString();
+    switch (m_typ) {
+    case Int: return QString::number(m_value.toInt());
+    case Unsigned: return QString::number(m_value.toUInt());
+    case Bool: return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case Amount:
+    case Double: {
+        int decimals = m_typ == Amount ? 2 : -1;
+        bool ok = false;
+        const int wanted = format.toInt(&ok);
+        if (ok)
+            decimals = wanted;
+        if (decimals < 0)
+            return german().toString(m_value.toDouble(), 'g', 15).remove(german().groupSeparator());
+        return german().toString(m_value.toDouble(), 'f', decimals).remove(german().groupSeparator());
+    }
+    case Date: return m_value.toDate().toString(format.isEmpty() ? kDisplayDate : format);
+    default: return m_value.toString();
+    }
+}
+
+void DatenTyp::SetValue(const DatenTyp& other)
+{
+    if (m_typ == Generic || other.isEmptyValue()) {
+        if (m_typ == Generic)
+            m_typ = other.m_typ;
+        m_value = other.m_value;
+        return;
+    }
+    switch (m_typ) {
+    case Int: m_value = other.toInt(); break;
+    case Unsigned: m_value = other.toUnsigned(); break;
+    case Bool: m_value = other.toBool(); break;
+    case Amount: m_value = roundCents(other.toDouble()); break;
+    case Double: m_value = other.toDouble(); break;
+    case Date: m_value = other.toDate(); break;
+    default: m_value = other.toQString(); break;
+    }
+}
+
+bool DatenTyp::DatenTypFromString(const QString& text, const QString& format)
+{
+    if (m_typ == Generic)
+        m_typ = Text;
+    if (text.trimmed().isEmpty() && !isText()) {
+        m_value = QVariant();
+        return true;
+    }
+    switch (m_typ) {
+    case Text:
+    case LongText:
+        m_value = text;
+        return true;
+    case Date: {
+        const QDate d = QDate::fromString(text.trimmed(), format.isEmpty() ? kDisplayDate : format);
+        if (!d.isValid())
+            return false;
+        m_value = d;
+        return true;
+    }
+    default: {
+        double v = 0;
+        if (!parseNumber(text, &v))
+            return false;
+        if (m_typ == Int) m_value = static_cast<int>(v);
+        else if (m_typ == Unsigned) {
+            if (v < 0)
+                return false;
+            m_value = static_cast<unsigned>(v);
+        } else if (m_typ == Bool) m_value = v != 0;
+        else if (m_typ == Amount) m_value = roundCents(v);
+        else m_value = v;
+        return true;
+    }
+    }
+}
+
+QString DatenTyp::toStorageText() const
+{
+    if (isEmptyValue())
+        return QString();
+    switch (m_typ) {
+    case Amount:
+    case Double: return QString::number(m_value.toDouble(), 'g', 17);
+    case Date: return m_value.toDate().toString(Qt::ISODate);
+    case Bool: return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return m_value.toString();
+    }
+}
+
+DatenTyp DatenTyp::fromStorageText(char typ, const QString& text)
+{
+    const Typ t = static_cast<Typ>(typ);
+    if (text.isEmpty())
+        return ofType(t);
+    switch (t) {
+    case Int: return DatenTyp(text.toInt());
+    case Unsigned: return DatenTyp(text.toUInt());
+    case Bool: return DatenTyp(text != QLatin1String("0"));
+    case Amount: return amount(text.toDouble());
+    case Double: return DatenTyp(text.toDouble());
+    case Date: return DatenTyp(QDate::fromString(text, Qt::ISODate));
+    case LongText: return longText(text);
+    case Text: return DatenTyp(text);
+    default: return DatenTyp(Generic, QVariant());
+    }
+}
+
+bool DatenTyp::operator==(const DatenTyp& other) const
+{
+    if (m_typ != other.m_typ)
+        return false;
+    if (isEmptyValue() || other.isEmptyValue())
+        return isEmptyValue() == other.isEmptyValue();
+    return m_value == other.m_value;
+}

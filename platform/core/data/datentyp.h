@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// One typed value of the data model and of the option store.
+// The type is a letter code (getTyp): 'I' int, 'L' unsigned, 'B' bool,
+// 'W' amount (Euro, two decimals), 'F' double, 'S' text, 'U' long text,
+// 'D' date, 'G' generic (no value yet).
+class DatenTyp
+{
+public:
+    enum Typ : char {
+        Generic = 'G', Int = 'I', Unsigned = 'L', Bool = 'B', Amount = 'W',
+        Double = 'F', Text = 'S', LongText = 'U', Date = 'D'
+    };
+
+    DatenTyp() = default;
+    explicit DatenTyp(int value);
+    explicit DatenTyp(unsigned value);
+    explicit DatenTyp(bool value);
+    explicit DatenTyp(double value);
+    explicit DatenTyp(const QString& value);
+    explicit DatenTyp(const char* value);
+    explicit DatenTyp(const QDate& value);
+    static DatenTyp amount(double euro);
+    static DatenTyp longText(const QString& value);
+    // An empty value of the given type.
+    static DatenTyp ofType(Typ typ);
+
+    char getTyp() const { return m_typ; }
+    bool isArithmetisch() const;
+    bool isGenericType() const { return m_typ == Generic; }
+    bool isText() const { return m_typ == Text || m_typ == LongText; }
+    bool isEmptyValue() const;
+    bool isNotEmptyValue() const { return !isEmptyValue(); }
+
+    int toInt() const;
+    unsigned toUnsigned() const;
+    bool toBool() const;
+    double toDouble(bool* ok = nullptr) const;
+    QDate toDate() const;
+    // Display text: German number format ("1234,56" for amounts), dates as
+    // dd.MM.yyyy; a non-empty format is a QDate format for dates and the
+    // number of decimals for numbers.
+    QString toQString(int flags = 0, const QString& format = QString()) const;
+
+    // Keeps the type and takes the value (converted to the type).
+    void SetValue(const DatenTyp& other);
+    void SetValue(const QString& text) { DatenTypFromString(text, QString()); }
+    // Parses display text into this value's type; false (value unchanged) when
+    // the text does not fit the type. A generic value becomes a text.
+    bool DatenTypFromString(const QString& text, const QString& format);
+    QString DatenTyp2TextString(const QString& format, int flags) const { return toQString(flags, format); }
+
+    // Locale-free text used by the stores ("1234.56", "2017-12-31").
+    QString toStorageText() const;
+    static DatenTyp fromStorageText(char typ, const QString& text);
+
+    bool operator==(const DatenTyp& other) const;
+    bool operator!=(const DatenTyp& other) const { return !(*this == other); }
+
+private:
+    DatenTyp(Typ typ, const QVariant& value) : m_typ(typ), m_value(value) {}
+
+    Typ m_typ = Generic;
+    QVariant m_value;
+};

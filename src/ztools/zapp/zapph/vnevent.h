@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QEvent>
+#include <QString>
+#include <cstdint>
+
+class QObject;
+
+// A framework event that can carry a text; every command is one.
+class vnEvent : public QEvent
+{
+public:
+    static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(1001);
+    static constexpr std::uint32_t WM_COMMAND_MESSAGE = 273;
+    // Parameter type of an event whose string value is set.
+    static constexpr int HAS_STRING_VALUE = 6;
+
+    vnEvent(QObject* target, unsigned short id);
+    vnEvent(QObject* target, int id, int parameter);
+    ~vnEvent() override;
+
+    QObject* target() const { return m_target; }
+    std::uint32_t message() const { return m_message; }
+    // The command number: the low 16 bits of the id word.
+    unsigned short id() const { return static_cast<unsigned short>(m_id & 0xFFFFu); }
+    std::uint32_t idWord() const { return m_id; }
+    void setId(unsigned short id) { m_id = id; }
+    std::uint32_t parameter() const { return m_parameter; }
+    std::uint32_t secondParameter() const { return m_secondParameter; }
+    int paramType() const { return m_LParamType; }
+    bool hasStringValue() const { return m_LParamType == HAS_STRING_VALUE; }
+    // Sets the text and marks the event as carrying one.
+    void setStringValue(const QString& value);
+    // The text; logs an assertion when the event carries none.
+    QString stringValue() const;
+
+private:
+    QObject* m_target;
+    std::uint32_t m_message;
+    std::uint32_t m_id;
+    std::uint32_t m_parameter;
+    std::uint32_t m_secondParameter;
+    QString m_stringValue;
+    bool m_flag;
+    int m_LParamType;
+};
+
+class vnCommandEvt : public vnEvent
+{
+public:
+    using vnEvent::vnEvent;
+    ~vnCommandEvt() override;
+};

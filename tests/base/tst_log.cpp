@@ -1,0 +1,72 @@
+#include "fenutest.h"
+
+#include "base/dirs/directories.h"
+#include "base/log/vnlog.h"
+#include "base/perf/scopeperformancechecker.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace KvoPlatformApi;
+
+class LogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void foldersLiveBelowFenuHome()
+    {
+        const QString home = FenuTest::homeDir();
+        for (const QString& dir : {Directories::settingsDir(), Directories::dataDir(),
+                                   Directories::saveDir(), Directories::tempDir()}) {
+            QVERIFY2(dir.startsWith(home), qPrintable(dir));
+            QVERIFY(QFileInfo(dir).isDir());
+        }
+        QCOMPARE(vn_getLogFile(), Directories::dataDir() + QStringLiteral("/fenu.log"));
+    }
+
+    void linesCarryTimeLevelSourceAndLine()
+    {
+        LogCapture capture;
+        vn_logInfo(QStringLiteral("first\nsecond"));
+        const int line = __LINE__ - 1;
+        vn_logError("broken");
+        QCOMPARE(capture.lines().size(), 2);
+        const QRegularExpression shape(QStringLiteral(
+            R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} INFO base/tst_log\.cpp:%1 first\\nsecond$)").arg(line));
+        QVERIFY2(shape.match(capture.lines().at(0)).hasMatch(), qPrintable(capture.lines().at(0)));
+        QVERIFY(capture.lines().at(1).contains(QLatin1String(" ERROR ")));
+
+        QFile file(vn_getLogFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString content = QString::fromUtf8(file.readAll());
+        QVERIFY(content.contains(capture.lines().at(0) + QLatin1Char('\n')));
+    }
+
+    void assertionsFormatTheirText()
+    {
+        LogCapture capture;
+        const bool wantBreak = vn_logAssert("mainapp/fenucmd2", 315, "%s", "control && \"x\"");
+        kvo_logAssert("ztools/zapp/zapph/vnevent", 97, QStringLiteral("Kein Stringwert gesetzt."));
+        QVERIFY(!wantBreak);
+        QVERIFY(capture.lines().at(0).endsWith(QLatin1String("ASSERT mainapp/fenucmd2:315 control && \"x\"")));
+        QVERIFY(capture.lines().at(1).endsWith(QLatin1String("ztools/zapp/zapph/vnevent:97 Kein Stringwert gesetzt.")));
+    }
+
+    void performanceCheckerWritesSnapshotsOnExit()
+    {
+        LogCapture capture;
+        {
+            ScopePerformanceChecker checker(QStringLiteral("initAllLocal"), 2, vn_getLogFile());
+            checker.snapshot(QStringLiteral("ParserfunctionFactory"));
+            checker.snapshot(QStringLiteral("PN init"));
+            QCOMPARE(checker.snapshots().size(), 2);
+        }
+        QCOMPARE(capture.count(QStringLiteral("perf initAllLocal [type 2]: ParserfunctionFactory ")), 1);
+        QVERIFY(capture.lines().last().contains(QLatin1String("; PN init ")));
+        QVERIFY(capture.lines().last().contains(QLatin1String("total ")));
+    }
+};
+
+FENU_TEST_MAIN(LogTest)
+#include "tst_log.moc"
