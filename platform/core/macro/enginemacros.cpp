@@ -109,7 +109,7 @@ void macroImage(RepNode* node, const QString& args)
     if (node->outputDeco() != parseStruct::DecoHtml)
         return;
     const QStringList parts = args.split(QLatin1Char(','));
-    const QString key = parts.value(0).trimmed();
+    const QString key = vn_replaceMacroText(parts.value(0), node->getPS()).trimmed();
     if (key.isEmpty()) {
         fail(node, QStringLiteral("Bildname fehlt"));
         return;
@@ -191,9 +191,9 @@ void macroDialogLink(RepNode* node, const QString& args)
 {
     QString path, text;
     StringHelper::separate(args, QStringLiteral(","), path, text);
-    path = path.trimmed();
+    path = vn_replaceMacroText(path, node->getPS()).trimmed();
+    text = vn_replaceMacroText(text, node->getPS());
     node->setDest(isProgramText(node, path, "Dialogpfad") ? vn_addPath(text, path, node->getPS()) : text);
-    node->setDone(false);
 }
 
 // $HTMLBUTTON(style,,,,,'content',link[,classes]): a link styled as a button;
@@ -202,9 +202,11 @@ void macroHtmlButton(RepNode* node, const QString& args)
 {
     QStringList parts;
     QString rest = args, part;
-    while (StringHelper::separateSave(rest, QStringLiteral(","), part, rest))
+    bool more = true;
+    while (more) {
+        more = StringHelper::separateSave(rest, QStringLiteral(","), part, rest);
         parts.append(part);
-    parts.append(rest);
+    }
     if (parts.size() < 7) {
         fail(node, QStringLiteral("erwartet Stil,,,,,'Inhalt',Link[,Klassen]"));
         return;
@@ -212,13 +214,13 @@ void macroHtmlButton(RepNode* node, const QString& args)
     QString content = parts.at(5).trimmed();
     if (content.size() >= 2 && content.startsWith(QLatin1Char('\'')) && content.endsWith(QLatin1Char('\'')))
         content = content.mid(1, content.size() - 2);
-    node->setDone(false);
-    const QString link = parts.at(6).trimmed();
+    content = vn_replaceMacroText(content, node->getPS());
+    const QString link = vn_replaceMacroText(parts.at(6), node->getPS()).trimmed();
     if (node->outputDeco() != parseStruct::DecoHtml || !isProgramText(node, link, "Link")) {
         node->setDest(content);
         return;
     }
-    QString classes = parts.value(7).trimmed();
+    QString classes = vn_replaceMacroText(parts.value(7), node->getPS()).trimmed();
     if (classes.isEmpty())
         classes = QStringLiteral("vnButton vnButton-%1").arg(parts.at(0).trimmed());
     node->setDest(QStringLiteral("<a class=\"%1\" href=\"%2\">%3</a>").arg(attribute(classes), attribute(link), content));
