@@ -93,47 +93,51 @@ QString normalisedKind(const QString& taxKind)
     return taxKind.isEmpty() ? QStringLiteral("EST") : taxKind;
 }
 
-QJsonObject findAccountByName(const QJsonObject& store, const QString& userName)
+// User names are matched without regard to case, account ids exactly.
+QJsonObject findAccount(const QJsonObject& store, const QString& field, const QString& value)
 {
-    for (const QJsonValue& value : store.value(QStringLiteral("accounts")).toArray()) {
-        const QJsonObject account = value.toObject();
-        if (account.value(QStringLiteral("name")).toString().compare(userName, Qt::CaseInsensitive) == 0)
+    const Qt::CaseSensitivity cs = field == QLatin1String("name") ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (const QJsonValue& entry : store.value(QStringLiteral("accounts")).toArray()) {
+        const QJsonObject account = entry.toObject();
+        if (account.value(field).toString().compare(value, cs) == 0)
             return account;
     }
     return QJsonObject();
 }
 
-QJsonObject findAccountById(const QJsonObject& store, const QString& accountId)
-{
-    for (const QJsonValue& value : store.value(QStringLiteral("accounts")).toArray()) {
-        const QJsonObject account = value.toObject();
-        if (account.value(QStringLiteral("id")).toString() == accountId)
-            return account;
-    }
-    return QJsonObject();
-}
-
-// Holds the storage lock for one request.
-class StoreLock
+// Holds the storage lock for one request and the storage's main record.
+class LockedStore
 {
 public:
-    explicit StoreLock(const QString& root)
+    explicit LockedStore(const QString& root)
         : m_lock(QDir(root).filePath(LockFileName))
+        , m_path(QDir(root).filePath(StoreFileName))
     {
-        m_locked = QFileInfo(root).isDir() && m_lock.tryLock(LockWaitMs);
+        if (!QFileInfo(root).isDir() || !m_lock.tryLock(LockWaitMs))
+            m_error = Error(Error::ServerUnavailable);
+        else
+            m_error = readJson(m_path, m_store);
     }
-    bool isLocked() const { return m_locked; }
+
+    // ServerUnavailable or StoreDamaged when the record could not be read.
+    const Error& error() const { return m_error; }
+    QJsonObject& store() { return m_store; }
+    Error save() const { return writeJson(m_path, m_store); }
 
 private:
     QLockFile m_lock;
-    bool m_locked = false;
+    QString m_path;
+    QJsonObject m_store;
+    Error m_error;
 };
 
 } // namespace
 
 struct OnlineStoreFolder::Session
 {
-    QJsonObject store;
+    explicit Session(QJsonObject& storeRecord) : store(storeRecord) {}
+
+    QJsonObject& store;
     QJsonObject account;
     QJsonArray files;
     bool storeChanged = false;
@@ -153,13 +157,11 @@ CloudResult OnlineStoreFolder::createAccount(const QString& userName, const QStr
         return Error(Error::InvalidInput);
     if (!QDir().mkpath(m_root))
         return Error(Error::ServerUnavailable);
-    StoreLock lock(m_root);
-    if (!lock.isLocked())
-        return Error(Error::ServerUnavailable);
-    QJsonObject store;
-    if (const Error error = readJson(QDir(m_root).filePath(StoreFileName), store); !error.isOk())
-        return error;
-    if (!findAccountByName(store, name).isEmpty())
+    LockedStore locked(m_root);
+    if (!locked.error().isOk())
+        return locked.error();
+    QJsonObject& store = locked.store();
+    if (!findAccount(store, QStringLiteral("name"), name).isEmpty())
         return Error(Error::AccountExists);
 
     CloudAccount account{QUuid::createUuid().toString(QUuid::WithoutBraces), name};
@@ -172,7 +174,7 @@ CloudResult OnlineStoreFolder::createAccount(const QString& userName, const QStr
     store.insert(QStringLiteral("accounts"), accounts);
     if (!store.contains(QStringLiteral("nextFileId")))
         store.insert(QStringLiteral("nextFileId"), 1);
-    if (const Error error = writeJson(QDir(m_root).filePath(StoreFileName), store); !error.isOk())
+    if (const Error error = locked.save(); !error.isOk())
         return error;
     CloudResult result;
     result.account = account;
@@ -181,13 +183,10 @@ CloudResult OnlineStoreFolder::createAccount(const QString& userName, const QStr
 
 CloudResult OnlineStoreFolder::login(const QString& userName, const QString& password) const
 {
-    StoreLock lock(m_root);
-    if (!lock.isLocked())
-        return Error(Error::ServerUnavailable);
-    QJsonObject store;
-    if (const Error error = readJson(QDir(m_root).filePath(StoreFileName), store); !error.isOk())
-        return error;
-    const QJsonObject account = findAccountByName(store, userName.trimmed());
+    LockedStore locked(m_root);
+    if (!locked.error().isOk())
+        return locked.error();
+    const QJsonObject account = findAccount(locked.store(), QStringLiteral("name"), userName.trimmed());
     const QString id = account.value(QStringLiteral("id")).toString();
     if (!isSafeAccountId(id) || !CloudCredential::matches(account.value(QStringLiteral("credential")).toString(), password))
         return Error(Error::LoginFailed);
@@ -198,11 +197,7 @@ CloudResult OnlineStoreFolder::login(const QString& userName, const QString& pas
 
 CloudResult OnlineStoreFolder::ping() const
 {
-    StoreLock lock(m_root);
-    if (!lock.isLocked())
-        return Error(Error::ServerUnavailable);
-    QJsonObject store;
-    return readJson(QDir(m_root).filePath(StoreFileName), store);
+    return LockedStore(m_root).error();
 }
 
 CloudResult OnlineStoreFolder::checkAccount(const CloudAccount& account) const
@@ -258,11 +253,7 @@ CloudResult OnlineStoreFolder::findFile(const CloudAccount& account, const QStri
 
 CloudResult OnlineStoreFolder::lock(const CloudAccount& account, const cloudFile& file) const
 {
-    return run(account, [&](Session& session) {
-        const int at = indexOfFile(session.files, file.id);
-        if (at < 0)
-            return CloudResult(Error(Error::FileNotFound));
-        QJsonObject entry = session.files.at(at).toObject();
+    return runOnFile(account, file.id, OtherLock::Allowed, [&](QJsonObject& entry) {
         const QString holder = lockHolderOf(entry);
         if (holder == m_clientId)
             return CloudResult();
@@ -273,41 +264,21 @@ CloudResult OnlineStoreFolder::lock(const CloudAccount& account, const cloudFile
             vn_logInfo(QStringLiteral("Online-Speicher: Sperre der Datei %1 von einem anderen Computer übernommen").arg(file.id));
         entry.insert(QStringLiteral("lock"), QJsonObject{{QStringLiteral("holder"), m_clientId},
                                                          {QStringLiteral("since"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}});
-        session.files.replace(at, entry);
-        session.filesChanged = true;
         return CloudResult();
     });
 }
 
 CloudResult OnlineStoreFolder::unlock(const CloudAccount& account, int fileId) const
 {
-    return run(account, [&](Session& session) {
-        const int at = indexOfFile(session.files, fileId);
-        if (at < 0)
-            return CloudResult(Error(Error::FileNotFound));
-        QJsonObject entry = session.files.at(at).toObject();
-        const QString holder = lockHolderOf(entry);
-        if (holder.isEmpty())
-            return CloudResult();
-        if (holder != m_clientId)
-            return CloudResult(Error(Error::LockedByOther));
+    return runOnFile(account, fileId, OtherLock::Refused, [](QJsonObject& entry) {
         entry.remove(QStringLiteral("lock"));
-        session.files.replace(at, entry);
-        session.filesChanged = true;
         return CloudResult();
     });
 }
 
 CloudResult OnlineStoreFolder::upload(const CloudAccount& account, int fileId, const QString& localPath) const
 {
-    return run(account, [&](Session& session) {
-        const int at = indexOfFile(session.files, fileId);
-        if (at < 0)
-            return CloudResult(Error(Error::FileNotFound));
-        QJsonObject entry = session.files.at(at).toObject();
-        const QString holder = lockHolderOf(entry);
-        if (!holder.isEmpty() && holder != m_clientId)
-            return CloudResult(Error(Error::LockedByOther));
+    return runOnFile(account, fileId, OtherLock::Refused, [&](QJsonObject& entry) {
         const QFileInfo local(localPath);
         if (!local.isFile())
             return CloudResult(Error(Error::LocalFileError));
@@ -316,19 +287,14 @@ CloudResult OnlineStoreFolder::upload(const CloudAccount& account, int fileId, c
         entry.insert(QStringLiteral("size"), double(local.size()));
         entry.insert(QStringLiteral("modified"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
         entry.insert(QStringLiteral("hasContent"), true);
-        session.files.replace(at, entry);
-        session.filesChanged = true;
         return CloudResult();
     });
 }
 
 CloudResult OnlineStoreFolder::download(const CloudAccount& account, int fileId, const QString& localPath) const
 {
-    return run(account, [&](Session& session) {
-        const int at = indexOfFile(session.files, fileId);
-        if (at < 0)
-            return CloudResult(Error(Error::FileNotFound));
-        if (!session.files.at(at).toObject().value(QStringLiteral("hasContent")).toBool())
+    return runOnFile(account, fileId, OtherLock::Allowed, [&](QJsonObject& entry) {
+        if (!entry.value(QStringLiteral("hasContent")).toBool())
             return CloudResult(Error(Error::FileEmpty));
         const QString content = contentPath(account.id, fileId);
         if (!QFileInfo(content).isFile())
@@ -341,15 +307,8 @@ CloudResult OnlineStoreFolder::download(const CloudAccount& account, int fileId,
 
 CloudResult OnlineStoreFolder::remove(const CloudAccount& account, int fileId) const
 {
-    const CloudResult result = run(account, [&](Session& session) {
-        const int at = indexOfFile(session.files, fileId);
-        if (at < 0)
-            return CloudResult(Error(Error::FileNotFound));
-        const QString holder = lockHolderOf(session.files.at(at).toObject());
-        if (!holder.isEmpty() && holder != m_clientId)
-            return CloudResult(Error(Error::LockedByOther));
-        session.files.removeAt(at);
-        session.filesChanged = true;
+    const CloudResult result = runOnFile(account, fileId, OtherLock::Refused, [](QJsonObject& entry) {
+        entry = QJsonObject();
         return CloudResult();
     });
     // The index no longer names the content, so a failed removal only leaves an unused file.
@@ -358,18 +317,39 @@ CloudResult OnlineStoreFolder::remove(const CloudAccount& account, int fileId) c
     return result;
 }
 
+CloudResult OnlineStoreFolder::runOnFile(const CloudAccount& account, int fileId, OtherLock otherLock, const FileWork& work) const
+{
+    return run(account, [&](Session& session) {
+        const int at = indexOfFile(session.files, fileId);
+        if (at < 0)
+            return CloudResult(Error(Error::FileNotFound));
+        const QJsonObject before = session.files.at(at).toObject();
+        const QString holder = lockHolderOf(before);
+        if (otherLock == OtherLock::Refused && !holder.isEmpty() && holder != m_clientId)
+            return CloudResult(Error(Error::LockedByOther));
+        QJsonObject entry = before;
+        const CloudResult result = work(entry);
+        if (result.error.isOk() && entry != before) {
+            if (entry.isEmpty())
+                session.files.removeAt(at);
+            else
+                session.files.replace(at, entry);
+            session.filesChanged = true;
+        }
+        return result;
+    });
+}
+
 CloudResult OnlineStoreFolder::run(const CloudAccount& account, const Work& work) const
 {
     if (!isSafeAccountId(account.id))
         return Error(Error::NotLoggedIn);
-    StoreLock lock(m_root);
-    if (!lock.isLocked())
-        return Error(Error::ServerUnavailable);
+    LockedStore locked(m_root);
+    if (!locked.error().isOk())
+        return locked.error();
 
-    Session session;
-    if (const Error error = readJson(QDir(m_root).filePath(StoreFileName), session.store); !error.isOk())
-        return error;
-    session.account = findAccountById(session.store, account.id);
+    Session session(locked.store());
+    session.account = findAccount(session.store, QStringLiteral("id"), account.id);
     if (session.account.isEmpty())
         return Error(Error::NotLoggedIn);
     const QString indexPath = QDir(accountFolder(account.id)).filePath(IndexFileName);
@@ -383,7 +363,7 @@ CloudResult OnlineStoreFolder::run(const CloudAccount& account, const Work& work
         return result;
     // The counter first: a file id must never be handed out twice.
     if (session.storeChanged) {
-        if (const Error error = writeJson(QDir(m_root).filePath(StoreFileName), session.store); !error.isOk())
+        if (const Error error = locked.save(); !error.isOk())
             return error;
     }
     if (session.filesChanged) {

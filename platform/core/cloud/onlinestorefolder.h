@@ -50,10 +50,16 @@ public:
 private:
     struct Session;
     using Work = std::function<CloudResult(Session&)>;
+    // Works on one file's index entry; an entry left empty removes the file.
+    using FileWork = std::function<CloudResult(QJsonObject& entry)>;
+    enum class OtherLock { Allowed, Refused };
 
     // Runs the work on one account's records under the storage lock and
     // writes back what it changed when it succeeded.
     CloudResult run(const CloudAccount& account, const Work& work) const;
+    // The same for one file; FileNotFound when the account has no such file,
+    // LockedByOther when another computer holds its lock and that is refused.
+    CloudResult runOnFile(const CloudAccount& account, int fileId, OtherLock otherLock, const FileWork& work) const;
     cloudFile toCloudFile(const QJsonObject& entry, const QJsonObject& account) const;
     QString accountFolder(const QString& accountId) const;
     QString contentPath(const QString& accountId, int fileId) const;
