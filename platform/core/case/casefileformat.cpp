@@ -50,8 +50,9 @@ bool insertRows(QSqlDatabase& db, const QString& table, int columns, const QList
     if (!query.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", ")))))
         return false;
     for (const QStringList& row : rows) {
+        // Empty texts are stored as '', never as NULL (the columns are NOT NULL).
         for (int i = 0; i < columns; ++i)
-            query.bindValue(i, row.at(i));
+            query.bindValue(i, row.at(i).isNull() ? QStringLiteral("") : row.at(i));
         if (!query.exec())
             return false;
     }
