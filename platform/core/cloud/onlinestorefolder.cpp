@@ -1,7 +1,7 @@
 #include "core/cloud/onlinestorefolder.h"
 
 #include "base/log/vnlog.h"
-#include "core/cloud/cloudcredential.h"
+#include "core/crypto/passworddigest.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,7 +170,7 @@ CloudResult OnlineStoreFolder::createAccount(const QString& userName, const QStr
     QJsonArray accounts = store.value(QStringLiteral("accounts")).toArray();
     accounts.append(QJsonObject{{QStringLiteral("id"), account.id},
                                 {QStringLiteral("name"), name},
-                                {QStringLiteral("credential"), CloudCredential::makeDigest(password)}});
+                                {QStringLiteral("credential"), PasswordDigest::makeDigest(password)}});
     store.insert(QStringLiteral("accounts"), accounts);
     if (!store.contains(QStringLiteral("nextFileId")))
         store.insert(QStringLiteral("nextFileId"), 1);
@@ -188,7 +188,7 @@ CloudResult OnlineStoreFolder::login(const QString& userName, const QString& pas
         return locked.error();
     const QJsonObject account = findAccount(locked.store(), QStringLiteral("name"), userName.trimmed());
     const QString id = account.value(QStringLiteral("id")).toString();
-    if (!isSafeAccountId(id) || !CloudCredential::matches(account.value(QStringLiteral("credential")).toString(), password))
+    if (!isSafeAccountId(id) || !PasswordDigest::matches(account.value(QStringLiteral("credential")).toString(), password))
         return Error(Error::LoginFailed);
     CloudResult result;
     result.account = CloudAccount{id, account.value(QStringLiteral("name")).toString()};

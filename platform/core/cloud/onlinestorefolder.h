@@ -21,7 +21,7 @@ class QJsonObject;
 //
 // File ids are unique in the whole storage and never reused. "lock" is absent
 // while a file is free; "holder" is the client id of the computer that locked
-// it. "credential" is a salted digest (CloudCredential), never the password.
+// it. "credential" is a salted digest (PasswordDigest), never the password.
 // Account ids are generated and are the only names of folders: no name a user
 // chose ever becomes part of a path. Every call works synchronously.
 class OnlineStoreFolder

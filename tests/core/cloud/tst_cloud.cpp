@@ -1,7 +1,6 @@
 #include "fenutest.h"
 
 #include "base/log/vnlog.h"
-#include "core/cloud/cloudcredential.h"
 #include "core/cloud/foldercloudstorage.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/cloud/vntolmcloudutils.h"
@@ -186,12 +185,6 @@ private slots:
         const QByteArray store = readFile(QDir(storeRoot()).filePath(QStringLiteral("store.json")));
         QVERIFY(store.contains("pbkdf2-sha256$"));
         QVERIFY(!store.contains("geheim1"));
-
-        const QString digest = CloudCredential::makeDigest(QStringLiteral("geheim1"));
-        QVERIFY(CloudCredential::matches(digest, QStringLiteral("geheim1")));
-        QVERIFY(!CloudCredential::matches(digest, QStringLiteral("geheim2")));
-        QVERIFY(digest != CloudCredential::makeDigest(QStringLiteral("geheim1")));
-        QVERIFY(!CloudCredential::matches(QStringLiteral("pbkdf2-sha256$99999999$AAAA$AAAA"), QStringLiteral("geheim1")));
     }
 
     void uploadListDownloadRoundTrip()

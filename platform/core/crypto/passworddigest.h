@@ -2,12 +2,12 @@
 
 #include <QString>
 
-// The case password is never kept: a case stores a salted PBKDF2-SHA256
-// digest of it in its property "FallPasswort", in the text form
+// Passwords are never kept: cases (property "FallPasswort") and the online
+// store's accounts keep a salted PBKDF2-SHA256 digest in the text form
 //   "pbkdf2-sha256$<iterations>$<salt, base64>$<derived key, base64>"
 // and a password is checked by deriving the key again with the stored salt
 // and iteration count.
-class CasePassword
+class PasswordDigest
 {
 public:
     static constexpr int kIterations = 200000;

@@ -1,4 +1,4 @@
-#include "core/case/casepassword.h"
+#include "core/crypto/passworddigest.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -17,7 +17,7 @@ constexpr int kMaxIterations = 2000000;
 QByteArray deriveKey(const QString& password, const QByteArray& salt, int iterations)
 {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              CasePassword::kKeyBytes);
+                                              PasswordDigest::kKeyBytes);
 }
 
 bool decodeBase64(const QString& text, QByteArray* out)
@@ -41,7 +41,7 @@ bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
 
 } // namespace
 
-QString CasePassword::makeDigest(const QString& password)
+QString PasswordDigest::makeDigest(const QString& password)
 {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / sizeof(quint32));
@@ -51,7 +51,7 @@ QString CasePassword::makeDigest(const QString& password)
         .join(kSeparator);
 }
 
-bool CasePassword::matches(const QString& digest, const QString& password)
+bool PasswordDigest::matches(const QString& digest, const QString& password)
 {
     const QStringList parts = digest.split(kSeparator);
     if (parts.size() != 4 || parts.at(0) != kScheme)

@@ -1,8 +1,8 @@
 #include "fenutest.h"
 
-#include "core/case/casepassword.h"
+#include "core/crypto/passworddigest.h"
 
-class CasePasswordTest : public QObject
+class PasswordDigestTest : public QObject
 {
     Q_OBJECT
 
@@ -10,7 +10,7 @@ private slots:
     void digestHidesThePasswordAndVerifies()
     {
         const QString password = QStringLiteral("Geheim!2017 äöü");
-        const QString digest = CasePassword::makeDigest(password);
+        const QString digest = PasswordDigest::makeDigest(password);
 
         QVERIFY(digest.startsWith(QStringLiteral("pbkdf2-sha256$200000$")));
         QVERIFY(digest != password);
@@ -18,19 +18,19 @@ private slots:
         QVERIFY(!digest.contains(QStringLiteral("Geheim")));
         QVERIFY(!digest.toUtf8().contains(password.toUtf8().toBase64()));
 
-        QVERIFY(CasePassword::matches(digest, password));
-        QVERIFY(!CasePassword::matches(digest, QStringLiteral("geheim!2017 äöü")));
-        QVERIFY(!CasePassword::matches(digest, QString()));
+        QVERIFY(PasswordDigest::matches(digest, password));
+        QVERIFY(!PasswordDigest::matches(digest, QStringLiteral("geheim!2017 äöü")));
+        QVERIFY(!PasswordDigest::matches(digest, QString()));
         // A fresh salt each time: the same password never gives the same digest.
-        QVERIFY(CasePassword::makeDigest(password) != digest);
+        QVERIFY(PasswordDigest::makeDigest(password) != digest);
     }
 
     void knownDigestVerifies()
     {
         // PBKDF2-HMAC-SHA256("password", "salt", 4096), RFC 7914 section 11.
         const QString digest = QStringLiteral("pbkdf2-sha256$4096$c2FsdA==$xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o=");
-        QVERIFY(CasePassword::matches(digest, QStringLiteral("password")));
-        QVERIFY(!CasePassword::matches(digest, QStringLiteral("passwort")));
+        QVERIFY(PasswordDigest::matches(digest, QStringLiteral("password")));
+        QVERIFY(!PasswordDigest::matches(digest, QStringLiteral("passwort")));
     }
 
     void malformedDigestsNeverMatch_data()
@@ -51,9 +51,9 @@ private slots:
     void malformedDigestsNeverMatch()
     {
         QFETCH(QString, digest);
-        QVERIFY(!CasePassword::matches(digest, QStringLiteral("password")));
+        QVERIFY(!PasswordDigest::matches(digest, QStringLiteral("password")));
     }
 };
 
-FENU_TEST_MAIN(CasePasswordTest)
-#include "tst_casepassword.moc"
+FENU_TEST_MAIN(PasswordDigestTest)
+#include "tst_passworddigest.moc"
