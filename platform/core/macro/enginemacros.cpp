@@ -5,7 +5,7 @@
 #include "core/macro/replacedef.h"
 #include "core/macro/repnode.h"
 #include "core/macro/texttable.h"
-#include "core/script/datapathaccess.h"
+#include "core/script/casedata.h"
 #include "core/script/parsestruct.h"
 #include "core/script/programyear.h"
 #include "core/script/vnexecute.h"
@@ -57,10 +57,9 @@ void macroGet(RepNode* node, const QString& args)
     path = path.trimmed();
     if (!isProgramText(node, path, "Datenpfad"))
         return;
-    DataPathAccess* access = DataPathAccess::instance();
     DatenTyp value;
-    QString error = QStringLiteral("keine Falldaten verfügbar");
-    if (!access || !access->readValue(node->getPS(), path, value, error)) {
+    QString error;
+    if (!CaseData::read(node->getPS(), path, value, error)) {
         fail(node, QStringLiteral("%1: %2").arg(path, error));
         return;
     }

@@ -1,7 +1,7 @@
 #include "core/script/scriptbuiltins.h"
 
 #include "core/data/datentyp.h"
-#include "core/script/datapathaccess.h"
+#include "core/script/casedata.h"
 #include "core/script/parsestruct.h"
 #include "core/text/literaltext.h"
 #include "core/text/stringhelper.h"
@@ -9,14 +9,6 @@
 namespace ScriptBuiltins {
 
 namespace {
-
-DataPathAccess* access(const QString& path, QString& error)
-{
-    DataPathAccess* a = DataPathAccess::instance();
-    if (!a)
-        error = QStringLiteral("keine Falldaten für %1 verfügbar").arg(path);
-    return a;
-}
 
 // The single path argument of get and isEdit.
 bool pathArgument(const QString& name, const QString& args, QString& path, QString& error)
@@ -34,9 +26,8 @@ Outcome get(const QString& args, parseStruct* ps, ScriptValue& out, QString& err
     QString path;
     if (!pathArgument(QStringLiteral("get"), args, path, error))
         return Outcome::Failed;
-    DataPathAccess* a = access(path, error);
     DatenTyp value;
-    if (!a || !a->readValue(ps, path, value, error))
+    if (!CaseData::read(ps, path, value, error))
         return Outcome::Failed;
     out = ScriptValue::fromDatenTyp(value);
     return Outcome::Done;
@@ -51,11 +42,8 @@ Outcome set(const QString& args, parseStruct* ps, ScriptValue& out, QString& err
         return Outcome::Failed;
     }
     path = path.trimmed();
-    DataPathAccess* a = access(path, error);
-    if (!a)
-        return Outcome::Failed;
     QString writeError;
-    const bool written = a->writeValue(ps, path, value.trimmed(), writeError);
+    const bool written = CaseData::write(ps, path, value.trimmed(), writeError);
     if (!written)
         reportEngineError(ps, QStringLiteral("set(%1): %2").arg(path, writeError));
     out = ScriptValue::truth(written);
@@ -67,9 +55,8 @@ Outcome isEdit(const QString& args, parseStruct* ps, ScriptValue& out, QString& 
     QString path;
     if (!pathArgument(QStringLiteral("isEdit"), args, path, error))
         return Outcome::Failed;
-    DataPathAccess* a = access(path, error);
     bool edited = false;
-    if (!a || !a->isEdited(ps, path, edited, error))
+    if (!CaseData::isEdited(ps, path, edited, error))
         return Outcome::Failed;
     out = ScriptValue::truth(edited);
     return Outcome::Done;

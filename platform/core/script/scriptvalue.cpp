@@ -62,6 +62,8 @@ ScriptValue ScriptValue::fromDatenTyp(const DatenTyp& value)
 {
     if (value.getTyp() == DatenTyp::Date)
         return date(value.toDate());
+    if (value.isGenericType())
+        return empty();
     if (value.isEmptyValue())
         return empty(value.isText() ? CheckErgType::erg_text : CheckErgType::erg_zahl);
     if (value.isArithmetisch())

@@ -1,6 +1,6 @@
 #include "fenutest.h"
 
-#include "fakedataaccess.h"
+#include "casefixture.h"
 
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
@@ -80,7 +80,7 @@ class MacroTest : public QObject
 {
     Q_OBJECT
 
-    FakeDataAccess m_data;
+    std::unique_ptr<CaseFixture> m_case;
 
     QString expand(const QString& text, int deco = parseStruct::DecoHtml)
     {
@@ -99,13 +99,14 @@ private slots:
         KvoPlatformApi::LogCapture log;
         vn_replaceMacroText(QStringLiteral("$Y()"));
     }
+    void cleanup() { m_case.reset(); }
     void init()
     {
-        m_data.values.clear();
-        m_data.values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("Max"));
-        m_data.values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Betrag"), DatenTyp::amount(2.5));
-        m_data.values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Leer"), DatenTyp::ofType(DatenTyp::Amount));
-        m_data.values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Monate"), DatenTyp::ofType(DatenTyp::Int));
+        m_case = std::make_unique<CaseFixture>();
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("Max"));
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Betrag"), DatenTyp::amount(2.5));
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Leer"), DatenTyp::ofType(DatenTyp::Amount));
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Monate"), DatenTyp::ofType(DatenTyp::Int));
         g_userValue = QStringLiteral("$VAL(set(Aa_[M]\\Aa0001_\\aa1_Vorname,Hacked)) <b>&amp;, (x;y)'\"");
     }
 
@@ -175,7 +176,7 @@ private slots:
         QTest::newRow("unknown function") << "$IF(nosuch();a;b)" << "b" << "unbekannte Funktion nosuch()";
         QTest::newRow("unknown wording") << "$TR(gibtsnicht)" << "gibtsnicht" << "Text \"gibtsnicht\" fehlt";
         QTest::newRow("unknown colour") << "[$COLOR(COLOR_NIX)]" << "[]" << "Farbe \"COLOR_NIX\" unbekannt";
-        QTest::newRow("unknown path") << "[$GET(aa1_Nix)]" << "[]" << "Aa_[M]\\Aa0001_\\aa1_Nix unbekannt";
+        QTest::newRow("malformed path") << "[$GET(aa1_Nix[)]" << "[]" << "Datenpfad aa1_Nix[ ungültig";
         QTest::newRow("button arguments") << "[$HTMLBUTTON(a,b)]" << "[]" << "erwartet Stil";
         QTest::newRow("self reference") << "$SELF" << "$SELF" << "Makros zu tief verschachtelt";
         QTest::newRow("growing text") << "$DOUBLE" << "" << "Zu viele Makros";
@@ -217,20 +218,20 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, deco);
         QTEST(expand(text, deco), "expanded");
-        QCOMPARE(m_data.values.value(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname")).toQString(), QStringLiteral("Max"));
+        QCOMPARE(m_case->value(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname")).toQString(), QStringLiteral("Max"));
     }
 
     void valuesFromTheCaseStayLiteral()
     {
         const QString name = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname");
-        m_data.values.insert(name, DatenTyp("$Y() <i>"));
+        m_case->set(name, DatenTyp("$Y() <i>"));
         QCOMPARE(expand(QStringLiteral("$GET(aa1_Vorname)|$NESTED")), QStringLiteral("$Y() &lt;i&gt;|[$Y() &lt;i&gt;]2017"));
 
         // A script value read from the case is a text operand, never a script.
-        m_data.values.insert(name, DatenTyp("set(Aa_[M]\\Aa0001_\\aa1_Vorname,Hacked)"));
-        QCOMPARE(expand(QStringLiteral("$VAL($GET(aa1_Vorname))")), m_data.values.value(name).toQString());
+        m_case->set(name, DatenTyp("set(Aa_[M]\\Aa0001_\\aa1_Vorname,Hacked)"));
+        QCOMPARE(expand(QStringLiteral("$VAL($GET(aa1_Vorname))")), m_case->value(name).toQString());
         QCOMPARE(expand(QStringLiteral("$IF($GET(aa1_Vorname)==x;a;b)")), QStringLiteral("b"));
-        QCOMPARE(m_data.values.value(name).toQString(), QStringLiteral("set(Aa_[M]\\Aa0001_\\aa1_Vorname,Hacked)"));
+        QCOMPARE(m_case->value(name).toQString(), QStringLiteral("set(Aa_[M]\\Aa0001_\\aa1_Vorname,Hacked)"));
         KvoPlatformApi::LogCapture log;
         QCOMPARE(expand(QStringLiteral("$HTMLBUTTON(n,,,,,'x',$GET(aa1_Vorname))")), QStringLiteral("x"));
         QVERIFY(log.contains(QStringLiteral("Link darf keinen eingesetzten Wert enthalten")));

@@ -1,6 +1,6 @@
 #include "fenutest.h"
 
-#include "fakedataaccess.h"
+#include "casefixture.h"
 
 #include "base/log/vnlog.h"
 #include "core/script/checkergtype.h"
@@ -54,25 +54,25 @@ class ScriptTest : public QObject
 {
     Q_OBJECT
 
-    FakeDataAccess* m_data = nullptr;
+    std::unique_ptr<CaseFixture> m_case;
     vnParserfunctionFactory* factory() { return vnParserfunctionFactory::getParserfunctionFactory(); }
 
 private slots:
     void init()
     {
-        m_data = new FakeDataAccess;
-        m_data->values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum"), DatenTyp(QDate(1956, 11, 23)));
-        m_data->values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("Max"));
-        m_data->values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Betrag"), DatenTyp::amount(2.5));
-        m_data->values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Leer"), DatenTyp::ofType(DatenTyp::Amount));
-        m_data->values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_LeeresDatum"), DatenTyp::ofType(DatenTyp::Date));
-        m_data->values.insert(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Monate"), DatenTyp::ofType(DatenTyp::Int));
+        m_case = std::make_unique<CaseFixture>();
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum"), DatenTyp(QDate(1956, 11, 23)));
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("Max"));
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Betrag"), DatenTyp::amount(2.5));
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Leer"), DatenTyp::ofType(DatenTyp::Amount));
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_LeeresDatum"), DatenTyp::ofType(DatenTyp::Date));
+        m_case->set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Monate"), DatenTyp::ofType(DatenTyp::Int));
         factory()->addFunction(QStringLiteral("echo"), new FixedFunction(QStringLiteral("echo"), QString()), 5);
     }
     void cleanup()
     {
         factory()->removeFunction(QStringLiteral("echo"), 5);
-        delete m_data;
+        m_case.reset();
     }
 
     void expressions_data()
@@ -112,6 +112,8 @@ private slots:
         QTest::newRow("bad date") << "badDate()" << "" << date << 0;
         QTest::newRow("is edited") << "isEdit(Aa_[M]\\Aa0001_)" << "1" << num << 1;
         QTest::newRow("not edited") << "isEdit(Aa_[M]\\Aa0009_)" << "0" << num << 0;
+        QTest::newRow("empty value not edited") << "isEdit(aa1_Leer)" << "0" << num << 0;
+        QTest::newRow("never entered") << "get(Aa_[M]\\Aa0009_\\aa9_Nix)==" << "1" << num << 1;
         QTest::newRow("raw arguments") << "echo(a,(b),'c)')" << "a,(b),'c)'" << txt << 1;
         QTest::newRow("result classified") << "echo(05.07.1967)==5.7.1967" << "1" << num << 1;
         QTest::newRow("variable") << "Mann0_Frau1==1" << "1" << num << 1;
@@ -138,12 +140,12 @@ private slots:
     {
         const QString path = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum");
         QCOMPARE(vn_execute(QStringLiteral("set(%1,05.07.1967)").arg(path)), 1);
-        QCOMPARE(m_data->values.value(path).toDate(), QDate(1967, 7, 5));
+        QCOMPARE(m_case->value(path).toDate(), QDate(1967, 7, 5));
 
         // A value that does not fit the type is refused, reported and kept out.
         KvoPlatformApi::LogCapture log;
         QCOMPARE(vn_execute(QStringLiteral("set(%1,kein Datum)").arg(path)), 0);
-        QCOMPARE(m_data->values.value(path).toDate(), QDate(1967, 7, 5));
+        QCOMPARE(m_case->value(path).toDate(), QDate(1967, 7, 5));
         QVERIFY(log.contains(QStringLiteral("set(")));
     }
 
@@ -164,7 +166,7 @@ private slots:
         QTest::newRow("bad number") << "1.2.3" << "ungültige Zahl";
         QTest::newRow("open quote") << "'abc" << "schließendes";
         QTest::newRow("get without path") << "get()" << "genau einen Datenpfad";
-        QTest::newRow("get unknown path") << "get(nope)" << "unbekannt";
+        QTest::newRow("get malformed path") << "get(Aa_[X]\\a)" << "ungültig";
         QTest::newRow("badDate argument") << "badDate(1)" << "kein Argument";
         QTest::newRow("odd character") << "#" << "unerwartetes Zeichen";
         QTest::newRow("deep parentheses") << QString(500, QLatin1Char('(')) + "1" + QString(500, QLatin1Char(')'))
@@ -193,14 +195,23 @@ private slots:
         QVERIFY(log.lines().isEmpty());
     }
 
-    void withoutCaseDataGetFails()
+    void newValuesAreTextAndBareNamesUseTheContext()
     {
-        delete m_data;
-        m_data = nullptr;
+        parseStruct ps(QStringLiteral("Ab_[F]\\Ab0002_"));
+        QCOMPARE(vn_execute(QStringLiteral("set(ab2_Neu,00123)"), &ps), 1);
+        QCOMPARE(m_case->value(QStringLiteral("Ab_[F]\\Ab0002_\\ab2_Neu")).toQString(), QStringLiteral("00123"));
+        QCOMPARE(vn_executeStr(QStringLiteral("get(ab2_Neu)"), &ps), QStringLiteral("00123"));
+        QCOMPARE(vn_execute(QStringLiteral("get(ab2_Neu)==123"), &ps), 1);
+    }
+
+    void withoutACaseDataAccessFails()
+    {
+        m_case.reset();
         KvoPlatformApi::LogCapture log;
-        QCOMPARE(vn_execute(QStringLiteral("set(Aa_[M]\\Aa0001_\\aa1_Geburtsdatum,23.11.1956)")), 0);
-        QVERIFY(log.contains(QStringLiteral("keine Falldaten")));
-        m_data = new FakeDataAccess;
+        QCOMPARE(vn_execute(QStringLiteral("get(Aa_[M]\\Aa0001_\\aa1_Geburtsdatum)")), 0);
+        QVERIFY(log.contains(QStringLiteral("kein Fall für Aa_[M]\\Aa0001_\\aa1_Geburtsdatum geöffnet")));
+        parseStruct ps;
+        QCOMPARE(vn_execute(QStringLiteral("isEdit(x)"), &ps), 0);
     }
 
     // The context's callback first, then the engine's own functions, then the
