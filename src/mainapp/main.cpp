@@ -1,4 +1,5 @@
 #include "base/log/vnlog.h"
+#include "inc/repdef/repdefsp.h"
 
 #include <QApplication>
 #include <QFile>
@@ -8,6 +9,7 @@
 // object and its hooks take over start-up.
 int main(int argc, char** argv)
 {
+    initReplaceDefFunctions();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("fenu"));
     QFile style(QStringLiteral(":/style/fenu.qss"));

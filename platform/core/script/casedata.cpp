@@ -56,6 +56,12 @@ DatenBase* caseRoot(const parseStruct* ps)
     return GetSteuerPtr(ProjektIndex::activeIndex());
 }
 
+ProjektIndex caseSlotOf(const DatenBase* data)
+{
+    const auto* steuer = data ? dynamic_cast<const Steuer*>(data->GetRootPtr()) : nullptr;
+    return steuer ? steuer->GetProjektIndex() : ProjektIndex();
+}
+
 bool read(const parseStruct* ps, const QString& path, DatenTyp& value, QString& error)
 {
     Target target;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/case/projektindex.h"
+
 #include <QString>
 
 class DatenBase;
@@ -18,6 +20,9 @@ namespace CaseData {
 
 // The root of the case the context works on (null when there is none).
 DatenBase* caseRoot(const parseStruct* ps);
+// The slot of the case a data object belongs to; an invalid index for data
+// outside a case tree.
+ProjektIndex caseSlotOf(const DatenBase* data);
 
 // False with a German error text for a malformed path or a missing case.
 bool read(const parseStruct* ps, const QString& path, DatenTyp& value, QString& error);
