@@ -9,55 +9,31 @@
 #include <QMap>
 #include <memory>
 
-const GlobalInst::DatabaseSlot* GlobalInst::slotAt(int slot) const
+bool GlobalInst::isSlot(int slot)
 {
-    if (slot < 0 || slot >= databaseSlots) {
-        vn_logAssert(__FILE__, __LINE__, "database slot %d outside 0 to %d", slot, databaseSlots - 1);
-        return nullptr;
-    }
-    return &m_databases[static_cast<size_t>(slot)];
+    if (slot >= 0 && slot < databaseSlots)
+        return true;
+    vn_logAssert(__FILE__, __LINE__, "database slot %d outside 0 to %d", slot, databaseSlots - 1);
+    return false;
 }
 
-GlobalInst::DatabaseSlot* GlobalInst::slotAt(int slot)
+void GlobalInst::setSlotField(QString DatabaseSlot::*field, int slot, const QString& value)
 {
-    return const_cast<DatabaseSlot*>(static_cast<const GlobalInst*>(this)->slotAt(slot));
+    if (isSlot(slot))
+        m_databases[static_cast<size_t>(slot)].*field = value;
 }
 
-void GlobalInst::SetDB_Name(const QString& name, int slot)
+QString GlobalInst::slotField(QString DatabaseSlot::*field, int slot) const
 {
-    if (DatabaseSlot* target = slotAt(slot))
-        target->fileName = name;
+    return isSlot(slot) ? m_databases[static_cast<size_t>(slot)].*field : QString();
 }
 
-QString GlobalInst::GetDB_Name(int slot) const
-{
-    const DatabaseSlot* source = slotAt(slot);
-    return source ? source->fileName : QString();
-}
-
-void GlobalInst::SetDB_Odbc_Name(const QString& name, int slot)
-{
-    if (DatabaseSlot* target = slotAt(slot))
-        target->dataSourceName = name;
-}
-
-QString GlobalInst::GetDB_Odbc_Name(int slot) const
-{
-    const DatabaseSlot* source = slotAt(slot);
-    return source ? source->dataSourceName : QString();
-}
-
-void GlobalInst::SetDB_Dir(const QString& folder, int slot)
-{
-    if (DatabaseSlot* target = slotAt(slot))
-        target->folder = folder;
-}
-
-QString GlobalInst::GetDB_Dir(int slot) const
-{
-    const DatabaseSlot* source = slotAt(slot);
-    return source ? source->folder : QString();
-}
+void GlobalInst::SetDB_Name(const QString& name, int slot) { setSlotField(&DatabaseSlot::fileName, slot, name); }
+QString GlobalInst::GetDB_Name(int slot) const { return slotField(&DatabaseSlot::fileName, slot); }
+void GlobalInst::SetDB_Odbc_Name(const QString& name, int slot) { setSlotField(&DatabaseSlot::dataSourceName, slot, name); }
+QString GlobalInst::GetDB_Odbc_Name(int slot) const { return slotField(&DatabaseSlot::dataSourceName, slot); }
+void GlobalInst::SetDB_Dir(const QString& folder, int slot) { setSlotField(&DatabaseSlot::folder, slot, folder); }
+QString GlobalInst::GetDB_Dir(int slot) const { return slotField(&DatabaseSlot::folder, slot); }
 
 bool GlobalInst::isNUVVersion() const
 {

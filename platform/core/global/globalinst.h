@@ -117,8 +117,10 @@ private:
         QString folder;
     };
 
-    const DatabaseSlot* slotAt(int slot) const;
-    DatabaseSlot* slotAt(int slot);
+    // True for slots 0 to 29; other slots are logged.
+    static bool isSlot(int slot);
+    void setSlotField(QString DatabaseSlot::*field, int slot, const QString& value);
+    QString slotField(QString DatabaseSlot::*field, int slot) const;
 
     PROGRAM_MODE m_restartMode = PROGRAM_MODE::KEIN_MODUS;
     QString m_programName;

@@ -138,7 +138,10 @@ QMap<QString, OptionFile::Section> OptionFile::load()
 
 bool OptionFile::readGroup(const QString& name, QVector<vnOptionGroup::Entry>* entries)
 {
-    if (!m_settings.contains(name + QStringLiteral("/size")))
+    // A group larger than any list the program keeps is a damaged file.
+    constexpr int maxEntries = 10000;
+    if (!m_settings.contains(name + QStringLiteral("/size"))
+        || m_settings.value(name + QStringLiteral("/size")).toInt() > maxEntries)
         return false;
     const int size = m_settings.beginReadArray(name);
     for (int i = 0; i < size; ++i) {

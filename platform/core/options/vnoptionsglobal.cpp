@@ -17,6 +17,16 @@ std::unique_ptr<OptionStore>& storeInstance()
     return instance;
 }
 
+// "*" stands for any text; everything else stands for itself.
+bool matchesPattern(const QString& pattern, const QString& text)
+{
+    QStringList parts = pattern.split(QLatin1Char('*'));
+    for (QString& part : parts)
+        part = QRegularExpression::escape(part);
+    const QRegularExpression expression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))));
+    return expression.match(text).hasMatch();
+}
+
 } // namespace
 
 OptionStore& vnOptionsGlobal::store()
@@ -71,15 +81,6 @@ void vnOptionsGlobal::updateOptionDataNotPersistent(const DatenTyp& value, const
 vnOptionsDict* vnOptionsGlobal::getOptionsDict(const QString& section)
 {
     return store().section(section);
-}
-
-bool vnOptionsGlobal::matchesPattern(const QString& pattern, const QString& text)
-{
-    QStringList parts = pattern.split(QLatin1Char('*'));
-    for (QString& part : parts)
-        part = QRegularExpression::escape(part);
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))));
-    return expression.match(text).hasMatch();
 }
 
 bool vnOptionsGlobal::isProg(const QString& pattern)

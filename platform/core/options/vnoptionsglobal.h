@@ -61,6 +61,4 @@ public:
     // Drops the process-wide store (and every vnOption pointer handed out);
     // the next call reads the option file again.
     static void releaseStore();
-
-    static bool matchesPattern(const QString& pattern, const QString& text);
 };

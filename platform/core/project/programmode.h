@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 // Bit flags of the program modes. A mode is one bit; masks combine bits and
 // are tested with KVO::Project::isModiActive. The constants live in their own
 // namespace and are reached as PROGRAM_MODE::EUE, so that their short names do
@@ -33,3 +35,6 @@ enum PROGRAM_MODE : unsigned long {
 } // namespace ProgramModes
 
 using ProgramModes::PROGRAM_MODE;
+
+// Modes travel in queued signal and slot calls.
+Q_DECLARE_METATYPE(PROGRAM_MODE)

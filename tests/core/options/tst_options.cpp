@@ -262,7 +262,8 @@ private slots:
                         "BadDate=D:2017-13-01\n"
                         "Text=S:ok\n"
                         "[Default]\n"
-                        "Lotse=B:1\n");
+                        "Lotse=B:1\n"
+                        "Huge\\size=999999999\n");
         LogCapture log;
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Good"), QStringLiteral("Private")), DatenTyp(7));
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Text"), QStringLiteral("Private")),
@@ -273,6 +274,8 @@ private slots:
             QVERIFY2(log.contains(QStringLiteral("%1: malformed value").arg(QLatin1String(bad))), bad);
         }
         QVERIFY(log.contains(QStringLiteral("line 3 is malformed")));
+        QVERIFY(!vnOptionsGlobal::getOption(QStringLiteral("Huge")));
+        QVERIFY(log.contains(QStringLiteral("Huge: neither value nor option group")));
     }
 
     void optionGroupsInsertRemoveAndPersist()
