@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/script/casedata.h"
 #include "core/script/checkergtype.h"
+#include "core/project/project.h"
 #include "core/script/parsestruct.h"
 #include "steuer/parserfunctionmgr.h"
 
@@ -42,6 +43,12 @@ int executeAssiUserFunc(const QString& name, const QString& args, QString& resul
         return 0;
 
     AssiUserCall call{name, args, result, ergType, ps, assiUserCaseSlot(ps)};
+    // Client management keeps no tax case: the case queries answer without one.
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDVERW) && id <= isA_Beide) {
+        result = id == isA_Beide ? QStringLiteral("1") : QStringLiteral("0");
+        ergType = CheckErgType::erg_zahl;
+        return 1;
+    }
     if (const AssiUserHandler handler = handlers().value(id)) {
         handler(call);
         return 1;

@@ -3,6 +3,7 @@
 #include "casefixture.h"
 
 #include "base/log/vnlog.h"
+#include "core/project/project.h"
 #include "core/script/parsestruct.h"
 #include "core/script/vnexecute.h"
 #include "core/unittest/vnunittestbase.h"
@@ -102,6 +103,36 @@ private slots:
         log.clear();
         QCOMPARE(vn_execute(name + QStringLiteral("()")), 0);
         QVERIFY(log.contains(QStringLiteral("unbekannte Funktion %1()").arg(name)));
+    }
+
+    // Client management keeps no tax case: the case queries answer at once.
+    void clientManagementShortcut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("existSteuer") << "existSteuer" << "0";
+        QTest::newRow("getSteuer") << "getSteuer" << "0";
+        QTest::newRow("isOnePerStpfl") << "isOnePerStpfl" << "0";
+        QTest::newRow("isA_Beide") << "isA_Beide" << "1";
+    }
+    void clientManagementShortcut()
+    {
+        QFETCH(QString, name);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::MANDVERW);
+        QString result;
+        int type = 0;
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(executeAssiUserFunc(name, QStringLiteral("2017"), result, type, nullptr), 1);
+        QTEST(result, "result");
+        QCOMPARE(type, 1);
+        QVERIFY(log.lines().isEmpty());
+        QTEST(vn_executeStr(name + QStringLiteral("(2017)")), "result");
+        KVO::Project::reset();
+
+        // Other functions are not part of the shortcut.
+        KVO::Project::setCurrentModi(PROGRAM_MODE::MANDVERW);
+        QCOMPARE(executeAssiUserFunc(QStringLiteral("calcLohnSteuer"), QString(), result, type, nullptr), 0);
+        KVO::Project::reset();
     }
 
     void caseSlotOfTheCall()

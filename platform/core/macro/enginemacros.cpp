@@ -7,7 +7,7 @@
 #include "core/macro/texttable.h"
 #include "core/script/casedata.h"
 #include "core/script/parsestruct.h"
-#include "core/script/programyear.h"
+#include "core/global/globalinst.h"
 #include "core/script/vnexecute.h"
 #include "core/text/literaltext.h"
 #include "core/text/stringhelper.h"
@@ -152,15 +152,16 @@ void macroTaxYear(RepNode* node, const QString& args)
 {
     int offset = 0;
     if (readOffset(node, args, offset))
-        node->setDest(QString::number(ProgramYear::taxYear() + offset));
+        node->setDest(QString::number(GetGlobal()->getSteuerjahr_4(offset)));
 }
 
-// $PRJYEAR / $PRJYEAR(offset): the program year plus the offset.
+// $PRJYEAR / $PRJYEAR(offset): the program year (the year after the tax
+// year) plus the offset.
 void macroProgramYear(RepNode* node, const QString& args)
 {
     int offset = 0;
     if (readOffset(node, args, offset))
-        node->setDest(QString::number(ProgramYear::productYear() + offset));
+        node->setDest(QString::number(GetGlobal()->getSteuerjahr_4(1 + offset)));
 }
 
 void macroSemiboldOn(RepNode* node, const QString&)

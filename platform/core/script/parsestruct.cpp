@@ -1,13 +1,13 @@
 #include "core/script/parsestruct.h"
 
-#include "core/script/programyear.h"
+#include "core/global/globalinst.h"
 
 #include "base/log/vnlog.h"
 
 parseStruct::parseStruct(const QString& path, DatenBase* db, vnParserfunction* callback, int deco,
                          const QString& text)
     : m_path(path), m_db(db), m_base(db), m_callback(callback), m_deco(deco), m_text(text),
-      m_steuerJahr(ProgramYear::taxYear())
+      m_steuerJahr(GetGlobal()->getSteuerjahr_4())
 {
 }
 

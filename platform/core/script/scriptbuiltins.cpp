@@ -1,6 +1,8 @@
 #include "core/script/scriptbuiltins.h"
 
 #include "core/data/datentyp.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
 #include "core/script/casedata.h"
 #include "core/script/parsestruct.h"
 #include "core/text/literaltext.h"
@@ -9,6 +11,14 @@
 namespace ScriptBuiltins {
 
 namespace {
+
+bool noArguments(const QString& name, const QString& args, QString& error)
+{
+    if (args.trimmed().isEmpty())
+        return true;
+    error = QStringLiteral("%1 erwartet kein Argument").arg(name);
+    return false;
+}
 
 // The single path argument of get and isEdit.
 bool pathArgument(const QString& name, const QString& args, QString& path, QString& error)
@@ -64,11 +74,34 @@ Outcome isEdit(const QString& args, parseStruct* ps, ScriptValue& out, QString& 
 
 Outcome badDate(const QString& args, ScriptValue& out, QString& error)
 {
-    if (!args.trimmed().isEmpty()) {
-        error = QStringLiteral("badDate erwartet kein Argument");
+    if (!noArguments(QStringLiteral("badDate"), args, error))
+        return Outcome::Failed;
+    out = ScriptValue::empty(CheckErgType::erg_datum);
+    return Outcome::Done;
+}
+
+// isProg('pattern'): the edition code matches the pattern ("*" for any text).
+Outcome isProg(const QString& args, ScriptValue& out, QString& error)
+{
+    QString pattern = LiteralText::resolve(args).trimmed();
+    if (pattern.size() >= 2 && (pattern.startsWith(QLatin1Char('\'')) || pattern.startsWith(QLatin1Char('"')))
+        && pattern.endsWith(pattern.at(0)))
+        pattern = pattern.mid(1, pattern.size() - 2);
+    if (pattern.isEmpty()) {
+        error = QStringLiteral("isProg erwartet ein Muster");
         return Outcome::Failed;
     }
-    out = ScriptValue::empty(CheckErgType::erg_datum);
+    out = ScriptValue::truth(vnOptionsGlobal::isProg(pattern));
+    return Outcome::Done;
+}
+
+// isMVMode(): the program runs as the client-management edition.
+Outcome isMVMode(const QString& args, ScriptValue& out, QString& error)
+{
+    if (!noArguments(QStringLiteral("isMVMode"), args, error))
+        return Outcome::Failed;
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    out = ScriptValue::truth(parameters && parameters->isMVMode());
     return Outcome::Done;
 }
 
@@ -84,6 +117,10 @@ Outcome call(const QString& name, const QString& args, parseStruct* ps, ScriptVa
         return isEdit(args, ps, out, error);
     if (name == QLatin1String("badDate"))
         return badDate(args, out, error);
+    if (name == QLatin1String("isProg"))
+        return isProg(args, out, error);
+    if (name == QLatin1String("isMVMode"))
+        return isMVMode(args, out, error);
     return Outcome::NotBuiltin;
 }
 

@@ -4,7 +4,8 @@
 
 class parseStruct;
 
-// The functions the script engine knows itself: get, set, isEdit, badDate.
+// The functions the script engine knows itself: get, set, isEdit, badDate,
+// isProg, isMVMode.
 namespace ScriptBuiltins {
 
 enum class Outcome { NotBuiltin, Done, Failed };

@@ -3,6 +3,7 @@
 #include "casefixture.h"
 
 #include "base/log/vnlog.h"
+#include "core/params/hortelparameter.h"
 #include "core/script/checkergtype.h"
 #include "core/script/parserfunction.h"
 #include "core/script/parsestruct.h"
@@ -260,6 +261,21 @@ private slots:
         vn_execute(QStringLiteral("again()"));
         QVERIFY(log.contains(QStringLiteral("Skripte zu tief verschachtelt")));
         factory()->removeFunction(QStringLiteral("again"), 5);
+    }
+
+    void editionAndClientManagement()
+    {
+        HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=NV_JEV"), QStringLiteral("-mv=1")});
+        QCOMPARE(vn_execute(QStringLiteral("isProg('NV*')")), 1);
+        QCOMPARE(vn_execute(QStringLiteral("isProg(\"*JEV*\")")), 1);
+        QCOMPARE(vn_execute(QStringLiteral("isProg('HQ*')")), 0);
+        QCOMPARE(vn_execute(QStringLiteral("isMVMode()")), 1);
+        HortelParameter::release();
+        QCOMPARE(vn_execute(QStringLiteral("isMVMode()")), 0);
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(vn_execute(QStringLiteral("isProg()")), 0);
+        QCOMPARE(vn_execute(QStringLiteral("isMVMode(1)")), 0);
+        QCOMPARE(log.lines().size(), 2);
     }
 
     void classification_data()
