@@ -1,43 +1,22 @@
-#include "base/log/vnlog.h"
 #include "core/script/vnexecute.h"
-#include "core/unittest/scratchcase.h"
-#include "core/unittest/vnunittestbase.h"
+#include "core/unittest/scratchcaseunittest.h"
 
 namespace {
 
 // Built-in test of the script-function path: writes a birth date with the
-// engine and reads it back through the program's person functions. It runs on
-// a scratch case, never on the user's open case.
-class parseTestEx : public vnUnitTestBase, public IUnitTestExtension
+// engine and reads it back through the program's person functions.
+class parseTestEx : public ScratchCaseUnitTest
 {
 public:
-    parseTestEx()
-    {
-        m_name = "parseTestEx";
-        m_kind = "UNITTEST";
-        m_source = __FILE__;
-        m_group = "T3000";
-    }
+    parseTestEx() : ScratchCaseUnitTest("parseTestEx", "UNITTEST", __FILE__, "T3000") {}
 
-    void run() override
+private:
+    void runOnScratchCase() override
     {
-        resetFailures();
-        ScratchCase scratch;
-        if (!scratch.isValid()) {
-            fail(QStringLiteral("parseTestEx: kein freier Fallplatz für den Test"));
-            return;
-        }
-        const QString set = QStringLiteral("set(Aa_[M]\\Aa0001_\\aa1_Geburtsdatum,%1)").arg(QStringLiteral("23.11.1956"));
-        logCheck(set);
-        if (vn_execute(set) == 0)
-            fail(set);
-
-        for (const QString& check : {QStringLiteral("getPN(getStpflGeburtsdatum)==23.11.1956"),
-                                     QStringLiteral("getPN(0,getGebdat)==23.11.1956")}) {
-            logCheck(check);
-            if (vn_execute(check) != 1)
-                fail(check);
-        }
+        checkScript(QStringLiteral("set(Aa_[M]\\Aa0001_\\aa1_Geburtsdatum,%1)").arg(QStringLiteral("23.11.1956")), false);
+        checkScript(QStringLiteral("getPN(getStpflGeburtsdatum)==23.11.1956"), true);
+        checkScript(QStringLiteral("getPN(0,getGebdat)==23.11.1956"), true);
+        // Only run: its result does not count.
         logCheck(QStringLiteral("isModiPreliminarily(EST)"));
         vn_execute(QStringLiteral("isModiPreliminarily(EST)"));
     }

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Deeper trees are refused, so evaluation never runs out of stack.
@@ -95,29 +97,41 @@ private:
         return n;
     }
 
-    NodePtr parseOr()
+    struct BinaryToken
     {
-        NodePtr left = parseAnd();
-        while (left && take("||"))
-            left = binary(ScriptNode::Or, std::move(left), parseAnd());
+        const char* token;
+        ScriptNode::Op op;
+    };
+    // operand { token operand }, grouped from the left.
+    NodePtr leftAssociative(NodePtr (Parser::*operand)(), std::initializer_list<BinaryToken> tokens)
+    {
+        NodePtr left = (this->*operand)();
+        while (left) {
+            const auto found = std::find_if(tokens.begin(), tokens.end(),
+                                            [this](const BinaryToken& t) { return take(t.token); });
+            if (found == tokens.end())
+                break;
+            left = binary(found->op, std::move(left), (this->*operand)());
+        }
         return left;
     }
-    NodePtr parseAnd()
+    // A unary operator around what next parses, within the nesting limit.
+    NodePtr unaryOperator(ScriptNode::Kind kind, NodePtr (Parser::*next)())
     {
-        NodePtr left = parseNot();
-        while (left && take("&&"))
-            left = binary(ScriptNode::And, std::move(left), parseNot());
-        return left;
+        if (++m_nesting > kMaxDepth)
+            return fail(QStringLiteral("Ausdruck zu tief verschachtelt"));
+        NodePtr operand = (this->*next)();
+        --m_nesting;
+        return unary(kind, std::move(operand));
     }
+
+    NodePtr parseOr() { return leftAssociative(&Parser::parseAnd, {{"||", ScriptNode::Or}}); }
+    NodePtr parseAnd() { return leftAssociative(&Parser::parseNot, {{"&&", ScriptNode::And}}); }
     NodePtr parseNot()
     {
         if (peek() == QLatin1Char('!') && peek(1) != QLatin1Char('=')) {
             take("!");
-            if (++m_nesting > kMaxDepth)
-                return fail(QStringLiteral("Ausdruck zu tief verschachtelt"));
-            NodePtr operand = parseNot();
-            --m_nesting;
-            return unary(ScriptNode::Not, std::move(operand));
+            return unaryOperator(ScriptNode::Not, &Parser::parseNot);
         }
         return parseComparison();
     }
@@ -138,45 +152,22 @@ private:
                 return binary(o.op, std::move(left), constant(ScriptValue::empty()));
             return binary(o.op, std::move(left), parseSum());
         }
-        if (peek() == QLatin1Char('=') )
+        if (peek() == QLatin1Char('='))
             return fail(QStringLiteral("\"=\" ist kein Operator, Vergleich mit \"==\""));
         return left;
     }
     NodePtr parseSum()
     {
-        NodePtr left = parseProduct();
-        while (left) {
-            if (take("+"))
-                left = binary(ScriptNode::Plus, std::move(left), parseProduct());
-            else if (take("-"))
-                left = binary(ScriptNode::Minus, std::move(left), parseProduct());
-            else
-                break;
-        }
-        return left;
+        return leftAssociative(&Parser::parseProduct, {{"+", ScriptNode::Plus}, {"-", ScriptNode::Minus}});
     }
     NodePtr parseProduct()
     {
-        NodePtr left = parseUnary();
-        while (left) {
-            if (take("*"))
-                left = binary(ScriptNode::Times, std::move(left), parseUnary());
-            else if (take("/"))
-                left = binary(ScriptNode::Divide, std::move(left), parseUnary());
-            else
-                break;
-        }
-        return left;
+        return leftAssociative(&Parser::parseUnary, {{"*", ScriptNode::Times}, {"/", ScriptNode::Divide}});
     }
     NodePtr parseUnary()
     {
-        if (take("-")) {
-            if (++m_nesting > kMaxDepth)
-                return fail(QStringLiteral("Ausdruck zu tief verschachtelt"));
-            NodePtr operand = parseUnary();
-            --m_nesting;
-            return unary(ScriptNode::Negate, std::move(operand));
-        }
+        if (take("-"))
+            return unaryOperator(ScriptNode::Negate, &Parser::parseUnary);
         return parsePrimary();
     }
     NodePtr parsePrimary()
