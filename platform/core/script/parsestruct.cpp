@@ -1,8 +1,7 @@
 #include "core/script/parsestruct.h"
 
-#include "core/global/globalinst.h"
-
 #include "base/log/vnlog.h"
+#include "core/global/globalinst.h"
 
 parseStruct::parseStruct(const QString& path, DatenBase* db, vnParserfunction* callback, int deco,
                          const QString& text)
