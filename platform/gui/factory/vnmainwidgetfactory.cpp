@@ -1,0 +1,79 @@
+#include "gui/factory/vnmainwidgetfactory.h"
+
+#include "base/log/vnlog.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vncentralwidget.h"
+#include "gui/factory/vndialogfactory.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+namespace {
+QPointer<vnMainWidgetFactory>& instance()
+{
+    static QPointer<vnMainWidgetFactory> factory;
+    return factory;
+}
+} // namespace
+
+vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
+    : QObject(window), m_central(new vnCentralWidget(window))
+{
+    window->setCentralWidget(m_central);
+    instance() = this;
+}
+
+vnMainWidgetFactory::~vnMainWidgetFactory()
+{
+    if (instance() == this)
+        instance() = nullptr;
+}
+
+vnMainWidgetFactory* vnMainWidgetFactory::getMainWidgetFactory()
+{
+    return instance();
+}
+
+vnHtmlView* vnMainWidgetFactory::getBackStageWidget() const
+{
+    return m_central->startPage();
+}
+
+void vnMainWidgetFactory::showBackStage()
+{
+    m_central->showStartPage();
+}
+
+void vnMainWidgetFactory::closeBackStage()
+{
+    m_central->showDialogs();
+}
+
+bool vnMainWidgetFactory::isBackStageActive() const
+{
+    return m_central->isStartPageActive();
+}
+
+QString vnMainWidgetFactory::resolvePath(const QString& dlgPath) const
+{
+    if (dlgPath == QLatin1String("LASTDLG"))
+        return m_lastDialogPath;
+    if (dlgPath == QLatin1String("DEFAULTDLG"))
+        return vnDialogFactory::getDialogFactory()->defaultDialogPath();
+    return dlgPath;
+}
+
+zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
+{
+    const QString path = resolvePath(dlgPath);
+    zWinDialog* dialog = path.isEmpty() ? nullptr : vnDialogFactory::getDialogFactory()->buildDialog(path, m_central);
+    if (!dialog) {
+        vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(dlgPath));
+        return nullptr;
+    }
+    GetFensterStack(1)->push(dialog);
+    m_central->showDialog(dialog);
+    m_lastDialogPath = path;
+    return dialog;
+}
