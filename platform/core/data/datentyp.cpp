@@ -205,7 +205,7 @@ QString DatenTyp::toStorageText() const
         return QString();
     switch (m_typ) {
     case Amount:
-    case Double: return QString::number(m_value.toDouble(), 'g', 17);
+    case Double: return QString::number(m_value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case Date: return m_value.toDate().toString(Qt::ISODate);
     case Bool: return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default: return m_value.toString();

@@ -1,0 +1,258 @@
+#include "core/case/casefileformat.h"
+
+#include "core/case/casefileerror.h"
+#include "core/case/casefileversion.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QtEndian>
+
+namespace CaseFileFormat {
+
+namespace {
+
+const QByteArray kSqliteSignature("SQLite format 3\0", 16);
+constexpr int kSqliteHeaderSize = 100;
+
+const char* const kSchema[] = {
+    "CREATE TABLE header(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE properties(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
+    "CREATE TABLE case_values(path TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
+    "CREATE TABLE case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE visited_nodes(path TEXT PRIMARY KEY, flag INTEGER NOT NULL)",
+    "CREATE TABLE filing_records(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
+    " created TEXT NOT NULL, content BLOB NOT NULL)",
+    "CREATE TABLE notices(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
+    " created TEXT NOT NULL, content BLOB NOT NULL)",
+    "CREATE TABLE bookings(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
+    " created TEXT NOT NULL, content BLOB NOT NULL)",
+    "CREATE TABLE documents(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
+    " created TEXT NOT NULL, content BLOB NOT NULL)",
+};
+
+bool exec(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    return query.exec(sql);
+}
+
+bool insertRows(QSqlDatabase& db, const QString& table, int columns, const QList<QStringList>& rows)
+{
+    QStringList marks;
+    for (int i = 0; i < columns; ++i)
+        marks.append(QStringLiteral("?"));
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", ")))))
+        return false;
+    for (const QStringList& row : rows) {
+        // Empty texts are stored as '', never as NULL (the columns are NOT NULL).
+        for (int i = 0; i < columns; ++i)
+            query.bindValue(i, row.at(i).isNull() ? QStringLiteral("") : row.at(i));
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}
+
+// Rows in stored order, every column as text; false when the table cannot be read.
+bool selectRows(QSqlDatabase& db, const QString& table, int columns, QList<QStringList>* rows)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
+        return false;
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i) {
+            const QVariant v = query.value(i);
+            if (v.isNull())
+                return false;
+            row.append(v.toString());
+        }
+        rows->append(row);
+    }
+    return query.lastError().type() == QSqlError::NoError;
+}
+
+// Whether text is a correct stored value of the type letter.
+bool fitsType(char typ, const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    switch (typ) {
+    case DatenTyp::Int: text.toInt(&ok); return ok;
+    case DatenTyp::Unsigned: text.toUInt(&ok); return ok;
+    case DatenTyp::Bool: return text == QLatin1String("0") || text == QLatin1String("1");
+    case DatenTyp::Amount:
+    case DatenTyp::Double: text.toDouble(&ok); return ok;
+    case DatenTyp::Date: return QDate::fromString(text, Qt::ISODate).isValid();
+    case DatenTyp::Text:
+    case DatenTyp::LongText: return true;
+    default: return false;  // a generic value has no content
+    }
+}
+
+bool isTypeLetter(const QString& type)
+{
+    return type.size() == 1 && QByteArrayLiteral("GILBWFSUD").contains(type.at(0).toLatin1());
+}
+
+// "18.0.1" -> the three numbers.
+bool parseVersion(const QString& text, HortelProjectInfoProgramData* data)
+{
+    const QStringList parts = text.split(QChar('.'));
+    if (parts.size() != 3)
+        return false;
+    bool ok[3] = {false, false, false};
+    data->majorVersion = parts.at(0).toInt(&ok[0]);
+    data->minorVersion = parts.at(1).toInt(&ok[1]);
+    data->buildVersion = parts.at(2).toInt(&ok[2]);
+    return ok[0] && ok[1] && ok[2];
+}
+
+bool parseFlag(const QString& text, bool* flag)
+{
+    if (text != QLatin1String("0") && text != QLatin1String("1"))
+        return false;
+    *flag = text == QLatin1String("1");
+    return true;
+}
+
+} // namespace
+
+int checkContainer(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return CaseFileMissing;
+    const QByteArray head = file.read(kSqliteHeaderSize);
+    if (head.size() < kSqliteHeaderSize)
+        return kSqliteSignature.startsWith(head.left(kSqliteSignature.size())) ? CaseFileDamaged : CaseFileNotACaseFile;
+    if (!head.startsWith(kSqliteSignature))
+        return CaseFileNotACaseFile;
+
+    // The page count in the header is valid when the "version-valid-for"
+    // number equals the change counter (SQLite file format, offsets 24, 28, 92).
+    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+    const quint32 pageSizeField = qFromBigEndian<quint16>(bytes + 16);
+    const qint64 pageSize = pageSizeField == 1 ? 65536 : pageSizeField;
+    const quint32 changeCounter = qFromBigEndian<quint32>(bytes + 24);
+    const quint32 pageCount = qFromBigEndian<quint32>(bytes + 28);
+    const quint32 validFor = qFromBigEndian<quint32>(bytes + 92);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return CaseFileDamaged;
+    if (pageCount > 0 && validFor == changeCounter && file.size() < pageSize * pageCount)
+        return CaseFileDamaged;
+    return CaseFileOk;
+}
+
+bool createSchema(QSqlDatabase& db)
+{
+    for (const char* statement : kSchema) {
+        if (!exec(db, QString::fromLatin1(statement)))
+            return false;
+    }
+    return true;
+}
+
+bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data)
+{
+    const QList<QStringList> rows = {
+        {QStringLiteral("format_version"), QString::number(CaseFileVersion::kFormatVersion)},
+        {QStringLiteral("program_id"), QString::number(data.programId)},
+        {QStringLiteral("program_version"), data.versionText()},
+        {QStringLiteral("prerelease"), data.preRelease ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("program_mode"), QString::number(data.programMode)},
+        {QStringLiteral("tax_year"), QString::number(data.taxYear)},
+        {QStringLiteral("previous_year"), data.previousYear ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("first_name"), data.firstName},
+        {QStringLiteral("last_name"), data.lastName},
+    };
+    return insertRows(db, QStringLiteral("header"), 2, rows);
+}
+
+int readHeader(QSqlDatabase& db, HortelProjectInfoProgramData* data)
+{
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'header'"))
+        || !probe.next())
+        return CaseFileDamaged;
+    if (probe.value(0).toInt() == 0)
+        return CaseFileNotACaseFile;
+
+    QList<QStringList> rows;
+    if (!selectRows(db, QStringLiteral("header"), 2, &rows))
+        return CaseFileDamaged;
+    QMap<QString, QString> header;
+    for (const QStringList& row : rows)
+        header.insert(row.at(0), row.at(1));
+
+    bool ok = false;
+    const int format = header.value(QStringLiteral("format_version")).toInt(&ok);
+    if (!ok || format < 1)
+        return CaseFileDamaged;
+    if (format > CaseFileVersion::kFormatVersion)
+        return CaseFileNewerFormat;
+
+    bool okId = false, okMode = false, okYear = false;
+    data->programId = header.value(QStringLiteral("program_id")).toUInt(&okId);
+    data->programMode = header.value(QStringLiteral("program_mode")).toUInt(&okMode);
+    data->taxYear = header.value(QStringLiteral("tax_year")).toInt(&okYear);
+    data->firstName = header.value(QStringLiteral("first_name"));
+    data->lastName = header.value(QStringLiteral("last_name"));
+    const bool complete = okId && okMode && okYear
+        && parseVersion(header.value(QStringLiteral("program_version")), data)
+        && parseFlag(header.value(QStringLiteral("prerelease")), &data->preRelease)
+        && parseFlag(header.value(QStringLiteral("previous_year")), &data->previousYear);
+    return complete ? CaseFileOk : CaseFileDamaged;
+}
+
+bool writeTypedRows(QSqlDatabase& db, const QString& table, const TypedRows& rows)
+{
+    QList<QStringList> texts;
+    for (const auto& row : rows)
+        texts.append({row.first, QString(QChar(row.second.getTyp())), row.second.toStorageText()});
+    return insertRows(db, table, 3, texts);
+}
+
+bool readTypedRows(QSqlDatabase& db, const QString& table, TypedRows* rows)
+{
+    QList<QStringList> texts;
+    if (!selectRows(db, table, 3, &texts))
+        return false;
+    for (const QStringList& row : texts) {
+        if (!isTypeLetter(row.at(1)))
+            return false;
+        const char typ = row.at(1).at(0).toLatin1();
+        if (!fitsType(typ, row.at(2)))
+            return false;
+        rows->append({row.at(0), DatenTyp::fromStorageText(typ, row.at(2))});
+    }
+    return true;
+}
+
+bool writeTextRows(QSqlDatabase& db, const QString& table, const QList<QPair<QString, QString>>& rows)
+{
+    QList<QStringList> texts;
+    for (const auto& row : rows)
+        texts.append({row.first, row.second});
+    return insertRows(db, table, 2, texts);
+}
+
+bool readTextRows(QSqlDatabase& db, const QString& table, QList<QPair<QString, QString>>* rows)
+{
+    QList<QStringList> texts;
+    if (!selectRows(db, table, 2, &texts))
+        return false;
+    for (const QStringList& row : texts)
+        rows->append({row.at(0), row.at(1)});
+    return true;
+}
+
+} // namespace CaseFileFormat

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/case/hortelprojectinfoprogramdata.h"
+#include "core/data/datentyp.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+// The layout of a case file (format version 1): one SQLite database with
+//
+//   header(key TEXT PRIMARY KEY, value TEXT NOT NULL)
+//       "format_version"  layout number (CaseFileVersion::kFormatVersion)
+//       "program_id"      id of the program that wrote the file, decimal
+//       "program_version" "<major>.<minor>.<build>" of that program
+//       "prerelease"      "1" when a pre-release build wrote it, else "0"
+//       "program_mode"    program mode of the case, decimal
+//       "tax_year"        tax year of the case
+//       "previous_year"   "1" when the case belongs to an earlier tax year
+//                         than the program that wrote it, else "0"
+//       "first_name", "last_name"  the taxpayer's names, for lists of files
+//     Key/value rows, so that a later layout can add keys that this program
+//     ignores, while it still finds "format_version".
+//   properties(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)
+//       the case properties ("FileProperties"); type is the DatenTyp letter,
+//       value its locale-free text (DatenTyp::toStorageText)
+//   case_values(path TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)
+//       every value of the case by its full data path, typed as above, in
+//       the order of the data tree
+//   case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)
+//       "main_filter", "sub_filter": the navigation filters, decimal
+//   visited_nodes(path TEXT PRIMARY KEY, flag INTEGER NOT NULL)
+//       the input forms the user visited, by data path, with their flag
+//   filing_records, notices, bookings, documents
+//       (id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,
+//        created TEXT NOT NULL, content BLOB NOT NULL)
+//       what the case keeps of its filings, assessment notices, bank
+//       bookings and attached documents; written empty until the parts of
+//       the program that keep these in a case fill them.
+namespace CaseFileFormat {
+
+// Checks the file as a container before SQLite sees it: it exists, begins
+// with the SQLite signature, and is not shorter than its own header says.
+// 0, CaseFileMissing, CaseFileNotACaseFile or CaseFileDamaged.
+int checkContainer(const QString& path);
+
+bool createSchema(QSqlDatabase& db);
+
+bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data);
+// 0, CaseFileNotACaseFile (no header table), CaseFileDamaged (unreadable,
+// incomplete or malformed header) or CaseFileNewerFormat.
+int readHeader(QSqlDatabase& db, HortelProjectInfoProgramData* data);
+
+using TypedRows = QList<QPair<QString, DatenTyp>>;
+// Rows of a (key, type, value) table: "properties" or "case_values".
+bool writeTypedRows(QSqlDatabase& db, const QString& table, const TypedRows& rows);
+// Reads the rows in stored order; false when the table cannot be read or a
+// row is malformed (unknown type letter, value that does not fit its type).
+bool readTypedRows(QSqlDatabase& db, const QString& table, TypedRows* rows);
+
+// Key/value text tables: "case_state".
+bool writeTextRows(QSqlDatabase& db, const QString& table, const QList<QPair<QString, QString>>& rows);
+bool readTextRows(QSqlDatabase& db, const QString& table, QList<QPair<QString, QString>>* rows);
+
+} // namespace CaseFileFormat

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+
+#include <QString>
+
+#include <functional>
+
+class HortelProjectInfoInfoCollection;
+
+// Reads case files into case slots and writes cases to files (layout:
+// casefileformat.h). Results are CaseFileError codes: 0 success, negative
+// failure. A failed load leaves the slot as it was; a failed save leaves an
+// existing file as it was.
+class CaseStore
+{
+public:
+    // Loads the file into the slot, replacing the case there. importMode 0
+    // opens a case of this year; 1 reads an earlier year's case as a takeover
+    // source. infos (may be null) receives, in import mode, the record groups
+    // of the loaded case that hold data. The load flags of the callers change
+    // nothing in how a file is read. Returns 0, or CaseFileNewerVersion after
+    // a completed load of a newer version's file; any other code means
+    // nothing was loaded.
+    static int load(const QString& path, ProjektIndex slot, int importMode, HortelProjectInfoInfoCollection* infos,
+                    int flags);
+    // Writes the case of the slot to the file: into a temporary file beside
+    // it ("<name>.tmp-XXXXXX"), which replaces the file in one rename only when
+    // it is complete. Clears the case's unsaved-changes mark on success.
+    static int save(const QString& path, ProjektIndex slot);
+
+    // The steps of a save at which a test may interrupt it.
+    enum class SaveStep { TempFileCreated, ContentWritten, BeforeReplace };
+    // For tests only: the function is asked at each step and a true answer
+    // makes the save fail there, as a full disk or a crash would.
+    static void setSaveInterruptionForTests(std::function<bool(SaveStep)> interrupt);
+};
+
+// The free forms the program calls.
+int vn_ladenDB(const QString& path, ProjektIndex slot, int importMode, HortelProjectInfoInfoCollection* infos,
+               int flags);
+int vn_sichernDB(const QString& path, ProjektIndex slot);

@@ -1,0 +1,111 @@
+#include "core/case/hortelprojectinfo.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/casefileconnection.h"
+#include "core/case/casefileerror.h"
+#include "core/case/casefileformat.h"
+#include "core/case/casefileversion.h"
+#include "core/case/caseprogrammode.h"
+
+ProjectFileInfo::ProjectFileInfo(const QString& path)
+    : m_path(path), m_status(CaseFileFormat::checkContainer(path))
+{
+    if (m_status != CaseFileOk)
+        return;
+    CaseFileConnection connection(path, CaseFileConnection::ReadOnly);
+    if (!connection.isOpen()) {
+        m_status = CaseFileMissing;
+        return;
+    }
+    m_status = CaseFileFormat::readHeader(connection.database(), &m_program);
+    if (m_status != CaseFileOk)
+        return;
+    CaseFileFormat::TypedRows rows;
+    if (!CaseFileFormat::readTypedRows(connection.database(), QStringLiteral("properties"), &rows)) {
+        m_status = CaseFileDamaged;
+        return;
+    }
+    for (const auto& row : rows)
+        m_properties.insert(row.first, row.second);
+}
+
+HortelProjectInfo::HortelProjectInfo(const QString& path, bool logProblems) : ProjectFileInfo(path)
+{
+    const int error = getErrorValue(0);
+    if (logProblems && error != CaseFileOk)
+        vn_logWarning(QStringLiteral("Falldatei %1: Fehler %2").arg(path).arg(error));
+}
+
+bool HortelProjectInfo::isOwnProgram() const
+{
+    return program().programId == CaseFileVersion::kProgramId || program().programId == CaseFileVersion::kProfitProgramId;
+}
+
+bool HortelProjectInfo::isEarlierYear() const
+{
+    return readStatus() == CaseFileOk && (program().previousYear || program().taxYear < CaseFileVersion::kTaxYear);
+}
+
+int HortelProjectInfo::admissionError() const
+{
+    if (readStatus() != CaseFileOk)
+        return readStatus();
+    if (!isOwnProgram() || program().taxYear > CaseFileVersion::kTaxYear)
+        return CaseFileOtherProgram;
+    if (program().preRelease && !CaseFileVersion::kPreRelease)
+        return CaseFilePreRelease;
+    return CaseFileOk;
+}
+
+int HortelProjectInfo::getErrorValue(int kind) const
+{
+    const int admission = admissionError();
+    if (admission != CaseFileOk)
+        return admission;
+    if (kind == 1)
+        return isEarlierYear() ? CaseFileOk : CaseFileOtherMode;
+    if (isEarlierYear())
+        return CaseFilePreviousYear;
+    const quint32 current = CaseProgramMode::current();
+    const quint32 fileModes = getModiToLoadWith() | getModiToLoadWithAbs();
+    if (current != CaseProgramMode::kFromFile && fileModes != 0 && (current & fileModes) == 0)
+        return CaseFileOtherMode;
+    if (program().compareVersion(CaseFileVersion::kMajorVersion, CaseFileVersion::kMinorVersion,
+                                 CaseFileVersion::kBuildVersion) > 0)
+        return CaseFileNewerVersion;
+    return CaseFileOk;
+}
+
+quint32 HortelProjectInfo::getModiToLoadWith() const
+{
+    const quint32 mode = getModiToLoadWithAbs();
+    return mode == CaseProgramMode::kIncomeTaxOtherEdition ? CaseProgramMode::kIncomeTax : mode;
+}
+
+quint32 HortelProjectInfo::getModiToLoadWithAbs() const
+{
+    return readStatus() == CaseFileOk ? program().programMode : 0;
+}
+
+const HortelProjectInfoProgramData* HortelProjectInfo::getProgramInfoPtr() const
+{
+    return readStatus() == CaseFileOk ? &program() : nullptr;
+}
+
+bool HortelProjectInfo::valid() const
+{
+    return readStatus() == CaseFileOk && isOwnProgram();
+}
+
+bool HortelProjectInfo::isCurrentVersion() const
+{
+    return valid() && !isEarlierYear() && program().taxYear == CaseFileVersion::kTaxYear
+        && program().majorVersion == CaseFileVersion::kMajorVersion;
+}
+
+bool HortelProjectInfo::isLastVersion() const
+{
+    return isCurrentVersion()
+        && program().compareVersion(CaseFileVersion::kMajorVersion, CaseFileVersion::kMinorVersion,
+                                    CaseFileVersion::kBuildVersion) >= 0;
+}

@@ -1,0 +1,81 @@
+#include "core/case/projektindex.h"
+
+#include "core/case/casefileversion.h"
+#include "core/case/caseprogrammode.h"
+#include "core/case/steuer.h"
+
+#include <array>
+
+namespace {
+
+struct SlotTable
+{
+    std::array<std::unique_ptr<Steuer>, ProjektIndex::kSlotCount> cases;
+    ProjektIndex active = ProjektIndex::defaultIndex();
+};
+
+SlotTable& slotTable()
+{
+    static SlotTable table;
+    return table;
+}
+
+} // namespace
+
+ProjektIndex::ProjektIndex(int slot, bool makeActive) : m_slot(slot)
+{
+    if (makeActive)
+        setActiveIndex(*this);
+}
+
+ProjektIndex ProjektIndex::activeIndex()
+{
+    return slotTable().active;
+}
+
+void ProjektIndex::setActiveIndex(ProjektIndex index)
+{
+    if (index.isValid())
+        slotTable().active = index;
+}
+
+Steuer* GetSteuerPtr(ProjektIndex slot)
+{
+    return slot.isValid() ? slotTable().cases[slot.slot()].get() : nullptr;
+}
+
+ProjektIndex vn_getNextFreeSteuerPtrIndex()
+{
+    for (int slot = ProjektIndex::kFirstFreeSlot; slot < ProjektIndex::kSlotCount; ++slot) {
+        if (!slotTable().cases[slot])
+            return ProjektIndex(slot);
+    }
+    return ProjektIndex();
+}
+
+Steuer* vn_neuesProjekt(ProjektIndex slot)
+{
+    return CaseSlots::install(slot, std::make_unique<Steuer>(CaseProgramMode::forNewCase(), CaseFileVersion::kTaxYear));
+}
+
+void DeleteSteuerPtr(ProjektIndex slot)
+{
+    if (!slot.isValid())
+        return;
+    slotTable().cases[slot.slot()].reset();
+    if (slotTable().active == slot)
+        slotTable().active = ProjektIndex::defaultIndex();
+}
+
+namespace CaseSlots {
+
+Steuer* install(ProjektIndex slot, std::unique_ptr<Steuer> steuer)
+{
+    if (!slot.isValid())
+        return nullptr;
+    steuer->m_index = slot;
+    slotTable().cases[slot.slot()] = std::move(steuer);
+    return slotTable().cases[slot.slot()].get();
+}
+
+} // namespace CaseSlots

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+class Steuer;
+
+// Names one case slot. The program keeps several cases at once: the open
+// case in the active slot (normally the default slot 1), a work slot (2) for
+// copy operations, and free slots (from 3 on) that take a second case for a
+// takeover or a split and merge. Slot 0 is no slot. All of it lives on the GUI
+// thread.
+class ProjektIndex
+{
+public:
+    static constexpr int kNoSlot = 0;
+    static constexpr int kDefaultSlot = 1;
+    static constexpr int kWorkSlot = 2;
+    static constexpr int kFirstFreeSlot = 3;
+    static constexpr int kSlotCount = 32;  // slots 1 .. kSlotCount - 1
+
+    ProjektIndex() = default;
+    // The given slot; with makeActive it also becomes the active slot.
+    explicit ProjektIndex(int slot, bool makeActive = false);
+
+    static ProjektIndex activeIndex();
+    static ProjektIndex defaultIndex() { return ProjektIndex(kDefaultSlot); }
+    // Makes a slot the active one; an invalid index is ignored.
+    static void setActiveIndex(ProjektIndex index);
+
+    int slot() const { return m_slot; }
+    bool isValid() const { return m_slot > kNoSlot && m_slot < kSlotCount; }
+
+    bool operator==(const ProjektIndex& other) const { return m_slot == other.m_slot; }
+    bool operator!=(const ProjektIndex& other) const { return m_slot != other.m_slot; }
+
+private:
+    int m_slot = kNoSlot;
+};
+
+// The case of a slot, or null when the slot holds none.
+Steuer* GetSteuerPtr(ProjektIndex slot);
+// The first free slot from kFirstFreeSlot on; an invalid index when all are taken.
+ProjektIndex vn_getNextFreeSteuerPtrIndex();
+// Puts a new empty case into the slot (replacing the case there) and returns
+// it; null for an invalid slot. The case gets the current program mode and
+// the program's tax year.
+Steuer* vn_neuesProjekt(ProjektIndex slot);
+// Discards the case of the slot and frees the slot. When the active slot is
+// freed, the default slot becomes active again.
+void DeleteSteuerPtr(ProjektIndex slot);
+
+namespace CaseSlots {
+// Puts a complete case (for instance one just read from a file) into the
+// slot, replacing the case there; returns it, or null for an invalid slot.
+Steuer* install(ProjektIndex slot, std::unique_ptr<Steuer> steuer);
+} // namespace CaseSlots

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+#include "core/data/datentyp.h"
+#include "core/model/datenbase.h"
+
+#include <QMap>
+#include <QString>
+
+// The root of one case: its values (the data tree of DatenBase), the case
+// properties (the "FileProperties" of the open case), its program mode and
+// tax year, the navigation filters and the visited input forms. Everything
+// here is saved in the case file.
+class Steuer : public DatenBase
+{
+public:
+    // No filter set: every topic is shown.
+    static constexpr int kNoFilter = -1;
+
+    Steuer(quint32 programMode, int taxYear);
+
+    // The slot that holds this case (invalid until it is put into one).
+    ProjektIndex GetProjektIndex() const { return m_index; }
+
+    quint32 programMode() const { return m_programMode; }
+    void setProgramMode(quint32 mode) { m_programMode = mode; }
+    int taxYear() const { return m_taxYear; }
+    void setTaxYear(int year) { m_taxYear = year; }
+
+    // Main filter: a 32-bit set of topic bits; kNoFilter when none is set.
+    int getMainFilter() const { return m_mainFilter; }
+    void setMainFilter(int filter) { m_mainFilter = filter; }
+    void clearMainFilter() { m_mainFilter = kNoFilter; }
+    static int getFilterDefaultValue() { return kNoFilter; }
+    // Sub filter: a number chosen with the main filter; kNoFilter when none.
+    int getSubFilter() const { return m_subFilter; }
+    void setSubFilter(int filter) { m_subFilter = filter; }
+    void clearSubFilter() { m_subFilter = kNoFilter; }
+
+    // Input forms the user has visited, by data path, each with a flag.
+    void addVisitedNode(const vnPath& path, bool flag);
+    void removeVisitedNode(const vnPath& path);
+    bool isVisitedNode(const vnPath& path) const;
+    // Path text -> flag.
+    const QMap<QString, bool>& visitedNodes() const { return m_visited; }
+
+    // Case properties by name.
+    const QMap<QString, DatenTyp>& properties() const { return m_properties; }
+    DatenTyp property(const QString& name) const { return m_properties.value(name); }
+    void setProperty(const QString& name, const DatenTyp& value) { m_properties.insert(name, value); }
+    void setProperties(const QMap<QString, DatenTyp>& properties) { m_properties = properties; }
+
+private:
+    friend Steuer* CaseSlots::install(ProjektIndex, std::unique_ptr<Steuer>);
+
+    ProjektIndex m_index;
+    quint32 m_programMode;
+    int m_taxYear;
+    int m_mainFilter = kNoFilter;
+    int m_subFilter = kNoFilter;
+    QMap<QString, bool> m_visited;
+    QMap<QString, DatenTyp> m_properties;
+};

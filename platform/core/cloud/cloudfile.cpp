@@ -1,0 +1,148 @@
+#include "core/cloud/cloudfile.h"
+
+#include "core/cloud/vntolmcloudutils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+
+void registerCloudFileType()
+{
+    qRegisterMetaType<cloudFile>("cloudFile");
+}
+Q_CONSTRUCTOR_FUNCTION(registerCloudFileType)
+
+const QString AccSuffix = QStringLiteral(".acc");
+constexpr int AccFormat = 1;
+
+QString kindStem(const QString& taxKind)
+{
+    if (taxKind == QLatin1String("UST"))
+        return QStringLiteral("umsatz");
+    if (taxKind == QLatin1String("GST"))
+        return QStringLiteral("gewerbe");
+    return QStringLiteral("tolm");
+}
+
+QString extension(const cloudFile& file)
+{
+    const int year = file.year == cloudFile::CurrentYear - 1 ? file.year : cloudFile::CurrentYear;
+    return kindStem(file.taxKind) + QString::number(year);
+}
+
+QJsonObject toJson(const cloudFile& file)
+{
+    return QJsonObject{
+        {QStringLiteral("format"), AccFormat},
+        {QStringLiteral("id"), file.id},
+        {QStringLiteral("name"), file.name},
+        {QStringLiteral("year"), file.year},
+        {QStringLiteral("lockState"), file.lockState},
+        {QStringLiteral("accountName"), file.accountName},
+        {QStringLiteral("accountId"), file.accountId},
+        {QStringLiteral("taxKind"), file.taxKind},
+        {QStringLiteral("size"), double(file.size)},
+        {QStringLiteral("modified"), file.modified.toUTC().toString(Qt::ISODate)},
+        {QStringLiteral("lockedFromMe"), file.lockedFromMe},
+    };
+}
+
+cloudFile fromJson(const QJsonObject& json)
+{
+    cloudFile file;
+    file.id = json.value(QStringLiteral("id")).toInt(-1);
+    file.name = json.value(QStringLiteral("name")).toString();
+    file.year = json.value(QStringLiteral("year")).toInt(cloudFile::CurrentYear);
+    file.lockState = json.value(QStringLiteral("lockState")).toInt(cloudFile::Unlocked);
+    file.accountName = json.value(QStringLiteral("accountName")).toString();
+    file.accountId = json.value(QStringLiteral("accountId")).toString();
+    file.taxKind = json.value(QStringLiteral("taxKind")).toString();
+    file.size = qint64(json.value(QStringLiteral("size")).toDouble());
+    file.modified = QDateTime::fromString(json.value(QStringLiteral("modified")).toString(), Qt::ISODate);
+    file.lockedFromMe = json.value(QStringLiteral("lockedFromMe")).toBool();
+    return file;
+}
+
+} // namespace
+
+QString cloudFile::fileName() const
+{
+    return QString::number(id) + QLatin1Char('.') + extension(*this);
+}
+
+QString cloudFile::humanReadableFileName() const
+{
+    // The name comes from the storage: keep it from naming a folder.
+    QString shown = name;
+    shown.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return shown + QLatin1Char('.') + extension(*this);
+}
+
+QString cloudFile::sicherungsFileName() const
+{
+    return fileName();
+}
+
+QString cloudFile::accFileName() const
+{
+    return QDir(vnTolmCloudUtils::cloudFileDirectory(false)).filePath(fileName() + AccSuffix);
+}
+
+bool cloudFile::saveAsAccFile(const QString& folder) const
+{
+    if (!isValid())
+        return false;
+    const QString dir = folder.isEmpty() ? vnTolmCloudUtils::cloudFileDirectory(true) : folder;
+    QSaveFile out(QDir(dir).filePath(fileName() + AccSuffix));
+    if (dir.isEmpty() || !out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(QJsonDocument(toJson(*this)).toJson());
+    return out.commit();
+}
+
+cloudFile cloudFile::fromAccFile(const QString& path)
+{
+    if (path.isEmpty())
+        return cloudFile();
+    QString accPath = path.endsWith(AccSuffix) ? path : path + AccSuffix;
+    if (!accPath.contains(QLatin1Char('/')) && !accPath.contains(QLatin1Char('\\')))
+        accPath = QDir(vnTolmCloudUtils::cloudFileDirectory(false)).filePath(accPath);
+    QFile in(accPath);
+    if (!in.open(QIODevice::ReadOnly))
+        return cloudFile();
+    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll());
+    if (!doc.isObject())
+        return cloudFile();
+    return fromJson(doc.object());
+}
+
+QString cloudFile::idToFileName(int id, bool currentYear, const QString& taxKind)
+{
+    cloudFile file;
+    file.id = id;
+    file.taxKind = taxKind;
+    file.year = currentYear ? CurrentYear : CurrentYear - 1;
+    return file.fileName();
+}
+
+QString cloudFile::modiToTaxType(quint32 mode)
+{
+    constexpr quint32 IncomeTaxFamily = 0x10037;  // income tax, forecast, wage-tax reduction
+    if (mode == 0x80)
+        return QStringLiteral("UST");
+    if (mode == 0x100)
+        return QStringLiteral("GST");
+    if (mode != 0 && (mode & ~IncomeTaxFamily) == 0)
+        return QStringLiteral("EST");
+    return QString();
+}
+
+bool cloudFile::isIncomeTaxKind() const
+{
+    return taxKind.isEmpty() || taxKind == QLatin1String("EST");
+}

@@ -1,0 +1,111 @@
+#include "core/cloud/foldercloudstorage.h"
+
+#include "base/dirs/directories.h"
+#include "base/log/vnlog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QUuid>
+
+QString FolderCloudStorage::defaultRoot()
+{
+    const QString configured = qEnvironmentVariable(rootVariable());
+    if (!configured.isEmpty())
+        return QDir::cleanPath(configured);
+    return QDir(KvoPlatformApi::Directories::dataDir()).filePath(QStringLiteral("onlinestore"));
+}
+
+QString FolderCloudStorage::defaultClientId()
+{
+    const QString path = QDir(KvoPlatformApi::Directories::settingsDir()).filePath(QStringLiteral("cloudclient.id"));
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) {
+        const QString id = QString::fromLatin1(in.readAll()).trimmed();
+        if (!QUuid::fromString(id).isNull())
+            return id;
+    }
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(id.toLatin1()) < 0 || !out.commit())
+        vn_logWarning(QStringLiteral("Online-Speicher: Kennung dieses Computers nicht gespeichert (%1)").arg(path));
+    return id;
+}
+
+FolderCloudStorage::FolderCloudStorage()
+    : FolderCloudStorage(defaultRoot(), defaultClientId())
+{
+}
+
+FolderCloudStorage::FolderCloudStorage(const QString& root, const QString& clientId)
+    : m_folder(root, clientId)
+{
+}
+
+CloudReply* FolderCloudStorage::login(const QString& userName, const QString& password)
+{
+    return later([userName, password](const OnlineStoreFolder& folder) { return folder.login(userName, password); });
+}
+
+CloudReply* FolderCloudStorage::ping()
+{
+    return later([](const OnlineStoreFolder& folder) { return folder.ping(); });
+}
+
+CloudReply* FolderCloudStorage::checkAccount(const CloudAccount& account)
+{
+    return later([account](const OnlineStoreFolder& folder) { return folder.checkAccount(account); });
+}
+
+CloudReply* FolderCloudStorage::listFiles(const CloudAccount& account)
+{
+    return later([account](const OnlineStoreFolder& folder) { return folder.listFiles(account); });
+}
+
+CloudReply* FolderCloudStorage::createFile(const CloudAccount& account, const QString& name, const QString& taxKind, int year)
+{
+    return later([=](const OnlineStoreFolder& folder) { return folder.createFile(account, name, taxKind, year); });
+}
+
+CloudReply* FolderCloudStorage::findFile(const CloudAccount& account, const QString& name, const QString& taxKind)
+{
+    return later([=](const OnlineStoreFolder& folder) { return folder.findFile(account, name, taxKind); });
+}
+
+CloudReply* FolderCloudStorage::lock(const CloudAccount& account, const cloudFile& file)
+{
+    return later([=](const OnlineStoreFolder& folder) { return folder.lock(account, file); });
+}
+
+CloudReply* FolderCloudStorage::unlock(const CloudAccount& account, int fileId)
+{
+    return later([=](const OnlineStoreFolder& folder) { return folder.unlock(account, fileId); });
+}
+
+CloudReply* FolderCloudStorage::upload(const CloudAccount& account, int fileId, const QString& localPath)
+{
+    return later([=](const OnlineStoreFolder& folder) { return folder.upload(account, fileId, localPath); });
+}
+
+CloudReply* FolderCloudStorage::download(const CloudAccount& account, int fileId, const QString& localPath)
+{
+    return later([=](const OnlineStoreFolder& folder) { return folder.download(account, fileId, localPath); });
+}
+
+CloudReply* FolderCloudStorage::remove(const CloudAccount& account, int fileId)
+{
+    return later([=](const OnlineStoreFolder& folder) { return folder.remove(account, fileId); });
+}
+
+QString FolderCloudStorage::describe() const
+{
+    return QStringLiteral("Speicherordner: %1\nKennung dieses Computers: %2").arg(QDir::toNativeSeparators(m_folder.root()), m_folder.clientId());
+}
+
+CloudReply* FolderCloudStorage::later(std::function<CloudResult(const OnlineStoreFolder&)> operation) const
+{
+    auto* reply = new CloudReply;
+    // The reply keeps its own copy of the folder, so it may outlive this backend.
+    reply->runLater([folder = m_folder, operation = std::move(operation)] { return operation(folder); });
+    return reply;
+}

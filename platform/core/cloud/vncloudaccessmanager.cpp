@@ -1,0 +1,325 @@
+#include "core/cloud/vncloudaccessmanager.h"
+
+#include "base/log/vnlog.h"
+#include "core/cloud/foldercloudstorage.h"
+#include "core/cloud/vntolmcloudutils.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+vnCloudAccessManager* s_instance = nullptr;
+
+bool passesFilter(const cloudFile& file, vnCloudAccessManager::Filter filter)
+{
+    switch (filter) {
+    case vnCloudAccessManager::OpenableFiles:
+        return file.year == cloudFile::CurrentYear;
+    case vnCloudAccessManager::PreviousYearFiles:
+        return file.year == cloudFile::CurrentYear - 1;
+    case vnCloudAccessManager::TakeoverSources:
+        return file.year == cloudFile::CurrentYear || file.year == cloudFile::CurrentYear - 1;
+    }
+    return false;
+}
+
+bool passesFilterType(const cloudFile& file, vnCloudAccessManager::FilterType filterType)
+{
+    switch (filterType) {
+    case vnCloudAccessManager::IncomeTaxFiles:
+        return file.isIncomeTaxKind();
+    case vnCloudAccessManager::VatFiles:
+        return file.taxKind == QLatin1String("UST");
+    case vnCloudAccessManager::TradeTaxFiles:
+        return file.taxKind == QLatin1String("GST");
+    case vnCloudAccessManager::AllFiles:
+        return true;
+    }
+    return false;
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+} // namespace
+
+vnCloudAccessManager* vnCloudAccessManager::getInstance()
+{
+    if (!s_instance)
+        s_instance = new vnCloudAccessManager;
+    return s_instance;
+}
+
+bool vnCloudAccessManager::hasInstance()
+{
+    return s_instance != nullptr;
+}
+
+void vnCloudAccessManager::releaseInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+vnCloudAccessManager::vnCloudAccessManager()
+    : m_backend(std::make_unique<FolderCloudStorage>())
+{
+}
+
+vnCloudAccessManager::~vnCloudAccessManager() = default;
+
+void vnCloudAccessManager::setBackend(std::unique_ptr<CloudStorageBackend> backend)
+{
+    logout();
+    m_backend = backend ? std::move(backend) : std::make_unique<FolderCloudStorage>();
+    m_lastFiles.clear();
+}
+
+void vnCloudAccessManager::setRequestTimeout(int milliseconds)
+{
+    m_requestTimeoutMs = qMax(1, milliseconds);
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::login(const QString& userName, const QString& password)
+{
+    if (userName.trimmed().isEmpty() || password.isEmpty())
+        return Error(Error::InvalidInput);
+    const CloudResult result = await(m_backend->login(userName, password));
+    if (!result.error.isOk()) {
+        vn_logWarning(QStringLiteral("Online-Speicher: Anmeldung als %1 fehlgeschlagen: %2").arg(userName, result.error.text()));
+        return result.error;
+    }
+    logout();
+    m_account = result.account;
+    vn_logInfo(QStringLiteral("Online-Speicher: angemeldet als %1").arg(m_account.name));
+    emit userLoggedIn();
+    return Error();
+}
+
+bool vnCloudAccessManager::renewLogin()
+{
+    if (!isLoggedIn())
+        return false;
+    const CloudResult result = send([this](CloudStorageBackend& backend) { return backend.checkAccount(m_account); });
+    if (result.error.type() == Error::NotLoggedIn)
+        logout();
+    return result.error.isOk();
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::logout()
+{
+    if (!isLoggedIn())
+        return Error();
+    vn_logInfo(QStringLiteral("Online-Speicher: %1 abgemeldet").arg(m_account.name));
+    m_account = CloudAccount();
+    m_lastFiles.clear();
+    emit userLoggedOut();
+    return Error();
+}
+
+bool vnCloudAccessManager::isServerAvailable()
+{
+    return await(m_backend->ping()).error.isOk();
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::loadFileList(QList<cloudFile>& files, Filter filter, FilterType filterType)
+{
+    files.clear();
+    const Error error = refreshFileList();
+    if (error.isOk())
+        files = getLastFileList(filter, filterType);
+    return error;
+}
+
+QList<cloudFile> vnCloudAccessManager::getLastFileList(Filter filter, FilterType filterType) const
+{
+    QList<cloudFile> files;
+    for (const cloudFile& file : m_lastFiles) {
+        if (passesFilter(file, filter) && passesFilterType(file, filterType))
+            files.append(file);
+    }
+    return files;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::getFileId(int& id, const QString& path, const QString& taxKind, bool createNew)
+{
+    id = -1;
+    const QString name = QFileInfo(path).completeBaseName();
+    const CloudResult result = send([&](CloudStorageBackend& backend) {
+        return createNew ? backend.createFile(m_account, name, taxKind, cloudFile::CurrentYear)
+                         : backend.findFile(m_account, name, taxKind);
+    });
+    if (result.error.isOk())
+        id = result.fileId;
+    return result.error;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::lockFile(const cloudFile& file)
+{
+    const CloudResult result = send([&](CloudStorageBackend& backend) { return backend.lock(m_account, file); });
+    if (cloudFile* listed = lastListed(file.id); listed && result.error.isOk()) {
+        listed->lockState = cloudFile::Locked;
+        listed->lockedFromMe = true;
+    }
+    return result.error;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::unlockFile(const cloudFile& file)
+{
+    const CloudResult result = send([&](CloudStorageBackend& backend) { return backend.unlock(m_account, file.id); });
+    if (cloudFile* listed = lastListed(file.id); listed && result.error.isOk()) {
+        listed->lockState = cloudFile::Unlocked;
+        listed->lockedFromMe = false;
+        listed->lockHolder.clear();
+    }
+    return result.error;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::upload(int id, const QString& path)
+{
+    return send([&](CloudStorageBackend& backend) { return backend.upload(m_account, id, path); }).error;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::download(const cloudFile& file, const QString& targetPath)
+{
+    return send([&](CloudStorageBackend& backend) { return backend.download(m_account, file.id, targetPath); }).error;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::deleteFile(int id)
+{
+    const CloudResult result = send([&](CloudStorageBackend& backend) { return backend.remove(m_account, id); });
+    if (result.error.isOk())
+        m_lastFiles.erase(std::remove_if(m_lastFiles.begin(), m_lastFiles.end(), [id](const cloudFile& f) { return f.id == id; }),
+                          m_lastFiles.end());
+    return result.error;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::uploadOpenFilesAfterLogin(const QString& openFileName, const std::function<void()>& progress)
+{
+    if (!isLoggedIn())
+        return Error(Error::NotLoggedIn);
+    const QDir cloudFolder(vnTolmCloudUtils::cloudFileDirectory(false));
+    const QStringList companions = cloudFolder.entryList({QStringLiteral("*.acc")}, QDir::Files);
+    if (companions.isEmpty())
+        return Error();
+    Error firstError = refreshFileList();
+    if (!firstError.isOk())
+        return firstError;
+
+    for (const QString& companion : companions) {
+        const QString copyPath = cloudFolder.filePath(companion.chopped(4));
+        const cloudFile local = cloudFile::fromAccFile(cloudFolder.filePath(companion));
+        if (QFileInfo(copyPath).isFile() && !isSameFile(copyPath, openFileName) && local.isValid() && isCloudFileOwner(local)) {
+            const cloudFile* listed = lastListed(local.id);
+            if (listed && listed->isLockedFromMe()) {
+                const Error error = storeLeftOverCopy(copyPath, *listed);
+                if (!error.isOk() && firstError.isOk())
+                    firstError = error;
+            } else {
+                vn_logWarning(QStringLiteral("Online-Speicher: %1 ist nicht mehr für diesen Computer gesperrt und bleibt lokal erhalten").arg(copyPath));
+            }
+        }
+        if (progress)
+            progress();
+    }
+    return firstError;
+}
+
+bool vnCloudAccessManager::isCloudFileOwner(const cloudFile& file) const
+{
+    if (!isLoggedIn())
+        return false;
+    if (!file.accountId.isEmpty())
+        return file.accountId == m_account.id;
+    return !file.accountName.isEmpty() && file.accountName.compare(m_account.name, Qt::CaseInsensitive) == 0;
+}
+
+void vnCloudAccessManager::getDebugInformation(QString& text) const
+{
+    QStringList lines;
+    lines << (isLoggedIn() ? QStringLiteral("Angemeldet als %1 (Konto %2)").arg(m_account.name, m_account.id)
+                           : QStringLiteral("Nicht angemeldet"));
+    lines << QStringLiteral("Dateien in der letzten Liste: %1").arg(m_lastFiles.size());
+    lines << QStringLiteral("Zeitlimit je Anfrage: %1 ms").arg(m_requestTimeoutMs);
+    lines << QStringLiteral("Letzter Fehler: %1").arg(m_lastErrorText.isEmpty() ? QStringLiteral("keiner") : m_lastErrorText);
+    lines << m_backend->describe();
+    text = lines.join(QLatin1Char('\n'));
+}
+
+CloudResult vnCloudAccessManager::send(const Request& request)
+{
+    if (!isLoggedIn())
+        return Error(Error::NotLoggedIn);
+    return await(request(*m_backend));
+}
+
+CloudResult vnCloudAccessManager::await(CloudReply* sent)
+{
+    QPointer<CloudReply> reply(sent);
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QTimer watch;
+        watch.setSingleShot(true);
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+        connect(&watch, &QTimer::timeout, &loop, [&] {
+            emit timeout(reply, &watch);
+            // Nobody asked to wait on: the request ends here.
+            if (reply && !reply->isFinished() && !watch.isActive())
+                reply->abort();
+        });
+        watch.start(m_requestTimeoutMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const CloudResult result = reply ? reply->result() : CloudResult(Error(Error::Timeout));
+    if (reply)
+        reply->deleteLater();
+    if (!result.error.isOk())
+        m_lastErrorText = result.error.text();
+    return result;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::refreshFileList()
+{
+    const CloudResult result = send([this](CloudStorageBackend& backend) { return backend.listFiles(m_account); });
+    if (result.error.isOk())
+        m_lastFiles = result.files;
+    return result.error;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::storeLeftOverCopy(const QString& copyPath, const cloudFile& listed)
+{
+    Error error = upload(listed.id, copyPath);
+    if (error.isOk())
+        error = unlockFile(listed);
+    if (!error.isOk())
+        return error;
+    const QString backupFolder = vnTolmCloudUtils::cloudBackupFileDirectory(true);
+    const QString backupPath = QDir(backupFolder).filePath(listed.sicherungsFileName());
+    QFile::remove(backupPath);
+    // The content is safe in the storage now; an unlocked copy must not stay
+    // in the cloud folder, where it would be taken for the current case.
+    if (backupFolder.isEmpty() || !QFile::rename(copyPath, backupPath)) {
+        vn_logWarning(QStringLiteral("Online-Speicher: %1 konnte nicht gesichert werden").arg(copyPath));
+        QFile::remove(copyPath);
+    }
+    QFile::remove(copyPath + QStringLiteral(".acc"));
+    return Error();
+}
+
+cloudFile* vnCloudAccessManager::lastListed(int id)
+{
+    for (cloudFile& file : m_lastFiles) {
+        if (file.id == id)
+            return &file;
+    }
+    return nullptr;
+}

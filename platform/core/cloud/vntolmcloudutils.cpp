@@ -1,0 +1,55 @@
+#include "core/cloud/vntolmcloudutils.h"
+
+#include "base/dirs/directories.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString storageFolder(const QString& name, bool create)
+{
+    const QString path = QDir(KvoPlatformApi::Directories::dataDir()).filePath(name);
+    if (create && !QDir().mkpath(path))
+        return QString();
+    return path;
+}
+
+bool liesDirectlyIn(const QString& path, const QString& folder)
+{
+    if (path.isEmpty())
+        return false;
+    return QDir::cleanPath(QFileInfo(path).absolutePath()) == QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+} // namespace
+
+QString vnTolmCloudUtils::cloudFileDirectory(bool create)
+{
+    return storageFolder(QStringLiteral("cloudcases"), create);
+}
+
+QString vnTolmCloudUtils::cloudDueFileDirectory(bool create)
+{
+    return storageFolder(QStringLiteral("cloudtakeover"), create);
+}
+
+QString vnTolmCloudUtils::cloudBackupFileDirectory(bool create)
+{
+    return storageFolder(QStringLiteral("cloudbackup"), create);
+}
+
+bool vnTolmCloudUtils::isTolmCloudFall(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path + QStringLiteral(".acc")).isFile();
+}
+
+bool vnTolmCloudUtils::isTolmCloudDueFall(const QString& path)
+{
+    return liesDirectlyIn(path, cloudFileDirectory(false)) || liesDirectlyIn(path, cloudDueFileDirectory(false));
+}
+
+bool vnTolmCloudUtils::isCloudActive()
+{
+    return true;
+}

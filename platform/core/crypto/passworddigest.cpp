@@ -1,0 +1,67 @@
+#include "core/crypto/passworddigest.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+const QChar kSeparator('$');
+// Iteration counts a digest may ask for: fewer would be weak, more would let
+// a crafted case file stall the program.
+constexpr int kMinIterations = 1000;
+constexpr int kMaxIterations = 2000000;
+
+QByteArray deriveKey(const QString& password, const QByteArray& salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              PasswordDigest::kKeyBytes);
+}
+
+bool decodeBase64(const QString& text, QByteArray* out)
+{
+    const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    *out = result.decoded;
+    return result.decodingStatus == QByteArray::Base64DecodingStatus::Ok;
+}
+
+// Compares in time that depends only on the length, not on where the
+// first difference lies.
+bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (int i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return difference == 0;
+}
+
+} // namespace
+
+QString PasswordDigest::makeDigest(const QString& password)
+{
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / sizeof(quint32));
+    const QByteArray key = deriveKey(password, salt, kIterations);
+    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(key.toBase64())}
+        .join(kSeparator);
+}
+
+bool PasswordDigest::matches(const QString& digest, const QString& password)
+{
+    const QStringList parts = digest.split(kSeparator);
+    if (parts.size() != 4 || parts.at(0) != kScheme)
+        return false;
+    bool ok = false;
+    const int iterations = parts.at(1).toInt(&ok);
+    QByteArray salt;
+    QByteArray stored;
+    if (!ok || iterations < kMinIterations || iterations > kMaxIterations || !decodeBase64(parts.at(2), &salt)
+        || salt.isEmpty() || !decodeBase64(parts.at(3), &stored) || stored.size() != kKeyBytes)
+        return false;
+    return equalInConstantTime(deriveKey(password, salt, iterations), stored);
+}

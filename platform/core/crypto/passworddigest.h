@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Passwords are never kept: cases (property "FallPasswort") and the online
+// store's accounts keep a salted PBKDF2-SHA256 digest in the text form
+//   "pbkdf2-sha256$<iterations>$<salt, base64>$<derived key, base64>"
+// and a password is checked by deriving the key again with the stored salt
+// and iteration count.
+class PasswordDigest
+{
+public:
+    static constexpr int kIterations = 200000;
+    static constexpr int kSaltBytes = 16;
+    static constexpr int kKeyBytes = 32;
+
+    // A digest with a fresh random salt.
+    static QString makeDigest(const QString& password);
+    // Whether the password fits the digest; false for a malformed digest.
+    static bool matches(const QString& digest, const QString& password);
+};

@@ -1,0 +1,21 @@
+#include "core/global/coreglobals.h"
+
+#include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
+#include "core/project/project.h"
+
+namespace KvoPlatformApi {
+
+void resetCoreGlobals()
+{
+    GetGlobal(-1);
+    KVO::Project::reset();
+    KVO::AnyProject::reset();
+    vnOptionsGlobal::releaseStore();
+    HortelParameter::release();
+    FenuIni::resetDefaults();
+}
+
+} // namespace KvoPlatformApi

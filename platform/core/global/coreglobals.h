@@ -1,0 +1,10 @@
+#pragma once
+
+namespace KvoPlatformApi {
+
+// Back to the state of a fresh process: the global instance, the program
+// modes, the option store (read again from its file on next use), the start
+// parameters (none), the ini defaults and the test flags. For tests.
+void resetCoreGlobals();
+
+} // namespace KvoPlatformApi

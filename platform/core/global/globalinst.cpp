@@ -1,0 +1,134 @@
+#include "core/global/globalinst.h"
+
+#include "base/dirs/directories.h"
+#include "base/log/vnlog.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <memory>
+
+bool GlobalInst::isSlot(int slot)
+{
+    if (slot >= 0 && slot < databaseSlots)
+        return true;
+    vn_logAssert(__FILE__, __LINE__, "database slot %d outside 0 to %d", slot, databaseSlots - 1);
+    return false;
+}
+
+void GlobalInst::setSlotField(QString DatabaseSlot::*field, int slot, const QString& value)
+{
+    if (isSlot(slot))
+        m_databases[static_cast<size_t>(slot)].*field = value;
+}
+
+QString GlobalInst::slotField(QString DatabaseSlot::*field, int slot) const
+{
+    return isSlot(slot) ? m_databases[static_cast<size_t>(slot)].*field : QString();
+}
+
+void GlobalInst::SetDB_Name(const QString& name, int slot) { setSlotField(&DatabaseSlot::fileName, slot, name); }
+QString GlobalInst::GetDB_Name(int slot) const { return slotField(&DatabaseSlot::fileName, slot); }
+void GlobalInst::SetDB_Odbc_Name(const QString& name, int slot) { setSlotField(&DatabaseSlot::dataSourceName, slot, name); }
+QString GlobalInst::GetDB_Odbc_Name(int slot) const { return slotField(&DatabaseSlot::dataSourceName, slot); }
+void GlobalInst::SetDB_Dir(const QString& folder, int slot) { setSlotField(&DatabaseSlot::folder, slot, folder); }
+QString GlobalInst::GetDB_Dir(int slot) const { return slotField(&DatabaseSlot::folder, slot); }
+
+bool GlobalInst::isNUVVersion() const
+{
+    return vnOptionsGlobal::isProg(QStringLiteral("NV*"));
+}
+
+void GlobalInst::SetWelcherFreibetrag(int kind)
+{
+    if (kind < KEIN_FREIBETRAG || kind > GESONDERTE_FESTSTELLUNG) {
+        vn_logAssert(__FILE__, __LINE__, "reduction kind %d outside -1 to 3", kind);
+        return;
+    }
+    m_reductionKind = static_cast<WelcherFreibetragType>(kind);
+}
+
+int GlobalInst::GetBundesland(int person) const
+{
+    return person == 1 ? m_federalState[1] : m_federalState[0];
+}
+
+void GlobalInst::SetBundesland(int state, int person)
+{
+    m_federalState[person == 1 ? 1 : 0] = state;
+}
+
+QString GlobalInst::getSaveDir() const
+{
+    return KvoPlatformApi::Directories::saveDir();
+}
+
+QString GlobalInst::GethomeDir() const
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString GlobalInst::GetWriteableHomeDir() const
+{
+    return KvoPlatformApi::Directories::dataDir() + QLatin1Char('/');
+}
+
+QString GlobalInst::getDefaultFileDir() const
+{
+    return m_fileDir.isEmpty() ? getSaveDir() : m_fileDir;
+}
+
+QString GlobalInst::starterFilename() const
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+const FileVersionInfo* GlobalInst::exeFileVersionData() const
+{
+    if (!m_versionRead) {
+        m_version = FileVersionInfo::fromText(QCoreApplication::applicationVersion());
+        m_versionRead = true;
+    }
+    return m_version ? &*m_version : nullptr;
+}
+
+bool GlobalInst::TMP_isModiActive(unsigned long mask) const
+{
+    return KVO::Project::isModiActive(mask);
+}
+
+QString GlobalInst::mapModi2ShortStr(unsigned long mode)
+{
+    static const QMap<unsigned long, QString> names = {
+        {PROGRAM_MODE::EST, QStringLiteral("est")},
+        {PROGRAM_MODE::FREIBETRAG, QStringLiteral("lst")},
+        {PROGRAM_MODE::EST_KORVENNA, QStringLiteral("est")},
+        {PROGRAM_MODE::GEF_ONLY, QStringLiteral("gef")},
+        {PROGRAM_MODE::UST, QStringLiteral("ust")},
+        {PROGRAM_MODE::GEWST, QStringLiteral("gst")},
+        {PROGRAM_MODE::EUE, QStringLiteral("eur")},
+        {PROGRAM_MODE::STEUERPLANUNG, QStringLiteral("plan")},
+        {PROGRAM_MODE::MANDANTEN, QStringLiteral("mand")},
+        {PROGRAM_MODE::BRUTTO_NETTO, QStringLiteral("bn")},
+        {PROGRAM_MODE::EST_VORSCHAU, QStringLiteral("estv")},
+        {PROGRAM_MODE::UST_VA, QStringLiteral("ustva")},
+        {PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, QStringLiteral("zuz")},
+        {PROGRAM_MODE::MINIJOB, QStringLiteral("mini")},
+        {PROGRAM_MODE::MANDVERW, QStringLiteral("mv")},
+        {PROGRAM_MODE::FAHRTENBUCH, QStringLiteral("fabu")},
+    };
+    return names.value(mode, QString::number(mode));
+}
+
+GlobalInst* GetGlobal(int release)
+{
+    static std::unique_ptr<GlobalInst> instance;
+    if (release == -1) {
+        instance.reset();
+        return nullptr;
+    }
+    if (!instance)
+        instance = std::make_unique<GlobalInst>();
+    return instance.get();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+// The program's ini file: plain key/value settings such as database locations,
+// the last case and update bookkeeping. The default file is
+// "<application name>.ini" in the settings folder ("fenu.ini" unless the
+// edition set-up renames it). An object reads and writes one section: the
+// default main section unless another one is given; while the default main
+// section is empty, keys live at the top level of the file ([General]).
+class FenuIni
+{
+public:
+    FenuIni();
+    // A section of the default file, or of another ini file (for instance a
+    // patch description next to the program).
+    explicit FenuIni(const QString& section, const QString& file = QString(),
+                     QSettings::Format format = QSettings::IniFormat);
+    FenuIni(const FenuIni&) = delete;
+    FenuIni& operator=(const FenuIni&) = delete;
+
+    QString getString(const QString& key, const QString& defaultValue = QString()) const;
+    void writeString(const QString& key, const QString& value);
+    // A value that is no integer reads as the default.
+    int getInt(const QString& key, int defaultValue = 0) const;
+    // flush: write the file at once rather than when the object ends.
+    void writeInt(const QString& key, int value, bool flush = true);
+
+    QString section() const { return m_section; }
+    QString fileName() const { return m_settings.fileName(); }
+    // True when the file holds the previous year's main section.
+    bool existsLastYear() const;
+
+    // Main section of this year's program, or (previousYear) of last year's.
+    static QString getDefaultMainSection(bool previousYear = false);
+    static void setDefaultMainSection(const QString& section, bool previousYear);
+    // Base name of the default file.
+    static QString applicationName();
+    static void setApplicationName(const QString& name);
+    // Path of the ini file named name (default: the application name).
+    static QString getDefaultIniPath(const QString& name = QString());
+    // The ini data never live in a registry here.
+    static bool getDefaultModeRegistry() { return false; }
+    // Back to the defaults of a fresh process (tests).
+    static void resetDefaults();
+
+private:
+    QString key(const QString& name) const;
+
+    mutable QSettings m_settings;
+    QString m_section;
+};

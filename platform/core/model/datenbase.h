@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/data/datentyp.h"
+#include "core/model/vnpath.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// A record of the case data: a tree node named by one data-path segment
+// ("Aa_[M]", "Aa0001_", "ElsterBDSListe_[0]") that holds named values
+// (DatenTyp) and child records. A value is addressed by a data path relative
+// to a record whose last segment names the value and whose other segments
+// name the records on the way: "Aa_[M]\Aa0001_\aa1_Geburtsdatum" on the case
+// root is the value "aa1_Geburtsdatum" of the record "Aa_[M]\Aa0001_".
+//
+// The root of the tree counts changes of values (SichernNoetig); every
+// record reports to it. Records are owned by their parent; the tree lives on
+// the GUI thread.
+class DatenBase
+{
+public:
+    struct Entry
+    {
+        QString path;   // full data path of the value, from this record
+        DatenTyp value;
+    };
+
+    // A root (or a detached record) without a name.
+    DatenBase();
+    virtual ~DatenBase();
+    DatenBase(const DatenBase&) = delete;
+    DatenBase& operator=(const DatenBase&) = delete;
+
+    const DatenPathSegment& segment() const { return m_segment; }
+    DatenBase* GetParentPtr() const { return m_parent; }
+    DatenBase* GetRootPtr();
+    const DatenBase* GetRootPtr() const;
+    // 0 for the root, 1 for its children and so on.
+    int getLevel() const;
+    // The data path of this record from below the root; empty for the root.
+    QString GetPath() const;
+    QList<DatenBase*> children() const;
+
+    // The record at a path relative to this one; with create, missing records
+    // on the way are made. Null for a missing record or a malformed path
+    // (logged as a warning).
+    DatenBase* GetDB(const QString& path, bool create = false);
+    DatenBase* GetDB(const vnPath& path, bool create = false);
+
+    // The value at a path relative to this record; a generic empty value when
+    // there is none or the path is malformed.
+    DatenTyp getValue(const QString& path) const;
+    // Stores the value (type and content) at the path, making the records on
+    // the way. A real change marks the case as changed. False (nothing stored)
+    // for a malformed path.
+    bool setValue(const QString& path, const DatenTyp& value);
+    // Names of this record's own values.
+    QStringList fieldNames() const { return m_values.keys(); }
+    // Every value of this record and the records below it, in tree order.
+    QList<Entry> allValues() const;
+
+    // True when no value in this record or below holds content.
+    bool isAllEmpty() const;
+    // Removes every record below this one that holds no content.
+    void killAllEmpty();
+    // Removes every value and record below this one.
+    void ClearAll();
+    // Gives a record back after use: a record in a tree that holds no content
+    // is removed from it (and deleted); other records stay. A detached record
+    // stays with whoever made it.
+    void release();
+
+    // Unsaved changes of the case this record belongs to (kept by the root):
+    // nonzero after a change until the case is saved or loaded.
+    int SichernNoetig() const;
+    void SetSichernNoetig();
+    void ClearSichernNoetig();
+
+    // One line per value, "<path> = <type letter>:<stored text>", in tree order.
+    void dump(QStringList* lines) const;
+
+private:
+    explicit DatenBase(const DatenPathSegment& segment, DatenBase* parent);
+
+    const DatenBase* findRecord(const vnPath& path, int segmentCount) const;
+    DatenBase* child(const DatenPathSegment& segment) const;
+    void collectValues(const QString& prefix, QList<Entry>* out) const;
+
+    DatenPathSegment m_segment;
+    DatenBase* m_parent = nullptr;
+    std::vector<std::unique_ptr<DatenBase>> m_children;
+    QMap<QString, DatenTyp> m_values;
+    int m_changes = 0;
+};

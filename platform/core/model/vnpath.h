@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/model/besitzertype.h"
+
+#include <QString>
+#include <QVector>
+
+// One step of a data path: a name, optionally followed by an owner selector
+// ([M], [F] or [B]) and then optionally by an index, either in brackets ([0],
+// the n-th record of that name) or in parentheses ((1), a row of a list).
+struct DatenPathSegment
+{
+    enum IndexKind : char { NoIndex, BracketIndex, ParenIndex };
+
+    QString name;
+    BesitzerType besitzer = BesitzerKeiner;
+    IndexKind indexKind = NoIndex;
+    int index = -1;
+
+    bool hasIndex() const { return indexKind != NoIndex; }
+    QString toString() const;
+    bool operator==(const DatenPathSegment& other) const;
+    bool operator!=(const DatenPathSegment& other) const { return !(*this == other); }
+};
+
+// A data path of the case model, such as "Aa_[M]\Aa0001_\aa1_Geburtsdatum":
+// segments separated by a backslash (paths are identifiers, not file paths).
+// Grammar of a segment:
+//   name      = (letter | "_") { letter | digit | "_" }
+//   segment   = name [ "[" ("M"|"F"|"B") "]" ] [ "[" digits "]" | "(" digits ")" ]
+// A malformed text gives an invalid path whose errorString() says what is
+// wrong and where (1-based character position).
+class vnPath
+{
+public:
+    vnPath() = default;
+    explicit vnPath(const QString& text);
+
+    // Parses text; on error returns an invalid path and fills *error.
+    static vnPath parse(const QString& text, QString* error = nullptr);
+
+    bool isValid() const { return m_error.isEmpty() && !m_segments.isEmpty(); }
+    QString errorString() const { return m_error; }
+
+    const QVector<DatenPathSegment>& segments() const { return m_segments; }
+    int count() const { return m_segments.size(); }
+    const DatenPathSegment& last() const { return m_segments.last(); }
+    // All segments but the last (empty for a one-segment path).
+    vnPath parentPath() const;
+
+    QString toString() const;
+    // The owner of the first segment that selects one.
+    BesitzerType getBesitzer() const;
+    // Whether one of the segments has this name (owner and index ignored).
+    bool containsName(const QString& name) const;
+    // Whether the leading segments equal those of prefix.
+    bool startsWith(const vnPath& prefix) const;
+
+    bool operator==(const vnPath& other) const { return m_segments == other.m_segments && m_error == other.m_error; }
+    bool operator!=(const vnPath& other) const { return !(*this == other); }
+
+    static constexpr QChar separator() { return QChar('\\'); }
+
+private:
+    QVector<DatenPathSegment> m_segments;
+    QString m_error;
+};

@@ -1,0 +1,223 @@
+#include "core/options/optionfile.h"
+
+#include "base/log/vnlog.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace KvoPlatformApi {
+
+namespace {
+
+const QString kDefaultSection = QStringLiteral("Default");
+const QString kFilePropertiesSection = QStringLiteral("FileProperties");
+
+// Keys whose values never leave memory: the password of a case being opened
+// and whether it has been asked for.
+bool isSessionOnlyKey(const QString& key)
+{
+    return key == QLatin1String("TempPasswort") || key == QLatin1String("PasswortAbgefragt");
+}
+
+bool hasPathSeparator(const QString& text)
+{
+    return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
+}
+
+bool isWellFormedText(DatenTyp::Typ typ, const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    bool ok = true;
+    switch (typ) {
+    case DatenTyp::Int: text.toInt(&ok); return ok;
+    case DatenTyp::Unsigned: text.toUInt(&ok); return ok;
+    case DatenTyp::Amount:
+    case DatenTyp::Double: text.toDouble(&ok); return ok;
+    case DatenTyp::Bool: return text == QLatin1String("0") || text == QLatin1String("1");
+    case DatenTyp::Date: return QDate::fromString(text, Qt::ISODate).isValid();
+    case DatenTyp::Text:
+    case DatenTyp::LongText: return true;
+    case DatenTyp::Generic: return false;
+    }
+    return false;
+}
+
+bool isTypeLetter(QChar letter)
+{
+    return QStringLiteral("GILBWFSUD").contains(letter);
+}
+
+bool isWellFormedLine(const QString& line)
+{
+    const QString t = line.trimmed();
+    return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))
+           || (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+           || t.indexOf(QLatin1Char('=')) > 0;
+}
+
+} // namespace
+
+OptionFile::OptionFile(const QString& path)
+    : m_settings(path, QSettings::IniFormat)
+{
+}
+
+QString OptionFile::fileSection(const QString& section)
+{
+    return section.isEmpty() ? kDefaultSection : section;
+}
+
+QString OptionFile::optionSection(const QString& fileSection)
+{
+    return fileSection == kDefaultSection ? QString() : fileSection;
+}
+
+bool OptionFile::isStorable(const QString& section, const QString& key)
+{
+    return !key.isEmpty() && !hasPathSeparator(key) && !hasPathSeparator(section)
+           && section != kFilePropertiesSection && !isSessionOnlyKey(key);
+}
+
+QString OptionFile::encode(const DatenTyp& value)
+{
+    return QString(QLatin1Char(value.getTyp())) + QLatin1Char(':') + value.toStorageText();
+}
+
+bool OptionFile::decode(const QString& text, DatenTyp* value)
+{
+    if (text.size() < 2 || text.at(1) != QLatin1Char(':') || !isTypeLetter(text.at(0)))
+        return false;
+    const auto typ = static_cast<DatenTyp::Typ>(text.at(0).toLatin1());
+    const QString body = text.mid(2);
+    if (typ == DatenTyp::Generic ? !body.isEmpty() : !isWellFormedText(typ, body))
+        return false;
+    *value = DatenTyp::fromStorageText(typ, body);
+    return true;
+}
+
+QMap<QString, OptionFile::Section> OptionFile::load()
+{
+    m_settings.sync();
+    logMalformedLines();
+    for (const QString& key : m_settings.childKeys())
+        logSkipped(QStringLiteral("key %1 outside a section").arg(key));
+
+    QMap<QString, Section> sections;
+    bool purged = false;
+    for (const QString& group : m_settings.childGroups()) {
+        const QString name = optionSection(group);
+        Section& section = sections[name];
+        m_settings.beginGroup(group);
+        for (const QString& key : m_settings.childKeys()) {
+            DatenTyp value;
+            const QVariant raw = m_settings.value(key);
+            if (!isStorable(name, key)) {
+                // Never kept on disk: drop what an older program may have left.
+                logSkipped(QStringLiteral("[%1] %2: not kept in this file").arg(group, key));
+                m_settings.remove(key);
+                purged = true;
+            } else if (raw.type() != QVariant::String || !decode(raw.toString(), &value))
+                logSkipped(QStringLiteral("[%1] %2: malformed value").arg(group, key));
+            else
+                section.values.insert(key, value);
+        }
+        for (const QString& child : m_settings.childGroups()) {
+            QVector<vnOptionGroup::Entry> entries;
+            if (readGroup(child, &entries))
+                section.groups.insert(child, entries);
+            else
+                logSkipped(QStringLiteral("[%1] %2: neither value nor option group").arg(group, child));
+        }
+        m_settings.endGroup();
+    }
+    if (purged)
+        flush();
+    return sections;
+}
+
+bool OptionFile::readGroup(const QString& name, QVector<vnOptionGroup::Entry>* entries)
+{
+    // A group larger than any list the program keeps is a damaged file.
+    constexpr int maxEntries = 10000;
+    if (!m_settings.contains(name + QStringLiteral("/size"))
+        || m_settings.value(name + QStringLiteral("/size")).toInt() > maxEntries)
+        return false;
+    const int size = m_settings.beginReadArray(name);
+    for (int i = 0; i < size; ++i) {
+        m_settings.setArrayIndex(i);
+        vnOptionGroup::Entry entry;
+        for (const QString& key : m_settings.childKeys()) {
+            DatenTyp value;
+            const QVariant raw = m_settings.value(key);
+            if (raw.type() == QVariant::String && decode(raw.toString(), &value))
+                entry.insert(key, value);
+            else
+                logSkipped(QStringLiteral("%1 entry %2, %3: malformed value").arg(name).arg(i + 1).arg(key));
+        }
+        entries->append(entry);
+    }
+    m_settings.endArray();
+    return true;
+}
+
+void OptionFile::writeValue(const QString& section, const QString& key, const DatenTyp& value)
+{
+    if (!isStorable(section, key))
+        return;
+    m_settings.setValue(fileSection(section) + QLatin1Char('/') + key, encode(value));
+    flush();
+}
+
+void OptionFile::writeGroup(const QString& section, const QString& name,
+                            const QVector<vnOptionGroup::Entry>& entries)
+{
+    if (!isStorable(section, name))
+        return;
+    m_settings.beginGroup(fileSection(section));
+    m_settings.remove(name);
+    m_settings.beginWriteArray(name, entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        m_settings.setArrayIndex(i);
+        const vnOptionGroup::Entry& entry = entries.at(i);
+        for (auto it = entry.cbegin(); it != entry.cend(); ++it)
+            if (isStorable(section, it.key()))
+                m_settings.setValue(it.key(), encode(it.value()));
+    }
+    m_settings.endArray();
+    m_settings.endGroup();
+    flush();
+}
+
+void OptionFile::flush()
+{
+    m_settings.sync();
+    if (m_settings.status() == QSettings::AccessError)
+        vn_logError(QStringLiteral("option file %1 could not be written").arg(path()));
+}
+
+void OptionFile::logMalformedLines() const
+{
+    QFile file(path());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&file);
+    int number = 0;
+    bool found = false;
+    while (!in.atEnd()) {
+        ++number;
+        if (!isWellFormedLine(in.readLine())) {
+            logSkipped(QStringLiteral("line %1 is malformed").arg(number));
+            found = true;
+        }
+    }
+    if (!found && m_settings.status() == QSettings::FormatError)
+        logSkipped(QStringLiteral("the file has format errors"));
+}
+
+void OptionFile::logSkipped(const QString& what) const
+{
+    vn_logWarning(QStringLiteral("option file %1: %2; skipped").arg(path(), what));
+}
+
+} // namespace KvoPlatformApi

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/options/vnoptiongroup.h"
+
+#include <QMap>
+#include <QSettings>
+#include <QString>
+#include <QVector>
+
+namespace KvoPlatformApi {
+
+// The file behind the persistent options, an INI file read and written with
+// QSettings. Each option section is an INI section; the default section (the
+// empty name) is stored as [Default]. A value is its type letter, a colon and
+// its locale-free text (DatenTyp::toStorageText), e.g. "W:1234.56", "S:Text",
+// "D:2017-12-31". An option group is an array below its section:
+// "Group\size" and "Group\<n>\<key>", entries numbered from 1.
+// Lines and values that do not fit this format are skipped and logged.
+class OptionFile
+{
+public:
+    struct Section
+    {
+        QMap<QString, DatenTyp> values;
+        QMap<QString, QVector<vnOptionGroup::Entry>> groups;
+    };
+
+    explicit OptionFile(const QString& path);
+
+    QString path() const { return m_settings.fileName(); }
+    // Every well-formed section, value and group of the file.
+    QMap<QString, Section> load();
+
+    void writeValue(const QString& section, const QString& key, const DatenTyp& value);
+    void writeGroup(const QString& section, const QString& name, const QVector<vnOptionGroup::Entry>& entries);
+
+    // Keys that may reach the file: not empty, no path separators, and not one
+    // of the keys kept for the session only (case passwords and their state).
+    static bool isStorable(const QString& section, const QString& key);
+
+    static QString encode(const DatenTyp& value);
+    // False when the text is no well-formed value.
+    static bool decode(const QString& text, DatenTyp* value);
+
+private:
+    static QString fileSection(const QString& section);
+    static QString optionSection(const QString& fileSection);
+    bool readGroup(const QString& name, QVector<vnOptionGroup::Entry>* entries);
+    void flush();
+    void logMalformedLines() const;
+    void logSkipped(const QString& what) const;
+
+    QSettings m_settings;
+};
+
+} // namespace KvoPlatformApi

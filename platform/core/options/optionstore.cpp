@@ -1,0 +1,94 @@
+#include "core/options/optionstore.h"
+
+#include "base/dirs/directories.h"
+#include "core/options/vnoptiongroup.h"
+#include "core/options/vnoptionobserver.h"
+
+namespace KvoPlatformApi {
+
+namespace {
+
+struct GroupDefinition
+{
+    const char* section;
+    const char* name;
+    QStringList entryKeys;
+};
+
+// The option groups the program uses, with the keys of every entry.
+const std::vector<GroupDefinition>& builtInGroups()
+{
+    static const std::vector<GroupDefinition> groups = {
+        {"", "LastDueDirectoriesList", {QStringLiteral("LastDueDirectoriesListModi"),
+                                        QStringLiteral("LastDueDirectoriesListDir")}},
+        {"", "LastFilesList", {QStringLiteral("LastFilesListFile"), QStringLiteral("LastFilesListModi"),
+                               QStringLiteral("LastFilesListTolmcloudId"), QStringLiteral("LastFilesListSaveUser"),
+                               QStringLiteral("LastFilesListSaveUserId"), QStringLiteral("LastFilesListTolmcloudFall")}},
+    };
+    return groups;
+}
+
+} // namespace
+
+OptionStore::OptionStore(const QString& path)
+    : m_file(path)
+{
+    for (const QString& name : {QString(), QStringLiteral("Private"), QStringLiteral("Printer")})
+        ensureSection(name);
+    m_sections.emplace(filePropertiesSection(),
+                       std::make_unique<vnOptionsDict>(filePropertiesSection(), [](const vnOption&) {
+                           vnOptionObserver::instance()->notifyChanged();
+                       }));
+    for (const GroupDefinition& group : builtInGroups())
+        ensureSection(QLatin1String(group.section))->addGroup(QLatin1String(group.name), group.entryKeys);
+    load();
+}
+
+OptionStore::~OptionStore() = default;
+
+QString OptionStore::defaultPath()
+{
+    return Directories::settingsDir() + QStringLiteral("/options.ini");
+}
+
+vnOptionsDict* OptionStore::section(const QString& name) const
+{
+    const auto it = m_sections.find(name);
+    return it == m_sections.end() ? nullptr : it->second.get();
+}
+
+vnOptionsDict* OptionStore::ensureSection(const QString& name)
+{
+    if (vnOptionsDict* existing = section(name))
+        return existing;
+    auto dict = std::make_unique<vnOptionsDict>(name, storeFunction(name));
+    return m_sections.emplace(name, std::move(dict)).first->second.get();
+}
+
+vnOption::StoreFunction OptionStore::storeFunction(const QString& section)
+{
+    return [this, section](const vnOption& option) {
+        if (const auto* group = dynamic_cast<const vnOptionGroup*>(&option))
+            m_file.writeGroup(section, group->key(), group->entries());
+        else
+            m_file.writeValue(section, option.key(), option.data());
+        vnOptionObserver::instance()->notifyChanged();
+    };
+}
+
+void OptionStore::load()
+{
+    const QMap<QString, OptionFile::Section> sections = m_file.load();
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        vnOptionsDict* dict = ensureSection(it.key());
+        const OptionFile::Section& loaded = it.value();
+        for (auto value = loaded.values.cbegin(); value != loaded.values.cend(); ++value)
+            dict->loadData(value.key(), value.value());
+        for (auto group = loaded.groups.cbegin(); group != loaded.groups.cend(); ++group) {
+            if (vnOptionGroup* target = dict->addGroup(group.key(), QStringList()))
+                target->setEntries(group.value());
+        }
+    }
+}
+
+} // namespace KvoPlatformApi

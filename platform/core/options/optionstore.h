@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/options/optionfile.h"
+#include "core/options/vnoptionsdict.h"
+
+#include <QString>
+#include <map>
+#include <memory>
+
+namespace KvoPlatformApi {
+
+// The sections of the options: loaded from the option file, changed in
+// memory, and written back option by option (or group by group) as they are
+// stored. The sections "", "Private" and "Printer" and the built-in option
+// groups always exist. "FileProperties" holds the properties of the open case
+// in memory; the case store loads and saves them with the case, the option
+// file never sees them.
+class OptionStore
+{
+public:
+    explicit OptionStore(const QString& path);
+    ~OptionStore();
+    OptionStore(const OptionStore&) = delete;
+    OptionStore& operator=(const OptionStore&) = delete;
+
+    // "options.ini" in the settings folder.
+    static QString defaultPath();
+    static QString filePropertiesSection() { return QStringLiteral("FileProperties"); }
+
+    QString path() const { return m_file.path(); }
+    // Null when the section does not exist.
+    vnOptionsDict* section(const QString& name) const;
+    vnOptionsDict* ensureSection(const QString& name);
+    vnOptionsDict& fileProperties() { return *section(filePropertiesSection()); }
+
+private:
+    void load();
+    vnOption::StoreFunction storeFunction(const QString& section);
+
+    OptionFile m_file;
+    std::map<QString, std::unique_ptr<vnOptionsDict>> m_sections;
+};
+
+} // namespace KvoPlatformApi

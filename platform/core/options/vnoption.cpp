@@ -1,0 +1,43 @@
+#include "core/options/vnoption.h"
+
+#include <utility>
+
+vnOption::vnOption(const QString& key, StoreFunction store)
+    : m_key(key)
+    , m_store(std::move(store))
+{
+}
+
+vnOption::~vnOption() = default;
+
+void vnOption::setData(const DatenTyp& value)
+{
+    m_value = value;
+    m_sessionOnly = false;
+}
+
+void vnOption::setSessionData(const DatenTyp& value)
+{
+    m_value = value;
+    m_sessionOnly = true;
+}
+
+bool vnOption::isData(const DatenTyp& value) const
+{
+    return sameValue(m_value, value);
+}
+
+void vnOption::write()
+{
+    if (!m_sessionOnly && m_store)
+        m_store(*this);
+}
+
+bool vnOption::sameValue(const DatenTyp& a, const DatenTyp& b)
+{
+    if (a.isEmptyValue() || b.isEmptyValue())
+        return a.isEmptyValue() == b.isEmptyValue();
+    if (a.isArithmetisch() && b.isArithmetisch())
+        return a.toDouble() == b.toDouble();
+    return a.toQString() == b.toQString();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/data/datentyp.h"
+
+#include <QString>
+#include <functional>
+
+// One option: a key and its typed value inside a section of the option store
+// (or inside an entry of an option group). setData changes the value in
+// memory; write() stores it where the option lives. A value set for the
+// session only (vnOptionsGlobal::updateOptionDataNotPersistent) is never
+// stored by write(); it lasts until the program ends.
+class vnOption
+{
+public:
+    // Stores an option where it lives (the option file, a group); may be empty.
+    using StoreFunction = std::function<void(const vnOption&)>;
+
+    vnOption(const QString& key, StoreFunction store);
+    virtual ~vnOption();
+    vnOption(const vnOption&) = delete;
+    vnOption& operator=(const vnOption&) = delete;
+
+    const QString& key() const { return m_key; }
+    const DatenTyp& data() const { return m_value; }
+    DatenTyp getData() const { return m_value; }
+    void setData(const DatenTyp& value);
+    // Value for this session only: write() will not store it.
+    void setSessionData(const DatenTyp& value);
+    bool isSessionOnly() const { return m_sessionOnly; }
+
+    // Same value: numbers compare by amount, everything else by its text.
+    bool isData(const DatenTyp& value) const;
+    // The value is switched on (a nonzero number).
+    bool isActive() const { return m_value.toBool(); }
+
+    virtual void write();
+
+    static bool sameValue(const DatenTyp& a, const DatenTyp& b);
+
+private:
+    QString m_key;
+    DatenTyp m_value;
+    bool m_sessionOnly = false;
+    StoreFunction m_store;
+};

@@ -1,0 +1,7 @@
+#include "core/options/vnoptionobserver.h"
+
+vnOptionObserver* vnOptionObserver::instance()
+{
+    static vnOptionObserver observer;
+    return &observer;
+}

@@ -1,0 +1,112 @@
+#include "core/options/vnoptionsglobal.h"
+
+#include "core/options/componentswitches.h"
+#include "core/options/optionstore.h"
+#include "core/params/hortelparameter.h"
+
+#include <QRegularExpression>
+#include <memory>
+
+using KvoPlatformApi::OptionStore;
+
+namespace {
+
+std::unique_ptr<OptionStore>& storeInstance()
+{
+    static std::unique_ptr<OptionStore> instance;
+    return instance;
+}
+
+// "*" stands for any text; everything else stands for itself.
+bool matchesPattern(const QString& pattern, const QString& text)
+{
+    QStringList parts = pattern.split(QLatin1Char('*'));
+    for (QString& part : parts)
+        part = QRegularExpression::escape(part);
+    const QRegularExpression expression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))));
+    return expression.match(text).hasMatch();
+}
+
+} // namespace
+
+OptionStore& vnOptionsGlobal::store()
+{
+    std::unique_ptr<OptionStore>& instance = storeInstance();
+    if (!instance)
+        instance = std::make_unique<OptionStore>(OptionStore::defaultPath());
+    return *instance;
+}
+
+void vnOptionsGlobal::releaseStore()
+{
+    storeInstance().reset();
+}
+
+vnOption* vnOptionsGlobal::getOption(const QString& key, const QString& section)
+{
+    const vnOptionsDict* dict = store().section(section);
+    return dict ? dict->getOption(key) : nullptr;
+}
+
+bool vnOptionsGlobal::getBoolOption(const QString& key, const QString& section)
+{
+    const vnOption* option = getOption(key, section);
+    return option && option->isActive();
+}
+
+DatenTyp vnOptionsGlobal::getOptionData(const QString& key, const QString& section)
+{
+    const vnOption* option = getOption(key, section);
+    return option ? option->data() : DatenTyp();
+}
+
+bool vnOptionsGlobal::isOptionData(const DatenTyp& value, const QString& key, const QString& section)
+{
+    const vnOption* option = getOption(key, section);
+    return option && option->isData(value);
+}
+
+void vnOptionsGlobal::updateOptionData(const DatenTyp& value, const QString& key, const QString& section)
+{
+    store().ensureSection(section)->setData(key, value);
+}
+
+void vnOptionsGlobal::updateOptionDataNotPersistent(const DatenTyp& value, const QString& key,
+                                                    const QString& section)
+{
+    store().ensureSection(section)->setDataNotPersistent(key, value);
+    getOptionObserver()->notifyChanged();
+}
+
+vnOptionsDict* vnOptionsGlobal::getOptionsDict(const QString& section)
+{
+    return store().section(section);
+}
+
+bool vnOptionsGlobal::isProg(const QString& pattern)
+{
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    return matchesPattern(pattern, parameters ? parameters->getProgId() : QString());
+}
+
+bool vnOptionsGlobal::isComponent(const QString& name)
+{
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    bool on = false;
+    if (parameters && parameters->getSwitch(name, &on))
+        return on;
+    if (const vnOption* option = getOption(name))
+        return option->isActive();
+    return KvoPlatformApi::ComponentSwitches::defaultValue(name);
+}
+
+QMap<QString, DatenTyp> vnOptionsGlobal::filePropertiesSnapshot()
+{
+    return store().fileProperties().values();
+}
+
+void vnOptionsGlobal::replaceFileProperties(const QMap<QString, DatenTyp>& properties)
+{
+    store().fileProperties().replaceValues(properties);
+    getOptionObserver()->notifyChanged();
+}

@@ -1,0 +1,461 @@
+#include "fenutest.h"
+
+#include "core/case/casefileerror.h"
+#include "core/case/casefileversion.h"
+#include "core/case/caseprogrammode.h"
+#include "core/case/casestore.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/steuer.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kBirthday = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum");
+
+// A case with a value of every type, properties, filters and visited forms.
+Steuer* fillCase(ProjektIndex slot)
+{
+    Steuer* steuer = vn_neuesProjekt(slot);
+    steuer->setProgramMode(CaseProgramMode::kIncomeTax);
+    steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("Jürgen"));
+    steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Muster"));
+    steuer->setValue(kBirthday, DatenTyp(QDate(1970, 5, 1)));
+    steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Kinder"), DatenTyp(-3));
+    steuer->setValue(QStringLiteral("Aa_[F]\\Aa0001_\\aa1_Steuernummer"), DatenTyp(4294967295u));
+    steuer->setValue(QStringLiteral("Aa_[F]\\Aa0001_\\aa1_Verheiratet"), DatenTyp(true));
+    steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Betrag"), DatenTyp::amount(1234.56));
+    steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Satz"), DatenTyp(0.1 + 0.2));
+    steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Notiz"), DatenTyp::longText(QStringLiteral("Zeile 1\nZeile 2 ' \" ; --")));
+    steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Leer"), DatenTyp::ofType(DatenTyp::Date));
+    steuer->setValue(QStringLiteral("Losst_[M]\\ElsterBDSListe_[1]\\Generisch"), DatenTyp());
+    steuer->setProperty(QStringLiteral("FallUrspruenglicherModi"), DatenTyp(1));
+    steuer->setProperty(QStringLiteral("Musterfall"), DatenTyp(false));
+    steuer->setProperty(QStringLiteral("FallUrspruenglicherName"), DatenTyp("Fall Muster"));
+    steuer->setMainFilter(0x5);
+    steuer->setSubFilter(-3);
+    steuer->addVisitedNode(vnPath(QStringLiteral("AA[M]\\AA0001")), false);
+    steuer->addVisitedNode(vnPath(QStringLiteral("AA[F]\\AA0001")), true);
+    return steuer;
+}
+
+QStringList dumpOf(const Steuer* steuer)
+{
+    QStringList lines;
+    steuer->dump(&lines);
+    return lines;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Runs statements on a file outside the store, to make broken or foreign files.
+void runSql(const QString& path, const QStringList& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(statement), qPrintable(statement));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+
+// The page of the file that holds the table's rows (small tables fit in one).
+int rootPageOf(const QString& path, const QString& table)
+{
+    int page = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table))
+            && query.next())
+            page = query.value(0).toInt();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    return page;
+}
+
+// Overwrites one page (page size from the file's header) after its first bytes.
+QByteArray withPageOverwritten(const QByteArray& file, int page)
+{
+    const int pageSize = (uchar(file.at(16)) << 8) | uchar(file.at(17));
+    const int start = (page - 1) * pageSize + 16;
+    return file.left(start) + QByteArray(pageSize - 16, '\xff') + file.mid(start + pageSize - 16);
+}
+
+QString headerUpdate(const QString& key, const QString& value)
+{
+    return QStringLiteral("UPDATE header SET value = '%1' WHERE key = '%2'").arg(value, key);
+}
+
+} // namespace
+
+class CaseStoreTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    const ProjektIndex m_slot = ProjektIndex::defaultIndex();
+
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+    // A saved case file made through the store.
+    QString savedCase(const QString& name)
+    {
+        const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+        fillCase(work);
+        const QString path = filePath(name);
+        const int result = CaseStore::save(path, work);
+        DeleteSteuerPtr(work);
+        return result == CaseFileOk ? path : QString();
+    }
+
+private slots:
+    void init()
+    {
+        CaseProgramMode::setCurrentModeQuery(nullptr);
+        CaseStore::setSaveInterruptionForTests(nullptr);
+    }
+
+    void slotsHoldCasesUntilDiscarded()
+    {
+        QCOMPARE(ProjektIndex::activeIndex(), ProjektIndex::defaultIndex());
+        const ProjektIndex freeSlot = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(freeSlot.slot(), ProjektIndex::kFirstFreeSlot);
+        QVERIFY(!GetSteuerPtr(freeSlot));
+
+        Steuer* steuer = vn_neuesProjekt(freeSlot);
+        QVERIFY(steuer);
+        QCOMPARE(GetSteuerPtr(freeSlot), steuer);
+        QCOMPARE(steuer->GetProjektIndex(), freeSlot);
+        QCOMPARE(steuer->taxYear(), CaseFileVersion::kTaxYear);
+        QCOMPARE(vn_getNextFreeSteuerPtrIndex().slot(), ProjektIndex::kFirstFreeSlot + 1);
+
+        ProjektIndex(freeSlot.slot(), true);
+        QCOMPARE(ProjektIndex::activeIndex(), freeSlot);
+        DeleteSteuerPtr(freeSlot);
+        QVERIFY(!GetSteuerPtr(freeSlot));
+        QCOMPARE(ProjektIndex::activeIndex(), ProjektIndex::defaultIndex());
+        QCOMPARE(vn_getNextFreeSteuerPtrIndex(), freeSlot);
+
+        QVERIFY(!vn_neuesProjekt(ProjektIndex()));
+        QVERIFY(!GetSteuerPtr(ProjektIndex(ProjektIndex::kSlotCount)));
+    }
+
+    void savedCaseReloadsValueByValue()
+    {
+        Steuer* original = fillCase(m_slot);
+        QVERIFY(original->SichernNoetig() != 0);
+        const QStringList values = dumpOf(original);
+        const auto properties = original->properties();
+        const QString path = filePath(QStringLiteral("roundtrip.fenu"));
+
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        QCOMPARE(original->SichernNoetig(), 0);
+
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(vn_ladenDB(path, other, 0, nullptr, 0), int(CaseFileOk));
+        const Steuer* loaded = GetSteuerPtr(other);
+        QVERIFY(loaded);
+        QCOMPARE(dumpOf(loaded), values);
+        for (const DatenBase::Entry& entry : original->allValues()) {
+            const DatenTyp value = loaded->getValue(entry.path);
+            QCOMPARE(value.getTyp(), entry.value.getTyp());
+            QVERIFY2(value == entry.value, qPrintable(entry.path));
+        }
+        QCOMPARE(loaded->properties(), properties);
+        QCOMPARE(loaded->getMainFilter(), 0x5);
+        QCOMPARE(loaded->getSubFilter(), -3);
+        QCOMPARE(loaded->visitedNodes(), original->visitedNodes());
+        QCOMPARE(loaded->programMode(), quint32(CaseProgramMode::kIncomeTax));
+        QCOMPARE(loaded->taxYear(), CaseFileVersion::kTaxYear);
+        QCOMPARE(loaded->SichernNoetig(), 0);
+        DeleteSteuerPtr(other);
+
+        // Saving again replaces the file and leaves no temporary file behind.
+        original->setValue(kBirthday, DatenTyp(QDate(1971, 6, 2)));
+        QCOMPARE(vn_sichernDB(path, m_slot), int(CaseFileOk));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("roundtrip.fenu")});
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(other)->getValue(kBirthday).toDate(), QDate(1971, 6, 2));
+        DeleteSteuerPtr(other);
+    }
+
+    void failedSaveLeavesOldFile_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("temporary file made") << int(CaseStore::SaveStep::TempFileCreated) << false;
+        QTest::newRow("content written, not committed") << int(CaseStore::SaveStep::ContentWritten) << false;
+        QTest::newRow("complete, not yet renamed") << int(CaseStore::SaveStep::BeforeReplace) << false;
+        QTest::newRow("read-only folder") << -1 << true;
+    }
+
+    void failedSaveLeavesOldFile()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, readOnlyFolder);
+        if (readOnlyFolder && ::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("fall.fenu"));
+        Steuer* steuer = fillCase(m_slot);
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        const QByteArray before = contentsOf(path);
+
+        steuer->setValue(kBirthday, DatenTyp(QDate(1999, 1, 1)));
+        if (readOnlyFolder)
+            QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        else
+            CaseStore::setSaveInterruptionForTests([step](CaseStore::SaveStep s) { return int(s) == step; });
+
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileWriteFailed));
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QCOMPARE(contentsOf(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("fall.fenu")});
+        QVERIFY(steuer->SichernNoetig() != 0);  // still unsaved
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(other)->getValue(kBirthday).toDate(), QDate(1970, 5, 1));
+        DeleteSteuerPtr(other);
+    }
+
+    void saveWithoutCaseOrFolderFails()
+    {
+        const ProjektIndex empty = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::save(filePath(QStringLiteral("leer.fenu")), empty), int(CaseFileNoCase));
+        fillCase(m_slot);
+        QCOMPARE(CaseStore::save(filePath(QStringLiteral("fehlt/fall.fenu")), m_slot), int(CaseFileWriteFailed));
+        QCOMPARE(CaseStore::save(m_dir.path(), m_slot), int(CaseFileWriteFailed));
+        QCOMPARE(CaseStore::save(QString(), m_slot), int(CaseFileWriteFailed));
+    }
+
+    // Each row makes a file that must not be opened; the slot keeps its case.
+    void refusedFilesLeaveTheSlot_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        // What the header check says; it does not read the values.
+        QTest::addColumn<int>("headerError");
+        QTest::newRow("missing") << "missing" << int(CaseFileMissing) << int(CaseFileMissing);
+        QTest::newRow("plain text") << "text" << int(CaseFileNotACaseFile) << int(CaseFileNotACaseFile);
+        QTest::newRow("empty file") << "empty" << int(CaseFileDamaged) << int(CaseFileDamaged);
+        QTest::newRow("signature only") << "signature" << int(CaseFileDamaged) << int(CaseFileDamaged);
+        QTest::newRow("truncated") << "truncated" << int(CaseFileDamaged) << int(CaseFileDamaged);
+        QTest::newRow("corrupt header page") << "corrupt header" << int(CaseFileDamaged) << int(CaseFileDamaged);
+        QTest::newRow("corrupt values page") << "corrupt values" << int(CaseFileDamaged) << 0;
+        QTest::newRow("other SQLite database") << "foreign sqlite" << int(CaseFileNotACaseFile) << int(CaseFileNotACaseFile);
+        QTest::newRow("header without version") << "no version" << int(CaseFileDamaged) << int(CaseFileDamaged);
+        QTest::newRow("value of wrong type") << "bad value" << int(CaseFileDamaged) << 0;
+        QTest::newRow("malformed data path") << "bad path" << int(CaseFileDamaged) << 0;
+        QTest::newRow("newer format") << "newer format" << int(CaseFileNewerFormat) << int(CaseFileNewerFormat);
+        QTest::newRow("other program") << "other program" << int(CaseFileOtherProgram) << int(CaseFileOtherProgram);
+        QTest::newRow("later tax year") << "later year" << int(CaseFileOtherProgram) << int(CaseFileOtherProgram);
+        QTest::newRow("earlier tax year") << "earlier year" << int(CaseFilePreviousYear) << int(CaseFilePreviousYear);
+    }
+
+    void refusedFilesLeaveTheSlot()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        QFETCH(int, headerError);
+
+        const QString path = kind == QLatin1String("missing") ? filePath(QStringLiteral("gibtsnicht.fenu"))
+                                                              : savedCase(QStringLiteral("refused.fenu"));
+        QVERIFY(!path.isEmpty());
+        const QByteArray saved = contentsOf(path);
+        if (kind == QLatin1String("text"))
+            writeFile(path, "Name;Betrag\nMuster;12\n");
+        else if (kind == QLatin1String("empty"))
+            writeFile(path, QByteArray());
+        else if (kind == QLatin1String("signature"))
+            writeFile(path, saved.left(40));
+        else if (kind == QLatin1String("truncated"))
+            writeFile(path, saved.left(saved.size() / 2));
+        else if (kind == QLatin1String("corrupt header"))
+            writeFile(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("header"))));
+        else if (kind == QLatin1String("corrupt values"))
+            writeFile(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("case_values"))));
+        else if (kind == QLatin1String("foreign sqlite"))
+            runSql(path, {QStringLiteral("DROP TABLE header"), QStringLiteral("CREATE TABLE kunden(name TEXT)")});
+        else if (kind == QLatin1String("no version"))
+            runSql(path, {QStringLiteral("DELETE FROM header WHERE key = 'format_version'")});
+        else if (kind == QLatin1String("bad value"))
+            runSql(path, {QStringLiteral("UPDATE case_values SET value = 'viel' WHERE type = 'I'")});
+        else if (kind == QLatin1String("bad path"))
+            runSql(path, {QStringLiteral("UPDATE case_values SET path = 'Aa_[X]\\aa1' WHERE type = 'I'")});
+        else if (kind == QLatin1String("newer format"))
+            runSql(path, {headerUpdate(QStringLiteral("format_version"), QStringLiteral("2"))});
+        else if (kind == QLatin1String("other program"))
+            runSql(path, {headerUpdate(QStringLiteral("program_id"), QString::number(0x10112))});
+        else if (kind == QLatin1String("later year"))
+            runSql(path, {headerUpdate(QStringLiteral("tax_year"), QStringLiteral("2018"))});
+        else if (kind == QLatin1String("earlier year"))
+            runSql(path, {headerUpdate(QStringLiteral("tax_year"), QStringLiteral("2016")),
+                          headerUpdate(QStringLiteral("previous_year"), QStringLiteral("1"))});
+
+        Steuer* before = vn_neuesProjekt(m_slot);
+        before->setValue(kBirthday, DatenTyp(QDate(1960, 1, 1)));
+        const int changes = before->SichernNoetig();
+
+        QCOMPARE(HortelProjectInfo(path).getErrorValue(0), headerError);
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), error);
+        QCOMPARE(GetSteuerPtr(m_slot), before);
+        QCOMPARE(before->getValue(kBirthday).toDate(), QDate(1960, 1, 1));
+        QCOMPARE(before->SichernNoetig(), changes);
+    }
+
+    // What the header check says about a file, for opening (kind 0) and as a
+    // takeover source (kind 1), depending on the current program mode.
+    void fileInfoCodes_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<quint32>("currentMode");
+        QTest::addColumn<int>("open");
+        QTest::addColumn<int>("takeover");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("current");
+
+        const quint32 none = CaseProgramMode::kFromFile;
+        QTest::newRow("this year, no mode chosen") << QStringList() << none << 0 << int(CaseFileOtherMode) << true << true;
+        QTest::newRow("this year, its mode") << QStringList() << quint32(1) << 0 << int(CaseFileOtherMode) << true << true;
+        QTest::newRow("this year, other mode") << QStringList() << quint32(0x200) << int(CaseFileOtherMode)
+                                               << int(CaseFileOtherMode) << true << true;
+        QTest::newRow("second edition's return in mode 1")
+            << QStringList{headerUpdate(QStringLiteral("program_mode"), QStringLiteral("4"))} << quint32(1) << 0
+            << int(CaseFileOtherMode) << true << true;
+        QTest::newRow("earlier year")
+            << QStringList{headerUpdate(QStringLiteral("tax_year"), QStringLiteral("2016"))} << none
+            << int(CaseFilePreviousYear) << 0 << true << false;
+        QTest::newRow("earlier year by mark")
+            << QStringList{headerUpdate(QStringLiteral("previous_year"), QStringLiteral("1"))} << quint32(1)
+            << int(CaseFilePreviousYear) << 0 << true << false;
+        QTest::newRow("newer build")
+            << QStringList{headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.7"))} << none
+            << int(CaseFileNewerVersion) << int(CaseFileOtherMode) << true << true;
+        QTest::newRow("older build")
+            << QStringList{headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.0"))} << none << 0
+            << int(CaseFileOtherMode) << true << true;
+        QTest::newRow("pre-release build")
+            << QStringList{headerUpdate(QStringLiteral("prerelease"), QStringLiteral("1"))} << none
+            << int(CaseFilePreRelease) << int(CaseFilePreRelease) << true << true;
+        QTest::newRow("profit-determination program")
+            << QStringList{headerUpdate(QStringLiteral("program_id"), QString::number(CaseFileVersion::kProfitProgramId)),
+                           headerUpdate(QStringLiteral("program_mode"), QStringLiteral("512"))}
+            << quint32(0x200) << 0 << int(CaseFileOtherMode) << true << true;
+        QTest::newRow("other program")
+            << QStringList{headerUpdate(QStringLiteral("program_id"), QStringLiteral("1"))} << none
+            << int(CaseFileOtherProgram) << int(CaseFileOtherProgram) << false << false;
+        QTest::newRow("broken version text")
+            << QStringList{headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.x"))} << none
+            << int(CaseFileDamaged) << int(CaseFileDamaged) << false << false;
+    }
+
+    void fileInfoCodes()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(quint32, currentMode);
+        QFETCH(int, open);
+        QFETCH(int, takeover);
+        QFETCH(bool, valid);
+        QFETCH(bool, current);
+
+        const QString path = savedCase(QStringLiteral("info.fenu"));
+        if (!changes.isEmpty())
+            runSql(path, changes);
+        CaseProgramMode::setCurrentModeQuery([currentMode] { return currentMode; });
+
+        const HortelProjectInfo info(path, false);
+        QCOMPARE(info.getErrorValue(0), open);
+        QCOMPARE(info.getErrorValue(1), takeover);
+        QCOMPARE(info.valid(), valid);
+        QCOMPARE(info.isCurrentVersion(), current);
+        QCOMPARE(info.getDatenVorjahrValue(), takeover == 0 ? 1 : 0);
+        if (valid) {
+            QCOMPARE(info.getXmlInfo().value(QStringLiteral("FallUrspruenglicherName")), DatenTyp("Fall Muster"));
+            QCOMPARE(info.getProgramInfoPtr()->getNachname(), QStringLiteral("Muster"));
+            QCOMPARE(info.getProgramInfoPtr()->getVorname(), QStringLiteral("Jürgen"));
+        }
+    }
+
+    void modeOfTheFile()
+    {
+        const QString path = savedCase(QStringLiteral("mode.fenu"));
+        runSql(path, {headerUpdate(QStringLiteral("program_mode"), QStringLiteral("4"))});
+        const HortelProjectInfo info(path);
+        QCOMPARE(info.getModiToLoadWithAbs(), quint32(4));
+        QCOMPARE(info.getModiToLoadWith(), quint32(1));
+        QCOMPARE(info.getProgID(), quint32(CaseFileVersion::kProgramId));
+        QVERIFY(info.isLastVersion());
+
+        const HortelProjectInfo missing(filePath(QStringLiteral("gibtsnicht.fenu")));
+        QCOMPARE(missing.getModiToLoadWith(), quint32(0));
+        QCOMPARE(missing.getProgID(), quint32(0));
+        QVERIFY(!missing.getProgramInfoPtr());
+    }
+
+    void loadsFollowTheFileCheck()
+    {
+        const QString thisYear = savedCase(QStringLiteral("diesjahr.fenu"));
+        const QString lastYear = savedCase(QStringLiteral("vorjahr.fenu"));
+        runSql(lastYear, {headerUpdate(QStringLiteral("tax_year"), QStringLiteral("2016"))});
+        const QString newer = savedCase(QStringLiteral("neuer.fenu"));
+        runSql(newer, {headerUpdate(QStringLiteral("program_version"), QStringLiteral("19.0.0"))});
+        const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
+
+        // A case of another mode is not opened; a takeover needs an earlier year.
+        CaseProgramMode::setCurrentModeQuery([] { return quint32(0x20000); });
+        QCOMPARE(CaseStore::load(thisYear, slot, 0, nullptr, 0), int(CaseFileOtherMode));
+        QCOMPARE(CaseStore::load(thisYear, slot, 1, nullptr, 0), int(CaseFileOtherMode));
+        QVERIFY(!GetSteuerPtr(slot));
+
+        HortelProjectInfoInfoCollection infos;
+        QCOMPARE(CaseStore::load(lastYear, slot, 1, &infos, 162), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(slot)->taxYear(), 2016);
+        QCOMPARE(infos.infos(), (QStringList{QStringLiteral("Aa_[M]"), QStringLiteral("Aa_[F]"), QStringLiteral("Ad_[M]")}));
+
+        // A newer version's file is loaded and reported as such.
+        CaseProgramMode::setCurrentModeQuery(nullptr);
+        QCOMPARE(CaseStore::load(newer, slot, 0, nullptr, 0), int(CaseFileNewerVersion));
+        QCOMPARE(GetSteuerPtr(slot)->taxYear(), CaseFileVersion::kTaxYear);
+        QCOMPARE(CaseStore::load(thisYear, ProjektIndex(), 0, nullptr, 0), int(CaseFileNoCase));
+        DeleteSteuerPtr(slot);
+    }
+
+    void everyCodeHasAMessage()
+    {
+        for (int code : {CaseFilePreviousYear, CaseFileOtherMode, CaseFileNewerVersion, CaseFilePreRelease,
+                         CaseFileOtherProgram, CaseFileMissing, CaseFileNotACaseFile, CaseFileDamaged,
+                         CaseFileNewerFormat, CaseFileWriteFailed, CaseFileNoCase})
+            QVERIFY2(!CaseFileErrors::message(code).isEmpty(), qPrintable(QString::number(code)));
+        QVERIFY(CaseFileErrors::message(CaseFileOk).isEmpty());
+        QVERIFY(CaseFileErrors::message(CaseFileDeclined).isEmpty());
+    }
+};
+
+FENU_TEST_MAIN(CaseStoreTest)
+#include "tst_casestore.moc"

@@ -1,0 +1,176 @@
+#include "fenutest.h"
+
+#include "base/log/vnlog.h"
+#include "core/model/datenbase.h"
+#include "core/model/vnpath.h"
+
+class DataModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wellFormedPaths_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("segments");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<int>("lastIndex");
+
+        QTest::newRow("value of a record") << "Aa_[M]\\Aa0001_\\aa1_Geburtsdatum" << 3 << int(BesitzerMann) << "aa1_Geburtsdatum" << -1;
+        QTest::newRow("indexed record") << "Zmz_[M]\\Zmz0001_[0]" << 2 << int(BesitzerMann) << "Zmz0001_" << 0;
+        QTest::newRow("list row") << "Aa_[B]\\Kind_(12)" << 2 << int(BesitzerBeide) << "Kind_" << 12;
+        QTest::newRow("owner and index") << "Losst_[F][1]" << 1 << int(BesitzerFrau) << "Losst_" << 1;
+        QTest::newRow("indexed field") << "aa_Abgabe_ETin[1]" << 1 << int(BesitzerKeiner) << "aa_Abgabe_ETin" << 1;
+        QTest::newRow("dialog path") << "STEUER[M]\\y800" << 2 << int(BesitzerMann) << "y800" << -1;
+    }
+
+    void wellFormedPaths()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, segments);
+        QFETCH(int, owner);
+        QFETCH(QString, lastName);
+        QFETCH(int, lastIndex);
+        QString error;
+        const vnPath path = vnPath::parse(text, &error);
+        QVERIFY2(path.isValid(), qPrintable(error));
+        QCOMPARE(path.count(), segments);
+        QCOMPARE(int(path.getBesitzer()), owner);
+        QCOMPARE(path.last().name, lastName);
+        QCOMPARE(path.last().index, lastIndex);
+        // The text form is the identifier: it survives a round trip unchanged.
+        QCOMPARE(path.toString(), text);
+    }
+
+    void malformedPaths_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("empty") << "" << "empty data path";
+        QTest::newRow("leading backslash") << "\\Aa_" << "empty segment at position 1";
+        QTest::newRow("trailing backslash") << "Aa_\\" << "path ends with a backslash";
+        QTest::newRow("double backslash") << "Aa_\\\\Bb" << "empty segment at position 5";
+        QTest::newRow("slash") << "Aa_/Bb" << "unexpected \"/\" at position 4";
+        QTest::newRow("blank") << "Aa_ Bb" << "unexpected \" \"";
+        QTest::newRow("digit first") << "1Aa" << "must begin with a letter";
+        QTest::newRow("unknown owner") << "Aa_[X]\\Bb" << "unknown owner \"X\"";
+        QTest::newRow("lower-case owner") << "Aa_[m]" << "unknown owner \"m\"";
+        QTest::newRow("second owner") << "Aa_[M][F]" << "second owner";
+        QTest::newRow("owner after index") << "Aa_[0][M]" << "nothing may follow the index";
+        QTest::newRow("two indexes") << "Aa_[0](1)" << "nothing may follow the index";
+        QTest::newRow("unclosed") << "Aa_[M\\Bb" << "\"[\" is not closed at position 4";
+        QTest::newRow("negative index") << "Aa_[-1]" << "index \"-1\" is not a number";
+        QTest::newRow("empty index") << "Aa_()" << "index \"\" is not a number";
+        QTest::newRow("huge index") << "Aa_[12345678901]" << "is not a number";
+        QTest::newRow("text after selector") << "Aa_[M]x" << "unexpected \"x\"";
+    }
+
+    void malformedPaths()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QString error;
+        const vnPath path = vnPath::parse(text, &error);
+        QVERIFY(!path.isValid());
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(path.errorString(), error);
+    }
+
+    void pathQueries()
+    {
+        const vnPath path(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"));
+        QVERIFY(path.startsWith(vnPath(QStringLiteral("Aa_[M]"))));
+        QVERIFY(!path.startsWith(vnPath(QStringLiteral("Aa_[F]"))));
+        QVERIFY(!path.startsWith(vnPath(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name\\x"))));
+        QVERIFY(path.containsName(QStringLiteral("Aa0001_")));
+        QCOMPARE(path.parentPath().toString(), QStringLiteral("Aa_[M]\\Aa0001_"));
+        QVERIFY(!vnPath(QStringLiteral("Aa_[")).startsWith(vnPath(QStringLiteral("Aa_"))));
+    }
+
+    void valuesByPathKeepTheirType()
+    {
+        DatenBase root;
+        QVERIFY(root.setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum"), DatenTyp(QDate(1970, 5, 1))));
+        QVERIFY(root.setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Kinder"), DatenTyp(2)));
+        QVERIFY(root.setValue(QStringLiteral("Aa_[F]\\Aa0001_\\aa1_Name"), DatenTyp("Muster")));
+
+        const DatenTyp birthday = root.getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum"));
+        QCOMPARE(birthday.getTyp(), char(DatenTyp::Date));
+        QCOMPARE(birthday.toDate(), QDate(1970, 5, 1));
+        QCOMPARE(root.getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Kinder")), DatenTyp(2));
+        // Owners select different records.
+        QVERIFY(root.getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name")).isGenericType());
+
+        DatenBase* record = root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"));
+        QVERIFY(record);
+        QCOMPARE(record->GetPath(), QStringLiteral("Aa_[M]\\Aa0001_"));
+        QCOMPARE(record->getLevel(), 2);
+        QCOMPARE(record->GetRootPtr(), &root);
+        QCOMPARE(record->getValue(QStringLiteral("aa1_Kinder")), DatenTyp(2));
+        QVERIFY(!root.GetDB(QStringLiteral("Aa_[M]\\Aa0002_")));
+
+        QStringList lines;
+        root.dump(&lines);
+        QCOMPARE(lines, (QStringList{
+                            QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum = D:1970-05-01"),
+                            QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Kinder = I:2"),
+                            QStringLiteral("Aa_[F]\\Aa0001_\\aa1_Name = S:Muster"),
+                        }));
+    }
+
+    void onlyRealChangesMarkTheCase()
+    {
+        DatenBase root;
+        QCOMPARE(root.SichernNoetig(), 0);
+        root.setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Kinder"), DatenTyp(2));
+        const int afterFirst = root.SichernNoetig();
+        QVERIFY(afterFirst != 0);
+        root.setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Kinder"), DatenTyp(2));
+        QCOMPARE(root.SichernNoetig(), afterFirst);
+        // The same number as another type is a change.
+        root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->setValue(QStringLiteral("aa1_Kinder"), DatenTyp(2.0));
+        QVERIFY(root.SichernNoetig() > afterFirst);
+        root.ClearSichernNoetig();
+        QCOMPARE(root.SichernNoetig(), 0);
+    }
+
+    void malformedPathStoresNothingAndIsLogged()
+    {
+        KvoPlatformApi::LogCapture log;
+        DatenBase root;
+        QVERIFY(!root.setValue(QStringLiteral("Aa_[X]\\aa1_Name"), DatenTyp("x")));
+        QVERIFY(root.getValue(QStringLiteral("Aa_[X]\\aa1_Name")).isGenericType());
+        QVERIFY(!root.GetDB(QStringLiteral("Aa_[X]"), true));
+        QVERIFY(root.allValues().isEmpty());
+        QCOMPARE(root.SichernNoetig(), 0);
+        QCOMPARE(log.count(QStringLiteral("unknown owner \"X\"")), 3);
+    }
+
+    void emptyRecordsAreRemoved()
+    {
+        DatenBase root;
+        root.setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Muster"));
+        root.setValue(QStringLiteral("Aa_[M]\\Aa0002_\\aa2_Datum"), DatenTyp::ofType(DatenTyp::Date));
+        DatenBase* empty = root.GetDB(QStringLiteral("Aa_[M]\\Aa0003_"), true);
+        QVERIFY(empty);
+        QCOMPARE(root.GetDB(QStringLiteral("Aa_[M]"))->children().size(), 3);
+
+        empty->release();
+        QVERIFY(!root.GetDB(QStringLiteral("Aa_[M]\\Aa0003_")));
+        root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->release();  // holds data: stays
+        QVERIFY(root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_")));
+
+        root.killAllEmpty();
+        QVERIFY(!root.GetDB(QStringLiteral("Aa_[M]\\Aa0002_")));
+        QCOMPARE(root.allValues().size(), 1);
+        QVERIFY(!root.isAllEmpty());
+        root.ClearAll();
+        QVERIFY(root.isAllEmpty());
+        QVERIFY(root.children().isEmpty());
+    }
+};
+
+FENU_TEST_MAIN(DataModelTest)
+#include "tst_datamodel.moc"
