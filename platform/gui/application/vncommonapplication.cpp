@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QSettings>
 #include <QTimer>
 
@@ -52,6 +54,8 @@ int vnCommonApplication::main()
         if (!mainWidget())
             setMainWidget(window);
         readSettings();
+        if (vnCommonMainWindow* common = commonMainWidget())
+            common->setMainCaption();
         window->show();
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
         m_exitStatus = exec();
@@ -120,8 +124,12 @@ void vnCommonApplication::readSettings()
         return;
     const QSettings settings(windowSettingsFile(), QSettings::IniFormat);
     const QByteArray geometry = settings.value(geometryKey).toByteArray();
-    if (geometry.isEmpty() || !widget->restoreGeometry(geometry))
-        widget->resize(1200, 800);
+    if (!geometry.isEmpty() && widget->restoreGeometry(geometry))
+        return;
+    // First start: most of the screen, centred.
+    const QRect screen = widget->screen()->availableGeometry();
+    const QSize size = QSize(1200, 800).boundedTo(screen.size() * 0.9);
+    widget->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen));
 }
 
 void vnCommonApplication::saveSettings(bool onlyWhenVisible)
