@@ -2,6 +2,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/params/hortelparameter.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 
 #include <QDir>
@@ -40,6 +41,7 @@ vnCommonApplication::~vnCommonApplication() = default;
 
 int vnCommonApplication::main()
 {
+    HortelParameter::init(arguments());
     setUpProgramMode();
     initAllLocal();
     if (m_terminal) {
@@ -79,12 +81,12 @@ void vnCommonApplication::afterFirstShow()
 
 QString vnCommonApplication::caseFileArgument() const
 {
-    const QStringList args = arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (!args.at(i).startsWith(QLatin1Char('-')))
-            return QFileInfo(args.at(i)).absoluteFilePath();
-    }
-    return QString();
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    if (!parameters)
+        return QString();
+    QStringList files;
+    parameters->getProjectList(files);
+    return files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath();
 }
 
 void vnCommonApplication::setMainWidget(QWidget* widget)

@@ -7,8 +7,9 @@ namespace KvoPlatformApi {
 class KvoFramelessMainWindow;
 }
 
-// The framework's application base. main() runs the whole program and calls
-// the application's hooks in this order:
+// The framework's application base. main() runs the whole program: it reads
+// the start parameters from the command line and calls the application's
+// hooks in this order:
 //   1. setUpProgramMode()   program mode and edition
 //   2. initAllLocal()       process-wide services
 //   3. createMainWindow()   the main window (it becomes the main widget)
