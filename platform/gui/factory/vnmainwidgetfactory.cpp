@@ -7,32 +7,11 @@
 #include "gui/factory/vndialogfactory.h"
 
 #include <QMainWindow>
-#include <QPointer>
-
-namespace {
-QPointer<vnMainWidgetFactory>& instance()
-{
-    static QPointer<vnMainWidgetFactory> factory;
-    return factory;
-}
-} // namespace
 
 vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
-    : QObject(window), m_central(new vnCentralWidget(window))
+    : QObject(window), vnLatestInstance<vnMainWidgetFactory>(this), m_central(new vnCentralWidget(window))
 {
     window->setCentralWidget(m_central);
-    instance() = this;
-}
-
-vnMainWidgetFactory::~vnMainWidgetFactory()
-{
-    if (instance() == this)
-        instance() = nullptr;
-}
-
-vnMainWidgetFactory* vnMainWidgetFactory::getMainWidgetFactory()
-{
-    return instance();
 }
 
 vnHtmlView* vnMainWidgetFactory::getBackStageWidget() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/util/vnlatestinstance.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,17 +13,16 @@ class zWinDialog;
 // Builds and switches what the main window shows in its work area: the start
 // page and the input dialogs. One factory belongs to the common main window
 // and lives as long as it.
-class vnMainWidgetFactory : public QObject
+class vnMainWidgetFactory : public QObject, public vnLatestInstance<vnMainWidgetFactory>
 {
     Q_OBJECT
 
 public:
     // Makes the work area and sets it as the window's central widget.
     explicit vnMainWidgetFactory(QMainWindow* window);
-    ~vnMainWidgetFactory() override;
 
     // The factory of the common main window; null while there is none.
-    static vnMainWidgetFactory* getMainWidgetFactory();
+    static vnMainWidgetFactory* getMainWidgetFactory() { return latestInstance(); }
 
     vnCentralWidget* getCentralWidget(bool = false) const { return m_central; }
     vnHtmlView* getBackStageWidget() const;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "gui/ribbon/vnribbonviewbase.h"
+#include "gui/util/vnlatestinstance.h"
 
 class QStackedWidget;
 class QTabBar;
@@ -8,30 +9,26 @@ class QTabBar;
 // The toolbar variant of the ribbon: a row of tabs, each showing one
 // toolbar. Tab 0 belongs to the start page, tab 1 to the open case. There is
 // at most one; getInstance answers null while none exists.
-class vnRibbonToolbarView : public QWidget
+class vnRibbonToolbarView : public vnRibbonViewBase, public vnLatestInstance<vnRibbonToolbarView>
 {
     Q_OBJECT
 
 public:
     explicit vnRibbonToolbarView(QWidget* parent = nullptr);
-    ~vnRibbonToolbarView() override;
 
-    static vnRibbonToolbarView* getInstance();
+    static vnRibbonToolbarView* getInstance() { return latestInstance(); }
 
     // Adds a tab that shows the widget (usually a vnToolBar); returns its index.
     int addTab(const QString& title, QWidget* page);
     int currentTab() const;
     int tabCount() const;
-    // A control by object name; null when absent.
-    QWidget* getControl(const QString& name) const;
 
 public slots:
-    void showTab(int index);
-    void updateView();
+    void showTab(int index) override;
 
 signals:
+    // The online-storage button was clicked; the rectangle is its global place.
     void tolmWebClicked(const QRect& rect);
-    void viewUpdateRequested();
 
 private:
     QTabBar* m_tabs;

@@ -1,36 +1,38 @@
 #pragma once
 
-#include <QWidget>
+#include "gui/ribbon/vnribbonviewbase.h"
+#include "gui/util/vnlatestinstance.h"
 
-class QTabWidget;
+#include <QTabWidget>
+
+// The tabs of the ribbon. The online-storage button of a tab reports its
+// clicks here, with its place on the screen.
+class vnRibbonTabWidget : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    using QTabWidget::QTabWidget;
+
+signals:
+    void tolmWebClicked(const QRect& rect);
+};
 
 // The ribbon: tabs of grouped controls above the work area. There is at most
 // one; getInstance answers null while none exists.
-class vnRibbonView : public QWidget
+class vnRibbonView : public vnRibbonViewBase, public vnLatestInstance<vnRibbonView>
 {
     Q_OBJECT
 
 public:
     explicit vnRibbonView(QWidget* parent = nullptr);
-    ~vnRibbonView() override;
 
-    static vnRibbonView* getInstance();
-
-    QTabWidget* getTabWidget() const { return m_tabs; }
-    // A control of the ribbon by object name; null when absent.
-    QWidget* getControl(const QString& name) const;
+    static vnRibbonView* getInstance() { return latestInstance(); }
+    vnRibbonTabWidget* getTabWidget() const { return m_tabs; }
 
 public slots:
-    void showTab(int index);
-    // Re-reads the state of every control (enabled, checked, visible).
-    void updateView();
-
-signals:
-    // The online-storage button was clicked; the rectangle is its global place.
-    void tolmWebClicked(const QRect& rect);
-    // Emitted by updateView so the controls can refresh themselves.
-    void viewUpdateRequested();
+    void showTab(int index) override;
 
 private:
-    QTabWidget* m_tabs;
+    vnRibbonTabWidget* m_tabs;
 };
