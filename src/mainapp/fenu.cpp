@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/cloud/vncloudaccessmanager.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/options/vnoptionsglobal.h"
@@ -186,6 +187,12 @@ void vnFhoMainWindow::doAfterShowMainWindow()
     vnSteuerMainWindow::doAfterShowMainWindow();
     connect(this, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, this,
             &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
+    if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
+        connect(cloud, &vnCloudAccessManager::userLoggedIn, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                Qt::QueuedConnection);
+        connect(cloud, &vnCloudAccessManager::userLoggedOut, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                Qt::QueuedConnection);
+    }
 }
 
 void vnFhoMainWindow::setMainCaption()

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/projektindex.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnaviview.h"
@@ -146,16 +147,15 @@ void vnCommonMainWindow::slotTitlebarSave()
     PostQtWmCommand(*this, saveCommand);
 }
 
+// A case keeps no undo history yet; the title bar keeps its undo and redo
+// buttons disabled until the core reports a step (CoreObserver).
 void vnCommonMainWindow::slotUndo()
 {
-    // INTERIM: the undo history of the case store is not merged yet; the
-    // title bar keeps its undo button disabled until it reports a step.
     vn_logInfo(QStringLiteral("Rückgängig: kein Verlauf vorhanden"));
 }
 
 void vnCommonMainWindow::slotRedo()
 {
-    // INTERIM: see slotUndo.
     vn_logInfo(QStringLiteral("Wiederherstellen: kein Verlauf vorhanden"));
 }
 
@@ -166,10 +166,9 @@ void vnCommonMainWindow::slotTitlebarCalculator()
 
 void vnCommonMainWindow::slotUpdateSaveButton()
 {
-    // INTERIM: until the case slots are merged, saving is always offered;
-    // the save command decides whether there is anything to save.
+    // Saving is offered while a case is open; the save command decides the rest.
     if (QAction* save = getTitleBarAction(saveAction))
-        save->setEnabled(true);
+        save->setEnabled(GetSteuerPtr(ProjektIndex::activeIndex()) != nullptr);
 }
 
 void vnCommonMainWindow::slotUndoRedoAvailable(bool undo, bool redo)
