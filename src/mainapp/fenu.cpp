@@ -189,9 +189,9 @@ void vnFhoMainWindow::doAfterShowMainWindow()
             &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
     if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
         connect(cloud, &vnCloudAccessManager::userLoggedIn, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
-                Qt::QueuedConnection);
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
         connect(cloud, &vnCloudAccessManager::userLoggedOut, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
-                Qt::QueuedConnection);
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
 }
 
