@@ -1,25 +1,12 @@
 #include "core/case/caseprogrammode.h"
 
+#include "core/project/project.h"
+
 namespace CaseProgramMode {
-
-namespace {
-
-std::function<quint32()>& query()
-{
-    static std::function<quint32()> installed;
-    return installed;
-}
-
-} // namespace
-
-void setCurrentModeQuery(std::function<quint32()> q)
-{
-    query() = std::move(q);
-}
 
 quint32 current()
 {
-    const quint32 mode = query() ? query()() : kFromFile;
+    const quint32 mode = static_cast<quint32>(KVO::Project::getCurrentModi());
     return mode == 0 ? kFromFile : mode;
 }
 

@@ -2,12 +2,9 @@
 
 #include <QtGlobal>
 
-#include <functional>
-
-// The program mode in which cases are created and files are opened. The
-// project layer that keeps the current program mode installs its query at
-// start-up; until then there is no current mode and every file is taken in
-// the mode it was written in.
+// The program mode in which cases are created and files are opened: the
+// current mode of KVO::Project. While no mode is chosen (0 or the pseudo-mode)
+// every file is taken in the mode it was written in.
 namespace CaseProgramMode {
 
 // Pseudo-mode: no mode chosen yet, the mode comes from the file.
@@ -16,7 +13,6 @@ constexpr quint32 kFromFile = 0x80000000u;
 constexpr quint32 kIncomeTax = 1;
 constexpr quint32 kIncomeTaxOtherEdition = 4;
 
-void setCurrentModeQuery(std::function<quint32()> query);
 // The current program mode, or kFromFile when none is known.
 quint32 current();
 // The mode a new case gets: the current mode, or 0 when none is chosen.

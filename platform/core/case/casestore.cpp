@@ -126,7 +126,8 @@ bool writeCase(const QString& path, const Steuer& steuer)
         return false;
 
     CaseFileFormat::TypedRows properties;
-    for (auto it = steuer.properties().constBegin(); it != steuer.properties().constEnd(); ++it)
+    const QMap<QString, DatenTyp> caseProperties = steuer.properties();
+    for (auto it = caseProperties.constBegin(); it != caseProperties.constEnd(); ++it)
         properties.append({it.key(), it.value()});
     CaseFileFormat::TypedRows values;
     for (const DatenBase::Entry& entry : steuer.allValues())

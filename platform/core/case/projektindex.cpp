@@ -3,6 +3,7 @@
 #include "core/case/casefileversion.h"
 #include "core/case/caseprogrammode.h"
 #include "core/case/steuer.h"
+#include "core/options/vnoptionsglobal.h"
 
 #include <array>
 
@@ -20,6 +21,15 @@ SlotTable& slotTable()
     return table;
 }
 
+// The option section "FileProperties" shows the properties of the active case.
+void showActiveCaseProperties()
+{
+    if (const Steuer* steuer = GetSteuerPtr(slotTable().active))
+        steuer->showPropertiesAsFileProperties();
+    else
+        vnOptionsGlobal::replaceFileProperties({});
+}
+
 } // namespace
 
 ProjektIndex::ProjektIndex(int slot, bool makeActive) : m_slot(slot)
@@ -35,8 +45,12 @@ ProjektIndex ProjektIndex::activeIndex()
 
 void ProjektIndex::setActiveIndex(ProjektIndex index)
 {
-    if (index.isValid())
-        slotTable().active = index;
+    if (!index.isValid() || index == slotTable().active)
+        return;
+    if (Steuer* leaving = GetSteuerPtr(slotTable().active))
+        leaving->takePropertiesFromFileProperties();
+    slotTable().active = index;
+    showActiveCaseProperties();
 }
 
 Steuer* GetSteuerPtr(ProjektIndex slot)
@@ -63,8 +77,10 @@ void DeleteSteuerPtr(ProjektIndex slot)
     if (!slot.isValid())
         return;
     slotTable().cases[slot.slot()].reset();
-    if (slotTable().active == slot)
+    if (slotTable().active == slot) {
         slotTable().active = ProjektIndex::defaultIndex();
+        showActiveCaseProperties();
+    }
 }
 
 namespace CaseSlots {
@@ -75,6 +91,8 @@ Steuer* install(ProjektIndex slot, std::unique_ptr<Steuer> steuer)
         return nullptr;
     steuer->m_index = slot;
     slotTable().cases[slot.slot()] = std::move(steuer);
+    if (slot == slotTable().active)
+        showActiveCaseProperties();
     return slotTable().cases[slot.slot()].get();
 }
 

@@ -8,7 +8,7 @@
 #include <QString>
 
 // The root of one case: its values (the data tree of DatenBase), the case
-// properties (the "FileProperties" of the open case), its program mode and
+// properties, its program mode and
 // tax year, the navigation filters and the visited input forms. Everything
 // here is saved in the case file.
 class Steuer : public DatenBase
@@ -44,14 +44,22 @@ public:
     // Path text -> flag.
     const QMap<QString, bool>& visitedNodes() const { return m_visited; }
 
-    // Case properties by name.
-    const QMap<QString, DatenTyp>& properties() const { return m_properties; }
-    DatenTyp property(const QString& name) const { return m_properties.value(name); }
-    void setProperty(const QString& name, const DatenTyp& value) { m_properties.insert(name, value); }
-    void setProperties(const QMap<QString, DatenTyp>& properties) { m_properties = properties; }
+    // Case properties by name. While the case is in the active slot they live
+    // in the option section "FileProperties" (so options and case never
+    // disagree); the slots hand them over when another case becomes active.
+    QMap<QString, DatenTyp> properties() const;
+    DatenTyp property(const QString& name) const { return properties().value(name); }
+    void setProperty(const QString& name, const DatenTyp& value);
+    void setProperties(const QMap<QString, DatenTyp>& properties);
+    // For the case slots: the properties move into the option section when
+    // the case becomes active and back when it stops being active.
+    void showPropertiesAsFileProperties() const;
+    void takePropertiesFromFileProperties();
 
 private:
     friend Steuer* CaseSlots::install(ProjektIndex, std::unique_ptr<Steuer>);
+
+    bool isActiveCase() const;
 
     ProjektIndex m_index;
     quint32 m_programMode;

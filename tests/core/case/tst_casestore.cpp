@@ -1,5 +1,8 @@
 #include "fenutest.h"
 
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
 #include "core/case/caseprogrammode.h"
@@ -135,7 +138,7 @@ private:
 private slots:
     void init()
     {
-        CaseProgramMode::setCurrentModeQuery(nullptr);
+        KVO::Project::reset();
         CaseStore::setSaveInterruptionForTests(nullptr);
     }
 
@@ -387,7 +390,7 @@ private slots:
         const QString path = savedCase(QStringLiteral("info.fenu"));
         if (!changes.isEmpty())
             runSql(path, changes);
-        CaseProgramMode::setCurrentModeQuery([currentMode] { return currentMode; });
+        KVO::Project::setCurrentModi(currentMode);
 
         const HortelProjectInfo info(path, false);
         QCOMPARE(info.getErrorValue(0), open);
@@ -428,7 +431,7 @@ private slots:
         const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
 
         // A case of another mode is not opened; a takeover needs an earlier year.
-        CaseProgramMode::setCurrentModeQuery([] { return quint32(0x20000); });
+        KVO::Project::setCurrentModi(0x20000);
         QCOMPARE(CaseStore::load(thisYear, slot, 0, nullptr, 0), int(CaseFileOtherMode));
         QCOMPARE(CaseStore::load(thisYear, slot, 1, nullptr, 0), int(CaseFileOtherMode));
         QVERIFY(!GetSteuerPtr(slot));
@@ -439,11 +442,35 @@ private slots:
         QCOMPARE(infos.infos(), (QStringList{QStringLiteral("Aa_[M]"), QStringLiteral("Aa_[F]"), QStringLiteral("Ad_[M]")}));
 
         // A newer version's file is loaded and reported as such.
-        CaseProgramMode::setCurrentModeQuery(nullptr);
+        KVO::Project::reset();
         QCOMPARE(CaseStore::load(newer, slot, 0, nullptr, 0), int(CaseFileNewerVersion));
         QCOMPARE(GetSteuerPtr(slot)->taxYear(), CaseFileVersion::kTaxYear);
         QCOMPARE(CaseStore::load(thisYear, ProjektIndex(), 0, nullptr, 0), int(CaseFileNoCase));
         DeleteSteuerPtr(slot);
+    }
+
+    void filePropertiesShowTheActiveCase()
+    {
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        vn_neuesProjekt(m_slot)->setProperty(QStringLiteral("FallPasswort"), DatenTyp("digest-a"));
+        vn_neuesProjekt(other)->setProperty(QStringLiteral("FallPasswort"), DatenTyp("digest-b"));
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("FallPasswort"), QStringLiteral("FileProperties")),
+                 DatenTyp("digest-a"));
+
+        // A change through the options belongs to the active case and is saved with it.
+        vnOptionsGlobal::updateOptionData(DatenTyp("Notiz"), QStringLiteral("FallNotiz"), QStringLiteral("FileProperties"));
+        ProjektIndex::setActiveIndex(other);
+        QVERIFY(vnOptionsGlobal::getOptionData(QStringLiteral("FallNotiz"), QStringLiteral("FileProperties")).isEmptyValue());
+        QCOMPARE(GetSteuerPtr(m_slot)->property(QStringLiteral("FallNotiz")), DatenTyp("Notiz"));
+        ProjektIndex::setActiveIndex(m_slot);
+        const QString path = filePath(QStringLiteral("properties.fenu"));
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        QCOMPARE(HortelProjectInfo(path).getXmlInfo().value(QStringLiteral("FallNotiz")), DatenTyp("Notiz"));
+
+        // Discarding the active case empties the section.
+        DeleteSteuerPtr(other);
+        DeleteSteuerPtr(m_slot);
+        QVERIFY(vnOptionsGlobal::filePropertiesSnapshot().isEmpty());
     }
 
     void everyCodeHasAMessage()
