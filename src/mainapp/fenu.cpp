@@ -227,6 +227,11 @@ void vnFhoMainWindow::showBackStageQueued()
 
 void vnFhoMainWindow::closeBackStage(QString otherDlgPath)
 {
+    // An empty path opens the edition's default dialog, "donotopen" none.
+    if (otherDlgPath == QLatin1String("donotopen"))
+        otherDlgPath.clear();
+    else if (otherDlgPath.isEmpty() && !vnOptionsGlobal::isProg(QStringLiteral("HQ_*")))
+        otherDlgPath = QStringLiteral("DEFAULTDLG");
     vnSteuerMainWindow::closeBackStage(otherDlgPath);
 }
 

@@ -55,7 +55,8 @@ public slots:
     // The framework has no special actions of its own; the program's window
     // calls this first and then runs its own.
     virtual void specialAction(const QString& name);
-    // Leaves the start page for the work area.
+    // Leaves the start page for the work area and opens the dialog of the
+    // path (none for an empty path).
     virtual void closeBackStage(QString otherDlgPath);
     virtual void setMainCaption();
     virtual void updateToolbar();
