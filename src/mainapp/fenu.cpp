@@ -73,14 +73,20 @@ vnFhoMainWindow::~vnFhoMainWindow()
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor"));
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor1"));
     deleteImportTree();
-    // The help-association connector is never connected here, so it needs no
-    // exit signal.
+    if (isPLHConnected() && plhExitSignalWanted(FenuIni::getDefaultIniPath(QStringLiteral("patch"))))
+        notAvailable("signal_PLH_TAXPROGRAM_EXIT");
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor2"));
     cleanUpStage(0, false);
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor3"));
     destroyViewController();
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor4"));
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor5"));
+}
+
+bool vnFhoMainWindow::plhExitSignalWanted(const QString& patchIni)
+{
+    const FenuIni patch(QStringLiteral("KVO-Patch"), patchIni, QSettings::IniFormat);
+    return !patch.getString(QStringLiteral("DoPatch")).contains(QLatin1String("PLH"));
 }
 
 void vnFhoMainWindow::deleteImportTree()
@@ -174,6 +180,7 @@ bool vnFhoMainWindow::isMVMode() const
 
 bool vnFhoMainWindow::isPLHConnected() const
 {
+    // No help-association connector is installed with this program.
     return false;
 }
 

@@ -55,6 +55,10 @@ public:
     void cleanUpStage(int stage, bool keep);
     void destroyViewController();
 
+    // Whether the help-association connector is told that the program ends:
+    // not while the patch file's "DoPatch" names a patch of it ("PLH").
+    static bool plhExitSignalWanted(const QString& patchIni);
+
     // Program modes and links to other programs.
     bool isPLHMode() const;
     bool isMVMode() const;

@@ -12,6 +12,7 @@
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/ribbon/vntoolbar.h"
 #include "services/interaction/scripteduserinteraction.h"
 
 #include <QAction>
@@ -189,6 +190,23 @@ private slots:
         QCOMPARE(window.commands, QList<int>{7});
         QCoreApplication::sendPostedEvents(&window);
         QCOMPARE(window.commands, (QList<int>{7, 3063}));
+    }
+
+    void toolbarActionPostsItsCommand()
+    {
+        RecordingWindow window;
+        vnCommonApplication::setMainWidget(&window);
+        QVERIFY(!vn_getToolBar(1));
+        auto* bar = new vnToolBar(1, QStringLiteral("Datei"));
+        QAction* save = bar->addCommandAction(3063, QIcon(), QStringLiteral("Speichern"));
+        QCOMPARE(vn_getToolBar(1), bar);
+        QCOMPARE(bar->getAction(3063), save);
+        save->trigger();
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(window.commands, QList<int>{3063});
+        delete bar;
+        QVERIFY(!vn_getToolBar(1));
+        vnCommonApplication::setMainWidget(nullptr);
     }
 
     void windowStack()

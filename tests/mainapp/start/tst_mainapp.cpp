@@ -14,6 +14,8 @@
 #include "mainapp/fenuapp.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QShortcut>
 #include <QTimer>
 #include <vector>
@@ -166,6 +168,28 @@ private slots:
                               QStringLiteral("vnFhoMainWindow Destructor2"), QStringLiteral("vnFhoMainWindow Destructor3"),
                               QStringLiteral("vnFhoMainWindow Destructor4"),
                               QStringLiteral("vnFhoMainWindow Destructor5")}));
+    }
+
+    void plhExitSignalFollowsThePatchFile_data()
+    {
+        QTest::addColumn<QString>("doPatch");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("no patch") << QString() << true;
+        QTest::newRow("patch of the connector") << QStringLiteral("KVO,PLH") << false;
+        QTest::newRow("letter case counts") << QStringLiteral("plh") << true;
+    }
+
+    void plhExitSignalFollowsThePatchFile()
+    {
+        QFETCH(QString, doPatch);
+        QFETCH(bool, wanted);
+        const QString file = QDir(FenuTest::homeDir()).filePath(QStringLiteral("patch.ini"));
+        QFile::remove(file);
+        if (!doPatch.isNull()) {
+            FenuIni patch(QStringLiteral("KVO-Patch"), file, QSettings::IniFormat);
+            patch.writeString(QStringLiteral("DoPatch"), doPatch);
+        }
+        QCOMPARE(vnFhoMainWindow::plhExitSignalWanted(file), wanted);
     }
 
     void developerShortcutsOnlyInTestMode_data()
