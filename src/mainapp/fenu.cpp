@@ -1,6 +1,5 @@
 #include "mainapp/fenu.h"
 
-#include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
@@ -18,7 +17,6 @@
 #include "imports/tree/vnimporttree.h"
 #include "services/message/message.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QShortcut>
