@@ -1,26 +1,19 @@
-#include "base/log/vnlog.h"
+#include "gui/application/vnencoding.h"
 #include "inc/repdef/repdefsp.h"
+#include "mainapp/fenuapp.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QMainWindow>
 
-// Interim entry point: shows the bare main window until the application
-// object and its hooks take over start-up.
 int main(int argc, char** argv)
 {
     initReplaceDefFunctions();
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("fenu"));
-    QFile style(QStringLiteral(":/style/fenu.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(style.readAll()));
-    vn_logInfo(QStringLiteral("fenu started"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("fenu"));
-    window.resize(1024, 700);
-    window.show();
-    const int status = app.exec();
-    vn_logInfo(QStringLiteral("fenu ended with status %1").arg(status));
-    return status;
+    // Qt 5.15 always draws in many colours; the colour spec is obsolete there.
+    QGuiApplication::setDesktopSettingsAware(false);
+    vn_initDefaultEncoding();
+    // The process is never started DPI-unaware here and its arguments need no
+    // expansion, so the command line goes to the application as it is.
+    vnFenuApplication app(argc, argv);
+    vn_logTestArgument(argc, argv);
+    app.main();
+    return app.exitStatus();
 }

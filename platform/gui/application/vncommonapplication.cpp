@@ -1,0 +1,154 @@
+#include "gui/application/vncommonapplication.h"
+
+#include "base/dirs/directories.h"
+#include "base/log/vnlog.h"
+#include "core/params/hortelparameter.h"
+#include "gui/mainwindow/vnsteuermainwindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+QPointer<QWidget>& mainWidget()
+{
+    static QPointer<QWidget> widget;
+    return widget;
+}
+
+QString windowSettingsFile()
+{
+    return QDir(KvoPlatformApi::Directories::settingsDir()).filePath(QStringLiteral("window.ini"));
+}
+
+const QString geometryKey = QStringLiteral("MainWindow/geometry");
+
+} // namespace
+
+vnCommonApplication::vnCommonApplication(int& argc, char** argv, bool terminal)
+    : QApplication(argc, argv), m_terminal(terminal)
+{
+    setApplicationName(QStringLiteral("fenu"));
+    setApplicationDisplayName(QStringLiteral("fenu"));
+}
+
+vnCommonApplication::~vnCommonApplication() = default;
+
+int vnCommonApplication::main()
+{
+    HortelParameter::init(arguments());
+    setUpProgramMode();
+    initAllLocal();
+    if (m_terminal) {
+        exitCleanUp();
+        return m_exitStatus;
+    }
+    KvoPlatformApi::KvoFramelessMainWindow* window = createMainWindow();
+    if (!window) {
+        vn_logFatalError(QStringLiteral("Kein Hauptfenster erzeugt"));
+        m_exitStatus = 1;
+    } else {
+        if (!mainWidget())
+            setMainWidget(window);
+        readSettings();
+        if (vnCommonMainWindow* common = commonMainWidget())
+            common->setMainCaption();
+        window->show();
+        QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
+        m_exitStatus = exec();
+        deleteMainWindow();
+        delete mainWidget().data();
+    }
+    exitCleanUp();
+    return m_exitStatus;
+}
+
+void vnCommonApplication::afterFirstShow()
+{
+    auto* window = qobject_cast<vnSteuerMainWindow*>(mainWidget().data());
+    if (!window)
+        return;
+    window->doAfterShowMainWindow();
+    const QString caseFile = caseFileArgument();
+    if (!caseFile.isEmpty())
+        window->LoadProject(caseFile, 0, false);
+}
+
+QString vnCommonApplication::caseFileArgument() const
+{
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    if (!parameters)
+        return QString();
+    QStringList files;
+    parameters->getProjectList(files);
+    return files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath();
+}
+
+void vnCommonApplication::setMainWidget(QWidget* widget)
+{
+    mainWidget() = widget;
+}
+
+QWidget* vnCommonApplication::appMainWidget(bool visibleOnly)
+{
+    QWidget* widget = mainWidget();
+    if (visibleOnly && widget && !widget->isVisible())
+        return nullptr;
+    return widget;
+}
+
+vnCommonMainWindow* vnCommonApplication::commonMainWidget()
+{
+    return qobject_cast<vnCommonMainWindow*>(mainWidget().data());
+}
+
+void vnCommonApplication::activateMainWidget()
+{
+    QWidget* widget = mainWidget();
+    if (!widget)
+        return;
+    if (widget->isMinimized())
+        widget->showNormal();
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+}
+
+void vnCommonApplication::readSettings()
+{
+    QWidget* widget = mainWidget();
+    if (!widget)
+        return;
+    const QSettings settings(windowSettingsFile(), QSettings::IniFormat);
+    const QByteArray geometry = settings.value(geometryKey).toByteArray();
+    if (!geometry.isEmpty() && widget->restoreGeometry(geometry))
+        return;
+    // First start: most of the screen, centred.
+    const QRect screen = widget->screen()->availableGeometry();
+    const QSize size = QSize(1200, 800).boundedTo(screen.size() * 0.9);
+    widget->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen));
+}
+
+void vnCommonApplication::saveSettings(bool onlyWhenVisible)
+{
+    QWidget* widget = mainWidget();
+    if (!widget || (onlyWhenVisible && !widget->isVisible()))
+        return;
+    QSettings settings(windowSettingsFile(), QSettings::IniFormat);
+    settings.setValue(geometryKey, widget->saveGeometry());
+}
+
+vnCommonApplication* vn_getCommonApplication()
+{
+    return qobject_cast<vnCommonApplication*>(qApp);
+}
+
+vnCommonMainWindow* vn_getCommonMainWindow()
+{
+    return vnCommonApplication::commonMainWidget();
+}

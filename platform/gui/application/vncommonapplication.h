@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QApplication>
+
+class vnCommonMainWindow;
+namespace KvoPlatformApi {
+class KvoFramelessMainWindow;
+}
+
+// The framework's application base. main() runs the whole program: it reads
+// the start parameters from the command line and calls the application's
+// hooks in this order:
+//   1. setUpProgramMode()   program mode and edition
+//   2. initAllLocal()       process-wide services
+//   3. createMainWindow()   the main window (it becomes the main widget)
+//   4. the window is shown; once the event loop runs, its
+//      doAfterShowMainWindow() and then the load of a case file named on
+//      the command line (the first argument that is not an option)
+//   5. the event loop, until the main window is closed
+//   6. deleteMainWindow()   (a window the hook leaves is deleted after it)
+//   7. exitCleanUp()        release of process-wide objects
+// The exit status of the event loop is kept in exitStatus().
+class vnCommonApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    // terminal: a program without windows (no main window is made).
+    vnCommonApplication(int& argc, char** argv, bool terminal);
+    ~vnCommonApplication() override;
+
+    int main();
+    int exitStatus() const { return m_exitStatus; }
+    bool isTerminalApplication() const { return m_terminal; }
+
+    // The case file named on the command line; empty when none.
+    QString caseFileArgument() const;
+
+    // The window main widget (the main window); null when none. With
+    // visibleOnly, null while it is hidden.
+    static void setMainWidget(QWidget* widget);
+    static QWidget* appMainWidget(bool visibleOnly = false);
+    // The main widget as the framework's main window; null when none.
+    static vnCommonMainWindow* commonMainWidget();
+    // Shows the main widget, brings it to the front and gives it the focus.
+    static void activateMainWidget();
+
+    // Window geometry of the main window, kept in the settings folder.
+    virtual void readSettings();
+    virtual void saveSettings(bool onlyWhenVisible);
+
+protected:
+    virtual void setUpProgramMode() = 0;
+    virtual void initAllLocal() = 0;
+    virtual KvoPlatformApi::KvoFramelessMainWindow* createMainWindow() = 0;
+    virtual void deleteMainWindow() = 0;
+    virtual void exitCleanUp() = 0;
+
+private:
+    void afterFirstShow();
+
+    bool m_terminal;
+    int m_exitStatus = 0;
+};
+
+// The application object; null when it is not a vnCommonApplication.
+vnCommonApplication* vn_getCommonApplication();
+// The common main window; null when none.
+vnCommonMainWindow* vn_getCommonMainWindow();

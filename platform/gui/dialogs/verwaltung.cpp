@@ -1,0 +1,60 @@
+#include "gui/dialogs/verwaltung.h"
+
+#include "gui/dialogs/zwindialog.h"
+
+#include <map>
+#include <memory>
+
+void Verwaltung::push(zWinDialog* dialog)
+{
+    if (dialog)
+        m_dialogs.append(dialog);
+}
+
+void Verwaltung::prune() const
+{
+    m_dialogs.removeAll(QPointer<zWinDialog>());
+}
+
+zWinDialog* Verwaltung::GetTop() const
+{
+    prune();
+    return m_dialogs.isEmpty() ? nullptr : m_dialogs.last().data();
+}
+
+int Verwaltung::count() const
+{
+    prune();
+    return m_dialogs.size();
+}
+
+bool Verwaltung::saveTop(bool, bool, bool, bool)
+{
+    zWinDialog* top = GetTop();
+    return !top || top->saveInput();
+}
+
+void Verwaltung::KillAll(vnEvent*)
+{
+    prune();
+    while (!m_dialogs.isEmpty()) {
+        QPointer<zWinDialog> dialog = m_dialogs.takeLast();
+        if (dialog) {
+            dialog->close();
+            delete dialog.data();
+        }
+    }
+}
+
+Verwaltung* GetFensterStack(int slot)
+{
+    static std::map<int, std::unique_ptr<Verwaltung>> stacks;
+    if (slot == -1) {
+        stacks.clear();
+        return nullptr;
+    }
+    std::unique_ptr<Verwaltung>& stack = stacks[slot];
+    if (!stack)
+        stack = std::make_unique<Verwaltung>();
+    return stack.get();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+class vnEvent;
+class zWinDialog;
+
+// The window stack of one case slot: the open input dialogs, the last opened
+// on top.
+class Verwaltung
+{
+public:
+    void push(zWinDialog* dialog);
+    // The top dialog; null when none is open.
+    zWinDialog* GetTop() const;
+    int count() const;
+
+    // Lets the top dialog take over its input; false when it refuses (the
+    // caller then drops what it was about to do). True without a dialog.
+    // The four flags are kept for callers and not used.
+    bool saveTop(bool = false, bool = false, bool = false, bool = false);
+    // Closes every dialog of the stack, top first, without asking.
+    void KillAll(vnEvent* evt = nullptr);
+
+private:
+    void prune() const;
+
+    mutable QList<QPointer<zWinDialog>> m_dialogs;
+};
+
+// The window stack of a case slot, made on first use; -1 releases every stack
+// and answers null.
+Verwaltung* GetFensterStack(int slot);

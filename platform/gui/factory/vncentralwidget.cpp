@@ -1,0 +1,70 @@
+#include "gui/factory/vncentralwidget.h"
+
+#include "gui/dialogs/zwindialog.h"
+#include "gui/links/vnhtmlview.h"
+#include "gui/navigation/vnnaviview.h"
+
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+vnCentralWidget::vnCentralWidget(QWidget* parent)
+    : QWidget(parent),
+      m_splitter(new QSplitter(Qt::Horizontal, this)),
+      m_naviHolder(new QWidget(m_splitter)),
+      m_naviLayout(new QVBoxLayout(m_naviHolder)),
+      m_content(new QStackedWidget(m_splitter)),
+      m_startPage(new vnHtmlView(LinkOrigin::Program, m_content)),
+      m_dialogs(new QStackedWidget(m_content))
+{
+    setObjectName(QStringLiteral("vnCentralWidget"));
+    m_startPage->setObjectName(QStringLiteral("vnStartPage"));
+    m_naviLayout->setContentsMargins(0, 0, 0, 0);
+    m_naviHolder->setVisible(false);
+    m_content->addWidget(m_startPage);
+    m_content->addWidget(m_dialogs);
+    m_splitter->setChildrenCollapsible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+}
+
+void vnCentralWidget::setNaviView(vnNaviView* view)
+{
+    if (view == m_naviView)
+        return;
+    delete m_naviView;
+    m_naviView = view;
+    if (view)
+        m_naviLayout->addWidget(view);
+    m_naviHolder->setVisible(view != nullptr);
+    restoreSizes();
+}
+
+void vnCentralWidget::showStartPage()
+{
+    m_content->setCurrentWidget(m_startPage);
+}
+
+void vnCentralWidget::showDialogs()
+{
+    m_content->setCurrentWidget(m_dialogs);
+}
+
+bool vnCentralWidget::isStartPageActive() const
+{
+    return m_content->currentWidget() == m_startPage;
+}
+
+void vnCentralWidget::showDialog(zWinDialog* dialog)
+{
+    m_dialogs->addWidget(dialog);
+    m_dialogs->setCurrentWidget(dialog);
+    showDialogs();
+}
+
+void vnCentralWidget::restoreSizes()
+{
+    const int total = qMax(width(), 800);
+    m_splitter->setSizes({total / 4, total - total / 4});
+}

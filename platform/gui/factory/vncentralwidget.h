@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QSplitter;
+class QStackedWidget;
+class QVBoxLayout;
+class vnHtmlView;
+class vnNaviView;
+class zWinDialog;
+
+// The work area of the main window: the navigation view on the left and, on
+// the right, either the start page or the open input dialog.
+class vnCentralWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit vnCentralWidget(QWidget* parent = nullptr);
+
+    // Takes ownership; null removes the view (it is deleted).
+    void setNaviView(vnNaviView* view);
+    vnNaviView* naviView() const { return m_naviView; }
+
+    // The start page: HTML the program makes, so its links may call the window.
+    vnHtmlView* startPage() const { return m_startPage; }
+    void showStartPage();
+    void showDialogs();
+    bool isStartPageActive() const;
+
+    // Shows the dialog in the dialog area (the area takes ownership).
+    void showDialog(zWinDialog* dialog);
+
+    // The navigation gets a quarter of the width again.
+    void restoreSizes();
+
+private:
+    QSplitter* m_splitter;
+    QWidget* m_naviHolder;
+    QVBoxLayout* m_naviLayout;
+    vnNaviView* m_naviView = nullptr;
+    QStackedWidget* m_content;
+    vnHtmlView* m_startPage;
+    QStackedWidget* m_dialogs;
+};

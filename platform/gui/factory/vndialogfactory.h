@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class zWinDialog;
+
+// Builds the input dialogs of the program by dialog path. A dialog path is
+// module, person in brackets, backslash, dialog name ("AA[M]\AA0001"); the
+// builders are registered per module and name without the person
+// ("AA\AA0001"), usually by static registration objects before main.
+class vnDialogFactory
+{
+public:
+    using Builder = std::function<zWinDialog*(const QString& dlgPath, QWidget* parent)>;
+
+    static vnDialogFactory* getDialogFactory();
+
+    static void registerDialog(const QString& key, const Builder& builder);
+    // "AA[M]\AA0001" -> "AA\AA0001".
+    static QString registrationKey(const QString& dlgPath);
+
+    // The dialog for the path; null when no builder knows it.
+    zWinDialog* buildDialog(const QString& dlgPath, QWidget* parent) const;
+    bool hasDialog(const QString& dlgPath) const;
+
+    // The edition's default dialog, opened for "DEFAULTDLG".
+    void setDefaultDialogPath(const QString& dlgPath) { m_defaultDialogPath = dlgPath; }
+    QString defaultDialogPath() const { return m_defaultDialogPath; }
+
+    // Whether dialog frames carry a status bar.
+    void setDlgFrameWithStatusbar(bool withStatusbar) { m_withStatusbar = withStatusbar; }
+    bool dlgFrameWithStatusbar() const { return m_withStatusbar; }
+
+private:
+    static QHash<QString, Builder>& builders();
+
+    QString m_defaultDialogPath;
+    bool m_withStatusbar = true;
+};
+
+// Registers a dialog builder before main runs.
+struct vnDialogRegistration
+{
+    vnDialogRegistration(const QString& key, const vnDialogFactory::Builder& builder)
+    {
+        vnDialogFactory::registerDialog(key, builder);
+    }
+};

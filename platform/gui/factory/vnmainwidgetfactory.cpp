@@ -1,0 +1,58 @@
+#include "gui/factory/vnmainwidgetfactory.h"
+
+#include "base/log/vnlog.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vncentralwidget.h"
+#include "gui/factory/vndialogfactory.h"
+
+#include <QMainWindow>
+
+vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
+    : QObject(window), vnLatestInstance<vnMainWidgetFactory>(this), m_central(new vnCentralWidget(window))
+{
+    window->setCentralWidget(m_central);
+}
+
+vnHtmlView* vnMainWidgetFactory::getBackStageWidget() const
+{
+    return m_central->startPage();
+}
+
+void vnMainWidgetFactory::showBackStage()
+{
+    m_central->showStartPage();
+}
+
+void vnMainWidgetFactory::closeBackStage()
+{
+    m_central->showDialogs();
+}
+
+bool vnMainWidgetFactory::isBackStageActive() const
+{
+    return m_central->isStartPageActive();
+}
+
+QString vnMainWidgetFactory::resolvePath(const QString& dlgPath) const
+{
+    if (dlgPath == QLatin1String("LASTDLG"))
+        return m_lastDialogPath;
+    if (dlgPath == QLatin1String("DEFAULTDLG"))
+        return vnDialogFactory::getDialogFactory()->defaultDialogPath();
+    return dlgPath;
+}
+
+zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
+{
+    const QString path = resolvePath(dlgPath);
+    zWinDialog* dialog = path.isEmpty() ? nullptr : vnDialogFactory::getDialogFactory()->buildDialog(path, m_central);
+    if (!dialog) {
+        vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(dlgPath));
+        return nullptr;
+    }
+    GetFensterStack(1)->push(dialog);
+    m_central->showDialog(dialog);
+    m_lastDialogPath = path;
+    return dialog;
+}

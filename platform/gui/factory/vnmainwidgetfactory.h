@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gui/util/vnlatestinstance.h"
+
+#include <QObject>
+#include <QString>
+
+class QMainWindow;
+class vnCentralWidget;
+class vnHtmlView;
+class zWinDialog;
+
+// Builds and switches what the main window shows in its work area: the start
+// page and the input dialogs. One factory belongs to the common main window
+// and lives as long as it.
+class vnMainWidgetFactory : public QObject, public vnLatestInstance<vnMainWidgetFactory>
+{
+    Q_OBJECT
+
+public:
+    // Makes the work area and sets it as the window's central widget.
+    explicit vnMainWidgetFactory(QMainWindow* window);
+
+    // The factory of the common main window; null while there is none.
+    static vnMainWidgetFactory* getMainWidgetFactory() { return latestInstance(); }
+
+    vnCentralWidget* getCentralWidget(bool = false) const { return m_central; }
+    vnHtmlView* getBackStageWidget() const;
+    void showBackStage();
+    void closeBackStage();
+    bool isBackStageActive() const;
+
+    // Opens the input dialog of the path on the window stack of case slot 1
+    // and shows it: "LASTDLG" is the last dialog opened, "DEFAULTDLG" the
+    // edition's default dialog. Null (and a log line) when no dialog exists
+    // for the path.
+    zWinDialog* openDialogByDlgPath(const QString& dlgPath);
+    QString lastDialogPath() const { return m_lastDialogPath; }
+
+private:
+    QString resolvePath(const QString& dlgPath) const;
+
+    vnCentralWidget* m_central;
+    QString m_lastDialogPath;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "gui/links/vnlinkdispatcher.h"
+
+#include <QTextBrowser>
+
+// A read-only HTML page whose links go to the link dispatcher, marked with
+// where the page's text came from.
+class vnHtmlView : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    explicit vnHtmlView(LinkOrigin origin, QWidget* parent = nullptr);
+
+    LinkOrigin origin() const { return m_origin; }
+
+private:
+    LinkOrigin m_origin;
+};

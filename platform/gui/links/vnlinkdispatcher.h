@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <initializer_list>
+
+class QUrl;
+
+// Where the HTML that holds a link came from. Only text the program made
+// itself may call the main window; downloaded text and text from a case
+// file never do.
+enum class LinkOrigin { Program, Outside };
+
+// The one handler of the links in shown HTML:
+//   "slot:///main/<slot>(QString=<text>)"  calls the slot of the common main
+//        widget with the text (percent-encoding removed), queued, when the
+//        slot is on the allow-list and the link came from the program;
+//   "vndlg://<dialog path>"  opens that input dialog (program text only);
+//   "http", "https", "mailto"  open in the desktop's browser or mail program.
+// Anything else is refused and logged.
+class vnLinkDispatcher
+{
+public:
+    // True when the link was taken (the call may still run later).
+    static bool dispatch(const QString& link, LinkOrigin origin);
+    static bool dispatch(const QUrl& link, LinkOrigin origin);
+
+    static void allowSlot(const QByteArray& name);
+    static bool isSlotAllowed(const QByteArray& name);
+};
+
+// Puts main-window slots on the link allow-list before main runs:
+//   static const vnLinkSlotRegistration slots{"backstageAction", ...};
+struct vnLinkSlotRegistration
+{
+    vnLinkSlotRegistration(std::initializer_list<const char*> names);
+};

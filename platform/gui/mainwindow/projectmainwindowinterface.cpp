@@ -1,0 +1,22 @@
+#include "gui/mainwindow/projectmainwindowinterface.h"
+
+int ProjectMainWindowInterface::loadProjectDB(const QString& path, int slot, int importMode,
+                                              HortelProjectInfoInfoCollection* infos, int flags)
+{
+    return ladenDB(path, slot, importMode, infos, flags);
+}
+
+int ProjectMainWindowInterface::saveProjectDB(const QString& path, int slot)
+{
+    return sichernDB(path, slot);
+}
+
+bool ProjectMainWindowInterface::checkLoadAllowed(const QString&)
+{
+    return true;
+}
+
+int ProjectMainWindowInterface::saveProjectToFile(const QString& path)
+{
+    return saveProjectDB(path, 1);
+}

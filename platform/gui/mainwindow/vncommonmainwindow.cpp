@@ -1,0 +1,180 @@
+#include "gui/mainwindow/vncommonmainwindow.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/projektindex.h"
+#include "gui/factory/vncentralwidget.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/navigation/vnnaviview.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/ribbon/vnribbonview.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+
+namespace {
+// The command that saves the open case.
+const unsigned saveCommand = 3063;
+// Quick actions of the title bar (see KvoTitleBar::ActionType).
+const int saveAction = 1;
+const int undoAction = 3;
+const int redoAction = 4;
+} // namespace
+
+vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
+    : KvoPlatformApi::KvoFramelessMainWindow(parent, flags), m_factory(new vnMainWidgetFactory(this))
+{
+}
+
+vnCommonMainWindow::~vnCommonMainWindow() = default;
+
+int vnCommonMainWindow::command(vnCommandEvt*)
+{
+    return 0;
+}
+
+int vnCommonMainWindow::commandFirst(vnCommandEvt*)
+{
+    return 0;
+}
+
+int vnCommonMainWindow::dispatch(vnEvent* evt)
+{
+    auto* commandEvent = dynamic_cast<vnCommandEvt*>(evt);
+    if (!commandEvent || evt->message() != vnEvent::WM_COMMAND_MESSAGE)
+        return 0;
+    return command(commandEvent);
+}
+
+long vnCommonMainWindow::receiveCommand(vnCommandEvt* evt)
+{
+    return dispatch(evt);
+}
+
+void vnCommonMainWindow::customEvent(QEvent* event)
+{
+    if (event->type() == vnEvent::EventType) {
+        dispatch(static_cast<vnEvent*>(event));
+        event->accept();
+        return;
+    }
+    KvoPlatformApi::KvoFramelessMainWindow::customEvent(event);
+}
+
+int vnCommonMainWindow::prepareQuitWithoutInteraction()
+{
+    return 0;
+}
+
+void vnCommonMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (prepareQuitWithoutInteraction() == 1) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void vnCommonMainWindow::setMainNaviView(vnNaviView* view)
+{
+    m_factory->getCentralWidget()->setNaviView(view);
+}
+
+vnNaviView* vnCommonMainWindow::getMainNaviView() const
+{
+    return m_factory->getCentralWidget()->naviView();
+}
+
+void vnCommonMainWindow::deleteMainNaviView()
+{
+    setMainNaviView(nullptr);
+}
+
+void vnCommonMainWindow::updateNaviTree()
+{
+    if (vnNaviView* view = getMainNaviView())
+        view->updateTree();
+}
+
+void vnCommonMainWindow::updateGui(int)
+{
+    setMainCaption();
+    updateNaviTree();
+    updateToolbar();
+}
+
+void vnCommonMainWindow::showMainWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void vnCommonMainWindow::specialAction(const QString&)
+{
+}
+
+void vnCommonMainWindow::closeBackStage(QString otherDlgPath)
+{
+    m_factory->closeBackStage();
+    if (!otherDlgPath.isEmpty())
+        openDialog(otherDlgPath);
+    emit backstageClosed();
+}
+
+void vnCommonMainWindow::setMainCaption()
+{
+    const QString caption = QGuiApplication::applicationDisplayName();
+    setWindowTitle(caption);
+    setTitleBarText(caption);
+}
+
+void vnCommonMainWindow::updateToolbar()
+{
+    if (vnRibbonView* ribbon = vnRibbonView::getInstance())
+        ribbon->updateView();
+    if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
+        toolbar->updateView();
+}
+
+void vnCommonMainWindow::openDialog(QString dlgPath)
+{
+    m_factory->openDialogByDlgPath(dlgPath);
+}
+
+void vnCommonMainWindow::slotTitlebarSave()
+{
+    PostQtWmCommand(*this, saveCommand);
+}
+
+// A case keeps no undo history yet; the title bar keeps its undo and redo
+// buttons disabled until the core reports a step (CoreObserver).
+void vnCommonMainWindow::slotUndo()
+{
+    vn_logInfo(QStringLiteral("Rückgängig: kein Verlauf vorhanden"));
+}
+
+void vnCommonMainWindow::slotRedo()
+{
+    vn_logInfo(QStringLiteral("Wiederherstellen: kein Verlauf vorhanden"));
+}
+
+void vnCommonMainWindow::slotTitlebarCalculator()
+{
+    vn_logInfo(QStringLiteral("Taschenrechner ist nicht verfügbar"));
+}
+
+void vnCommonMainWindow::slotUpdateSaveButton()
+{
+    // Saving is offered while a case is open; the save command decides the rest.
+    if (QAction* save = getTitleBarAction(saveAction))
+        save->setEnabled(GetSteuerPtr(ProjektIndex::activeIndex()) != nullptr);
+}
+
+void vnCommonMainWindow::slotUndoRedoAvailable(bool undo, bool redo)
+{
+    if (QAction* action = getTitleBarAction(undoAction))
+        action->setEnabled(undo);
+    if (QAction* action = getTitleBarAction(redoAction))
+        action->setEnabled(redo);
+}

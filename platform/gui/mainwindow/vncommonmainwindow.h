@@ -1,0 +1,85 @@
+#pragma once
+
+#include "base/window/kvoframelessmainwindow.h"
+#include "core/commands/wmcommand.h"
+#include "core/flags/vnstatusflags.h"
+
+class ViewControllerBase;
+class vnMainWidgetFactory;
+class vnNaviView;
+
+// The framework's main-window base. It owns the work area (through its
+// vnMainWidgetFactory), the navigation view and the status flags, receives
+// the command events and offers the default handling that the program's
+// window falls back to.
+//
+// Command events (vnEvent, type 1001) reach dispatch(), sent or posted;
+// dispatch hands WM_COMMAND messages (273) to command(). Closing the window
+// asks prepareQuitWithoutInteraction() first; 1 keeps the window open.
+class vnCommonMainWindow : public KvoPlatformApi::KvoFramelessMainWindow,
+                           public vnStatusFlags,
+                           public vnCommandReceiver
+{
+    Q_OBJECT
+
+public:
+    vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags);
+    ~vnCommonMainWindow() override;
+
+    // Numeric commands: 1 handled, 0 not handled (other values count as handled).
+    virtual int command(vnCommandEvt* evt);
+    virtual int commandFirst(vnCommandEvt* evt);
+    // Every framework event; nonzero = handled.
+    virtual int dispatch(vnEvent* evt);
+    long receiveCommand(vnCommandEvt* evt) override;
+
+    // 1 = do not quit now; the base always lets the program quit.
+    virtual int prepareQuitWithoutInteraction();
+
+    void setMainNaviView(vnNaviView* view);
+    // Null when the window has no navigation view.
+    vnNaviView* getMainNaviView() const;
+    void deleteMainNaviView();
+    virtual void updateNaviTree();
+
+    // The program's view controller; null until the program sets one.
+    ViewControllerBase* getViewControllerBase() const { return m_viewController; }
+    vnMainWidgetFactory* mainWidgetFactory() const { return m_factory; }
+
+    // Refreshes caption, navigation, ribbon and toolbar. The flags say what
+    // changed; the base refreshes all of it for any flag.
+    virtual void updateGui(int flags);
+    void showMainWindow();
+
+public slots:
+    // The framework has no special actions of its own; the program's window
+    // calls this first and then runs its own.
+    virtual void specialAction(const QString& name);
+    // Leaves the start page for the work area and opens the dialog of the
+    // path (none for an empty path).
+    virtual void closeBackStage(QString otherDlgPath);
+    virtual void setMainCaption();
+    virtual void updateToolbar();
+    // Opens the input dialog of the path ("LASTDLG": the last one).
+    void openDialog(QString dlgPath);
+
+    void slotTitlebarSave();
+    void slotUndo();
+    void slotRedo();
+    void slotTitlebarCalculator();
+    void slotUpdateSaveButton();
+    void slotUndoRedoAvailable(bool undo, bool redo);
+
+signals:
+    void backstageShown();
+    void backstageClosed();
+
+protected:
+    void customEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    ViewControllerBase* m_viewController = nullptr;
+
+private:
+    vnMainWidgetFactory* m_factory;
+};

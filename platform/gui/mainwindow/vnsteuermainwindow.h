@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gui/mainwindow/vnprojectmainwindow.h"
+
+// The main-window base of the tax program: opens case files.
+class vnSteuerMainWindow : public vnProjectMainWindow
+{
+    Q_OBJECT
+
+public:
+    vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags);
+
+    // Loads the case file into the active case slot: 1 loaded, 0 not.
+    virtual int LoadProject(const QString& path, int unused, bool batch);
+
+    int ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
+                int flags) override;
+    int sichernDB(const QString& path, int slot) override;
+};

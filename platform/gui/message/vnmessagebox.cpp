@@ -1,0 +1,88 @@
+#include "gui/message/vnmessagebox.h"
+
+using KVO::DialogButton;
+using KvoServices::MessageIcon;
+
+namespace {
+
+// The answer when the box is closed without a button.
+int closedAnswer(DialogButton::ButtonTypes buttons)
+{
+    for (const DialogButton::ButtonType way : {DialogButton::Cancel, DialogButton::No, DialogButton::Abort})
+        if (buttons.testFlag(way))
+            return way;
+    return DialogButton::Ok;
+}
+
+MessageIcon iconOfStyle(int style, MessageIcon fallback)
+{
+    switch (style & 0x70) {
+    case 0x10: return MessageIcon::Critical;
+    case 0x20: return MessageIcon::Question;
+    case 0x30: return MessageIcon::Warning;
+    case 0x40: return MessageIcon::Information;
+    default: return fallback;
+    }
+}
+
+} // namespace
+
+vnMessageBox::vnMessageBox(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
+                           DialogButton::ButtonTypes buttons)
+{
+    const int way = closedAnswer(buttons);
+    const int defaultButton = buttons.testFlag(DialogButton::Yes) ? int(DialogButton::Yes) : way;
+    m_result = KvoServices::Message::ask(parent, icon, title, text, buttons, defaultButton, way);
+}
+
+DialogButton::ButtonTypes vnError::buttonsOfStyle(int style)
+{
+    switch (style & 0xF) {
+    case 1: return DialogButton::Ok | DialogButton::Cancel;
+    case 2: return DialogButton::Abort | DialogButton::Retry | DialogButton::Ignore;
+    case 3: return DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
+    case 4: return DialogButton::Yes | DialogButton::No;
+    case 5: return DialogButton::Retry | DialogButton::Cancel;
+    default: return DialogButton::Ok;
+    }
+}
+
+vnError::vnError(QWidget* parent, const QString& text, bool, const QString& title, int style)
+    : vnError(parent, text, title, style, MessageIcon::Critical)
+{
+}
+
+vnError::vnError(QWidget* parent, const QString& text, const QString& title, int style, MessageIcon defaultIcon)
+    : vnMessageBox(parent, iconOfStyle(style, defaultIcon), title, text, buttonsOfStyle(style))
+{
+}
+
+vnWarning::vnWarning(QWidget* parent, const QString& text, bool, const QString& title, int buttons)
+    : vnError(parent, text, title, buttons, MessageIcon::Warning)
+{
+}
+
+kvoMessageQuestion::kvoMessageQuestion(QWidget* parent, const QString& text, bool, const QString& title)
+    : vnMessageBox(parent, MessageIcon::Question, title, text, DialogButton::Yes | DialogButton::No)
+{
+}
+
+kvoMessageHinweis::kvoMessageHinweis(QWidget* parent, const QString& text, bool, const QString& title)
+    : vnMessageBox(parent, MessageIcon::Information, title, text, DialogButton::Ok)
+{
+}
+
+kvoMessageWarnung::kvoMessageWarnung(QWidget* parent, const QString& text, bool, const QString& title)
+    : vnMessageBox(parent, MessageIcon::Warning, title, text, DialogButton::Ok)
+{
+}
+
+kvoMessageError::kvoMessageError(QWidget* parent, const QString& text, bool, const QString& title)
+    : vnMessageBox(parent, MessageIcon::Critical, title, text, DialogButton::Ok)
+{
+}
+
+Hinweis::Hinweis(QWidget* parent, const QString& text, const QString& title)
+    : vnMessageBox(parent, MessageIcon::Information, title, text, DialogButton::Ok)
+{
+}

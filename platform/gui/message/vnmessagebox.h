@@ -1,0 +1,91 @@
+#pragma once
+
+#include "services/message/message.h"
+
+// The framework's message boxes. Each shows itself while it is constructed
+// (through the user-interaction seam, with text macros expanded and HTML
+// shown); the caller then reads the answer. The bool argument of the
+// constructors is kept for the callers, which always pass false.
+class vnMessageBox
+{
+public:
+    virtual ~vnMessageBox() = default;
+
+    // The flag of the button chosen (KVO::DialogButton); closing the box
+    // counts as its way out: Cancel, else No, else OK.
+    int result() const { return m_result; }
+    bool isYes() const { return m_result == KVO::DialogButton::Yes; }
+    bool isNo() const { return m_result == KVO::DialogButton::No; }
+    bool isCancel() const { return m_result == KVO::DialogButton::Cancel; }
+    bool isOk() const { return m_result == KVO::DialogButton::Ok; }
+
+protected:
+    vnMessageBox(QWidget* parent, KvoServices::MessageIcon icon, const QString& title, const QString& text,
+                 KVO::DialogButton::ButtonTypes buttons);
+
+private:
+    int m_result;
+};
+
+// A box with a style word modelled on the classic message-box style:
+//   buttons (low four bits)  0 OK, 1 OK and Cancel, 2 Abort, Retry and Ignore,
+//                            3 Yes, No and Cancel, 4 Yes and No, 5 Retry and Cancel
+//   icon (bits 0x70)         0x10 error, 0x20 question, 0x30 warning, 0x40 information
+// Further bits (0x2000 "task-modal") change nothing here: every box is modal.
+class vnError : public vnMessageBox
+{
+public:
+    vnError(QWidget* parent, const QString& text, bool flag, const QString& title, int style = 0);
+
+    static KVO::DialogButton::ButtonTypes buttonsOfStyle(int style);
+
+protected:
+    vnError(QWidget* parent, const QString& text, const QString& title, int style,
+            KvoServices::MessageIcon defaultIcon);
+};
+
+// A warning; the button set as in vnError (3 = Yes, No and Cancel).
+class vnWarning : public vnError
+{
+public:
+    vnWarning(QWidget* parent, const QString& text, bool flag, const QString& title, int buttons = 0);
+};
+
+// A question with Yes and No.
+class kvoMessageQuestion : public vnMessageBox
+{
+public:
+    kvoMessageQuestion(QWidget* parent, const QString& text, bool flag = false,
+                       const QString& title = QStringLiteral("Frage"));
+};
+
+// An information with OK.
+class kvoMessageHinweis : public vnMessageBox
+{
+public:
+    kvoMessageHinweis(QWidget* parent, const QString& text, bool flag = false,
+                      const QString& title = QStringLiteral("Hinweis"));
+};
+
+// A warning with OK.
+class kvoMessageWarnung : public vnMessageBox
+{
+public:
+    kvoMessageWarnung(QWidget* parent, const QString& text, bool flag = false,
+                      const QString& title = QStringLiteral("Achtung"));
+};
+
+// An error with OK.
+class kvoMessageError : public vnMessageBox
+{
+public:
+    kvoMessageError(QWidget* parent, const QString& text, bool flag = false,
+                    const QString& title = QStringLiteral("Fehler"));
+};
+
+// An information with OK (parent, text, title).
+class Hinweis : public vnMessageBox
+{
+public:
+    Hinweis(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Hinweis"));
+};

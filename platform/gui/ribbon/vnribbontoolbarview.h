@@ -1,0 +1,36 @@
+#pragma once
+
+#include "gui/ribbon/vnribbonviewbase.h"
+#include "gui/util/vnlatestinstance.h"
+
+class QStackedWidget;
+class QTabBar;
+
+// The toolbar variant of the ribbon: a row of tabs, each showing one
+// toolbar. Tab 0 belongs to the start page, tab 1 to the open case. There is
+// at most one; getInstance answers null while none exists.
+class vnRibbonToolbarView : public vnRibbonViewBase, public vnLatestInstance<vnRibbonToolbarView>
+{
+    Q_OBJECT
+
+public:
+    explicit vnRibbonToolbarView(QWidget* parent = nullptr);
+
+    static vnRibbonToolbarView* getInstance() { return latestInstance(); }
+
+    // Adds a tab that shows the widget (usually a vnToolBar); returns its index.
+    int addTab(const QString& title, QWidget* page);
+    int currentTab() const;
+    int tabCount() const;
+
+public slots:
+    void showTab(int index) override;
+
+signals:
+    // The online-storage button was clicked; the rectangle is its global place.
+    void tolmWebClicked(const QRect& rect);
+
+private:
+    QTabBar* m_tabs;
+    QStackedWidget* m_pages;
+};

@@ -1,0 +1,61 @@
+#include "services/message/message.h"
+
+#include "services/message/messagetext.h"
+
+namespace KvoServices {
+
+namespace {
+// The order in which buttons are offered: answers first, the way out last.
+const KVO::DialogButton::ButtonType displayOrder[] = {
+    KVO::DialogButton::Yes,   KVO::DialogButton::No,    KVO::DialogButton::Ok,
+    KVO::DialogButton::Save,  KVO::DialogButton::Discard, KVO::DialogButton::Retry,
+    KVO::DialogButton::Ignore, KVO::DialogButton::Abort, KVO::DialogButton::Cancel,
+    KVO::DialogButton::Close, KVO::DialogButton::Help,
+};
+} // namespace
+
+void Message::message(QWidget* parent, const QString& title, const QString& text)
+{
+    ask(parent, MessageIcon::Information, title, text, KVO::DialogButton::Ok, KVO::DialogButton::Ok,
+        KVO::DialogButton::Ok);
+}
+
+int Message::yesNoQuestion(QWidget* parent, const QString& title, const QString& text, int defaultButton)
+{
+    return ask(parent, MessageIcon::Question, title, text, KVO::DialogButton::Yes | KVO::DialogButton::No,
+               defaultButton, KVO::DialogButton::No);
+}
+
+int Message::saveQuestion(QWidget* parent, const QString& title, const QString& text, int defaultButton)
+{
+    return ask(parent, MessageIcon::Question, title, text,
+               KVO::DialogButton::Save | KVO::DialogButton::Discard | KVO::DialogButton::Cancel, defaultButton,
+               KVO::DialogButton::Cancel);
+}
+
+int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const QString& text, ButtonTypes buttons,
+                 int defaultButton, int closedAnswer)
+{
+    UserRequest request;
+    request.kind = buttons.testFlag(KVO::DialogButton::Yes) || buttons.testFlag(KVO::DialogButton::Save)
+                       ? AskKind::Question
+                       : AskKind::Message;
+    request.parent = parent;
+    request.title = expandMessageMacros(title);
+    request.text = messageHtml(text);
+    request.icon = icon;
+    request.defaultValue = defaultButton;
+    for (const ButtonType button : displayOrder) {
+        if (!buttons.testFlag(button))
+            continue;
+        UserChoice choice;
+        choice.value = int(button);
+        choice.label = KVO::DialogButton::label(button);
+        choice.rejecting = int(button) == closedAnswer;
+        request.choices.append(choice);
+    }
+    const UserAnswer answer = UserInteraction::current().ask(request);
+    return answer.given ? answer.value : closedAnswer;
+}
+
+} // namespace KvoServices

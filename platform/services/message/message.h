@@ -1,0 +1,32 @@
+#pragma once
+
+#include "services/interaction/userinteraction.h"
+#include "widgets/dialog/dialogbutton.h"
+
+namespace KvoServices {
+
+// Message boxes of the services library. Texts may hold text macros and HTML;
+// every box asks through the user-interaction seam. An answer is the flag of
+// the button chosen (KVO::DialogButton).
+class Message
+{
+public:
+    using ButtonType = KVO::DialogButton::ButtonType;
+    using ButtonTypes = KVO::DialogButton::ButtonTypes;
+
+    // An information with one OK button.
+    static void message(QWidget* parent, const QString& title, const QString& text);
+    // Yes or No; closing the box answers No.
+    static int yesNoQuestion(QWidget* parent, const QString& title, const QString& text,
+                             int defaultButton = KVO::DialogButton::Yes);
+    // Save, Discard (do not save) or Cancel; closing the box answers Cancel.
+    static int saveQuestion(QWidget* parent, const QString& title, const QString& text,
+                            int defaultButton = KVO::DialogButton::Save);
+
+    // The common form: the buttons in flag order; closing the box answers
+    // closedAnswer.
+    static int ask(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
+                   ButtonTypes buttons, int defaultButton, int closedAnswer);
+};
+
+} // namespace KvoServices

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+
+namespace KVO {
+
+// The buttons of the program's dialogs and message boxes as flags, so a set
+// of buttons is one value and an answer is the flag of the button chosen.
+// Yes = 8, No = 16, Cancel = 2 and Save = 0x100 are fixed by their callers;
+// the other values are ours.
+class DialogButton
+{
+public:
+    enum ButtonType : unsigned {
+        NoButton = 0,
+        Ok = 0x1,
+        Cancel = 0x2,
+        Close = 0x4,
+        Yes = 0x8,
+        No = 0x10,
+        Retry = 0x20,
+        Ignore = 0x40,
+        Abort = 0x80,
+        Save = 0x100,
+        Discard = 0x200, // "do not save"
+        Help = 0x400,
+    };
+    Q_DECLARE_FLAGS(ButtonTypes, ButtonType)
+
+    // The German label of one button.
+    static QString label(ButtonType button);
+    // True for the buttons that mean "stop, change nothing".
+    static bool isRejecting(ButtonType button) { return button == Cancel || button == Abort || button == Close; }
+};
+
+} // namespace KVO
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(KVO::DialogButton::ButtonTypes)

@@ -1,0 +1,472 @@
+#include "mainapp/fenu.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/cloud/vncloudaccessmanager.h"
+#include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
+#include "core/params/testmode.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/links/vnlinkdispatcher.h"
+#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/style/vnstyle.h"
+#include "imports/tree/vnimporttree.h"
+#include "services/message/message.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QShortcut>
+
+namespace {
+
+// The viewer of the direct form entry; while it shows, the navigation view stays.
+const int formEntryViewer = 17;
+
+// The slots that links in the program's own pages may call.
+const vnLinkSlotRegistration linkSlots{"backstageAction", "specialAction", "tolmcloudAction"};
+
+const QString plhBindFailure =
+    QStringLiteral("Der Datenaustausch mit PLH konnte nicht durchgeführt werden aufgrund folgenden Fehlers:\n");
+
+} // namespace
+
+vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
+    : vnSteuerMainWindow(parent, flags)
+{
+    setObjectName(QStringLiteral("vnFhoMainWindow"));
+    setMainNaviView(nullptr);
+    vnCommonApplication::setMainWidget(this);
+
+    // The view controller comes with the viewers of forms and print pages;
+    // until then the window has none and view commands say so.
+    resetModeSelectionState();
+    if (vn_isAnyTest())
+        init();
+    else
+        vn_refreshStyle();
+
+    if (isPLHMode()) {
+        // No help-association connector is installed with this program.
+        KvoServices::Message::message(nullptr, QStringLiteral("Fehler"),
+                                      plhBindFailure + QStringLiteral("Kein PLH-Connector installiert."));
+    }
+
+    // Developer variable lists: only in a developer test mode.
+    if (vn_isAnyTest()) {
+        auto* steuerberechnung = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+S")), this);
+        steuerberechnung->setContext(Qt::ApplicationShortcut);
+        connect(steuerberechnung, &QShortcut::activated, this, &vnFhoMainWindow::showSteuerberechnungVarListDlg);
+        auto* steuerPtr = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+P")), this);
+        steuerPtr->setContext(Qt::ApplicationShortcut);
+        connect(steuerPtr, &QShortcut::activated, this, &vnFhoMainWindow::showGetSteuerPtrVarListDlg);
+    }
+}
+
+vnFhoMainWindow::~vnFhoMainWindow()
+{
+    vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor"));
+    vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor1"));
+    deleteImportTree();
+    if (isPLHConnected() && plhExitSignalWanted(FenuIni::getDefaultIniPath(QStringLiteral("patch"))))
+        notAvailable("signal_PLH_TAXPROGRAM_EXIT");
+    vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor2"));
+    cleanUpStage(0, false);
+    vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor3"));
+    destroyViewController();
+    vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor4"));
+    vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor5"));
+}
+
+bool vnFhoMainWindow::plhExitSignalWanted(const QString& patchIni)
+{
+    const FenuIni patch(QStringLiteral("KVO-Patch"), patchIni, QSettings::IniFormat);
+    return !patch.getString(QStringLiteral("DoPatch")).contains(QLatin1String("PLH"));
+}
+
+void vnFhoMainWindow::deleteImportTree()
+{
+    delete m_importTree;
+    m_importTree = nullptr;
+}
+
+bool vnFhoMainWindow::fileExists(PROGRAM_MODE, const bool&) const
+{
+    // No sample cases are installed yet: the path of the sample case is empty.
+    return false;
+}
+
+void vnFhoMainWindow::init()
+{
+    if (vnCommonApplication* app = vn_getCommonApplication())
+        app->readSettings();
+    vn_refreshStyle();
+    if (GetGlobal()->isNUVVersion() && !vnOptionsGlobal::isProg(QStringLiteral("NV_MV*"))
+        && (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI"))))
+        vnOptionsGlobal::updateOptionData(DatenTyp(64), QStringLiteral("DlgViewer"));
+    if (vn_isAnyTest() || (m_viewController && !m_viewController->existViewer(formEntryViewer)))
+        deleteMainNaviView();
+    m_editMenuFlag = 0;
+    m_xmlImportState = 0;
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
+        steuer->clearMainFilter();
+        steuer->clearSubFilter();
+    }
+    if (m_viewController)
+        m_viewController->setDefaultViewer(-1);
+    setFName(QString());
+    setMainCaption();
+    updateLastProject(QString());
+}
+
+void vnFhoMainWindow::resetModeSelectionState()
+{
+    m_modiSelFromStart = false;
+    m_modiSelMode = PROGRAM_MODE(0);
+    m_modiSelPrevMode = PROGRAM_MODE(0);
+    m_modiSelShow = false;
+    m_modiSelMainFilter = -1;
+    m_modiSelSubFilter = -1;
+}
+
+void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
+{
+    if ((stage == 0 || stage == 1) && m_importTree) {
+        vn_logInfo(QStringLiteral("delete ImportTree"));
+        deleteImportTree();
+    }
+    if ((stage == 0 || stage == 1) && m_importTreeDialog) {
+        vn_logInfo(QStringLiteral("ImportTreeDialog->close(false);"));
+        m_importTreeDialog->close(false);
+        m_importTreeDialog = nullptr;
+    }
+    if (stage == 1 && m_viewController) {
+        vn_logInfo(QStringLiteral("control->reset(true);"));
+        m_viewController->reset(true);
+    }
+    if (!keep && (stage == 0 || stage == 2) && !isMVMode()) {
+        vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
+        if (vnCommonApplication* app = vn_getCommonApplication())
+            app->saveSettings(false);
+    }
+    if (stage == 1) {
+        vn_logInfo(QStringLiteral("neuesProjekt();"));
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+    }
+}
+
+void vnFhoMainWindow::destroyViewController()
+{
+    delete m_viewController;
+    m_viewController = nullptr;
+}
+
+bool vnFhoMainWindow::isPLHMode() const
+{
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    return parameters && parameters->isPLHMode() != 0;
+}
+
+bool vnFhoMainWindow::isMVMode() const
+{
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    return parameters && parameters->isMVMode() != 0;
+}
+
+bool vnFhoMainWindow::isPLHConnected() const
+{
+    // No help-association connector is installed with this program.
+    return false;
+}
+
+QString vnFhoMainWindow::getMandantText() const
+{
+    return QString();
+}
+
+void vnFhoMainWindow::doAfterShowMainWindow()
+{
+    vnSteuerMainWindow::doAfterShowMainWindow();
+    connect(this, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, this,
+            &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
+    if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
+        connect(cloud, &vnCloudAccessManager::userLoggedIn, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        connect(cloud, &vnCloudAccessManager::userLoggedOut, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+}
+
+void vnFhoMainWindow::setMainCaption()
+{
+    QString caption;
+    const QString fileName = getFName(0);
+    if (!fileName.isEmpty())
+        caption = QFileInfo(fileName).completeBaseName() + QStringLiteral(" - ");
+    QString programName = GetGlobal()->getProgrammname();
+    if (programName.isEmpty())
+        programName = QGuiApplication::applicationDisplayName();
+    if (isFramelessWindow()) {
+        setTitleBarProgramName(QStringLiteral("<strong>%1</strong>").arg(programName.toHtmlEscaped()));
+        setTitleBarText(caption.toHtmlEscaped());
+    }
+    setWindowTitle(caption + programName);
+}
+
+void vnFhoMainWindow::showBackStage()
+{
+    if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
+        factory->showBackStage();
+    emit backstageShown();
+    if (!isVisible())
+        showMainWindow();
+}
+
+void vnFhoMainWindow::showBackStageQueued()
+{
+    QMetaObject::invokeMethod(this, "showBackStage", Qt::QueuedConnection);
+}
+
+void vnFhoMainWindow::closeBackStage(QString otherDlgPath)
+{
+    // An empty path opens the edition's default dialog, "donotopen" none.
+    if (otherDlgPath == QLatin1String("donotopen"))
+        otherDlgPath.clear();
+    else if (otherDlgPath.isEmpty() && !vnOptionsGlobal::isProg(QStringLiteral("HQ_*")))
+        otherDlgPath = QStringLiteral("DEFAULTDLG");
+    vnSteuerMainWindow::closeBackStage(otherDlgPath);
+}
+
+void vnFhoMainWindow::specialAction(const QString& name)
+{
+    vnSteuerMainWindow::specialAction(name);
+    notAvailable("specialAction");
+}
+
+void vnFhoMainWindow::updateToolbar()
+{
+    vnSteuerMainWindow::updateToolbar();
+}
+
+int vnFhoMainWindow::handelModiSelection(ulong, ulong, int, int)
+{
+    notAvailable("handelModiSelection");
+    return 0;
+}
+
+int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
+{
+    notAvailable("initManualBescheidDialogData");
+    return 1;
+}
+
+bool vnFhoMainWindow::existImportBuchungen()
+{
+    notAvailable("existImportBuchungen");
+    return false;
+}
+
+bool vnFhoMainWindow::loadFall(QString fallpfad)
+{
+    return LoadProject(fallpfad, 0, false) == 1;
+}
+
+void vnFhoMainWindow::notAvailable(const char* operation) const
+{
+    static QSet<QByteArray> reported;
+    if (reported.contains(operation))
+        return;
+    reported.insert(operation);
+    vn_logInfo(QStringLiteral("vnFhoMainWindow::%1 ist in dieser Ausbaustufe nicht verfügbar")
+                   .arg(QLatin1String(operation)));
+}
+
+// Operations of parts of the program that are not built yet: each logs that
+// it was asked for (once) and changes nothing.
+#define FENU_NOT_AVAILABLE(name, params)                                                                   \
+    void vnFhoMainWindow::name params                                                                      \
+    {                                                                                                      \
+        notAvailable(#name);                                                                               \
+    }
+
+FENU_NOT_AVAILABLE(appTimerTimeout, ())
+FENU_NOT_AVAILABLE(UpdateHelpCenterFromMenu, ())
+FENU_NOT_AVAILABLE(showHelp, (QString))
+FENU_NOT_AVAILABLE(showHelp, (int))
+FENU_NOT_AVAILABLE(showVideo, (int, int))
+FENU_NOT_AVAILABLE(showAnlage, (int))
+FENU_NOT_AVAILABLE(getTreeNodeVisible, (QString, int&))
+FENU_NOT_AVAILABLE(fillAccounts, (QStringList*, QString, QString, int, bool))
+FENU_NOT_AVAILABLE(fillAccountClasses, (QStringList*, int, bool))
+FENU_NOT_AVAILABLE(addVisitedNode, (QString))
+FENU_NOT_AVAILABLE(removeVisitedNode, (QString))
+FENU_NOT_AVAILABLE(printTest, ())
+FENU_NOT_AVAILABLE(nextDlg, (NVOpenTyp))
+FENU_NOT_AVAILABLE(searchForAccount, (ulong&, QString, QString, QString, bool))
+FENU_NOT_AVAILABLE(showWorkshopDialog, ())
+FENU_NOT_AVAILABLE(showAntragDialog, ())
+FENU_NOT_AVAILABLE(showImportDialog, ())
+FENU_NOT_AVAILABLE(showBuchungshilfenDialog, ())
+FENU_NOT_AVAILABLE(showUebernahmeInDialog, ())
+FENU_NOT_AVAILABLE(showTolmCloudDialog, ())
+FENU_NOT_AVAILABLE(showSteuerAutomatikDialog, ())
+FENU_NOT_AVAILABLE(showFAQ, ())
+FENU_NOT_AVAILABLE(ensureFilter, (bool))
+FENU_NOT_AVAILABLE(backstageAction, (QString))
+FENU_NOT_AVAILABLE(startDueAuswahl, (PROGRAM_MODE, QString))
+FENU_NOT_AVAILABLE(slotDoAfterDatenuebernameDialog, ())
+FENU_NOT_AVAILABLE(jumpToBackstageOpenNew, ())
+FENU_NOT_AVAILABLE(callVideoBrowser, ())
+FENU_NOT_AVAILABLE(startOXU, (QString))
+FENU_NOT_AVAILABLE(checkOXUPending, (QString))
+FENU_NOT_AVAILABLE(startOXUEinrichtung, ())
+FENU_NOT_AVAILABLE(startAbrufEinrichtung, ())
+FENU_NOT_AVAILABLE(startBankingEinrichtung, ())
+FENU_NOT_AVAILABLE(startKvoRestoreBackupAssistent, (QString&))
+FENU_NOT_AVAILABLE(checkGuiAfterClose, (zWinDialog*))
+FENU_NOT_AVAILABLE(countThemefilter, (int&))
+FENU_NOT_AVAILABLE(checkAfterDataSaved, (zWinDialog*))
+FENU_NOT_AVAILABLE(tolmcloudAction, (QString))
+FENU_NOT_AVAILABLE(closeCloudFile, ())
+FENU_NOT_AVAILABLE(moveOpenFileToCloud, (QString))
+FENU_NOT_AVAILABLE(moveOpenFileToLocalRechner, (QString))
+FENU_NOT_AVAILABLE(showCloudServerConfig, ())
+FENU_NOT_AVAILABLE(onCloudUserLoginStateChanged, ())
+FENU_NOT_AVAILABLE(showCloudRibbonFlyout, (QRect))
+FENU_NOT_AVAILABLE(logoutCloudStep1, ())
+FENU_NOT_AVAILABLE(logoutCloudStep2, ())
+FENU_NOT_AVAILABLE(toggleFormularDirekt, ())
+FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToFilled, (QString))
+FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
+FENU_NOT_AVAILABLE(updateSteuerData, ())
+FENU_NOT_AVAILABLE(onNewsLoadStateChange, ())
+FENU_NOT_AVAILABLE(toggleTTGelesenState, (QString, QString))
+FENU_NOT_AVAILABLE(showOXUWerbung, ())
+FENU_NOT_AVAILABLE(showBankingWerbung, ())
+FENU_NOT_AVAILABLE(showBankingOverview, ())
+FENU_NOT_AVAILABLE(showElsterNichtMoeglich, ())
+FENU_NOT_AVAILABLE(showElsterInfo, ())
+FENU_NOT_AVAILABLE(showElsterInfoGatte, ())
+FENU_NOT_AVAILABLE(showElsterSendebericht, (int))
+FENU_NOT_AVAILABLE(showElsterStapel, ())
+FENU_NOT_AVAILABLE(exportMBVD, ())
+FENU_NOT_AVAILABLE(getBookingsFromKontolupe, ())
+FENU_NOT_AVAILABLE(showRechnungDetails, (int))
+FENU_NOT_AVAILABLE(showPrintDialog, (QString))
+FENU_NOT_AVAILABLE(hideBackStage, ())
+FENU_NOT_AVAILABLE(slot_showFirstPlausi, ())
+FENU_NOT_AVAILABLE(uebernahmeAusEUR, (int, QString, bool))
+FENU_NOT_AVAILABLE(uebernahmeAusEURfuerMOSS, ())
+FENU_NOT_AVAILABLE(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
+FENU_NOT_AVAILABLE(bearbeiten_activated, (int))
+FENU_NOT_AVAILABLE(doRegelmaessigBuchenAfterLoad, ())
+FENU_NOT_AVAILABLE(slotHandleModiSelection, (PROGRAM_MODE, ulong, QString))
+FENU_NOT_AVAILABLE(musterbriefe_activated, (int))
+FENU_NOT_AVAILABLE(musterbriefe_activated, (int, int))
+FENU_NOT_AVAILABLE(initToolbar, (ulong, ViewerType))
+FENU_NOT_AVAILABLE(buildToolbar, (ulong, ViewerType))
+FENU_NOT_AVAILABLE(makeToolbar, (ulong, ViewerType))
+FENU_NOT_AVAILABLE(incCurrentFont, ())
+FENU_NOT_AVAILABLE(decCurrentFont, ())
+FENU_NOT_AVAILABLE(resetCurrentFont, ())
+FENU_NOT_AVAILABLE(setFarbschema, (int))
+FENU_NOT_AVAILABLE(openDBViewer, ())
+FENU_NOT_AVAILABLE(openDialogNachPlanspiel, (QString))
+FENU_NOT_AVAILABLE(openKalender, (BesitzerType))
+FENU_NOT_AVAILABLE(setTermine, ())
+FENU_NOT_AVAILABLE(slot_openVorgTermin, ())
+FENU_NOT_AVAILABLE(slot_openIndiTermin, ())
+FENU_NOT_AVAILABLE(importFromOtherPrograms, (int))
+FENU_NOT_AVAILABLE(exportToOtherPrograms, (int))
+FENU_NOT_AVAILABLE(TrennenZusammenfuehrenHeirat, ())
+FENU_NOT_AVAILABLE(TrennenZusammenfuehrenHeirat_Akt, ())
+FENU_NOT_AVAILABLE(exportElsterDataToJSON, ())
+FENU_NOT_AVAILABLE(exportStpfl, ())
+FENU_NOT_AVAILABLE(exportEhegatte, ())
+FENU_NOT_AVAILABLE(importEhegatte, ())
+FENU_NOT_AVAILABLE(importQLHWebPortal, ())
+FENU_NOT_AVAILABLE(exportQLHWebPortal, ())
+FENU_NOT_AVAILABLE(bmgQLHWebPortal, ())
+FENU_NOT_AVAILABLE(openIbanRechner, ())
+FENU_NOT_AVAILABLE(exportElsterPDFStpfl, ())
+FENU_NOT_AVAILABLE(exportElsterPDFGatte, ())
+FENU_NOT_AVAILABLE(importSteuerbescheidFromFile, ())
+FENU_NOT_AVAILABLE(importSteuerbescheidJSONFromFile, ())
+FENU_NOT_AVAILABLE(exportSteuerbescheidJSONFromFile, ())
+FENU_NOT_AVAILABLE(exportElsterPDF, (BesitzerType))
+FENU_NOT_AVAILABLE(exportBuchungenToCSV, (int))
+FENU_NOT_AVAILABLE(loadMusterfall, ())
+FENU_NOT_AVAILABLE(resetMusterfall, ())
+FENU_NOT_AVAILABLE(importEurTeil, ())
+FENU_NOT_AVAILABLE(askForSaveAfterDUE, ())
+FENU_NOT_AVAILABLE(speichernFrageAfterDatenuebernameDialog, ())
+FENU_NOT_AVAILABLE(slotDoAfterLaden, ())
+FENU_NOT_AVAILABLE(deleteFileAfterDue, ())
+FENU_NOT_AVAILABLE(exportReferenzrechnung, ())
+FENU_NOT_AVAILABLE(exportVaStReferenzData, ())
+FENU_NOT_AVAILABLE(exportReferenzSearchResult, ())
+FENU_NOT_AVAILABLE(checkResourcen, ())
+FENU_NOT_AVAILABLE(debugHistory, (int))
+FENU_NOT_AVAILABLE(verifyBuchungen, ())
+FENU_NOT_AVAILABLE(checkELSTERBescheid, ())
+FENU_NOT_AVAILABLE(showGetSteuerPtrVarListDlg, ())
+FENU_NOT_AVAILABLE(showSteuerberechnungVarListDlg, ())
+FENU_NOT_AVAILABLE(showVarListDlg, (int))
+FENU_NOT_AVAILABLE(openDialogFromClipboardByPath, ())
+FENU_NOT_AVAILABLE(openDialogFromClipboardByResourceId, ())
+FENU_NOT_AVAILABLE(printSteuerPtrListe, ())
+FENU_NOT_AVAILABLE(compareReferenzrechnung, ())
+FENU_NOT_AVAILABLE(writeModuleInfo, ())
+FENU_NOT_AVAILABLE(testSomething, ())
+FENU_NOT_AVAILABLE(printBaseNaviTree, ())
+FENU_NOT_AVAILABLE(printBaseModusNaviTree, ())
+FENU_NOT_AVAILABLE(printToolsBaseNaviTree, ())
+FENU_NOT_AVAILABLE(printToolsTree, ())
+FENU_NOT_AVAILABLE(printNaviTree, ())
+FENU_NOT_AVAILABLE(printRibbonIndexkeys, ())
+FENU_NOT_AVAILABLE(testRenewSearchIndex, ())
+FENU_NOT_AVAILABLE(formularTestPrepare, ())
+FENU_NOT_AVAILABLE(runDidoVergleich, ())
+FENU_NOT_AVAILABLE(CalcCompareGef, ())
+FENU_NOT_AVAILABLE(CalcCompareEUR_MOSS, ())
+FENU_NOT_AVAILABLE(CalcCompareEUR_ZM, ())
+FENU_NOT_AVAILABLE(CalcCompareEUR_USTVA, ())
+FENU_NOT_AVAILABLE(CalcCompareEUR_EUR, ())
+FENU_NOT_AVAILABLE(CalcCompareEUR_UST, ())
+FENU_NOT_AVAILABLE(CalcCompareEUR_GST, ())
+FENU_NOT_AVAILABLE(exportVaStReferenzData_Delete, ())
+FENU_NOT_AVAILABLE(slotRegelmaessigBuchen, ())
+FENU_NOT_AVAILABLE(slotErinnerungen, ())
+FENU_NOT_AVAILABLE(slotRechnungenVerbuchen, ())
+FENU_NOT_AVAILABLE(slotImportFromEst, (int))
+FENU_NOT_AVAILABLE(cloudTimeout, (QNetworkReply*, QTimer*))
+FENU_NOT_AVAILABLE(onCloudCreateUploadDone, (QString, QString, cloudFile))
+FENU_NOT_AVAILABLE(resendCallPersDatenUpdateGuiEvent, ())
+FENU_NOT_AVAILABLE(showElsterStapelSuccessMessage, ())
+
+// Form pages: the single-page forms wrap the page into a list for the viewer.
+void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int, int)
+{
+    delete idList;
+    notAvailable("showViewerSeiten");
+}
+
+void vnFhoMainWindow::showViewerSeite(Identifikator* id, int viewertype, int p_cmdId)
+{
+    auto* list = new declSlist<Identifikator>;
+    list->append(id);
+    showViewerSeiten(list, viewertype, p_cmdId);
+}
+
+void vnFhoMainWindow::showViewerSeite(Identifikator id, int viewertype, int p_cmdId)
+{
+    showViewerSeite(new Identifikator(id), viewertype, p_cmdId);
+}
+
+void vnFhoMainWindow::showViewerSeite(QString path, int viewertype, int p_cmdId)
+{
+    showViewerSeite(new Identifikator(path), viewertype, p_cmdId);
+}

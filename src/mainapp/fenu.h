@@ -1,0 +1,313 @@
+#pragma once
+
+#include "core/cloud/cloudfile.h"
+#include "core/containers/declslist.h"
+#include "core/model/besitzertype.h"
+#include "core/model/identifikator.h"
+#include "core/project/programmode.h"
+#include "gui/mainwindow/viewertype.h"
+#include "gui/mainwindow/vnsteuermainwindow.h"
+#include "gui/navigation/nvopentyp.h"
+#include "services/commands/stringcommandarg.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+
+class OpenDialog;
+class QNetworkReply;
+class QTimer;
+class KVO_StartCenter;
+class vnCalendarDialog;
+class vnImportTree;
+class vnImportTreeDialog;
+class vnOptionsDict;
+class vnToolbarOverlay;
+class zWinDialog;
+namespace KVO {
+class NewsManager;
+}
+
+// The program's one main window and the application's common main widget:
+// the hub that every part of the program reaches by command events, text
+// commands and calls of its slots by name.
+class vnFhoMainWindow : public vnSteuerMainWindow
+{
+    Q_OBJECT
+    Q_PROPERTY(int plhmode READ isPLHMode)
+    Q_PROPERTY(bool plhconnect READ isPLHConnected)
+    Q_PROPERTY(QString MandantText READ getMandantText)
+    Q_PROPERTY(int isPlanspielModusActive READ isPlanspielModusActive)
+
+public:
+    vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags);
+    ~vnFhoMainWindow() override;
+
+    QWidget* asWidget() { return this; }
+    void deleteImportTree();
+    // Whether the sample case of the mode exists (in the save folder or the
+    // program's home folder).
+    bool fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const;
+
+    // Life cycle of the window for a program mode.
+    void init();
+    void resetModeSelectionState();
+    void cleanUpStage(int stage, bool keep);
+    void destroyViewController();
+
+    // Whether the help-association connector is told that the program ends:
+    // not while the patch file's "DoPatch" names a patch of it ("PLH").
+    static bool plhExitSignalWanted(const QString& patchIni);
+
+    // Program modes and links to other programs.
+    bool isPLHMode() const;
+    bool isMVMode() const;
+    bool isPLHConnected() const;
+    QString getMandantText() const;
+    int isPlanspielModusActive() const { return m_planspielModusActive ? 1 : 0; }
+
+    Q_INVOKABLE int handelModiSelection(ulong level, ulong cmd, int startUp = -1, int MandantenModus_ = 0);
+
+signals:
+    void logoutCloudStep1Finished();
+    void signal_setMandantText(QString text);
+    void signal_rebuildNaviView();
+    void filterChanged();
+    void dueFileDlgCancled();
+    void schnelleDatenUebernahme(KvoCommandID cmdID, KvoServices::StringCommandArg fileName);
+    void modeAboutToChanged(PROGRAM_MODE mode);
+    void dateiClosed();
+    void recentCloudFileDownloaded();
+    void recentLocalFileUploaded();
+    void localFileMovedToCloud();
+
+public slots:
+    void doAfterShowMainWindow() override;
+    void appTimerTimeout();
+
+    // Help, videos, form pages and navigation.
+    void UpdateHelpCenterFromMenu();
+    void showHelp(QString topic);
+    void showHelp(int id);
+    void showVideo(int id, int needCD = -1);
+    void showAnlage(int anlId);
+    void showViewerSeiten(declSlist<Identifikator>* idList, int viewertype, int p_cmdId = 0);
+    void showViewerSeite(Identifikator* id, int viewertype, int p_cmdId = 0);
+    void showViewerSeite(Identifikator id, int viewertype, int p_cmdId = 0);
+    void showViewerSeite(QString path, int viewertype, int p_cmdId = 0);
+    void getTreeNodeVisible(QString dlgPath, int& erg);
+    void fillAccounts(QStringList* accountList, QString von, QString bis, int filter, bool onlyActive);
+    void fillAccountClasses(QStringList* accountList, int filter, bool onlyActive);
+    void addVisitedNode(QString dataPath);
+    void removeVisitedNode(QString dataPath);
+    void printTest();
+    void nextDlg(NVOpenTyp step);
+    void searchForAccount(ulong& kontonummer, QString text, QString where, QString method, bool nextMatch);
+    void showWorkshopDialog();
+    void showAntragDialog();
+    void showImportDialog();
+    void showBuchungshilfenDialog();
+    void showUebernahmeInDialog();
+    void showTolmCloudDialog();
+    void showSteuerAutomatikDialog();
+    void showFAQ();
+    void ensureFilter(bool updateNavi = false);
+
+    // Text commands.
+    void backstageAction(QString command);
+    void specialAction(const QString& name) override;
+
+    // Data takeover.
+    void startDueAuswahl(PROGRAM_MODE modi, QString fall);
+    void slotDoAfterDatenuebernameDialog();
+
+    // Start page.
+    void jumpToBackstageOpenNew();
+    void showBackStage();
+    void showBackStageQueued();
+    void closeBackStage(QString otherDlgPath = QString()) override;
+
+    // Filing and service wizards.
+    void callVideoBrowser();
+    void startOXU(QString p_person);
+    void checkOXUPending(QString p_person);
+    void startOXUEinrichtung();
+    void startAbrufEinrichtung();
+    void startBankingEinrichtung();
+    void startKvoRestoreBackupAssistent(QString& fallpfad);
+
+    // Window hooks.
+    void checkGuiAfterClose(zWinDialog* dialog);
+    void countThemefilter(int& count);
+    void checkAfterDataSaved(zWinDialog* dialog);
+
+    // Online case storage.
+    void tolmcloudAction(QString command);
+    void closeCloudFile();
+    void moveOpenFileToCloud(QString path);
+    void moveOpenFileToLocalRechner(QString path);
+    void showCloudServerConfig();
+    void onCloudUserLoginStateChanged();
+    void showCloudRibbonFlyout(QRect p_tolmWebRibbonRect);
+    void logoutCloudStep1();
+    void logoutCloudStep2();
+
+    void setMainCaption() override;
+
+    // Service slots.
+    void toggleFormularDirekt();
+    void setEditingStatusForAllChildsToFilled(QString p_dlgpath);
+    void setEditingStatusForAllChildsToGeneratedOrVast(QString p_dlgpath);
+    void updateSteuerData();
+    void onNewsLoadStateChange();
+    void toggleTTGelesenState(QString varname, QString dbPath = QString());
+    void showOXUWerbung();
+    void showBankingWerbung();
+    void showBankingOverview();
+    void showElsterNichtMoeglich();
+    void showElsterInfo();
+    void showElsterInfoGatte();
+    void showElsterSendebericht(int i);
+    void showElsterStapel();
+    void exportMBVD();
+    void getBookingsFromKontolupe();
+    int initManualBescheidDialogData(vnOptionsDict* optionData);
+    void showRechnungDetails(int id);
+    void showPrintDialog(QString p_owner);
+    void hideBackStage();
+    void slot_showFirstPlausi();
+
+    // Edit menu and bookings.
+    void uebernahmeAusEUR(int cmd, QString dlgpath, bool p_embeded = false);
+    void uebernahmeAusEURfuerMOSS();
+    void festschreibungsdatumSetzenNachUstVA(int monat, int quartal, bool mode_va);
+    void bearbeiten_activated(int id);
+    void doRegelmaessigBuchenAfterLoad();
+
+    // Program modes, menus and toolbars.
+    void slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString startcode = QString());
+    void musterbriefe_activated(int id);
+    void musterbriefe_activated(int id, int kind);
+    void initToolbar(ulong flags, ViewerType vt = NoViewer);
+    void buildToolbar(ulong flags, ViewerType vt = NoViewer);
+    void makeToolbar(ulong flags, ViewerType vt = NoViewer);
+    void updateToolbar() override;
+
+    // Fonts and colours.
+    void incCurrentFont();
+    void decCurrentFont();
+    void resetCurrentFont();
+    void setFarbschema(int schema);
+
+    // Views and calendar.
+    void openDBViewer();
+    void openDialogNachPlanspiel(QString dlgPath);
+    void openKalender(BesitzerType bt);
+    void setTermine();
+    void slot_openVorgTermin();
+    void slot_openIndiTermin();
+
+    // Case files, imports and exports.
+    void importFromOtherPrograms(int id);
+    void exportToOtherPrograms(int id);
+    void TrennenZusammenfuehrenHeirat();
+    void TrennenZusammenfuehrenHeirat_Akt();
+    void exportElsterDataToJSON();
+    void exportStpfl();
+    void exportEhegatte();
+    void importEhegatte();
+    void importQLHWebPortal();
+    void exportQLHWebPortal();
+    void bmgQLHWebPortal();
+    void openIbanRechner();
+    void exportElsterPDFStpfl();
+    void exportElsterPDFGatte();
+    void importSteuerbescheidFromFile();
+    void importSteuerbescheidJSONFromFile();
+    void exportSteuerbescheidJSONFromFile();
+    void exportElsterPDF(BesitzerType p_besitzer);
+    bool existImportBuchungen();
+    bool loadFall(QString fallpfad);
+    void exportBuchungenToCSV(int id);
+    void loadMusterfall();
+    void resetMusterfall();
+    void importEurTeil();
+
+    // Data takeover follow-ups.
+    void askForSaveAfterDUE();
+    void speichernFrageAfterDatenuebernameDialog();
+    void slotDoAfterLaden();
+    void deleteFileAfterDue();
+
+    // Developer test harness.
+    void exportReferenzrechnung();
+    void exportVaStReferenzData();
+    void exportReferenzSearchResult();
+    void checkResourcen();
+    void debugHistory(int cmd);
+    void verifyBuchungen();
+    void checkELSTERBescheid();
+    void showGetSteuerPtrVarListDlg();
+    void showSteuerberechnungVarListDlg();
+    void showVarListDlg(int art);
+    void openDialogFromClipboardByPath();
+    void openDialogFromClipboardByResourceId();
+    void printSteuerPtrListe();
+    void compareReferenzrechnung();
+    void writeModuleInfo();
+    void testSomething();
+    void printBaseNaviTree();
+    void printBaseModusNaviTree();
+    void printToolsBaseNaviTree();
+    void printToolsTree();
+    void printNaviTree();
+    void printRibbonIndexkeys();
+    void testRenewSearchIndex();
+    void formularTestPrepare();
+    void runDidoVergleich();
+    void CalcCompareGef();
+    void CalcCompareEUR_MOSS();
+    void CalcCompareEUR_ZM();
+    void CalcCompareEUR_USTVA();
+    void CalcCompareEUR_EUR();
+    void CalcCompareEUR_UST();
+    void CalcCompareEUR_GST();
+    void exportVaStReferenzData_Delete();
+
+protected slots:
+    void slotRegelmaessigBuchen();
+    void slotErinnerungen();
+    void slotRechnungenVerbuchen();
+    void slotImportFromEst(int id);
+
+private slots:
+    void cloudTimeout(QNetworkReply* reply, QTimer* timer);
+    void onCloudCreateUploadDone(QString p_localFilePath, QString p_cloudSaveName, cloudFile p_cloudFileInfo);
+    void resendCallPersDatenUpdateGuiEvent();
+    void showElsterStapelSuccessMessage();
+
+private:
+    // Logs, once per operation, that a function of a part of the program
+    // that is not built yet was asked for; nothing else happens.
+    void notAvailable(const char* operation) const;
+
+    int m_editMenuFlag = 0;
+    bool m_planspielModusActive = false;
+    QPointer<OpenDialog> m_openDialog;
+    QPointer<vnToolbarOverlay> m_toolbarOverlay;
+    QPointer<KVO_StartCenter> m_StartCenter;
+    vnImportTreeDialog* m_importTreeDialog = nullptr;
+    vnImportTree* m_importTree = nullptr;
+    bool m_cloudLogoutPending = false;
+    bool m_modiSelFromStart = false;
+    PROGRAM_MODE m_modiSelMode = PROGRAM_MODE(0);
+    PROGRAM_MODE m_modiSelPrevMode = PROGRAM_MODE(0);
+    bool m_modiSelShow = false;
+    int m_modiSelMainFilter = -1;
+    int m_modiSelSubFilter = -1;
+    int m_modiSelFreibetrag = 0;
+    int m_xmlImportState = 0;
+    QPointer<vnCalendarDialog> m_calendarWindow;
+    bool m_caseFromTakeover = false;
+    KVO::NewsManager* m_newsManager = nullptr;
+};

@@ -1,0 +1,194 @@
+#include "mainapp/fenuapp.h"
+
+#include "base/log/vnlog.h"
+#include "base/perf/scopeperformancechecker.h"
+#include "base/window/kvologoframe.h"
+#include "base/window/osversioninfo.h"
+#include "core/case/projektindex.h"
+#include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/style/vnstyle.h"
+#include "mainapp/fenu.h"
+#include "mainapp/vers.h"
+#include "services/observer/coreobserver.h"
+
+#include <QAction>
+
+namespace {
+
+// Quick actions of the title bar and the icons they show.
+struct TitleBarAction
+{
+    int type;
+    const char* icon;
+};
+const TitleBarAction titleBarActions[] = {
+    {0, "_ZELK_LOGO_GRAU"},         {1, "ICON_SPEICHERN_HELL"},     {2, "ICON_TB_SEPARATOR"},
+    {3, "ICON_RUECKGAENGIG_HELL"}, {4, "ICON_WIEDERHERSTELLEN_HELL"}, {5, "ICON_TASCHENRECHNER_HELL"},
+};
+const int filingBatchAction = 6;
+
+bool isProg(const char* pattern)
+{
+    return vnOptionsGlobal::isProg(QLatin1String(pattern));
+}
+
+void connectTitleBarActions(vnFhoMainWindow* window)
+{
+    const QList<QPair<int, void (vnFhoMainWindow::*)()>> handlers{
+        {1, &vnCommonMainWindow::slotTitlebarSave},       {3, &vnCommonMainWindow::slotUndo},
+        {4, &vnCommonMainWindow::slotRedo},               {5, &vnCommonMainWindow::slotTitlebarCalculator},
+        {filingBatchAction, &vnFhoMainWindow::showElsterStapel},
+    };
+    for (const auto& entry : handlers) {
+        if (QAction* action = window->getTitleBarAction(entry.first))
+            QObject::connect(action, &QAction::triggered, window, entry.second);
+    }
+    KvoServices::CoreObserver* observer = KvoServices::CoreObserver::instance();
+    if (QAction* undo = window->getTitleBarAction(3))
+        QObject::connect(observer, &KvoServices::CoreObserver::undoAvailable, undo, &QAction::setEnabled);
+    if (QAction* redo = window->getTitleBarAction(4))
+        QObject::connect(observer, &KvoServices::CoreObserver::redoAvailable, redo, &QAction::setEnabled);
+}
+
+void setTitleBarActions(vnFhoMainWindow* window)
+{
+    for (const TitleBarAction& action : titleBarActions)
+        window->setActionIcon(vn_getIcon(QLatin1String(action.icon)), action.type);
+    if (isProg("*XKT*"))
+        window->setActionIcon(vn_getIcon(QStringLiteral("ICON_ELSTERSTAPEL_HELL")), filingBatchAction);
+    connectTitleBarActions(window);
+    // No undo history is kept for a case yet, so undo is not offered.
+    window->setUndoRedoVisible(false);
+    window->slotUpdateSaveButton();
+    window->slotUndoRedoAvailable(false, false);
+}
+
+} // namespace
+
+vnFenuApplication::vnFenuApplication(int& argc, char** argv)
+    : vnCommonApplication(argc, argv, false)
+{
+}
+
+vnFenuApplication::~vnFenuApplication() = default;
+
+void vnFenuApplication::setUpProgramMode()
+{
+    ::setUpProgramMode();
+}
+
+KvoPlatformApi::KvoFramelessMainWindow* vnFenuApplication::createMainWindow()
+{
+    Qt::WindowFlags flags;
+    if (KvoPlatformApi::OSVersionInfo::isPlatform(KvoPlatformApi::OSVersionInfo::CustomFrameDesktop))
+        flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint
+                | Qt::WindowCloseButtonHint;
+    auto* window = new vnFhoMainWindow(nullptr, flags);
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+    if (window->isFramelessWindow())
+        styleTitleBar(window);
+    return window;
+}
+
+void vnFenuApplication::styleTitleBar(vnFhoMainWindow* window)
+{
+    if (vnFontManager* fonts = vn_getFontManager())
+        window->setTitleFont(fonts->getFont(0));
+    window->setBorderColor(vn_getColor(QStringLiteral("COLOR_BORDER_MAINWINDOW")));
+    if (!isProg("*NV*")) {
+        const QString logo = isProg("*_PLH") ? QStringLiteral("LOGO_FLACH") : QStringLiteral("LOGO_BIG");
+        window->setProgramLogo(vn_existPixmap(logo, QStringLiteral("SELECTOR"))
+                                   ? vn_getPixmap(QStringLiteral("SELECTOR_") + logo)
+                                   : QPixmap());
+        if (KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL_FREIBETRAG) && !GetGlobal()->isNUVVersion())
+            setTitleBarActions(window);
+    }
+    window->setTitlebarBackgroundColor(vn_getColor(isProg("NV_*JEV*")
+                                                       ? QStringLiteral("COLOR_JEV_MAINWINDOW_HEADER_BACKGROUND")
+                                                       : QStringLiteral("COLOR_HEADER_BACKGROUND")));
+    if (isProg("*NV*")) {
+        window->setWindowButtonIcons(vn_getIcon(QStringLiteral("window_minimize")),
+                                     vn_getIcon(QStringLiteral("window_maximize")),
+                                     vn_getIcon(QStringLiteral("window_close")));
+        window->setTitleColor(vn_getColor(QStringLiteral("COLOR_TEXT")));
+    } else {
+        if (isProg("HQ*"))
+            window->setWindowButtonIcons(vn_getIcon(QStringLiteral("window_minimize_hell")),
+                                         vn_getIcon(QStringLiteral("window_maximize_hell")),
+                                         vn_getIcon(QStringLiteral("window_close_hell")));
+        window->setTitleColor(vn_getColor(QStringLiteral("COLOR_TEXT_ON_DARK")));
+    }
+    window->setTitleDisabledColor(vn_getColor(QStringLiteral("COLOR_TEXT_DISABLED")));
+    if (KvoPlatformApi::KvoLogoFrame* logoFrame = window->logoFrame()) {
+        connect(window, SIGNAL(backstageShown()), logoFrame, SLOT(onBackstageShown()));
+        connect(window, SIGNAL(backstageClosed()), logoFrame, SLOT(onBackstageClosed()));
+    }
+    if (isProg("*NV*")) {
+        const QColor menu = vn_getColor(QStringLiteral("COLOR_MAINMENU_BACKGROUND"));
+        window->setProperty("STYLESHEET_MENUBAR_BACKGROUNDCOLOR",
+                            QStringLiteral("QMenuBar {background-color: rgb(%1,%2,%3); }")
+                                .arg(menu.red())
+                                .arg(menu.green())
+                                .arg(menu.blue()));
+    }
+}
+
+void vnFenuApplication::deleteMainWindow()
+{
+    delete dynamic_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget());
+}
+
+void vnFenuApplication::initAllLocal()
+{
+    KvoPlatformApi::ScopePerformanceChecker performance(QStringLiteral("initAllLocal"), 2, vn_getLogFile());
+    // INTERIM: the script functions are registered here once the script
+    // engine is merged.
+    // COM exists only on Windows; nothing is initialised here.
+    vn_logInfo(QStringLiteral("COM-Initialisierung entfällt auf diesem System"));
+
+    GlobalInst* global = GetGlobal();
+    const FenuIni ini;
+    const QString instCount = ini.getString(QStringLiteral("INSTCOUNT"));
+    for (int slot = 0; slot < GlobalInst::databaseSlots; ++slot) {
+        const QString dataSource = global->GetDB_Odbc_Name(slot);
+        if (!dataSource.isEmpty())
+            global->SetDB_Odbc_Name(dataSource + instCount, slot);
+    }
+    for (int slot = 0; slot < GlobalInst::databaseSlots; ++slot) {
+        const QString suffix = slot == 0 ? QString() : QString::number(slot);
+        const QString dir = ini.getString(QStringLiteral("DB_DIR") + suffix);
+        if (!dir.isEmpty())
+            global->SetDB_Dir(dir, slot);
+        const QString name = ini.getString(QStringLiteral("DB_NAME") + suffix);
+        if (!name.isEmpty())
+            global->SetDB_Name(name, slot);
+        const QString dataSource = ini.getString(QStringLiteral("DB_ODBC_NAME") + suffix);
+        if (!dataSource.isEmpty())
+            global->SetDB_Odbc_Name(dataSource, slot);
+    }
+    performance.snapshot(QStringLiteral("SetDB"));
+
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("validateDataOXUactive"),
+                                                   QStringLiteral("Printer"));
+    performance.snapshot(QStringLiteral("updateOptionDataNotPersistent"));
+}
+
+void vnFenuApplication::exitCleanUp()
+{
+    GetFensterStack(-1);
+    DeleteSteuerPtr(ProjektIndex::activeIndex());
+}
+
+void vn_logTestArgument(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]).startsWith("-TEST")) {
+            vn_logInfo(QStringLiteral("try %1").arg(QStringLiteral("SV in Main!")));
+            return;
+        }
+    }
+}

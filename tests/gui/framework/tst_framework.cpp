@@ -1,0 +1,251 @@
+#include "fenutest.h"
+
+#include "base/log/vnlog.h"
+#include "base/window/kvologoframe.h"
+#include "core/commands/wmcommand.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vncentralwidget.h"
+#include "gui/factory/vndialogfactory.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/links/vnlinkdispatcher.h"
+#include "gui/mainwindow/vnsteuermainwindow.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/ribbon/vntoolbar.h"
+#include "services/interaction/scripteduserinteraction.h"
+
+#include <QAction>
+#include <memory>
+
+using KVO::DialogButton;
+using KvoServices::ScriptedUserInteraction;
+
+namespace {
+
+// A main window that records what reaches it.
+class RecordingWindow : public vnSteuerMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit RecordingWindow(Qt::WindowFlags flags = {}) : vnSteuerMainWindow(nullptr, flags) {}
+
+    QList<int> commands;
+    QStringList calls;
+
+    int command(vnCommandEvt* evt) override
+    {
+        commands.append(evt->id());
+        return evt->id() == 7 ? 42 : 1;
+    }
+
+public slots:
+    void backstageAction(QString text) { calls << QStringLiteral("backstageAction:") + text; }
+    void unlistedAction(QString text) { calls << QStringLiteral("unlistedAction:") + text; }
+};
+
+// A dialog that may refuse to give up its input.
+class RefusingDialog : public zWinDialog
+{
+public:
+    RefusingDialog(const QString& path, bool refuses) : zWinDialog(path, 0), m_refuses(refuses) {}
+    bool saveInput() override { return !m_refuses; }
+
+private:
+    bool m_refuses;
+};
+
+const vnDialogRegistration personalData(QStringLiteral("AA\\AA0001"), [](const QString& path, QWidget* parent) {
+    auto* dialog = new zWinDialog(path, 1, parent);
+    return dialog;
+});
+
+} // namespace
+
+class FrameworkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        GetFensterStack(-1);
+    }
+
+    void messageBoxes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("answer"); // -1: the box is closed
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("title");
+        const QStringList yesNo{QStringLiteral("Ja"), QStringLiteral("Nein")};
+        const QStringList yesNoCancel{QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("Abbrechen")};
+        const QStringList ok{QStringLiteral("OK")};
+        QTest::newRow("warning set 3, yes") << 0 << int(DialogButton::Yes) << int(DialogButton::Yes) << yesNoCancel
+                                            << QStringLiteral("Steuererklärung");
+        QTest::newRow("warning set 3, closed") << 0 << -1 << int(DialogButton::Cancel) << yesNoCancel
+                                               << QStringLiteral("Steuererklärung");
+        QTest::newRow("error 0x2004, closed") << 1 << -1 << int(DialogButton::No) << yesNo << QStringLiteral("Frage");
+        QTest::newRow("question, no") << 2 << int(DialogButton::No) << int(DialogButton::No) << yesNo
+                                      << QStringLiteral("Frage");
+        QTest::newRow("hint") << 3 << -1 << int(DialogButton::Ok) << ok << QStringLiteral("Hinweis");
+        QTest::newRow("error") << 4 << int(DialogButton::Ok) << int(DialogButton::Ok) << ok << QStringLiteral("Fehler");
+    }
+
+    void messageBoxes()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, title);
+        ScriptedUserInteraction script;
+        if (answer >= 0)
+            script.answerChoice(answer);
+        const QString text = QStringLiteral("Möchten Sie die erfassten Daten speichern?");
+        std::unique_ptr<vnMessageBox> box;
+        switch (kind) {
+        case 0: box = std::make_unique<vnWarning>(nullptr, text, false, title, 3); break;
+        case 1: box = std::make_unique<vnError>(nullptr, text, false, title, 0x2004); break;
+        case 2: box = std::make_unique<kvoMessageQuestion>(nullptr, text, false, title); break;
+        case 3: box = std::make_unique<Hinweis>(nullptr, text, title); break;
+        default: box = std::make_unique<kvoMessageError>(nullptr, text, false, title); break;
+        }
+        QCOMPARE(box->result(), result);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, title);
+        QCOMPARE(script.last().text, text);
+        QCOMPARE(script.last().buttons, buttons);
+    }
+
+    void linkDispatch_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("fromProgram");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("allowed") << QStringLiteral("slot:///main/backstageAction(QString=backstage.modi(1).deletefile(ab%20cd))")
+                                 << true << true << QStringLiteral("backstageAction:backstage.modi(1).deletefile(ab cd)");
+        QTest::newRow("not on the list") << QStringLiteral("slot:///main/unlistedAction(QString=x)") << true << false
+                                         << QString();
+        QTest::newRow("outside text") << QStringLiteral("slot:///main/backstageAction(QString=x)") << false << false
+                                      << QString();
+        QTest::newRow("no argument form") << QStringLiteral("slot:///main/backstageAction()") << true << false
+                                          << QString();
+        QTest::newRow("unknown scheme") << QStringLiteral("file:///etc/passwd") << true << false << QString();
+    }
+
+    void linkDispatch()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, fromProgram);
+        QFETCH(bool, taken);
+        QFETCH(QString, call);
+        vnLinkDispatcher::allowSlot("backstageAction");
+        RecordingWindow window;
+        vnCommonApplication::setMainWidget(&window);
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(vnLinkDispatcher::dispatch(link, fromProgram ? LinkOrigin::Program : LinkOrigin::Outside), taken);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(window.calls, call.isEmpty() ? QStringList() : QStringList{call});
+        QCOMPARE(log.contains(QStringLiteral("Link abgewiesen")), !taken);
+        vnCommonApplication::setMainWidget(nullptr);
+    }
+
+    void framelessVersusNot()
+    {
+        RecordingWindow framed;
+        QVERIFY(!framed.isFramelessWindow());
+        QVERIFY(!framed.logoFrame());
+        framed.setActionIcon(QIcon(), 1);
+        QVERIFY(!framed.getTitleBarAction(1));
+
+        RecordingWindow frameless(Qt::Window | Qt::FramelessWindowHint);
+        QVERIFY(frameless.isFramelessWindow());
+        QVERIFY(frameless.logoFrame());
+        QVERIFY(!frameless.getTitleBarAction(3));
+        frameless.setActionIcon(QIcon(), 3);
+        frameless.setActionIcon(QIcon(), 4);
+        QVERIFY(frameless.getTitleBarAction(3));
+        frameless.slotUndoRedoAvailable(true, false);
+        QVERIFY(frameless.getTitleBarAction(3)->isEnabled());
+        QVERIFY(!frameless.getTitleBarAction(4)->isEnabled());
+        frameless.setUndoRedoVisible(false);
+        QVERIFY(!frameless.getTitleBarAction(3)->isVisible());
+        QVERIFY(!frameless.getTitleBarAction(4)->isVisible());
+        // The logo frame follows the start page.
+        connect(&frameless, &vnCommonMainWindow::backstageShown, frameless.logoFrame(),
+                &KvoPlatformApi::KvoLogoFrame::onBackstageShown);
+        emit frameless.backstageShown();
+        QVERIFY(frameless.logoFrame()->isBackstage());
+    }
+
+    void commandsReachTheWindow()
+    {
+        RecordingWindow window;
+        PostQtWmCommand(window, 3063);
+        QCOMPARE(SendQtWmCommand(window, 7), 42L);
+        QCOMPARE(window.commands, QList<int>{7});
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(window.commands, (QList<int>{7, 3063}));
+    }
+
+    void toolbarActionPostsItsCommand()
+    {
+        RecordingWindow window;
+        vnCommonApplication::setMainWidget(&window);
+        QVERIFY(!vn_getToolBar(1));
+        auto* bar = new vnToolBar(1, QStringLiteral("Datei"));
+        QAction* save = bar->addCommandAction(3063, QIcon(), QStringLiteral("Speichern"));
+        QCOMPARE(vn_getToolBar(1), bar);
+        QCOMPARE(bar->getAction(3063), save);
+        save->trigger();
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(window.commands, QList<int>{3063});
+        delete bar;
+        QVERIFY(!vn_getToolBar(1));
+        vnCommonApplication::setMainWidget(nullptr);
+    }
+
+    void windowStack()
+    {
+        Verwaltung* stack = GetFensterStack(1);
+        QVERIFY(!stack->GetTop());
+        QVERIFY(stack->saveTop());
+        auto* first = new RefusingDialog(QStringLiteral("AA[M]\\AA0001"), false);
+        auto* second = new RefusingDialog(QStringLiteral("AA[M]\\AA0002"), true);
+        stack->push(first);
+        stack->push(second);
+        QCOMPARE(stack->GetTop(), second);
+        QVERIFY(!stack->saveTop(false, false, false, false));
+        QPointer<zWinDialog> watch(first);
+        stack->KillAll();
+        QVERIFY(!stack->GetTop());
+        QVERIFY(watch.isNull());
+        QVERIFY(GetFensterStack(2) != stack);
+    }
+
+    void dialogsOpenByPath()
+    {
+        RecordingWindow window;
+        vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+        QCOMPARE(factory, window.mainWidgetFactory());
+        zWinDialog* dialog = factory->openDialogByDlgPath(QStringLiteral("AA[F]\\AA0001"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->getDlgPath(), QStringLiteral("AA[F]\\AA0001"));
+        QCOMPARE(GetFensterStack(1)->GetTop(), dialog);
+        QVERIFY(!factory->isBackStageActive());
+        QCOMPARE(factory->openDialogByDlgPath(QStringLiteral("LASTDLG"))->getDlgPath(), QStringLiteral("AA[F]\\AA0001"));
+
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(!factory->openDialogByDlgPath(QStringLiteral("ZZ[M]\\ZZ9999")));
+        QVERIFY(log.contains(QStringLiteral("Kein Dialog zum Pfad \"ZZ[M]\\ZZ9999\"")));
+        factory->showBackStage();
+        QVERIFY(factory->isBackStageActive());
+    }
+};
+
+FENU_TEST_MAIN(FrameworkTest)
+#include "tst_framework.moc"

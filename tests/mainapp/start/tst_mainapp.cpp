@@ -1,0 +1,277 @@
+#include "fenutest.h"
+#include "slottable.h"
+
+#include "base/log/vnlog.h"
+#include "base/window/kvologoframe.h"
+#include "core/global/coreglobals.h"
+#include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
+#include "core/project/project.h"
+#include "gui/links/vnlinkdispatcher.h"
+#include "mainapp/fenu.h"
+#include "mainapp/fenuapp.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QShortcut>
+#include <QTimer>
+#include <vector>
+
+namespace {
+
+// The application with its hooks open to the test.
+class TestApplication : public vnFenuApplication
+{
+public:
+    using vnFenuApplication::vnFenuApplication;
+    using vnFenuApplication::createMainWindow;
+    using vnFenuApplication::initAllLocal;
+    using vnFenuApplication::setUpProgramMode;
+};
+
+TestApplication* application()
+{
+    return static_cast<TestApplication*>(qApp);
+}
+
+void startWith(const QStringList& arguments)
+{
+    KvoPlatformApi::resetCoreGlobals();
+    HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
+}
+
+} // namespace
+
+class MainAppTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        startWith({});
+    }
+
+    void testArgumentIsLogged_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("-TEST with more letters") << QStringList{QStringLiteral("-TESTSTEUER")} << 1;
+        QTest::newRow("lower case") << QStringList{QStringLiteral("-teststeuer")} << 0;
+        QTest::newRow("later argument") << QStringList{QStringLiteral("a.stfl"), QStringLiteral("-TEST=x")} << 1;
+        QTest::newRow("two of them") << QStringList{QStringLiteral("-TEST"), QStringLiteral("-TEST")} << 1;
+        QTest::newRow("none") << QStringList{QStringLiteral("-progid=HQ_STD")} << 0;
+    }
+
+    void testArgumentIsLogged()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, lines);
+        // The program path at index 0 is never looked at.
+        std::vector<QByteArray> storage{QByteArray("-TEST/fenu")};
+        for (const QString& argument : arguments)
+            storage.push_back(argument.toUtf8());
+        std::vector<char*> argv;
+        for (QByteArray& argument : storage)
+            argv.push_back(argument.data());
+        KvoPlatformApi::LogCapture log;
+        vn_logTestArgument(int(argv.size()), argv.data());
+        QCOMPARE(log.count(QStringLiteral("try SV in Main!")), lines);
+        QCOMPARE(log.lines().size(), lines);
+        for (const QString& argument : arguments)
+            QVERIFY(!log.contains(argument));
+    }
+
+    void databaseLocationsFromIni()
+    {
+        FenuIni ini;
+        ini.writeString(QStringLiteral("INSTCOUNT"), QStringLiteral("2"));
+        ini.writeString(QStringLiteral("DB_ODBC_NAME5"), QStringLiteral("KontoEigen"));
+        ini.writeString(QStringLiteral("DB_NAME"), QStringLiteral("main_eigen.mdb"));
+        ini.writeString(QStringLiteral("DB_DIR12"), QStringLiteral("/daten/mandanten"));
+        application()->setUpProgramMode();
+        application()->initAllLocal();
+        GlobalInst* global = GetGlobal();
+        QCOMPARE(global->GetDB_Odbc_Name(0), QStringLiteral("Hortel2"));
+        QCOMPARE(global->GetDB_Odbc_Name(5), QStringLiteral("KontoEigen"));
+        QCOMPARE(global->GetDB_Odbc_Name(25), QStringLiteral("fahrtenbuch2"));
+        // Empty rows stay empty: nothing is appended to them.
+        QCOMPARE(global->GetDB_Odbc_Name(2), QString());
+        QCOMPARE(global->GetDB_Name(0), QStringLiteral("main_eigen.mdb"));
+        QCOMPARE(global->GetDB_Name(8), QStringLiteral("main18.mdb"));
+        QCOMPARE(global->GetDB_Dir(12), QStringLiteral("/daten/mandanten"));
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("validateDataOXUactive"), QStringLiteral("Printer")).toInt(),
+                 0);
+        for (const QString& key : {QStringLiteral("INSTCOUNT"), QStringLiteral("DB_ODBC_NAME5"),
+                                   QStringLiteral("DB_NAME"), QStringLiteral("DB_DIR12")})
+            ini.writeString(key, QString());
+    }
+
+    void slotsAndInvokablesResolveByName_data()
+    {
+        QTest::addColumn<QByteArray>("signature");
+        QTest::addColumn<int>("type");
+        for (const char* signature : mainWindowSlots)
+            QTest::newRow(signature) << QByteArray(signature) << int(QMetaMethod::Slot);
+        for (const char* signature : mainWindowInvokables)
+            QTest::newRow(signature) << QByteArray(signature) << int(QMetaMethod::Method);
+        for (const char* signature : mainWindowSignals)
+            QTest::newRow(signature) << QByteArray(signature) << int(QMetaMethod::Signal);
+    }
+
+    void slotsAndInvokablesResolveByName()
+    {
+        QFETCH(QByteArray, signature);
+        QFETCH(int, type);
+        const QMetaObject& meta = vnFhoMainWindow::staticMetaObject;
+        const int index = meta.indexOfMethod(QMetaObject::normalizedSignature(signature.constData()));
+        QVERIFY2(index >= 0, signature.constData());
+        QCOMPARE(int(meta.method(index).methodType()), type);
+    }
+
+    void slotTableIsComplete()
+    {
+        QCOMPARE(int(std::size(mainWindowSlots)), 181);
+        QCOMPARE(int(std::size(mainWindowSignals)), 11);
+    }
+
+    void windowLifeCycle()
+    {
+        KvoPlatformApi::LogCapture log;
+        auto* window = new vnFhoMainWindow(nullptr, {});
+        QCOMPARE(window->objectName(), QStringLiteral("vnFhoMainWindow"));
+        QCOMPARE(vnCommonApplication::commonMainWidget(), window);
+        QCOMPARE(window->qt_metacast("vnFhoMainWindow"), static_cast<void*>(window));
+        QCOMPARE(window->qt_metacast("vnSteuerMainWindow"), static_cast<void*>(window));
+        QVERIFY(!window->getViewControllerBase());
+        QCOMPARE(window->property("plhmode").toInt(), 0);
+        QVERIFY(!window->setProperty("plhmode", 1));
+        QCOMPARE(window->property("plhmode").toInt(), 0);
+        QCOMPARE(window->property("isPlanspielModusActive").toInt(), 0);
+        // Invokable by name with its defaults.
+        int answer = -1;
+        QVERIFY(QMetaObject::invokeMethod(window, "handelModiSelection", Q_RETURN_ARG(int, answer), Q_ARG(ulong, 0),
+                                          Q_ARG(ulong, 1)));
+        QCOMPARE(answer, 0);
+
+        delete window;
+        QVERIFY(!vnCommonApplication::commonMainWidget());
+        QStringList destructorLines;
+        for (const QString& line : log.lines())
+            if (line.contains(QStringLiteral("vnFhoMainWindow Destructor")))
+                destructorLines << line.section(QLatin1Char(' '), -2);
+        QCOMPARE(destructorLines,
+                 (QStringList{QStringLiteral("vnFhoMainWindow Destructor"), QStringLiteral("vnFhoMainWindow Destructor1"),
+                              QStringLiteral("vnFhoMainWindow Destructor2"), QStringLiteral("vnFhoMainWindow Destructor3"),
+                              QStringLiteral("vnFhoMainWindow Destructor4"),
+                              QStringLiteral("vnFhoMainWindow Destructor5")}));
+    }
+
+    void plhExitSignalFollowsThePatchFile_data()
+    {
+        QTest::addColumn<QString>("doPatch");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("no patch") << QString() << true;
+        QTest::newRow("patch of the connector") << QStringLiteral("KVO,PLH") << false;
+        QTest::newRow("letter case counts") << QStringLiteral("plh") << true;
+    }
+
+    void plhExitSignalFollowsThePatchFile()
+    {
+        QFETCH(QString, doPatch);
+        QFETCH(bool, wanted);
+        const QString file = QDir(FenuTest::homeDir()).filePath(QStringLiteral("patch.ini"));
+        QFile::remove(file);
+        if (!doPatch.isNull()) {
+            FenuIni patch(QStringLiteral("KVO-Patch"), file, QSettings::IniFormat);
+            patch.writeString(QStringLiteral("DoPatch"), doPatch);
+        }
+        QCOMPARE(vnFhoMainWindow::plhExitSignalWanted(file), wanted);
+    }
+
+    void developerShortcutsOnlyInTestMode_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("shortcuts");
+        QTest::newRow("normal start") << QStringList() << 0;
+        QTest::newRow("developer test") << QStringList{QStringLiteral("-test=GUITEST")} << 2;
+    }
+
+    void developerShortcutsOnlyInTestMode()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, shortcuts);
+        startWith(arguments);
+        vnFhoMainWindow window(nullptr, {});
+        QCOMPARE(window.findChildren<QShortcut*>().size(), shortcuts);
+    }
+
+    void titleBarByEdition_data()
+    {
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<bool>("logoAndActions");
+        QTest::addColumn<QString>("menuBarStyle");
+        QTest::newRow("HQ") << QStringLiteral("HQ_STD") << true << QString();
+        QTest::newRow("NV") << QStringLiteral("NV_STD_JEV") << false
+                            << QStringLiteral("QMenuBar {background-color: rgb(238,242,245); }");
+    }
+
+    void titleBarByEdition()
+    {
+        QFETCH(QString, progId);
+        QFETCH(bool, logoAndActions);
+        QFETCH(QString, menuBarStyle);
+        startWith({QStringLiteral("-progid=") + progId});
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> created(application()->createMainWindow());
+        auto* window = qobject_cast<vnFhoMainWindow*>(created.get());
+        QVERIFY(window);
+        QVERIFY(window->isFramelessWindow());
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("enableIndoRedo"), QStringLiteral("Private")).toInt(), 1);
+        QCOMPARE(!window->logoFrame()->isHidden(), logoAndActions);
+        QCOMPARE(window->getTitleBarAction(1) != nullptr, logoAndActions);
+        QCOMPARE(window->getTitleBarAction(6) != nullptr, false);
+        QCOMPARE(window->property("STYLESHEET_MENUBAR_BACKGROUNDCOLOR").toString(), menuBarStyle);
+        // The logo frame follows the start page.
+        emit window->backstageShown();
+        QCOMPARE(window->logoFrame()->isBackstage(), true);
+    }
+
+    void linkSlotsAreRegisteredBeforeMain()
+    {
+        for (const char* name : {"backstageAction", "specialAction", "tolmcloudAction"})
+            QVERIFY2(vnLinkDispatcher::isSlotAllowed(name), name);
+        QVERIFY(!vnLinkDispatcher::isSlotAllowed("showFAQ"));
+    }
+
+    void programShowsItsWindowAndEndsWithZero()
+    {
+        KvoPlatformApi::LogCapture log;
+        bool shown = false;
+        QTimer::singleShot(0, this, [&shown] {
+            vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
+            shown = window && window->isVisible() && window->isFramelessWindow();
+            if (window)
+                window->close();
+        });
+        QCOMPARE(application()->main(), 0);
+        QVERIFY(shown);
+        QCOMPARE(application()->exitStatus(), 0);
+        QVERIFY(!vnCommonApplication::commonMainWidget());
+        QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow Destructor5")));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    FenuTest::prepareEnvironment();
+    TestApplication app(argc, argv);
+    MainAppTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainapp.moc"
