@@ -2,8 +2,10 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
+#include "gui/style/vnstyle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +37,11 @@ vnCommonApplication::vnCommonApplication(int& argc, char** argv, bool terminal)
 {
     setApplicationName(QStringLiteral("fenu"));
     setApplicationDisplayName(QStringLiteral("fenu"));
+    // "$COLOR" in texts takes the program's colour table.
+    vn_setMacroColorLookup([](const QString& key) {
+        const QColor color = vn_getColor(key);
+        return color.isValid() ? color.name() : QString();
+    });
 }
 
 vnCommonApplication::~vnCommonApplication() = default;

@@ -9,9 +9,12 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
+#include "core/script/parserfunction.h"
 #include "gui/links/vnlinkdispatcher.h"
+#include "gui/script/anlagendb2parserfunction.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuapp.h"
+#include "steuer/assfunc.h"
 
 #include <QAction>
 #include <QDir>
@@ -108,6 +111,17 @@ private slots:
         for (const QString& key : {QStringLiteral("INSTCOUNT"), QStringLiteral("DB_ODBC_NAME5"),
                                    QStringLiteral("DB_NAME"), QStringLiteral("DB_DIR12")})
             ini.writeString(key, QString());
+    }
+
+    void scriptFunctionsAreRegisteredOnce()
+    {
+        vnParserfunctionFactory* factory = vnParserfunctionFactory::getParserfunctionFactory();
+        application()->initAllLocal();
+        vnParserfunction* assi = factory->getFunction(QStringLiteral("AssiUserFunc"), 3);
+        QVERIFY(dynamic_cast<AssiUserParserfunction*>(assi));
+        QVERIFY(dynamic_cast<AnlagenDB2Parserfunction*>(factory->getFunction(QStringLiteral("AnlagenDB2_UserFunc"), 1)));
+        application()->initAllLocal();
+        QCOMPARE(factory->getFunction(QStringLiteral("AssiUserFunc"), 3), assi);
     }
 
     void slotsAndInvokablesResolveByName_data()
