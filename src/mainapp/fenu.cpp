@@ -40,6 +40,7 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
     setObjectName(QStringLiteral("vnFhoMainWindow"));
     setMainNaviView(nullptr);
     vnCommonApplication::setMainWidget(this);
+    connect(this, &vnFhoMainWindow::signal_rebuildNaviView, this, &vnCommonMainWindow::rebuildNaviView);
 
     // The view controller comes with the viewers of forms and print pages;
     // until then the window has none and view commands say so.

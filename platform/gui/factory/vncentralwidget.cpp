@@ -4,6 +4,7 @@
 #include "gui/links/vnhtmlview.h"
 #include "gui/navigation/vnnaviview.h"
 
+#include <QEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -35,20 +36,38 @@ void vnCentralWidget::setNaviView(vnNaviView* view)
         return;
     delete m_naviView;
     m_naviView = view;
-    if (view)
+    if (view) {
         m_naviLayout->addWidget(view);
-    m_naviHolder->setVisible(view != nullptr);
+        view->installEventFilter(this);
+    }
+    updateNaviVisibility();
     restoreSizes();
 }
 
 void vnCentralWidget::showStartPage()
 {
     m_content->setCurrentWidget(m_startPage);
+    updateNaviVisibility();
 }
 
 void vnCentralWidget::showDialogs()
 {
     m_content->setCurrentWidget(m_dialogs);
+    if (m_naviView)
+        m_naviView->show();
+    updateNaviVisibility();
+}
+
+bool vnCentralWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_naviView && (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent))
+        updateNaviVisibility();
+    return QWidget::eventFilter(watched, event);
+}
+
+void vnCentralWidget::updateNaviVisibility()
+{
+    m_naviHolder->setVisible(m_naviView && !m_naviView->isHidden() && !isStartPageActive());
 }
 
 bool vnCentralWidget::isStartPageActive() const

@@ -9,8 +9,9 @@ class vnHtmlView;
 class vnNaviView;
 class zWinDialog;
 
-// The work area of the main window: the navigation view on the left and, on
-// the right, either the start page or the open input dialog.
+// The work area of the main window: the start page over the whole area, or
+// the navigation view on the left and the open input dialog on the right.
+// A navigation view hidden meanwhile comes back with the dialogs.
 class vnCentralWidget : public QWidget
 {
     Q_OBJECT
@@ -34,7 +35,12 @@ public:
     // The navigation gets a quarter of the width again.
     void restoreSizes();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void updateNaviVisibility();
+
     QSplitter* m_splitter;
     QWidget* m_naviHolder;
     QVBoxLayout* m_naviLayout;

@@ -1,6 +1,8 @@
 #include "gui/factory/vndialogfactory.h"
 
-#include "gui/dialogs/zwindialog.h"
+#include "core/project/project.h"
+#include "gui/dialogs/vnplainformpage.h"
+#include "gui/navigation/vnnavidefinition.h"
 
 #include <QRegularExpression>
 
@@ -29,11 +31,20 @@ QString vnDialogFactory::registrationKey(const QString& dlgPath)
 
 zWinDialog* vnDialogFactory::buildDialog(const QString& dlgPath, QWidget* parent) const
 {
-    const Builder builder = builders().value(registrationKey(dlgPath));
-    return builder ? builder(dlgPath, parent) : nullptr;
+    if (const Builder builder = builders().value(registrationKey(dlgPath)))
+        return builder(dlgPath, parent);
+    const vnNaviBaseNode* node = vnNaviDefinition::instance().findNode(dlgPath);
+    return node ? new vnPlainFormPage(dlgPath, node->getTitle(), parent) : nullptr;
 }
 
 bool vnDialogFactory::hasDialog(const QString& dlgPath) const
 {
-    return builders().contains(registrationKey(dlgPath));
+    return builders().contains(registrationKey(dlgPath)) || vnNaviDefinition::instance().findNode(dlgPath);
+}
+
+QString vnDialogFactory::defaultDialogPath() const
+{
+    if (!m_defaultDialogPath.isEmpty())
+        return m_defaultDialogPath;
+    return vnNaviDefinition::instance().defaultDialog(KVO::Project::getCurrentModi());
 }

@@ -22,13 +22,15 @@ public:
     // "AA[M]\AA0001" -> "AA\AA0001".
     static QString registrationKey(const QString& dlgPath);
 
-    // The dialog for the path; null when no builder knows it.
+    // The dialog for the path; a plain page for a navigation node that no
+    // builder knows; null when neither knows the path.
     zWinDialog* buildDialog(const QString& dlgPath, QWidget* parent) const;
     bool hasDialog(const QString& dlgPath) const;
 
-    // The edition's default dialog, opened for "DEFAULTDLG".
+    // The edition's default dialog, opened for "DEFAULTDLG": the path set
+    // here, else the navigation's default dialog of the current mode.
     void setDefaultDialogPath(const QString& dlgPath) { m_defaultDialogPath = dlgPath; }
-    QString defaultDialogPath() const { return m_defaultDialogPath; }
+    QString defaultDialogPath() const;
 
     // Whether dialog frames carry a status bar.
     void setDlgFrameWithStatusbar(bool withStatusbar) { m_withStatusbar = withStatusbar; }

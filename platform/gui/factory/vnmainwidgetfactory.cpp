@@ -1,12 +1,23 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 
 #include "base/log/vnlog.h"
+#include "core/options/optionstore.h"
+#include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vndialogfactory.h"
 
 #include <QMainWindow>
+
+namespace {
+
+// The case property that keeps the case's last dialog.
+const QString lastDialogKey = QStringLiteral("LASTDLG");
+
+using KvoPlatformApi::OptionStore;
+
+} // namespace
 
 vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
     : QObject(window), vnLatestInstance<vnMainWidgetFactory>(this), m_central(new vnCentralWidget(window))
@@ -34,10 +45,17 @@ bool vnMainWidgetFactory::isBackStageActive() const
     return m_central->isStartPageActive();
 }
 
+QString vnMainWidgetFactory::getLastDlgPath() const
+{
+    return vnOptionsGlobal::getOptionData(lastDialogKey, OptionStore::filePropertiesSection()).toQString();
+}
+
 QString vnMainWidgetFactory::resolvePath(const QString& dlgPath) const
 {
-    if (dlgPath == QLatin1String("LASTDLG"))
-        return m_lastDialogPath;
+    if (dlgPath == QLatin1String("LASTDLG")) {
+        const QString last = getLastDlgPath();
+        return last.isEmpty() ? resolvePath(QStringLiteral("DEFAULTDLG")) : last;
+    }
     if (dlgPath == QLatin1String("DEFAULTDLG"))
         return vnDialogFactory::getDialogFactory()->defaultDialogPath();
     return dlgPath;
@@ -53,6 +71,6 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
     }
     GetFensterStack(1)->push(dialog);
     m_central->showDialog(dialog);
-    m_lastDialogPath = path;
+    vnOptionsGlobal::updateOptionData(DatenTyp(path), lastDialogKey, OptionStore::filePropertiesSection());
     return dialog;
 }

@@ -31,15 +31,16 @@ public:
     bool isBackStageActive() const;
 
     // Opens the input dialog of the path on the window stack of case slot 1
-    // and shows it: "LASTDLG" is the last dialog opened, "DEFAULTDLG" the
-    // edition's default dialog. Null (and a log line) when no dialog exists
-    // for the path.
+    // and shows it: "LASTDLG" is the last dialog of the case (else the
+    // default one), "DEFAULTDLG" the edition's default dialog. Null (and a
+    // log line) when no dialog exists for the path.
     zWinDialog* openDialogByDlgPath(const QString& dlgPath);
-    QString lastDialogPath() const { return m_lastDialogPath; }
+    // The last dialog opened for the case: its property "LASTDLG", kept
+    // with the case; empty when none was opened.
+    QString getLastDlgPath() const;
 
 private:
     QString resolvePath(const QString& dlgPath) const;
 
     vnCentralWidget* m_central;
-    QString m_lastDialogPath;
 };

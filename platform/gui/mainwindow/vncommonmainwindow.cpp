@@ -96,6 +96,18 @@ void vnCommonMainWindow::updateNaviTree()
         view->updateTree();
 }
 
+void vnCommonMainWindow::rebuildNaviView()
+{
+    vnNaviTreeBase_* tree = vn_getNaviTree();
+    if (!tree) {
+        tree = new vnNaviTreeBase_;
+        vn_setNaviTree(tree);
+    }
+    tree->rebuildForCurrentMode();
+    if (vnNaviView* view = getMainNaviView())
+        view->rebuild();
+}
+
 void vnCommonMainWindow::updateGui(int)
 {
     setMainCaption();

@@ -40,7 +40,11 @@ public:
     // Null when the window has no navigation view.
     vnNaviView* getMainNaviView() const;
     void deleteMainNaviView();
+    // Shows the navigation tree anew in the navigation view.
     virtual void updateNaviTree();
+    // Refills the framework's navigation tree (made when there is none) for
+    // the current program mode, then the navigation view.
+    void rebuildNaviView();
 
     // The program's view controller; null until the program sets one.
     ViewControllerBase* getViewControllerBase() const { return m_viewController; }

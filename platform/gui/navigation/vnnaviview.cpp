@@ -1,7 +1,70 @@
 #include "gui/navigation/vnnaviview.h"
 
-vnNaviView::vnNaviView(QWidget* parent)
-    : QWidget(parent)
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+
+vnNaviView::vnNaviView(QWidget* parent, vnNaviNodeFilter filter)
+    : QWidget(parent), m_filter(std::move(filter))
 {
     setObjectName(QStringLiteral("vnNaviView"));
+}
+
+vnNaviTreeBase_* vnNaviView::getTree() const
+{
+    return vn_getNaviTree();
+}
+
+void vnNaviView::rebuild()
+{
+    vnNaviTreeBase_* tree = getTree();
+    if (tree)
+        tree->applyFilter(m_filter);
+    fill(tree);
+}
+
+void vnNaviView::updateTree()
+{
+    const QString selected = selectedDlgPath();
+    rebuild();
+    if (!selected.isEmpty())
+        selectNode(selected);
+}
+
+QString vnNaviView::getOrderMode()
+{
+    // The views keep the program's own order.
+    return QString();
+}
+
+void vnNaviView::openNode(const QString& dlgPath)
+{
+    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    Verwaltung* stack = GetFensterStack(1);
+    const zWinDialog* top = stack->GetTop();
+    if (!factory || (top && vn_isSameDlgPath(top->getDlgPath(), dlgPath)) || !stack->saveTop())
+        return;
+    stack->KillAll();
+    factory->openDialogByDlgPath(dlgPath);
+    emit nodeOpened(dlgPath);
+}
+
+QList<vnNaviNode*> vnNaviView::visibleChildren(const vnNaviNode* node)
+{
+    QList<vnNaviNode*> children;
+    for (vnNaviNode* child = node->getFirstChild(); child; child = node->getNextChild(child)) {
+        if (child->isVisible())
+            children.append(child);
+    }
+    return children;
+}
+
+QList<vnNaviNode*> vnNaviView::visibleTopics(const vnNaviTreeBase_* tree)
+{
+    return tree && tree->getRoot() ? visibleChildren(tree->getRoot()) : QList<vnNaviNode*>();
+}
+
+QString vn_getOrderMode()
+{
+    return vnNaviView::getOrderMode();
 }

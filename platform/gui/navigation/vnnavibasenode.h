@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/model/vnpath.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// One node of the navigation definition of a program mode: the root (id 0),
+// a topic (level 0) or a form (level 1). A node names its input dialog by
+// its dialog path ("AA[M]\AA0001"), the key by which the navigation finds
+// it. Base nodes are read once from the definition and never change; the
+// navigation tree of the open case (vnNaviTreeBase_) refers to them.
+class vnNaviBaseNode
+{
+public:
+    vnNaviBaseNode(int id, const QString& dlgPath, const QString& title, const vnPath& dataPath, int videoId);
+    vnNaviBaseNode(const vnNaviBaseNode&) = delete;
+    vnNaviBaseNode& operator=(const vnNaviBaseNode&) = delete;
+
+    int getId() const { return m_id; }
+    QString getDlgPath() const { return m_dlgPath; }
+    QString getTitle() const { return m_title; }
+    // Invalid when the node has no data of its own.
+    const vnPath& getDatapath() const { return m_dataPath; }
+    // 0 when the node has no video.
+    int getVideoId() const { return m_videoId; }
+    // -1 for the root, 0 for topics, 1 for forms.
+    int getLevel() const;
+
+    const vnNaviBaseNode* getParent() const { return m_parent; }
+    int childCount() const { return int(m_children.size()); }
+    const vnNaviBaseNode* childAt(int index) const { return m_children.at(std::size_t(index)).get(); }
+    vnNaviBaseNode* addChild(std::unique_ptr<vnNaviBaseNode> child);
+
+    // The definition root of the current program mode; null when the
+    // definition has no tree for it.
+    static const vnNaviBaseNode* getTree();
+
+    // The order mode the definition is read in (the views' order mode,
+    // vn_getOrderMode, handed over when a view is made).
+    static void setOrderMode(const QString& mode);
+    static QString getOrderMode();
+
+private:
+    int m_id;
+    QString m_dlgPath;
+    QString m_title;
+    vnPath m_dataPath;
+    int m_videoId;
+    vnNaviBaseNode* m_parent = nullptr;
+    std::vector<std::unique_ptr<vnNaviBaseNode>> m_children;
+};

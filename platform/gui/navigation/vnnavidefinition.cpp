@@ -1,0 +1,237 @@
+#include "gui/navigation/vnnavidefinition.h"
+
+#include "base/log/vnlog.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+struct vnNaviDefinition::Tree
+{
+    QString name;
+    unsigned long modeMask = 0;
+    QString defaultDialog;
+    std::unique_ptr<vnNaviBaseNode> root;
+};
+
+namespace {
+
+const QString definitionResource = QStringLiteral(":/navigation/navigation.json");
+
+QString pathKey(const QString& dlgPath)
+{
+    return dlgPath.toUpper();
+}
+
+bool isSingleMode(unsigned long mode)
+{
+    return mode != 0 && (mode & (mode - 1)) == 0;
+}
+
+// A mode number: a JSON number or a text in decimal or "0x" hexadecimal.
+bool readMode(const QJsonValue& value, unsigned long* mode)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        *mode = static_cast<unsigned long>(number);
+        return number > 0 && double(*mode) == number;
+    }
+    bool ok = false;
+    *mode = value.toString().toULong(&ok, 0);
+    return ok && *mode != 0;
+}
+
+} // namespace
+
+// Reads the JSON into trees, collecting every broken rule.
+class vnNaviDefinition::Reader
+{
+public:
+    explicit Reader(QStringList* errors) : m_errors(errors) {}
+
+    void read(const QJsonObject& document, vnNaviDefinition* definition)
+    {
+        m_forms = document.value(QStringLiteral("forms")).toObject();
+        const QJsonValue trees = document.value(QStringLiteral("trees"));
+        if (!trees.isArray() || trees.toArray().isEmpty())
+            fail(QStringLiteral("\"trees\" fehlt oder ist leer"));
+        for (const QJsonValue& tree : trees.toArray())
+            definition->m_trees.push_back(readTree(tree.toObject()));
+        definition->m_nodesByPath = m_nodesByPath;
+    }
+
+private:
+    void fail(const QString& message) { m_errors->append(message); }
+
+    Tree readTree(const QJsonObject& object)
+    {
+        Tree tree;
+        tree.name = object.value(QStringLiteral("name")).toString();
+        m_where = QStringLiteral("Baum \"%1\"").arg(tree.name);
+        tree.root = std::make_unique<vnNaviBaseNode>(0, QString(), tree.name, vnPath(), 0);
+        m_pathsInTree.clear();
+
+        for (const QJsonValue& value : object.value(QStringLiteral("modes")).toArray()) {
+            unsigned long mask = 0;
+            if (!readMode(value, &mask))
+                fail(QStringLiteral("%1: ungültiger Modus %2").arg(m_where, value.toVariant().toString()));
+            else if (mask & m_modesSeen)
+                fail(QStringLiteral("%1: ein Modus aus 0x%2 hat schon einen Baum").arg(m_where).arg(mask, 0, 16));
+            m_modesSeen |= mask;
+            tree.modeMask |= mask;
+        }
+        if (tree.modeMask == 0)
+            fail(QStringLiteral("%1: keine Modi").arg(m_where));
+
+        for (const QJsonValue& value : object.value(QStringLiteral("topics")).toArray()) {
+            const QJsonObject topic = value.toObject();
+            vnNaviBaseNode* node = tree.root->addChild(readNode(topic, topic.value(QStringLiteral("key")).toString()));
+            for (const QJsonValue& form : topic.value(QStringLiteral("forms")).toArray())
+                addForm(node, form.toString());
+        }
+        if (tree.root->childCount() == 0)
+            fail(QStringLiteral("%1: keine Themen").arg(m_where));
+
+        tree.defaultDialog = object.value(QStringLiteral("default")).toString();
+        if (!m_pathsInTree.contains(pathKey(tree.defaultDialog)))
+            fail(QStringLiteral("%1: Standarddialog \"%2\" fehlt im Baum").arg(m_where, tree.defaultDialog));
+        return tree;
+    }
+
+    void addForm(vnNaviBaseNode* topic, const QString& dlgPath)
+    {
+        const QJsonValue form = m_forms.value(dlgPath);
+        if (!form.isObject()) {
+            fail(QStringLiteral("%1: Formular \"%2\" fehlt unter \"forms\"").arg(m_where, dlgPath));
+            return;
+        }
+        topic->addChild(readNode(form.toObject(), dlgPath));
+    }
+
+    std::unique_ptr<vnNaviBaseNode> readNode(const QJsonObject& object, const QString& dlgPath)
+    {
+        const int id = object.value(QStringLiteral("id")).toInt();
+        const QString title = object.value(QStringLiteral("title")).toString();
+        const QString node = QStringLiteral("%1, \"%2\"").arg(m_where, dlgPath);
+        if (id <= 0)
+            fail(QStringLiteral("%1: Id fehlt oder ist nicht positiv").arg(node));
+        if (dlgPath.isEmpty())
+            fail(QStringLiteral("%1: Dialogpfad fehlt").arg(node));
+        if (title.isEmpty())
+            fail(QStringLiteral("%1: Titel fehlt").arg(node));
+        if (m_pathsInTree.contains(pathKey(dlgPath)))
+            fail(QStringLiteral("%1: doppelt im Baum").arg(node));
+        m_pathsInTree.insert(pathKey(dlgPath));
+
+        vnPath dataPath;
+        const QString dataText = object.value(QStringLiteral("datapath")).toString();
+        if (!dataText.isEmpty()) {
+            QString error;
+            dataPath = vnPath::parse(dataText, &error);
+            if (!dataPath.isValid())
+                fail(QStringLiteral("%1: %2").arg(node, error));
+        }
+        auto result = std::make_unique<vnNaviBaseNode>(id, dlgPath, title, dataPath,
+                                                       object.value(QStringLiteral("video")).toInt());
+        checkSameEverywhere(*result, node);
+        return result;
+    }
+
+    // One dialog path is one node: the same id and title in every tree.
+    void checkSameEverywhere(const vnNaviBaseNode& node, const QString& where)
+    {
+        const vnNaviBaseNode* earlier = m_nodesByPath.value(pathKey(node.getDlgPath()));
+        if (earlier && (earlier->getId() != node.getId() || earlier->getTitle() != node.getTitle()))
+            fail(QStringLiteral("%1: Id oder Titel weichen von einem anderen Baum ab").arg(where));
+        const QString pathOfId = m_pathById.value(node.getId());
+        if (!pathOfId.isEmpty() && pathOfId != pathKey(node.getDlgPath()))
+            fail(QStringLiteral("%1: Id %2 gehört schon zu \"%3\"").arg(where).arg(node.getId()).arg(pathOfId));
+        if (!earlier)
+            m_nodesByPath.insert(pathKey(node.getDlgPath()), &node);
+        m_pathById.insert(node.getId(), pathKey(node.getDlgPath()));
+    }
+
+    QStringList* m_errors;
+    QJsonObject m_forms;
+    QString m_where;
+    unsigned long m_modesSeen = 0;
+    QSet<QString> m_pathsInTree;
+    QHash<QString, const vnNaviBaseNode*> m_nodesByPath;
+    QHash<int, QString> m_pathById;
+};
+
+vnNaviDefinition::vnNaviDefinition() = default;
+vnNaviDefinition::~vnNaviDefinition() = default;
+vnNaviDefinition::vnNaviDefinition(vnNaviDefinition&&) noexcept = default;
+vnNaviDefinition& vnNaviDefinition::operator=(vnNaviDefinition&&) noexcept = default;
+
+const vnNaviDefinition& vnNaviDefinition::instance()
+{
+    static const vnNaviDefinition definition = [] {
+        QFile file(definitionResource);
+        if (!file.open(QIODevice::ReadOnly)) {
+            vn_logError(QStringLiteral("Navigation: %1 fehlt").arg(definitionResource));
+            return vnNaviDefinition();
+        }
+        QStringList errors;
+        vnNaviDefinition read = fromJson(file.readAll(), &errors);
+        for (const QString& error : errors)
+            vn_logError(QStringLiteral("Navigation: %1").arg(error));
+        return read;
+    }();
+    return definition;
+}
+
+vnNaviDefinition vnNaviDefinition::fromJson(const QByteArray& json, QStringList* errors)
+{
+    errors->clear();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    vnNaviDefinition definition;
+    if (!document.isObject()) {
+        errors->append(QStringLiteral("kein JSON-Objekt: %1 bei Zeichen %2")
+                           .arg(parseError.errorString())
+                           .arg(parseError.offset));
+        return definition;
+    }
+    Reader(errors).read(document.object(), &definition);
+    return errors->isEmpty() ? std::move(definition) : vnNaviDefinition();
+}
+
+const vnNaviDefinition::Tree* vnNaviDefinition::treeOf(unsigned long mode) const
+{
+    if (!isSingleMode(mode))
+        return nullptr;
+    for (const Tree& tree : m_trees) {
+        if (tree.modeMask & mode)
+            return &tree;
+    }
+    return nullptr;
+}
+
+const vnNaviBaseNode* vnNaviDefinition::treeForMode(unsigned long mode) const
+{
+    const Tree* tree = treeOf(mode);
+    return tree ? tree->root.get() : nullptr;
+}
+
+QString vnNaviDefinition::defaultDialog(unsigned long mode) const
+{
+    const Tree* tree = treeOf(mode);
+    return tree ? tree->defaultDialog : QString();
+}
+
+const vnNaviBaseNode* vnNaviDefinition::findNode(const QString& dlgPath) const
+{
+    return m_nodesByPath.value(pathKey(dlgPath));
+}
+
+QList<unsigned long> vnNaviDefinition::modeMasks() const
+{
+    QList<unsigned long> masks;
+    for (const Tree& tree : m_trees)
+        masks.append(tree.modeMask);
+    return masks;
+}

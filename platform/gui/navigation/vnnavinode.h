@@ -1,0 +1,43 @@
+#pragma once
+
+#include "gui/navigation/vnnavibasenode.h"
+
+#include <memory>
+#include <vector>
+
+// A node of the navigation tree of the open case: a definition node
+// (vnNaviBaseNode) and what the case adds, its visibility under the filter.
+class vnNaviNode
+{
+public:
+    explicit vnNaviNode(const vnNaviBaseNode* baseNode, vnNaviNode* parent = nullptr);
+    vnNaviNode(const vnNaviNode&) = delete;
+    vnNaviNode& operator=(const vnNaviNode&) = delete;
+
+    const vnNaviBaseNode* getBaseNode() const { return m_baseNode; }
+    int getId() const { return m_baseNode->getId(); }
+    QString getDlgPath() const { return m_baseNode->getDlgPath(); }
+    QString getTitle() const { return m_baseNode->getTitle(); }
+    const vnPath& getDatapath() const { return m_baseNode->getDatapath(); }
+    int getVideoId() const { return m_baseNode->getVideoId(); }
+    int getLevel() const { return m_baseNode->getLevel(); }
+
+    // Shown in the navigation: the node filter admits it and its parent.
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+
+    vnNaviNode* getParent() const { return m_parent; }
+    int childCount() const { return int(m_children.size()); }
+    vnNaviNode* childAt(int index) const { return m_children.at(std::size_t(index)).get(); }
+    // Null when there is no child.
+    vnNaviNode* getFirstChild() const;
+    // The sibling after child; null after the last one.
+    vnNaviNode* getNextChild(const vnNaviNode* child) const;
+    vnNaviNode* addChild(const vnNaviBaseNode* baseNode);
+
+private:
+    const vnNaviBaseNode* m_baseNode;
+    vnNaviNode* m_parent;
+    bool m_visible = true;
+    std::vector<std::unique_ptr<vnNaviNode>> m_children;
+};

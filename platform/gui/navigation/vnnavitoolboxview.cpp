@@ -1,0 +1,60 @@
+#include "gui/navigation/vnnavitoolboxview.h"
+
+#include "gui/navigation/vnnaviformlist.h"
+
+#include <QSignalBlocker>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+vnNaviToolBoxView::vnNaviToolBoxView(QWidget* parent, vnNaviNodeFilter filter)
+    : vnNaviView(parent, std::move(filter)), m_toolBox(new QToolBox(this))
+{
+    setObjectName(QStringLiteral("vnNaviToolBoxView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_toolBox);
+    connect(m_toolBox, &QToolBox::currentChanged, this, [this](int index) {
+        if (!m_filling && index >= 0)
+            openNode(page(index)->topicDlgPath());
+    });
+    rebuild();
+}
+
+void vnNaviToolBoxView::fill(const vnNaviTreeBase_* tree)
+{
+    m_filling = true;
+    while (m_toolBox->count() > 0) {
+        QWidget* first = m_toolBox->widget(0);
+        m_toolBox->removeItem(0);
+        delete first;
+    }
+    for (const vnNaviNode* topic : visibleTopics(tree)) {
+        auto* list = new vnNaviFormList(topic);
+        connect(list, &vnNaviFormList::formChosen, this, &vnNaviToolBoxView::openNode);
+        m_toolBox->addItem(list, topic->getTitle());
+    }
+    m_filling = false;
+}
+
+vnNaviFormList* vnNaviToolBoxView::page(int index) const
+{
+    return static_cast<vnNaviFormList*>(m_toolBox->widget(index));
+}
+
+QString vnNaviToolBoxView::selectedDlgPath() const
+{
+    const int index = m_toolBox->currentIndex();
+    return index < 0 ? QString() : page(index)->selectedDlgPath();
+}
+
+bool vnNaviToolBoxView::selectNode(const QString& dlgPath)
+{
+    for (int index = 0; index < m_toolBox->count(); ++index) {
+        if (page(index)->selectNode(dlgPath)) {
+            const QSignalBlocker blocker(m_toolBox);
+            m_toolBox->setCurrentIndex(index);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,463 @@
+#include "fenutest.h"
+
+#include "core/case/projektindex.h"
+#include "core/global/coreglobals.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/vnplainformpage.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/navigation/vnnavidefinition.h"
+#include "gui/navigation/vnnaviformlist.h"
+#include "gui/navigation/vnnavithemebarview.h"
+#include "gui/navigation/vnnavithemeview.h"
+#include "gui/navigation/vnnavitoolboxview.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QToolBox>
+#include <QTreeWidget>
+
+namespace {
+
+// A small definition: two topics, the second with two forms, for mode 1.
+const char* smallDefinition = R"({
+  "forms": {
+    "AA[M]\\AA0001": {"id": 11, "title": "Person", "datapath": "Aa_[M]\\Aa0001_", "video": 7},
+    "AA[M]\\AA0006": {"id": 12, "title": "Ehegatte", "datapath": "Aa_[M]\\Aa0001_\\Gatte_"}
+  },
+  "trees": [
+    {"name": "Test", "modes": ["0x1"], "default": "AA[M]\\AA0001",
+     "topics": [
+       {"id": 1, "key": "UEBER[M]", "title": "Überblick"},
+       {"id": 2, "key": "AA[B]", "title": "Personen", "datapath": "Aa_[M]", "forms": ["AA[M]\\AA0001", "AA[M]\\AA0006"]}
+     ]}
+  ]
+})";
+
+vnNaviDefinition readDefinition(const QByteArray& json)
+{
+    QStringList errors;
+    vnNaviDefinition definition = vnNaviDefinition::fromJson(json, &errors);
+    if (!errors.isEmpty())
+        qWarning() << errors;
+    return definition;
+}
+
+// The framework's tree, filled for the current mode.
+vnNaviTreeBase_* currentTree()
+{
+    auto* tree = new vnNaviTreeBase_;
+    tree->rebuildForCurrentMode();
+    vn_setNaviTree(tree);
+    return tree;
+}
+
+enum ViewKind { ThemeView, ToolBoxView, ThemeBarView };
+
+vnNaviView* makeView(ViewKind kind, QWidget* parent, const vnNaviNodeFilter& filter)
+{
+    switch (kind) {
+    case ThemeView: return new vnNaviThemeView(parent, filter);
+    case ToolBoxView: return new vnNaviToolBoxView(parent, filter);
+    case ThemeBarView: return new vnNaviThemeBarView(parent, filter);
+    }
+    return nullptr;
+}
+
+// The topic titles a view shows.
+QStringList shownTopics(vnNaviView* view)
+{
+    QStringList titles;
+    if (auto* tree = view->findChild<QTreeWidget*>()) {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            titles << tree->topLevelItem(i)->text(0);
+    } else if (auto* toolBox = view->findChild<QToolBox*>()) {
+        for (int i = 0; i < toolBox->count(); ++i)
+            titles << toolBox->itemText(i);
+    } else {
+        for (QAbstractButton* button : view->findChildren<QAbstractButton*>())
+            titles << button->text();
+    }
+    return titles;
+}
+
+// Chooses a node in a view the way a user does: a click on the item, the
+// tool-box page or the theme button.
+void choose(vnNaviView* view, const QString& title)
+{
+    if (auto* tree = view->findChild<QTreeWidget*>()) {
+        const QList<QTreeWidgetItem*> items = tree->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!items.isEmpty());
+        emit tree->itemClicked(items.first(), 0);
+        return;
+    }
+    for (vnNaviFormList* list : view->findChildren<vnNaviFormList*>()) {
+        const QList<QListWidgetItem*> items = list->findItems(title, Qt::MatchExactly);
+        if (!items.isEmpty()) {
+            emit list->itemClicked(items.first());
+            return;
+        }
+    }
+    if (auto* toolBox = view->findChild<QToolBox*>()) {
+        for (int i = 0; i < toolBox->count(); ++i) {
+            if (toolBox->itemText(i) == title)
+                toolBox->setCurrentIndex(i);
+        }
+        return;
+    }
+    for (QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+        if (button->text() == title)
+            button->click();
+    }
+}
+
+zWinDialog* topDialog()
+{
+    return GetFensterStack(1)->GetTop();
+}
+
+// A dialog that keeps its input and refuses to close.
+class RefusingDialog : public zWinDialog
+{
+public:
+    RefusingDialog() : zWinDialog(QStringLiteral("XX[M]\\XX0001"), 0) {}
+    bool saveInput() override { return false; }
+};
+
+} // namespace
+
+class NavigationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        KvoPlatformApi::resetCoreGlobals();
+        KVO::Project::reset();
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+    }
+
+    void cleanup()
+    {
+        GetFensterStack(-1);
+        vn_setNaviTree(nullptr);
+    }
+
+    void shippedDefinitionReadsCleanly()
+    {
+        QFile file(QStringLiteral(":/navigation/navigation.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList errors;
+        const vnNaviDefinition definition = vnNaviDefinition::fromJson(file.readAll(), &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY(!definition.isEmpty());
+    }
+
+    // Every program mode has a tree whose root holds the mode's default
+    // dialog and the dialogs the program opens by path in that mode.
+    void treePerMode_data()
+    {
+        QTest::addColumn<unsigned long>("mode");
+        QTest::addColumn<QString>("defaultDialog");
+        QTest::addColumn<QStringList>("paths");
+        const QStringList income{"UEBER[M]", "UEBER[M]\\Y70", "VORB[M]", "PILOT[M]", "AA[B]", "AA[M]\\AA0001",
+                                 "AA[M]\\AA0006", "TIPPS[B]", "TRICKS[B]", "CHECK[B]", "STEUER[M]",
+                                 "STEUER[M]\\Y500", "STEUER[M]\\Y501", "STEUER[M]\\Y502", "STEUER[M]\\y800",
+                                 "STEUER[M]\\y801", "STEUER[M]\\y802", "NB[B]", "NB[M]\\STLBDIALOG[0](1)",
+                                 "NB[M]\\STLBDIALOG[1](2)", "VERW[B]"};
+        const QString person = QStringLiteral("AA[M]\\AA0001");
+        const QString company = QStringLiteral("KONT[M]\\STAMM001");
+        QTest::newRow("income tax") << 0x1ul << person << income;
+        QTest::newRow("Korvenna") << 0x4ul << person << income;
+        QTest::newRow("forecast") << 0x10000ul << person << income;
+        QTest::newRow("wage-tax reduction") << 0x2ul << person << income;
+        QTest::newRow("determination") << 0x8ul << "GEF_AA[M]\\GEF0001" << QStringList{"GEF_AA[M]\\GEF0001"};
+        QTest::newRow("VAT") << 0x80ul << company << QStringList{company};
+        QTest::newRow("trade tax") << 0x100ul << company << QStringList{company};
+        QTest::newRow("VAT advance") << 0x20000ul << company << QStringList{company, "VA[M]\\VA0050"};
+        QTest::newRow("cash accounting") << 0x200ul << person
+                                         << QStringList{"KONT[M]\\STAMM001[0]", "KONT_PL[M]\\AA0001"};
+        QTest::newRow("mini-jobs") << 0x100000ul << "ZMM_PRIVAT[M]\\ZMM0001(16)" << QStringList();
+        QTest::newRow("co-payment") << 0x80000ul << "ZMZ[M]\\ZMZ0001[0]" << QStringList();
+        QTest::newRow("planning") << 0x400ul << person << QStringList();
+        QTest::newRow("client list") << 0x2000ul << person << QStringList();
+        QTest::newRow("gross-net") << 0x4000ul << person << QStringList();
+        QTest::newRow("client management") << 0x2000000ul << person << QStringList();
+        QTest::newRow("logbook") << 0x4000000ul << person << QStringList();
+    }
+
+    void treePerMode()
+    {
+        QFETCH(unsigned long, mode);
+        QFETCH(QString, defaultDialog);
+        QFETCH(QStringList, paths);
+        KVO::Project::setCurrentModi(mode);
+        const vnNaviBaseNode* root = vnNaviBaseNode::getTree();
+        QVERIFY(root);
+        QCOMPARE(root, vnNaviDefinition::instance().treeForMode(mode));
+        QCOMPARE(root->getId(), 0);
+        QVERIFY(root->childCount() > 0);
+        QCOMPARE(vnNaviDefinition::instance().defaultDialog(mode), defaultDialog);
+        vnNaviTreeBase_* tree = currentTree();
+        for (const QString& path : paths + QStringList(defaultDialog))
+            QVERIFY2(tree->getNode(path), qPrintable(path));
+    }
+
+    void noTreeForOtherModes_data()
+    {
+        QTest::addColumn<unsigned long>("mode");
+        QTest::newRow("none") << 0ul;
+        QTest::newRow("from the file") << 0x80000000ul;
+        QTest::newRow("two bits") << 0x3ul;
+        QTest::newRow("unknown bit") << 0x800ul;
+    }
+
+    void noTreeForOtherModes()
+    {
+        QFETCH(unsigned long, mode);
+        QVERIFY(!vnNaviDefinition::instance().treeForMode(mode));
+        QVERIFY(vnNaviDefinition::instance().defaultDialog(mode).isEmpty());
+    }
+
+    // Income-kind topics carry the node ids the main filter decides on.
+    void incomeTopicsCarryFilterIds()
+    {
+        KVO::Project::setCurrentModi(1);
+        vnNaviTreeBase_* tree = currentTree();
+        const QList<QPair<QString, int>> topics{{"N[B]", 4768}, {"KAP[B]", 6144}, {"V[B]", 5632},
+                                                {"G[B]", 5376}, {"R[B]", 8448},  {"KIND[B]", 7600}};
+        for (const auto& topic : topics) {
+            QVERIFY2(tree->getNode(topic.first), qPrintable(topic.first));
+            QCOMPARE(tree->getNode(topic.first)->getId(), topic.second);
+            QCOMPARE(tree->getNode(topic.first)->getLevel(), 0);
+        }
+    }
+
+    void brokenDefinition_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("error");
+        const QByteArray form = R"("forms": {"A[M]\\A1": {"id": 5, "title": "A"}})";
+        auto tree = [](const char* body) { return QByteArray(R"({"name": "T", "modes": ["0x1"], )") + body + "}"; };
+        const QByteArray good = tree(R"("default": "A[M]\\A1", "topics": [{"id": 1, "key": "A[B]", "title": "T", "forms": ["A[M]\\A1"]}])");
+        QTest::newRow("not JSON") << QByteArray("{\"forms\": ") << "kein JSON-Objekt";
+        QTest::newRow("no trees") << QByteArray("{\"trees\": []}") << "\"trees\" fehlt";
+        QTest::newRow("unknown form")
+            << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "T", "forms": ["B[M]\\B1"]}])") + "]}"
+            << "Formular \"B[M]\\B1\" fehlt";
+        QTest::newRow("default outside the tree")
+            << "{" + form + R"(, "trees": [)" + tree(R"("default": "Z[M]\\Z1", "topics": [{"id": 1, "key": "A[B]", "title": "T"}])") + "]}"
+            << "Standarddialog \"Z[M]\\Z1\" fehlt";
+        QTest::newRow("mode served twice") << "{" + form + R"(, "trees": [)" + good + "," + good + "]}"
+                                           << "hat schon einen Baum";
+        QTest::newRow("id used twice")
+            << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [{"id": 5, "key": "A[B]", "title": "T", "forms": ["A[M]\\A1"]}])") + "]}"
+            << "Id 5 gehört schon zu";
+        QTest::newRow("path twice in a tree")
+            << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "T"}, {"id": 1, "key": "a[b]", "title": "T"}])") + "]}"
+            << "doppelt im Baum";
+        QTest::newRow("other title in another tree")
+            << QByteArray(R"({"trees": [{"name": "T", "modes": [1], "default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "T"}]},
+                                      {"name": "U", "modes": [2], "default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "U"}]}]})")
+            << "weichen von einem anderen Baum ab";
+        QTest::newRow("no id")
+            << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [{"key": "A[B]", "title": "T"}])") + "]}"
+            << "Id fehlt";
+        QTest::newRow("no title")
+            << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [{"id": 1, "key": "A[B]"}])") + "]}"
+            << "Titel fehlt";
+        QTest::newRow("bad data path")
+            << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "T", "datapath": "Aa_[X]"}])") + "]}"
+            << "data path";
+        QTest::newRow("bad mode")
+            << QByteArray(R"({"trees": [{"name": "T", "modes": ["zwei"], "default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "T"}]}]})")
+            << "ungültiger Modus zwei";
+        QTest::newRow("no topics") << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [])") + "]}"
+                                   << "keine Themen";
+    }
+
+    void brokenDefinition()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, error);
+        QStringList errors;
+        const vnNaviDefinition definition = vnNaviDefinition::fromJson(json, &errors);
+        QVERIFY(definition.isEmpty());
+        QVERIFY(!definition.treeForMode(1));
+        QVERIFY2(errors.join(QLatin1Char('\n')).contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
+    void treeLookupAndWalk()
+    {
+        const vnNaviDefinition definition = readDefinition(smallDefinition);
+        vnNaviTreeBase_ tree;
+        tree.rebuild(definition.treeForMode(1));
+        QVERIFY(tree.getRoot());
+
+        QCOMPARE(tree.getNode(QStringLiteral("aa[m]\\aa0001"))->getTitle(), QStringLiteral("Person"));
+        QVERIFY(!tree.getNode(QStringLiteral("AA[M]\\AA0002")));
+        QCOMPARE(tree.getNode(QStringLiteral("AA[M]\\AA0001"))->getVideoId(), 7);
+        QCOMPARE(tree.getNode(QStringLiteral("UEBER[M]"))->getVideoId(), 0);
+
+        // The node whose data path begins the asked path with most segments.
+        auto byData = [&](const char* path) {
+            const vnNaviNode* node = tree.getNodeByDataPath(vnPath(QString::fromUtf8(path)));
+            return node ? node->getDlgPath() : QString();
+        };
+        QCOMPARE(byData("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum"), QStringLiteral("AA[M]\\AA0001"));
+        QCOMPARE(byData("Aa_[M]\\Aa0001_\\Gatte_\\x"), QStringLiteral("AA[M]\\AA0006"));
+        QCOMPARE(byData("Aa_[M]\\Bb_"), QStringLiteral("AA[B]"));
+        QCOMPARE(byData("Zz_"), QString());
+        const vnNaviNode* forms = tree.getNode(QStringLiteral("AA[M]\\AA0001"));
+        QVERIFY(!tree.getNodeByDataPath(vnPath(QStringLiteral("Aa_[M]\\Aa0001_\\x")), forms));
+
+        // Walking: topics in the order of the file, forms below their topic.
+        const vnNaviNode* first = tree.getRoot()->getFirstChild();
+        QCOMPARE(first->getDlgPath(), QStringLiteral("UEBER[M]"));
+        const vnNaviNode* second = tree.getRoot()->getNextChild(first);
+        QCOMPARE(second->getDlgPath(), QStringLiteral("AA[B]"));
+        QVERIFY(!tree.getRoot()->getNextChild(second));
+        QCOMPARE(second->childCount(), 2);
+        QCOMPARE(second->getFirstChild()->getParent(), second);
+        QCOMPARE(second->getFirstChild()->getLevel(), 1);
+        QCOMPARE(tree.nodes().size(), 4);
+
+        tree.clear();
+        QVERIFY(tree.isEmpty());
+        QVERIFY(!tree.getNode(QStringLiteral("AA[B]")));
+    }
+
+    // A node is visible when the filter admits it and its parent is visible.
+    void filterHidesNodesAndTheirForms()
+    {
+        const vnNaviDefinition definition = readDefinition(smallDefinition);
+        vnNaviTreeBase_ tree;
+        tree.rebuild(definition.treeForMode(1));
+        tree.applyFilter([](const vnNaviBaseNode& node) { return node.getId() != 2; });
+        QVERIFY(tree.getRoot()->isVisible());
+        QVERIFY(tree.getNode(QStringLiteral("UEBER[M]"))->isVisible());
+        QVERIFY(!tree.getNode(QStringLiteral("AA[B]"))->isVisible());
+        QVERIFY(!tree.getNode(QStringLiteral("AA[M]\\AA0001"))->isVisible());
+        tree.applyFilter([](const vnNaviBaseNode& node) { return node.getId() != 12; });
+        QVERIFY(tree.getNode(QStringLiteral("AA[M]\\AA0001"))->isVisible());
+        QVERIFY(!tree.getNode(QStringLiteral("AA[M]\\AA0006"))->isVisible());
+        tree.applyFilter(nullptr);
+        QVERIFY(tree.getNode(QStringLiteral("AA[M]\\AA0006"))->isVisible());
+    }
+
+    void views_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("theme view") << int(ThemeView);
+        QTest::newRow("tool box") << int(ToolBoxView);
+        QTest::newRow("theme bar") << int(ThemeBarView);
+    }
+
+    // Each view shows the visible topics, selects nodes, and a chosen node
+    // opens its page in the work area.
+    void views()
+    {
+        QFETCH(int, kind);
+        KVO::Project::setCurrentModi(0x80);
+        currentTree();
+        vnCommonMainWindow window(nullptr, {});
+        vnNaviView* view = makeView(ViewKind(kind), &window,
+                                    [](const vnNaviBaseNode& node) { return node.getDlgPath() != "UST[B]"; });
+        window.setMainNaviView(view);
+        QCOMPARE(shownTopics(view), QStringList{"Stammdaten"});
+
+        QVERIFY(view->selectNode(QStringLiteral("kont[m]\\stamm001")));
+        QCOMPARE(view->selectedDlgPath(), QStringLiteral("KONT[M]\\STAMM001"));
+        QVERIFY(!view->selectNode(QStringLiteral("UST[M]\\UST0001")));
+
+        QSignalSpy opened(view, &vnNaviView::nodeOpened);
+        choose(view, QStringLiteral("Unternehmensdaten"));
+        QCOMPARE(opened.count(), 1);
+        auto* page = qobject_cast<vnPlainFormPage*>(topDialog());
+        QVERIFY(page);
+        QCOMPARE(page->getDlgPath(), QStringLiteral("KONT[M]\\STAMM001"));
+        QCOMPARE(page->title(), QStringLiteral("Unternehmensdaten"));
+        QCOMPARE(window.mainWidgetFactory()->getLastDlgPath(), QStringLiteral("KONT[M]\\STAMM001"));
+        // The same node again keeps the open page.
+        choose(view, QStringLiteral("Unternehmensdaten"));
+        QCOMPARE(topDialog(), page);
+
+        // The mode's tree follows a switch; the filter still applies.
+        KVO::Project::setCurrentModi(0x100);
+        window.rebuildNaviView();
+        QCOMPARE(shownTopics(view), (QStringList{"Stammdaten", "Gewerbesteuer"}));
+        view->updateTree();
+        QCOMPARE(shownTopics(view), (QStringList{"Stammdaten", "Gewerbesteuer"}));
+    }
+
+    // A chosen node replaces the open page once that page let go of its input.
+    void chosenNodeReplacesThePage()
+    {
+        KVO::Project::setCurrentModi(1);
+        currentTree();
+        vnCommonMainWindow window(nullptr, {});
+        vnNaviView* view = makeView(ThemeView, &window, nullptr);
+        window.setMainNaviView(view);
+        choose(view, QStringLiteral("Steuertipps"));
+        QPointer<zWinDialog> tips = topDialog();
+        QCOMPARE(tips->getDlgPath(), QStringLiteral("TIPPS[B]"));
+        choose(view, QStringLiteral("Abgabe per ELSTER"));
+        QVERIFY(tips.isNull());
+        QCOMPARE(GetFensterStack(1)->count(), 1);
+        QCOMPARE(topDialog()->getDlgPath(), QStringLiteral("STEUER[M]\\y800"));
+
+        auto* refusing = new RefusingDialog;
+        GetFensterStack(1)->push(refusing);
+        choose(view, QStringLiteral("Steuertipps"));
+        QCOMPARE(topDialog(), refusing);
+        delete refusing;
+    }
+
+    void defaultAndLastDialog()
+    {
+        KVO::Project::setCurrentModi(8);
+        vnCommonMainWindow window(nullptr, {});
+        vnMainWidgetFactory* factory = window.mainWidgetFactory();
+        QCOMPARE(factory->openDialogByDlgPath(QStringLiteral("LASTDLG"))->getDlgPath(),
+                 QStringLiteral("GEF_AA[M]\\GEF0001"));
+        QCOMPARE(factory->openDialogByDlgPath(QStringLiteral("GEF_BET[M]\\GEF0101"))->getDlgPath(),
+                 QStringLiteral("GEF_BET[M]\\GEF0101"));
+        QCOMPARE(factory->openDialogByDlgPath(QStringLiteral("LASTDLG"))->getDlgPath(),
+                 QStringLiteral("GEF_BET[M]\\GEF0101"));
+        QCOMPARE(factory->openDialogByDlgPath(QStringLiteral("DEFAULTDLG"))->getDlgPath(),
+                 QStringLiteral("GEF_AA[M]\\GEF0001"));
+        // The last dialog belongs to the case: a new case starts at the default.
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        QVERIFY(factory->getLastDlgPath().isEmpty());
+        KVO::Project::setCurrentModi(0x100000);
+        QCOMPARE(factory->openDialogByDlgPath(QStringLiteral("LASTDLG"))->getDlgPath(),
+                 QStringLiteral("ZMM_PRIVAT[M]\\ZMM0001(16)"));
+    }
+
+    // Hidden on purpose, the navigation stays away until dialogs show again;
+    // the start page always covers the whole work area.
+    void navigationShowsWithTheDialogs()
+    {
+        KVO::Project::setCurrentModi(1);
+        currentTree();
+        vnCommonMainWindow window(nullptr, {});
+        window.show();
+        auto* view = makeView(ThemeView, &window, nullptr);
+        window.setMainNaviView(view);
+        vnMainWidgetFactory* factory = window.mainWidgetFactory();
+        factory->showBackStage();
+        QVERIFY(!view->isVisible());
+        factory->closeBackStage();
+        QVERIFY(view->isVisible());
+        view->hide();
+        QVERIFY(!view->parentWidget()->isVisible());
+        factory->openDialogByDlgPath(QStringLiteral("DEFAULTDLG"));
+        QVERIFY(view->isVisible());
+    }
+};
+
+FENU_TEST_MAIN(NavigationTest)
+#include "tst_navigation.moc"
