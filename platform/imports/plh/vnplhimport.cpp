@@ -1,0 +1,49 @@
+#include "imports/plh/vnplhimport.h"
+
+#include "core/errors/vnerrorexception.h"
+
+namespace {
+
+vnPlhImport*& installed()
+{
+    static vnPlhImport* connector = nullptr;
+    return connector;
+}
+
+} // namespace
+
+vnPlhImport* vnPlhImport::instance()
+{
+    static vnPlhImport unconnected;
+    return installed() ? installed() : &unconnected;
+}
+
+void vnPlhImport::setInstance(vnPlhImport* connector)
+{
+    installed() = connector;
+}
+
+void vnPlhImport::bind()
+{
+    throw vnErrorException(0, QStringLiteral("Kein PLH-Connector installiert."));
+}
+
+int vnPlhImport::getAction(PROGRAM_MODE) const
+{
+    return 0;
+}
+
+int vnPlhImport::getActionChoose(PROGRAM_MODE)
+{
+    return 0;
+}
+
+void vnPlhImport::UpdatePersData(int, int)
+{
+    throw vnErrorException(0, QStringLiteral("Kein PLH-Connector verbunden."));
+}
+
+QString vnPlhImport::getMandantInfo(int) const
+{
+    return QString();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/project/programmode.h"
+
+#include <QString>
+
+// The connector to a help association's program, which can hand the program
+// its member, the mode to start and the action to take. No connector is
+// installed with this program: the connector here is never connected, and
+// binding it reports that. A test installs its own connector with
+// setInstance.
+class vnPlhImport
+{
+public:
+    virtual ~vnPlhImport() = default;
+
+    static vnPlhImport* instance();
+    // Makes the connector the one instance() answers (not owned); null
+    // brings back the program's own.
+    static void setInstance(vnPlhImport* connector);
+
+    // Connects to the association's program; throws vnErrorException when
+    // that fails.
+    virtual void bind();
+    virtual bool isConnected() const { return false; }
+
+    // The program mode the connector asks for; 0 when it asks for none.
+    virtual PROGRAM_MODE getPlhModus() const { return PROGRAM_MODE::KEIN_MODUS; }
+    // The action the connector asks for in a mode: 1 new case, 2 open,
+    // 3 takeover; 0 none.
+    virtual int getAction(PROGRAM_MODE mode) const;
+    // The action the connector has pending; 0 none.
+    virtual int getPlhAction() const { return 0; }
+    // Lets the user choose an action for the mode at the connector (2 open,
+    // 3 or 4 takeover); 0 when nothing was chosen.
+    virtual int getActionChoose(PROGRAM_MODE mode);
+    // Exchanges the member's personal data with the case; throws
+    // vnErrorException when the exchange fails.
+    virtual void UpdatePersData(int kind, int direction);
+    // The caption text of the current member; empty without a connection.
+    virtual QString getMandantInfo(int kind) const;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gui/mainwindow/viewcontrollerbase.h"
+
+#include <QSet>
+
+class vnCommonMainWindow;
+
+// The view controller of the main window: which viewers exist, which one is
+// current and which one is the default. The viewers themselves (forms, print
+// pages, form entry) and the view commands come with their issue; until then
+// it keeps that state and answers view commands with "not handled".
+class ViewController : public ViewControllerBase
+{
+public:
+    explicit ViewController(vnCommonMainWindow* window);
+
+    int command(vnCommandEvt* evt) override;
+    // Removes every viewer.
+    void reset(bool full) override;
+    bool existViewer(int viewerType) const override;
+    void deleteViewer(int viewerType) override;
+    // The current viewer; 0 when none is selected.
+    int currentViewerType() const override;
+    // -1: no default viewer.
+    void setDefaultViewer(int viewerType) override;
+    // Makes the default viewer (viewer 0 without one) exist and current.
+    void selectDefaultViewer(bool first, bool second) override;
+
+private:
+    QSet<int> m_viewers;
+    int m_currentViewer = 0;
+    int m_defaultViewer = -1;
+};

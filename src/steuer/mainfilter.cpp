@@ -1,0 +1,6 @@
+#include "steuer/mainfilter.h"
+
+bool isFilterNodeVisible(int)
+{
+    return true;
+}
