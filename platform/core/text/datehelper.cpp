@@ -1,5 +1,7 @@
 #include "core/text/datehelper.h"
 
+#include "core/global/globalinst.h"
+
 QString DateHelper::getString(const QDate& date, const QString& format)
 {
     if (!date.isValid())
@@ -10,4 +12,22 @@ QString DateHelper::getString(const QDate& date, const QString& format)
 QDate DateHelper::fromString(const QString& text)
 {
     return QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+}
+
+namespace {
+int& storedDefaultYear()
+{
+    static int year = GlobalInst::defaultTaxYear;
+    return year;
+}
+} // namespace
+
+void DateHelper::setDefaultYear(int year)
+{
+    storedDefaultYear() = year;
+}
+
+int DateHelper::defaultYear()
+{
+    return storedDefaultYear();
 }

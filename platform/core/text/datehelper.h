@@ -13,4 +13,10 @@ public:
     static QString getString(const QDate& date, const QString& format = QString());
     // Reads a date written in the default form ("23.11.1956", also "1.2.2017").
     static QDate fromString(const QString& text);
+
+    // The year of the program mode's work (its tax year), for date entries
+    // and computations that need a year and are given none. The mode set-up
+    // sets it; the default tax year until then.
+    static void setDefaultYear(int year);
+    static int defaultYear();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Text helpers shared by the script functions, the macro callbacks and the
@@ -31,4 +32,8 @@ public:
     // RTF text: backslash and braces escaped, characters outside ASCII as
     // \uN? and line feeds as \line.
     static QString escapeRtfCmds(const QString& text);
+
+    // A name as the meta-object system takes it (dynamic property and method
+    // names are 8-bit texts): UTF-8.
+    static QByteArray toQtMetaSystem(const QString& name) { return name.toUtf8(); }
 };

@@ -6,10 +6,11 @@
 #include "core/params/hortelparameter.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/style/vnstyle.h"
+#include "services/context/appcontext.h"
+#include "services/dialog/dialoghelper.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QSettings>
@@ -17,10 +18,10 @@
 
 namespace {
 
-QPointer<QWidget>& mainWidget()
+// The services library keeps the main widget for its dialogs.
+QWidget* mainWidget()
 {
-    static QPointer<QWidget> widget;
-    return widget;
+    return KvoServices::DialogHelper::mainWidget();
 }
 
 QString windowSettingsFile()
@@ -35,6 +36,7 @@ const QString geometryKey = QStringLiteral("MainWindow/geometry");
 vnCommonApplication::vnCommonApplication(int& argc, char** argv, bool terminal)
     : QApplication(argc, argv), m_terminal(terminal)
 {
+    KvoServices::AppContext::instance()->setTerminalApplication(terminal);
     setApplicationName(QStringLiteral("fenu"));
     setApplicationDisplayName(QStringLiteral("fenu"));
     // "$COLOR" in texts takes the program's colour table.
@@ -69,7 +71,7 @@ int vnCommonApplication::main()
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
         m_exitStatus = exec();
         deleteMainWindow();
-        delete mainWidget().data();
+        delete mainWidget();
     }
     exitCleanUp();
     return m_exitStatus;
@@ -77,7 +79,7 @@ int vnCommonApplication::main()
 
 void vnCommonApplication::afterFirstShow()
 {
-    auto* window = qobject_cast<vnSteuerMainWindow*>(mainWidget().data());
+    auto* window = qobject_cast<vnSteuerMainWindow*>(mainWidget());
     if (!window)
         return;
     window->doAfterShowMainWindow();
@@ -98,7 +100,7 @@ QString vnCommonApplication::caseFileArgument() const
 
 void vnCommonApplication::setMainWidget(QWidget* widget)
 {
-    mainWidget() = widget;
+    KvoServices::DialogHelper::setMainWidget(widget);
 }
 
 QWidget* vnCommonApplication::appMainWidget(bool visibleOnly)
@@ -111,7 +113,7 @@ QWidget* vnCommonApplication::appMainWidget(bool visibleOnly)
 
 vnCommonMainWindow* vnCommonApplication::commonMainWidget()
 {
-    return qobject_cast<vnCommonMainWindow*>(mainWidget().data());
+    return qobject_cast<vnCommonMainWindow*>(mainWidget());
 }
 
 void vnCommonApplication::activateMainWidget()

@@ -90,12 +90,13 @@ private slots:
 
     void databaseLocationsFromIni()
     {
+        // The edition set-up names the ini section the locations are read from.
+        application()->setUpProgramMode();
         FenuIni ini;
         ini.writeString(QStringLiteral("INSTCOUNT"), QStringLiteral("2"));
         ini.writeString(QStringLiteral("DB_ODBC_NAME5"), QStringLiteral("KontoEigen"));
         ini.writeString(QStringLiteral("DB_NAME"), QStringLiteral("main_eigen.mdb"));
         ini.writeString(QStringLiteral("DB_DIR12"), QStringLiteral("/daten/mandanten"));
-        application()->setUpProgramMode();
         application()->initAllLocal();
         GlobalInst* global = GetGlobal();
         QCOMPARE(global->GetDB_Odbc_Name(0), QStringLiteral("Hortel2"));
