@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QStringList>
 
+class CommandRouteTable;
 class HortelProjectInfo;
 class HortelProjectInfoInfoCollection;
 class OpenDialog;
@@ -69,6 +70,26 @@ public:
     int isPlanspielModusActive() const { return m_planspielModusActive ? 1 : 0; }
 
     Q_INVOKABLE int handelModiSelection(ulong level, ulong cmd, int startUp = -1, int MandantenModus_ = 0);
+
+    // Numeric commands (fenucmd.cpp, fenucmd2.cpp). command is the entry of
+    // every command: commandFirst, then the input-dialog ids, then the
+    // window's own switch, then the base class. Results: 1 handled, 0 not
+    // handled, 42 dropped because the open input dialog did not give way.
+    int command(vnCommandEvt* evt) override;
+    int commandFirst(vnCommandEvt* evt) override;
+    // Tool and overview dialogs; 0 when the id is no tool's.
+    int Aufruf_von_Tools(vnCommandEvt* evt);
+    // Commands 3020 to 3022 of the planning mode (command 0: the event's id).
+    int endPlanspielModus(vnCommandEvt* evt, int command);
+
+    // Refresh of ribbon, toolbar and start page after a change of mode or
+    // case: updateGui(22), then refreshToolbarAndStartPage. The toolbar
+    // shows the tab; without the toolbar component the ribbon or start-page
+    // component runs the start-page operation ("showBackStage" or
+    // "closeBackStage"); without any of them the assertion is logged with the
+    // caller's source and line.
+    void refreshStartPage(int tab, const char* startPageOperation, const char* source, int line);
+    void refreshToolbarAndStartPage(int tab, const char* startPageOperation, const char* source, int line);
 
     // Case files: load (fenuio.cpp), password (fenuiopassword.cpp), save
     // (fenuiosave.cpp) and the recent-project list (fenuiorecent.cpp).
@@ -340,6 +361,13 @@ private:
     // Logs, once per operation, that a function of a part of the program
     // that is not built yet was asked for; nothing else happens.
     void notAvailable(const char* operation) const;
+
+    // The view controller's answer to a view command; without a controller
+    // an assertion (of that line of the first-chance switch) and 1.
+    int viewControllerCommand(vnCommandEvt* evt, int line);
+    int commandFirstByRange(vnCommandEvt* evt);
+    static const CommandRouteTable& ownCommandRoutes();
+    static const CommandRouteTable& firstChanceRoutes();
 
     int m_editMenuFlag = 0;
     bool m_planspielModusActive = false;

@@ -9,11 +9,14 @@
 #include "core/ini/fenuini.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
+#include "core/script/parserfunction.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/script/anlagendb2parserfunction.h"
 #include "gui/style/vnstyle.h"
 #include "mainapp/fenu.h"
 #include "mainapp/vers.h"
 #include "services/observer/coreobserver.h"
+#include "steuer/assfunc.h"
 
 #include <QAction>
 
@@ -145,8 +148,13 @@ void vnFenuApplication::deleteMainWindow()
 void vnFenuApplication::initAllLocal()
 {
     KvoPlatformApi::ScopePerformanceChecker performance(QStringLiteral("initAllLocal"), 2, vn_getLogFile());
-    // INTERIM: the script functions are registered here once the script
-    // engine is merged.
+    if (vnParserfunctionFactory* factory = vnParserfunctionFactory::getParserfunctionFactory()) {
+        if (!factory->getFunction(QStringLiteral("AssiUserFunc"), 3))
+            factory->addFunction(QStringLiteral("AssiUserFunc"), new AssiUserParserfunction, 3);
+        if (!factory->getFunction(QStringLiteral("AnlagenDB2_UserFunc"), 4))
+            factory->addFunction(QStringLiteral("AnlagenDB2_UserFunc"), new AnlagenDB2Parserfunction, 1);
+        performance.snapshot(QStringLiteral("ParserfunctionFactory"));
+    }
     // COM exists only on Windows; nothing is initialised here.
     vn_logInfo(QStringLiteral("COM-Initialisierung entfällt auf diesem System"));
 

@@ -1,10 +1,12 @@
 #include "gui/application/vnencoding.h"
+#include "inc/repdef/repdefsp.h"
 #include "mainapp/fenuapp.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    initReplaceDefFunctions();
     // Qt 5.15 always draws in many colours; the colour spec is obsolete there.
     QGuiApplication::setDesktopSettingsAware(false);
     vn_initDefaultEncoding();

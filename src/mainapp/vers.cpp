@@ -1,40 +1,360 @@
 #include "mainapp/vers.h"
 
+#include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
+#include "core/global/programname.h"
+#include "core/ini/fenuini.h"
+#include "core/params/hortelparameter.h"
 #include "core/params/programvariant.h"
+#include "core/params/testmode.h"
 #include "core/project/project.h"
+#include "core/text/datehelper.h"
+#include "gui/application/vnbusinessversion.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/factory/vndialogfactory.h"
+#include "gui/help/fenuhelp.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
 #include "mainapp/databasenametable.h"
+
+#include <QVariant>
+#include <initializer_list>
 
 namespace {
 
-// The first mode of each program variant; every other variant starts with
-// the income-tax return.
-PROGRAM_MODE firstModeOfVariant(int variant)
+// The tax year every mode set-up starts from.
+const int baseTaxYear = 2017;
+// The value of the tax mode when the start parameters name none.
+const unsigned long noTaxMode = PROGRAM_MODE::MODUS_AUS_DATEI;
+// Keeps the kind of wage-tax reduction that the common step set.
+const int keepReductionKind = -2;
+
+// One row of the per-mode set-up. Steps in this order: the common step,
+// before, name, current mode, reduction kind, tax year, after, dialog frame.
+struct ModeSetUp
 {
-    switch (variant) {
-    case 1: return PROGRAM_MODE::FAHRTENBUCH;
-    case 3: return PROGRAM_MODE::FREIBETRAG;
-    case 4: return PROGRAM_MODE::EST_KORVENNA;
-    case 6:
-    case 18: return PROGRAM_MODE::EUE;
-    default: return PROGRAM_MODE::EST;
+    unsigned long mode;
+    const char* nuvName;    // name in the second product line
+    const char* name;       // name otherwise
+    int nameYear;           // year filled into %1 of the name; 0: none
+    int taxYear;            // 0: the common step's year
+    int reductionKind;      // keepReductionKind: left as the common step set it
+    bool withoutStatusbar;  // dialog frames without status bar
+    void (*before)();
+    void (*after)();
+};
+
+GlobalInst* global()
+{
+    return GetGlobal();
+}
+
+void setTaxYear(int year)
+{
+    global()->setSteuerjahr(year);
+    DateHelper::setDefaultYear(global()->getSteuerjahr_4(0));
+}
+
+void setStatusbar(bool withStatusbar)
+{
+    vnDialogFactory::getDialogFactory()->setDlgFrameWithStatusbar(withStatusbar);
+}
+
+void commonStep()
+{
+    setTaxYear(baseTaxYear);
+    global()->SetWelcherFreibetrag(KEIN_FREIBETRAG);
+    setStatusbar(true);
+}
+
+void businessOwnerInSecondLine()
+{
+    if (global()->isNUVVersion())
+        global()->setUnternehmerVersion(true);
+}
+
+// The help association's edition and the business editions are editions for
+// business owners.
+void businessFromWindowOrEdition()
+{
+    const vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
+    const bool plhMode = window && window->property("plhmode").toInt() != 0;
+    if (plhMode || vn_isBusinessversion()) {
+        global()->setUnternehmerVersion(true);
+        global()->setBusinessVersion(true);
     }
+}
+
+void helpFilesOfMode4()
+{
+    setUpHelpFiles(PROGRAM_MODE::EST_KORVENNA);
+}
+
+void logbookEdition()
+{
+    if (programIsFahrtenbuch()) {
+        global()->setFahrtenbuchVersion(true);
+        global()->setUnternehmerVersion(true);
+    }
+}
+
+const ModeSetUp modeSetUps[] = {
+    {0x1, "Einkommensteuererklärung %1", "Einkommensteuererklärung %1", 2017, 0, keepReductionKind, false,
+     businessOwnerInSecondLine, businessFromWindowOrEdition},
+    {0x2, "Lohnsteuer-Ermäßigung %1", "Lohnsteuer-Ermäßigung %1", 2018, 2018, GROSSER_FREIBETRAG, false, nullptr,
+     nullptr},
+    {0x4, "Steuer %1", "Steuer %1", 2018, 0, keepReductionKind, false, nullptr, helpFilesOfMode4},
+    {0x8, "Feststellungserklärung", "Feststellungserklärung", 0, 0, GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG, false,
+     nullptr, nullptr},
+    {0x80, "Umsatzsteuererklärung", "Umsatzsteuererklärung", 0, 2017, keepReductionKind, false, nullptr, nullptr},
+    {0x100, "Gewerbesteuererklärung", "Gewerbesteuererklärung", 0, 2017, keepReductionKind, false, nullptr, nullptr},
+    {0x200, "Gewinnermittlung", "Einnahmen-Überschuss-Rechnung", 0, 2018, keepReductionKind, true, nullptr, nullptr},
+    {0x2000, "Mandantenverwaltung", "Mandantenverwaltung", 0, 0, keepReductionKind, false, nullptr, nullptr},
+    {0x4000, "Brutto-Netto Rechner", "Gehaltsrechner", 0, 0, keepReductionKind, false, nullptr, nullptr},
+    {0x10000, "Steuervorschau %1", "Einkommensteuer-Prognose %1", 2018, 2018, keepReductionKind, false, nullptr,
+     nullptr},
+    {0x20000, "Umsatzsteuer-Voranmeldung und weitere Anmeldungen", "Umsatzsteuer-Voranmeldung und weitere Anmeldungen",
+     0, 2018, keepReductionKind, false, nullptr, nullptr},
+    {0x80000, "Zuzahlungsbefreiung Krankenkasse", "Zuzahlungsbefreiung Krankenkasse", 0, 2018, keepReductionKind,
+     false, nullptr, nullptr},
+    {0x100000, "Minijobs im Privathaushalt", "Minijobs im Privathaushalt", 0, 2018, keepReductionKind, false, nullptr,
+     nullptr},
+    {0x4000000, "Fahrtenbuch", "Fahrtenbuch", 0, 2018, keepReductionKind, true, logbookEdition, nullptr},
+};
+
+const ModeSetUp* findModeSetUp(unsigned long mode)
+{
+    for (const ModeSetUp& row : modeSetUps) {
+        if (row.mode == mode)
+            return &row;
+    }
+    return nullptr;
+}
+
+void runModeSetUp(const ModeSetUp& row)
+{
+    commonStep();
+    if (row.before)
+        row.before();
+    QString name = QString::fromUtf8(global()->isNUVVersion() ? row.nuvName : row.name);
+    if (row.nameYear != 0)
+        name = name.arg(row.nameYear);
+    global()->setProgModeName(name);
+    KVO::Project::setCurrentModi(row.mode);
+    if (row.reductionKind != keepReductionKind)
+        global()->SetWelcherFreibetrag(row.reductionKind);
+    if (row.taxYear != 0)
+        setTaxYear(row.taxYear);
+    if (row.after)
+        row.after();
+    if (row.withoutStatusbar)
+        setStatusbar(false);
+}
+
+void setUpMode(unsigned long mode)
+{
+    runModeSetUp(*findModeSetUp(mode));
+}
+
+void addModes(std::initializer_list<unsigned long> modes)
+{
+    for (const unsigned long mode : modes)
+        KVO::Project::addAvailibleModi(mode);
+}
+
+void addTestModes()
+{
+    if (vn_isAnyTest())
+        KVO::Project::addAvailibleModi(PROGRAM_MODE::STEUERPLANUNG);
+}
+
+bool isOneOf(const QString& subcode, std::initializer_list<const char*> codes)
+{
+    for (const char* code : codes) {
+        if (subcode == QLatin1String(code))
+            return true;
+    }
+    return false;
+}
+
+// Edition kind 17: the modes of the second product line by sub-code (compared
+// exactly, so "nuv" matches none of the sets).
+void addSecondLineModes(const QString& subcode, unsigned long taxMode)
+{
+    if (subcode == QLatin1String("MIVA") && taxMode == PROGRAM_MODE::FAHRTENBUCH) {
+        addModes({PROGRAM_MODE::FAHRTENBUCH});
+        return;
+    }
+    const bool inA = isOneOf(subcode, {"NUV", "JEV", "MIVA", "PALUNDRIKOS", "OMRA", "DISCOUNTER", "VERLAG"});
+    const bool inB = isOneOf(subcode, {"NUV", "JEV", "OMRA"});
+    const bool inC = isOneOf(subcode, {"NUV", "JEV", "MIVA", "PALUNDRIKOS"});
+    const bool inD = isOneOf(subcode, {"NUV", "JEV"});
+    const bool inE = isOneOf(subcode, {"NUV", "JEV", "MIVA", "PALUNDRIKOS", "OMRA"});
+    addModes({PROGRAM_MODE::EST});
+    if (inA)
+        addModes({PROGRAM_MODE::EST_VORSCHAU, PROGRAM_MODE::GEF_ONLY});
+    if (inB)
+        addModes({PROGRAM_MODE::UST});
+    if (inC)
+        addModes({PROGRAM_MODE::FAHRTENBUCH});
+    if (inB)
+        addModes({PROGRAM_MODE::GEWST, PROGRAM_MODE::UST_VA});
+    if (inD)
+        addModes({PROGRAM_MODE::EUE});
+    addTestModes();
+    if (inE)
+        addModes({PROGRAM_MODE::BRUTTO_NETTO});
+    if (inA)
+        addModes({PROGRAM_MODE::FREIBETRAG});
+}
+
+void addEditionModes(const HortelParameter& parameters)
+{
+    switch (parameters.getEditionKind()) {
+    case 1:
+        addModes({PROGRAM_MODE::FAHRTENBUCH});
+        break;
+    case 2:
+        addModes({PROGRAM_MODE::EST, PROGRAM_MODE::EST_VORSCHAU, PROGRAM_MODE::GEF_ONLY, PROGRAM_MODE::UST,
+                  PROGRAM_MODE::FAHRTENBUCH, PROGRAM_MODE::GEWST, PROGRAM_MODE::UST_VA, PROGRAM_MODE::EUE});
+        addTestModes();
+        addModes({PROGRAM_MODE::BRUTTO_NETTO, PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, PROGRAM_MODE::MINIJOB,
+                  PROGRAM_MODE::FREIBETRAG});
+        break;
+    case 3:
+        addModes({PROGRAM_MODE::FREIBETRAG});
+        break;
+    case 4:
+        addModes({PROGRAM_MODE::EST_KORVENNA});
+        break;
+    case 6:
+        addModes({PROGRAM_MODE::EUE, PROGRAM_MODE::UST, PROGRAM_MODE::GEWST, PROGRAM_MODE::FAHRTENBUCH,
+                  PROGRAM_MODE::UST_VA});
+        break;
+    case 17:
+        addSecondLineModes(parameters.get_subcode(), parameters.getProgramModeFromTaxMode());
+        break;
+    case 18:
+        addModes({PROGRAM_MODE::EUE});
+        break;
+    default:
+        break;
+    }
+}
+
+void setUpNamesAndIniSections()
+{
+    if (!global()->getProgrammname().isEmpty() && !FenuIni::getDefaultMainSection().isEmpty())
+        return;
+    const QString name = getProgramNameWithYear();
+    if (global()->getProgrammname().isEmpty())
+        global()->setProgrammname(name);
+    if (FenuIni::getDefaultMainSection().isEmpty()) {
+        FenuIni::setDefaultMainSection(name, false);
+        FenuIni::setDefaultMainSection(getProgramNameWithPrevYear(), true);
+    }
+}
+
+void setUpDatabaseNames()
+{
+    for (int slot = 0; databaseNameTable[slot].fileName && databaseNameTable[slot].dataSourceName; ++slot) {
+        global()->SetDB_Name(QString::fromLatin1(databaseNameTable[slot].fileName), slot);
+        global()->SetDB_Odbc_Name(QString::fromLatin1(databaseNameTable[slot].dataSourceName), slot);
+    }
+}
+
+void setMainDatabase()
+{
+    global()->SetDB_Name(QStringLiteral("main18.mdb"), 0);
+    global()->SetDB_Odbc_Name(QStringLiteral("Hortel"), 0);
+}
+
+// The second product line sets up the mode that the start parameters name on
+// top of the income-tax return, through a nested run of the mode set-up.
+void setUpModeOfTaxMode(const HortelParameter& parameters)
+{
+    const unsigned long taxMode = parameters.getProgramModeFromTaxMode();
+    if (!global()->isNUVVersion() || taxMode == noTaxMode)
+        return;
+    // A mode without a set-up of its own would send the nested run back into
+    // the edition set-up, and from there here again without end.
+    if (!findModeSetUp(taxMode)) {
+        vn_logWarning(QStringLiteral("Programmmodus 0x%1 der Startparameter hat keine Einrichtung; ignoriert")
+                          .arg(taxMode, 0, 16));
+        return;
+    }
+    KVO::Project::setCurrentModi(taxMode);
+    const PROGRAM_MODE restartMode = global()->getRestartModi();
+    global()->setRestartModi(taxMode);
+    setUpProgramMode();
+    global()->setRestartModi(restartMode);
+}
+
+void setUpVariant(const HortelParameter& parameters)
+{
+    switch (program_is()) {
+    case 1:
+        setMainDatabase();
+        setUpMode(PROGRAM_MODE::FAHRTENBUCH);
+        break;
+    case 2:
+        setUpMode(PROGRAM_MODE::EST);
+        break;
+    case 3:
+        setUpMode(PROGRAM_MODE::FREIBETRAG);
+        break;
+    case 4:
+        setUpMode(PROGRAM_MODE::EST_KORVENNA);
+        break;
+    case 6:
+    case 18:
+        setMainDatabase();
+        setUpMode(PROGRAM_MODE::EUE);
+        break;
+    case 17:
+        FenuIni::setApplicationName(QStringLiteral("nuv"));
+        setUpMode(PROGRAM_MODE::EST);
+        setUpModeOfTaxMode(parameters);
+        break;
+    default:
+        commonStep();
+        break;
+    }
+}
+
+void setUpEdition()
+{
+    KVO::Project::setAvailibleModi(0);
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    if (!parameters) {
+        vn_logAssert("mainapp\\vers", 163, "%s", "paramptr");
+        return;
+    }
+    addEditionModes(*parameters);
+    setUpNamesAndIniSections();
+    setUpDatabaseNames();
+    setUpHelpFiles(PROGRAM_MODE::EST);
+    setUpVariant(*parameters);
 }
 
 } // namespace
 
+void setUpHelpFiles(PROGRAM_MODE mode)
+{
+    global()->Setfachhilf_hlp(KVO::FenuHelp::getHelpFileName(KVO::FenuHelp::SpecialistHelp, mode));
+    global()->Setfenu_hlp(KVO::FenuHelp::getHelpFileName(KVO::FenuHelp::ProgramHelp, mode));
+}
+
 void setUpProgramMode()
 {
-    // INTERIM: the least set-up until the full edition and mode tables are
-    // merged: the variant's first mode is the one mode offered.
-    GlobalInst* global = GetGlobal();
-    global->setSteuerjahr(GlobalInst::defaultTaxYear);
-    for (int slot = 0; databaseNameTable[slot].fileName && databaseNameTable[slot].dataSourceName; ++slot) {
-        global->SetDB_Name(QString::fromLatin1(databaseNameTable[slot].fileName), slot);
-        global->SetDB_Odbc_Name(QString::fromLatin1(databaseNameTable[slot].dataSourceName), slot);
-    }
-    const PROGRAM_MODE mode = firstModeOfVariant(program_is());
-    KVO::Project::setAvailibleModi(mode);
-    KVO::Project::setCurrentModi(mode);
-    global->setRestartModi(0);
+    KVO::AnyProject::setPreliminarilyModi(PROGRAM_MODE::EST_VORSCHAU);
+    KVO::AnyProject::setPreliminarilyModiNextYear(PROGRAM_MODE::GEWST);
+    if (const ModeSetUp* row = findModeSetUp(global()->getRestartModi()))
+        runModeSetUp(*row);
+    else
+        setUpEdition();
+    global()->setRestartModi(0);
+    vn_logInfo(QStringLiteral("Programmmodus 0x%1 \"%2\", verfügbare Modi 0x%3")
+                   .arg(static_cast<unsigned long>(KVO::Project::getCurrentModi()), 0, 16)
+                   .arg(global()->getProgModeName())
+                   .arg(KVO::Project::getAvailibleModi(), 0, 16));
 }

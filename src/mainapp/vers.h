@@ -1,6 +1,14 @@
 #pragma once
 
-// Sets up the program mode and the edition: the modes the edition offers,
-// the current mode, the database names and the tax year. Runs before the
-// main window exists and again after every switch of the program mode.
+#include "core/project/programmode.h"
+
+// Sets up the program mode named by the restart mode (GlobalInst) and resets
+// the restart mode to 0. Without a restart mode of the mode table it sets up
+// the edition: the modes the edition offers, program name, ini sections,
+// database names, help files and the first mode of the program variant.
+// Runs before the main window exists and again after every switch of the
+// program mode.
 void setUpProgramMode();
+
+// Names the specialist and the program help file of the mode.
+void setUpHelpFiles(PROGRAM_MODE mode);

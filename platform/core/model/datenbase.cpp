@@ -69,11 +69,25 @@ QList<DatenBase*> DatenBase::children() const
 
 DatenBase* DatenBase::child(const DatenPathSegment& segment) const
 {
-    for (const auto& c : m_children) {
-        if (c->m_segment == segment)
-            return c.get();
-    }
-    return nullptr;
+    return m_childBySegment.value(segment, nullptr);
+}
+
+DatenBase* DatenBase::addChild(const DatenPathSegment& segment)
+{
+    m_children.emplace_back(new DatenBase(segment, this));
+    DatenBase* added = m_children.back().get();
+    m_childBySegment.insert(segment, added);
+    return added;
+}
+
+template <typename Predicate>
+void DatenBase::removeChildren(Predicate pick)
+{
+    const auto firstRemoved = std::stable_partition(m_children.begin(), m_children.end(),
+                                                    [&pick](const std::unique_ptr<DatenBase>& c) { return !pick(c.get()); });
+    for (auto it = firstRemoved; it != m_children.end(); ++it)
+        m_childBySegment.remove((*it)->m_segment);
+    m_children.erase(firstRemoved, m_children.end());
 }
 
 const DatenBase* DatenBase::findRecord(const vnPath& path, int segmentCount) const
@@ -100,8 +114,7 @@ DatenBase* DatenBase::GetDB(const vnPath& path, bool create)
         if (!next) {
             if (!create)
                 return nullptr;
-            node->m_children.emplace_back(new DatenBase(segment, node));
-            next = node->m_children.back().get();
+            next = node->addChild(segment);
         }
         node = next;
     }
@@ -159,9 +172,7 @@ bool DatenBase::isAllEmpty() const
 
 void DatenBase::killAllEmpty()
 {
-    m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
-                                    [](const std::unique_ptr<DatenBase>& c) { return c->isAllEmpty(); }),
-                     m_children.end());
+    removeChildren([](const DatenBase* c) { return c->isAllEmpty(); });
     for (const auto& c : m_children)
         c->killAllEmpty();
 }
@@ -172,6 +183,7 @@ void DatenBase::ClearAll()
         return;
     m_values.clear();
     m_children.clear();
+    m_childBySegment.clear();
     SetSichernNoetig();
 }
 
@@ -179,10 +191,7 @@ void DatenBase::release()
 {
     if (!m_parent || !isAllEmpty())
         return;
-    auto& siblings = m_parent->m_children;
-    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                  [this](const std::unique_ptr<DatenBase>& c) { return c.get() == this; }),
-                   siblings.end());
+    m_parent->removeChildren([this](const DatenBase* c) { return c == this; });
 }
 
 int DatenBase::SichernNoetig() const

@@ -3,6 +3,7 @@
 #include "core/data/datentyp.h"
 #include "core/model/vnpath.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -88,11 +89,18 @@ private:
 
     const DatenBase* findRecord(const vnPath& path, int segmentCount) const;
     DatenBase* child(const DatenPathSegment& segment) const;
+    DatenBase* addChild(const DatenPathSegment& segment);
+    // Drops the children the predicate picks, keeping the order of the rest.
+    template <typename Predicate>
+    void removeChildren(Predicate pick);
     void collectValues(const QString& prefix, QList<Entry>* out) const;
 
     DatenPathSegment m_segment;
     DatenBase* m_parent = nullptr;
+    // Children in the order they were made, and by segment for the lookups
+    // of large lists (thousands of rows under one record).
     std::vector<std::unique_ptr<DatenBase>> m_children;
+    QHash<DatenPathSegment, DatenBase*> m_childBySegment;
     QMap<QString, DatenTyp> m_values;
     int m_changes = 0;
 };

@@ -156,6 +156,12 @@ bool DatenPathSegment::operator==(const DatenPathSegment& other) const
     return name == other.name && besitzer == other.besitzer && indexKind == other.indexKind && index == other.index;
 }
 
+uint qHash(const DatenPathSegment& segment, uint seed)
+{
+    return qHash(segment.name, seed) ^ (uint(segment.besitzer) << 24) ^ (uint(segment.indexKind) << 28)
+           ^ qHash(segment.index, seed);
+}
+
 vnPath::vnPath(const QString& text)
 {
     *this = parse(text, nullptr);

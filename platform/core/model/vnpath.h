@@ -23,6 +23,8 @@ struct DatenPathSegment
     bool operator!=(const DatenPathSegment& other) const { return !(*this == other); }
 };
 
+uint qHash(const DatenPathSegment& segment, uint seed = 0);
+
 // A data path of the case model, such as "Aa_[M]\Aa0001_\aa1_Geburtsdatum":
 // segments separated by a backslash (paths are identifiers, not file paths).
 // Grammar of a segment:

@@ -2,12 +2,15 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
+#include "gui/style/vnstyle.h"
+#include "services/context/appcontext.h"
+#include "services/dialog/dialoghelper.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QSettings>
@@ -15,10 +18,10 @@
 
 namespace {
 
-QPointer<QWidget>& mainWidget()
+// The services library keeps the main widget for its dialogs.
+QWidget* mainWidget()
 {
-    static QPointer<QWidget> widget;
-    return widget;
+    return KvoServices::DialogHelper::mainWidget();
 }
 
 QString windowSettingsFile()
@@ -33,8 +36,14 @@ const QString geometryKey = QStringLiteral("MainWindow/geometry");
 vnCommonApplication::vnCommonApplication(int& argc, char** argv, bool terminal)
     : QApplication(argc, argv), m_terminal(terminal)
 {
+    KvoServices::AppContext::instance()->setTerminalApplication(terminal);
     setApplicationName(QStringLiteral("fenu"));
     setApplicationDisplayName(QStringLiteral("fenu"));
+    // "$COLOR" in texts takes the program's colour table.
+    vn_setMacroColorLookup([](const QString& key) {
+        const QColor color = vn_getColor(key);
+        return color.isValid() ? color.name() : QString();
+    });
 }
 
 vnCommonApplication::~vnCommonApplication() = default;
@@ -62,7 +71,7 @@ int vnCommonApplication::main()
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
         m_exitStatus = exec();
         deleteMainWindow();
-        delete mainWidget().data();
+        delete mainWidget();
     }
     exitCleanUp();
     return m_exitStatus;
@@ -70,7 +79,7 @@ int vnCommonApplication::main()
 
 void vnCommonApplication::afterFirstShow()
 {
-    auto* window = qobject_cast<vnSteuerMainWindow*>(mainWidget().data());
+    auto* window = qobject_cast<vnSteuerMainWindow*>(mainWidget());
     if (!window)
         return;
     window->doAfterShowMainWindow();
@@ -91,7 +100,7 @@ QString vnCommonApplication::caseFileArgument() const
 
 void vnCommonApplication::setMainWidget(QWidget* widget)
 {
-    mainWidget() = widget;
+    KvoServices::DialogHelper::setMainWidget(widget);
 }
 
 QWidget* vnCommonApplication::appMainWidget(bool visibleOnly)
@@ -104,7 +113,7 @@ QWidget* vnCommonApplication::appMainWidget(bool visibleOnly)
 
 vnCommonMainWindow* vnCommonApplication::commonMainWidget()
 {
-    return qobject_cast<vnCommonMainWindow*>(mainWidget().data());
+    return qobject_cast<vnCommonMainWindow*>(mainWidget());
 }
 
 void vnCommonApplication::activateMainWidget()

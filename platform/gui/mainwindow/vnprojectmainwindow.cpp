@@ -277,14 +277,6 @@ int vnProjectMainWindow::command(vnCommandEvt* evt)
     const unsigned id = evt->id();
     if (id >= kLastProjectCommandFirst && id < kLastProjectCommandFirst + unsigned(RecentProjectList::kMaxEntries))
         return MenuLastProject(evt);
-    if (id == kSaveCommand || id == kSaveAsCommand) {
-        const ProjektIndex active = ProjektIndex::activeIndex();
-        if (id == kSaveCommand)
-            save(evt, active, 0, QString());
-        else
-            saveAs(evt, active, 0, QString());
-        return 1;
-    }
     if (AutoSave::command() != 0 && id == unsigned(AutoSave::command())) {
         AutoSave::autoSave(this, 0);
         return 1;

@@ -24,10 +24,10 @@ public:
         RestoredCopy = 1,    // the case is a restored copy
         WriteProtected = 2,  // the case's medium is write-protected
     };
-    // Commands the base answers when the window leaves them: save, save as,
-    // and one per entry of the recent-project menu (the first entry first).
+    // The save command (the title bar's save button posts it).
     static constexpr unsigned kSaveCommand = 3063;
-    static constexpr unsigned kSaveAsCommand = 3064;
+    // The commands of the recent-project menu, one per entry, the first entry
+    // first; the base answers them, and the auto-save's command.
     static constexpr unsigned kLastProjectCommandFirst = 0xE110;
 
     vnProjectMainWindow(QWidget* parent, Qt::WindowFlags flags);

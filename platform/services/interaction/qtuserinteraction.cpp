@@ -1,6 +1,7 @@
 #include "services/interaction/qtuserinteraction.h"
 
 #include "widgets/dialog/choicedialog.h"
+#include "widgets/dialog/selectionmessageboxbase.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -73,6 +74,10 @@ UserAnswer QtUserInteraction::askWithButtons(const UserRequest& request)
 
 UserAnswer QtUserInteraction::askChoice(const UserRequest& request)
 {
+    if (auto* box = qobject_cast<KVO::SelectionMessageBoxBase*>(request.dialog)) {
+        const int position = box->runModal();
+        return position < 0 ? UserAnswer::none() : UserAnswer::choice(position);
+    }
     QList<KVO::ChoiceDialog::Entry> entries;
     for (const UserChoice& choice : request.choices)
         entries.append({choice.value, choice.label, choice.description, choice.icon});

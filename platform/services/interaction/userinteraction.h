@@ -14,7 +14,10 @@ namespace KvoServices {
 enum class AskKind {
     Message,   // information, warning or error with buttons
     Question,  // a question with buttons
-    Choice,    // a choice box: large answer buttons with title and description
+    Choice,    // a choice box: large answer buttons with title and description;
+               // when the request carries its box (a KVO::SelectionMessageBoxBase
+               // as dialog), that box is shown and the answer is the position
+               // of the button clicked (a scripted dialog step returns it)
     Password,  // a hidden text
     OpenFile,  // one existing file
     OpenFiles, // several existing files
@@ -49,7 +52,7 @@ struct UserRequest
     // File dialogs: start folder or proposed file, and the name filter.
     QString directory;
     QString filter;
-    // Dialog: the dialog to run modally.
+    // Dialog: the dialog to run modally; Choice: the choice box, if any.
     QDialog* dialog = nullptr;
 
     QStringList choiceLabels() const;

@@ -1,14 +1,14 @@
 #include "services/message/messagetext.h"
 
+#include "core/macro/macrotext.h"
+
 #include <QTextDocument>
 
 namespace KvoServices {
 
 QString expandMessageMacros(const QString& text)
 {
-    // INTERIM: pass-through until the macro engine (vn_replaceMacroText) is
-    // merged; then this expands through it.
-    return text;
+    return vn_replaceMacroText(text);
 }
 
 QString messageHtml(const QString& text)

@@ -9,9 +9,12 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
+#include "core/script/parserfunction.h"
 #include "gui/links/vnlinkdispatcher.h"
+#include "gui/script/anlagendb2parserfunction.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuapp.h"
+#include "steuer/assfunc.h"
 
 #include <QAction>
 #include <QDir>
@@ -87,12 +90,13 @@ private slots:
 
     void databaseLocationsFromIni()
     {
+        // The edition set-up names the ini section the locations are read from.
+        application()->setUpProgramMode();
         FenuIni ini;
         ini.writeString(QStringLiteral("INSTCOUNT"), QStringLiteral("2"));
         ini.writeString(QStringLiteral("DB_ODBC_NAME5"), QStringLiteral("KontoEigen"));
         ini.writeString(QStringLiteral("DB_NAME"), QStringLiteral("main_eigen.mdb"));
         ini.writeString(QStringLiteral("DB_DIR12"), QStringLiteral("/daten/mandanten"));
-        application()->setUpProgramMode();
         application()->initAllLocal();
         GlobalInst* global = GetGlobal();
         QCOMPARE(global->GetDB_Odbc_Name(0), QStringLiteral("Hortel2"));
@@ -108,6 +112,17 @@ private slots:
         for (const QString& key : {QStringLiteral("INSTCOUNT"), QStringLiteral("DB_ODBC_NAME5"),
                                    QStringLiteral("DB_NAME"), QStringLiteral("DB_DIR12")})
             ini.writeString(key, QString());
+    }
+
+    void scriptFunctionsAreRegisteredOnce()
+    {
+        vnParserfunctionFactory* factory = vnParserfunctionFactory::getParserfunctionFactory();
+        application()->initAllLocal();
+        vnParserfunction* assi = factory->getFunction(QStringLiteral("AssiUserFunc"), 3);
+        QVERIFY(dynamic_cast<AssiUserParserfunction*>(assi));
+        QVERIFY(dynamic_cast<AnlagenDB2Parserfunction*>(factory->getFunction(QStringLiteral("AnlagenDB2_UserFunc"), 1)));
+        application()->initAllLocal();
+        QCOMPARE(factory->getFunction(QStringLiteral("AssiUserFunc"), 3), assi);
     }
 
     void slotsAndInvokablesResolveByName_data()

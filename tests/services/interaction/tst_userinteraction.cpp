@@ -94,6 +94,8 @@ private slots:
         QTest::newRow("plain is escaped") << QStringLiteral("a < b\nc") << QStringLiteral("a &lt; b<br>c");
         QTest::newRow("html stays") << QStringLiteral("<b>Keine Datei</b>\nweiter")
                                     << QStringLiteral("<b>Keine Datei</b><br>weiter");
+        QTest::newRow("macros expand") << QStringLiteral("$TR(Den_PROGNAMEN) ist verbunden.")
+                                       << QStringLiteral("Das Programm fenu ist verbunden.");
     }
 
     void htmlOfMessageText()

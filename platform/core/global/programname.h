@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The program's name with its program year ("fenu 2018"), and the name of the
+// previous year's program ("fenu 2017"). The name is the application's
+// display name; the program year is the year after the default tax year. The
+// edition set-up uses them as program name and as the ini sections of this
+// and of last year's program.
+QString getProgramNameWithYear();
+QString getProgramNameWithPrevYear();

@@ -1,0 +1,6 @@
+#pragma once
+
+class ReplaceDefBase;
+
+// Fills the engine's own macros ($GET, $IF, $VAL, $TR, ...) into the set.
+void registerEngineMacros(ReplaceDefBase& set);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class parseStruct;
+
+// Expands the macros in a text (scanning rules: core/macro/README.md) for the
+// output form of the context (HTML without one). state, when given, receives
+// the state the last macro set (-1 when none did). Nested calls from inside a
+// callback share the outer expansion's literal values.
+QString vn_replaceMacroText(const QString& text, parseStruct* ps = nullptr, int* state = nullptr);
+
+// The product wording of a key from the text table, its macros expanded; the
+// key itself (and a log line) when the table has no such key.
+QString vn_translate(const QString& key, parseStruct* ps = nullptr);
+
+// The text as a link to the input form of the data path in HTML output; the
+// text unchanged in the other output forms.
+QString vn_addPath(const QString& text, const QString& path, parseStruct* ps);
+
+// How $COLOR finds a colour: the GUI framework installs its colour table
+// (key in, "#rrggbb" out, empty when unknown).
+void vn_setMacroColorLookup(std::function<QString(const QString& key)> lookup);

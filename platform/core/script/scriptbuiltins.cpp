@@ -1,0 +1,127 @@
+#include "core/script/scriptbuiltins.h"
+
+#include "core/data/datentyp.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
+#include "core/script/casedata.h"
+#include "core/script/parsestruct.h"
+#include "core/text/literaltext.h"
+#include "core/text/stringhelper.h"
+
+namespace ScriptBuiltins {
+
+namespace {
+
+bool noArguments(const QString& name, const QString& args, QString& error)
+{
+    if (args.trimmed().isEmpty())
+        return true;
+    error = QStringLiteral("%1 erwartet kein Argument").arg(name);
+    return false;
+}
+
+// The single path argument of get and isEdit.
+bool pathArgument(const QString& name, const QString& args, QString& path, QString& error)
+{
+    path = LiteralText::resolve(args).trimmed();
+    if (path.isEmpty() || path.contains(QLatin1Char(','))) {
+        error = QStringLiteral("%1 erwartet genau einen Datenpfad").arg(name);
+        return false;
+    }
+    return true;
+}
+
+Outcome get(const QString& args, parseStruct* ps, ScriptValue& out, QString& error)
+{
+    QString path;
+    if (!pathArgument(QStringLiteral("get"), args, path, error))
+        return Outcome::Failed;
+    DatenTyp value;
+    if (!CaseData::read(ps, path, value, error))
+        return Outcome::Failed;
+    out = ScriptValue::fromDatenTyp(value);
+    return Outcome::Done;
+}
+
+Outcome set(const QString& args, parseStruct* ps, ScriptValue& out, QString& error)
+{
+    QString path, value;
+    if (!StringHelper::separateSave(LiteralText::resolve(args), QStringLiteral(","), path, value)
+        || path.trimmed().isEmpty()) {
+        error = QStringLiteral("set erwartet Datenpfad und Wert");
+        return Outcome::Failed;
+    }
+    path = path.trimmed();
+    QString writeError;
+    const bool written = CaseData::write(ps, path, value.trimmed(), writeError);
+    if (!written)
+        reportEngineError(ps, QStringLiteral("set(%1): %2").arg(path, writeError));
+    out = ScriptValue::truth(written);
+    return Outcome::Done;
+}
+
+Outcome isEdit(const QString& args, parseStruct* ps, ScriptValue& out, QString& error)
+{
+    QString path;
+    if (!pathArgument(QStringLiteral("isEdit"), args, path, error))
+        return Outcome::Failed;
+    bool edited = false;
+    if (!CaseData::isEdited(ps, path, edited, error))
+        return Outcome::Failed;
+    out = ScriptValue::truth(edited);
+    return Outcome::Done;
+}
+
+Outcome badDate(const QString& args, ScriptValue& out, QString& error)
+{
+    if (!noArguments(QStringLiteral("badDate"), args, error))
+        return Outcome::Failed;
+    out = ScriptValue::empty(CheckErgType::erg_datum);
+    return Outcome::Done;
+}
+
+// isProg('pattern'): the edition code matches the pattern ("*" for any text).
+Outcome isProg(const QString& args, ScriptValue& out, QString& error)
+{
+    QString pattern = LiteralText::resolve(args).trimmed();
+    if (pattern.size() >= 2 && (pattern.startsWith(QLatin1Char('\'')) || pattern.startsWith(QLatin1Char('"')))
+        && pattern.endsWith(pattern.at(0)))
+        pattern = pattern.mid(1, pattern.size() - 2);
+    if (pattern.isEmpty()) {
+        error = QStringLiteral("isProg erwartet ein Muster");
+        return Outcome::Failed;
+    }
+    out = ScriptValue::truth(vnOptionsGlobal::isProg(pattern));
+    return Outcome::Done;
+}
+
+// isMVMode(): the program runs as the client-management edition.
+Outcome isMVMode(const QString& args, ScriptValue& out, QString& error)
+{
+    if (!noArguments(QStringLiteral("isMVMode"), args, error))
+        return Outcome::Failed;
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    out = ScriptValue::truth(parameters && parameters->isMVMode());
+    return Outcome::Done;
+}
+
+} // namespace
+
+Outcome call(const QString& name, const QString& args, parseStruct* ps, ScriptValue& out, QString& error)
+{
+    if (name == QLatin1String("get"))
+        return get(args, ps, out, error);
+    if (name == QLatin1String("set"))
+        return set(args, ps, out, error);
+    if (name == QLatin1String("isEdit"))
+        return isEdit(args, ps, out, error);
+    if (name == QLatin1String("badDate"))
+        return badDate(args, out, error);
+    if (name == QLatin1String("isProg"))
+        return isProg(args, out, error);
+    if (name == QLatin1String("isMVMode"))
+        return isMVMode(args, out, error);
+    return Outcome::NotBuiltin;
+}
+
+} // namespace ScriptBuiltins

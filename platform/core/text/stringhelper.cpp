@@ -1,0 +1,143 @@
+#include "core/text/stringhelper.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+// Index of the first separator at or after from, skipping parenthesised parts
+// (and quoted parts when quotes is set); -1 when there is none.
+int findSeparator(const QString& text, const QString& separator, int from, bool brackets, bool quotes)
+{
+    if (separator.isEmpty())
+        return -1;
+    if (!brackets && !quotes)
+        return text.indexOf(separator, qMax(0, from));
+    int depth = 0;
+    QChar quote;
+    for (int i = qMax(0, from); i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (quotes && (c == QLatin1Char('\'') || c == QLatin1Char('"'))) {
+            quote = c;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            ++depth;
+            continue;
+        }
+        if (c == QLatin1Char(')') && depth > 0) {
+            --depth;
+            continue;
+        }
+        if (depth == 0 && text.midRef(i, separator.size()) == separator)
+            return i;
+    }
+    return -1;
+}
+
+bool splitAt(const QString& text, int index, int sepSize, QString& first, QString& rest)
+{
+    if (index < 0) {
+        first = text;
+        rest.clear();
+        return false;
+    }
+    // Copy first: text may alias first or rest.
+    const QString whole = text;
+    first = whole.left(index);
+    rest = whole.mid(index + sepSize);
+    return true;
+}
+
+} // namespace
+
+bool StringHelper::separate(const QString& text, const QString& separator, QString& first, QString& rest,
+                            bool outsideBrackets, int from)
+{
+    return splitAt(text, findSeparator(text, separator, from, outsideBrackets, false), separator.size(), first,
+                   rest);
+}
+
+bool StringHelper::separateSave(const QString& text, const QString& separator, QString& first, QString& rest)
+{
+    return splitAt(text, findSeparator(text, separator, 0, true, true), separator.size(), first, rest);
+}
+
+QString StringHelper::getNumWithFlags(double value, int flags)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    const int decimals = flags & DecimalsMask;
+    QString text = QString::number(value, 'f', decimals);
+    if ((flags & TrimZeros) && text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    if (flags & GermanForm) {
+        static const QLocale german(QLocale::German, QLocale::Germany);
+        const int point = text.indexOf(QLatin1Char('.'));
+        const QString whole = point < 0 ? text : text.left(point);
+        QString grouped = german.toString(whole.toLongLong());
+        if (point >= 0)
+            grouped += QLatin1Char(',') + text.mid(point + 1);
+        text = grouped;
+    }
+    return text;
+}
+
+QString StringHelper::encodeHtmlEntities(const QString& text, int flags)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"':
+            out += (flags & HtmlQuotes) ? QStringLiteral("&quot;") : QString(c);
+            break;
+        case '\'':
+            out += (flags & HtmlQuotes) ? QStringLiteral("&#39;") : QString(c);
+            break;
+        case '\n':
+            out += (flags & HtmlLineBreaks) ? QStringLiteral("<br>") : QString(c);
+            break;
+        default:
+            if ((flags & HtmlNonAscii) && c.unicode() > 127)
+                out += QStringLiteral("&#%1;").arg(c.unicode());
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString StringHelper::escapeRtfCmds(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '{': out += QLatin1String("\\{"); break;
+        case '}': out += QLatin1String("\\}"); break;
+        case '\n': out += QLatin1String("\\line "); break;
+        default:
+            if (c.unicode() > 127)
+                out += QStringLiteral("\\u%1?").arg(static_cast<short>(c.unicode()));
+            else
+                out += c;
+        }
+    }
+    return out;
+}

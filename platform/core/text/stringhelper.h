@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text helpers shared by the script functions, the macro callbacks and the
+// engines themselves.
+class StringHelper
+{
+public:
+    // Splits at the first separator: the text before it and the remainder.
+    // Without a separator the whole text is the first part and the rest is
+    // empty. With outsideBrackets, separators inside parentheses are skipped;
+    // the search starts at the index from. Returns whether one was found.
+    static bool separate(const QString& text, const QString& separator, QString& first, QString& rest,
+                         bool outsideBrackets = false, int from = 0);
+    // Like separate, but a separator inside parentheses or inside single or
+    // double quotes does not split, so a nested call stays whole.
+    static bool separateSave(const QString& text, const QString& separator, QString& first, QString& rest);
+
+    // Number text for scripts and reports. Flags: bits 0-3 the number of
+    // decimals; 0x1000 German form (decimal comma, dot groups), otherwise the
+    // plain form that scripts read back ("1234.5"); 0x2000 drops trailing
+    // zeros of the fraction (and the point when nothing is left).
+    enum NumFlags { DecimalsMask = 0xF, GermanForm = 0x1000, TrimZeros = 0x2000 };
+    static QString getNumWithFlags(double value, int flags);
+
+    // HTML text: & < > always; flags: 1 line feeds as "<br>", 2 double and
+    // single quotes as entities, 4 characters outside ASCII as numeric entities.
+    enum HtmlFlags { HtmlLineBreaks = 1, HtmlQuotes = 2, HtmlNonAscii = 4 };
+    static QString encodeHtmlEntities(const QString& text, int flags);
+    // RTF text: backslash and braces escaped, characters outside ASCII as
+    // \uN? and line feeds as \line.
+    static QString escapeRtfCmds(const QString& text);
+
+    // A name as the meta-object system takes it (dynamic property and method
+    // names are 8-bit texts): UTF-8.
+    static QByteArray toQtMetaSystem(const QString& name) { return name.toUtf8(); }
+};

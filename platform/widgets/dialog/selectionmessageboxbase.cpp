@@ -1,0 +1,107 @@
+#include "widgets/dialog/selectionmessageboxbase.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace KVO {
+
+SelectionMessageBoxBase::SelectionMessageBoxBase(QWidget* parent, const QString& title, const QString& text,
+                                                 const QString& thirdText, DialogButton::ButtonType buttonType,
+                                                 const QString& trailingText)
+    : Dialog(parent), m_buttonsContainer(new QWidget(this)), m_checkBox(new QCheckBox(this))
+{
+    setObjectName(QStringLiteral("kvoSelectionMessageBox"));
+    setWindowTitle(title);
+    setMinimumWidth(420);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(12);
+    m_text = addTextLabel(text, "kvoSelectionMessageText");
+    layout->addWidget(m_text);
+    layout->addWidget(addTextLabel(thirdText, "kvoSelectionMessageThirdText"));
+
+    m_buttonsContainer->setObjectName(QStringLiteral("kvoSelectionMessageButtons"));
+    auto* answers = new QVBoxLayout(m_buttonsContainer);
+    answers->setContentsMargins(0, 0, 0, 0);
+    answers->setSpacing(6);
+    layout->addWidget(m_buttonsContainer);
+
+    layout->addWidget(addTextLabel(trailingText, "kvoSelectionMessageTrailingText"));
+    m_checkBox->setObjectName(QStringLiteral("kvoSelectionMessageCheckBox"));
+    m_checkBox->hide();
+    layout->addWidget(m_checkBox);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(helpButton());
+    row->addStretch(1);
+    if (buttonType != DialogButton::NoButton) {
+        auto* own = new QPushButton(DialogButton::label(buttonType), this);
+        own->setObjectName(QStringLiteral("kvoSelectionMessageOwnButton"));
+        own->setAutoDefault(false);
+        connect(own, &QPushButton::clicked, this, &QDialog::reject);
+        row->addWidget(own);
+    }
+    layout->addLayout(row);
+}
+
+QLabel* SelectionMessageBoxBase::addTextLabel(const QString& text, const char* name)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::AutoText);
+    label->setOpenExternalLinks(false);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setVisible(!text.isEmpty());
+    connect(label, &QLabel::linkActivated, this, &SelectionMessageBoxBase::linkActivated);
+    return label;
+}
+
+QString SelectionMessageBoxBase::text() const
+{
+    return m_text->text();
+}
+
+void SelectionMessageBoxBase::setCheckBoxVisible(bool visible)
+{
+    m_checkBox->setVisible(visible);
+}
+
+void SelectionMessageBoxBase::setCheckBoxChecked(bool checked)
+{
+    m_checkBox->setChecked(checked);
+}
+
+void SelectionMessageBoxBase::setCheckBoxText(const QString& text)
+{
+    m_checkBox->setText(text);
+}
+
+bool SelectionMessageBoxBase::checkBoxIsChecked() const
+{
+    return m_checkBox->isChecked();
+}
+
+void SelectionMessageBoxBase::startRun()
+{
+    m_answerPosition = -1;
+    setResult(QDialog::Rejected);
+}
+
+int SelectionMessageBoxBase::runModal()
+{
+    startRun();
+    QDialog::exec();
+    return m_answerPosition;
+}
+
+void SelectionMessageBoxBase::acceptAnswer(int position)
+{
+    m_answerPosition = position;
+    accept();
+}
+
+} // namespace KVO

@@ -1,0 +1,122 @@
+#include "widgets/overview/overviewbutton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace KVO {
+
+namespace {
+const int iconColumnWidth = 40;
+const int cornerRadius = 4;
+} // namespace
+
+OverviewButton::OverviewButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("kvoOverviewButton"));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+
+    m_icon = addLabel("kvoOverviewButtonIcon");
+    m_icon->setFixedWidth(iconColumnWidth);
+    m_icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_title = addLabel("kvoOverviewButtonTitle");
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_description = addLabel("kvoOverviewButtonDescription");
+    m_note = addLabel("kvoOverviewButtonNote");
+    QFont small = m_note->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_note->setFont(small);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    texts->addWidget(m_description);
+    texts->addWidget(m_note);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(8);
+    layout->addWidget(m_icon);
+    layout->addLayout(texts, 1);
+}
+
+QLabel* OverviewButton::addLabel(const char* name)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::AutoText);
+    // The button takes every click, also on its texts.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->hide();
+    return label;
+}
+
+void OverviewButton::setIcon(const QPixmap& icon)
+{
+    QAbstractButton::setIcon(QIcon(icon));
+    m_icon->setPixmap(icon);
+    m_icon->setVisible(!icon.isNull());
+}
+
+void OverviewButton::setTitle(const QString& title)
+{
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+    setText(title);
+}
+
+void OverviewButton::setDescription(const QString& description)
+{
+    m_description->setText(description);
+    m_description->setVisible(!description.isEmpty());
+}
+
+void OverviewButton::setNote(const QString& note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+QString OverviewButton::title() const
+{
+    return m_title->text();
+}
+
+QString OverviewButton::description() const
+{
+    return m_description->text();
+}
+
+QString OverviewButton::note() const
+{
+    return m_note->text();
+}
+
+QSize OverviewButton::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+QSize OverviewButton::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+void OverviewButton::paintEvent(QPaintEvent*)
+{
+    // A framed card that lights up under the mouse and shows the keyboard focus.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool lit = isDown() || underMouse();
+    painter.setBrush(palette().color(lit ? QPalette::AlternateBase : QPalette::Base));
+    painter.setPen(QPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::Mid), hasFocus() ? 2 : 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius, cornerRadius);
+}
+
+} // namespace KVO

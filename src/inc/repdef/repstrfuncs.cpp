@@ -1,0 +1,38 @@
+#include "inc/repdef/repstrfuncs.h"
+
+#include "core/macro/repnode.h"
+#include "inc/repdef/repdefsp.h"
+
+// Macros whose callback body is not written yet stay as written in the text,
+// and the engine logs them (RepNode::setNotHandled).
+
+void RepStrFuncPerson(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncDialog(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncNaviIcon(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncGetSteuer(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncErstattung(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncFbSteuer(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncGetBescheid(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncBescheidPruefer(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncElster(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncNotizen(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncNews(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncLastFiles(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncHtmlDialog(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncMBriefe(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncLhvKuerzel(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncFabu(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncHelpAssociation(RepNode* node, const QString&) { node->setNotHandled(); }
+void RepStrFuncCloudAccount(RepNode* node, const QString&) { node->setNotHandled(); }
+
+// "$GETKONT" (1) and "$KONTDBCONNECTIONID" (2).
+void RepStrFuncKont(RepNode* node, const QString& args)
+{
+    if (node->getAction() != 2) {
+        node->setNotHandled();
+        return;
+    }
+    node->setDone(false);
+    int out = 0;
+    node->setDest(kontDbConnectionId(args, 0, out));
+}

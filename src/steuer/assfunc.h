@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+#include "core/script/parserfunction.h"
+
+#include <QString>
+
+class parseStruct;
+
+// The program's script functions, registered once with the script engine
+// under "AssiUserFunc" (function type 3); every call goes to the dispatcher.
+class AssiUserParserfunction : public vnParserfunction
+{
+public:
+    ~AssiUserParserfunction() override;
+    int parse(const QString& name, const QString& args, QString& result, int& ergType, parseStruct* ps) override;
+};
+
+// Runs the handler of a script function of the name table; 1 when one ran,
+// 0 for a name outside the table or an id without a handler.
+int executeAssiUserFunc(const QString& name, const QString& args, QString& result, int& ergType, parseStruct* ps);
+
+// The case slot a call works on: the slot of the case the context's base data
+// object belongs to, else the active slot.
+ProjektIndex assiUserCaseSlot(const parseStruct* ps);
+
+// One call as a handler sees it.
+struct AssiUserCall
+{
+    const QString& name;
+    const QString& args;
+    QString& result;
+    int& ergType;
+    parseStruct* ps;
+    ProjektIndex slot;
+};
+// A handler of one function or group of synonyms; it always handles the call.
+using AssiUserHandler = void (*)(AssiUserCall& call);

@@ -1,0 +1,138 @@
+#include "fenutest.h"
+
+#include "core/text/datehelper.h"
+#include "core/text/literaltext.h"
+#include "core/text/stringhelper.h"
+
+class TextHelperTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void separate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("brackets");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("rest");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("no comma") << "getGebdat" << false << "getGebdat" << "" << false;
+        QTest::newRow("empty") << "" << false << "" << "" << false;
+        QTest::newRow("one comma") << "0,getGebdat" << false << "0" << "getGebdat" << true;
+        QTest::newRow("first comma only") << "a,b,c" << false << "a" << "b,c" << true;
+        QTest::newRow("leading comma") << ",x" << false << "" << "x" << true;
+        QTest::newRow("not trimmed") << " a , b" << false << " a " << " b" << true;
+        QTest::newRow("inside brackets counts") << "f(a,b),c" << false << "f(a" << "b),c" << true;
+        QTest::newRow("outside brackets") << "f(a,b),c" << true << "f(a,b)" << "c" << true;
+        QTest::newRow("only inside brackets") << "f(a,b)" << true << "f(a,b)" << "" << false;
+    }
+    void separate()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, brackets);
+        QString first = QStringLiteral("old"), rest = QStringLiteral("old");
+        QTEST(StringHelper::separate(text, QStringLiteral(","), first, rest, brackets), "found");
+        QTEST(first, "first");
+        QTEST(rest, "rest");
+    }
+
+    void separateSave_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("no comma") << "ehegatte" << "ehegatte" << "";
+        QTest::newRow("comma") << "ehegatte,text" << "ehegatte" << "text";
+        QTest::newRow("nested call") << "getPN(0,x),y" << "getPN(0,x)" << "y";
+        QTest::newRow("quoted") << "'a,b',c" << "'a,b'" << "c";
+        QTest::newRow("double quoted") << "\"a,(b\",c" << "\"a,(b\"" << "c";
+    }
+    void separateSave()
+    {
+        QFETCH(QString, text);
+        QString first, rest;
+        StringHelper::separateSave(text, QStringLiteral(","), first, rest);
+        QTEST(first, "first");
+        QTEST(rest, "rest");
+    }
+
+    // Handlers separate the remainder again into the same variable.
+    void separateIntoItsOwnInput()
+    {
+        QString first, rest = QStringLiteral("a,b,c");
+        StringHelper::separate(rest, QStringLiteral(","), first, rest);
+        QCOMPARE(first, QStringLiteral("a"));
+        QCOMPARE(rest, QStringLiteral("b,c"));
+        StringHelper::separate(rest, QStringLiteral(","), first, rest);
+        QCOMPARE(first, QStringLiteral("b"));
+        QCOMPARE(rest, QStringLiteral("c"));
+    }
+
+    void numWithFlags_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two decimals") << 1234.5 << 2 << "1234.50";
+        QTest::newRow("trimmed six") << 1234.5 << 0x2006 << "1234.5";
+        QTest::newRow("trimmed whole") << 3.0 << 0x2006 << "3";
+        QTest::newRow("no decimals") << 2.6 << 0 << "3";
+        QTest::newRow("negative zero") << -0.0001 << 0x2002 << "0";
+        QTest::newRow("german") << -1234567.891 << 0x1002 << "-1.234.567,89";
+        QTest::newRow("not finite") << qInf() << 2 << "0.00";
+    }
+    void numWithFlags()
+    {
+        QFETCH(double, value);
+        QFETCH(int, flags);
+        QTEST(StringHelper::getNumWithFlags(value, flags), "text");
+    }
+
+    void escaping()
+    {
+        QCOMPARE(StringHelper::encodeHtmlEntities(QStringLiteral("<a href=\"x\">M&M's</a>"), 0),
+                 QStringLiteral("&lt;a href=\"x\"&gt;M&amp;M's&lt;/a&gt;"));
+        QCOMPARE(StringHelper::encodeHtmlEntities(QStringLiteral("\"ä'\n"), 7),
+                 QStringLiteral("&quot;&#228;&#39;<br>"));
+        QCOMPARE(StringHelper::escapeRtfCmds(QStringLiteral("{\\par} ü\n")),
+                 QStringLiteral("\\{\\\\par\\} \\u252?\\line "));
+    }
+
+    void dates()
+    {
+        QCOMPARE(DateHelper::getString(QDate(1956, 11, 23)), QStringLiteral("23.11.1956"));
+        QCOMPARE(DateHelper::getString(QDate(1956, 11, 23), QStringLiteral("yyyy-MM-dd")), QStringLiteral("1956-11-23"));
+        QCOMPARE(DateHelper::getString(QDate()), QString());
+        QCOMPARE(DateHelper::fromString(QStringLiteral(" 1.2.2017 ")), QDate(2017, 2, 1));
+        QVERIFY(!DateHelper::fromString(QStringLiteral("31.02.2017")).isValid());
+    }
+
+    void literalsLiveInTheirScope()
+    {
+        QString placeholder;
+        {
+            LiteralText::Scope outer;
+            QVERIFY(outer.isOutermost());
+            placeholder = LiteralText::protect(QStringLiteral("a,b;$X(1)"));
+            QVERIFY(!placeholder.contains(QLatin1Char('$')));
+            QVERIFY(!placeholder.contains(QLatin1Char(',')));
+            {
+                LiteralText::Scope inner;
+                QVERIFY(!inner.isOutermost());
+                // A value holding a placeholder is stored resolved.
+                const QString nested = LiteralText::protect(placeholder + QStringLiteral("!"));
+                QCOMPARE(LiteralText::resolve(nested), QStringLiteral("a,b;$X(1)!"));
+            }
+            QCOMPARE(LiteralText::resolve(QStringLiteral("<") + placeholder + QStringLiteral(">")),
+                     QStringLiteral("<a,b;$X(1)>"));
+            QCOMPARE(LiteralText::materialize(placeholder, [](const QString& raw) { return raw.toUpper(); }),
+                     QStringLiteral("A,B;$X(1)"));
+        }
+        // The table is gone with the outermost scope.
+        QCOMPARE(LiteralText::resolve(placeholder), placeholder);
+        QVERIFY(!LiteralText::containsPlaceholder(LiteralText::sanitize(placeholder)));
+    }
+};
+
+FENU_TEST_MAIN(TextHelperTest)
+#include "tst_texthelpers.moc"

@@ -1,0 +1,275 @@
+#include "fenutest.h"
+
+#include "base/log/vnlog.h"
+#include "core/global/coreglobals.h"
+#include "core/params/hortelparameter.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
+#include "mainapp/fenu.h"
+#include "mainapp/fenucmdmutex.h"
+
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <memory>
+
+namespace {
+
+void startWith(const QStringList& arguments)
+{
+    KvoPlatformApi::resetCoreGlobals();
+    HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
+}
+
+// A view controller that records the commands it gets and answers with a
+// fixed result.
+class RecordingViewController : public ViewControllerBase
+{
+public:
+    explicit RecordingViewController(int answer) : m_answer(answer) {}
+
+    int command(vnCommandEvt* evt) override
+    {
+        received.append(evt->id());
+        return m_answer;
+    }
+    void reset(bool) override {}
+    bool existViewer(int) const override { return false; }
+    void deleteViewer(int) override {}
+    int currentViewerType() const override { return 0; }
+    void setDefaultViewer(int) override {}
+    void selectDefaultViewer(bool, bool) override {}
+
+    QList<int> received;
+
+private:
+    int m_answer;
+};
+
+class RecordingDialog : public zWinDialog
+{
+public:
+    RecordingDialog() : zWinDialog(QStringLiteral("AA[M]\\AA0001"), 0) {}
+
+    int command(vnCommandEvt* evt) override
+    {
+        received.append(evt->id());
+        return 0;
+    }
+
+    QList<int> received;
+};
+
+// The main window with a view controller of the test's choosing.
+class TestWindow : public vnFhoMainWindow
+{
+public:
+    TestWindow() : vnFhoMainWindow(nullptr, {}) {}
+
+    RecordingViewController* installViewController(int answer)
+    {
+        auto* controller = new RecordingViewController(answer);
+        m_viewController = controller;
+        return controller;
+    }
+};
+
+// A receiver whose command handler asks a modal question (a nested event
+// loop) under the re-entry guard, like the commands that leave the case.
+class GuardedReceiver : public QObject
+{
+public:
+    void customEvent(QEvent*) override
+    {
+        const vnFenuCommandMutex guard(this, 3060);
+        countsSeen.append(guard.count());
+        if (guard.count() > 1)
+            return;
+        ++bodyRuns;
+        // The same command arrives while the question is open.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        QEventLoop question;
+        QMetaObject::invokeMethod(&question, "quit", Qt::QueuedConnection);
+        question.exec();
+    }
+
+    QList<int> countsSeen;
+    int bodyRuns = 0;
+};
+
+const char* const noControllerText = "vnFhoMainWindow::commandFirst : ViewController existiert nicht!";
+
+} // namespace
+
+class DispatchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        startWith({});
+    }
+
+    void cleanup()
+    {
+        GetFensterStack(-1);
+    }
+
+    void routing_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("controllerAnswer"); // -1: no view controller
+        QTest::addColumn<bool>("dialogOpen");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("controllerGetsIt");
+        QTest::addColumn<bool>("dialogGetsIt");
+        QTest::addColumn<int>("assertionLine"); // 0: none
+
+        QTest::newRow("view range, no controller") << 2000 << -1 << false << 1 << false << false << 1282;
+        QTest::newRow("view range end") << 2996 << 7 << false << 7 << true << false << 0;
+        QTest::newRow("gap between the view ranges") << 2493 << 7 << false << 0 << false << false << 0;
+        QTest::newRow("explicit view id, no controller") << 3065 << -1 << false << 1 << false << false << 315;
+        QTest::newRow("explicit view id declined goes on") << 8800 << 0 << false << 0 << true << false << 0;
+        QTest::newRow("theme bar outside the second line") << 1413 << -1 << false << 1 << false << false << 337;
+        QTest::newRow("commandFirst answers first") << 1419 << -1 << true << 1 << false << false << 0;
+        QTest::newRow("tool id no tool takes") << 5000 << -1 << false << 0 << false << false << 0;
+        QTest::newRow("planning mode") << 3021 << -1 << false << 1 << false << false << 0;
+        QTest::newRow("open dialog") << 1336 << -1 << false << 1 << false << false << 0;
+        QTest::newRow("input-dialog id, no dialog") << 800 << -1 << false << 1 << false << false << 0;
+        QTest::newRow("input-dialog id to the dialog") << 914 << 3 << true << 1 << false << true << 0;
+        QTest::newRow("id after the input-dialog range") << 869 << -1 << true << 0 << false << false << 0;
+        QTest::newRow("id for the base class") << 1955 << 3 << false << 0 << false << false << 0;
+        QTest::newRow("own switch to the controller") << 3220 << 5 << false << 5 << true << false << 0;
+        QTest::newRow("own switch without controller") << 3221 << -1 << false << 1 << false << false << 0;
+        QTest::newRow("first-chance id without its handler") << 1209 << -1 << false << 1 << false << false << 0;
+        QTest::newRow("own id without its handler") << 1227 << -1 << false << 0 << false << false << 0;
+        QTest::newRow("nothing to do") << 3044 << -1 << false << 1 << false << false << 0;
+    }
+
+    void routing()
+    {
+        QFETCH(int, id);
+        QFETCH(int, controllerAnswer);
+        QFETCH(bool, dialogOpen);
+        QFETCH(int, result);
+        QFETCH(bool, controllerGetsIt);
+        QFETCH(bool, dialogGetsIt);
+        QFETCH(int, assertionLine);
+        TestWindow window;
+        RecordingViewController* controller =
+            controllerAnswer < 0 ? nullptr : window.installViewController(controllerAnswer);
+        RecordingDialog* dialog = nullptr;
+        if (dialogOpen) {
+            dialog = new RecordingDialog;
+            GetFensterStack(1)->push(dialog);
+        }
+        KvoPlatformApi::LogCapture log;
+
+        QCOMPARE(SendQtWmCommand(window, unsigned(id)), long(result));
+
+        if (controller)
+            QCOMPARE(controller->received, controllerGetsIt ? QList<int>{id} : QList<int>());
+        if (dialog)
+            QCOMPARE(dialog->received, dialogGetsIt ? QList<int>{id} : QList<int>());
+        QCOMPARE(log.count(QLatin1String(noControllerText)), assertionLine ? 1 : 0);
+        if (assertionLine)
+            QVERIFY(log.contains(QStringLiteral("mainapp/fenucmd2:%1 ").arg(assertionLine)));
+        delete dialog;
+    }
+
+    void postedCommandReachesTheChain()
+    {
+        TestWindow window;
+        RecordingViewController* controller = window.installViewController(1);
+        PostQtWmCommand(window, 2100, 0);
+        QVERIFY(controller->received.isEmpty());
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(controller->received, QList<int>{2100});
+    }
+
+    // Runs first among the tests of the leave-case ids: the handler's missing
+    // part is logged only once per run.
+    void guardedIdReturnsAtOnceWhileRunning()
+    {
+        TestWindow window;
+        KvoPlatformApi::LogCapture log;
+        window.setProperty("vnFenuCommandMutex_3060", 1);
+        QCOMPARE(SendQtWmCommand(window, 3060), 1l);
+        QVERIFY(!log.contains(QStringLiteral("dateiVerlassen")));
+        QCOMPARE(window.property("vnFenuCommandMutex_3060").toInt(), 1);
+
+        window.setProperty("vnFenuCommandMutex_3060", 0);
+        QCOMPARE(SendQtWmCommand(window, 3060), 1l);
+        QVERIFY(log.contains(QStringLiteral("dateiVerlassen")));
+        QCOMPARE(window.property("vnFenuCommandMutex_3060").toInt(), 0);
+    }
+
+    void guardStopsReentryFromANestedLoop()
+    {
+        GuardedReceiver receiver;
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&receiver);
+        QCOMPARE(receiver.bodyRuns, 1);
+        QCOMPARE(receiver.countsSeen, (QList<int>{1, 2}));
+        QCOMPARE(receiver.property("vnFenuCommandMutex_3060").toInt(), 0);
+        // Another command's count is its own.
+        const vnFenuCommandMutex other(&receiver, 3079);
+        QCOMPARE(other.count(), 1);
+        QCOMPARE(receiver.property("vnFenuCommandMutex_3060").toInt(), 0);
+    }
+
+    void guardOutlivesItsTarget()
+    {
+        auto target = std::make_unique<QObject>();
+        auto guard = std::make_unique<vnFenuCommandMutex>(target.get(), 3079);
+        QCOMPARE(guard->count(), 1);
+        target.reset();
+        QCOMPARE(guard->count(), 0);
+        guard.reset();
+    }
+
+    void startPageRefreshFollowsTheComponents_data()
+    {
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("startPageShown");
+        QTest::addColumn<bool>("assertion");
+        const QString off = QStringLiteral("=0");
+        const QString toolbar = QStringLiteral("-COMPONENTSDB_OPTION_FEAT_TOOLBAR");
+        const QString ribbon = QStringLiteral("-COMPONENTSDB_OPTION_FEAT_RIBBON");
+        const QString backstage = QStringLiteral("-COMPONENTSDB_OPTION_FEAT_BACKSTAGE");
+        QTest::newRow("toolbar") << QStringList{} << 1 << false << false;
+        QTest::newRow("ribbon") << QStringList{toolbar + off} << 0 << true << false;
+        QTest::newRow("start page only") << QStringList{toolbar + off, ribbon + off} << 0 << true << false;
+        QTest::newRow("none") << QStringList{toolbar + off, ribbon + off, backstage + off} << 0 << false << true;
+    }
+
+    void startPageRefreshFollowsTheComponents()
+    {
+        QFETCH(QStringList, switches);
+        QFETCH(int, tab);
+        QFETCH(bool, startPageShown);
+        QFETCH(bool, assertion);
+        startWith(switches);
+        TestWindow window;
+        vnRibbonToolbarView toolbar;
+        toolbar.addTab(QStringLiteral("Start"), new QWidget);
+        toolbar.addTab(QStringLiteral("Fall"), new QWidget);
+        QSignalSpy shown(&window, &vnCommonMainWindow::backstageShown);
+        KvoPlatformApi::LogCapture log;
+
+        window.refreshStartPage(1, "showBackStage", "mainapp/fenucmd", 1728);
+        // The start-page operation runs at once; the tab follows queued.
+        QCOMPARE(shown.count(), startPageShown ? 1 : 0);
+        QCOMPARE(toolbar.currentTab(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(toolbar.currentTab(), tab);
+        QCOMPARE(log.count(QStringLiteral("mainapp/fenucmd:1728 Keine Option Toolbar/Ribbon/Backstage")),
+                 assertion ? 1 : 0);
+    }
+};
+
+FENU_TEST_MAIN(DispatchTest)
+#include "tst_dispatch.moc"
