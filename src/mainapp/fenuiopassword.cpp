@@ -7,8 +7,11 @@
 #include "gui/dialogs/vnpassword.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
+#include "services/dialog/darkenwidgetraii.h"
 
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -35,7 +38,11 @@ int vnFhoMainWindow::checkCasePassword(int)
     const bool ask = !CasePassword::wasQueryPassed() || vetted.isEmpty() || vetted != projectPassword();
     CasePassword::clearQueryState();
     if (ask) {
+        std::optional<KvoServices::DarkenWidgetRAII> darkened;
+        if (!projectPassword().isEmpty())
+            darkened.emplace();
         const int status = askPassword(this, getFName());
+        darkened.reset();
         if (status != PasswordAccepted && status != PasswordNotNeeded) {
             discardOpenCase();
             if (closesRefusedCase()) {

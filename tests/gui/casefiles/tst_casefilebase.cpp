@@ -2,6 +2,7 @@
 // recent-project list and menu, the password questions, the messages of load
 // and save results and the auto-save.
 #include "fenutest.h"
+#include "../../mainapp/casefiles/casefilefixture.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casepassword.h"
@@ -38,13 +39,6 @@ namespace {
 
 const QString kPassword = QStringLiteral("Lohnsteuer#2017");
 
-void writeText(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 // A process id that no process has now.
 qint64 unusedProcessId()
 {
@@ -75,11 +69,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
-        QFile::remove(FenuIni::getDefaultIniPath());
-        KvoPlatformApi::resetCoreGlobals();
-        DeleteSteuerPtr(ProjektIndex::activeIndex());
-        vn_neuesProjekt(ProjektIndex::activeIndex());
+        CaseFileFixture::startAfresh();
         LockFile::cleanUpLockFile();
         m_window = std::make_unique<vnSteuerMainWindow>(nullptr, Qt::WindowFlags());
     }
@@ -129,12 +119,12 @@ private slots:
         if (holder == QLatin1String("running"))
             QVERIFY(other.tryLock(0));
         else if (holder == QLatin1String("ended"))
-            writeText(lockPath, QStringLiteral("%1\n%2\n%3\n")
+            CaseFileFixture::writeBytes(lockPath, QStringLiteral("%1\n%2\n%3\n")
                                     .arg(unusedProcessId())
                                     .arg(QCoreApplication::applicationName(), QSysInfo::machineHostName())
                                     .toUtf8());
         else if (holder == QLatin1String("garbage"))
-            writeText(lockPath, "gesperrt von Hand\n");
+            CaseFileFixture::writeBytes(lockPath, "gesperrt von Hand\n");
 
         QCOMPARE(LockFile::isLocked(casePath), locked);
         QCOMPARE(LockFile::lockFile(casePath), !locked);
@@ -234,12 +224,7 @@ private slots:
         if (!master.isEmpty())
             FenuIni().writeString(QStringLiteral("MasterPasswortDigest"), master);
         ScriptedUserInteraction script;
-        for (const QString& answer : answers) {
-            if (answer.isNull())
-                script.answerNothing();
-            else
-                script.answerText(answer);
-        }
+        CaseFileFixture::answerInOrder(script, answers);
         QCOMPARE(askPassword(m_window.get(), filePath(QStringLiteral("Muster.tolm2017"))), status);
         QCOMPARE(script.transcript().size(), questions);
         if (questions > 0) {
@@ -286,12 +271,7 @@ private slots:
         Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
         steuer->setProperty(CasePassword::kProtectionProperty, DatenTyp(CasePassword::kProtectionOn));
         ScriptedUserInteraction script;
-        for (const QString& answer : answers) {
-            if (answer.isNull())
-                script.answerNothing();
-            else
-                script.answerText(answer);
-        }
+        CaseFileFixture::answerInOrder(script, answers);
         setPassword(m_window.get());
         QCOMPARE(script.pendingAnswers(), 0);
         int shownErrors = 0;
@@ -373,10 +353,7 @@ private slots:
         Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
         steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Muster"));
         QCOMPARE(vn_sichernDB(casePath, ProjektIndex::activeIndex()), int(CaseFileOk));
-        const QByteArray saved = [&] {
-            QFile file(casePath);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
+        const QByteArray saved = CaseFileFixture::contentsOf(casePath);
         steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Geändert"));
 
         AutoSave::initAutoSave(3182);
@@ -391,9 +368,7 @@ private slots:
         QCOMPARE(SendQtWmCommand(*m_window, unsigned(AutoSave::command())), 1L);
         QVERIFY(QFile::exists(AutoSave::getAutoSaveName()));
         QVERIFY(!AutoSave::getAutoSaveName().startsWith(m_dir.path()));
-        QFile caseFile(casePath);
-        QVERIFY(caseFile.open(QIODevice::ReadOnly));
-        QCOMPARE(caseFile.readAll(), saved);
+        QCOMPARE(CaseFileFixture::contentsOf(casePath), saved);
 
         AutoSave::cleanUpAutoSave();
         QVERIFY(!QFile::exists(AutoSave::getAutoSaveName()));

@@ -2,6 +2,7 @@
 // earlier-year routes, the case password, save and save-as with their target
 // checks, the proposed name, the save question and the recent-project list.
 #include "fenutest.h"
+#include "casefilefixture.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casepassword.h"
@@ -21,6 +22,7 @@
 #include "core/recent/recentprojectlist.h"
 #include "gui/mainwindow/autosave.h"
 #include "mainapp/fenu.h"
+#include "services/dialog/darkenwidgetraii.h"
 #include "services/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 
@@ -36,6 +38,8 @@
 
 #include <memory>
 
+using CaseFileFixture::contentsOf;
+using CaseFileFixture::writeBytes;
 using KVO::DialogButton;
 using KvoServices::AskKind;
 using KvoServices::ScriptedUserInteraction;
@@ -87,19 +91,6 @@ void setHeader(const QString& path, const QString& key, const QString& value)
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
 }
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 QString optionFileText()
 {
     return QString::fromUtf8(contentsOf(KvoPlatformApi::OptionStore::defaultPath()));
@@ -140,15 +131,18 @@ protected:
     }
 };
 
-void answer(ScriptedUserInteraction& script, const QStringList& texts)
+// Notes for every question whether the main window was darkened.
+class DarkeningRecorder : public ScriptedUserInteraction
 {
-    for (const QString& text : texts) {
-        if (text.isNull())
-            script.answerNothing();
-        else
-            script.answerText(text);
+public:
+    QList<bool> darkened;
+
+    KvoServices::UserAnswer ask(const KvoServices::UserRequest& request) override
+    {
+        darkened.append(KvoServices::DarkenWidgetRAII::shade() != nullptr);
+        return ScriptedUserInteraction::ask(request);
     }
-}
+};
 
 } // namespace
 
@@ -179,15 +173,11 @@ private slots:
 
     void init()
     {
-        QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
-        QFile::remove(FenuIni::getDefaultIniPath());
-        KvoPlatformApi::resetCoreGlobals();
+        CaseFileFixture::startAfresh();
         HortelParameter::init({QStringLiteral("fenu")});
         KVO::Project::setAvailibleModi(0x1 | 0x2 | 0x80 | 0x200 | 0x10000);
         KVO::Project::setCurrentModi(0x1);
         GetGlobal()->SetfileDir(m_dir.path());
-        DeleteSteuerPtr(ProjektIndex::activeIndex());
-        vn_neuesProjekt(ProjektIndex::activeIndex());
         LockFile::cleanUpLockFile();
         AutoSave::cleanUpAutoSave();
         m_window = std::make_unique<TestWindow>();
@@ -361,12 +351,21 @@ private slots:
             vn_setTestFlags(2);
         openPreviousCase();
 
-        ScriptedUserInteraction script;
-        answer(script, answers);
+        DarkeningRecorder script;
+        CaseFileFixture::answerInOrder(script, answers);
         QCOMPARE(m_window->LoadProject(path, 0, false), opened ? 1 : 0);
         vn_setTestFlags(0);
         QCOMPARE(script.transcript().size(), questions);
         QCOMPARE(script.pendingAnswers(), 0);
+        // The password is asked over the darkened window; the load's own
+        // messages are not.
+        for (int i = 0; i < questions; ++i) {
+            if (script.transcript().at(i).kind == AskKind::Password)
+                QVERIFY(script.darkened.at(i));
+            if (script.transcript().at(i).title == QLatin1String("Hinweis"))
+                QVERIFY(!script.darkened.at(i));
+        }
+        QVERIFY(!KvoServices::DarkenWidgetRAII::shade());
         QCoreApplication::processEvents();
         if (opened) {
             QCOMPARE(m_window->getFName(), path);
