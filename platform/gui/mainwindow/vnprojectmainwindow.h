@@ -27,7 +27,7 @@ public:
     // The save command (the title bar's save button posts it).
     static constexpr unsigned kSaveCommand = 3063;
     // The commands of the recent-project menu, one per entry, the first entry
-    // first; the base answers them, and the auto-save's command.
+    // first.
     static constexpr unsigned kLastProjectCommandFirst = 0xE110;
 
     vnProjectMainWindow(QWidget* parent, Qt::WindowFlags flags);
@@ -89,6 +89,8 @@ public:
     bool MenuLastProject_PasswordCheck();
     virtual void MenuLastProject_AfterLadenDB(int value);
 
+    // Answers the commands of the recent-project menu and the auto-save's
+    // command (AutoSave::command); the rest goes to the common base.
     int command(vnCommandEvt* evt) override;
 
 public slots:

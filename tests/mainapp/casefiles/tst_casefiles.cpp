@@ -5,6 +5,7 @@
 #include "casefilefixture.h"
 
 #include "core/case/casefileerror.h"
+#include "core/case/casefileversion.h"
 #include "core/case/casepassword.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
@@ -277,6 +278,64 @@ private slots:
                      path);
         if (answer == 1 && name == QLatin1String("file"))
             QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("KeinFallAngelegt"), kPrivate).toInt(), 0);
+    }
+
+    void emptyPathAsksForTheFile()
+    {
+        const QString path = filePath(QStringLiteral("gewaehlt.tolm2017"));
+        writeCase(path, CaseSpec());
+        openPreviousCase();
+        const QString previous = m_window->getFName();
+        ScriptedUserInteraction script;
+        script.answerNothing();
+        QCOMPARE(m_window->LoadProject(QString(), 0, false), 0);
+        QCOMPARE(script.last().kind, AskKind::OpenFile);
+        QCOMPARE(m_window->getFName(), previous);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
+
+        script.answerFiles({path});
+        QCOMPARE(m_window->LoadProject(QString(), 0, false), 1);
+        QCOMPARE(m_window->getFName(), path);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
+    }
+
+    // A forced takeover of a file of the profit program loads it as a
+    // takeover source and sets the tax year after the file's.
+    void forcedTakeoverOfAProfitFile()
+    {
+        const QString path = filePath(QStringLiteral("betrieb.eur2017"));
+        CaseSpec spec;
+        spec.mode = 0x200;
+        writeCase(path, spec);
+        setHeader(path, QStringLiteral("program_id"), QString::number(CaseFileVersion::kProfitProgramId));
+        KVO::Project::setCurrentModi(0x200);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(true), QStringLiteral("DUE_ERZWINGEN"), kPrivate);
+        ScriptedUserInteraction script;
+        m_window->LoadProject(path, 0, false);
+        QCOMPARE(GetGlobal()->getSteuerjahr(), 2018);
+        QCOMPARE(m_window->loads.value(0), 1);
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EUE);
+    }
+
+    void logbookTakeoverAsksBeforeDiscarding()
+    {
+        openPreviousCase();
+        const QString previous = m_window->getFName();
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::No);
+        QCOMPARE(m_window->launchFabuDueassi(m_window.get(), 0, QString()), 16);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Achtung"));
+        QVERIFY(script.last().text.startsWith(QStringLiteral("Das aktuelle Fahrtenbuch ist noch nicht gespeichert.")));
+        QCOMPARE(m_window->getFName(), previous);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
+
+        // Without the logbook's assistant the takeover never finishes; the
+        // value 1 asks nothing.
+        QCOMPARE(m_window->launchFabuDueassi(m_window.get(), 1, QString()), 0);
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(m_window->getFName().isEmpty());
+        QCOMPARE(GetGlobal()->IsImport(), 0);
     }
 
     // An import load that the store answers with -7 is tried again as a plain
