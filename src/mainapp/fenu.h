@@ -15,6 +15,8 @@
 #include <QStringList>
 
 class CommandRouteTable;
+class HortelProjectInfo;
+class HortelProjectInfoInfoCollection;
 class OpenDialog;
 class QNetworkReply;
 class QTimer;
@@ -88,6 +90,39 @@ public:
     // caller's source and line.
     void refreshStartPage(int tab, const char* startPageOperation, const char* source, int line);
     void refreshToolbarAndStartPage(int tab, const char* startPageOperation, const char* source, int line);
+
+    // Case files: load (fenuio.cpp), password (fenuiopassword.cpp), save
+    // (fenuiosave.cpp) and the recent-project list (fenuiorecent.cpp).
+    int LoadProject(const QString& path, int unused, bool batch) override;
+    int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
+                      int flags) override;
+    virtual void refreshAfterProjectChange(int full);
+    void refreshProjectData(int full);
+    int launchFabuDueassi(QWidget* parent, int value, const QString& caseName);
+    int checkCasePassword(int) override;
+    int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name) override;
+    int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset) override;
+    int saveProjectDB(const QString& path, int slot) override;
+    int saveProjectToFile(const QString& path) override;
+    QString defaultSaveAsName(ProjektIndex slot);
+    bool askForSave() override;
+    int updateLastProject(const QString& path) override;
+    int MenuLastProject(vnCommandEvt* evt) override;
+    void MenuLastProject_AfterLadenDB(int value) override;
+
+    // Operations of other parts of the window that the case files call
+    // (fenuioservices.cpp).
+    virtual bool toggleFormViewer();
+    virtual bool checkPlanspielModus(bool silent);
+    virtual void resetCaseState(bool first, bool second);
+    virtual int resetDefaultViewer(bool select);
+    virtual void queueRegularBookingsAfterLoad();
+    virtual void buildMenu();
+    void makeToolbarByModi(int flags);
+    bool isPLHConnectedOrMVMode() const;
+    QString mandantText() const;
+    int doAfterDueLoad(int kind, PROGRAM_MODE fileMode, PROGRAM_MODE currentMode, const QString& path);
+    int doDatenuebernahme(const QString& path);
 
 signals:
     void logoutCloudStep1Finished();
@@ -308,6 +343,21 @@ private slots:
     void showElsterStapelSuccessMessage();
 
 private:
+    // The refresh of ribbon, toolbar and start centre after a load; the
+    // takeover variant first closes the start centre.
+    void refreshRibbonAfterLoad(bool afterTakeover);
+    // The load's earlier-year routes by the file's mode: 1 or 0 when the route
+    // ended the load, -1 when the load goes on.
+    int routeEarlierYearFile(const HortelProjectInfo& info, const QString& path);
+    // The developer I/O test's reduced load.
+    int loadProjectForIoTest(const QString& path, bool batch);
+    // The final steps of a load (view, ribbon, start centre, bookings).
+    void finishLoad(int result, bool batch);
+    // Takes the earlier case just loaded over into a new case.
+    int takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoInfoCollection& infos);
+    // The save's hand-over to save-as.
+    int saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name);
+
     // Logs, once per operation, that a function of a part of the program
     // that is not built yet was asked for; nothing else happens.
     void notAvailable(const char* operation) const;

@@ -141,10 +141,13 @@ const CommandRouteTable& vnFhoMainWindow::firstChanceRoutes()
         {{1952}, "naviMode", nullptr},
         {{3063, 3064},
          "save",
-         [](Window& window, vnCommandEvt*) {
+         [](Window& window, vnCommandEvt* evt) {
              if (!saveIsRefused()) {
-                 // INTERIM: the save itself comes with the case files (save, saveAs).
-                 window.notAvailable("save");
+                 const ProjektIndex active = ProjektIndex::activeIndex();
+                 if (evt->id() == vnProjectMainWindow::kSaveCommand)
+                     window.save(evt, active, 0, QString());
+                 else
+                     window.saveAs(evt, active, 0, QString());
              }
              return 1;
          }},

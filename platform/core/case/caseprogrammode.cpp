@@ -16,4 +16,12 @@ quint32 forNewCase()
     return mode == kFromFile ? 0 : mode;
 }
 
+bool opensFileOfModes(quint32 mode, quint32 fileModes)
+{
+    const quint32 sharedPair = 0x2 | 0x10000;
+    if ((mode & sharedPair) != 0 && (fileModes & sharedPair) != 0)
+        return true;
+    return (mode & fileModes) != 0;
+}
+
 } // namespace CaseProgramMode

@@ -17,5 +17,10 @@ constexpr quint32 kIncomeTaxOtherEdition = 4;
 quint32 current();
 // The mode a new case gets: the current mode, or 0 when none is chosen.
 quint32 forNewCase();
+// Whether a file of the given modes opens in the mode: a mode opens its own
+// files, and the wage-tax reduction application (2) and the income-tax
+// pre-entry and forecast (0x10000) open each other's, as they work on the
+// same cases.
+bool opensFileOfModes(quint32 mode, quint32 fileModes);
 
 } // namespace CaseProgramMode

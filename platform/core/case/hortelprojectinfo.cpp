@@ -68,7 +68,8 @@ int HortelProjectInfo::getErrorValue(int kind) const
         return CaseFilePreviousYear;
     const quint32 current = CaseProgramMode::current();
     const quint32 fileModes = getModiToLoadWith() | getModiToLoadWithAbs();
-    if (current != CaseProgramMode::kFromFile && fileModes != 0 && (current & fileModes) == 0)
+    if (current != CaseProgramMode::kFromFile && fileModes != 0
+        && !CaseProgramMode::opensFileOfModes(current, fileModes))
         return CaseFileOtherMode;
     if (program().compareVersion(CaseFileVersion::kMajorVersion, CaseFileVersion::kMinorVersion,
                                  CaseFileVersion::kBuildVersion) > 0)

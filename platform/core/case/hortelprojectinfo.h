@@ -88,6 +88,10 @@ public:
     void addInfo(const QString& info) { m_infos.append(info); }
     const QStringList& infos() const { return m_infos; }
     bool isEmpty() const { return m_infos.isEmpty(); }
+    // Lets the user choose among the groups what to take over; 0 when the
+    // choice was cancelled. There is no choice among them yet: every group
+    // is taken over and nothing is asked.
+    int showAuswahldialog() const { return 1; }
 
 private:
     QStringList m_infos;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/project/programmode.h"
+
 #include <QApplication>
 
 class vnCommonMainWindow;
@@ -35,6 +37,15 @@ public:
 
     // The case file named on the command line; empty when none.
     QString caseFileArgument() const;
+
+    // The extension of the case files of the mode (null: the current mode),
+    // with its point, for example ".tolm2017". The flag is kept for the
+    // callers.
+    static QString getCurrentFileExtensionWithPoint(const PROGRAM_MODE* mode = nullptr, bool = true);
+    // The short description of the mode's case files ("ESt 2017"); with a
+    // name, the name, " - " and the description.
+    static QString getCurrentFileModiShortFileDescription(PROGRAM_MODE mode);
+    static QString getCurrentFileModiShortFileDescription(const QString& name, PROGRAM_MODE mode);
 
     // The window main widget (the main window); null when none. With
     // visibleOnly, null while it is hidden.

@@ -4,6 +4,7 @@
 #include "core/case/projektindex.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
@@ -55,6 +56,11 @@ void vnCommonMainWindow::customEvent(QEvent* event)
 {
     if (event->type() == vnEvent::EventType) {
         dispatch(static_cast<vnEvent*>(event));
+        event->accept();
+        return;
+    }
+    if (event->type() == vnUpdateGuiEvent::EventType) {
+        updateGui(static_cast<vnUpdateGuiEvent*>(event)->flag());
         event->accept();
         return;
     }

@@ -1,5 +1,43 @@
 #include "gui/mainwindow/vnprojectmainwindow.h"
 
+#include "core/case/casefileerror.h"
+#include "core/case/casepassword.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/steuer.h"
+#include "core/files/vnfilepaths.h"
+#include "core/global/globalinst.h"
+#include "core/recent/recentprojectlist.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/vnfiledialog.h"
+#include "gui/dialogs/vnpassword.h"
+#include "gui/mainwindow/autosave.h"
+#include "gui/message/vnmessagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+QString normalized(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString caseFileFilter()
+{
+    const QString extension = vnCommonApplication::getCurrentFileExtensionWithPoint();
+    return QStringLiteral("Falldateien (*%1);;Alle Dateien (*)").arg(extension);
+}
+
+void rememberFolder(const QString& file)
+{
+    GetGlobal()->SetfileDir(QFileInfo(file).absolutePath());
+}
+
+} // namespace
+
 vnProjectMainWindow::vnProjectMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnCommonMainWindow(parent, flags)
 {
@@ -15,8 +53,235 @@ void vnProjectMainWindow::setFName(const QString& path)
     m_fileName = path;
 }
 
-void vnProjectMainWindow::updateLastProject(const QString&)
+bool vnProjectMainWindow::checkIfDifferentFile(const QString& path) const
 {
+    return m_fileName.isEmpty() || normalized(path) != normalized(m_fileName);
+}
+
+bool vnProjectMainWindow::fOpenForm(QString& path, int kind)
+{
+    const QString caption = kind == 2 ? QStringLiteral("Datei zur Datenübernahme auswählen")
+                                      : QStringLiteral("Datei öffnen");
+    const QString folder = path.isEmpty() ? GetGlobal()->getDefaultFileDir() : QFileInfo(path).absolutePath();
+    const QString chosen = vnFileDialog::getOpenFileName(this, caption, folder, caseFileFilter());
+    if (chosen.isEmpty())
+        return false;
+    path = chosen;
+    rememberFolder(chosen);
+    return true;
+}
+
+bool vnProjectMainWindow::fSaveAsForm(QString& path, const QStringList& filters)
+{
+    const QString proposal = QFileInfo(path).isAbsolute() ? path : vn_makeFullPath(path);
+    const QString filter = filters.isEmpty() ? caseFileFilter() : filters.join(QStringLiteral(";;"));
+    const QString chosen = vnFileDialog::getSaveFileName(this, QStringLiteral("Datei speichern unter"), proposal, filter);
+    if (chosen.isEmpty())
+        return false;
+    path = chosen;
+    rememberFolder(chosen);
+    return true;
+}
+
+int vnProjectMainWindow::showIoError(int result)
+{
+    if (result >= 0 || result == CaseFileDeclined)
+        return result;
+    QString text = CaseFileErrors::message(result);
+    if (result == CaseFileNewerVersion) {
+        kvoMessageHinweis(this, text + QStringLiteral(" Einige Angaben werden in dieser Version möglicherweise "
+                                                      "nicht angezeigt."));
+        return CaseFileOk;
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("Die Datei konnte nicht verarbeitet werden (Fehler %1).").arg(result);
+    kvoMessageError(this, text);
+    return result;
+}
+
+QString vnProjectMainWindow::projectPassword() const
+{
+    return CasePassword::digestOf(GetSteuerPtr(ProjektIndex::activeIndex()));
+}
+
+void vnProjectMainWindow::fOpenClosePopups(int, int)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowType() == Qt::Popup)
+            widget->close();
+    }
+}
+
+void vnProjectMainWindow::discardOpenCase()
+{
+    vn_neuesProjekt(ProjektIndex::activeIndex());
+    setFName(QString());
+}
+
+int vnProjectMainWindow::checkCasePassword(int)
+{
+    const int status = askPassword(this, getFName());
+    if (status == PasswordAccepted || status == PasswordNotNeeded)
+        return 1;
+    discardOpenCase();
+    return 0;
+}
+
+int vnProjectMainWindow::save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name)
+{
+    if (getFName().isEmpty())
+        return saveAs(evt, slot, noRecent, name);
+    const int result = showIoError(saveProjectDB(getFName(), slot.slot()));
+    if (result >= 0 && noRecent == 0)
+        updateLastProject(getFName());
+    return result >= 0 ? 1 : 0;
+}
+
+int vnProjectMainWindow::saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset)
+{
+    const QString previous = getFName();
+    QString path = preset.isNull() ? previous : preset;
+    if (!fSaveAsForm(path, QStringList()))
+        return 0;
+    setFName(path);
+    const int result = save(evt, slot, noRecent, QString());
+    if (result == 0 || noRecent != 0)
+        setFName(previous);
+    return result;
+}
+
+bool vnProjectMainWindow::askForSave()
+{
+    // The base cannot ask: it lets a case go only when nothing is unsaved.
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    return !steuer || steuer->SichernNoetig() == 0;
+}
+
+int vnProjectMainWindow::updateLastProject(const QString& path)
+{
+    int added = 0;
+    if (!path.isEmpty()) {
+        RecentProjectList::add(path, HortelProjectInfo(path).getModiToLoadWithAbs());
+        added = 1;
+    }
+    fillLastProjectMenu();
+    return added;
+}
+
+QMenu* vnProjectMainWindow::lastProjectMenu()
+{
+    if (!m_lastProjectMenu) {
+        m_lastProjectMenu = new QMenu(QStringLiteral("Zuletzt verwendete Dateien"), this);
+        fillLastProjectMenu();
+    }
+    return m_lastProjectMenu;
+}
+
+void vnProjectMainWindow::fillLastProjectMenu()
+{
+    if (!m_lastProjectMenu)
+        return;
+    m_lastProjectMenu->clear();
+    const QStringList paths = RecentProjectList::paths();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(paths.at(i)));
+        const unsigned id = kLastProjectCommandFirst + unsigned(i);
+        m_lastProjectMenu->addAction(text, this, [this, id] { PostQtWmCommand(*this, id); });
+    }
+    m_lastProjectMenu->setEnabled(!paths.isEmpty());
+}
+
+int vnProjectMainWindow::MenuLastProject(vnCommandEvt* evt)
+{
+    if (evt->hasStringValue()) {
+        loadCaseFileByPath(evt->stringValue());
+        return 1;
+    }
+    const int index = MenuLastProject_Index(evt);
+    if (index > 0 && MenuLastProject_FileCheck(index) && askForSave())
+        MenuLastProject_LadenDB(index);
+    return 1;
+}
+
+int vnProjectMainWindow::MenuLastProject_Index(vnCommandEvt* evt) const
+{
+    const int index = int(evt->id()) - int(kLastProjectCommandFirst) + 1;
+    return index >= 1 && index <= RecentProjectList::count() ? index : 0;
+}
+
+bool vnProjectMainWindow::MenuLastProject_FileCheck(int index)
+{
+    const QString path = RecentProjectList::path(index);
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).isFile()) {
+        kvoMessageError(this, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden. Sie wird aus der Liste der "
+                                             "zuletzt verwendeten Dateien entfernt.")
+                                  .arg(QDir::toNativeSeparators(path)));
+        RecentProjectList::remove(index);
+        fillLastProjectMenu();
+        return false;
+    }
+    return checkIfDifferentFile(path);
+}
+
+bool vnProjectMainWindow::MenuLastProject_PrepareLadenDB(int index)
+{
+    return index == 0 || !RecentProjectList::path(index).isEmpty();
+}
+
+void vnProjectMainWindow::MenuLastProject_BeforeLadenDB(int)
+{
+    fOpenClosePopups(0, 0);
+}
+
+bool vnProjectMainWindow::MenuLastProject_LadenDB(int index)
+{
+    const QString path = RecentProjectList::path(index);
+    if (!MenuLastProject_PrepareLadenDB(index) || path.isEmpty())
+        return false;
+    MenuLastProject_BeforeLadenDB(index);
+    const bool opened = loadCaseFileByPath(path);
+    MenuLastProject_AfterLadenDB(0);
+    return opened;
+}
+
+bool vnProjectMainWindow::MenuLastProject_PasswordCheck()
+{
+    return checkCasePassword(0) != 0;
+}
+
+void vnProjectMainWindow::MenuLastProject_AfterLadenDB(int)
+{
+    fillLastProjectMenu();
+    setMainCaption();
+}
+
+bool vnProjectMainWindow::loadCaseFileByPath(const QString& path)
+{
+    const QString previous = getFName();
+    setFName(path);
+    const int result = loadProjectDB(getFName(), ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
+    if (showIoError(result) < 0) {
+        setFName(previous);
+        return false;
+    }
+    if (!MenuLastProject_PasswordCheck())
+        return false;
+    updateLastProject(getFName());
+    return true;
+}
+
+int vnProjectMainWindow::command(vnCommandEvt* evt)
+{
+    const unsigned id = evt->id();
+    if (id >= kLastProjectCommandFirst && id < kLastProjectCommandFirst + unsigned(RecentProjectList::kMaxEntries))
+        return MenuLastProject(evt);
+    if (AutoSave::command() != 0 && id == unsigned(AutoSave::command())) {
+        AutoSave::autoSave(this, 0);
+        return 1;
+    }
+    return vnCommonMainWindow::command(evt);
 }
 
 void vnProjectMainWindow::doAfterShowMainWindow()

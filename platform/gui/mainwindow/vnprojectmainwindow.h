@@ -1,27 +1,115 @@
 #pragma once
 
+#include "core/case/projektindex.h"
 #include "gui/mainwindow/projectmainwindowinterface.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 
-// The main-window base that holds the name of the open case file.
+#include <QStringList>
+
+class QMenu;
+
+// The main-window base that holds the open case file: its name, the status of
+// its medium, the file dialogs, the messages of load and save results, and the
+// recent-project list with its menu and the steps of opening an entry. The
+// program's window overrides the hooks (password, save, save-as, save
+// question, recent list) with the full behaviour; the base forms here are the
+// plain ones.
 class vnProjectMainWindow : public vnCommonMainWindow, public ProjectMainWindowInterface
 {
     Q_OBJECT
 
 public:
+    // Status flags of the open case (vnStatusFlags).
+    enum CaseStatus : unsigned long {
+        RestoredCopy = 1,    // the case is a restored copy
+        WriteProtected = 2,  // the case's medium is write-protected
+    };
+    // The save command (the title bar's save button posts it).
+    static constexpr unsigned kSaveCommand = 3063;
+    // The commands of the recent-project menu, one per entry, the first entry
+    // first.
+    static constexpr unsigned kLastProjectCommandFirst = 0xE110;
+
     vnProjectMainWindow(QWidget* parent, Qt::WindowFlags flags);
 
     // Type 0: the full path; empty while the case has no file.
     QString getFName(int type = 0) const;
     void setFName(const QString& path);
+    // The earlier case a takeover started from; empty when none.
+    QString getProjectDueFilename() const { return m_dueFileName; }
+    void setProjectDueFilename(const QString& path) { m_dueFileName = path; }
 
-    // Records the file in the recent-files list; the base keeps no list.
-    virtual void updateLastProject(const QString& path);
+    // False when the path names the open case's file: it is open already.
+    bool checkIfDifferentFile(const QString& path) const;
+    // File dialogs through the user-interaction seam; they fill the path and
+    // answer false when cancelled. Open: kind 1 opens a case, kind 2 chooses
+    // an earlier case to take over from. Save as: the path is proposed
+    // (a relative name in the default folder); an empty filter list offers
+    // the case files of the current mode.
+    bool fOpenForm(QString& path, int kind);
+    bool fSaveAsForm(QString& path, const QStringList& filters);
+    // Tells the user what a load or save result means (one message per code)
+    // and answers the result; a tolerated code (-11, newer version) is shown
+    // as a hint and answers 0, the declined load (-12) shows nothing. A
+    // negative answer means failure.
+    int showIoError(int result);
+    // The password digest of the open case; empty when it has none.
+    QString projectPassword() const;
+    // Closes the pop-up windows (menus, fly-outs) before a case changes.
+    void fOpenClosePopups(int, int);
+
+    // Hooks of the case file. Password: 1 accepted or not needed, 0 refused
+    // (the case was discarded). Save and save as: 1 saved, 0 not. Save
+    // question: false = stay with the case.
+    virtual int checkCasePassword(int);
+    virtual int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name);
+    virtual int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset);
+    virtual bool askForSave();
+    // Records the file first in the recent-project list and answers 1; an
+    // empty path only refreshes the menu and answers 0.
+    virtual int updateLastProject(const QString& path);
+
+    // The recent-project menu; its entries post kLastProjectCommandFirst
+    // plus the entry's position less one.
+    QMenu* lastProjectMenu();
+    // Opens an entry of the menu (the event has no text) or the file the
+    // event's text names.
+    virtual int MenuLastProject(vnCommandEvt* evt);
+    // The entry an event of the menu names, from 1; 0 when none.
+    int MenuLastProject_Index(vnCommandEvt* evt) const;
+    // The entry's file exists and is not the open one. A vanished file is
+    // reported and leaves the list.
+    bool MenuLastProject_FileCheck(int index);
+    // Index 0 loads a file named otherwise; false when the entry is gone.
+    bool MenuLastProject_PrepareLadenDB(int index);
+    void MenuLastProject_BeforeLadenDB(int index);
+    // Loads the entry's file, with the password step and the list update;
+    // false when it was not opened.
+    bool MenuLastProject_LadenDB(int index);
+    bool MenuLastProject_PasswordCheck();
+    virtual void MenuLastProject_AfterLadenDB(int value);
+
+    // Answers the commands of the recent-project menu and the auto-save's
+    // command (AutoSave::command); the rest goes to the common base.
+    int command(vnCommandEvt* evt) override;
 
 public slots:
     // Runs once after the window is first shown.
     virtual void doAfterShowMainWindow();
 
+protected:
+    // Loads the file into the active slot as the case file: the name, the
+    // load, its message, the password step and the recent list. A failed load
+    // leaves case and name as they were; a refused password leaves an empty
+    // unnamed case. True when it was opened.
+    bool loadCaseFileByPath(const QString& path);
+    // Replaces the open case by an empty, unnamed one.
+    void discardOpenCase();
+
 private:
+    void fillLastProjectMenu();
+
     QString m_fileName;
+    QString m_dueFileName;
+    QMenu* m_lastProjectMenu = nullptr;
 };

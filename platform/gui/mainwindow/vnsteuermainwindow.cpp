@@ -1,11 +1,6 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 
-#include "base/log/vnlog.h"
-
-namespace {
-// INTERIM: the answer of ladenDB/sichernDB until the case store is merged.
-const int noCaseStore = -1;
-} // namespace
+#include "core/case/casestore.h"
 
 vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnProjectMainWindow(parent, flags)
@@ -14,23 +9,18 @@ vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
 
 int vnSteuerMainWindow::LoadProject(const QString& path, int, bool)
 {
-    if (path.isEmpty() || !checkLoadAllowed(path))
+    if (path.isEmpty() || !checkLoadAllowed(path) || !checkIfDifferentFile(path))
         return 0;
-    const int result = loadProjectDB(path, 1, 0, nullptr, 0);
-    if (result < 0)
-        return 0;
-    setFName(path);
-    return 1;
+    return loadCaseFileByPath(path) ? 1 : 0;
 }
 
-int vnSteuerMainWindow::ladenDB(const QString& path, int, int, HortelProjectInfoInfoCollection*, int)
+int vnSteuerMainWindow::ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
+                                int flags)
 {
-    vn_logError(QStringLiteral("Datei %1 kann nicht geladen werden: keine Falldatenbank").arg(path));
-    return noCaseStore;
+    return vn_ladenDB(path, ProjektIndex(slot), importMode, infos, flags);
 }
 
-int vnSteuerMainWindow::sichernDB(const QString& path, int)
+int vnSteuerMainWindow::sichernDB(const QString& path, int slot)
 {
-    vn_logError(QStringLiteral("Datei %1 kann nicht gespeichert werden: keine Falldatenbank").arg(path));
-    return noCaseStore;
+    return vn_sichernDB(path, ProjektIndex(slot));
 }

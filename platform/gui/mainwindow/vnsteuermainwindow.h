@@ -13,6 +13,7 @@ public:
     // Loads the case file into the active case slot: 1 loaded, 0 not.
     virtual int LoadProject(const QString& path, int unused, bool batch);
 
+    // The case store's load and save (vn_ladenDB, vn_sichernDB).
     int ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                 int flags) override;
     int sichernDB(const QString& path, int slot) override;

@@ -8,7 +8,7 @@ namespace {
 // The order in which buttons are offered: answers first, the way out last.
 const KVO::DialogButton::ButtonType displayOrder[] = {
     KVO::DialogButton::Yes,   KVO::DialogButton::No,    KVO::DialogButton::Ok,
-    KVO::DialogButton::Save,  KVO::DialogButton::Discard, KVO::DialogButton::Retry,
+    KVO::DialogButton::Save,  KVO::DialogButton::Discard, KVO::DialogButton::Replace, KVO::DialogButton::Retry,
     KVO::DialogButton::Ignore, KVO::DialogButton::Abort, KVO::DialogButton::Cancel,
     KVO::DialogButton::Close, KVO::DialogButton::Help,
 };
@@ -33,11 +33,18 @@ int Message::saveQuestion(QWidget* parent, const QString& title, const QString& 
                KVO::DialogButton::Cancel);
 }
 
+int Message::replaceQuestion(QWidget* parent, const QString& title, const QString& text, int defaultButton)
+{
+    return ask(parent, MessageIcon::Warning, title, text, KVO::DialogButton::Replace | KVO::DialogButton::Cancel,
+               defaultButton, KVO::DialogButton::Cancel);
+}
+
 int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const QString& text, ButtonTypes buttons,
                  int defaultButton, int closedAnswer)
 {
     UserRequest request;
     request.kind = buttons.testFlag(KVO::DialogButton::Yes) || buttons.testFlag(KVO::DialogButton::Save)
+                           || buttons.testFlag(KVO::DialogButton::Replace)
                        ? AskKind::Question
                        : AskKind::Message;
     request.parent = parent;

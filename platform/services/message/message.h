@@ -23,6 +23,10 @@ public:
     static int saveQuestion(QWidget* parent, const QString& title, const QString& text,
                             int defaultButton = KVO::DialogButton::Save);
 
+    // Replace (the existing file) or Cancel; closing the box answers Cancel.
+    static int replaceQuestion(QWidget* parent, const QString& title, const QString& text,
+                               int defaultButton = KVO::DialogButton::Cancel);
+
     // The common form: the buttons in flag order; closing the box answers
     // closedAnswer.
     static int ask(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,

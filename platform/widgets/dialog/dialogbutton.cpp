@@ -15,6 +15,7 @@ QString DialogButton::label(ButtonType button)
     case Abort: return QStringLiteral("Abbrechen");
     case Save: return QStringLiteral("Speichern");
     case Discard: return QStringLiteral("Nicht speichern");
+    case Replace: return QStringLiteral("Ersetzen");
     case Help: return QStringLiteral("Hilfe");
     case NoButton: break;
     }

@@ -7,8 +7,8 @@ namespace KVO {
 
 // The buttons of the program's dialogs and message boxes as flags, so a set
 // of buttons is one value and an answer is the flag of the button chosen.
-// Yes = 8, No = 16, Cancel = 2 and Save = 0x100 are fixed by their callers;
-// the other values are ours.
+// Yes = 8, No = 16, Cancel = 2, Save = 0x100 and Replace = 0x400 are fixed
+// by their callers; the other values are ours.
 class DialogButton
 {
 public:
@@ -24,7 +24,8 @@ public:
         Abort = 0x80,
         Save = 0x100,
         Discard = 0x200, // "do not save"
-        Help = 0x400,
+        Replace = 0x400,
+        Help = 0x800,
     };
     Q_DECLARE_FLAGS(ButtonTypes, ButtonType)
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+
+#include <QString>
+
+class vnOptionsDict;
+
+// What the case properties say about the case file, written before a save:
+// "FallName" (the file's base name) and "FallSpeicherort" (its folder).
+// Kind 3 is the save of the case to the path; other kinds are not used yet
+// and change nothing. With a dictionary the values go there instead of into
+// the case of the slot.
+void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot);

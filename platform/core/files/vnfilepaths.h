@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Folders and paths of case files.
+
+// A save can write the file: its folder exists and takes new files (a save
+// writes a temporary file beside the target and renames it), and an existing
+// file may be written.
+bool vn_isWritable(const QString& path);
+// The name in the default folder of case files (GlobalInst::getDefaultFileDir).
+QString vn_makeFullPath(const QString& name);
+// Makes the default folder of case files the current folder, so that a
+// relative name proposed in a file dialog lands there.
+void vn_makeFileDirCurrentDir();
+// Makes the program's home folder the current folder again.
+void vn_makeHomeDirCurrentDir();

@@ -1,0 +1,343 @@
+// Case load: LoadProject with its earlier-year routes, the load hook
+// loadProjectDB, the refresh after a case change and the logbook takeover
+// assistant.
+#include "mainapp/fenu.h"
+#include "mainapp/fenuiocommands.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/casefileerror.h"
+#include "core/case/casefileversion.h"
+#include "core/case/casepassword.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/lockfile.h"
+#include "core/case/steuer.h"
+#include "core/files/vnfilepaths.h"
+#include "core/global/globalinst.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/mainwindow/autosave.h"
+#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/mainwindow/vnupdateguievent.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
+#include "services/cursor/waitcursor.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+const char* const kSource = "mainapp/fenuio";
+const QString kPrivate = QStringLiteral("Private");
+const QString kTakeoverFile = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
+const QString kTakeoverChoice = QStringLiteral("DatenuebernahmeAusProgrammAuswahl");
+const QString kNoCase = QStringLiteral("KeinFallAngelegt");
+
+constexpr quint32 kProfitMode = 0x200;
+constexpr quint32 kLogbookMode = 0x4000000;
+// The modes whose earlier-year files start the takeover selection of the mode.
+const quint32 kTakeoverSelectionModes[] = {0x20000, 0x80, 0x100, 0x1000, 0x4000, 0x80000, 0x100000, 0x800, 0x8};
+// The choice of the takeover selection that runs the takeover wizard.
+const int kTakeoverWizard = 8;
+// The command that runs the follow-up of a finished logbook takeover.
+const ulong kAfterLogbookTakeover = 1320;
+// Results of the logbook takeover assistant.
+const int kWizardFinished = 16;
+
+bool isComponent(const char* name)
+{
+    return vnOptionsGlobal::isComponent(QLatin1String(name));
+}
+
+// The question asked before this load counts for this load only.
+struct PasswordQueryScope
+{
+    ~PasswordQueryScope() { CasePassword::clearQueryState(); }
+};
+
+bool isTakeoverSelectionMode(quint32 mode)
+{
+    for (const quint32 listed : kTakeoverSelectionModes) {
+        if (mode == listed)
+            return true;
+    }
+    return false;
+}
+
+// The tax year of a profit-determination file of the profit program: its
+// own "EuerJahr" when it names one, else this program's year; one more when
+// the takeover is forced.
+int profitFileTaxYear(const HortelProjectInfo& info, bool forced)
+{
+    const int ownYear = info.getXmlInfo().value(QStringLiteral("EuerJahr")).toInt();
+    return (ownYear != 0 ? ownYear : CaseFileVersion::kTaxYear) + (forced ? 1 : 0);
+}
+
+// A file of a newer program whose build this program still reads; the I/O
+// test loads it with the newer-version flags.
+bool isNewerProgramFile(const HortelProjectInfo& info)
+{
+    const HortelProjectInfoProgramData* file = info.getProgramInfoPtr();
+    const FileVersionInfo* program = GetGlobal()->exeFileVersionData();
+    return file && program && quint16(file->getMajorVersion()) > quint16(program->getFileMajorVersion())
+        && quint16(program->getFileBuildVersion()) >= quint16(file->getBuildVersion());
+}
+
+} // namespace
+
+int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
+{
+    const PasswordQueryScope passwordQuery;
+    toggleFormViewer();
+    const QString previousName = getFName();
+    QString file = path;
+    if (file.isEmpty()) {
+        file = previousName;
+        if (!fOpenForm(file, 1))
+            return 0;
+    } else {
+        if (!QFileInfo(file).isFile()) {
+            if (vn_isIOTest(1))
+                vn_logWarning(QStringLiteral("Datei nicht gefunden."));
+            return 0;
+        }
+        if (!vn_isAnyTest() && !checkIfDifferentFile(file))
+            return 0;
+    }
+    setFName(file);
+    if (getFName().isEmpty())
+        return 0;
+    if (vn_isIOTest(1))
+        return loadProjectForIoTest(file, batch);
+
+    const HortelProjectInfo info = [&file] {
+        const KvoServices::WaitCursor wait;
+        return HortelProjectInfo(file);
+    }();
+    const bool forced = vnOptionsGlobal::getBoolOption(QStringLiteral("DUE_ERZWINGEN"), kPrivate);
+    const bool import = info.getErrorValue() == CaseFilePreviousYear || forced;
+    if (info.getModiToLoadWith() == kProfitMode && info.getProgID() == CaseFileVersion::kProfitProgramId)
+        GetGlobal()->setSteuerjahr(profitFileTaxYear(info, forced));
+    if (import) {
+        const int routed = routeEarlierYearFile(info, file);
+        if (routed >= 0) {
+            // The file did not become the case file: the case keeps its name.
+            if (getFName() == file)
+                setFName(previousName);
+            return routed;
+        }
+    }
+
+    HortelProjectInfoInfoCollection infos;
+    int result = loadProjectDB(file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
+    if (showIoError(result) < 0) {
+        // A failed load leaves the case as it was; so must its name, or the
+        // next save would write it over the file that failed.
+        setFName(previousName);
+    } else {
+        result = CaseFileOk;
+        if (checkCasePassword(1) == 0)
+            result = CaseFileDeclined;
+    }
+    if (import && result >= 0) {
+        if (checkPlanspielModus(false)) {
+            setFName(QString());
+            return 1;
+        }
+        return takeOverLoadedEarlierCase(file, infos);
+    }
+    finishLoad(result, batch);
+    return result >= 0 ? 1 : 0;
+}
+
+int vnFhoMainWindow::routeEarlierYearFile(const HortelProjectInfo& info, const QString& path)
+{
+    const PROGRAM_MODE fileMode = PROGRAM_MODE(info.getModiToLoadWith());
+    if (isTakeoverSelectionMode(fileMode) && KVO::Project::isModiAvailible(fileMode)) {
+        vnOptionsGlobal::updateOptionData(DatenTyp(path), kTakeoverFile, kPrivate);
+        startDueAuswahl(fileMode, path);
+        return 1;
+    }
+    if (fileMode == kProfitMode) {
+        const PROGRAM_MODE currentMode = KVO::Project::getCurrentModi();
+        if (doAfterDueLoad(2, fileMode, currentMode, path) != 0) {
+            // The assistant made a new case from the file: it has no file yet.
+            setFName(QString());
+            return 0;
+        }
+        KVO::Project::setCurrentModi(currentMode);
+        return -1;
+    }
+    if (fileMode == kLogbookMode) {
+        const int result = launchFabuDueassi(this, 0, path);
+        if (result == 0)
+            return 0;
+        vnOptionsGlobal::updateOptionData(DatenTyp(path), kTakeoverFile, kPrivate);
+        slotHandleModiSelection(fileMode, kAfterLogbookTakeover, QString());
+        return result;
+    }
+    return -1;
+}
+
+int vnFhoMainWindow::takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoInfoCollection& infos)
+{
+    fOpenClosePopups(0, 0);
+    // The earlier case never becomes the case file.
+    setFName(QString());
+    if (infos.showAuswahldialog() != 0) {
+        GetGlobal()->setDatenuebernahmeModus(1);
+        vnOptionsGlobal::updateOptionData(DatenTyp(kTakeoverWizard), kTakeoverChoice, kPrivate);
+        if (doDatenuebernahme(path) == 1) {
+            refreshAfterProjectChange(1);
+            QCoreApplication::postEvent(vnCommonApplication::commonMainWidget(), new vnUpdateGuiEvent(0));
+            if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON"))
+                refreshRibbonAfterLoad(true);
+            updateGui(14);
+            return 1;
+        }
+        resetCaseState(true, false);
+        QCoreApplication::postEvent(vnCommonApplication::commonMainWidget(), new vnUpdateGuiEvent(0));
+        showBackStage();
+        return 0;
+    }
+    finishLoad(CaseFileOk, false);
+    return 1;
+}
+
+void vnFhoMainWindow::finishLoad(int result, bool batch)
+{
+    const bool ioTest = vn_isIOTest(1);
+    if (m_viewController)
+        m_viewController->reset(true);
+    vn_makeHomeDirCurrentDir();
+    if (!batch || ioTest) {
+        const KvoServices::WaitCursor wait;
+        if (result >= 0) {
+            vnOptionsGlobal::updateOptionData(DatenTyp(0), kNoCase, kPrivate);
+            refreshRibbonAfterLoad(false);
+            updateGui(14);
+        } else if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE")) {
+            showBackStage();
+        }
+    }
+    if (!getFName().isEmpty())
+        queueRegularBookingsAfterLoad();
+}
+
+int vnFhoMainWindow::loadProjectForIoTest(const QString& path, bool batch)
+{
+    if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
+        KVO::Project::setCurrentModi(kProfitMode);
+    const HortelProjectInfo info(path);
+    const bool import = info.getErrorValue() == CaseFilePreviousYear;
+    const int flags = batch && isNewerProgramFile(info) ? 73 : 9;
+    const char* kind = import ? "imp " : "open";
+    vn_logInfo(QStringLiteral("try %1").arg(QStringLiteral("LoadProject")));
+    vn_logInfo(QLatin1String(kind));
+    HortelProjectInfoInfoCollection infos;
+    int result = loadProjectDB(path, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, flags);
+    if (result < 0 && result != CaseFileNewerVersion)
+        vn_logFatalError(QString::asprintf("%s %4d", kind, result));
+    else
+        result = CaseFileOk;
+    if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
+        KVO::Project::setCurrentModi(kProfitMode);
+    finishLoad(result, batch);
+    return result >= 0 ? 1 : 0;
+}
+
+int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode,
+                                   HortelProjectInfoInfoCollection* infos, int flags)
+{
+    int result = ladenDB(path, slot, importMode, infos, flags);
+    if (result == CaseFileOtherMode && importMode == 1) {
+        // The wage-tax reduction application and the income-tax forecast
+        // open each other's files as cases, never as a takeover.
+        const quint32 fileMode = HortelProjectInfo(path).getModiToLoadWith();
+        const quint32 current = KVO::Project::getCurrentModi();
+        if ((fileMode == 0x10000 && current == 0x2) || (fileMode == 0x2 && current == 0x10000))
+            result = ladenDB(path, slot, 0, infos, flags);
+    }
+    if (result < 0 && result != CaseFileNewerVersion) {
+        CasePassword::clearQueryState();
+        return result;
+    }
+    if (importMode == 0) {
+        AutoSave::cleanUpAutoSave();
+        AutoSave::initAutoSave(FenuIoCommands::AutoSave);
+        LockFile::cleanUpLockFile();
+        if ((flags & 0xe) == 0 && !isPlanspielModusActive()) {
+            AutoSave::autoSave(this, -1);
+            clearFlag(RestoredCopy);
+        }
+    }
+    return result;
+}
+
+void vnFhoMainWindow::refreshAfterProjectChange(int full)
+{
+    emit signal_rebuildNaviView();
+    refreshProjectData(full);
+}
+
+void vnFhoMainWindow::refreshProjectData(int full)
+{
+    if (m_viewController)
+        m_viewController->reset(true);
+    vn_makeHomeDirCurrentDir();
+    updateGui(40);
+    if (!getFName().isEmpty())
+        queueRegularBookingsAfterLoad();
+    if (full && KVO::Project::isModiActive(0x4000200))
+        updateGui(128);
+}
+
+void vnFhoMainWindow::refreshRibbonAfterLoad(bool afterTakeover)
+{
+    if (afterTakeover) {
+        if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
+            factory->closeBackStage();
+    }
+    QMetaObject::invokeMethod(vnCommonApplication::commonMainWidget(), "updateToolbar", Qt::QueuedConnection);
+    if (isComponent("COMPONENTSDB_OPTION_FEAT_TOOLBAR")) {
+        if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
+            QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, 1));
+    } else if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE")) {
+        QMetaObject::invokeMethod(this, "closeBackStage", Qt::DirectConnection);
+    } else {
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
+    }
+    resetDefaultViewer(false);
+}
+
+int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString& caseName)
+{
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (value == 0 && steuer && steuer->SichernNoetig() != 0) {
+        const vnError question(parent,
+                               QStringLiteral("Das aktuelle Fahrtenbuch ist noch nicht $TR(gespeichert).\nWollen Sie "
+                                              "trotzdem die Datenübernahme starten und die letzten Änderungen "
+                                              "verwerfen?"),
+                               false, QStringLiteral("Achtung"), 0x2004);
+        if (!question.isYes())
+            return kWizardFinished;
+    }
+    GetGlobal()->SetImport(1);
+    GetFensterStack(1)->KillAll();
+    QString name = caseName;
+    const DatenTyp presetName = vnOptionsGlobal::getOptionData(QStringLiteral("DUEASSI_FALLNAME"), kPrivate);
+    if (!presetName.toQString().isEmpty())
+        name = presetName.toQString();
+    // The assistant's pages and data class belong to the logbook library,
+    // which this program does not have yet: the takeover is not finished.
+    notAvailable("launchFabuDueassi");
+    const int result = 0;
+    GetGlobal()->SetImport(0);
+    setFName(QString());
+    showBackStage();
+    return result;
+}

@@ -1,0 +1,58 @@
+// The case password after a load.
+#include "mainapp/fenu.h"
+#include "mainapp/fenuiocommands.h"
+
+#include "core/case/casepassword.h"
+#include "core/options/vnoptionsglobal.h"
+#include "gui/dialogs/vnpassword.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/ribbon/vnribbonview.h"
+#include "services/dialog/darkenwidgetraii.h"
+
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+bool isComponent(const char* name)
+{
+    return vnOptionsGlobal::isComponent(QLatin1String(name));
+}
+
+// The interface variants in which a refused password also closes the case.
+bool closesRefusedCase()
+{
+    const bool ribbon = isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON");
+    return (ribbon && isComponent("COMPONENTSDB_OPTION_FEAT_TOOLBAR") && vnRibbonToolbarView::getInstance())
+        || (ribbon && vnRibbonView::getInstance()) || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE");
+}
+
+} // namespace
+
+int vnFhoMainWindow::checkCasePassword(int)
+{
+    // A question passed before the load counts only when it was about this
+    // very case: the digest it checked must be the loaded case's own.
+    const QString vetted = CasePassword::vettedDigest();
+    const bool ask = !CasePassword::wasQueryPassed() || vetted.isEmpty() || vetted != projectPassword();
+    CasePassword::clearQueryState();
+    if (ask) {
+        std::optional<KvoServices::DarkenWidgetRAII> darkened;
+        if (!projectPassword().isEmpty())
+            darkened.emplace();
+        const int status = askPassword(this, getFName());
+        darkened.reset();
+        if (status != PasswordAccepted && status != PasswordNotNeeded) {
+            discardOpenCase();
+            if (closesRefusedCase()) {
+                vnOptionsGlobal::updateOptionDataNotPersistent(
+                    DatenTyp(1), QStringLiteral("UeberspringeFrageNachNeuemProjekt"), QStringLiteral("Private"));
+                PostQtWmCommand(*this, FenuIoCommands::CloseCase);
+            }
+            return 0;
+        }
+    }
+    QTimer::singleShot(0, this, &vnFhoMainWindow::slotDoAfterLaden);
+    return 1;
+}

@@ -1,0 +1,337 @@
+// Case save and save-as, the proposed file name, the save question and the
+// entry of a file into the recent-project list.
+#include "mainapp/fenu.h"
+
+#include "core/case/casefileversion.h"
+#include "core/case/fallinfo.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/lockfile.h"
+#include "core/case/steuer.h"
+#include "core/cloud/vntolmcloudutils.h"
+#include "core/files/filenamehelper.h"
+#include "core/files/vnfilepaths.h"
+#include "core/global/globalinst.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/vnpassword.h"
+#include "gui/mainwindow/autosave.h"
+#include "gui/message/vnmessagebox.h"
+#include "mandverw/mvcasefile.h"
+#include "services/cursor/waitcursor.h"
+#include "services/message/message.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kPrivate = QStringLiteral("Private");
+const QString kSaveText = QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?");
+const QString kNoDataText =
+    QStringLiteral("Sie können die Datei nicht $TR(speichern), da Sie noch keine Daten erfasst haben.");
+const QString kWriteProtectedText = QStringLiteral("Der Datenträger ist schreibgeschützt.");
+const QString kLockedText = QStringLiteral(
+    "<p><b>Die Datei ist durch ein anderes Programm gesperrt. Sie können sie nicht $TR(speichern).</b></p>"
+    "<p>Sie haben folgende Möglichkeiten:</p><ul><li>$TR(Speichern) Sie die Datei im folgenden Dialog unter einem "
+    "anderen Namen.</li><li>Beenden Sie das andere Programm und $TR(speichern) Sie die Datei erneut.</li><li>Ist die "
+    "Datei in keinem anderen Programm geöffnet, können Sie die Sperrdatei löschen. (Sie hat den gleichen Dateinamen "
+    "ergänzt um die Endung .lck)</li></ul>");
+const QString kLockedTextClientManagement = QStringLiteral(
+    "<p><b>Die Datei ist durch ein anderes Programm gesperrt. Sie können sie nicht $TR(speichern).</b></p>"
+    "<p>Ist dies nicht der Fall, können Sie die Sperrdatei löschen. (Sie hat den gleichen Dateinamen ergänzt um die "
+    "Endung .lck)</p>");
+
+constexpr quint32 kProfitMode = 0x200;
+constexpr quint32 kClientListMode = 0x2000;
+// Test flag that lets the sample case be saved.
+constexpr quint32 kSaveSampleCaseFlag = 4;
+
+// Until the accounts library keeps a chart of accounts, a profit case counts
+// as having none while it holds no data at all.
+bool hasNoChartOfAccounts(ProjektIndex slot)
+{
+    const Steuer* steuer = GetSteuerPtr(slot);
+    return !steuer || steuer->isAllEmpty();
+}
+
+bool refusesUnenteredProfitCase(QWidget* window, ProjektIndex slot)
+{
+    if (!KVO::Project::isModiActive(kProfitMode) || !hasNoChartOfAccounts(slot))
+        return false;
+    kvoMessageError(window, kNoDataText, false, QStringLiteral("Fehler"));
+    return true;
+}
+
+bool isSampleCase()
+{
+    return vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties"))
+        && (vn_getTestFlags() & kSaveSampleCaseFlag) == 0;
+}
+
+// The file has the program's extension. Without a suffix it never has; with
+// another one it counts as having it in developer test runs.
+bool hasProgramExtension(const QString& path, const QString& extension)
+{
+    const QFileInfo file(path);
+    if (file.completeSuffix().isEmpty())
+        return false;
+    const bool same = QString::compare(extension, QLatin1Char('.') + file.suffix(), Qt::CaseInsensitive) == 0;
+    return same || vn_getTestFlags() != 0 || vn_isAnyTest();
+}
+
+QString personName(const QString& first, const QString& last, bool firstNameFirst)
+{
+    const QString separator = first.isEmpty() || last.isEmpty()
+        ? QString()
+        : (firstNameFirst ? QStringLiteral(" ") : QStringLiteral(", "));
+    return firstNameFirst ? first + separator + last : last + separator + first;
+}
+
+} // namespace
+
+int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& name)
+{
+    if (KVO::Project::isModiActive(kClientListMode) || isSampleCase())
+        return 0;
+    GetFensterStack(1)->saveTop(false, false, false, false);
+    if (isMVMode()) {
+        if (refusesUnenteredProfitCase(this, slot))
+            return 0;
+        setFName(vn_mvGetCaseFilePath());
+        if (!getFName().isEmpty()) {
+            const QString folder = QFileInfo(getFName()).absolutePath();
+            QDir().mkpath(folder);
+            QDir::setCurrent(folder);
+        }
+    }
+    if (getFName().isEmpty())
+        return saveAsCalledBySave(slot, noRecent, name);
+
+    if (isFlag(WriteProtected)) {
+        kvoMessageError(this, kWriteProtectedText);
+        return saveAsCalledBySave(slot, noRecent, name);
+    }
+    if (isFlag(RestoredCopy))
+        return saveAsCalledBySave(slot, noRecent, name);
+    const QString extension = vnCommonApplication::getCurrentFileExtensionWithPoint(nullptr, true);
+    if (!hasProgramExtension(getFName(), extension)) {
+        const QString withExtension = getFName() + extension;
+        // Declining keeps the old name, so the next save cannot overwrite
+        // the other file without asking.
+        if (QFileInfo::exists(withExtension)
+            && KvoServices::Message::replaceQuestion(
+                   this, QStringLiteral("Achtung"),
+                   QStringLiteral("Die Datei existiert schon. Möchten Sie diese Datei ersetzen?"),
+                   KVO::DialogButton::Cancel)
+                != KVO::DialogButton::Replace)
+            return 0;
+        setFName(withExtension);
+    }
+    if (!QFileInfo(getFName()).absoluteDir().exists()) {
+        kvoMessageError(this, QStringLiteral("Das angegebene Verzeichnis existiert nicht."));
+        return saveAsCalledBySave(slot, noRecent, name);
+    }
+    if (!vn_isWritable(getFName())) {
+        kvoMessageError(this, kWriteProtectedText);
+        return saveAsCalledBySave(slot, noRecent, name);
+    }
+    if (LockFile::isLocked(getFName())) {
+        kvoMessageError(this, isMVMode() ? kLockedTextClientManagement : kLockedText);
+        return saveAsCalledBySave(slot, noRecent, name);
+    }
+
+    int result = 0;
+    {
+        const KvoServices::WaitCursor wait;
+        vn_SaveFallInfo(getFName(), 3, nullptr, slot);
+        result = saveProjectDB(getFName(), slot.slot());
+    }
+    if (result == 0 && isMVMode()) {
+        vn_mvSetStatusBits(2);
+        vn_mvSignalWaitEvent();
+    }
+    showIoError(result);
+    if (isPlanspielModusActive())
+        setFName(QString());
+    else if (noRecent == 0)
+        updateLastProject(getFName());
+    return result == 0 ? 1 : 0;
+}
+
+int vnFhoMainWindow::saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name)
+{
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("SaveAsCalledBySave"), kPrivate);
+    return saveAs(nullptr, slot, noRecent, name);
+}
+
+int vnFhoMainWindow::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& preset)
+{
+    if (refusesUnenteredProfitCase(this, slot))
+        return 0;
+    if (KVO::Project::isModiActive(kClientListMode) || isMVMode() || vnTolmCloudUtils::isTolmCloudFall(getFName()))
+        return 0;
+    const bool planning = isPlanspielModusActive();
+    if (planning)
+        setFName(QString());
+    QString name;
+    if (!getFName().isEmpty()) {
+        name = getFName();
+        if (!preset.isNull()) {
+            name = preset;
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("SaveAsFirstSave"), kPrivate);
+        }
+    } else {
+        name = defaultSaveAsName(slot);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("SaveAsFirstSave"), kPrivate);
+    }
+    vn_makeFileDirCurrentDir();
+    const QString previous = getFName();
+    if (!fSaveAsForm(name, QStringList()))
+        return 0;
+    // The chosen file is the target of the save below; without the recent
+    // list it is saved as a copy and the case keeps its name.
+    setFName(name);
+    clearFlag(WriteProtected | RestoredCopy);
+    setMainCaption();
+    setPassword(this);
+    const int result = save(nullptr, slot, noRecent, name);
+    if (result == 0 || noRecent != 0)
+        setFName(previous);
+    vn_makeHomeDirCurrentDir();
+    if (noRecent == 0 && !planning) {
+        updateLastProject(getFName());
+    } else if (planning && result != 0) {
+        updateLastProject(name);
+        if (Steuer* steuer = GetSteuerPtr(slot))
+            steuer->ClearSichernNoetig();
+        setFName(QString());
+    }
+    setMainCaption();
+    return result;
+}
+
+int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
+{
+    const ProjektIndex active = ProjektIndex::activeIndex();
+    const Steuer* steuer = GetSteuerPtr(active);
+    const bool needed = steuer && steuer->SichernNoetig() != 0;
+    const int result = sichernDB(path, slot);
+    if (result < 0)
+        return result;
+    if (path != AutoSave::getAutoSaveName()) {
+        if (!isPlanspielModusActive() && !vn_isIOTest(1)) {
+            const QTime autoSaveTime = AutoSave::autoSaveTime();
+            AutoSave::cleanUpAutoSave();
+            LockFile::cleanUpLockFile();
+            AutoSave::autoSave(this, -1);
+            AutoSave::autoSaveTime(autoSaveTime);
+            clearFlag(RestoredCopy | WriteProtected);
+            LockFile::lockFile(path);
+        }
+    } else if (needed) {
+        // An auto-save is no save: the case still has unsaved changes.
+        if (Steuer* saved = GetSteuerPtr(active))
+            saved->SetSichernNoetig();
+    }
+    return result;
+}
+
+int vnFhoMainWindow::saveProjectToFile(const QString& path)
+{
+    return !path.isEmpty() && saveProjectDB(path, ProjektIndex::activeIndex().slot()) == 0 ? 1 : 0;
+}
+
+QString vnFhoMainWindow::defaultSaveAsName(ProjektIndex slot)
+{
+    const Steuer* steuer = GetSteuerPtr(slot);
+    const HortelProjectInfoProgramData program(steuer);
+    const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
+    const bool firstNameFirst = vnOptionsGlobal::getOptionData(QStringLiteral("SaveAs")).toInt() == 2;
+    QString person = personName(program.getVorname(), program.getNachname(), firstNameFirst);
+    bool keepAsItIs = false;
+
+    const QMap<QString, DatenTyp> properties = steuer ? steuer->properties() : QMap<QString, DatenTyp>();
+    const int originalMode = properties.value(QStringLiteral("FallUrspruenglicherModi")).toInt();
+    if (originalMode != 0 && KVO::Project::isModiActive(ulong(originalMode))) {
+        const QString original =
+            QFileInfo(properties.value(QStringLiteral("FallUrspruenglicherName")).toQString()).completeBaseName();
+        if (!original.isEmpty()
+            && original != person + QStringLiteral(" - ")
+                    + vnCommonApplication::getCurrentFileModiShortFileDescription(mode)) {
+            person = original;
+            keepAsItIs = true;
+        }
+    }
+    if (KVO::Project::isModiActive(kProfitMode) && !getProjectDueFilename().isEmpty()) {
+        const QRegularExpression lastYear(QStringLiteral("EÜR %1$").arg(CaseFileVersion::kTaxYear));
+        person = QFileInfo(getProjectDueFilename())
+                     .completeBaseName()
+                     .replace(lastYear, QStringLiteral("EÜR %1").arg(CaseFileVersion::kTaxYear + 1));
+        keepAsItIs = true;
+        setProjectDueFilename(QString());
+    }
+
+    QString name = FileNameHelper::removeInvalidCharsFromFileName(person);
+    const QString extension = vnCommonApplication::getCurrentFileExtensionWithPoint(nullptr, true);
+    const bool planning = isPlanspielModusActive();
+    if (!name.isEmpty() && !planning) {
+        if (!keepAsItIs)
+            name = vnCommonApplication::getCurrentFileModiShortFileDescription(name, mode);
+        return name + extension;
+    }
+    const QString numbered = planning ? QStringLiteral("Planspiel%1") : QStringLiteral("Datei%1");
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            vnCommonApplication::getCurrentFileModiShortFileDescription(numbered.arg(n), mode) + extension;
+        if (!QFileInfo::exists(vn_makeFullPath(candidate)))
+            return candidate;
+    }
+}
+
+bool vnFhoMainWindow::askForSave()
+{
+    const vnOption* noCase = vnOptionsGlobal::getOption(QStringLiteral("KeinFallAngelegt"), kPrivate);
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (!noCase || noCase->data().toInt() != 0 || !steuer || steuer->SichernNoetig() == 0)
+        return true;
+    bool goOn = true;
+    bool saveNow = false;
+    if (GetGlobal()->isNUVVersion()) {
+        const vnWarning question(this, kSaveText, false, QStringLiteral("Achtung"), 3);
+        goOn = !question.isCancel();
+        saveNow = question.isYes();
+    } else {
+        const int answer = KvoServices::Message::saveQuestion(this, QStringLiteral("Achtung"), kSaveText,
+                                                              KVO::DialogButton::Save);
+        goOn = answer != KVO::DialogButton::Cancel;
+        saveNow = answer == KVO::DialogButton::Save;
+    }
+    if (saveNow) {
+        vnCommandEvt evt(this, static_cast<unsigned short>(kSaveCommand));
+        if (save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0)
+            goOn = false;
+    }
+    QCoreApplication::processEvents();
+    return goOn;
+}
+
+int vnFhoMainWindow::updateLastProject(const QString& path)
+{
+    if (!path.isEmpty()) {
+        const HortelProjectInfo info(path);
+        if (!info.valid() || !info.isCurrentVersion())
+            return 0;
+    }
+    int result = 0;
+    if (isPLHConnectedOrMVMode())
+        emit signal_setMandantText(mandantText());
+    else if (!KVO::Project::isModiActive(kClientListMode))
+        result = vnSteuerMainWindow::updateLastProject(path);
+    setMainCaption();
+    return result;
+}

@@ -1,0 +1,109 @@
+// Operations of other parts of the main window that the case files call.
+// Where the part they belong to is not built yet, each does the least that
+// keeps the case consistent and says so in the log.
+#include "mainapp/fenu.h"
+#include "mainapp/fenuiocommands.h"
+
+#include "core/case/lockfile.h"
+#include "core/options/vnoptionsglobal.h"
+#include "gui/mainwindow/autosave.h"
+#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/message/vnmessagebox.h"
+
+namespace {
+// Viewers the form viewer toggle looks at.
+const int formViewer = 15;
+const int defaultFormViewer = 14;
+} // namespace
+
+bool vnFhoMainWindow::toggleFormViewer()
+{
+    if (m_viewController) {
+        if (m_viewController->existViewer(formViewer))
+            m_viewController->deleteViewer(formViewer);
+        else if (m_viewController->existViewer(defaultFormViewer))
+            m_viewController->selectDefaultViewer(false, false);
+    }
+    return false;
+}
+
+bool vnFhoMainWindow::checkPlanspielModus(bool silent)
+{
+    if (!m_planspielModusActive)
+        return false;
+    if (!silent) {
+        const kvoMessageQuestion question(
+            this,
+            QStringLiteral("$TR(Der_Planspielmodus) ist aktiviert. Zum Ausführen der gewählten Funktion"
+                           " muss $TR(der_Planspielmodus) zunächst ausgeschaltet werden. Soll $TR(der_Planspielmodus)"
+                           " jetzt ausgeschaltet und mit der gewählten Funktion fortgefahren werden?"),
+            false, QStringLiteral("$TR(Planspielmodus) aktiv"));
+        if (!question.isYes())
+            return true;
+    }
+    SendQtWmCommand(*this, FenuIoCommands::PlanningOff);
+    return m_planspielModusActive;
+}
+
+void vnFhoMainWindow::resetCaseState(bool, bool second)
+{
+    if (!second) {
+        AutoSave::cleanUpAutoSave();
+        AutoSave::initAutoSave(FenuIoCommands::AutoSave);
+        LockFile::cleanUpLockFile();
+    }
+    resetFlags();
+    setProjectDueFilename(QString());
+    discardOpenCase();
+}
+
+int vnFhoMainWindow::resetDefaultViewer(bool select)
+{
+    if (!m_viewController)
+        return 0;
+    m_viewController->setDefaultViewer(-1);
+    if (select)
+        m_viewController->selectDefaultViewer(false, false);
+    return 1;
+}
+
+void vnFhoMainWindow::queueRegularBookingsAfterLoad()
+{
+    if (!vnOptionsGlobal::getBoolOption(QStringLiteral("doEueDueNotCallRegelmaessigBuchen"), QStringLiteral("Private")))
+        QMetaObject::invokeMethod(this, "doRegelmaessigBuchenAfterLoad", Qt::QueuedConnection);
+}
+
+bool vnFhoMainWindow::isPLHConnectedOrMVMode() const
+{
+    return isPLHConnected() || isMVMode();
+}
+
+QString vnFhoMainWindow::mandantText() const
+{
+    return getMandantText();
+}
+
+void vnFhoMainWindow::buildMenu()
+{
+    notAvailable("buildMenu");
+}
+
+void vnFhoMainWindow::makeToolbarByModi(int)
+{
+    notAvailable("makeToolbarByModi");
+}
+
+int vnFhoMainWindow::doAfterDueLoad(int, PROGRAM_MODE, PROGRAM_MODE, const QString&)
+{
+    // No start assistant of the profit determination yet: the file is loaded
+    // as it is.
+    notAvailable("doAfterDueLoad");
+    return 0;
+}
+
+int vnFhoMainWindow::doDatenuebernahme(const QString&)
+{
+    // No takeover selection yet: the takeover counts as not chosen.
+    notAvailable("doDatenuebernahme");
+    return 0;
+}

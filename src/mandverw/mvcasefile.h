@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The case files the client-management program exchanges with this program.
+// The link to that program is not built yet: no program asks to open or save
+// a file, and the status and the wait event only stay in this process.
+
+// The case file the client-management program asks to save to; empty while
+// none asks.
+QString vn_mvGetCaseFilePath();
+// Sets bits of the status word shared with the client-management program
+// (bit 2 after a save).
+void vn_mvSetStatusBits(unsigned bits);
+// Tells the waiting client-management program that this program is done
+// (the event "mv_waitfor_fenu").
+void vn_mvSignalWaitEvent();

@@ -1,0 +1,379 @@
+// The case-file services of the main-window bases: lock files, the
+// recent-project list and menu, the password questions, the messages of load
+// and save results and the auto-save.
+#include "fenutest.h"
+#include "../../mainapp/casefiles/casefilefixture.h"
+
+#include "core/case/casefileerror.h"
+#include "core/case/casepassword.h"
+#include "core/case/casestore.h"
+#include "core/case/lockfile.h"
+#include "core/case/steuer.h"
+#include "core/crypto/passworddigest.h"
+#include "core/global/coreglobals.h"
+#include "core/ini/fenuini.h"
+#include "core/options/optionstore.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/recent/recentprojectlist.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/vnpassword.h"
+#include "gui/mainwindow/autosave.h"
+#include "gui/mainwindow/vnsteuermainwindow.h"
+#include "services/interaction/scripteduserinteraction.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QMenu>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+
+using KvoServices::AskKind;
+using KvoServices::ScriptedUserInteraction;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Lohnsteuer#2017");
+
+// A process id that no process has now.
+qint64 unusedProcessId()
+{
+    qint64 pid = 4000000;
+    while (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        --pid;
+    return pid;
+}
+
+} // namespace
+
+class CaseFileBaseTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_digest;
+    std::unique_ptr<vnSteuerMainWindow> m_window;
+
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        m_digest = PasswordDigest::makeDigest(kPassword);
+    }
+
+    void init()
+    {
+        CaseFileFixture::startAfresh();
+        LockFile::cleanUpLockFile();
+        m_window = std::make_unique<vnSteuerMainWindow>(nullptr, Qt::WindowFlags());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        LockFile::cleanUpLockFile();
+    }
+
+    void lockFileBesideTheCase()
+    {
+        const QString casePath = filePath(QStringLiteral("fall.tolm2017"));
+        const QString lockPath = casePath + QStringLiteral(".lck");
+        QVERIFY(LockFile::lockFile(casePath));
+        QVERIFY(QFile::exists(lockPath));
+        QCOMPARE(LockFile::lockedPath(), casePath);
+        // Our own lock never stops our own save.
+        QVERIFY(!LockFile::isLocked(casePath));
+
+        // Locking another file gives up the first lock.
+        const QString otherPath = filePath(QStringLiteral("andere.tolm2017"));
+        QVERIFY(LockFile::lockFile(otherPath));
+        QVERIFY(!QFile::exists(lockPath));
+        LockFile::cleanUpLockFile();
+        QVERIFY(!QFile::exists(otherPath + QStringLiteral(".lck")));
+        QVERIFY(LockFile::lockedPath().isEmpty());
+    }
+
+    void lockFilesOfOthers_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("running program") << "running" << true;
+        QTest::newRow("program that ended") << "ended" << false;
+        QTest::newRow("unreadable lock file") << "garbage" << true;
+        QTest::newRow("no lock file") << "none" << false;
+    }
+
+    void lockFilesOfOthers()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, locked);
+        const QString casePath = filePath(QStringLiteral("gesperrt.tolm2017"));
+        const QString lockPath = casePath + QStringLiteral(".lck");
+        QLockFile other(lockPath);
+        if (holder == QLatin1String("running"))
+            QVERIFY(other.tryLock(0));
+        else if (holder == QLatin1String("ended"))
+            CaseFileFixture::writeBytes(lockPath, QStringLiteral("%1\n%2\n%3\n")
+                                    .arg(unusedProcessId())
+                                    .arg(QCoreApplication::applicationName(), QSysInfo::machineHostName())
+                                    .toUtf8());
+        else if (holder == QLatin1String("garbage"))
+            CaseFileFixture::writeBytes(lockPath, "gesperrt von Hand\n");
+
+        QCOMPARE(LockFile::isLocked(casePath), locked);
+        QCOMPARE(LockFile::lockFile(casePath), !locked);
+        // A stale lock file is gone; a held one stays with its holder.
+        QCOMPARE(QFile::exists(lockPath), true);
+        LockFile::cleanUpLockFile();
+        QCOMPARE(QFile::exists(lockPath), locked);
+        if (other.isLocked())
+            other.unlock();
+        QFile::remove(lockPath);
+    }
+
+    void recentListKeepsTheLatestFirst()
+    {
+        QStringList files;
+        for (int i = 0; i < RecentProjectList::kMaxEntries + 2; ++i)
+            files.append(filePath(QStringLiteral("fall%1.tolm2017").arg(i)));
+        for (const QString& file : files)
+            QCOMPARE(m_window->updateLastProject(file), 1);
+        QCOMPARE(RecentProjectList::count(), RecentProjectList::kMaxEntries);
+        QCOMPARE(RecentProjectList::path(1), files.last());
+        QVERIFY(!RecentProjectList::paths().contains(files.first()));
+
+        // Opening a listed file again moves it up instead of doubling it.
+        const QString again = files.at(5);
+        m_window->updateLastProject(QDir(m_dir.path()).filePath(QStringLiteral("./fall5.tolm2017")));
+        QCOMPARE(RecentProjectList::count(), RecentProjectList::kMaxEntries);
+        QCOMPARE(RecentProjectList::path(1), again);
+        QCOMPARE(RecentProjectList::path(2), files.last());
+        QCOMPARE(FenuIni().getString(QStringLiteral("LastProject")), again);
+        QCOMPARE(m_window->updateLastProject(QString()), 0);
+        QCOMPARE(RecentProjectList::count(), RecentProjectList::kMaxEntries);
+
+        // The list is kept for the next run.
+        vnOptionsGlobal::releaseStore();
+        QCOMPARE(RecentProjectList::path(1), again);
+        QCOMPARE(RecentProjectList::count(), RecentProjectList::kMaxEntries);
+    }
+
+    void recentMenuPostsItsEntries()
+    {
+        const QString first = filePath(QStringLiteral("erste.tolm2017"));
+        const QString second = filePath(QStringLiteral("zweite.tolm2017"));
+        m_window->updateLastProject(first);
+        m_window->updateLastProject(second);
+        const QList<QAction*> actions = m_window->lastProjectMenu()->actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("&1 ") + QDir::toNativeSeparators(second));
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("&2 ") + QDir::toNativeSeparators(first));
+
+        vnCommandEvt entry(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst + 1);
+        QCOMPARE(m_window->MenuLastProject_Index(&entry), 2);
+        vnCommandEvt beyond(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst + 2);
+        QCOMPARE(m_window->MenuLastProject_Index(&beyond), 0);
+
+        // An entry whose file is gone is reported and leaves the list.
+        ScriptedUserInteraction script;
+        QVERIFY(!m_window->MenuLastProject_FileCheck(2));
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QVERIFY(script.last().text.contains(QStringLiteral("wurde nicht gefunden")));
+        QCOMPARE(RecentProjectList::paths(), QStringList{second});
+        QCOMPARE(m_window->lastProjectMenu()->actions().size(), 1);
+    }
+
+    void passwordQuestion_data()
+    {
+        QTest::addColumn<bool>("protectedCase");
+        QTest::addColumn<QStringList>("answers"); // a null entry cancels
+        QTest::addColumn<QString>("master");       // digest of the master password setting
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("questions");
+        const QStringList right{kPassword};
+        QTest::newRow("no password") << false << QStringList() << QString() << int(PasswordNotNeeded) << 0;
+        QTest::newRow("right") << true << right << QString() << int(PasswordAccepted) << 1;
+        QTest::newRow("wrong, then right") << true << QStringList{QStringLiteral("falsch"), kPassword} << QString()
+                                           << int(PasswordAccepted) << 2;
+        QTest::newRow("cancelled") << true << QStringList{QString()} << QString() << int(PasswordCancelled) << 1;
+        QTest::newRow("wrong three times")
+            << true << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QString()
+            << int(PasswordWrong) << 4;
+        QTest::newRow("master password") << true << QStringList{QStringLiteral("Hauptschluessel")}
+                                         << PasswordDigest::makeDigest(QStringLiteral("Hauptschluessel"))
+                                         << int(PasswordAccepted) << 1;
+    }
+
+    void passwordQuestion()
+    {
+        QFETCH(bool, protectedCase);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, master);
+        QFETCH(int, status);
+        QFETCH(int, questions);
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        if (protectedCase)
+            steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(m_digest));
+        if (!master.isEmpty())
+            FenuIni().writeString(QStringLiteral("MasterPasswortDigest"), master);
+        ScriptedUserInteraction script;
+        CaseFileFixture::answerInOrder(script, answers);
+        QCOMPARE(askPassword(m_window.get(), filePath(QStringLiteral("Muster.tolm2017"))), status);
+        QCOMPARE(script.transcript().size(), questions);
+        if (questions > 0) {
+            QCOMPARE(script.transcript().first().kind, AskKind::Password);
+            QVERIFY(script.transcript().first().text.contains(QStringLiteral("\"Muster\"")));
+        }
+        if (status == PasswordWrong)
+            QCOMPARE(script.last().text, QStringLiteral("Das Passwort ist falsch. Die Datei wird nicht geöffnet."));
+    }
+
+    void passwordOfAFileNotLoadedYet()
+    {
+        // The question before a load checks the file's digest, not the open case's.
+        GetSteuerPtr(ProjektIndex::activeIndex())->setProperty(CasePassword::kDigestProperty,
+                                                              DatenTyp(PasswordDigest::makeDigest(QStringLiteral("x"))));
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(m_digest), QStringLiteral("TempPasswort"),
+                                                       QStringLiteral("Private"));
+        ScriptedUserInteraction script;
+        script.answerText(kPassword);
+        QCOMPARE(askPassword(m_window.get(), QString()), int(PasswordAccepted));
+        CasePassword::clearQueryState();
+        QVERIFY(CasePassword::vettedDigest().isEmpty());
+        QVERIFY(!CasePassword::wasQueryPassed());
+    }
+
+    void newPasswordIsKeptAsDigest_data()
+    {
+        QTest::addColumn<QStringList>("answers"); // a null entry cancels
+        QTest::addColumn<bool>("protectedAfter");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("twice the same") << QStringList{kPassword, kPassword} << true << 0;
+        // The null entry after the mismatch closes its error box.
+        QTest::newRow("mismatch, then the same")
+            << QStringList{kPassword, QStringLiteral("anders"), QString(), kPassword, kPassword} << true << 1;
+        QTest::newRow("cancelled") << QStringList{QString()} << false << 0;
+        QTest::newRow("repetition cancelled") << QStringList{kPassword, QString()} << false << 0;
+    }
+
+    void newPasswordIsKeptAsDigest()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, protectedAfter);
+        QFETCH(int, errors);
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        steuer->setProperty(CasePassword::kProtectionProperty, DatenTyp(CasePassword::kProtectionOn));
+        ScriptedUserInteraction script;
+        CaseFileFixture::answerInOrder(script, answers);
+        setPassword(m_window.get());
+        QCOMPARE(script.pendingAnswers(), 0);
+        int shownErrors = 0;
+        for (const auto& entry : script.transcript())
+            shownErrors += entry.title == QLatin1String("Fehler") ? 1 : 0;
+        QCOMPARE(shownErrors, errors);
+        const QString digest = CasePassword::digestOf(steuer);
+        QCOMPARE(!digest.isEmpty(), protectedAfter);
+        QCOMPARE(steuer->property(CasePassword::kProtectionProperty).toQString() == CasePassword::kProtectionOn,
+                 protectedAfter);
+        if (protectedAfter) {
+            QVERIFY(digest != kPassword && !digest.contains(kPassword));
+            QVERIFY(CasePassword::matches(digest, kPassword));
+        }
+
+        // A case that has its password is not asked again.
+        ScriptedUserInteraction again;
+        setPassword(m_window.get());
+        QCOMPARE(again.transcript().size(), 0);
+    }
+
+    void ioErrorMessages_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("title"); // empty: nothing is shown
+        QTest::addColumn<int>("answer");
+        QTest::newRow("success") << 0 << QString() << 0;
+        QTest::newRow("newer version, tolerated") << int(CaseFileNewerVersion) << "Hinweis" << 0;
+        QTest::newRow("declined") << int(CaseFileDeclined) << QString() << int(CaseFileDeclined);
+        QTest::newRow("other mode") << int(CaseFileOtherMode) << "Fehler" << int(CaseFileOtherMode);
+        QTest::newRow("damaged") << int(CaseFileDamaged) << "Fehler" << int(CaseFileDamaged);
+        QTest::newRow("write failed") << int(CaseFileWriteFailed) << "Fehler" << int(CaseFileWriteFailed);
+        QTest::newRow("unknown code") << -999 << "Fehler" << -999;
+    }
+
+    void ioErrorMessages()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, title);
+        QFETCH(int, answer);
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->showIoError(code), answer);
+        QCOMPARE(script.transcript().size(), title.isEmpty() ? 0 : 1);
+        if (title.isEmpty())
+            return;
+        QCOMPARE(script.last().title, title);
+        const QString expected = CaseFileErrors::message(code);
+        QVERIFY(script.last().text.startsWith(expected.isEmpty() ? QStringLiteral("Die Datei konnte nicht") : expected));
+    }
+
+    void fileTypesOfTheModes_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("income tax") << quint32(0x1) << ".tolm2017" << "ESt 2017";
+        QTest::newRow("second edition's income tax") << quint32(0x4) << ".tolm2017" << "ESt 2017";
+        QTest::newRow("VAT") << quint32(0x80) << ".umsatz2017" << "USt 2017";
+        QTest::newRow("trade tax") << quint32(0x100) << ".gewerbe2017" << "GewSt 2017";
+        QTest::newRow("profit") << quint32(0x200) << ".eur2017" << "EÜR 2017";
+        QTest::newRow("logbook") << quint32(0x4000000) << ".fabu2017" << "Fahrtenbuch 2017";
+    }
+
+    void fileTypesOfTheModes()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QString, extension);
+        QFETCH(QString, description);
+        const PROGRAM_MODE programMode = PROGRAM_MODE(mode);
+        QCOMPARE(vnCommonApplication::getCurrentFileExtensionWithPoint(&programMode), extension);
+        QCOMPARE(vnCommonApplication::getCurrentFileModiShortFileDescription(programMode), description);
+        QCOMPARE(vnCommonApplication::getCurrentFileModiShortFileDescription(QStringLiteral("Muster, Max"), programMode),
+                 QStringLiteral("Muster, Max - ") + description);
+    }
+
+    void autoSaveWritesItsOwnFile()
+    {
+        const QString casePath = filePath(QStringLiteral("offen.tolm2017"));
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Muster"));
+        QCOMPARE(vn_sichernDB(casePath, ProjektIndex::activeIndex()), int(CaseFileOk));
+        const QByteArray saved = CaseFileFixture::contentsOf(casePath);
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Geändert"));
+
+        AutoSave::initAutoSave(3182);
+        AutoSave::autoSaveTime(QTime(0, 5));
+        AutoSave::autoSave(m_window.get(), -1);
+        // Nothing is due while the clock runs.
+        AutoSave::autoSave(m_window.get(), 0);
+        QVERIFY(!QFile::exists(AutoSave::getAutoSaveName()));
+
+        // The due save comes as the auto-save command.
+        AutoSave::cleanUpAutoSave();
+        QCOMPARE(SendQtWmCommand(*m_window, unsigned(AutoSave::command())), 1L);
+        QVERIFY(QFile::exists(AutoSave::getAutoSaveName()));
+        QVERIFY(!AutoSave::getAutoSaveName().startsWith(m_dir.path()));
+        QCOMPARE(CaseFileFixture::contentsOf(casePath), saved);
+
+        AutoSave::cleanUpAutoSave();
+        QVERIFY(!QFile::exists(AutoSave::getAutoSaveName()));
+    }
+};
+
+FENU_TEST_MAIN(CaseFileBaseTest)
+#include "tst_casefilebase.moc"

@@ -1,0 +1,828 @@
+// The main window's case files: loading with its result codes and
+// earlier-year routes, the case password, save and save-as with their target
+// checks, the proposed name, the save question and the recent-project list.
+#include "fenutest.h"
+#include "casefilefixture.h"
+
+#include "core/case/casefileerror.h"
+#include "core/case/casefileversion.h"
+#include "core/case/casepassword.h"
+#include "core/case/casestore.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/lockfile.h"
+#include "core/case/steuer.h"
+#include "core/crypto/passworddigest.h"
+#include "core/global/coreglobals.h"
+#include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
+#include "core/options/optionstore.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "core/recent/recentprojectlist.h"
+#include "gui/mainwindow/autosave.h"
+#include "mainapp/fenu.h"
+#include "services/dialog/darkenwidgetraii.h"
+#include "services/interaction/scripteduserinteraction.h"
+#include "widgets/dialog/dialogbutton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <memory>
+
+using CaseFileFixture::contentsOf;
+using CaseFileFixture::writeBytes;
+using KVO::DialogButton;
+using KvoServices::AskKind;
+using KvoServices::ScriptedUserInteraction;
+
+namespace {
+
+const QString kFirstName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname");
+const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
+const QString kPrivate = QStringLiteral("Private");
+const QString kPassword = QStringLiteral("Kirchensteuer!9");
+const unsigned kCloseCase = 3079;
+
+struct CaseSpec
+{
+    quint32 mode = 0x1;
+    int year = 2017;
+    QString first = QStringLiteral("Max");
+    QString last = QStringLiteral("Muster");
+    QString digest;
+};
+
+// Writes a case file through the case store.
+void writeCase(const QString& path, const CaseSpec& spec)
+{
+    const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+    Steuer* steuer = vn_neuesProjekt(work);
+    steuer->setProgramMode(spec.mode);
+    steuer->setTaxYear(spec.year);
+    steuer->setValue(kFirstName, DatenTyp(spec.first));
+    steuer->setValue(kLastName, DatenTyp(spec.last));
+    if (!spec.digest.isEmpty()) {
+        steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(spec.digest));
+        steuer->setProperty(CasePassword::kProtectionProperty, DatenTyp(CasePassword::kProtectionOn));
+    }
+    QCOMPARE(CaseStore::save(path, work), int(CaseFileOk));
+    DeleteSteuerPtr(work);
+}
+
+void setHeader(const QString& path, const QString& key, const QString& value)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("UPDATE header SET value = '%1' WHERE key = '%2'").arg(value, key)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+
+QString optionFileText()
+{
+    return QString::fromUtf8(contentsOf(KvoPlatformApi::OptionStore::defaultPath()));
+}
+
+Steuer* activeCase()
+{
+    return GetSteuerPtr(ProjektIndex::activeIndex());
+}
+
+QString lastNameOfActiveCase()
+{
+    return activeCase()->getValue(kLastName).toQString();
+}
+
+// The main window, with the loads it runs counted by import mode.
+class TestWindow : public vnFhoMainWindow
+{
+public:
+    TestWindow() : vnFhoMainWindow(nullptr, Qt::WindowFlags()) {}
+
+    QList<int> loads;
+    QList<unsigned> commands;
+
+    int ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
+                int flags) override
+    {
+        loads.append(importMode);
+        return vnFhoMainWindow::ladenDB(path, slot, importMode, infos, flags);
+    }
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == vnEvent::EventType)
+            commands.append(static_cast<vnEvent*>(event)->id());
+        vnFhoMainWindow::customEvent(event);
+    }
+};
+
+// Notes for every question whether the main window was darkened.
+class DarkeningRecorder : public ScriptedUserInteraction
+{
+public:
+    QList<bool> darkened;
+
+    KvoServices::UserAnswer ask(const KvoServices::UserRequest& request) override
+    {
+        darkened.append(KvoServices::DarkenWidgetRAII::shade() != nullptr);
+        return ScriptedUserInteraction::ask(request);
+    }
+};
+
+} // namespace
+
+class CaseFilesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_digest;
+    std::unique_ptr<TestWindow> m_window;
+
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+    // An open case with unsaved changes, named after a file of its own.
+    void openPreviousCase()
+    {
+        vn_neuesProjekt(ProjektIndex::activeIndex())->setValue(kLastName, DatenTyp("Vorher"));
+        m_window->setFName(filePath(QStringLiteral("vorher.tolm2017")));
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_digest = PasswordDigest::makeDigest(kPassword);
+    }
+
+    void init()
+    {
+        CaseFileFixture::startAfresh();
+        HortelParameter::init({QStringLiteral("fenu")});
+        KVO::Project::setAvailibleModi(0x1 | 0x2 | 0x80 | 0x200 | 0x10000);
+        KVO::Project::setCurrentModi(0x1);
+        GetGlobal()->SetfileDir(m_dir.path());
+        LockFile::cleanUpLockFile();
+        AutoSave::cleanUpAutoSave();
+        m_window = std::make_unique<TestWindow>();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        CaseStore::setSaveInterruptionForTests(nullptr);
+        LockFile::cleanUpLockFile();
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(filePath(name));
+    }
+
+    // What a load makes of a file: the answer, the message, the case name and
+    // the case in the slot afterwards.
+    void loadResults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("title"); // empty: nothing is shown
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("name");  // "file", "previous" or "none"
+        QTest::addColumn<QString>("holds"); // last name in the active case
+        QTest::newRow("good file") << "good" << 1 << QString() << QString() << "file" << "Muster";
+        QTest::newRow("newer version") << "newer" << 1 << "Hinweis" << CaseFileErrors::message(CaseFileNewerVersion)
+                                       << "file" << "Muster";
+        QTest::newRow("other mode") << "other mode" << 0 << "Fehler" << CaseFileErrors::message(CaseFileOtherMode)
+                                    << "previous" << "Vorher";
+        QTest::newRow("other program") << "other program" << 0 << "Fehler"
+                                       << CaseFileErrors::message(CaseFileOtherProgram) << "previous" << "Vorher";
+        QTest::newRow("not a case") << "text" << 0 << "Fehler" << CaseFileErrors::message(CaseFileNotACaseFile)
+                                    << "previous" << "Vorher";
+        QTest::newRow("truncated") << "truncated" << 0 << "Fehler" << CaseFileErrors::message(CaseFileDamaged)
+                                   << "previous" << "Vorher";
+        QTest::newRow("missing") << "missing" << 0 << QString() << QString() << "previous" << "Vorher";
+        QTest::newRow("the open file") << "open" << 0 << QString() << QString() << "previous" << "Vorher";
+        // Without a takeover selection the earlier case is not taken over: the
+        // window starts afresh with an empty, unnamed case.
+        QTest::newRow("earlier year") << "earlier" << 0 << QString() << QString() << "none" << QString();
+        // An earlier VAT file goes to the takeover selection of its mode.
+        QTest::newRow("earlier VAT file") << "earlier VAT" << 1 << QString() << QString() << "previous" << "Vorher";
+    }
+
+    void loadResults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, answer);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, name);
+        QFETCH(QString, holds);
+
+        QString path = filePath(QStringLiteral("fall.tolm2017"));
+        CaseSpec spec;
+        if (kind == QLatin1String("earlier") || kind == QLatin1String("earlier VAT"))
+            spec.year = 2016;
+        if (kind == QLatin1String("other mode") || kind == QLatin1String("earlier VAT"))
+            spec.mode = 0x80;
+        writeCase(path, spec);
+        if (kind == QLatin1String("newer"))
+            setHeader(path, QStringLiteral("program_version"), QStringLiteral("18.0.9"));
+        else if (kind == QLatin1String("other program"))
+            setHeader(path, QStringLiteral("program_id"), QStringLiteral("1"));
+        else if (kind == QLatin1String("text"))
+            writeBytes(path, "Name;Betrag\nMuster;12\n");
+        else if (kind == QLatin1String("truncated"))
+            writeBytes(path, contentsOf(path).left(contentsOf(path).size() / 2));
+        else if (kind == QLatin1String("missing"))
+            QFile::remove(path);
+        openPreviousCase();
+        if (kind == QLatin1String("open"))
+            path = m_window->getFName();
+        const QString previous = m_window->getFName();
+        const QByteArray before = contentsOf(path);
+
+        ScriptedUserInteraction script;
+        script.answerText(QString()); // a password question would be answered with nothing
+        QCOMPARE(m_window->LoadProject(path, 0, false), answer);
+
+        QList<KvoServices::TranscriptEntry> shown = script.transcript();
+        QCOMPARE(shown.size(), title.isEmpty() ? 0 : 1);
+        if (!title.isEmpty()) {
+            QCOMPARE(shown.first().title, title);
+            QVERIFY2(shown.first().text.startsWith(message), qPrintable(shown.first().text));
+        }
+        const QString expectedName = name == QLatin1String("file") ? path
+            : name == QLatin1String("previous")                     ? previous
+                                                                    : QString();
+        QCOMPARE(m_window->getFName(), expectedName);
+        QCOMPARE(lastNameOfActiveCase(), holds);
+        // A load never writes: the file is as it was.
+        QCOMPARE(contentsOf(path), before);
+        if (kind == QLatin1String("earlier VAT"))
+            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl"), kPrivate)
+                         .toQString(),
+                     path);
+        if (answer == 1 && name == QLatin1String("file"))
+            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("KeinFallAngelegt"), kPrivate).toInt(), 0);
+    }
+
+    void emptyPathAsksForTheFile()
+    {
+        const QString path = filePath(QStringLiteral("gewaehlt.tolm2017"));
+        writeCase(path, CaseSpec());
+        openPreviousCase();
+        const QString previous = m_window->getFName();
+        ScriptedUserInteraction script;
+        script.answerNothing();
+        QCOMPARE(m_window->LoadProject(QString(), 0, false), 0);
+        QCOMPARE(script.last().kind, AskKind::OpenFile);
+        QCOMPARE(m_window->getFName(), previous);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
+
+        script.answerFiles({path});
+        QCOMPARE(m_window->LoadProject(QString(), 0, false), 1);
+        QCOMPARE(m_window->getFName(), path);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
+    }
+
+    // A forced takeover of a file of the profit program loads it as a
+    // takeover source and sets the tax year after the file's.
+    void forcedTakeoverOfAProfitFile()
+    {
+        const QString path = filePath(QStringLiteral("betrieb.eur2017"));
+        CaseSpec spec;
+        spec.mode = 0x200;
+        writeCase(path, spec);
+        setHeader(path, QStringLiteral("program_id"), QString::number(CaseFileVersion::kProfitProgramId));
+        KVO::Project::setCurrentModi(0x200);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(true), QStringLiteral("DUE_ERZWINGEN"), kPrivate);
+        ScriptedUserInteraction script;
+        m_window->LoadProject(path, 0, false);
+        QCOMPARE(GetGlobal()->getSteuerjahr(), 2018);
+        QCOMPARE(m_window->loads.value(0), 1);
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EUE);
+    }
+
+    void logbookTakeoverAsksBeforeDiscarding()
+    {
+        openPreviousCase();
+        const QString previous = m_window->getFName();
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::No);
+        QCOMPARE(m_window->launchFabuDueassi(m_window.get(), 0, QString()), 16);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Achtung"));
+        QVERIFY(script.last().text.startsWith(QStringLiteral("Das aktuelle Fahrtenbuch ist noch nicht gespeichert.")));
+        QCOMPARE(m_window->getFName(), previous);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
+
+        // Without the logbook's assistant the takeover never finishes; the
+        // value 1 asks nothing.
+        QCOMPARE(m_window->launchFabuDueassi(m_window.get(), 1, QString()), 0);
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(m_window->getFName().isEmpty());
+        QCOMPARE(GetGlobal()->IsImport(), 0);
+    }
+
+    // An import load that the store answers with -7 is tried again as a plain
+    // open only between the wage-tax reduction and the income-tax forecast.
+    void otherModeRetry_data()
+    {
+        QTest::addColumn<quint32>("fileMode");
+        QTest::addColumn<quint32>("currentMode");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QList<int>>("loads");
+        QTest::newRow("reduction file in the forecast") << quint32(0x2) << quint32(0x10000) << 0 << QList<int>{1, 0};
+        QTest::newRow("forecast file in the reduction") << quint32(0x10000) << quint32(0x2) << 0 << QList<int>{1, 0};
+        QTest::newRow("VAT file in the forecast") << quint32(0x80) << quint32(0x10000) << int(CaseFileOtherMode)
+                                                  << QList<int>{1};
+    }
+
+    void otherModeRetry()
+    {
+        QFETCH(quint32, fileMode);
+        QFETCH(quint32, currentMode);
+        QFETCH(int, result);
+        QFETCH(QList<int>, loads);
+        const QString path = filePath(QStringLiteral("modus.tolm2017"));
+        CaseSpec spec;
+        spec.mode = fileMode;
+        writeCase(path, spec);
+        KVO::Project::setCurrentModi(currentMode);
+        QCOMPARE(m_window->loadProjectDB(path, ProjektIndex::activeIndex().slot(), 1, nullptr, 0), result);
+        QCOMPARE(m_window->loads, loads);
+    }
+
+    void casePassword_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QStringList>("answers"); // a null entry cancels or closes
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("right") << "plain" << QStringList{kPassword} << 1 << true;
+        QTest::newRow("wrong") << "plain"
+                               << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QString()}
+                               << 4 << false;
+        QTest::newRow("cancelled") << "plain" << QStringList{QString()} << 1 << false;
+        QTest::newRow("asked before the load") << "vetted" << QStringList() << 0 << true;
+        QTest::newRow("asked before for another file") << "vetted other" << QStringList{QString()} << 1 << false;
+        QTest::newRow("stale mark of a question") << "stale mark" << QStringList{QString()} << 1 << false;
+        QTest::newRow("developer test flag") << "test flag" << QStringList{QString()} << 1 << false;
+        QTest::newRow("newer version") << "newer" << QStringList{QString()} << 2 << false;
+    }
+
+    void casePassword()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QStringList, answers);
+        QFETCH(int, questions);
+        QFETCH(bool, opened);
+        const QString path = filePath(QStringLiteral("geschuetzt.tolm2017"));
+        CaseSpec spec;
+        spec.digest = m_digest;
+        writeCase(path, spec);
+        if (situation == QLatin1String("newer")) {
+            setHeader(path, QStringLiteral("program_version"), QStringLiteral("18.0.9"));
+            answers.prepend(QString()); // closes the hint about the newer version
+        }
+        if (situation.startsWith(QLatin1String("vetted"))) {
+            const QString vetted =
+                situation == QLatin1String("vetted") ? m_digest : PasswordDigest::makeDigest(QStringLiteral("x"));
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(vetted), QStringLiteral("TempPasswort"), kPrivate);
+        }
+        if (situation.startsWith(QLatin1String("vetted")) || situation == QLatin1String("stale mark"))
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("PasswortAbgefragt"), kPrivate);
+        if (situation == QLatin1String("test flag"))
+            vn_setTestFlags(2);
+        openPreviousCase();
+
+        DarkeningRecorder script;
+        CaseFileFixture::answerInOrder(script, answers);
+        QCOMPARE(m_window->LoadProject(path, 0, false), opened ? 1 : 0);
+        vn_setTestFlags(0);
+        QCOMPARE(script.transcript().size(), questions);
+        QCOMPARE(script.pendingAnswers(), 0);
+        // The password is asked over the darkened window; the load's own
+        // messages are not.
+        for (int i = 0; i < questions; ++i) {
+            if (script.transcript().at(i).kind == AskKind::Password)
+                QVERIFY(script.darkened.at(i));
+            if (script.transcript().at(i).title == QLatin1String("Hinweis"))
+                QVERIFY(!script.darkened.at(i));
+        }
+        QVERIFY(!KvoServices::DarkenWidgetRAII::shade());
+        QCoreApplication::processEvents();
+        if (opened) {
+            QCOMPARE(m_window->getFName(), path);
+            QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
+            QVERIFY(!m_window->commands.contains(kCloseCase));
+        } else {
+            // Nothing of the refused case stays: an empty unnamed case, then the
+            // close command.
+            QVERIFY(m_window->getFName().isEmpty());
+            QVERIFY(activeCase()->isAllEmpty());
+            QVERIFY(CasePassword::digestOf(activeCase()).isEmpty());
+            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("UeberspringeFrageNachNeuemProjekt"), kPrivate)
+                         .toInt(),
+                     1);
+            QCOMPARE(m_window->commands, QList<unsigned>{kCloseCase});
+        }
+        // The question's state lives for one load; neither password nor
+        // digest ever reaches the option file.
+        QVERIFY(!CasePassword::wasQueryPassed());
+        QVERIFY(CasePassword::vettedDigest().isEmpty());
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("SaveAs"));
+        const QString options = optionFileText();
+        QVERIFY(options.contains(QStringLiteral("SaveAs")));
+        QVERIFY(!options.contains(kPassword));
+        QVERIFY(!options.contains(QStringLiteral("pbkdf2")));
+        QVERIFY(!options.contains(QStringLiteral("Passwort")));
+        // The file keeps a digest, never the password.
+        const QString stored = HortelProjectInfo(path).getXmlInfo().value(CasePassword::kDigestProperty).toQString();
+        QVERIFY(stored.startsWith(QStringLiteral("pbkdf2-sha256$")));
+        QVERIFY(!stored.contains(kPassword));
+    }
+
+    void saveUnnamedCaseUnderProposedName()
+    {
+        Steuer* steuer = activeCase();
+        steuer->setValue(kFirstName, DatenTyp("Max"));
+        steuer->setValue(kLastName, DatenTyp("Muster"));
+        const QString target = filePath(QStringLiteral("Muster, Max - ESt 2017.tolm2017"));
+        ScriptedUserInteraction script;
+        script.answerFiles({target});
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().kind, AskKind::SaveFile);
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("SaveAsCalledBySave"), kPrivate).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("SaveAsFirstSave"), kPrivate).toInt(), 1);
+        QCOMPARE(m_window->getFName(), target);
+        QCOMPARE(steuer->SichernNoetig(), 0);
+        QCOMPARE(RecentProjectList::path(1), target);
+        // A real save locks the file and restarts the auto-save.
+        QVERIFY(QFile::exists(target + QStringLiteral(".lck")));
+        QCOMPARE(LockFile::lockedPath(), target);
+        QCOMPARE(HortelProjectInfo(target).getProgramInfoPtr()->getNachname(), QStringLiteral("Muster"));
+        QCOMPARE(HortelProjectInfo(target).getXmlInfo().value(QStringLiteral("FallName")).toQString(),
+                 QStringLiteral("Muster, Max - ESt 2017"));
+    }
+
+    void titleBarSaveSavesTheOpenCase()
+    {
+        const QString path = filePath(QStringLiteral("offen.tolm2017"));
+        writeCase(path, CaseSpec());
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        activeCase()->setValue(kLastName, DatenTyp("Neu"));
+        m_window->slotTitlebarSave();
+        QCoreApplication::sendPostedEvents(m_window.get(), vnEvent::EventType);
+        QCOMPARE(HortelProjectInfo(path).getProgramInfoPtr()->getNachname(), QStringLiteral("Neu"));
+        QCOMPARE(activeCase()->SichernNoetig(), 0);
+        QCOMPARE(script.transcript().size(), 0);
+    }
+
+    // A name without the program's extension gets it; when that file exists
+    // the user is asked, and declining keeps the old name so that the next
+    // save asks again instead of overwriting the other file.
+    void replaceDeclinedThenSaveAgain()
+    {
+        const QString other = filePath(QStringLiteral("fall.tolm2017"));
+        CaseSpec otherSpec;
+        otherSpec.last = QStringLiteral("Andere");
+        writeCase(other, otherSpec);
+        const QByteArray otherBytes = contentsOf(other);
+        const QString bare = filePath(QStringLiteral("fall"));
+        activeCase()->setValue(kLastName, DatenTyp("Meiner"));
+        m_window->setFName(bare);
+
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Cancel);
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 0);
+        QCOMPARE(script.last().title, QStringLiteral("Achtung"));
+        QCOMPARE(script.last().text, QStringLiteral("Die Datei existiert schon. Möchten Sie diese Datei ersetzen?"));
+        QCOMPARE(script.last().buttons, (QStringList{QStringLiteral("Ersetzen"), QStringLiteral("Abbrechen")}));
+        QCOMPARE(m_window->getFName(), bare);
+        QCOMPARE(contentsOf(other), otherBytes);
+        QVERIFY(activeCase()->SichernNoetig() != 0);
+
+        script.answerChoice(DialogButton::Replace);
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(m_window->getFName(), other);
+        QCOMPARE(HortelProjectInfo(other).getProgramInfoPtr()->getNachname(), QStringLiteral("Meiner"));
+        QVERIFY(!QFile::exists(bare));
+    }
+
+    // Targets that cannot be written are reported and handed to save-as;
+    // nothing is written to them.
+    void unwritableTargets_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("write-protected medium") << "flag" << "Der Datenträger ist schreibgeschützt.";
+        QTest::newRow("read-only file") << "read-only" << "Der Datenträger ist schreibgeschützt.";
+        QTest::newRow("folder gone") << "vanished" << "Das angegebene Verzeichnis existiert nicht.";
+        QTest::newRow("locked by another program")
+            << "locked" << "<p><b>Die Datei ist durch ein anderes Programm gesperrt.";
+    }
+
+    void unwritableTargets()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        if (target == QLatin1String("read-only") && ::geteuid() == 0)
+            QSKIP("the superuser writes read-only files");
+        QString path = filePath(QStringLiteral("ziel.tolm2017"));
+        writeCase(path, CaseSpec());
+        QLockFile otherProgram(path + QStringLiteral(".lck"));
+        if (target == QLatin1String("flag"))
+            m_window->setFlag(vnProjectMainWindow::WriteProtected);
+        else if (target == QLatin1String("read-only"))
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+        else if (target == QLatin1String("locked"))
+            QVERIFY(otherProgram.tryLock(0));
+        else if (target == QLatin1String("vanished"))
+            path = filePath(QStringLiteral("weg/ziel.tolm2017"));
+        const QByteArray before = contentsOf(path);
+        m_window->setFName(path);
+        activeCase()->setValue(kLastName, DatenTyp("Neu"));
+
+        const QString elsewhere = filePath(QStringLiteral("anderswo.tolm2017"));
+        ScriptedUserInteraction script;
+        script.answerNothing().answerFiles({elsewhere});
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.transcript().at(0).title, QStringLiteral("Fehler"));
+        QVERIFY2(script.transcript().at(0).text.startsWith(message), qPrintable(script.transcript().at(0).text));
+        QCOMPARE(script.transcript().at(1).kind, AskKind::SaveFile);
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("SaveAsCalledBySave"), kPrivate).toInt(), 1);
+        QCOMPARE(contentsOf(path), before);
+        QCOMPARE(m_window->getFName(), elsewhere);
+        QCOMPARE(HortelProjectInfo(elsewhere).getProgramInfoPtr()->getNachname(), QStringLiteral("Neu"));
+        QVERIFY(!m_window->isFlag(vnProjectMainWindow::WriteProtected));
+    }
+
+    void cancelledSaveAsKeepsTheName()
+    {
+        m_window->setFlag(vnProjectMainWindow::RestoredCopy);
+        const QString path = filePath(QStringLiteral("kopie.tolm2017"));
+        m_window->setFName(path);
+        ScriptedUserInteraction script;
+        script.answerNothing();
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 0);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().kind, AskKind::SaveFile);
+        QCOMPARE(m_window->getFName(), path);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void interruptedSaveLeavesTheOldFile()
+    {
+        const QString path = filePath(QStringLiteral("alt.tolm2017"));
+        writeCase(path, CaseSpec());
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        const QByteArray before = contentsOf(path);
+        activeCase()->setValue(kLastName, DatenTyp("Halb"));
+        CaseStore::setSaveInterruptionForTests([](CaseStore::SaveStep step) {
+            return step == CaseStore::SaveStep::ContentWritten;
+        });
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 0);
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QCOMPARE(script.last().text, CaseFileErrors::message(CaseFileWriteFailed).toHtmlEscaped());
+        QCOMPARE(contentsOf(path), before);
+        QVERIFY(activeCase()->SichernNoetig() != 0);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("alt.tolm2017")});
+    }
+
+    void sampleCaseIsNotSaved()
+    {
+        const QString path = filePath(QStringLiteral("muster.tolm2017"));
+        m_window->setFName(path);
+        activeCase()->setProperty(QStringLiteral("Musterfall"), DatenTyp(true));
+        activeCase()->setValue(kLastName, DatenTyp("Geändert"));
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 0);
+        QCOMPARE(script.transcript().size(), 0);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void autoSaveIsNoSave()
+    {
+        const QString path = filePath(QStringLiteral("auto.tolm2017"));
+        m_window->setFName(path);
+        activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
+        const int slot = ProjektIndex::activeIndex().slot();
+        QCOMPARE(m_window->saveProjectDB(AutoSave::getAutoSaveName(), slot), 0);
+        QVERIFY(activeCase()->SichernNoetig() != 0);
+        QVERIFY(LockFile::lockedPath().isEmpty());
+        QVERIFY(!QFile::exists(path));
+
+        m_window->setFlag(vnProjectMainWindow::RestoredCopy | vnProjectMainWindow::WriteProtected);
+        QCOMPARE(m_window->saveProjectDB(path, slot), 0);
+        QCOMPARE(activeCase()->SichernNoetig(), 0);
+        QCOMPARE(LockFile::lockedPath(), path);
+        QVERIFY(!QFile::exists(AutoSave::getAutoSaveName()));
+        QVERIFY(!m_window->isFlag(vnProjectMainWindow::RestoredCopy));
+        QVERIFY(!m_window->isFlag(vnProjectMainWindow::WriteProtected));
+        QCOMPARE(m_window->saveProjectToFile(QString()), 0);
+    }
+
+    void proposedName_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("saveAsOption");
+        QTest::addColumn<QString>("originalName");
+        QTest::addColumn<QString>("dueFile");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("proposal");
+        const quint32 est = 0x1;
+        QTest::newRow("last name first") << est << "Max" << "Muster" << 0 << QString() << QString() << QString()
+                                         << "Muster, Max - ESt 2017.tolm2017";
+        QTest::newRow("first name first") << est << "Max" << "Muster" << 2 << QString() << QString() << QString()
+                                          << "Max Muster - ESt 2017.tolm2017";
+        QTest::newRow("last name only") << est << QString() << "Muster" << 0 << QString() << QString() << QString()
+                                        << "Muster - ESt 2017.tolm2017";
+        QTest::newRow("characters a file name cannot hold")
+            << est << "Max" << "Mus/ter?" << 0 << QString() << QString() << QString() << "Muster, Max - ESt 2017.tolm2017";
+        QTest::newRow("no names") << est << QString() << QString() << 0 << QString() << QString() << QString()
+                                  << "Datei1 - ESt 2017.tolm2017";
+        QTest::newRow("no names, first number taken") << est << QString() << QString() << 0 << QString() << QString()
+                                                      << "Datei1 - ESt 2017.tolm2017" << "Datei2 - ESt 2017.tolm2017";
+        QTest::newRow("name the case was made with")
+            << est << "Max" << "Muster" << 0 << "/alt/Familie Muster.tolm2016" << QString() << QString()
+            << "Familie Muster.tolm2017";
+        QTest::newRow("profit takeover of last year")
+            << quint32(0x200) << "Max" << "Muster" << 0 << QString() << "/alt/Bäckerei EÜR 2017.eur2017" << QString()
+            << "Bäckerei EÜR 2018.eur2017";
+    }
+
+    void proposedName()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(int, saveAsOption);
+        QFETCH(QString, originalName);
+        QFETCH(QString, dueFile);
+        QFETCH(QString, existing);
+        QFETCH(QString, proposal);
+        KVO::Project::setCurrentModi(mode);
+        Steuer* steuer = activeCase();
+        steuer->setValue(kFirstName, DatenTyp(first));
+        steuer->setValue(kLastName, DatenTyp(last));
+        vnOptionsGlobal::updateOptionData(DatenTyp(saveAsOption), QStringLiteral("SaveAs"));
+        if (!originalName.isEmpty()) {
+            steuer->setProperty(QStringLiteral("FallUrspruenglicherModi"), DatenTyp(int(mode)));
+            steuer->setProperty(QStringLiteral("FallUrspruenglicherName"), DatenTyp(originalName));
+        }
+        m_window->setProjectDueFilename(dueFile);
+        if (!existing.isEmpty())
+            writeBytes(filePath(existing), "x");
+        QCOMPARE(m_window->defaultSaveAsName(ProjektIndex::activeIndex()), proposal);
+        QVERIFY(m_window->getProjectDueFilename().isEmpty());
+    }
+
+    void saveQuestion_data()
+    {
+        QTest::addColumn<bool>("caseCreated");
+        QTest::addColumn<int>("answer"); // -1: nothing is asked
+        QTest::addColumn<bool>("goOn");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no case created yet") << false << -1 << true << false;
+        QTest::newRow("cancel") << true << int(DialogButton::Cancel) << false << false;
+        QTest::newRow("do not save") << true << int(DialogButton::Discard) << true << false;
+        QTest::newRow("save") << true << int(DialogButton::Save) << true << true;
+    }
+
+    void saveQuestion()
+    {
+        QFETCH(bool, caseCreated);
+        QFETCH(int, answer);
+        QFETCH(bool, goOn);
+        QFETCH(bool, saved);
+        const QString path = filePath(QStringLiteral("frage.tolm2017"));
+        m_window->setFName(path);
+        activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
+        if (caseCreated)
+            vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+        ScriptedUserInteraction script;
+        if (answer >= 0)
+            script.answerChoice(answer);
+        QCOMPARE(m_window->askForSave(), goOn);
+        QCOMPARE(script.transcript().size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QCOMPARE(script.last().title, QStringLiteral("Achtung"));
+            QVERIFY(script.last().text.startsWith(QStringLiteral("Möchten Sie die an der Datei vorgenommenen")));
+        }
+        QCOMPARE(QFile::exists(path), saved);
+    }
+
+    void failedSaveKeepsTheCase()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+        activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Save).answerNothing();
+        QVERIFY(!m_window->askForSave());
+        QCOMPARE(script.transcript().size(), 2);
+        QVERIFY(activeCase()->SichernNoetig() != 0);
+    }
+
+    void recentListRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("current file") << "good" << 1 << true;
+        QTest::newRow("earlier version") << "earlier" << 0 << false;
+        QTest::newRow("not a case") << "text" << 0 << false;
+        QTest::newRow("client list mode") << "client list" << 0 << false;
+        QTest::newRow("client management") << "client management" << 0 << false;
+    }
+
+    void recentListRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, answer);
+        QFETCH(bool, listed);
+        const QString path = filePath(QStringLiteral("liste.tolm2017"));
+        CaseSpec spec;
+        if (kind == QLatin1String("earlier"))
+            spec.year = 2016;
+        writeCase(path, spec);
+        if (kind == QLatin1String("text"))
+            writeBytes(path, "kein Fall");
+        if (kind == QLatin1String("client list"))
+            KVO::Project::setCurrentModi(0x2000);
+        if (kind == QLatin1String("client management")) {
+            m_window.reset();
+            HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
+            m_window = std::make_unique<TestWindow>();
+        }
+        QSignalSpy clientCaption(m_window.get(), &vnFhoMainWindow::signal_setMandantText);
+        QCOMPARE(m_window->updateLastProject(path), answer);
+        QCOMPARE(RecentProjectList::indexOf(path) == 1, listed);
+        QCOMPARE(clientCaption.count(), kind == QLatin1String("client management") ? 1 : 0);
+    }
+
+    void recentEntryAsksBeforeLeavingTheCase()
+    {
+        const QString path = filePath(QStringLiteral("zuletzt.tolm2017"));
+        writeCase(path, CaseSpec());
+        m_window->updateLastProject(path);
+        openPreviousCase();
+        vnCommandEvt entry(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst);
+
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Cancel);
+        QCOMPARE(m_window->MenuLastProject(&entry), 1);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
+        QCOMPARE(m_window->getFName(), filePath(QStringLiteral("vorher.tolm2017")));
+
+        script.answerChoice(DialogButton::Discard);
+        QCOMPARE(m_window->MenuLastProject(&entry), 1);
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
+        QCOMPARE(m_window->getFName(), path);
+        QCOMPARE(RecentProjectList::path(1), path);
+    }
+
+    void recentPathThatFailsKeepsTheCase()
+    {
+        const QString path = filePath(QStringLiteral("kaputt.tolm2017"));
+        writeBytes(path, "kein Fall");
+        openPreviousCase();
+        const QString previous = m_window->getFName();
+        vnCommandEvt byPath(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst);
+        byPath.setStringValue(path);
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->MenuLastProject(&byPath), 1);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QCOMPARE(m_window->getFName(), previous);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
+        QCOMPARE(RecentProjectList::count(), 0);
+    }
+};
+
+FENU_TEST_MAIN(CaseFilesTest)
+#include "tst_casefiles.moc"
