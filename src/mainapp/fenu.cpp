@@ -4,6 +4,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vncloudaccessmanager.h"
+#include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/options/vnoptionsglobal.h"
@@ -14,7 +15,9 @@
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/viewcontrollerbase.h"
 #include "gui/style/vnstyle.h"
+#include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "mainapp/viewcontroller.h"
 #include "services/message/message.h"
 
 #include <QFileInfo>
@@ -22,9 +25,6 @@
 #include <QShortcut>
 
 namespace {
-
-// The viewer of the direct form entry; while it shows, the navigation view stays.
-const int formEntryViewer = 17;
 
 // The slots that links in the program's own pages may call.
 const vnLinkSlotRegistration linkSlots{"backstageAction", "specialAction", "tolmcloudAction"};
@@ -42,8 +42,7 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
     vnCommonApplication::setMainWidget(this);
     connect(this, &vnFhoMainWindow::signal_rebuildNaviView, this, &vnCommonMainWindow::rebuildNaviView);
 
-    // The view controller comes with the viewers of forms and print pages;
-    // until then the window has none and view commands say so.
+    m_viewController = new ViewController(this);
     resetModeSelectionState();
     if (vn_isAnyTest())
         init();
@@ -51,9 +50,11 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
         vn_refreshStyle();
 
     if (isPLHMode()) {
-        // No help-association connector is installed with this program.
-        KvoServices::Message::message(nullptr, QStringLiteral("Fehler"),
-                                      plhBindFailure + QStringLiteral("Kein PLH-Connector installiert."));
+        try {
+            vnPlhImport::instance()->bind();
+        } catch (const vnErrorException& error) {
+            KvoServices::Message::message(nullptr, QStringLiteral("Fehler"), plhBindFailure + error.text());
+        }
     }
 
     // Developer variable lists: only in a developer test mode.
@@ -100,71 +101,6 @@ bool vnFhoMainWindow::fileExists(PROGRAM_MODE, const bool&) const
     return false;
 }
 
-void vnFhoMainWindow::init()
-{
-    if (vnCommonApplication* app = vn_getCommonApplication())
-        app->readSettings();
-    vn_refreshStyle();
-    if (GetGlobal()->isNUVVersion() && !vnOptionsGlobal::isProg(QStringLiteral("NV_MV*"))
-        && (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI"))))
-        vnOptionsGlobal::updateOptionData(DatenTyp(64), QStringLiteral("DlgViewer"));
-    if (vn_isAnyTest() || (m_viewController && !m_viewController->existViewer(formEntryViewer)))
-        deleteMainNaviView();
-    m_editMenuFlag = 0;
-    m_xmlImportState = 0;
-    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
-        steuer->clearMainFilter();
-        steuer->clearSubFilter();
-    }
-    if (m_viewController)
-        m_viewController->setDefaultViewer(-1);
-    setFName(QString());
-    setMainCaption();
-    updateLastProject(QString());
-}
-
-void vnFhoMainWindow::resetModeSelectionState()
-{
-    m_modiSelFromStart = false;
-    m_modiSelMode = PROGRAM_MODE(0);
-    m_modiSelPrevMode = PROGRAM_MODE(0);
-    m_modiSelShow = false;
-    m_modiSelMainFilter = -1;
-    m_modiSelSubFilter = -1;
-}
-
-void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
-{
-    if ((stage == 0 || stage == 1) && m_importTree) {
-        vn_logInfo(QStringLiteral("delete ImportTree"));
-        deleteImportTree();
-    }
-    if ((stage == 0 || stage == 1) && m_importTreeDialog) {
-        vn_logInfo(QStringLiteral("ImportTreeDialog->close(false);"));
-        m_importTreeDialog->close(false);
-        m_importTreeDialog = nullptr;
-    }
-    if (stage == 1 && m_viewController) {
-        vn_logInfo(QStringLiteral("control->reset(true);"));
-        m_viewController->reset(true);
-    }
-    if (!keep && (stage == 0 || stage == 2) && !isMVMode()) {
-        vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
-        if (vnCommonApplication* app = vn_getCommonApplication())
-            app->saveSettings(false);
-    }
-    if (stage == 1) {
-        vn_logInfo(QStringLiteral("neuesProjekt();"));
-        vn_neuesProjekt(ProjektIndex::activeIndex());
-    }
-}
-
-void vnFhoMainWindow::destroyViewController()
-{
-    delete m_viewController;
-    m_viewController = nullptr;
-}
-
 bool vnFhoMainWindow::isPLHMode() const
 {
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
@@ -179,26 +115,12 @@ bool vnFhoMainWindow::isMVMode() const
 
 bool vnFhoMainWindow::isPLHConnected() const
 {
-    // No help-association connector is installed with this program.
-    return false;
+    return vnPlhImport::instance()->isConnected();
 }
 
 QString vnFhoMainWindow::getMandantText() const
 {
     return QString();
-}
-
-void vnFhoMainWindow::doAfterShowMainWindow()
-{
-    vnSteuerMainWindow::doAfterShowMainWindow();
-    connect(this, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, this,
-            &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
-    if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
-        connect(cloud, &vnCloudAccessManager::userLoggedIn, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        connect(cloud, &vnCloudAccessManager::userLoggedOut, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-    }
 }
 
 void vnFhoMainWindow::setMainCaption()
@@ -250,12 +172,6 @@ void vnFhoMainWindow::specialAction(const QString& name)
 void vnFhoMainWindow::updateToolbar()
 {
     vnSteuerMainWindow::updateToolbar();
-}
-
-int vnFhoMainWindow::handelModiSelection(ulong, ulong, int, int)
-{
-    notAvailable("handelModiSelection");
-    return 0;
 }
 
 int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
@@ -364,7 +280,6 @@ FENU_NOT_AVAILABLE(uebernahmeAusEURfuerMOSS, ())
 FENU_NOT_AVAILABLE(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
 FENU_NOT_AVAILABLE(bearbeiten_activated, (int))
 FENU_NOT_AVAILABLE(doRegelmaessigBuchenAfterLoad, ())
-FENU_NOT_AVAILABLE(slotHandleModiSelection, (PROGRAM_MODE, ulong, QString))
 FENU_NOT_AVAILABLE(musterbriefe_activated, (int))
 FENU_NOT_AVAILABLE(musterbriefe_activated, (int, int))
 FENU_NOT_AVAILABLE(initToolbar, (ulong, ViewerType))

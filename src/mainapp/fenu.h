@@ -52,11 +52,33 @@ public:
     // program's home folder).
     bool fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const;
 
-    // Life cycle of the window for a program mode.
+    // Life cycle of the window for a program mode (fenuinit.cpp). Clean-up
+    // stages: 0 the window closes, 1 after a mode switch, 2 before it; keep
+    // spares auto-save, lock file, temporary files, settings and bookings.
     void init();
+    virtual void createMainNaviView();
     void resetModeSelectionState();
     void cleanUpStage(int stage, bool keep);
     void destroyViewController();
+    // Starts the mode selection anew (kind 0 of handelModiSelection with
+    // value and keep as its start flag); without keep auto-save and lock
+    // file are cleaned up first.
+    void restartModeSelection(bool value, bool keep) override;
+    // 1 keeps the program running.
+    int prepareQuitWithoutInteraction() override;
+    virtual void refreshAfterRebuild();
+
+    // Program modes (fenumodi.cpp). switchModeTo enters a mode: one mode bit
+    // the edition offers, not the current one outside client management;
+    // a nonzero flag keeps what cleanUpStage's keep keeps. False: refused,
+    // nothing changed.
+    virtual bool switchModeTo(PROGRAM_MODE mode, int flag);
+    // Reopens the case of the path, else the last case: -1 cancelled at the
+    // save question, 1 the program switched into the case's mode, else 0.
+    virtual int reloadLastProject(const QString& path);
+    // Opens the file handed over by the mode selection, else the most recent
+    // case, as the recent-project menu opens a path.
+    void reopenHandedOverCase();
 
     // Whether the help-association connector is told that the program ends:
     // not while the patch file's "DoPatch" names a patch of it ("PLH").
@@ -388,4 +410,35 @@ private:
     QPointer<vnCalendarDialog> m_calendarWindow;
     bool m_caseFromTakeover = false;
     KVO::NewsManager* m_newsManager = nullptr;
+
+    // Steps of the mode selection (fenumodi.cpp).
+    void resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot);
+    int startSelectionStep(int fourth);
+    int modeChosenStep(ulong value, int startUp);
+    int actionChosenStep(ulong action, int startUp, int fourth);
+    int performSwitchStep(ulong value);
+    int startModeSelectionForRibbon(ulong value);
+    int continueConnectorStart();
+    int runCaseStartWizard();
+    void rememberCaseFilters();
+    void prepareNewCase(ulong action);
+    void storeCaseStartInfo();
+    // Switches to the mode; when that is refused the mode before stays.
+    void enterMode(PROGRAM_MODE mode, int flag);
+    void giveSavedFiltersToCase();
+    // True when the connector's pending action 1 (new case) ran.
+    bool applyPlhStartAction();
+    void exchangePlhPersData(int direction);
+    void refreshForOpenCase();
+    // False when the user cancelled or the save failed.
+    bool saveBeforeModeStart();
+    // False when the handed-over file's password was refused.
+    bool askHandedOverCasePassword();
+    void startActionInMode(PROGRAM_MODE modi, ulong command);
+    void startActionInSameMode(ulong command);
+    bool isBackStageActive() const;
+    bool m_modiSelInProgress = false;
 };
+
+// The navigation mode (option "NaviMode") is 8.
+bool isNaviMode8();

@@ -4,9 +4,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenuiocommands.h"
 
-#include "core/case/lockfile.h"
 #include "core/options/vnoptionsglobal.h"
-#include "gui/mainwindow/autosave.h"
 #include "gui/mainwindow/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 
@@ -45,16 +43,11 @@ bool vnFhoMainWindow::checkPlanspielModus(bool silent)
     return m_planspielModusActive;
 }
 
-void vnFhoMainWindow::resetCaseState(bool, bool second)
+void vnFhoMainWindow::resetCaseState(bool first, bool second)
 {
-    if (!second) {
-        AutoSave::cleanUpAutoSave();
-        AutoSave::initAutoSave(FenuIoCommands::AutoSave);
-        LockFile::cleanUpLockFile();
-    }
+    restartModeSelection(first, second);
     resetFlags();
     setProjectDueFilename(QString());
-    discardOpenCase();
 }
 
 int vnFhoMainWindow::resetDefaultViewer(bool select)

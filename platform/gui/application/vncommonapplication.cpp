@@ -79,13 +79,18 @@ int vnCommonApplication::main()
 
 void vnCommonApplication::afterFirstShow()
 {
+    // A window closed before the event loop ran has nothing left to start.
     auto* window = qobject_cast<vnSteuerMainWindow*>(mainWidget());
-    if (!window)
+    if (!window || !window->isVisible())
         return;
     window->doAfterShowMainWindow();
+    // The case named on the command line opens after everything the start
+    // of the mode selection has queued, so that nothing of it replaces the
+    // case.
     const QString caseFile = caseFileArgument();
     if (!caseFile.isEmpty())
-        window->LoadProject(caseFile, 0, false);
+        QMetaObject::invokeMethod(
+            window, [window, caseFile] { window->LoadProject(caseFile, 0, false); }, Qt::QueuedConnection);
 }
 
 QString vnCommonApplication::caseFileArgument() const

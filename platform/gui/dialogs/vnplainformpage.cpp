@@ -11,10 +11,6 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
     heading->setObjectName(QStringLiteral("formTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setText(title);
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-    font.setBold(true);
-    heading->setFont(font);
     auto* path = new QLabel(this);
     path->setObjectName(QStringLiteral("formPath"));
     path->setTextFormat(Qt::PlainText);

@@ -72,5 +72,6 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
     GetFensterStack(1)->push(dialog);
     m_central->showDialog(dialog);
     vnOptionsGlobal::updateOptionData(DatenTyp(path), lastDialogKey, OptionStore::filePropertiesSection());
+    emit dialogOpened(path);
     return dialog;
 }

@@ -39,6 +39,10 @@ public:
     // with the case; empty when none was opened.
     QString getLastDlgPath() const;
 
+signals:
+    // A dialog was opened and shows in the work area.
+    void dialogOpened(QString dlgPath);
+
 private:
     QString resolvePath(const QString& dlgPath) const;
 

@@ -6,6 +6,7 @@
 #include "core/case/steuer.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/recent/recentprojectlist.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/vnfiledialog.h"
@@ -284,6 +285,12 @@ int vnProjectMainWindow::command(vnCommandEvt* evt)
     return vnCommonMainWindow::command(evt);
 }
 
+void vnProjectMainWindow::restartModeSelection(bool, bool)
+{
+}
+
 void vnProjectMainWindow::doAfterShowMainWindow()
 {
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("KeinFallAngelegt"), QStringLiteral("Private"));
+    restartModeSelection(true, true);
 }

@@ -93,8 +93,14 @@ public:
     // command (AutoSave::command); the rest goes to the common base.
     int command(vnCommandEvt* evt) override;
 
+    // Starts the program's mode selection anew; the program's window
+    // overrides it (the base has no mode selection).
+    virtual void restartModeSelection(bool value, bool keep);
+
 public slots:
-    // Runs once after the window is first shown.
+    // Runs once after the window is first shown: no case exists yet
+    // ("Private"/"KeinFallAngelegt"), and the mode selection starts with the
+    // start page.
     virtual void doAfterShowMainWindow();
 
 protected:

@@ -60,6 +60,7 @@ bool vnNaviThemeView::selectNode(const QString& dlgPath)
         if (vn_isSameDlgPath((*it)->data(0, pathRole).toString(), dlgPath)) {
             const QSignalBlocker blocker(m_tree);
             m_tree->setCurrentItem(*it);
+            m_tree->scrollToItem(*it);
             return true;
         }
     }

@@ -8,6 +8,9 @@ vnNaviView::vnNaviView(QWidget* parent, vnNaviNodeFilter filter)
     : QWidget(parent), m_filter(std::move(filter))
 {
     setObjectName(QStringLiteral("vnNaviView"));
+    // The view marks the dialog that shows, however it was opened.
+    if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
+        connect(factory, &vnMainWidgetFactory::dialogOpened, this, &vnNaviView::selectNode);
 }
 
 vnNaviTreeBase_* vnNaviView::getTree() const

@@ -25,7 +25,7 @@ public:
     // The dialog path of the selected node; empty when none is selected.
     virtual QString selectedDlgPath() const = 0;
     // Selects the node of the path without opening it; false when the view
-    // does not show it.
+    // does not show it. The view selects each dialog the work area opens.
     virtual bool selectNode(const QString& dlgPath) = 0;
 
     // The order mode of the navigation views ("sp": the other product's

@@ -384,6 +384,10 @@ private slots:
         // The same node again keeps the open page.
         choose(view, QStringLiteral("Unternehmensdaten"));
         QCOMPARE(topDialog(), page);
+        // A dialog opened elsewhere is marked in the view.
+        view->selectNode(QStringLiteral("KONT[B]"));
+        window.mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("DEFAULTDLG"));
+        QCOMPARE(view->selectedDlgPath(), QStringLiteral("KONT[M]\\STAMM001"));
 
         // The mode's tree follows a switch; the filter still applies.
         KVO::Project::setCurrentModi(0x100);

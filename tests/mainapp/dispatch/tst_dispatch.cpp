@@ -61,11 +61,12 @@ public:
     QList<int> received;
 };
 
-// The main window with a view controller of the test's choosing.
+// The main window with a view controller of the test's choosing (none at
+// first).
 class TestWindow : public vnFhoMainWindow
 {
 public:
-    TestWindow() : vnFhoMainWindow(nullptr, {}) {}
+    TestWindow() : vnFhoMainWindow(nullptr, {}) { destroyViewController(); }
 
     RecordingViewController* installViewController(int answer)
     {

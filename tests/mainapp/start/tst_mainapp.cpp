@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(vnCommonApplication::commonMainWidget(), window);
         QCOMPARE(window->qt_metacast("vnFhoMainWindow"), static_cast<void*>(window));
         QCOMPARE(window->qt_metacast("vnSteuerMainWindow"), static_cast<void*>(window));
-        QVERIFY(!window->getViewControllerBase());
+        QVERIFY(window->getViewControllerBase());
         QCOMPARE(window->property("plhmode").toInt(), 0);
         QVERIFY(!window->setProperty("plhmode", 1));
         QCOMPARE(window->property("plhmode").toInt(), 0);

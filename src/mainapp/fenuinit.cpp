@@ -1,0 +1,265 @@
+// Life cycle of the main window for a program mode: initialisation, the
+// navigation view, the staged clean-up, the quit preparation, the refresh
+// after a GUI rebuild and the work done once the window is first shown.
+
+#include "mainapp/fenu.h"
+
+#include "accounts/booking/bookingfactory.h"
+#include "base/log/vnlog.h"
+#include "core/case/lockfile.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/cloud/vncloudaccessmanager.h"
+#include "core/global/globalinst.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/mainwindow/autosave.h"
+#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/navigation/vnnavithemebarview.h"
+#include "gui/navigation/vnnavithemeview.h"
+#include "gui/navigation/vnnavitoolboxview.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/ribbon/vnribbonview.h"
+#include "gui/style/vnstyle.h"
+#include "imports/tree/vnimporttree.h"
+#include "mandverw/mvdependentprograms.h"
+#include "services/files/temporarilyfilestrash.h"
+#include "services/finance/overview/tolmbankingplugin.h"
+#include "steuer/mainfilter.h"
+
+namespace {
+
+// The viewer of the direct form entry; while it shows, the navigation view stays.
+const int formEntryViewer = 17;
+// The viewer of the print pages.
+const int printViewer = -2;
+// Values of the option "DlgViewer" that choose the navigation view.
+const int toolBoxViewer = 16;
+const int themeBarViewer = 64;
+// Modes that always show the theme view: the cash-basis profit and the
+// client management.
+const unsigned long themeViewModes = 0x4000200;
+// The trash of the files shown to the user for a while.
+const int viewedFilesTrash = 1;
+// The banking plug-in of the booking factory.
+const int bankingPlugin = 0;
+const unsigned saveCommand = 3063;
+// The command an auto-save posts when a save falls due.
+const int autoSaveCommand = 3182;
+
+// The nodes the navigation offers: the root, everything in the
+// determination return, otherwise what the case's main filter admits.
+bool naviNodeFilter(const vnNaviBaseNode& node)
+{
+    if (node.getId() == 0 || KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY))
+        return true;
+    return isFilterNodeVisible(node.getId());
+}
+
+vnNaviView* makeNaviView(QWidget* parent)
+{
+    if ((vn_isAnyTest() && !GetGlobal()->isNUVVersion()) || KVO::Project::isModiActive(themeViewModes))
+        return new vnNaviThemeView(parent, naviNodeFilter);
+    const DatenTyp viewer = vnOptionsGlobal::getOptionData(QStringLiteral("DlgViewer"));
+    if (viewer.toInt() == toolBoxViewer)
+        return new vnNaviToolBoxView(parent, naviNodeFilter);
+    if (viewer.toInt() == themeBarViewer)
+        return new vnNaviThemeBarView(parent, naviNodeFilter);
+    return new vnNaviThemeView(parent, naviNodeFilter);
+}
+
+} // namespace
+
+void vnFhoMainWindow::init()
+{
+    if (vnCommonApplication* app = vn_getCommonApplication())
+        app->readSettings();
+    vn_refreshStyle();
+    if (GetGlobal()->isNUVVersion() && !vnOptionsGlobal::isProg(QStringLiteral("NV_MV*"))
+        && (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI"))))
+        vnOptionsGlobal::updateOptionData(DatenTyp(themeBarViewer), QStringLiteral("DlgViewer"));
+    if (vn_isAnyTest() || (m_viewController && !m_viewController->existViewer(formEntryViewer)))
+        deleteMainNaviView();
+    if (vnNaviTreeBase_* tree = vnNaviTree_::getTree()) {
+        tree->clear();
+        vn_setNaviTree(tree);
+    }
+    if (vn_isAnyTest() || (m_viewController && m_viewController->currentViewerType() != formEntryViewer)) {
+        createMainNaviView();
+        if (vnNaviView* view = getMainNaviView())
+            view->hide();
+    }
+    m_editMenuFlag = 0;
+    m_xmlImportState = 0;
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
+        steuer->clearMainFilter();
+        steuer->clearSubFilter();
+    }
+    resetDefaultViewer(false);
+    setFName(QString());
+    setMainCaption();
+    AutoSave::initAutoSave(autoSaveCommand);
+    updateLastProject(QString());
+    KVO::BookingFactory::instance()->addPlugin(bankingPlugin, new KVO::TolmBankingPlugin);
+}
+
+void vnFhoMainWindow::createMainNaviView()
+{
+    if (getMainNaviView())
+        return;
+    vnNaviBaseNode::setOrderMode(vn_getOrderMode());
+    setMainNaviView(makeNaviView(this));
+}
+
+void vnFhoMainWindow::resetModeSelectionState()
+{
+    m_modiSelFromStart = false;
+    m_modiSelMode = PROGRAM_MODE(0);
+    m_modiSelPrevMode = PROGRAM_MODE(0);
+    m_modiSelShow = false;
+    m_modiSelMainFilter = -1;
+    m_modiSelSubFilter = -1;
+}
+
+void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
+{
+    const bool closing = stage == 0;
+    const bool afterSwitch = stage == 1;
+    const bool beforeSwitch = stage == 2;
+    if ((closing || afterSwitch) && m_importTree) {
+        vn_logInfo(QStringLiteral("delete ImportTree"));
+        deleteImportTree();
+    }
+    if (!keep && (closing || beforeSwitch)) {
+        vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
+        AutoSave::cleanUpAutoSave();
+        vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
+        LockFile::cleanUpLockFile();
+        KvoServices::TemporarilyFilesTrash::instance()->cleanup(viewedFilesTrash, false);
+    }
+    if ((closing || afterSwitch) && m_importTreeDialog) {
+        vn_logInfo(QStringLiteral("ImportTreeDialog->close(false);"));
+        m_importTreeDialog->close(false);
+        m_importTreeDialog = nullptr;
+    }
+    if (afterSwitch && m_viewController) {
+        vn_logInfo(QStringLiteral("control->reset(true);"));
+        m_viewController->reset(true);
+    }
+    if (!keep && (closing || beforeSwitch)) {
+        if (!isMVMode()) {
+            vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
+            if (vnCommonApplication* app = vn_getCommonApplication())
+                app->saveSettings(false);
+        }
+        KVO::BookingFactory::instance()->clear();
+    }
+    if (afterSwitch) {
+        vn_logInfo(QStringLiteral("neuesProjekt();"));
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+    }
+}
+
+void vnFhoMainWindow::destroyViewController()
+{
+    delete m_viewController;
+    m_viewController = nullptr;
+}
+
+int vnFhoMainWindow::prepareQuitWithoutInteraction()
+{
+    // Programs that depend on this one keep it running before anything of
+    // the case is touched.
+    if (vn_checkDependentPrograms() != 0)
+        return 1;
+    Verwaltung* stack = GetFensterStack(1);
+    if (stack->GetTop())
+        stack->KillAll();
+    checkPlanspielModus(true);
+    if (m_viewController)
+        m_viewController->deleteViewer(printViewer);
+
+    bool stop = false;
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    const bool changed = steuer && steuer->SichernNoetig() != 0;
+    if (AutoSave::autoSaveTime() != QTime(0, 0)) {
+        // With auto-save on, a named or changed case is saved without a question.
+        if (!getFName(0).isEmpty() || changed) {
+            vnCommandEvt evt(this, saveCommand);
+            stop = save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
+            if (!stop)
+                cleanUpStage(0, false);
+        }
+    } else if (changed) {
+        const vnWarning question(this, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
+                                 GetGlobal()->getProgModeName(), 3);
+        if (question.isYes()) {
+            vnCommandEvt evt(this, saveCommand);
+            stop = save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
+        } else {
+            stop = question.isCancel();
+        }
+        if (!stop)
+            steuer->ClearSichernNoetig();
+    }
+
+    closeCloudFile();
+    if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
+        if (cloud->isLoggedIn())
+            cloud->logout();
+    }
+    return stop ? 1 : vnSteuerMainWindow::prepareQuitWithoutInteraction();
+}
+
+void vnFhoMainWindow::refreshAfterRebuild()
+{
+    if (vnOptionsGlobal::getOption(QStringLiteral("Formularerfassung2")))
+        updateNaviTree();
+    else
+        rebuildNaviView();
+    m_editMenuFlag = 0;
+    GetGlobal()->ClearRebuildGUI();
+    if (m_viewController && !m_viewController->existViewer(printViewer) && !m_viewController->existViewer(0))
+        m_viewController->selectDefaultViewer(false, false);
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), QStringLiteral("Private"));
+}
+
+void vnFhoMainWindow::doAfterShowMainWindow()
+{
+    vnSteuerMainWindow::doAfterShowMainWindow();
+    connect(this, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, this,
+            &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
+    QObject* ribbon = nullptr;
+    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR")))
+        ribbon = vnRibbonToolbarView::getInstance();
+    else if (vnRibbonView* view = vnRibbonView::getInstance())
+        ribbon = view->getTabWidget();
+    if (ribbon) {
+        connect(ribbon, SIGNAL(tolmWebClicked(const QRect&)), this, SLOT(showCloudRibbonFlyout(const QRect&)),
+                Qt::UniqueConnection);
+        connect(this, &vnFhoMainWindow::logoutCloudStep1Finished, this, &vnFhoMainWindow::logoutCloudStep2,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+    if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
+        connect(cloud, &vnCloudAccessManager::userLoggedIn, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        connect(cloud, &vnCloudAccessManager::userLoggedOut, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+}
+
+void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
+{
+    if (!keep) {
+        vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
+        AutoSave::cleanUpAutoSave();
+        AutoSave::initAutoSave(autoSaveCommand);
+        vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
+        LockFile::cleanUpLockFile();
+    }
+    handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
+}

@@ -1,0 +1,48 @@
+// Reopening the last case. The offer to open the case in the next year's
+// program, the forced takeover of earlier-year data and the alignment of the
+// guide with the case come with the rest of this operation; here the case
+// opens in its own program mode.
+
+#include "mainapp/fenu.h"
+
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/ini/fenuini.h"
+#include "core/options/vnoptionsglobal.h"
+#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/message/vnmessagebox.h"
+
+namespace {
+
+const unsigned saveCommand = 3063;
+
+} // namespace
+
+int vnFhoMainWindow::reloadLastProject(const QString& path)
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (steuer && steuer->SichernNoetig() != 0) {
+        const vnWarning question(
+            this, QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?"), false,
+            QStringLiteral("Achtung"), 3);
+        if (question.isCancel())
+            return -1;
+        if (question.isYes()) {
+            vnCommandEvt evt(this, saveCommand);
+            save(&evt, ProjektIndex::activeIndex(), 0, QString());
+        }
+    }
+    if (m_viewController)
+        m_viewController->setDefaultViewer(-1);
+    const QString file = path.isEmpty() ? FenuIni().getString(QStringLiteral("LastProject")) : path;
+    if (file.isEmpty())
+        return 0;
+    m_modiSelPrevMode = PROGRAM_MODE(HortelProjectInfo(file).getModiToLoadWithAbs());
+    const bool switched = switchModeTo(m_modiSelPrevMode, 0);
+    LoadProject(file, 0, false);
+    if (switched)
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), QStringLiteral("Private"));
+    updateGui(6);
+    return switched ? 1 : 0;
+}

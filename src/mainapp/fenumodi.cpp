@@ -1,0 +1,762 @@
+// Program mode selection: the steps of handelModiSelection, its variant for
+// the ribbon and start-centre interface, the start of a mode together with an
+// action (slotHandleModiSelection) and the switch of the window to a mode.
+
+#include "mainapp/fenu.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/casepassword.h"
+#include "core/case/fallinfo.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/cloud/vntolmcloudutils.h"
+#include "core/errors/vnerrorexception.h"
+#include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
+#include "core/params/programvariant.h"
+#include "core/params/startcode.h"
+#include "core/project/project.h"
+#include "core/recent/recentprojectlist.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/vnpassword.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/ribbon/vnribbonview.h"
+#include "gui/util/vnkeyboard.h"
+#include "imports/plh/vnplhimport.h"
+#include "mainapp/startwizardstub.h"
+#include "mainapp/vers.h"
+#include "services/message/message.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <initializer_list>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+
+namespace {
+
+const char* const source = "mainapp/fenumodi";
+
+// Steps of a selection (the first argument of handelModiSelection).
+enum SelectionStep : ulong { StartSelection = 0, ModeChosen = 1, ActionChosen = 2, PerformSwitch = 99 };
+
+// Answers and actions of a selection, and the commands they post.
+enum : ulong {
+    CancelSelection = 901,
+    CaseStartWizard = 955,
+    StartMode = 933,
+    CashBookImport = 1214,
+    ModeOnly = 1293,
+    SampleCase = 1304,
+    NewCaseOrTakeover = 1311,
+    OpenCaseFile = 1315,
+    ReopenLastCase = 1316,
+    ImportFromOnlineProduct = 1334,
+    ImportFromOtherProgram = 1335,
+    TakeoverFromSelection = 1338,
+    BatchTakeover = 1339,
+    FetchPrefilledData = 1430,
+    NewCase = 3060,
+    OpenCase = 3061,
+    SaveCase = 3063,
+    Quit = 3068,
+    CloseCase = 3079,
+};
+
+// Answers of the help-association connector.
+enum ConnectorAction { ConnectorNewCase = 1, ConnectorOpen = 2, ConnectorTakeover = 3, ConnectorTakeoverChosen = 4 };
+
+// The wizard at the start of a case finished.
+const int wizardFinished = 16;
+// The connector's error that ends the program.
+const int connectorFatalError = 0x40;
+// The kind of case information stored when a mode starts with a case.
+const int caseStartInfo = 5;
+
+const QString privateSection = QStringLiteral("Private");
+const QString noCaseYetKey = QStringLiteral("KeinFallAngelegt");
+const QString handedOverFileKey = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
+
+bool isComponent(const char* name)
+{
+    return vnOptionsGlobal::isComponent(QLatin1String(name));
+}
+
+bool hasToolbar()
+{
+    return isComponent("COMPONENTSDB_OPTION_FEAT_TOOLBAR");
+}
+
+bool isRibbonOrStartCentre()
+{
+    return isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE");
+}
+
+DatenTyp privateOption(const QString& key)
+{
+    return vnOptionsGlobal::getOptionData(key, privateSection);
+}
+
+void setPrivateOption(const QString& key, const DatenTyp& value)
+{
+    vnOptionsGlobal::updateOptionData(value, key, privateSection);
+}
+
+void setSessionOption(const QString& key, const DatenTyp& value)
+{
+    vnOptionsGlobal::updateOptionDataNotPersistent(value, key, privateSection);
+}
+
+bool usesStartCentreWindow()
+{
+    return privateOption(QStringLiteral("UseStartcenter")).toInt() != 0;
+}
+
+// No case was created yet: the option is set and not 0.
+bool noCaseYet()
+{
+    return vnOptionsGlobal::getOption(noCaseYetKey, privateSection) && privateOption(noCaseYetKey).toInt() != 0;
+}
+
+bool isOneOf(ulong value, std::initializer_list<ulong> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+bool isSingleMode(unsigned long mode)
+{
+    return mode != 0 && (mode & (mode - 1)) == 0;
+}
+
+QWidget* mainWidget()
+{
+    return vnCommonApplication::commonMainWidget();
+}
+
+void postToMainWidget(ulong id)
+{
+    if (QWidget* widget = mainWidget())
+        PostQtWmCommand(*widget, unsigned(id));
+}
+
+void invokeOnMainWidget(const char* member)
+{
+    if (QWidget* widget = mainWidget())
+        QMetaObject::invokeMethod(widget, member, Qt::QueuedConnection);
+}
+
+void setFromBackstage(const char* value)
+{
+    if (QWidget* widget = mainWidget())
+        widget->setProperty("fromBackstage", QString::fromLatin1(value));
+}
+
+void showTabQueued(QObject* view)
+{
+    if (view)
+        QMetaObject::invokeMethod(view, "showTab", Qt::QueuedConnection, Q_ARG(int, 1));
+}
+
+void focusCentralWidgetQueued()
+{
+    if (vnCommonMainWindow* window = vn_getCommonMainWindow()) {
+        if (QWidget* central = window->centralWidget())
+            QMetaObject::invokeMethod(central, "setFocus", Qt::QueuedConnection);
+    }
+}
+
+// The main window does not repaint while the mode changes behind the
+// start page; with the start centre as a window of its own it is hidden
+// anyway.
+class UpdateBlocker
+{
+public:
+    explicit UpdateBlocker(QWidget* widget) : m_widget(usesStartCentreWindow() ? nullptr : widget)
+    {
+        if (m_widget)
+            m_widget->setUpdatesEnabled(false);
+    }
+    ~UpdateBlocker()
+    {
+        if (m_widget)
+            m_widget->setUpdatesEnabled(true);
+    }
+    UpdateBlocker(const UpdateBlocker&) = delete;
+    UpdateBlocker& operator=(const UpdateBlocker&) = delete;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+} // namespace
+
+bool isNaviMode8()
+{
+    return vnOptionsGlobal::getOption(QStringLiteral("NaviMode"))
+           && vnOptionsGlobal::isOptionData(DatenTyp(8), QStringLiteral("NaviMode"));
+}
+
+int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
+{
+    if (isRibbonOrStartCentre() && startUp == 1)
+        return startModeSelectionForRibbon(cmd);
+    if (startUp != -1)
+        resetModeSelectionStep(startUp != 0, cmd != 0, ProjektIndex::activeIndex());
+    switch (level) {
+    case StartSelection: return startSelectionStep(MandantenModus_);
+    case ModeChosen: return modeChosenStep(cmd, startUp);
+    case ActionChosen: return actionChosenStep(cmd, startUp, MandantenModus_);
+    case PerformSwitch: return performSwitchStep(cmd);
+    default: return 0;
+    }
+}
+
+void vnFhoMainWindow::resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot)
+{
+    m_modiSelFromStart = fromStart;
+    m_modiSelMode = PROGRAM_MODE(0);
+    m_modiSelPrevMode = KVO::Project::getCurrentModi();
+    m_modiSelShow = show;
+    m_modiSelMainFilter = -1;
+    m_modiSelSubFilter = -1;
+    setFName(QString());
+    if (m_viewController) {
+        m_viewController->deleteViewer(0);
+        m_viewController->reset(true);
+    }
+    vn_neuesProjekt(slot);
+    setMainCaption();
+}
+
+int vnFhoMainWindow::startSelectionStep(int fourth)
+{
+    if (!m_modiSelShow)
+        return handelModiSelection(PerformSwitch, 0, -1, fourth);
+    if (isRibbonOrStartCentre()) {
+        const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+        const bool allowance = program_is() == 3
+                               || (program_is() == 17 && parameters
+                                   && parameters->getProgramModeFromTaxMode() == PROGRAM_MODE::FREIBETRAG);
+        if (isComponent("COMPONENTSDB_OPTION_FEAT_MENUE"))
+            buildMenu();
+        return handelModiSelection(ModeChosen, allowance ? PROGRAM_MODE::FREIBETRAG : PROGRAM_MODE::EST, -1, 0);
+    }
+    handelModiSelection(ModeChosen, m_modiSelMode, -1, 0);
+    return 0;
+}
+
+int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
+{
+    setPrivateOption(noCaseYetKey, DatenTyp(0));
+    if (value == CancelSelection) {
+        if (m_modiSelFromStart) {
+            if (QWidget* widget = mainWidget())
+                SendQtWmCommand(*widget, Quit);
+        } else {
+            handelModiSelection(PerformSwitch, 0, -1, 0);
+        }
+        return 0;
+    }
+    if (value == ReopenLastCase) {
+        reloadLastProject(QString());
+        setMainCaption();
+        return 0;
+    }
+    m_modiSelMode = PROGRAM_MODE(value);
+    vnPlhImport* connector = vnPlhImport::instance();
+    if (connector->isConnected() && value != PROGRAM_MODE::MODUS_AUS_DATEI) {
+        exchangePlhPersData(1);
+        emit signal_setMandantText(connector->getMandantInfo(0));
+        switch (connector->getAction(m_modiSelMode)) {
+        case ConnectorNewCase: return handelModiSelection(ActionChosen, NewCase, startUp, 0);
+        case ConnectorOpen: return handelModiSelection(ActionChosen, OpenCase, -1, 0);
+        case ConnectorTakeover: return handelModiSelection(ActionChosen, NewCaseOrTakeover, -1, 0);
+        default: break;
+        }
+    }
+    if (vn_queryKeyboardModifiers() & Qt::ControlModifier)
+        return handelModiSelection(PerformSwitch, 1, -1, 0);
+    return 0;
+}
+
+int vnFhoMainWindow::actionChosenStep(ulong action, int startUp, int fourth)
+{
+    setPrivateOption(noCaseYetKey, DatenTyp(0));
+    const bool startVariant = m_modiSelFromStart || KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI)
+                              || isBackStageActive();
+    auto start = [this] { return handelModiSelection(PerformSwitch, 1, -1, 0); };
+    auto postAndStart = [&start](ulong id) {
+        postToMainWidget(id);
+        return start();
+    };
+    switch (action) {
+    case CancelSelection: return handelModiSelection(ModeChosen, CancelSelection, startUp, fourth);
+    case StartMode: return start();
+    case CaseStartWizard: return runCaseStartWizard();
+    case CashBookImport:
+    case SampleCase:
+    case OpenCaseFile:
+    case TakeoverFromSelection:
+    case BatchTakeover: return postAndStart(action);
+    case NewCaseOrTakeover: return postAndStart(startVariant ? TakeoverFromSelection : NewCaseOrTakeover);
+    case OpenCase: return postAndStart(startVariant ? OpenCaseFile : OpenCase);
+    case ReopenLastCase:
+        start();
+        reopenHandedOverCase();
+        setPrivateOption(handedOverFileKey, DatenTyp(QString()));
+        if (isRibbonOrStartCentre())
+            updateGui(110);
+        return 1;
+    case ImportFromOnlineProduct:
+    case ImportFromOtherProgram:
+    case NewCase: {
+        prepareNewCase(action);
+        const int result = start();
+        if (action == NewCase)
+            storeCaseStartInfo();
+        return result;
+    }
+    default: return 0;
+    }
+}
+
+int vnFhoMainWindow::runCaseStartWizard()
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    GlobalInst* global = GetGlobal();
+    // The filters and the reduction kind come back unless the wizard finishes.
+    const int mainFilter = steuer ? steuer->getMainFilter() : -1;
+    const int subFilter = steuer ? steuer->getSubFilter() : -1;
+    const int reductionKind = global->WelcherFreibetrag();
+    if (steuer) {
+        steuer->clearMainFilter();
+        steuer->clearSubFilter();
+    }
+    global->SetWelcherFreibetrag(-1);
+    if ((m_modiSelMode & PROGRAM_MODE::EST_MODUL) && !global->isNUVVersion()
+        && startWizardStub(vnCommonApplication::appMainWidget(false), 0) == wizardFinished) {
+        rememberCaseFilters();
+        return handelModiSelection(PerformSwitch, 1, -1, 0);
+    }
+    if (steuer) {
+        steuer->setMainFilter(mainFilter);
+        steuer->setSubFilter(subFilter);
+    }
+    global->SetWelcherFreibetrag(reductionKind);
+    return 0;
+}
+
+void vnFhoMainWindow::rememberCaseFilters()
+{
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    m_modiSelMainFilter = steuer ? steuer->getMainFilter() : -1;
+    m_modiSelSubFilter = steuer ? steuer->getSubFilter() : -1;
+    m_modiSelFreibetrag = GetGlobal()->WelcherFreibetrag();
+}
+
+void vnFhoMainWindow::prepareNewCase(ulong action)
+{
+    const bool incomeTax = (m_modiSelMode & PROGRAM_MODE::EST_MODUL) != 0;
+    if ((incomeTax && isNaviMode8()) || !(m_modiSelMode & PROGRAM_MODE::EST_MODUL_FREIBETRAG)) {
+        storeCaseStartInfo();
+        return;
+    }
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
+        steuer->clearMainFilter();
+        steuer->clearSubFilter();
+    }
+    GetGlobal()->SetWelcherFreibetrag((m_modiSelMode & PROGRAM_MODE::FREIBETRAG) ? 0 : -1);
+    rememberCaseFilters();
+    const QVariant prefilled = property("newvast");
+    if (prefilled.isValid() && prefilled.toBool()) {
+        setProperty("newvast", false);
+        PostQtWmCommand(*this, FetchPrefilledData);
+    } else if (action == ImportFromOnlineProduct || action == ImportFromOtherProgram) {
+        PostQtWmCommand(*this, unsigned(action));
+    }
+    storeCaseStartInfo();
+}
+
+void vnFhoMainWindow::storeCaseStartInfo()
+{
+    vn_SaveFallInfo(QString(), caseStartInfo, nullptr, ProjektIndex::activeIndex());
+}
+
+int vnFhoMainWindow::performSwitchStep(ulong value)
+{
+    const PROGRAM_MODE target = value != 0 ? m_modiSelMode : m_modiSelPrevMode;
+    enterMode(target, 0);
+    giveSavedFiltersToCase();
+    applyPlhStartAction();
+    updateGui(110);
+    setMainCaption();
+    emit signal_rebuildNaviView();
+    return 0;
+}
+
+void vnFhoMainWindow::enterMode(PROGRAM_MODE mode, int flag)
+{
+    const PROGRAM_MODE previous = KVO::Project::getCurrentModi();
+    GetGlobal()->SetRebuildGUI();
+    KVO::Project::setCurrentModi(0);
+    if (!switchModeTo(mode, flag)) {
+        // The window stays in the mode it had; it never stays without one.
+        KVO::Project::setCurrentModi(previous);
+        vn_logWarning(QStringLiteral("Programmmodus 0x%1 nicht gestartet, es bleibt 0x%2")
+                          .arg(ulong(mode), 0, 16)
+                          .arg(ulong(previous), 0, 16));
+    }
+}
+
+void vnFhoMainWindow::giveSavedFiltersToCase()
+{
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
+        steuer->setMainFilter(m_modiSelMainFilter);
+        steuer->setSubFilter(m_modiSelSubFilter);
+    }
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY))
+        GetGlobal()->SetWelcherFreibetrag(m_modiSelFreibetrag);
+}
+
+bool vnFhoMainWindow::applyPlhStartAction()
+{
+    vnPlhImport* connector = vnPlhImport::instance();
+    if (!connector->isConnected())
+        return false;
+    const bool newCase = connector->getPlhAction() == ConnectorNewCase;
+    setPrivateOption(QStringLiteral("PlhStartStatus"), DatenTyp(newCase ? 1 : 0));
+    if (newCase)
+        exchangePlhPersData(2);
+    emit signal_setMandantText(connector->getMandantInfo(0));
+    return newCase;
+}
+
+void vnFhoMainWindow::exchangePlhPersData(int direction)
+{
+    try {
+        vnPlhImport::instance()->UpdatePersData(0, direction);
+    } catch (const vnErrorException& error) {
+        KvoServices::Message::message(
+            nullptr, QStringLiteral("Fehler"),
+            QStringLiteral("Der Datenaustausch mit PLH konnte nicht durchgeführt werden aufgrund folgenden Fehlers:\n")
+                + error.text());
+        if (error.errorCode() == connectorFatalError)
+            QMetaObject::invokeMethod(qApp, "quit", Qt::QueuedConnection);
+    }
+}
+
+int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
+{
+    m_modiSelFreibetrag = 0;
+    resetModeSelectionStep(true, value != 0, ProjektIndex::defaultIndex());
+    const bool plhOrMv = isPLHConnectedOrMVMode();
+    const bool markNoCase = !usesStartCentreWindow() && !plhOrMv;
+    if (markNoCase)
+        setPrivateOption(noCaseYetKey, DatenTyp(1));
+
+    bool startModeTaken = false;
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    if (!plhOrMv && parameters && !parameters->getStartModus().isEmpty()) {
+        unsigned long mode = vn_getProgrammmodeForStartcode(parameters->getStartModus());
+        if (mode == PROGRAM_MODE::EST && vnOptionsGlobal::isProg(QStringLiteral("DU_ROZEZOZI*")))
+            mode = PROGRAM_MODE::EST_KORVENNA;
+        if (mode != 0) {
+            m_modiSelPrevMode = PROGRAM_MODE(mode);
+            startModeTaken = true;
+        }
+    }
+
+    enterMode(m_modiSelPrevMode, 1);
+    if (markNoCase)
+        setPrivateOption(noCaseYetKey, DatenTyp(1));
+    giveSavedFiltersToCase();
+    const bool connectorNewCase = applyPlhStartAction();
+    updateGui(110);
+    emit signal_rebuildNaviView();
+
+    if (startModeTaken) {
+        storeCaseStartInfo();
+        setPrivateOption(QStringLiteral("UeberspringeFrageNachNeuemProjekt"), DatenTyp(0));
+        PostQtWmCommand(*this, NewCase);
+    }
+
+    if (connectorNewCase)
+        return continueConnectorStart();
+    if (noCaseYet()) {
+        if (usesStartCentreWindow()) {
+            showBackStageQueued();
+        } else {
+            showBackStage();
+            if (QWidget* widget = mainWidget())
+                QMetaObject::invokeMethod(widget, "backstageAction", Qt::QueuedConnection,
+                                          Q_ARG(QString, QStringLiteral("Backstage.setFocus")));
+        }
+        return 0;
+    }
+    if (hasToolbar()) {
+        showTabQueued(vnRibbonToolbarView::getInstance());
+    } else {
+        closeBackStage();
+        showTabQueued(vnRibbonView::getInstance());
+    }
+    return 0;
+}
+
+// The connector started a new case: it may choose how to go on.
+int vnFhoMainWindow::continueConnectorStart()
+{
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    const bool allowance = program_is() == 3
+                           || (program_is() == 17 && parameters
+                               && parameters->getProgramModeFromTaxMode() == PROGRAM_MODE::FREIBETRAG);
+    const PROGRAM_MODE proposed = allowance ? PROGRAM_MODE::FREIBETRAG : m_modiSelPrevMode;
+    if (property("PLH_CREATE_NEU_AFTER_DUE").toBool()) {
+        setProperty("PLH_CREATE_NEU_AFTER_DUE", false);
+    } else {
+        int choice = vnPlhImport::instance()->getActionChoose(proposed);
+        if (choice == ConnectorTakeoverChosen)
+            choice = ConnectorTakeover;
+        if (choice == ConnectorOpen || choice == ConnectorTakeover) {
+            m_modiSelMode = proposed;
+            return handelModiSelection(ActionChosen, choice == ConnectorOpen ? OpenCase : NewCaseOrTakeover, -1, 0);
+        }
+    }
+    setPrivateOption(noCaseYetKey, DatenTyp(0));
+    updateGui(22);
+    updateGui(150);
+    refreshToolbarAndStartPage(1, "closeBackStage", source, __LINE__);
+    if (!hasToolbar() && isRibbonOrStartCentre())
+        showTabQueued(vnRibbonView::getInstance());
+    if (m_viewController)
+        m_viewController->setDefaultViewer(-1);
+    rebuildNaviView();
+    return 0;
+}
+
+void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString)
+{
+    // The step closes the dialogs and lets queued events run; a selection
+    // that arrives meanwhile would switch under the running one.
+    if (m_modiSelInProgress) {
+        vn_logWarning(QStringLiteral("Programmmodus-Auswahl (0x%1, %2) verworfen: eine Auswahl läuft noch")
+                          .arg(ulong(modi), 0, 16)
+                          .arg(command));
+        return;
+    }
+    const QScopedValueRollback<bool> inProgress(m_modiSelInProgress, true);
+    setSessionOption(QStringLiteral("PasswortAbgefragt"), DatenTyp(0));
+    setFromBackstage("0");
+    if (checkPlanspielModus(false))
+        return;
+    if (command == ReopenLastCase && !checkIfDifferentFile(privateOption(handedOverFileKey).toQString())) {
+        refreshForOpenCase();
+        return;
+    }
+    if (isOneOf(command, {NewCase, CloseCase, ReopenLastCase, ImportFromOtherProgram, ImportFromOnlineProduct})
+        && !saveBeforeModeStart())
+        return;
+    if (isOneOf(command, {NewCase, ReopenLastCase, NewCaseOrTakeover, TakeoverFromSelection, BatchTakeover,
+                          SampleCase, ImportFromOtherProgram, ImportFromOnlineProduct}))
+        toggleFormViewer();
+    if (isOneOf(command, {NewCase, NewCaseOrTakeover, TakeoverFromSelection, BatchTakeover, SampleCase, CloseCase,
+                          ImportFromOtherProgram, ImportFromOnlineProduct, ReopenLastCase}))
+        closeCloudFile();
+    if (isOneOf(command, {NewCase, ReopenLastCase, NewCaseOrTakeover, SampleCase, ImportFromOtherProgram,
+                          ImportFromOnlineProduct}))
+        setFromBackstage("1");
+    if (command == SampleCase) {
+        if (QWidget* widget = mainWidget())
+            widget->setProperty("musterfallFromBackstage", true);
+    }
+    const PROGRAM_MODE caseMode = modi != 0 ? modi : KVO::Project::getCurrentModi();
+    if (command == ImportFromOnlineProduct
+        || ((command == NewCase || command == ImportFromOtherProgram)
+            && (caseMode == PROGRAM_MODE::EST || caseMode == PROGRAM_MODE::EST_KORVENNA)))
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("Lotse"));
+    if (isOneOf(command, {ReopenLastCase, NewCaseOrTakeover, TakeoverFromSelection})) {
+        if (!askHandedOverCasePassword())
+            return;
+        if (command == TakeoverFromSelection)
+            setPrivateOption(QStringLiteral("DatenuebernahmeAusProgrammAuswahl"), DatenTyp(1));
+    }
+
+    const bool connectorDecides = GetGlobal()->isNUVVersion() && vnPlhImport::instance()->isConnected();
+    if (!connectorDecides && (modi == 0 || modi == KVO::Project::getCurrentModi()))
+        startActionInSameMode(command);
+    else if (command != 0)
+        startActionInMode(modi, command);
+}
+
+void vnFhoMainWindow::refreshForOpenCase()
+{
+    invokeOnMainWidget("updateToolbar");
+    if (hasToolbar()) {
+        showTabQueued(vnRibbonToolbarView::getInstance());
+        buildMenu();
+        activateWindow();
+    } else if (isRibbonOrStartCentre()) {
+        QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+    } else {
+        kvo_logAssert("mainapp/fenu", __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
+    }
+}
+
+bool vnFhoMainWindow::saveBeforeModeStart()
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (noCaseYet() || !steuer || steuer->SichernNoetig() == 0)
+        return true;
+    const vnWarning question(this, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
+                             GetGlobal()->getProgModeName(), 3);
+    if (question.isCancel())
+        return false;
+    if (question.isYes()) {
+        vnCommandEvt evt(this, SaveCase);
+        const int saved = save(&evt, ProjektIndex::activeIndex(), 0, QString());
+        // The file about to be opened becomes the last case; an empty option
+        // keeps the last case as it is.
+        const QString handedOver = privateOption(handedOverFileKey).toQString();
+        if (!handedOver.isEmpty())
+            FenuIni().writeString(QStringLiteral("LastProject"), handedOver);
+        if (saved == 0) {
+            setFromBackstage("1");
+            QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+            return false;
+        }
+    }
+    steuer->ClearSichernNoetig();
+    return true;
+}
+
+bool vnFhoMainWindow::askHandedOverCasePassword()
+{
+    setSessionOption(QStringLiteral("TempPasswort"), DatenTyp(QString()));
+    setSessionOption(QStringLiteral("PasswortAbgefragt"), DatenTyp(0));
+    const QString file = privateOption(handedOverFileKey).toQString();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return true;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const QMap<QString, DatenTyp> properties = HortelProjectInfo(path).getXmlInfo();
+    if (properties.value(CasePassword::kProtectionProperty).toQString() != CasePassword::kProtectionOn)
+        return true;
+    // Only the digest the file keeps is held for the load, never a password.
+    setSessionOption(QStringLiteral("TempPasswort"), properties.value(CasePassword::kDigestProperty));
+    const int answer = askPassword(this, QString());
+    if (answer == PasswordAccepted || answer == PasswordNotNeeded) {
+        setSessionOption(QStringLiteral("PasswortAbgefragt"), DatenTyp(1));
+        return true;
+    }
+    setSessionOption(QStringLiteral("TempPasswort"), DatenTyp(QString()));
+    if (vnTolmCloudUtils::isTolmCloudFall(path)) {
+        setFName(path);
+        closeCloudFile();
+        setFName(QString());
+    }
+    return false;
+}
+
+void vnFhoMainWindow::startActionInMode(PROGRAM_MODE modi, ulong command)
+{
+    const UpdateBlocker blocker(this);
+    GetFensterStack(1)->KillAll();
+    QCoreApplication::processEvents();
+    if (!qobject_cast<vnFhoMainWindow*>(mainWidget()))
+        return;
+    // The mode comes from a command, a link or a file: only a single mode
+    // that the edition offers is started.
+    if (!isSingleMode(modi) || !KVO::Project::isModiAvailible(modi)) {
+        setPrivateOption(handedOverFileKey, DatenTyp(QString()));
+        vn_logWarning(QStringLiteral("Programmmodus 0x%1 wird nicht angeboten").arg(ulong(modi), 0, 16));
+        KvoServices::Message::message(this, QStringLiteral("Hinweis"),
+                                      QStringLiteral("Dieser Programmteil ist in Ihrer Ausgabe nicht enthalten."));
+        return;
+    }
+    m_modiSelMode = modi;
+    if (command == ModeOnly)
+        handelModiSelection(ModeChosen, modi, -1, 0);
+    else
+        handelModiSelection(ActionChosen, command, -1, 0);
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
+        && (command == NewCaseOrTakeover || command == TakeoverFromSelection))
+        return;
+    invokeOnMainWidget("updateToolbar");
+    if (hasToolbar())
+        showTabQueued(vnRibbonToolbarView::getInstance());
+    else if (isRibbonOrStartCentre())
+        QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+    else
+        kvo_logAssert(source, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
+    focusCentralWidgetQueued();
+    if (m_viewController)
+        m_viewController->setDefaultViewer(-1);
+}
+
+void vnFhoMainWindow::startActionInSameMode(ulong command)
+{
+    if (command == 0)
+        return;
+    const UpdateBlocker blocker(this);
+    GetFensterStack(1)->KillAll();
+    postToMainWidget(command);
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
+        && (command == NewCaseOrTakeover || command == TakeoverFromSelection))
+        return;
+    invokeOnMainWidget("updateToolbar");
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EUE) || KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH))
+        return;
+    if (hasToolbar()) {
+        showTabQueued(vnRibbonToolbarView::getInstance());
+    } else if (isRibbonOrStartCentre()) {
+        if (vnPlhImport::instance()->isConnected())
+            QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+    } else {
+        kvo_logAssert(source, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
+    }
+    focusCentralWidgetQueued();
+}
+
+void vnFhoMainWindow::reopenHandedOverCase()
+{
+    QString file = privateOption(handedOverFileKey).toQString();
+    if (file.isEmpty())
+        file = RecentProjectList::path(1);
+    if (file.isEmpty()) {
+        vn_logInfo(QStringLiteral("Kein zuletzt verwendeter Fall zum Öffnen"));
+        return;
+    }
+    vnCommandEvt evt(this, ReopenLastCase);
+    evt.setStringValue(file);
+    MenuLastProject(&evt);
+}
+
+bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
+{
+    // A mode is one bit that the edition offers; the current mode is entered
+    // again only in client-management mode.
+    if (!isSingleMode(mode) || (mode == KVO::Project::getCurrentModi() && !isMVMode())
+        || !KVO::Project::isModiAvailible(mode))
+        return false;
+    emit modeAboutToChanged(mode);
+    cleanUpStage(2, flag != 0);
+    GetGlobal()->setRestartModi(mode);
+    setUpProgramMode();
+    setSessionOption(QStringLiteral("MainWindowInitInProgress"), DatenTyp(1));
+    init();
+    setSessionOption(QStringLiteral("MainWindowInitInProgress"), DatenTyp(0));
+    cleanUpStage(1, false);
+    setUpHelpFiles(KVO::Project::getCurrentModi());
+    return true;
+}
+
+bool vnFhoMainWindow::isBackStageActive() const
+{
+    const vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    return factory && factory->isBackStageActive();
+}
