@@ -434,6 +434,9 @@ private:
     bool saveBeforeModeStart();
     // False when the handed-over file's password was refused.
     bool askHandedOverCasePassword();
+    // False (with a log line, a message and the hand-over emptied) for a mode
+    // that is not one mode bit the edition offers.
+    bool acceptsRequestedMode(PROGRAM_MODE mode);
     void startActionInMode(PROGRAM_MODE modi, ulong command);
     void startActionInSameMode(ulong command);
     bool isBackStageActive() const;

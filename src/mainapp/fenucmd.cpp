@@ -105,6 +105,13 @@ const CommandRouteTable& vnFhoMainWindow::ownCommandRoutes()
              return 1;
          }},
         {{1314}, "restartModeSelection", nullptr},
+        // The most recent case, or the file the mode selection handed over.
+        {{1316},
+         "reopenHandedOverCase",
+         [](Window& window, vnCommandEvt*) {
+             window.reopenHandedOverCase();
+             return 1;
+         }},
         {{{1317, 1319}}, "neueDateiErzeugen", nullptr},
         {{1350, 1351}, "filterDlgPurForCurrentMode", nullptr},
         {{{1601, 1605}, 1615, 1616, 1679, 1681, 1682}, "vn_fenuHelp", nullptr},

@@ -467,7 +467,7 @@ int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
         unsigned long mode = vn_getProgrammmodeForStartcode(parameters->getStartModus());
         if (mode == PROGRAM_MODE::EST && vnOptionsGlobal::isProg(QStringLiteral("DU_ROZEZOZI*")))
             mode = PROGRAM_MODE::EST_KORVENNA;
-        if (mode != 0) {
+        if (mode != 0 && acceptsRequestedMode(PROGRAM_MODE(mode))) {
             m_modiSelPrevMode = PROGRAM_MODE(mode);
             startModeTaken = true;
         }
@@ -669,15 +669,8 @@ void vnFhoMainWindow::startActionInMode(PROGRAM_MODE modi, ulong command)
     QCoreApplication::processEvents();
     if (!qobject_cast<vnFhoMainWindow*>(mainWidget()))
         return;
-    // The mode comes from a command, a link or a file: only a single mode
-    // that the edition offers is started.
-    if (!isSingleMode(modi) || !KVO::Project::isModiAvailible(modi)) {
-        setPrivateOption(handedOverFileKey, DatenTyp(QString()));
-        vn_logWarning(QStringLiteral("Programmmodus 0x%1 wird nicht angeboten").arg(ulong(modi), 0, 16));
-        KvoServices::Message::message(this, QStringLiteral("Hinweis"),
-                                      QStringLiteral("Dieser Programmteil ist in Ihrer Ausgabe nicht enthalten."));
+    if (!acceptsRequestedMode(modi))
         return;
-    }
     m_modiSelMode = modi;
     if (command == ModeOnly)
         handelModiSelection(ModeChosen, modi, -1, 0);
@@ -734,6 +727,19 @@ void vnFhoMainWindow::reopenHandedOverCase()
     vnCommandEvt evt(this, ReopenLastCase);
     evt.setStringValue(file);
     MenuLastProject(&evt);
+}
+
+bool vnFhoMainWindow::acceptsRequestedMode(PROGRAM_MODE mode)
+{
+    // A mode from a command, a link, a file or the start parameters: only a
+    // single mode that the edition offers is started.
+    if (isSingleMode(mode) && KVO::Project::isModiAvailible(mode))
+        return true;
+    setPrivateOption(handedOverFileKey, DatenTyp(QString()));
+    vn_logWarning(QStringLiteral("Programmmodus 0x%1 wird nicht angeboten").arg(ulong(mode), 0, 16));
+    KvoServices::Message::message(this, QStringLiteral("Hinweis"),
+                                  QStringLiteral("Dieser Programmteil ist in Ihrer Ausgabe nicht enthalten."));
+    return false;
 }
 
 bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)

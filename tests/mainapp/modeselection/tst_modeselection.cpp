@@ -1,0 +1,403 @@
+// The program mode selection: the steps of handelModiSelection, the start of
+// a mode with an action (slotHandleModiSelection), the switch itself and the
+// reopening of a handed-over case.
+#include "fenutest.h"
+#include "modefixture.h"
+
+#include "base/log/vnlog.h"
+#include "core/global/globalinst.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/util/vnkeyboard.h"
+#include "services/interaction/scripteduserinteraction.h"
+#include "widgets/dialog/dialogbutton.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using KVO::DialogButton;
+using KvoServices::ScriptedUserInteraction;
+using ModeFixture::TestWindow;
+
+namespace {
+
+const QString kPrivate = QStringLiteral("Private");
+const QString kHandedOver = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
+const QString kPassword = QStringLiteral("Lohnsteuer#18");
+const QStringList kClassic{QStringLiteral("-COMPONENTSDB_OPTION_FEAT_RIBBON=0"),
+                           QStringLiteral("-COMPONENTSDB_OPTION_FEAT_BACKSTAGE=0")};
+
+enum Entry { HandelModiSelection, SlotHandleModiSelection };
+
+void holdCtrl(bool held)
+{
+    vn_setKeyboardModifierQuery(
+        [held] { return held ? Qt::KeyboardModifiers(Qt::ControlModifier) : Qt::KeyboardModifiers(); });
+}
+
+QString privateText(const QString& key)
+{
+    return vnOptionsGlobal::getOptionData(key, kPrivate).toQString();
+}
+
+} // namespace
+
+class ModeSelectionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        vn_setKeyboardModifierQuery(nullptr);
+        ModeFixture::cleanUp();
+    }
+
+    // One table through both entries. Columns: the start parameters, the mode
+    // current before, the start page shown, a mode chosen before (kind 1),
+    // the call, Ctrl, unsaved changes with the answer to the save question
+    // and the save's result; then the mode after, the commands posted or
+    // sent, the questions shown and whether the window switched.
+    void selection_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<ulong>("fromMode");
+        QTest::addColumn<bool>("startPage");
+        QTest::addColumn<ulong>("chosenMode");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<ulong>("kindOrMode");
+        QTest::addColumn<ulong>("value");
+        QTest::addColumn<int>("startFlag");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<int>("answer"); // -1: no unsaved changes
+        QTest::addColumn<int>("saveResult");
+        QTest::addColumn<ulong>("modeAfter");
+        QTest::addColumn<QList<int>>("commands");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("switched");
+
+        const QStringList ribbon;
+        const int h = HandelModiSelection;
+        const int s = SlotHandleModiSelection;
+        const int yes = DialogButton::Yes;
+        const int no = DialogButton::No;
+        const int cancel = DialogButton::Cancel;
+        using L = QList<int>;
+        // clang-format off
+        QTest::newRow("kind 0 without selection re-enters the mode")
+            << kClassic << 1ul << true << 0ul << h << 0ul << 0ul << 0 << false << -1 << 1 << 1ul << L{} << 0 << true;
+        QTest::newRow("ribbon kind 0 chooses mode 1 and waits")
+            << ribbon << 8ul << true << 0ul << h << 0ul << 1ul << 0 << false << -1 << 1 << 8ul << L{} << 0 << false;
+        QTest::newRow("ribbon kind 0 with Ctrl starts mode 1")
+            << ribbon << 8ul << true << 0ul << h << 0ul << 1ul << 0 << true << -1 << 1 << 1ul << L{} << 0 << true;
+        QTest::newRow("allowance program chooses mode 2")
+            << QStringList{"-variant=3"} << 8ul << true << 0ul << h << 0ul << 1ul << 0 << true << -1 << 1 << 2ul << L{} << 0 << true;
+        QTest::newRow("kind 1 waits for the action")
+            << ribbon << 1ul << true << 0ul << h << 1ul << 8ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+        QTest::newRow("kind 1 with Ctrl starts the mode")
+            << ribbon << 1ul << true << 0ul << h << 1ul << 8ul << -1 << true << -1 << 1 << 8ul << L{} << 0 << true;
+        QTest::newRow("cancel from the start quits")
+            << kClassic << 1ul << true << 0ul << h << 1ul << 901ul << 2 << false << -1 << 1 << 1ul << L{3068} << 0 << false;
+        QTest::newRow("cancel without a mode before keeps the mode")
+            << ribbon << 1ul << true << 0ul << h << 1ul << 901ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+        QTest::newRow("open on the start page posts 1315")
+            << ribbon << 1ul << true << 8ul << h << 2ul << 3061ul << -1 << false << -1 << 1 << 8ul << L{1315} << 0 << true;
+        QTest::newRow("open in the work area posts 3061")
+            << ribbon << 1ul << false << 8ul << h << 2ul << 3061ul << -1 << false << -1 << 1 << 8ul << L{3061} << 0 << true;
+        QTest::newRow("takeover on the start page posts 1338")
+            << ribbon << 1ul << true << 8ul << h << 2ul << 1311ul << -1 << false << -1 << 1 << 8ul << L{1338} << 0 << true;
+        QTest::newRow("cash book import posts 1214")
+            << ribbon << 1ul << true << 8ul << h << 2ul << 1214ul << -1 << false << -1 << 1 << 8ul << L{1214} << 0 << true;
+        QTest::newRow("case-start wizard never finishes")
+            << ribbon << 1ul << true << 0x10000ul << h << 2ul << 955ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+        QTest::newRow("unknown action")
+            << ribbon << 1ul << true << 8ul << h << 2ul << 4711ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+        QTest::newRow("switch to a mode not offered keeps the mode")
+            << ribbon << 1ul << true << 0x800ul << h << 99ul << 1ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+        QTest::newRow("same mode posts the command")
+            << ribbon << 1ul << true << 0ul << s << 1ul << 3060ul << -1 << false << -1 << 1 << 1ul << L{3060} << 0 << false;
+        QTest::newRow("mode 0 posts the command")
+            << ribbon << 1ul << true << 0ul << s << 0ul << 3079ul << -1 << false << -1 << 1 << 1ul << L{3079} << 0 << false;
+        QTest::newRow("other mode starts with a new case")
+            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << -1 << 1 << 8ul << L{} << 0 << true;
+        QTest::newRow("other mode starts and opens")
+            << ribbon << 1ul << true << 0ul << s << 0x80ul << 1315ul << -1 << false << -1 << 1 << 0x80ul << L{1315} << 0 << true;
+        QTest::newRow("mode only waits")
+            << ribbon << 1ul << true << 0ul << s << 8ul << 1293ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+        QTest::newRow("mode only with Ctrl starts")
+            << ribbon << 1ul << true << 0ul << s << 8ul << 1293ul << -1 << true << -1 << 1 << 8ul << L{} << 0 << true;
+        QTest::newRow("another mode without a command")
+            << ribbon << 1ul << true << 0ul << s << 8ul << 0ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+        QTest::newRow("mode not offered")
+            << ribbon << 1ul << true << 0ul << s << 0x800ul << 3060ul << -1 << false << -1 << 1 << 1ul << L{} << 1 << false;
+        QTest::newRow("two mode bits")
+            << ribbon << 1ul << true << 0ul << s << 0x9ul << 3060ul << -1 << false << -1 << 1 << 1ul << L{} << 1 << false;
+        QTest::newRow("the pseudo-mode")
+            << ribbon << 1ul << true << 0ul << s << 0x80000000ul << 3060ul << -1 << false << -1 << 1 << 1ul << L{} << 1 << false;
+        QTest::newRow("unsaved, cancel")
+            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << cancel << 1 << 1ul << L{} << 1 << false;
+        QTest::newRow("unsaved, no")
+            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << no << 1 << 8ul << L{} << 1 << true;
+        QTest::newRow("unsaved, yes and saved")
+            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << yes << 1 << 8ul << L{} << 1 << true;
+        QTest::newRow("unsaved, yes and not saved")
+            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << yes << 0 << 1ul << L{} << 1 << false;
+        QTest::newRow("unsaved in the same mode, yes")
+            << ribbon << 1ul << true << 0ul << s << 0ul << 3060ul << -1 << false << yes << 1 << 1ul << L{3060} << 1 << false;
+        QTest::newRow("unsaved, not asked for opening a file")
+            << ribbon << 1ul << true << 0ul << s << 8ul << 1315ul << -1 << false << cancel << 1 << 8ul << L{1315} << 0 << true;
+        // clang-format on
+    }
+
+    void selection()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(ulong, fromMode);
+        QFETCH(bool, startPage);
+        QFETCH(ulong, chosenMode);
+        QFETCH(int, entry);
+        QFETCH(ulong, kindOrMode);
+        QFETCH(ulong, value);
+        QFETCH(int, startFlag);
+        QFETCH(bool, ctrl);
+        QFETCH(int, answer);
+        QFETCH(int, saveResult);
+        QFETCH(ulong, modeAfter);
+        QFETCH(QList<int>, commands);
+        QFETCH(int, questions);
+        QFETCH(bool, switched);
+
+        ModeFixture::startWith(args);
+        TestWindow window;
+        window.saveResult = saveResult;
+        KVO::Project::setCurrentModi(fromMode);
+        if (!startPage)
+            window.mainWidgetFactory()->closeBackStage();
+        if (chosenMode != 0)
+            window.handelModiSelection(1, chosenMode, -1, 0);
+        ScriptedUserInteraction script;
+        if (answer >= 0) {
+            ModeFixture::activeCase()->SetSichernNoetig();
+            script.answerChoice(answer);
+        }
+        holdCtrl(ctrl);
+        QSignalSpy modeChanges(&window, &vnFhoMainWindow::modeAboutToChanged);
+
+        if (entry == HandelModiSelection)
+            window.handelModiSelection(kindOrMode, value, startFlag, 0);
+        else
+            window.slotHandleModiSelection(PROGRAM_MODE(kindOrMode), value);
+
+        QCOMPARE(ulong(KVO::Project::getCurrentModi()), modeAfter);
+        QCOMPARE(window.postedCommands(), commands);
+        QCOMPARE(script.transcript().size(), questions);
+        QCOMPARE(modeChanges.count() > 0, switched);
+        if (answer == DialogButton::Yes)
+            QCOMPARE(window.saves, 1);
+        const bool cancelled = answer == DialogButton::Cancel && questions > 0;
+        const bool notSaved = answer == DialogButton::Yes && saveResult == 0;
+        if (cancelled || notSaved)
+            QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
+        if (notSaved)
+            QCOMPARE(window.property("fromBackstage").toString(), QStringLiteral("1"));
+    }
+
+    // A mode refused from a command empties the hand-over and says why.
+    void refusedModeEmptiesTheHandOver()
+    {
+        ModeFixture::startWith({});
+        TestWindow window;
+        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("/tmp/fall.stfl")), kHandedOver, kPrivate);
+        ScriptedUserInteraction script;
+        KvoPlatformApi::LogCapture log;
+        window.slotHandleModiSelection(PROGRAM_MODE(0x1000), 1311);
+        QVERIFY(privateText(kHandedOver).isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Programmmodus 0x1000 wird nicht angeboten")));
+        QCOMPARE(script.last().text, QStringLiteral("Dieser Programmteil ist in Ihrer Ausgabe nicht enthalten."));
+    }
+
+    void switchModeToRefuses_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<ulong>("mode");
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("no mode") << QStringList() << 0ul << false;
+        QTest::newRow("the current mode") << QStringList() << 1ul << false;
+        QTest::newRow("the current mode in client management") << QStringList{"-mv=1"} << 1ul << true;
+        QTest::newRow("not offered") << QStringList() << 0x800ul << false;
+        QTest::newRow("not offered by the edition") << QStringList{"-edition=3", "-variant=3"} << 1ul << false;
+        QTest::newRow("two mode bits") << QStringList() << 0x81ul << false;
+        QTest::newRow("the pseudo-mode") << QStringList() << 0x80000000ul << false;
+        QTest::newRow("another mode") << QStringList() << 0x100ul << true;
+    }
+
+    void switchModeToRefuses()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(ulong, mode);
+        QFETCH(bool, switched);
+        ModeFixture::startWith(args);
+        TestWindow window;
+        const PROGRAM_MODE before = KVO::Project::getCurrentModi();
+        QSignalSpy modeChanges(&window, &vnFhoMainWindow::modeAboutToChanged);
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(window.switchModeTo(PROGRAM_MODE(mode), 0), switched);
+        QCOMPARE(modeChanges.count(), switched ? 1 : 0);
+        QCOMPARE(ulong(KVO::Project::getCurrentModi()), switched ? mode : ulong(before));
+        QCOMPARE(log.contains(QStringLiteral("neuesProjekt();")), switched);
+        if (switched)
+            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("MainWindowInitInProgress"), kPrivate).toInt(), 0);
+    }
+
+    // The ribbon start of the program takes the start code's mode and asks
+    // for a new case.
+    void startCode_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<ulong>("mode");
+        QTest::addColumn<QList<int>>("commands");
+        QTest::newRow("no start code") << QStringList() << 1ul << QList<int>();
+        QTest::newRow("determination") << QStringList{"-start=gef"} << 8ul << QList<int>{3060};
+        QTest::newRow("income tax in the Korvenna edition")
+            << QStringList{"-start=EST", "-edition=4", "-variant=2", "-progid=DU_ROZEZOZI_STD"} << 4ul
+            << QList<int>{3060};
+        QTest::newRow("unknown code") << QStringList{"-start=XYZ"} << 1ul << QList<int>();
+        QTest::newRow("mode not offered") << QStringList{"-start=FABU", "-edition=3", "-variant=3"} << 2ul
+                                          << QList<int>();
+        QTest::newRow("client management ignores it") << QStringList{"-start=GEF", "-mv=1"} << 1ul << QList<int>();
+    }
+
+    void startCode()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(ulong, mode);
+        QFETCH(QList<int>, commands);
+        ModeFixture::startWith(args);
+        TestWindow window;
+        ScriptedUserInteraction script;
+        window.doAfterShowMainWindow();
+        QCOMPARE(ulong(KVO::Project::getCurrentModi()), mode);
+        QCOMPARE(window.postedCommands(), commands);
+        // Without a case yet the start page shows.
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("KeinFallAngelegt"), kPrivate).toInt(), 1);
+        QVERIFY(window.mainWidgetFactory()->isBackStageActive());
+        // The navigation shows the mode's tree.
+        QVERIFY(vn_getNaviTree() && vn_getNaviTree()->getRoot());
+        QCOMPARE(vn_getNaviTree()->getRoot()->getBaseNode(), vnNaviBaseNode::getTree());
+    }
+
+    void theCaseStartWizardGivesTheFiltersBack()
+    {
+        ModeFixture::startWith({});
+        TestWindow window;
+        ModeFixture::activeCase()->setMainFilter(5);
+        ModeFixture::activeCase()->setSubFilter(3);
+        GetGlobal()->SetWelcherFreibetrag(1);
+        window.handelModiSelection(1, 0x10000, -1, 0);
+        QCOMPARE(window.handelModiSelection(2, 955, -1, 0), 0);
+        QCOMPARE(ModeFixture::activeCase()->getMainFilter(), 5);
+        QCOMPARE(ModeFixture::activeCase()->getSubFilter(), 3);
+        QCOMPARE(int(GetGlobal()->WelcherFreibetrag()), 1);
+    }
+
+    // 1316 opens the handed-over file, in the same mode as a posted command,
+    // in another mode as the selection's action.
+    void reopenOpensTheHandedOverFile()
+    {
+        ModeFixture::startWith({});
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("fall.stfl"));
+        ModeFixture::writeCase(file, 1);
+        TestWindow window;
+        window.runCommands = true;
+        vnOptionsGlobal::updateOptionData(DatenTyp(file), kHandedOver, kPrivate);
+        window.slotHandleModiSelection(PROGRAM_MODE(0), 1316);
+        QCOMPARE(window.postedCommands(), QList<int>{1316});
+        QCOMPARE(window.getFName(), file);
+
+        // The file that is open already is not opened again.
+        window.commands.clear();
+        window.slotHandleModiSelection(PROGRAM_MODE(0), 1316);
+        QCOMPARE(window.postedCommands(), QList<int>());
+
+        window.switchModeTo(PROGRAM_MODE(8), 0);
+        QVERIFY(window.getFName().isEmpty());
+        window.slotHandleModiSelection(PROGRAM_MODE(1), 1316);
+        QCOMPARE(ulong(KVO::Project::getCurrentModi()), 1ul);
+        QCOMPARE(window.getFName(), file);
+        QVERIFY(privateText(kHandedOver).isEmpty());
+    }
+
+    void reopenOfABrokenFileLeavesNoName()
+    {
+        ModeFixture::startWith({});
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("kaputt.stfl"));
+        QFile broken(file);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("kein Fall");
+        broken.close();
+        TestWindow window;
+        window.runCommands = true;
+        ScriptedUserInteraction script;
+        vnOptionsGlobal::updateOptionData(DatenTyp(file), kHandedOver, kPrivate);
+        window.reopenHandedOverCase();
+        QVERIFY(window.getFName().isEmpty());
+        QCOMPARE(script.transcript().size(), 1);
+    }
+
+    // The handed-over file's password: its digest travels for the load, the
+    // password never; a refused password leaves case and mode.
+    void passwordOfTheHandedOverFile_data()
+    {
+        QTest::addColumn<QString>("typed"); // null: the question is cancelled
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right") << kPassword << true;
+        QTest::newRow("cancelled") << QString() << false;
+    }
+
+    void passwordOfTheHandedOverFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        ModeFixture::startWith({});
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("geschuetzt.stfl"));
+        ModeFixture::writeCase(file, 8, kPassword);
+        TestWindow window;
+        vnOptionsGlobal::updateOptionData(DatenTyp(file), kHandedOver, kPrivate);
+        ScriptedUserInteraction script;
+        if (typed.isNull())
+            script.answerNothing();
+        else
+            script.answerText(typed);
+        window.slotHandleModiSelection(PROGRAM_MODE(8), 1311);
+        QCOMPARE(ulong(KVO::Project::getCurrentModi()), accepted ? 8ul : 1ul);
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("PasswortAbgefragt"), kPrivate).toInt(),
+                 accepted ? 1 : 0);
+        const QString held = privateText(QStringLiteral("TempPasswort"));
+        QVERIFY(held != kPassword);
+        QCOMPARE(held.isEmpty(), !accepted);
+        QFile options(KvoPlatformApi::OptionStore::defaultPath());
+        options.open(QIODevice::ReadOnly);
+        QVERIFY(!options.readAll().contains("TempPasswort"));
+    }
+
+    // A selection that arrives while one runs its event loop is dropped.
+    void nestedSelectionIsDropped()
+    {
+        ModeFixture::startWith({});
+        TestWindow window;
+        KvoPlatformApi::LogCapture log;
+        QMetaObject::invokeMethod(&window, "slotHandleModiSelection", Qt::QueuedConnection,
+                                  Q_ARG(PROGRAM_MODE, PROGRAM_MODE(0x100)), Q_ARG(ulong, 3060));
+        window.slotHandleModiSelection(PROGRAM_MODE(8), 1315);
+        QCOMPARE(ulong(KVO::Project::getCurrentModi()), 8ul);
+        QVERIFY(log.contains(QStringLiteral("verworfen: eine Auswahl läuft noch")));
+        QCOMPARE(window.postedCommands(), QList<int>{1315});
+    }
+};
+
+FENU_TEST_MAIN(ModeSelectionTest)
+#include "tst_modeselection.moc"
