@@ -232,6 +232,7 @@ void vnFhoMainWindow::resetModeSelectionStep(bool fromStart, bool show, ProjektI
         m_viewController->reset(true);
     }
     vn_neuesProjekt(slot);
+    fOpenClosePopups(0, 0);
     setMainCaption();
 }
 
