@@ -41,7 +41,7 @@ const int printViewer = -2;
 const int toolBoxViewer = 16;
 const int themeBarViewer = 64;
 // Modes that always show the theme view: the cash-basis profit and the
-// client management.
+// vehicle logbook.
 const unsigned long themeViewModes = 0x4000200;
 // The trash of the files shown to the user for a while.
 const int viewedFilesTrash = 1;
