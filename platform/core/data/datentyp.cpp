@@ -1,7 +1,9 @@
 #include "core/data/datentyp.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -26,9 +28,28 @@ bool parseNumber(const QString& text, double* out)
     double v = german().toDouble(t, &ok);
     if (!ok)
         v = QLocale::c().toDouble(t, &ok);
-    if (ok)
+    // "inf" and "nan" are no amounts.
+    if (ok && std::isfinite(v))
         *out = v;
-    return ok;
+    return ok && std::isfinite(v);
+}
+
+// Integer conversions stop at the bounds of the target type instead of
+// wrapping (a cast of an out-of-range double is undefined).
+template <typename T>
+T clampedTo(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double low = std::numeric_limits<T>::min();
+    const double high = std::numeric_limits<T>::max();
+    return static_cast<T>(std::clamp(std::trunc(v), low, high));
+}
+
+template <typename T>
+bool fitsInto(double v)
+{
+    return std::trunc(v) >= std::numeric_limits<T>::min() && std::trunc(v) <= std::numeric_limits<T>::max();
 }
 
 } // namespace
@@ -74,16 +95,12 @@ bool DatenTyp::isEmptyValue() const
 
 int DatenTyp::toInt() const
 {
-    if (isText()) {
-        double v = 0;
-        return parseNumber(m_value.toString(), &v) ? static_cast<int>(v) : 0;
-    }
-    return static_cast<int>(toDouble());
+    return clampedTo<int>(toDouble());
 }
 
 unsigned DatenTyp::toUnsigned() const
 {
-    return static_cast<unsigned>(toInt());
+    return clampedTo<unsigned>(toDouble());
 }
 
 bool DatenTyp::toBool() const
@@ -186,9 +203,12 @@ bool DatenTyp::DatenTypFromString(const QString& text, const QString& format)
         double v = 0;
         if (!parseNumber(text, &v))
             return false;
-        if (m_typ == Int) m_value = static_cast<int>(v);
-        else if (m_typ == Unsigned) {
-            if (v < 0)
+        if (m_typ == Int) {
+            if (!fitsInto<int>(v))
+                return false;
+            m_value = static_cast<int>(v);
+        } else if (m_typ == Unsigned) {
+            if (!fitsInto<unsigned>(v))
                 return false;
             m_value = static_cast<unsigned>(v);
         } else if (m_typ == Bool) m_value = v != 0;

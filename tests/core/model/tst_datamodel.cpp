@@ -4,6 +4,8 @@
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
 
+#include <limits>
+
 class DataModelTest : public QObject
 {
     Q_OBJECT
@@ -118,6 +120,37 @@ private slots:
                             QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Kinder = I:2"),
                             QStringLiteral("Aa_[F]\\Aa0001_\\aa1_Name = S:Muster"),
                         }));
+    }
+
+    void numbersOutsideTheTypeAreRefused_data()
+    {
+        QTest::addColumn<char>("typ");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("int above range") << char(DatenTyp::Int) << QStringLiteral("3000000000");
+        QTest::newRow("int below range") << char(DatenTyp::Int) << QStringLiteral("-3000000000");
+        QTest::newRow("unsigned above range") << char(DatenTyp::Unsigned) << QStringLiteral("5000000000");
+        QTest::newRow("amount infinite") << char(DatenTyp::Amount) << QStringLiteral("inf");
+        QTest::newRow("double not a number") << char(DatenTyp::Double) << QStringLiteral("nan");
+    }
+
+    void numbersOutsideTheTypeAreRefused()
+    {
+        QFETCH(char, typ);
+        QFETCH(QString, text);
+        DatenTyp value = DatenTyp::fromStorageText(typ, QStringLiteral("7"));
+        QVERIFY(!value.DatenTypFromString(text, QString()));
+        QCOMPARE(value, DatenTyp::fromStorageText(typ, QStringLiteral("7")));
+    }
+
+    void conversionsKeepLargeNumbers()
+    {
+        QCOMPARE(DatenTyp(3000000000u).toUnsigned(), 3000000000u);
+        QCOMPARE(DatenTyp(3e9).toInt(), std::numeric_limits<int>::max());
+        QCOMPARE(DatenTyp(-3e9).toInt(), std::numeric_limits<int>::min());
+        QCOMPARE(DatenTyp(-1).toUnsigned(), 0u);
+        DatenTyp count = DatenTyp::ofType(DatenTyp::Int);
+        count.SetValue(DatenTyp(QStringLiteral("3000000000")));
+        QCOMPARE(count.toInt(), std::numeric_limits<int>::max());
     }
 
     void onlyRealChangesMarkTheCase()
