@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -77,30 +76,6 @@ bool selectRows(QSqlDatabase& db, const QString& table, int columns, QList<QStri
         rows->append(row);
     }
     return query.lastError().type() == QSqlError::NoError;
-}
-
-// Whether text is a correct stored value of the type letter.
-bool fitsType(char typ, const QString& text)
-{
-    if (text.isEmpty())
-        return true;
-    bool ok = false;
-    switch (typ) {
-    case DatenTyp::Int: text.toInt(&ok); return ok;
-    case DatenTyp::Unsigned: text.toUInt(&ok); return ok;
-    case DatenTyp::Bool: return text == QLatin1String("0") || text == QLatin1String("1");
-    case DatenTyp::Amount:
-    case DatenTyp::Double: text.toDouble(&ok); return ok;
-    case DatenTyp::Date: return QDate::fromString(text, Qt::ISODate).isValid();
-    case DatenTyp::Text:
-    case DatenTyp::LongText: return true;
-    default: return false;  // a generic value has no content
-    }
-}
-
-bool isTypeLetter(const QString& type)
-{
-    return type.size() == 1 && QByteArrayLiteral("GILBWFSUD").contains(type.at(0).toLatin1());
 }
 
 // "18.0.1" -> the three numbers.
@@ -227,10 +202,10 @@ bool readTypedRows(QSqlDatabase& db, const QString& table, TypedRows* rows)
     if (!selectRows(db, table, 3, &texts))
         return false;
     for (const QStringList& row : texts) {
-        if (!isTypeLetter(row.at(1)))
+        if (row.at(1).size() != 1 || !DatenTyp::isTypeLetter(row.at(1).at(0)))
             return false;
         const char typ = row.at(1).at(0).toLatin1();
-        if (!fitsType(typ, row.at(2)))
+        if (!DatenTyp::isStorageText(typ, row.at(2)))
             return false;
         rows->append({row.at(0), DatenTyp::fromStorageText(typ, row.at(2))});
     }

@@ -250,6 +250,29 @@ DatenTyp DatenTyp::fromStorageText(char typ, const QString& text)
     }
 }
 
+bool DatenTyp::isTypeLetter(QChar typ)
+{
+    return QStringLiteral("GILBWFSUD").contains(typ);
+}
+
+bool DatenTyp::isStorageText(char typ, const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    switch (typ) {
+    case Int: text.toInt(&ok); return ok;
+    case Unsigned: text.toUInt(&ok); return ok;
+    case Bool: return text == QLatin1String("0") || text == QLatin1String("1");
+    case Amount:
+    case Double: return std::isfinite(text.toDouble(&ok)) && ok;
+    case Date: return QDate::fromString(text, Qt::ISODate).isValid();
+    case Text:
+    case LongText: return true;
+    default: return false;
+    }
+}
+
 bool DatenTyp::operator==(const DatenTyp& other) const
 {
     if (m_typ != other.m_typ)

@@ -57,6 +57,11 @@ public:
     // Locale-free text used by the stores ("1234.56", "2017-12-31").
     QString toStorageText() const;
     static DatenTyp fromStorageText(char typ, const QString& text);
+    // Whether typ is one of the type letters above.
+    static bool isTypeLetter(QChar typ);
+    // Whether text is a stored value of the type (the empty text fits every
+    // type; a generic value has no other).
+    static bool isStorageText(char typ, const QString& text);
 
     bool operator==(const DatenTyp& other) const;
     bool operator!=(const DatenTyp& other) const { return !(*this == other); }

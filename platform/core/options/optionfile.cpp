@@ -24,30 +24,6 @@ bool hasPathSeparator(const QString& text)
     return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
 }
 
-bool isWellFormedText(DatenTyp::Typ typ, const QString& text)
-{
-    if (text.isEmpty())
-        return true;
-    bool ok = true;
-    switch (typ) {
-    case DatenTyp::Int: text.toInt(&ok); return ok;
-    case DatenTyp::Unsigned: text.toUInt(&ok); return ok;
-    case DatenTyp::Amount:
-    case DatenTyp::Double: text.toDouble(&ok); return ok;
-    case DatenTyp::Bool: return text == QLatin1String("0") || text == QLatin1String("1");
-    case DatenTyp::Date: return QDate::fromString(text, Qt::ISODate).isValid();
-    case DatenTyp::Text:
-    case DatenTyp::LongText: return true;
-    case DatenTyp::Generic: return false;
-    }
-    return false;
-}
-
-bool isTypeLetter(QChar letter)
-{
-    return QStringLiteral("GILBWFSUD").contains(letter);
-}
-
 bool isWellFormedLine(const QString& line)
 {
     const QString t = line.trimmed();
@@ -86,11 +62,11 @@ QString OptionFile::encode(const DatenTyp& value)
 
 bool OptionFile::decode(const QString& text, DatenTyp* value)
 {
-    if (text.size() < 2 || text.at(1) != QLatin1Char(':') || !isTypeLetter(text.at(0)))
+    if (text.size() < 2 || text.at(1) != QLatin1Char(':') || !DatenTyp::isTypeLetter(text.at(0)))
         return false;
-    const auto typ = static_cast<DatenTyp::Typ>(text.at(0).toLatin1());
+    const char typ = text.at(0).toLatin1();
     const QString body = text.mid(2);
-    if (typ == DatenTyp::Generic ? !body.isEmpty() : !isWellFormedText(typ, body))
+    if (!DatenTyp::isStorageText(typ, body))
         return false;
     *value = DatenTyp::fromStorageText(typ, body);
     return true;

@@ -260,6 +260,7 @@ private slots:
                         "BadLetter=X:1\n"
                         "BadBool=B:2\n"
                         "BadDate=D:2017-13-01\n"
+                        "BadAmount=W:inf\n"
                         "Text=S:ok\n"
                         "[Default]\n"
                         "Lotse=B:1\n"
@@ -269,7 +270,7 @@ private slots:
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Text"), QStringLiteral("Private")),
                  DatenTyp(QStringLiteral("ok")));
         QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse")));
-        for (const char* bad : {"BadNumber", "NoType", "BadLetter", "BadBool", "BadDate"}) {
+        for (const char* bad : {"BadNumber", "NoType", "BadLetter", "BadBool", "BadDate", "BadAmount"}) {
             QVERIFY2(!vnOptionsGlobal::getOption(QLatin1String(bad), QStringLiteral("Private")), bad);
             QVERIFY2(log.contains(QStringLiteral("%1: malformed value").arg(QLatin1String(bad))), bad);
         }
