@@ -30,7 +30,10 @@ int vnFhoMainWindow::reloadLastProject(const QString& path)
             return -1;
         if (question.isYes()) {
             vnCommandEvt evt(this, saveCommand);
-            save(&evt, ProjektIndex::activeIndex(), 0, QString());
+            // A save that did not happen (file dialog cancelled, write
+            // error) must not let the reload discard the changes.
+            if (save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0)
+                return -1;
         }
     }
     if (m_viewController)

@@ -746,6 +746,21 @@ private slots:
         QVERIFY(activeCase()->SichernNoetig() != 0);
     }
 
+    void reloadAfterAFailedSaveKeepsTheCase()
+    {
+        const QString path = filePath(QStringLiteral("zuletzt.tolm2017"));
+        writeCase(path, CaseSpec());
+        openPreviousCase();
+        // Unnamed: the save asks for a file, and the question is closed.
+        m_window->setFName(QString());
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Yes).answerNothing();
+        QCOMPARE(m_window->reloadLastProject(path), -1);
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
+        QVERIFY(activeCase()->SichernNoetig() != 0);
+    }
+
     void recentListRefusals_data()
     {
         QTest::addColumn<QString>("kind");
