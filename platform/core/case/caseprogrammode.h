@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/project/programmode.h"
+
 #include <QtGlobal>
 
 // The program mode in which cases are created and files are opened: the
@@ -7,13 +9,7 @@
 // every file is taken in the mode it was written in.
 namespace CaseProgramMode {
 
-// Pseudo-mode: no mode chosen yet, the mode comes from the file.
-constexpr quint32 kFromFile = 0x80000000u;
-// The income-tax return; 4 is the same return in the second edition.
-constexpr quint32 kIncomeTax = 1;
-constexpr quint32 kIncomeTaxOtherEdition = 4;
-
-// The current program mode, or kFromFile when none is known.
+// The current program mode, or PROGRAM_MODE::MODUS_AUS_DATEI when none is known.
 quint32 current();
 // The mode a new case gets: the current mode, or 0 when none is chosen.
 quint32 forNewCase();

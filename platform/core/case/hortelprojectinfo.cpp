@@ -68,7 +68,7 @@ int HortelProjectInfo::getErrorValue(int kind) const
         return CaseFilePreviousYear;
     const quint32 current = CaseProgramMode::current();
     const quint32 fileModes = getModiToLoadWith() | getModiToLoadWithAbs();
-    if (current != CaseProgramMode::kFromFile && fileModes != 0
+    if (current != PROGRAM_MODE::MODUS_AUS_DATEI && fileModes != 0
         && !CaseProgramMode::opensFileOfModes(current, fileModes))
         return CaseFileOtherMode;
     if (program().compareVersion(CaseFileVersion::kMajorVersion, CaseFileVersion::kMinorVersion,
@@ -80,7 +80,7 @@ int HortelProjectInfo::getErrorValue(int kind) const
 quint32 HortelProjectInfo::getModiToLoadWith() const
 {
     const quint32 mode = getModiToLoadWithAbs();
-    return mode == CaseProgramMode::kIncomeTaxOtherEdition ? CaseProgramMode::kIncomeTax : mode;
+    return mode == PROGRAM_MODE::EST_KORVENNA ? quint32(PROGRAM_MODE::EST) : mode;
 }
 
 quint32 HortelProjectInfo::getModiToLoadWithAbs() const

@@ -24,7 +24,7 @@ const QString kBirthday = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum");
 Steuer* fillCase(ProjektIndex slot)
 {
     Steuer* steuer = vn_neuesProjekt(slot);
-    steuer->setProgramMode(CaseProgramMode::kIncomeTax);
+    steuer->setProgramMode(PROGRAM_MODE::EST);
     steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("Jürgen"));
     steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Muster"));
     steuer->setValue(kBirthday, DatenTyp(QDate(1970, 5, 1)));
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(loaded->getMainFilter(), 0x5);
         QCOMPARE(loaded->getSubFilter(), -3);
         QCOMPARE(loaded->visitedNodes(), original->visitedNodes());
-        QCOMPARE(loaded->programMode(), quint32(CaseProgramMode::kIncomeTax));
+        QCOMPARE(loaded->programMode(), quint32(PROGRAM_MODE::EST));
         QCOMPARE(loaded->taxYear(), CaseFileVersion::kTaxYear);
         QCOMPARE(loaded->SichernNoetig(), 0);
         DeleteSteuerPtr(other);
@@ -343,7 +343,7 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<bool>("current");
 
-        const quint32 none = CaseProgramMode::kFromFile;
+        const quint32 none = PROGRAM_MODE::MODUS_AUS_DATEI;
         QTest::newRow("this year, no mode chosen") << QStringList() << none << 0 << int(CaseFileOtherMode) << true << true;
         QTest::newRow("this year, its mode") << QStringList() << quint32(1) << 0 << int(CaseFileOtherMode) << true << true;
         QTest::newRow("this year, other mode") << QStringList() << quint32(0x200) << int(CaseFileOtherMode)
