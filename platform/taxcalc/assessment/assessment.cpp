@@ -284,8 +284,9 @@ private:
             }
             const Cents fees = scaled(nonNegative(child.schoolFees), share);
             m_r.childcareCosts += childcare;
-            m_r.childcareDeductible += qMin(applyRate(childcare, m_law.childcareShare.value, Rounding::Ceil),
-                                            scaled(m_law.childcareCapPerChild.value, share));
+            const Cents cap = scaled(m_law.childcareCapPerChild.value, share);
+            m_r.childcareCap += cap;
+            m_r.childcareDeductible += qMin(applyRate(childcare, m_law.childcareShare.value, Rounding::Ceil), cap);
             m_r.schoolFees += fees;
             m_r.schoolFeesDeductible += qMin(applyRate(fees, m_law.schoolFeesShare.value, Rounding::Ceil),
                                              scaled(m_law.schoolFeesCapPerChild.value, share));

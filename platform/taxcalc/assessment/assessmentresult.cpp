@@ -1,17 +1,12 @@
 #include "taxcalc/assessment/assessmentresult.h"
 
+#include "taxcalc/namedmember.h"
+
 namespace TaxCalc {
 
 namespace {
 
-struct PersonFigure
-{
-    const char* name;
-    Cents PersonResult::*member;
-    const char* meaning;
-};
-
-const PersonFigure kPersonFigures[] = {
+const NamedMember<PersonResult, Cents> kPersonFigures[] = {
     {"grossWage", &PersonResult::grossWage, "Bruttoarbeitslohn ohne Versorgungsbezuege"},
     {"commutingAllowance", &PersonResult::commutingAllowance, "Entfernungspauschale, § 9 Abs. 1 Satz 3 Nr. 4 EStG"},
     {"workExpenses", &PersonResult::workExpenses, "tatsaechliche Werbungskosten zum Arbeitslohn"},
@@ -48,14 +43,7 @@ const PersonFigure kPersonFigures[] = {
     {"progressionIncome", &PersonResult::progressionIncome, "Progressionseinkuenfte, § 32b EStG"},
 };
 
-struct ResultFigure
-{
-    const char* name;
-    Cents AssessmentResult::*member;
-    const char* meaning;
-};
-
-const ResultFigure kResultFigures[] = {
+const NamedMember<AssessmentResult, Cents> kResultFigures[] = {
     {"sumOfIncome", &AssessmentResult::sumOfIncome, "Summe der Einkuenfte"},
     {"agricultureAllowance", &AssessmentResult::agricultureAllowance, "Freibetrag, § 13 Abs. 3 EStG"},
     {"ageRelief", &AssessmentResult::ageRelief, "Altersentlastungsbetrag, § 24a EStG"},
@@ -86,6 +74,7 @@ const ResultFigure kResultFigures[] = {
     {"churchTaxPaid", &AssessmentResult::churchTaxPaid, "gezahlte Kirchensteuer, § 10 Abs. 1 Nr. 4 EStG"},
     {"childcareCosts", &AssessmentResult::childcareCosts, "Kinderbetreuungskosten"},
     {"childcareDeductible", &AssessmentResult::childcareDeductible, "abziehbar, § 10 Abs. 1 Nr. 5 EStG"},
+    {"childcareCap", &AssessmentResult::childcareCap, "Hoechstbetraege je Kind, § 10 Abs. 1 Nr. 5 EStG"},
     {"schoolFees", &AssessmentResult::schoolFees, "Schulgeld"},
     {"schoolFeesDeductible", &AssessmentResult::schoolFeesDeductible, "abziehbar, § 10 Abs. 1 Nr. 9 EStG"},
     {"donations", &AssessmentResult::donations, "Zuwendungen fuer steuerbeguenstigte Zwecke"},
@@ -152,10 +141,10 @@ QVector<Figure> figures(const AssessmentResult& result)
     QVector<Figure> list;
     for (int i = 0; i < result.personCount; ++i) {
         const QString prefix = QStringLiteral("person%1.").arg(result.personIndex[i]);
-        for (const PersonFigure& f : kPersonFigures)
+        for (const auto& f : kPersonFigures)
             list.append({prefix + QLatin1String(f.name), result.persons[i].*(f.member), f.meaning});
     }
-    for (const ResultFigure& f : kResultFigures)
+    for (const auto& f : kResultFigures)
         list.append({QLatin1String(f.name), result.*(f.member), f.meaning});
     for (int p = 0; p < 2; ++p)
         list.append({QStringLiteral("person%1.churchTax").arg(p), result.churchTaxPerson[p], "Kirchensteuer der Person"});

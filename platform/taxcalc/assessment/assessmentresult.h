@@ -113,6 +113,7 @@ struct AssessmentResult
     Cents churchTaxPaid = 0;
     Cents childcareCosts = 0;
     Cents childcareDeductible = 0;
+    Cents childcareCap = 0;            // sum of the per-child maximums
     Cents schoolFees = 0;
     Cents schoolFeesDeductible = 0;
     Cents donations = 0;

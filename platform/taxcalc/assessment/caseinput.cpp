@@ -1,18 +1,14 @@
 #include "taxcalc/assessment/caseinput.h"
 
+#include "taxcalc/namedmember.h"
+
 #include "base/log/vnlog.h"
 
 namespace TaxCalc {
 
 namespace {
 
-struct PersonAmount
-{
-    const char* name;
-    Cents PersonInput::*member;
-};
-
-const PersonAmount kPersonAmounts[] = {
+const NamedMember<PersonInput, Cents> kPersonAmounts[] = {
     {"grossWage", &PersonInput::grossWage},
     {"civilPension", &PersonInput::civilPension},
     {"civilPensionBase", &PersonInput::civilPensionBase},
@@ -52,13 +48,7 @@ const PersonAmount kPersonAmounts[] = {
     {"prepaidChurchTax", &PersonInput::prepaidChurchTax},
 };
 
-struct DeltaAmount
-{
-    const char* name;
-    Cents PersonDeltas::*member;
-};
-
-const DeltaAmount kDeltaAmounts[] = {
+const NamedMember<PersonDeltas, Cents> kDeltaAmounts[] = {
     {"grossWage", &PersonDeltas::grossWage},
     {"workExpenses", &PersonDeltas::workExpenses},
     {"civilPensionExpenses", &PersonDeltas::civilPensionExpenses},
@@ -90,7 +80,7 @@ void clampCount(int& value, int low, int high, const QString& name)
 
 void normalizePerson(PersonInput& p, const QString& prefix)
 {
-    for (const PersonAmount& field : kPersonAmounts)
+    for (const auto& field : kPersonAmounts)
         clampAmountField(p.*(field.member), prefix + QLatin1String(field.name));
     clampAmountField(p.commute.publicTransportCosts, prefix + QStringLiteral("commute.publicTransportCosts"));
     clampCount(p.commute.kilometres, 0, 10000, prefix + QStringLiteral("commute.kilometres"));
@@ -141,7 +131,7 @@ WhatIf normalizedWhatIf(const WhatIf& whatIf)
 {
     WhatIf w = whatIf;
     for (int p = 0; p < 2; ++p)
-        for (const DeltaAmount& field : kDeltaAmounts)
+        for (const auto& field : kDeltaAmounts)
             clampAmountField(w.person[p].*(field.member), QStringLiteral("delta.person%1.%2").arg(p).arg(QLatin1String(field.name)));
     Cents* household[] = {&w.pensionContributions, &w.otherInsurance, &w.childcare, &w.donations, &w.partyDonations,
                           &w.burdensWithOwnShare, &w.minijobs, &w.householdServices, &w.craftsmen};

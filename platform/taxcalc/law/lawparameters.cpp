@@ -1,5 +1,7 @@
 #include "taxcalc/law/lawparameters.h"
 
+#include "taxcalc/namedmember.h"
+
 namespace TaxCalc {
 
 namespace {
@@ -126,19 +128,7 @@ LawParameters law2018()
     return p;
 }
 
-struct AmountField
-{
-    const char* name;
-    LawAmount LawParameters::*member;
-};
-
-struct RateField
-{
-    const char* name;
-    LawRate LawParameters::*member;
-};
-
-const AmountField kAmountFields[] = {
+const NamedMember<LawParameters, LawAmount> kAmountFields[] = {
     {"basicAllowance", &LawParameters::basicAllowance},
     {"zone2End", &LawParameters::zone2End},
     {"zone2Factor", &LawParameters::zone2Factor},
@@ -194,7 +184,7 @@ const AmountField kAmountFields[] = {
     {"solidarityExemptionLimit", &LawParameters::solidarityExemptionLimit},
 };
 
-const RateField kRateFields[] = {
+const NamedMember<LawParameters, LawRate> kRateFields[] = {
     {"zone4Rate", &LawParameters::zone4Rate},
     {"zone5Rate", &LawParameters::zone5Rate},
     {"lossCarryForwardExcessShare", &LawParameters::lossCarryForwardExcessShare},
@@ -235,11 +225,11 @@ const LawParameters* lawFor(int year)
 QVector<LawParameterRow> parameterRows(const LawParameters& law)
 {
     QVector<LawParameterRow> rows;
-    for (const AmountField& f : kAmountFields) {
+    for (const auto& f : kAmountFields) {
         const LawAmount& a = law.*(f.member);
         rows.append({f.name, formatCents(a.value), a.source});
     }
-    for (const RateField& f : kRateFields) {
+    for (const auto& f : kRateFields) {
         const LawRate& r = law.*(f.member);
         rows.append({f.name, QStringLiteral("%1/%2").arg(r.value.num).arg(r.value.den), r.source});
     }

@@ -4,14 +4,6 @@ namespace TaxCalc {
 
 namespace {
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
 constexpr qint64 k1e8 = 100000000LL;
 constexpr qint64 k1e10 = 10000000000LL;
 
@@ -25,11 +17,11 @@ qint64 basicTariff(const LawParameters& law, qint64 x)
     if (x <= law.zone2End.value / 100) {
         // (factor * y + base) * y with y = (x - allowance) / 10000, exact.
         const qint64 d = x - allowance;
-        return floorDiv((law.zone2Factor.value * d + law.zone2Base.value * 10000) * d, k1e10);
+        return floorDivide((law.zone2Factor.value * d + law.zone2Base.value * 10000) * d, k1e10);
     }
     if (x <= law.zone3End.value / 100) {
         const qint64 z = x - law.zone2End.value / 100;
-        return floorDiv((law.zone3Factor.value * z + law.zone3Base.value * 10000) * z
+        return floorDivide((law.zone3Factor.value * z + law.zone3Base.value * 10000) * z
                             + law.zone3Constant.value * k1e8,
                         k1e10);
     }
@@ -42,7 +34,7 @@ qint64 basicTariff(const LawParameters& law, qint64 x)
 qint64 tariffTax(const LawParameters& law, qint64 taxableEuros, TariffKind kind)
 {
     if (kind == TariffKind::Splitting)
-        return 2 * basicTariff(law, floorDiv(taxableEuros, 2));
+        return 2 * basicTariff(law, floorDivide(taxableEuros, 2));
     return basicTariff(law, taxableEuros);
 }
 

@@ -51,9 +51,14 @@ Cents applyRate(Cents amount, Rate rate, Rounding rounding)
     return mulDiv(amount, rate.num, rate.den, rounding);
 }
 
+qint64 floorDivide(qint64 a, qint64 b)
+{
+    return qint64(floorDiv(a, b));
+}
+
 qint64 floorEuros(Cents amount)
 {
-    return qint64(floorDiv(amount, 100));
+    return floorDivide(amount, 100);
 }
 
 Cents clampAmount(Cents amount)

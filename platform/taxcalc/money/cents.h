@@ -33,6 +33,8 @@ enum class Rounding {
 Cents applyRate(Cents amount, Rate rate, Rounding rounding);
 // amount * num / den with the given rounding (den > 0).
 Cents mulDiv(Cents amount, qint64 num, qint64 den, Rounding rounding);
+// a / b rounded toward minus infinity (b != 0).
+qint64 floorDivide(qint64 a, qint64 b);
 // Whole euros of an amount, rounded down (toward minus infinity).
 qint64 floorEuros(Cents amount);
 

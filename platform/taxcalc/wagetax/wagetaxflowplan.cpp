@@ -236,14 +236,20 @@ private:
             ZVBEZ = D();
     }
 
+    // The taxable amount above the basic allowance in cents, not below 0
+    // (the flow plan's WVFRB, WVFRBO, WVFRBM).
+    D aboveBasicAllowance(int scale) const
+    {
+        const D value = ((ZVE - GFB) * 100).setScale(scale, DOWN);
+        return value < D() ? D() : value;
+    }
+
     void MBERECH()
     {
         MZTABFB();
         VFRB = ((ANP + (FVB + FVBZ)) * 100).setScale(0, DOWN);
         MLSTJAHR();
-        WVFRB = ((ZVE - GFB) * 100).setScale(0, DOWN);
-        if (WVFRB < D())
-            WVFRB = D();
+        WVFRB = aboveBasicAllowance(0);
         LSTJAHR = (ST * f).setScale(0, DOWN);
         UPLSTLZZ();
         UPVKVLZZ();
@@ -537,9 +543,7 @@ private:
         VBEZBSO = STERBE;
         MRE4SONST();
         MLSTJAHR();
-        WVFRBM = ((ZVE - GFB) * 100).setScale(2, DOWN);
-        if (WVFRBM < D())
-            WVFRBM = D();
+        WVFRBM = aboveBasicAllowance(2);
         UPVKV();
         VKVSONST = VKV - VKVSONST;
         LSTSO = ST * 100;
@@ -563,9 +567,7 @@ private:
         MZTABFB();
         VFRBS1 = ((ANP + (FVB + FVBZ)) * 100).setScale(2, DOWN);
         MLSTJAHR();
-        WVFRBO = ((ZVE - GFB) * 100).setScale(2, DOWN);
-        if (WVFRBO < D())
-            WVFRBO = D();
+        WVFRBO = aboveBasicAllowance(2);
         LSTOSO = ST * 100;
     }
 
@@ -634,10 +636,10 @@ private:
     // Internal fields.
     int KENNVMT = 0;
     int KZTAB = 1;
-    D ALTE, ANP, ANTEIL1, BBGKVPV, BBGRV, BMG, DIFF, EFA, FVB, FVBSO, FVBZ, FVBZSO, GFB, HBALTE, HFVB, HFVBZ,
+    D ALTE, ANP, ANTEIL1, BBGKVPV, BBGRV, BMG, DIFF, EFA, FVB, FVBSO, FVBZ, FVBZSO, GFB, HFVB, HFVBZ,
         HFVBZSO, HOCH, JBMG, JLFREIB, JLHINZU, JW, KFB, KVSATZAG, KVSATZAN, LSTJAHR, LST1, LST2, LST3, LSTOSO,
         LSTSO, MIST, PVSATZAG, PVSATZAN, RVSATZAN, RW, SAP, SOLZFREI, SOLZJ, SOLZMIN, ST, ST1, ST2, STOVMT,
-        TBSVORV, VBEZB, VBEZBSO, VERGL, VHB, VKV, VSP, VSPN, VSP1, VSP2, VSP3, W1STKL5, W2STKL5, W3STKL5, X, Y,
+        TBSVORV, VBEZB, VBEZBSO, VERGL, VKV, VSP, VSPN, VSP1, VSP2, VSP3, W1STKL5, W2STKL5, W3STKL5, X, Y,
         ZRE4, ZRE4J, ZRE4VP, ZTABFB, ZVBEZ, ZVBEZJ, ZVE, ZX, ZZX;
 };
 
