@@ -75,8 +75,8 @@ int main(int argc, char** argv)
         sum += computeWageTax(wage).LSTLZZ;
     }
     const qint64 wageNs = qMax<qint64>(1, timer.nsecsElapsed());
-    out << "wage tax: " << runs << " periods in " << wageNs / 1000000 << " ms = " << wageNs / runs / 1000
-        << " us each\n";
+    out << "wage tax: " << runs << " periods in " << wageNs / 1000000 << " ms = " << wageNs / runs
+        << " ns each\n";
 
     const CaseInput input = couple();
     Cents refund = 0;

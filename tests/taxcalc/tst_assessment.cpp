@@ -124,6 +124,10 @@ private slots:
         QCOMPARE(wife.incomeTax, euros(346));
         QCOMPARE(wife.refund, euros(1509));
         QCOMPARE(result.individualRefund(), Cents(-437508 + 150900));
+        QCOMPARE(result.filedRefund(), Cents(-111588));
+        CaseInput separately = caseB();
+        separately.filedKind = AssessmentKind::Individual;
+        QCOMPARE(computeCase(separately).filedRefund(), Cents(-437508 + 150900));
     }
 
     void incomeRules_data()

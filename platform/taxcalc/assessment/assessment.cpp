@@ -558,6 +558,8 @@ CaseResult computeCase(const CaseInput& input, const WhatIf& whatIf)
         result.main = computeAssessment(input, AssessmentKind::Single, 0, whatIf);
         return result;
     }
+    result.filedKind = input.filedKind == AssessmentKind::Individual ? AssessmentKind::Individual
+                                                                     : AssessmentKind::Joint;
     result.main = computeAssessment(input, AssessmentKind::Joint, 0, whatIf);
     for (int p = 0; p < 2; ++p)
         result.individual[p] = computeAssessment(input, AssessmentKind::Individual, p, whatIf);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "taxcalc/assessment/caseinput.h"
 #include "taxcalc/law/tariff.h"
 #include "taxcalc/money/cents.h"
 
@@ -12,12 +13,6 @@
 // their meaning, so that a variable catalogue can map its names onto them.
 
 namespace TaxCalc {
-
-enum class AssessmentKind {
-    Single = 1,     // basic tariff, or splitting in the year after a spouse's death
-    Joint = 2,      // § 26b
-    Individual = 4  // § 26a, one spouse
-};
 
 struct PersonResult
 {
@@ -184,8 +179,14 @@ struct CaseResult
     AssessmentResult main;
     bool couple = false;
     AssessmentResult individual[2];
+    AssessmentKind filedKind = AssessmentKind::Single;
     // The sum of the two individual balances (couples only).
     Cents individualRefund() const { return individual[0].refund + individual[1].refund; }
+    // The balance of the assessment the case files (refund positive).
+    Cents filedRefund() const
+    {
+        return couple && filedKind == AssessmentKind::Individual ? individualRefund() : main.refund;
+    }
 };
 
 struct Figure

@@ -17,6 +17,12 @@
 
 namespace TaxCalc {
 
+enum class AssessmentKind {
+    Single = 1,     // basic tariff, or splitting in the year after a spouse's death
+    Joint = 2,      // § 26b
+    Individual = 4  // § 26a, one spouse
+};
+
 struct CommuteInput
 {
     int kilometres = 0;             // full kilometres of the one-way distance
@@ -138,6 +144,7 @@ struct CaseInput
 {
     int year = 2017;
     bool married = false;           // spouses who may choose joint assessment
+    AssessmentKind filedKind = AssessmentKind::Joint; // what a couple files: joint or individual
     bool spouseDiedPreviousYear = false; // § 32a Abs. 6 Nr. 1
     FederalState state = FederalState::Unknown;
     PersonInput persons[2];
