@@ -1,0 +1,569 @@
+#include "taxcalc/assessment/assessment.h"
+
+#include "taxcalc/assessment/personincome.h"
+#include "taxcalc/law/tariff.h"
+
+#include "base/log/vnlog.h"
+
+namespace TaxCalc {
+
+namespace {
+
+Cents nonNegative(Cents amount)
+{
+    return qMax<Cents>(0, amount);
+}
+
+// Allowance shares of a child in an assessment.
+enum class Share { None, Half, Full };
+
+Cents scaled(Cents amount, Share share)
+{
+    switch (share) {
+    case Share::Full: return amount;
+    case Share::Half: return mulDiv(amount, 1, 2, Rounding::Floor);
+    case Share::None: break;
+    }
+    return 0;
+}
+
+class AssessmentRun
+{
+public:
+    AssessmentRun(const LawParameters& law, const CaseInput& in, AssessmentKind kind, int person, const WhatIf& whatIf)
+        : m_law(law), m_in(in), m_whatIf(whatIf)
+    {
+        m_r.valid = true;
+        m_r.year = law.year;
+        m_r.kind = kind;
+        m_r.person = kind == AssessmentKind::Individual ? person : -1;
+        const bool widowed = kind == AssessmentKind::Single && in.spouseDiedPreviousYear;
+        m_r.tariff = (kind == AssessmentKind::Joint || widowed) ? TariffKind::Splitting : TariffKind::Basic;
+        if (kind == AssessmentKind::Joint) {
+            m_r.personCount = 2;
+        } else {
+            m_r.personCount = 1;
+            m_r.personIndex[0] = kind == AssessmentKind::Individual ? person : 0;
+        }
+    }
+
+    AssessmentResult run()
+    {
+        computeIncome();
+        collectChildren();
+        computeTotalIncome();
+        computeProvision();
+        computeOtherSpecialExpenses();
+        computeBurdens();
+        computeIncomeAndHardship();
+        computeTaxableIncomeAndTariff();
+        computeReductions();
+        computeSurcharges();
+        computeBalance();
+        return m_r;
+    }
+
+private:
+    bool joint() const { return m_r.kind == AssessmentKind::Joint; }
+    bool individual() const { return m_r.kind == AssessmentKind::Individual; }
+    // Doubles a single person's maximum for a joint assessment.
+    qint64 couples() const { return joint() ? 2 : 1; }
+    const PersonInput& input(int i) const { return m_in.persons[m_r.personIndex[i]]; }
+    PersonDeltas personDelta(int i) const { return m_whatIf.person[m_r.personIndex[i]]; }
+
+    // A household amount: whole, or for an individual assessment the half
+    // (the taxpayer's rounded down, the spouse's the rest).
+    Cents householdShare(Cents amount) const
+    {
+        if (!individual())
+            return amount;
+        const Cents first = mulDiv(amount, 1, 2, Rounding::Floor);
+        return m_r.person == 0 ? first : amount - first;
+    }
+
+    Share childShare(const ChildInput& child) const
+    {
+        if (individual()) {
+            if (child.parent == ChildParent::Both)
+                return Share::Half;
+            const bool own = (child.parent == ChildParent::Taxpayer) == (m_r.person == 0);
+            return own ? (child.fullAllowance ? Share::Full : Share::Half) : Share::None;
+        }
+        if (joint())
+            return (child.parent == ChildParent::Both || child.fullAllowance) ? Share::Full : Share::Half;
+        if (child.parent == ChildParent::Spouse)
+            return Share::None;
+        return child.fullAllowance ? Share::Full : Share::Half;
+    }
+
+    // The part of a child's costs this assessment carries.
+    Share childCostShare(const ChildInput& child) const
+    {
+        if (!individual())
+            return childShare(child) == Share::None ? Share::None : Share::Full;
+        if (child.parent == ChildParent::Both)
+            return Share::Half;
+        return childShare(child) == Share::None ? Share::None : Share::Full;
+    }
+
+    Cents childBenefitPerMonth(int ordinal) const
+    {
+        switch (ordinal) {
+        case 1: return m_law.childBenefitFirst.value;
+        case 2: return m_law.childBenefitSecond.value;
+        case 3: return m_law.childBenefitThird.value;
+        default: return m_law.childBenefitFurther.value;
+        }
+    }
+
+    void computeIncome()
+    {
+        for (int i = 0; i < m_r.personCount; ++i) {
+            PersonResult& p = m_r.persons[i];
+            p = computePersonIncome(m_law, input(i), personDelta(i));
+            m_r.sumOfIncome += p.sumOfIncome;
+            m_r.ageRelief += p.ageRelief;
+            m_r.progressionIncome += p.progressionIncome;
+        }
+    }
+
+    void collectChildren()
+    {
+        for (int c = 0; c < m_in.children.size(); ++c) {
+            const ChildInput& child = m_in.children.at(c);
+            ChildResult result;
+            const Share share = childShare(child);
+            const int months = qBound(0, child.months, 12);
+            if (share != Share::None && months > 0) {
+                ++m_r.childCount;
+                const Cents full = 2 * (m_law.childAllowance.value + m_law.careEducationAllowance.value);
+                result.allowance = mulDiv(scaled(full, share), months, 12, Rounding::Ceil);
+                const int ordinal = child.benefitOrdinal > 0 ? child.benefitOrdinal : c + 1;
+                result.childBenefit = scaled(childBenefitPerMonth(ordinal) * months, share);
+            }
+            m_r.children.append(result);
+        }
+    }
+
+    void computeTotalIncome()
+    {
+        // § 13 Abs. 3: only while the sum of income stays within the limit.
+        Cents agriculture = 0;
+        for (int i = 0; i < m_r.personCount; ++i)
+            agriculture += m_r.persons[i].agricultureIncome;
+        if (m_r.sumOfIncome <= m_law.agricultureIncomeLimit.value * couples() && agriculture > 0)
+            m_r.agricultureAllowance = qMin(agriculture, m_law.agricultureAllowance.value * couples());
+
+        // § 24b: single parents (also the widowed); not for spouses who may
+        // choose the joint assessment.
+        if (m_r.kind == AssessmentKind::Single && input(0).singleParent) {
+            int inHousehold = 0;
+            for (int c = 0; c < m_in.children.size(); ++c)
+                if (childShare(m_in.children.at(c)) != Share::None && m_in.children.at(c).inHousehold)
+                    ++inHousehold;
+            if (inHousehold > 0)
+                m_r.singleParentRelief = m_law.singleParentRelief.value
+                                         + (inHousehold - 1) * m_law.singleParentReliefFurtherChild.value;
+        }
+        m_r.totalIncome = m_r.sumOfIncome - m_r.ageRelief - m_r.singleParentRelief - m_r.agricultureAllowance;
+    }
+
+    // § 10 Abs. 4a with the law of 2004: advance deduction (less 16 % of
+    // the wages of those with an employer's or public pension), basic
+    // maximum, then half of the rest up to half of the basic maximum.
+    Cents oldLawProvision(Cents expenses, Cents* advanceUsed) const
+    {
+        const Cents advance = qMin(expenses, m_r.advanceDeductionRemaining);
+        Cents rest = expenses - advance;
+        const Cents basicMaximum = m_law.oldLawBasicMaximum.value * couples();
+        const Cents basic = qMin(rest, basicMaximum);
+        rest -= basic;
+        const Cents half = qMin(applyRate(rest, m_law.oldLawHalfShare.value, Rounding::Ceil),
+                                applyRate(basicMaximum, m_law.oldLawHalfShare.value, Rounding::Floor));
+        if (advanceUsed)
+            *advanceUsed = advance;
+        return advance + basic + half;
+    }
+
+    void computeProvision()
+    {
+        Cents statutory = 0;   // Nr. 2 Buchstabe a, employee and other
+        Cents employer = 0;
+        Cents ruerup = 0;
+        Cents basic = 0;
+        Cents other = m_whatIf.otherInsurance;
+        Cents wagesWithEmployerPension = 0;
+        for (int i = 0; i < m_r.personCount; ++i) {
+            const PersonInput& p = input(i);
+            statutory += nonNegative(p.pensionContribEmployee) + nonNegative(p.pensionContribOther);
+            employer += nonNegative(p.pensionContribEmployer);
+            ruerup += nonNegative(p.ruerupContrib);
+            m_r.insuranceCap += p.paysOwnHealthInsurance ? m_law.insuranceCapSelfPaid.value
+                                                         : m_law.insuranceCapOthers.value;
+            if (p.civilServant) {
+                const Cents wage = qMin(m_r.persons[i].grossWage, m_law.pensionContributionCeiling.value);
+                m_r.pensionCapReduction += applyRate(wage, m_law.pensionInsuranceRate.value, Rounding::Floor);
+            }
+            if (p.civilServant || p.pensionContribEmployer > 0)
+                wagesWithEmployerPension += m_r.persons[i].grossWage;
+            // Nr. 3: statutory health less 4 % with sick pay (that part is Nr. 3a).
+            const Cents health = nonNegative(p.healthInsurance);
+            const Cents sickPayPart = p.sickPayEntitled ? applyRate(health, m_law.sickPayReduction.value,
+                                                                    Rounding::Floor)
+                                                        : 0;
+            basic += health - sickPayPart + nonNegative(p.careInsurance) + nonNegative(p.privateHealthBasic)
+                     - nonNegative(p.healthRefunds);
+            other += sickPayPart + nonNegative(p.unemploymentInsurance) + nonNegative(p.otherInsurance);
+        }
+        statutory = nonNegative(statutory + m_whatIf.pensionContributions);
+        other = nonNegative(other);
+        // § 10 Abs. 4b Satz 3: refunds beyond the contributions raise the total income.
+        if (basic < 0) {
+            m_r.refundSurplus += -basic;
+            basic = 0;
+        }
+
+        // § 10 Abs. 3: capped, the year's share, less the tax-free employer share.
+        m_r.pensionContributions = statutory + employer + ruerup;
+        m_r.pensionCap = nonNegative(m_law.pensionCap.value * couples() - m_r.pensionCapReduction);
+        m_r.pensionConsidered = applyRate(qMin(m_r.pensionContributions, m_r.pensionCap), m_law.pensionShare.value,
+                                          Rounding::Ceil);
+        m_r.pensionEmployerShare = employer;
+        m_r.pensionDeductible = nonNegative(m_r.pensionConsidered - employer);
+        // § 10 Abs. 4: Nr. 3 always in full, with Nr. 3a up to the cap.
+        m_r.basicInsurance = basic;
+        m_r.otherInsurance = other;
+        m_r.insuranceDeductible = qMax(basic, qMin(basic + other, m_r.insuranceCap));
+        m_r.provisionNewLaw = m_r.pensionDeductible + m_r.insuranceDeductible;
+
+        m_r.advanceDeduction = m_law.oldLawAdvanceDeduction.value * couples();
+        m_r.advanceDeductionReduction = applyRate(wagesWithEmployerPension, m_law.oldLawAdvanceReduction.value,
+                                                  Rounding::Floor);
+        m_r.advanceDeductionRemaining = nonNegative(m_r.advanceDeduction - m_r.advanceDeductionReduction);
+        // The law of 2004 knows no split of Nr. 3 and 3a: all insurance counts.
+        const Cents oldExpenses = statutory + basic + other;
+        m_r.provisionOldLaw = oldLawProvision(oldExpenses, &m_r.advanceDeductionUsed);
+        // Abs. 4a Satz 3: basic pension contracts within the cap left by the
+        // statutory contributions, at the year's share.
+        const Cents capLeft = nonNegative(m_r.pensionCap - statutory - employer);
+        m_r.ruerupIncrease = applyRate(qMin(ruerup, capLeft), m_law.pensionShare.value, Rounding::Ceil);
+        // Abs. 4a Satz 2: at least the comparison with those contracts inside.
+        m_r.provisionOldLawWithRuerup = oldLawProvision(oldExpenses + ruerup, nullptr);
+        const Cents oldLaw = qMax(m_r.provisionOldLaw + m_r.ruerupIncrease, m_r.provisionOldLawWithRuerup);
+        m_r.oldLawApplied = oldLaw > m_r.provisionNewLaw;
+        m_r.provisionDeducted = qMax(oldLaw, m_r.provisionNewLaw);
+    }
+
+    void computeOtherSpecialExpenses()
+    {
+        Cents church = 0;
+        for (int i = 0; i < m_r.personCount; ++i) {
+            const PersonInput& p = input(i);
+            church += p.withheldChurchTax + p.prepaidChurchTax + p.churchTaxPaidOther - nonNegative(p.churchTaxRefunded);
+            m_r.donations += nonNegative(p.donations);
+            m_r.partyDonations += nonNegative(p.partyDonations);
+        }
+        if (church < 0) {
+            m_r.refundSurplus += -church;
+            church = 0;
+        }
+        m_r.totalIncome += m_r.refundSurplus;
+        m_r.churchTaxPaid = church;
+
+        // § 10 Abs. 1 Nr. 5 and 9, per child; a what-if change of childcare
+        // goes to the first child this assessment counts.
+        bool childcareDeltaPlaced = false;
+        for (const ChildInput& child : m_in.children) {
+            const Share share = childCostShare(child);
+            if (share == Share::None)
+                continue;
+            Cents childcare = scaled(nonNegative(child.childcareCosts), share);
+            if (!childcareDeltaPlaced) {
+                childcare = nonNegative(childcare + m_whatIf.childcare);
+                childcareDeltaPlaced = true;
+            }
+            const Cents fees = scaled(nonNegative(child.schoolFees), share);
+            m_r.childcareCosts += childcare;
+            const Cents cap = scaled(m_law.childcareCapPerChild.value, share);
+            m_r.childcareCap += cap;
+            m_r.childcareDeductible += qMin(applyRate(childcare, m_law.childcareShare.value, Rounding::Ceil), cap);
+            m_r.schoolFees += fees;
+            m_r.schoolFeesDeductible += qMin(applyRate(fees, m_law.schoolFeesShare.value, Rounding::Ceil),
+                                             scaled(m_law.schoolFeesCapPerChild.value, share));
+        }
+
+        // § 10b Abs. 1: up to 20 % of the total income.
+        m_r.donations = nonNegative(m_r.donations + m_whatIf.donations);
+        m_r.donationsCap = applyRate(nonNegative(m_r.totalIncome), m_law.donationsShareOfIncome.value,
+                                     Rounding::Floor);
+        m_r.donationsDeductible = qMin(m_r.donations, m_r.donationsCap);
+        // § 10b Abs. 2: party donations beyond those § 34g reduces the tax for.
+        m_r.partyDonations = nonNegative(m_r.partyDonations + m_whatIf.partyDonations);
+        const Cents reducedFor = qMin(m_r.partyDonations, partyDonationsForReduction());
+        m_r.partyDonationsDeductible = qMin(m_r.partyDonations - reducedFor, m_law.partyDonationsCap.value * couples());
+
+        m_r.otherSpecialExpenses = m_r.churchTaxPaid + m_r.childcareDeductible + m_r.schoolFeesDeductible
+                                   + m_r.donationsDeductible + m_r.partyDonationsDeductible;
+        // § 10c: the lump sum when the expenses are lower; doubled for the joint assessment.
+        const Cents lumpSum = m_law.specialExpensesLumpSum.value * couples();
+        if (m_r.otherSpecialExpenses < lumpSum)
+            m_r.specialExpensesLumpSum = lumpSum;
+        m_r.specialExpenses = m_r.provisionDeducted + qMax(m_r.otherSpecialExpenses, lumpSum);
+    }
+
+    // The donations whose half reaches the § 34g maximum.
+    Cents partyDonationsForReduction() const
+    {
+        return mulDiv(m_law.partyDonationReductionCap.value * couples(), m_law.partyDonationRate.value.den,
+                      m_law.partyDonationRate.value.num, Rounding::Floor);
+    }
+
+    // § 33 Abs. 3 in bands (Federal Fiscal Court VI R 75/14 of 19 January
+    // 2017): each percentage applies to its band of the total income only.
+    Cents reasonableBurden() const
+    {
+        const ReasonableBurdenRates rates =
+            reasonableBurdenRates(m_r.childCount, m_r.tariff == TariffKind::Splitting);
+        const Cents total = nonNegative(m_r.totalIncome);
+        const Cents ends[2] = {m_law.reasonableBurdenBand1End.value, m_law.reasonableBurdenBand2End.value};
+        const Cents bands[3] = {qMin(total, ends[0]), qBound<Cents>(0, total - ends[0], ends[1] - ends[0]),
+                                nonNegative(total - ends[1])};
+        Cents burden = 0;
+        for (int b = 0; b < 3; ++b)
+            burden += mulDiv(bands[b], rates.percent[b], 100, Rounding::Floor);
+        return burden;
+    }
+
+    void computeBurdens()
+    {
+        m_r.burdensWithOwnShare = nonNegative(householdShare(nonNegative(m_in.burdensWithOwnShare))
+                                              + m_whatIf.burdensWithOwnShare);
+        m_r.reasonableBurden = reasonableBurden();
+        m_r.burdensDeductible = nonNegative(m_r.burdensWithOwnShare - m_r.reasonableBurden);
+
+        // § 33a Abs. 1: maximum plus their basic insurance, less their own
+        // income beyond the allowance, per month supported.
+        for (const SupportedPersonInput& s : m_in.supported) {
+            const int months = qBound(0, s.months, 12);
+            const Cents maximum = mulDiv(m_law.supportMaximum.value, months, 12, Rounding::Ceil)
+                                  + nonNegative(s.basicInsurance);
+            const Cents allowance = mulDiv(m_law.supportOwnIncomeAllowance.value, months, 12, Rounding::Ceil);
+            const Cents limit = nonNegative(maximum - nonNegative(nonNegative(s.ownIncome) - allowance));
+            m_r.supportDeductible += householdShare(qMin(nonNegative(s.costs), limit));
+        }
+        // § 33a Abs. 2 and § 33b Abs. 5 follow the child allowance's share.
+        for (const ChildInput& child : m_in.children) {
+            const Share share = childShare(child);
+            if (child.awayForEducation)
+                m_r.educationAllowance += scaled(mulDiv(m_law.educationAllowance.value,
+                                                        qBound(0, child.educationMonths, 12), 12, Rounding::Ceil),
+                                                 share);
+            m_r.disabilityLumpSums += scaled(disabilityLumpSum(child.disabilityDegree, child.blindOrHelpless), share);
+        }
+        for (int i = 0; i < m_r.personCount; ++i) {
+            const PersonInput& p = input(i);
+            m_r.disabilityLumpSums += disabilityLumpSum(p.disabilityDegree, p.blindOrHelpless);
+            m_r.nursingLumpSums += qMax(0, p.nursingCases) * m_law.nursingLumpSum.value;
+            if (p.survivorsLumpSum)
+                m_r.survivorsLumpSums += m_law.survivorsLumpSum.value;
+        }
+        m_r.extraordinaryBurdens = m_r.burdensDeductible + m_r.supportDeductible + m_r.educationAllowance
+                                   + m_r.disabilityLumpSums + m_r.nursingLumpSums + m_r.survivorsLumpSums;
+    }
+
+    void computeIncomeAndHardship()
+    {
+        // § 10d Abs. 2: before the special expenses; beyond the unlimited
+        // amount only the share of the rest.
+        Cents carried = 0;
+        for (int i = 0; i < m_r.personCount; ++i)
+            carried += nonNegative(input(i).lossCarryForward);
+        const Cents available = nonNegative(m_r.totalIncome);
+        const Cents unlimited = m_law.lossCarryForwardUnlimited.value * couples();
+        const Cents limit = qMin(available, unlimited)
+                            + applyRate(nonNegative(available - unlimited), m_law.lossCarryForwardExcessShare.value,
+                                        Rounding::Floor);
+        m_r.lossCarryForwardUsed = qMin(carried, limit);
+        m_r.income = m_r.totalIncome - m_r.lossCarryForwardUsed - m_r.specialExpenses - m_r.extraordinaryBurdens;
+
+        // § 46 Abs. 3 and 5 with § 70 EStDV: small income beside the wages,
+        // less the allowance of § 13 Abs. 3 and the age relief not due to wages.
+        bool hasWages = false;
+        Cents beside = 0;
+        for (int i = 0; i < m_r.personCount; ++i) {
+            const PersonResult& p = m_r.persons[i];
+            hasWages = hasWages || p.grossWage > 0 || p.civilPension > 0;
+            beside += p.sumOfIncome - p.employmentIncome - (p.ageRelief - p.ageReliefOnWages);
+        }
+        beside -= m_r.agricultureAllowance;
+        if (hasWages && beside > 0) {
+            if (beside <= m_law.hardshipLimit.value)
+                m_r.hardshipCompensation = beside;
+            else if (beside < m_law.hardshipUpperLimit.value)
+                m_r.hardshipCompensation = m_law.hardshipUpperLimit.value - beside;
+        }
+    }
+
+    qint64 tariffOn(Cents taxable) const
+    {
+        return tariffTaxWithProgression(m_law, floorEuros(taxable), floorEuros(m_r.progressionIncome), m_r.tariff);
+    }
+
+    void computeTaxableIncomeAndTariff()
+    {
+        const Cents beforeChildren = m_r.income - m_r.hardshipCompensation;
+        // § 31: per child in turn, the allowances only where the tax they
+        // save exceeds the child benefit; the benefit is then added to the tax.
+        for (ChildResult& child : m_r.children) {
+            m_r.childAllowancesAll += child.allowance;
+            if (child.allowance == 0)
+                continue;
+            const Cents base = beforeChildren - m_r.childAllowances;
+            child.taxRelief = euros(tariffOn(base) - tariffOn(base - child.allowance));
+            if (child.taxRelief > child.childBenefit) {
+                child.allowanceGranted = true;
+                m_r.childAllowances += child.allowance;
+                m_r.childBenefitAdded += child.childBenefit;
+            }
+        }
+        m_r.taxableIncome = beforeChildren - m_r.childAllowances;
+        m_r.taxableIncomeForSurcharges = beforeChildren - m_r.childAllowancesAll;
+        if (m_r.progressionIncome != 0 && m_r.taxableIncome > 0)
+            m_r.specialRateMillionths = specialRateMillionths(m_law, floorEuros(m_r.taxableIncome),
+                                                              floorEuros(m_r.progressionIncome), m_r.tariff);
+        m_r.tariffTax = euros(tariffOn(m_r.taxableIncome));
+    }
+
+    // §§ 34g, 35a in that order, each at most the tax left.
+    Cents applyReductions(Cents tax, Cents* party, Cents* voter, Cents* minijobs, Cents* services,
+                          Cents* craftsmen) const
+    {
+        const Cents partyCap = m_law.partyDonationReductionCap.value * couples();
+        Cents voterDonations = 0;
+        for (int i = 0; i < m_r.personCount; ++i)
+            voterDonations += nonNegative(input(i).voterAssociationDonations);
+        const Cents wanted[5] = {
+            qMin(applyRate(m_r.partyDonations, m_law.partyDonationRate.value, Rounding::Ceil), partyCap),
+            qMin(applyRate(voterDonations, m_law.partyDonationRate.value, Rounding::Ceil), partyCap),
+            qMin(applyRate(m_r.minijobCosts, m_law.householdRate.value, Rounding::Ceil),
+                 householdShare(m_law.minijobCap.value)),
+            qMin(applyRate(m_r.householdServiceCosts, m_law.householdRate.value, Rounding::Ceil),
+                 householdShare(m_law.householdServicesCap.value)),
+            qMin(applyRate(m_r.craftsmenCosts, m_law.householdRate.value, Rounding::Ceil),
+                 householdShare(m_law.craftsmenCap.value))};
+        Cents* granted[5] = {party, voter, minijobs, services, craftsmen};
+        for (int i = 0; i < 5; ++i) {
+            *granted[i] = qMin(wanted[i], nonNegative(tax));
+            tax -= *granted[i];
+        }
+        return tax;
+    }
+
+    void computeReductions()
+    {
+        m_r.minijobCosts = nonNegative(householdShare(nonNegative(m_in.minijobCosts)) + m_whatIf.minijobs);
+        m_r.householdServiceCosts = nonNegative(householdShare(nonNegative(m_in.householdServiceCosts))
+                                                + m_whatIf.householdServices);
+        m_r.craftsmenCosts = nonNegative(householdShare(nonNegative(m_in.craftsmenCosts)) + m_whatIf.craftsmen);
+        const Cents left = applyReductions(m_r.tariffTax, &m_r.reductionParty, &m_r.reductionVoterAssociations,
+                                           &m_r.reductionMinijobs, &m_r.reductionHouseholdServices,
+                                           &m_r.reductionCraftsmen);
+        m_r.reductions = m_r.tariffTax - left;
+        m_r.incomeTax = left + m_r.childBenefitAdded;
+
+        // § 51a Abs. 2: the surcharges' base has every child's allowances
+        // deducted and the same reductions, without the child benefit.
+        Cents unused[5];
+        m_r.taxForSurcharges = applyReductions(euros(tariffOn(m_r.taxableIncomeForSurcharges)), &unused[0],
+                                               &unused[1], &unused[2], &unused[3], &unused[4]);
+    }
+
+    void computeSurcharges()
+    {
+        m_r.solidarity = solidaritySurcharge(m_law, m_r.taxForSurcharges, m_r.tariff);
+        const bool member0 = input(0).churchMember;
+        const bool member1 = joint() && input(1).churchMember;
+        if (!member0 && !member1)
+            return;
+        if (!joint() || (member0 && member1)) {
+            m_r.churchTaxBase = m_r.taxForSurcharges;
+        } else {
+            // One spouse a member (§ 4 Abs. 3 KiStG Berlin; the other states'
+            // church tax laws alike): the joint tax apportioned by the basic
+            // tariff on each spouse's sum of income.
+            const qint64 own = basicTariff(m_law, floorEuros(m_r.persons[member0 ? 0 : 1].sumOfIncome));
+            const qint64 other = basicTariff(m_law, floorEuros(m_r.persons[member0 ? 1 : 0].sumOfIncome));
+            m_r.churchTaxBase = own + other == 0 ? mulDiv(m_r.taxForSurcharges, 1, 2, Rounding::Floor)
+                                                 : mulDiv(m_r.taxForSurcharges, own, own + other, Rounding::Floor);
+        }
+        m_r.churchTax = churchTax(m_law, m_r.churchTaxBase, m_in.state);
+        if (member0 && member1) {
+            m_r.churchTaxPerson[0] = mulDiv(m_r.churchTax, 1, 2, Rounding::Floor);
+            m_r.churchTaxPerson[1] = m_r.churchTax - m_r.churchTaxPerson[0];
+        } else {
+            m_r.churchTaxPerson[member0 ? 0 : 1] = m_r.churchTax;
+        }
+    }
+
+    void computeBalance()
+    {
+        for (int i = 0; i < m_r.personCount; ++i) {
+            const PersonInput& p = input(i);
+            m_r.paidIncomeTax += p.withheldWageTax + p.prepaidIncomeTax;
+            m_r.paidSolidarity += p.withheldSolidarity + p.prepaidSolidarity;
+            m_r.paidChurchTax += p.withheldChurchTax + p.prepaidChurchTax;
+        }
+        m_r.refundIncomeTax = m_r.paidIncomeTax - m_r.incomeTax;
+        m_r.refundSolidarity = m_r.paidSolidarity - m_r.solidarity;
+        m_r.refundChurchTax = m_r.paidChurchTax - m_r.churchTax;
+        m_r.refund = m_r.refundIncomeTax + m_r.refundSolidarity + m_r.refundChurchTax;
+    }
+
+    const LawParameters& m_law;
+    const CaseInput& m_in;
+    const WhatIf& m_whatIf;
+    AssessmentResult m_r;
+};
+
+AssessmentResult invalidResult(int year, AssessmentKind kind)
+{
+    AssessmentResult r;
+    r.year = year;
+    r.kind = kind;
+    return r;
+}
+
+} // namespace
+
+AssessmentResult computeAssessment(const CaseInput& input, AssessmentKind kind, int person, const WhatIf& whatIf)
+{
+    const LawParameters* law = lawFor(input.year);
+    if (!law) {
+        vn_logWarning(QStringLiteral("Keine Steuerberechnung fuer das Jahr %1: kein Tarif hinterlegt.").arg(input.year));
+        return invalidResult(input.year, kind);
+    }
+    const CaseInput normalized = normalizedInput(input);
+    const WhatIf deltas = normalizedWhatIf(whatIf);
+    AssessmentRun run(*law, normalized, kind, qBound(0, person, 1), deltas);
+    return run.run();
+}
+
+CaseResult computeCase(const CaseInput& input, const WhatIf& whatIf)
+{
+    CaseResult result;
+    if (input.married && !input.persons[1].present)
+        vn_logWarning(QStringLiteral("Verheiratet ohne Daten des Ehegatten: Berechnung nach dem Grundtarif."));
+    result.couple = input.isCouple();
+    if (!result.couple) {
+        result.main = computeAssessment(input, AssessmentKind::Single, 0, whatIf);
+        return result;
+    }
+    result.filedKind = input.filedKind == AssessmentKind::Individual ? AssessmentKind::Individual
+                                                                     : AssessmentKind::Joint;
+    result.main = computeAssessment(input, AssessmentKind::Joint, 0, whatIf);
+    for (int p = 0; p < 2; ++p)
+        result.individual[p] = computeAssessment(input, AssessmentKind::Individual, p, whatIf);
+    return result;
+}
+
+} // namespace TaxCalc

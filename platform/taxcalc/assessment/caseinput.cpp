@@ -1,0 +1,143 @@
+#include "taxcalc/assessment/caseinput.h"
+
+#include "taxcalc/namedmember.h"
+
+#include "base/log/vnlog.h"
+
+namespace TaxCalc {
+
+namespace {
+
+const NamedMember<PersonInput, Cents> kPersonAmounts[] = {
+    {"grossWage", &PersonInput::grossWage},
+    {"civilPension", &PersonInput::civilPension},
+    {"civilPensionBase", &PersonInput::civilPensionBase},
+    {"otherWorkExpenses", &PersonInput::otherWorkExpenses},
+    {"civilPensionExpenses", &PersonInput::civilPensionExpenses},
+    {"progressionIncome", &PersonInput::progressionIncome},
+    {"agricultureProfit", &PersonInput::agricultureProfit},
+    {"businessProfit", &PersonInput::businessProfit},
+    {"selfEmployedProfit", &PersonInput::selfEmployedProfit},
+    {"statutoryPension", &PersonInput::statutoryPension},
+    {"pensionTaxFreeAmount", &PersonInput::pensionTaxFreeAmount},
+    {"otherPensionsTaxable", &PersonInput::otherPensionsTaxable},
+    {"pensionIncomeExpenses", &PersonInput::pensionIncomeExpenses},
+    {"servicesIncome", &PersonInput::servicesIncome},
+    {"privateSalesGain", &PersonInput::privateSalesGain},
+    {"lossCarryForward", &PersonInput::lossCarryForward},
+    {"pensionContribEmployee", &PersonInput::pensionContribEmployee},
+    {"pensionContribEmployer", &PersonInput::pensionContribEmployer},
+    {"pensionContribOther", &PersonInput::pensionContribOther},
+    {"ruerupContrib", &PersonInput::ruerupContrib},
+    {"healthInsurance", &PersonInput::healthInsurance},
+    {"careInsurance", &PersonInput::careInsurance},
+    {"privateHealthBasic", &PersonInput::privateHealthBasic},
+    {"healthRefunds", &PersonInput::healthRefunds},
+    {"unemploymentInsurance", &PersonInput::unemploymentInsurance},
+    {"otherInsurance", &PersonInput::otherInsurance},
+    {"churchTaxPaidOther", &PersonInput::churchTaxPaidOther},
+    {"churchTaxRefunded", &PersonInput::churchTaxRefunded},
+    {"donations", &PersonInput::donations},
+    {"partyDonations", &PersonInput::partyDonations},
+    {"voterAssociationDonations", &PersonInput::voterAssociationDonations},
+    {"withheldWageTax", &PersonInput::withheldWageTax},
+    {"withheldSolidarity", &PersonInput::withheldSolidarity},
+    {"withheldChurchTax", &PersonInput::withheldChurchTax},
+    {"prepaidIncomeTax", &PersonInput::prepaidIncomeTax},
+    {"prepaidSolidarity", &PersonInput::prepaidSolidarity},
+    {"prepaidChurchTax", &PersonInput::prepaidChurchTax},
+};
+
+const NamedMember<PersonDeltas, Cents> kDeltaAmounts[] = {
+    {"grossWage", &PersonDeltas::grossWage},
+    {"workExpenses", &PersonDeltas::workExpenses},
+    {"civilPensionExpenses", &PersonDeltas::civilPensionExpenses},
+    {"agricultureExpenses", &PersonDeltas::agricultureExpenses},
+    {"businessExpenses", &PersonDeltas::businessExpenses},
+    {"selfEmployedExpenses", &PersonDeltas::selfEmployedExpenses},
+    {"rentalExpenses", &PersonDeltas::rentalExpenses},
+    {"privateSales", &PersonDeltas::privateSales},
+    {"services", &PersonDeltas::services},
+};
+
+void clampAmountField(Cents& value, const QString& name)
+{
+    const Cents clamped = clampAmount(value);
+    if (clamped != value) {
+        vn_logWarning(QStringLiteral("Betrag ausserhalb des Rechenbereichs begrenzt: %1").arg(name));
+        value = clamped;
+    }
+}
+
+void clampCount(int& value, int low, int high, const QString& name)
+{
+    const int clamped = qBound(low, value, high);
+    if (clamped != value) {
+        vn_logWarning(QStringLiteral("Angabe ausserhalb des Bereichs %1 bis %2 begrenzt: %3").arg(low).arg(high).arg(name));
+        value = clamped;
+    }
+}
+
+void normalizePerson(PersonInput& p, const QString& prefix)
+{
+    for (const auto& field : kPersonAmounts)
+        clampAmountField(p.*(field.member), prefix + QLatin1String(field.name));
+    clampAmountField(p.commute.publicTransportCosts, prefix + QStringLiteral("commute.publicTransportCosts"));
+    clampCount(p.commute.kilometres, 0, 10000, prefix + QStringLiteral("commute.kilometres"));
+    clampCount(p.commute.days, 0, 366, prefix + QStringLiteral("commute.days"));
+    clampCount(p.civilPensionMonths, 0, 12, prefix + QStringLiteral("civilPensionMonths"));
+    clampCount(p.disabilityDegree, 0, 100, prefix + QStringLiteral("disabilityDegree"));
+    clampCount(p.nursingCases, 0, 100, prefix + QStringLiteral("nursingCases"));
+    for (int i = 0; i < p.rentalObjects.size(); ++i) {
+        const QString object = prefix + QStringLiteral("rentalObjects[%1].").arg(i);
+        clampAmountField(p.rentalObjects[i].receipts, object + QStringLiteral("receipts"));
+        clampAmountField(p.rentalObjects[i].expenses, object + QStringLiteral("expenses"));
+    }
+}
+
+} // namespace
+
+CaseInput normalizedInput(const CaseInput& input)
+{
+    CaseInput in = input;
+    for (int p = 0; p < 2; ++p)
+        normalizePerson(in.persons[p], QStringLiteral("person%1.").arg(p));
+    for (int c = 0; c < in.children.size(); ++c) {
+        ChildInput& child = in.children[c];
+        const QString prefix = QStringLiteral("children[%1].").arg(c);
+        clampAmountField(child.childcareCosts, prefix + QStringLiteral("childcareCosts"));
+        clampAmountField(child.schoolFees, prefix + QStringLiteral("schoolFees"));
+        clampCount(child.months, 0, 12, prefix + QStringLiteral("months"));
+        clampCount(child.educationMonths, 0, 12, prefix + QStringLiteral("educationMonths"));
+        clampCount(child.benefitOrdinal, 0, 100, prefix + QStringLiteral("benefitOrdinal"));
+        clampCount(child.disabilityDegree, 0, 100, prefix + QStringLiteral("disabilityDegree"));
+    }
+    for (int s = 0; s < in.supported.size(); ++s) {
+        SupportedPersonInput& person = in.supported[s];
+        const QString prefix = QStringLiteral("supported[%1].").arg(s);
+        clampAmountField(person.costs, prefix + QStringLiteral("costs"));
+        clampAmountField(person.basicInsurance, prefix + QStringLiteral("basicInsurance"));
+        clampAmountField(person.ownIncome, prefix + QStringLiteral("ownIncome"));
+        clampCount(person.months, 0, 12, prefix + QStringLiteral("months"));
+    }
+    clampAmountField(in.burdensWithOwnShare, QStringLiteral("burdensWithOwnShare"));
+    clampAmountField(in.minijobCosts, QStringLiteral("minijobCosts"));
+    clampAmountField(in.householdServiceCosts, QStringLiteral("householdServiceCosts"));
+    clampAmountField(in.craftsmenCosts, QStringLiteral("craftsmenCosts"));
+    return in;
+}
+
+WhatIf normalizedWhatIf(const WhatIf& whatIf)
+{
+    WhatIf w = whatIf;
+    for (int p = 0; p < 2; ++p)
+        for (const auto& field : kDeltaAmounts)
+            clampAmountField(w.person[p].*(field.member), QStringLiteral("delta.person%1.%2").arg(p).arg(QLatin1String(field.name)));
+    Cents* household[] = {&w.pensionContributions, &w.otherInsurance, &w.childcare, &w.donations, &w.partyDonations,
+                          &w.burdensWithOwnShare, &w.minijobs, &w.householdServices, &w.craftsmen};
+    for (Cents* amount : household)
+        clampAmountField(*amount, QStringLiteral("delta.household"));
+    return w;
+}
+
+} // namespace TaxCalc

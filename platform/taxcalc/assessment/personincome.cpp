@@ -1,0 +1,144 @@
+#include "taxcalc/assessment/personincome.h"
+
+namespace TaxCalc {
+
+namespace {
+
+Cents nonNegative(Cents amount)
+{
+    return qMax<Cents>(0, amount);
+}
+
+void computeWages(const LawParameters& law, const PersonInput& in, const PersonDeltas& delta, PersonResult& r)
+{
+    r.grossWage = nonNegative(in.grossWage + delta.grossWage);
+    // § 9 Abs. 1 Satz 3 Nr. 4: full kilometres times days; the cap does not
+    // bind a journey by one's own or a provided car. § 9 Abs. 2 Satz 2:
+    // higher costs of public transport are deducted instead.
+    Cents distance = Cents(qMax(0, in.commute.kilometres)) * qMax(0, in.commute.days) * law.commutingPerKm.value;
+    if (!in.commute.byOwnOrProvidedCar)
+        distance = qMin(distance, law.commutingCap.value);
+    r.commutingAllowance = qMax(distance, nonNegative(in.commute.publicTransportCosts));
+    r.workExpenses = nonNegative(r.commutingAllowance + in.otherWorkExpenses + delta.workExpenses);
+    r.employeeLumpSum = qMin(law.employeeLumpSum.value, r.grossWage);
+    r.workExpensesDeducted = qMax(r.workExpenses, r.employeeLumpSum);
+    r.wageIncome = r.grossWage - r.workExpensesDeducted;
+}
+
+void computeCivilPension(const LawParameters& law, const PersonInput& in, const PersonDeltas& delta, PersonResult& r)
+{
+    r.civilPension = nonNegative(in.civilPension);
+    r.civilPensionExpenses = nonNegative(in.civilPensionExpenses + delta.civilPensionExpenses);
+    if (r.civilPension > 0) {
+        // § 19 Abs. 2: share of the basis up to the maximum, plus the
+        // supplement; both lose a twelfth for each month without pension.
+        const int startYear = in.civilPensionStartYear > 0 ? in.civilPensionStartYear : law.year;
+        const CohortRow row = civilPensionAllowanceRow(startYear);
+        const int months = qBound(0, in.civilPensionMonths, 12);
+        const Cents base = in.civilPensionBase > 0 ? in.civilPensionBase : r.civilPension;
+        const Cents maximum = mulDiv(row.maximum, months, 12, Rounding::Ceil);
+        r.civilPensionAllowance = qMin(applyRate(base, row.share, Rounding::Ceil), maximum);
+        r.civilPensionAllowance = qMin(r.civilPensionAllowance, r.civilPension);
+        r.civilPensionSupplement = qMin(mulDiv(row.supplement, months, 12, Rounding::Ceil),
+                                        r.civilPension - r.civilPensionAllowance);
+    }
+    // § 9a Satz 2: the lump sum at most the pension less the allowances.
+    const Cents afterAllowances = r.civilPension - r.civilPensionAllowance - r.civilPensionSupplement;
+    const Cents lumpSum = qMin(law.civilPensionLumpSum.value, afterAllowances);
+    r.civilPensionExpensesDeducted = qMax(r.civilPensionExpenses, lumpSum);
+    r.civilPensionIncome = afterAllowances - r.civilPensionExpensesDeducted;
+}
+
+void computeProfitsAndRental(const PersonInput& in, const PersonDeltas& delta, PersonResult& r)
+{
+    r.agricultureIncome = in.agricultureProfit - delta.agricultureExpenses;
+    r.businessIncome = in.businessProfit - delta.businessExpenses;
+    r.selfEmployedIncome = in.selfEmployedProfit - delta.selfEmployedExpenses;
+    r.rentalIncome = -delta.rentalExpenses;
+    for (const RentalObject& object : in.rentalObjects) {
+        r.rentalIncome += object.receipts - object.expenses;
+        r.rentalLargerSide += qMax(qAbs(object.receipts), qAbs(object.expenses));
+    }
+}
+
+void computeOtherIncome(const LawParameters& law, const PersonInput& in, const PersonDeltas& delta, PersonResult& r)
+{
+    r.statutoryPension = nonNegative(in.statutoryPension);
+    if (r.statutoryPension > 0) {
+        const int startYear = in.statutoryPensionStartYear > 0 ? in.statutoryPensionStartYear : law.year;
+        const Cents share = applyRate(r.statutoryPension, statutoryPensionTaxableShare(startYear), Rounding::Floor);
+        r.pensionTaxFreePart = in.pensionTaxFreeAmount > 0 ? qMin(in.pensionTaxFreeAmount, r.statutoryPension)
+                                                           : r.statutoryPension - share;
+    }
+    r.pensionTaxablePart = r.statutoryPension - r.pensionTaxFreePart + nonNegative(in.otherPensionsTaxable);
+    // § 9a Satz 1 Nr. 3 and Satz 2: the lump sum at most the taxable part.
+    r.pensionIncomeExpensesDeducted = qMax(nonNegative(in.pensionIncomeExpenses),
+                                           qMin(law.otherIncomeLumpSum.value, r.pensionTaxablePart));
+    r.pensionIncome = r.pensionTaxablePart - r.pensionIncomeExpensesDeducted;
+
+    // Exemption limits: below them nothing is taxed, from them everything;
+    // losses of these kinds offset nothing else.
+    r.servicesNet = in.servicesIncome + delta.services;
+    r.servicesTaxable = r.servicesNet >= law.servicesExemptionLimit.value ? r.servicesNet : 0;
+    r.privateSalesNet = in.privateSalesGain + delta.privateSales;
+    r.privateSalesTaxable = r.privateSalesNet >= law.privateSalesExemptionLimit.value ? r.privateSalesNet : 0;
+    r.otherIncome = r.pensionIncome + r.servicesTaxable + r.privateSalesTaxable;
+}
+
+void computeAgeRelief(const LawParameters& law, const PersonInput& in, PersonResult& r)
+{
+    int firstYear = 0;
+    if (!ageReliefApplies(in.birthDate, law.year, &firstYear))
+        return;
+    // § 24a: the wage (without civil-servant pensions) and the positive sum
+    // of the other income apart from pensions.
+    const CohortRow row = ageReliefRow(firstYear);
+    const Cents others = r.agricultureIncome + r.businessIncome + r.selfEmployedIncome + r.rentalIncome
+                         + r.servicesTaxable + r.privateSalesTaxable;
+    const Cents base = r.grossWage + nonNegative(others);
+    r.ageRelief = qMin(applyRate(base, row.share, Rounding::Ceil), row.maximum);
+    r.ageReliefOnWages = qMin(r.ageRelief, applyRate(r.grossWage, row.share, Rounding::Ceil));
+}
+
+void computeProgression(const LawParameters& law, const PersonInput& in, PersonResult& r)
+{
+    // § 32b Abs. 2 Satz 1 Nr. 1 Buchstabe b: benefits less the part of the
+    // employee lump sum the wage did not use (none when actual expenses were
+    // deducted).
+    Cents progression = in.progressionIncome;
+    if (progression > 0 && r.workExpenses <= r.employeeLumpSum) {
+        const Cents unused = law.employeeLumpSum.value - r.employeeLumpSum;
+        progression -= qMin(progression, unused);
+    }
+    r.progressionIncome = progression;
+}
+
+} // namespace
+
+bool ageReliefApplies(const QDate& birthDate, int year, int* firstYear)
+{
+    if (!birthDate.isValid())
+        return false;
+    // A year of life is completed at the end of the day before the birthday,
+    // so a 1 January birthday completes it in the previous calendar year.
+    const int completedIn = birthDate.year() + 64 - ((birthDate.month() == 1 && birthDate.day() == 1) ? 1 : 0);
+    *firstYear = completedIn + 1;
+    return *firstYear <= year;
+}
+
+PersonResult computePersonIncome(const LawParameters& law, const PersonInput& person, const PersonDeltas& delta)
+{
+    PersonResult r;
+    computeWages(law, person, delta, r);
+    computeCivilPension(law, person, delta, r);
+    r.employmentIncome = r.wageIncome + r.civilPensionIncome;
+    computeProfitsAndRental(person, delta, r);
+    computeOtherIncome(law, person, delta, r);
+    r.sumOfIncome = r.employmentIncome + r.agricultureIncome + r.businessIncome + r.selfEmployedIncome
+                    + r.rentalIncome + r.otherIncome;
+    computeAgeRelief(law, person, r);
+    computeProgression(law, person, r);
+    return r;
+}
+
+} // namespace TaxCalc
