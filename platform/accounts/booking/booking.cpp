@@ -194,7 +194,7 @@ bool Booking::fromJsonObject(const QJsonObject& object, Booking& booking, QStrin
     }
     bool amountOk = amount.isEmpty();
     if (!amountOk)
-        r.amount = EuroType::fromText(amount, &amountOk);
+        r.amount = EuroType::fromPlainText(amount, &amountOk);
     if (!amountOk)
         return fail(error, QStringLiteral("Buchung %1: kein Betrag").arg(r.id));
 

@@ -79,6 +79,17 @@ EuroType EuroType::fromText(const QString& text, bool* ok)
     return fromCents(match.captured(1) == QLatin1String("-") ? -cents : cents);
 }
 
+EuroType EuroType::fromPlainText(const QString& text, bool* ok)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?\\d{1,16}(?:\\.\\d{1,2})?$"));
+    if (!plain.match(text).hasMatch()) {
+        if (ok)
+            *ok = false;
+        return EuroType();
+    }
+    return fromText(text, ok);
+}
+
 QString EuroType::getText(int decimals, int flags) const
 {
     decimals = qMax(0, decimals);

@@ -27,6 +27,8 @@ public:
     // two decimals, no exponent, no currency sign. ok (when given) says
     // whether the text was an amount; an invalid text gives null.
     static EuroType fromText(const QString& text, bool* ok = nullptr);
+    // Only the Plain form ("-1234.56", "7", "0.5"), as stored files write it.
+    static EuroType fromPlainText(const QString& text, bool* ok = nullptr);
 
     qint64 cents() const { return m_cents; }
     double toDouble() const { return double(m_cents) / 100.0; }
