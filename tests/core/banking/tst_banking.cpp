@@ -127,14 +127,7 @@ private slots:
 
     void camtStatements_data()
     {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("entries");
-        QTest::addColumn<QString>("firstAmount");
-        QTest::addColumn<bool>("reversal");
-        QTest::addColumn<QString>("person");
-        QTest::addColumn<QString>("purpose");
-        QTest::addColumn<QString>("warning");  // part of a warning; empty: none
-        QTest::addColumn<bool>("complete");
+        addParseColumns();
         const QByteArray spende = camtEntry("50.00", "DBIT", "UNICEF", "<Ustrd>Spende</Ustrd><Ustrd>Kinderhilfe</Ustrd>");
         QTest::newRow("plain") << camt(spende) << 1 << "-50.00" << false << "UNICEF" << "Spende|Kinderhilfe" << "" << true;
         QTest::newRow("reversal") << camt(camtEntry("50.00", "CRDT", "UNICEF", "<Ustrd>Spende</Ustrd>", "<RvslInd>true</RvslInd>"))
@@ -157,6 +150,18 @@ private slots:
     void camtStatements() { checkParsed(QStringLiteral("CAMT.053")); }
 
 private:
+    static void addParseColumns()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("firstAmount");
+        QTest::addColumn<bool>("reversal");
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<QString>("purpose");
+        QTest::addColumn<QString>("warning");  // part of a warning; empty: none
+        QTest::addColumn<bool>("complete");
+    }
+
     void checkParsed(const QString& format)
     {
         QFETCH(QByteArray, file);
@@ -184,14 +189,7 @@ private:
 private slots:
     void mt940Statements_data()
     {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("entries");
-        QTest::addColumn<QString>("firstAmount");
-        QTest::addColumn<bool>("reversal");
-        QTest::addColumn<QString>("person");
-        QTest::addColumn<QString>("purpose");
-        QTest::addColumn<QString>("warning");
-        QTest::addColumn<bool>("complete");
+        addParseColumns();
         const QByteArray lastschrift = ":61:1703010301D49,90NDDTNONREF//REF1\r\n"
                                        ":86:105?00SEPA-LASTSCHRIFT?20EREF+E2E-1?21MREF+M-77?22SVWZ+Beitrag\r\n"
                                        " Maerz?30HAFTDE1X?31DE89370400440532013000?32Haftpflicht\r\n?33kasse\r\n";
