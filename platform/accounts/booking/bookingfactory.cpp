@@ -2,6 +2,11 @@
 
 namespace KVO {
 
+BookingFactory::BookingFactory()
+{
+    registerBookingMetaTypes();
+}
+
 BookingFactory* BookingFactory::instance()
 {
     static BookingFactory factory;
@@ -24,6 +29,57 @@ BookingPlugin* BookingFactory::getPlugin(int type) const
 void BookingFactory::clear()
 {
     m_plugins.clear();
+}
+
+QList<Booking> BookingFactory::getBookings(bool all)
+{
+    QList<Booking> bookings;
+    for (auto& [type, plugin] : m_plugins) {
+        if (plugin)
+            bookings += plugin->getBookings(all);
+    }
+    return bookings;
+}
+
+bool BookingFactory::updateBookings(const QList<Booking>& bookings, qint32& count)
+{
+    count = 0;
+    bool stored = false;
+    for (auto& [type, plugin] : m_plugins) {
+        qint32 changed = 0;
+        if (plugin && plugin->updateBookings(bookings, changed)) {
+            stored = true;
+            count += changed;
+        }
+    }
+    return stored;
+}
+
+BookingAccounts BookingFactory::getActiveAccounts()
+{
+    BookingAccounts accounts;
+    for (auto& [type, plugin] : m_plugins) {
+        if (!plugin)
+            continue;
+        for (const BookingAccount& account : plugin->getVisibleBookingAccounts().getAllAccounts(false))
+            accounts.appendAccount(account);
+    }
+    return accounts;
+}
+
+int BookingFactory::countActiveAccounts()
+{
+    return getActiveAccounts().countAccounts();
+}
+
+int BookingFactory::countBookings()
+{
+    int count = 0;
+    for (auto& [type, plugin] : m_plugins) {
+        if (plugin)
+            count += plugin->countBookings();
+    }
+    return count;
 }
 
 } // namespace KVO

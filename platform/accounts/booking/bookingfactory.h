@@ -7,7 +7,8 @@
 
 namespace KVO {
 
-// The process-wide register of booking plug-ins by type.
+// The process-wide register of booking plug-ins by type, and the operations
+// that go to all of them (in type order).
 class BookingFactory
 {
 public:
@@ -21,7 +22,20 @@ public:
     void clear();
     int countPlugins() const { return int(m_plugins.size()); }
 
+    // The bookings of every plug-in (all, or those of the chosen accounts).
+    QList<Booking> getBookings(bool all);
+    // Gives the usage of the bookings to every plug-in; each stores what it
+    // holds. count: the bookings changed in all; true when one plug-in stored.
+    bool updateBookings(const QList<Booking>& bookings, qint32& count);
+    // The accounts chosen in the case, of every plug-in.
+    BookingAccounts getActiveAccounts();
+    // Above 0: banking is set up for the case.
+    int countActiveAccounts();
+    int countBookings();
+
 private:
+    BookingFactory();
+
     std::map<int, std::unique_ptr<BookingPlugin>> m_plugins;
 };
 

@@ -34,6 +34,10 @@ QString vnCloudAccessError::standardText(ErrorType type)
         return QStringLiteral("Die Verwaltungsdaten des Online-Speichers sind beschädigt.");
     case Timeout:
         return QStringLiteral("Die Übertragung wurde abgebrochen.");
+    case NotRegistered:
+        return QStringLiteral("Sie sind nicht als Kontolupe-Nutzer registriert.");
+    case Aborted:
+        return QStringLiteral("Der Abruf wurde abgebrochen.");
     case AccountExists:
         return QStringLiteral("Dieser Benutzername ist bereits vergeben.");
     case InvalidInput:

@@ -8,9 +8,10 @@
 class vnCloudAccessError
 {
 public:
-    // 0 and 16 are fixed by the callers (16: the file exists in the storage but
-    // has no content yet, so a new case is to be made in its place); the other
-    // numbers are ours.
+    // 0, 10 and 16 are fixed by the callers (10: the account is not
+    // registered with the banking service; 16: the file exists in the storage
+    // but has no content yet, so a new case is to be made in its place); the
+    // other numbers are ours.
     enum ErrorType {
         Ok = 0,
         NotLoggedIn = 1,
@@ -22,8 +23,10 @@ public:
         LocalFileError = 7,     // a file on this computer cannot be read or written
         StoreDamaged = 8,       // the storage's own records cannot be read
         Timeout = 9,            // the request was ended before it finished
-        AccountExists = 10,
+        NotRegistered = 10,
         InvalidInput = 11,
+        AccountExists = 12,
+        Aborted = 13,           // the user ended the request
         FileEmpty = 16,
     };
 

@@ -21,8 +21,10 @@ QNetworkReply::NetworkError networkErrorOf(vnCloudAccessError::ErrorType type)
     case vnCloudAccessError::AccountExists:
         return QNetworkReply::ContentConflictError;
     case vnCloudAccessError::NotOwner:
+    case vnCloudAccessError::NotRegistered:
         return QNetworkReply::ContentAccessDenied;
     case vnCloudAccessError::Timeout:
+    case vnCloudAccessError::Aborted:
         return QNetworkReply::OperationCanceledError;
     case vnCloudAccessError::InvalidInput:
         return QNetworkReply::ProtocolInvalidOperationError;

@@ -2,6 +2,7 @@
 
 #include "core/cloud/cloudaccesserror.h"
 #include "core/cloud/cloudfile.h"
+#include "core/cloud/finanzenstatus.h"
 
 #include <QList>
 #include <QNetworkReply>
@@ -24,6 +25,9 @@ struct CloudResult
     CloudAccount account;    // login
     QList<cloudFile> files;  // file list
     int fileId = -1;         // new or found file id
+    FinanzenStatus finanzenStatus;  // banking service status
+    QByteArray data;         // banking service answer
+    QString path;            // file written
 
     CloudResult() = default;
     CloudResult(const vnCloudAccessError& e) : error(e) {}

@@ -1,7 +1,9 @@
 #include "core/cloud/vncloudaccessmanager.h"
 
 #include "base/log/vnlog.h"
+#include "core/cloud/folderbankingservice.h"
 #include "core/cloud/foldercloudstorage.h"
+#include "core/files/filenamehelper.h"
 #include "core/cloud/vntolmcloudutils.h"
 
 #include <QDir>
@@ -71,6 +73,7 @@ void vnCloudAccessManager::releaseInstance()
 
 vnCloudAccessManager::vnCloudAccessManager()
     : m_backend(std::make_unique<FolderCloudStorage>())
+    , m_banking(std::make_unique<FolderBankingService>())
 {
 }
 
@@ -81,6 +84,13 @@ void vnCloudAccessManager::setBackend(std::unique_ptr<CloudStorageBackend> backe
     logout();
     m_backend = backend ? std::move(backend) : std::make_unique<FolderCloudStorage>();
     m_lastFiles.clear();
+}
+
+void vnCloudAccessManager::setBankingBackend(std::unique_ptr<BankingServiceBackend> backend)
+{
+    abort();
+    m_banking = backend ? std::move(backend) : std::make_unique<FolderBankingService>();
+    m_finanzenStatus = FinanzenStatus();
 }
 
 void vnCloudAccessManager::setRequestTimeout(int milliseconds)
@@ -100,6 +110,7 @@ vnCloudAccessManager::Error vnCloudAccessManager::login(const QString& userName,
     logout();
     m_account = result.account;
     vn_logInfo(QStringLiteral("Online-Speicher: angemeldet als %1").arg(m_account.name));
+    renewFinanzenStatus();
     emit userLoggedIn();
     return Error();
 }
@@ -111,6 +122,8 @@ bool vnCloudAccessManager::renewLogin()
     const CloudResult result = send([this](CloudStorageBackend& backend) { return backend.checkAccount(m_account); });
     if (result.error.type() == Error::NotLoggedIn)
         logout();
+    if (result.error.isOk())
+        renewFinanzenStatus();
     return result.error.isOk();
 }
 
@@ -121,6 +134,7 @@ vnCloudAccessManager::Error vnCloudAccessManager::logout()
     vn_logInfo(QStringLiteral("Online-Speicher: %1 abgemeldet").arg(m_account.name));
     m_account = CloudAccount();
     m_lastFiles.clear();
+    m_finanzenStatus = FinanzenStatus();
     emit userLoggedOut();
     return Error();
 }
@@ -254,6 +268,47 @@ void vnCloudAccessManager::getDebugInformation(QString& text) const
     text = lines.join(QLatin1Char('\n'));
 }
 
+void vnCloudAccessManager::renewFinanzenStatus()
+{
+    const CloudResult result = await(m_banking->status(m_account));
+    m_finanzenStatus = result.error.isOk() ? result.finanzenStatus : FinanzenStatus();
+    if (!result.error.isOk())
+        vn_logWarning(QStringLiteral("Bankdienst: Status nicht abrufbar: %1").arg(result.error.text()));
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::getBookings(int taxYear, QByteArray& bytes)
+{
+    bytes.clear();
+    if (!isLoggedIn())
+        return Error(Error::NotLoggedIn);
+    const CloudResult result = await(m_banking->getBookings(m_account, taxYear));
+    if (result.error.type() == Error::NotRegistered)
+        m_finanzenStatus = FinanzenStatus(FinanzenStatus::NotRegistered);
+    if (result.error.isOk())
+        bytes = result.data;
+    return result.error;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::downloadDocument(const QString& documentId, const QString& fileName,
+                                                                   const QString& target, QString* path)
+{
+    if (path)
+        path->clear();
+    if (!isLoggedIn())
+        return Error(Error::NotLoggedIn);
+    const QString folder = QFileInfo(target).absolutePath();
+    const CloudResult result = await(m_banking->downloadDocument(m_account, documentId, fileName, folder));
+    if (result.error.isOk() && path)
+        *path = result.path;
+    return result.error;
+}
+
+void vnCloudAccessManager::abort()
+{
+    if (m_running)
+        m_running->finish(Error(Error::Aborted));
+}
+
 CloudResult vnCloudAccessManager::send(const Request& request)
 {
     if (!isLoggedIn())
@@ -264,11 +319,17 @@ CloudResult vnCloudAccessManager::send(const Request& request)
 CloudResult vnCloudAccessManager::await(CloudReply* sent)
 {
     QPointer<CloudReply> reply(sent);
+    const QPointer<CloudReply> outer = m_running;
+    m_running = reply;
     if (!reply->isFinished()) {
         QEventLoop loop;
         QTimer watch;
         watch.setSingleShot(true);
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 done, qint64 total) {
+            watch.start(m_requestTimeoutMs);
+            emit loadProgress(done, total);
+        });
         connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
         connect(&watch, &QTimer::timeout, &loop, [&] {
             emit timeout(reply, &watch);
@@ -279,6 +340,7 @@ CloudResult vnCloudAccessManager::await(CloudReply* sent)
         watch.start(m_requestTimeoutMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    m_running = outer;
     const CloudResult result = reply ? reply->result() : CloudResult(Error(Error::Timeout));
     if (reply)
         reply->deleteLater();

@@ -1,26 +1,32 @@
 #pragma once
 
+#include "core/cloud/bankingservicebackend.h"
 #include "core/cloud/cloudaccesserror.h"
 #include "core/cloud/cloudfile.h"
 #include "core/cloud/cloudstoragebackend.h"
+#include "core/cloud/finanzenstatus.h"
 
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 
 // The program's client of the online case storage: login state, the list of
-// the account's cases, locks, upload, download and removal.
+// the account's cases, locks, upload, download and removal; and of the
+// banking service reached with the same account: its status, the bookings
+// and their documents.
 //
 // Every operation blocks like a network call: it sends one request to the
 // backend and waits in a local event loop (user input held back) until the
 // reply finishes. A request that takes longer than the time-out (30 s unless
 // set) emits timeout(reply, timer); a receiver may restart the timer to wait
 // on. When the timer is left stopped, the request is aborted and fails with
-// Error::Timeout. GUI thread only.
+// Error::Timeout; progress of a request starts the time-out anew. abort()
+// ends the running request with Error::Aborted. GUI thread only.
 class vnCloudAccessManager : public QObject
 {
     Q_OBJECT
@@ -51,12 +57,15 @@ public:
     // Replaces the storage backend (null: the folder-backed one); an open
     // session ends first.
     void setBackend(std::unique_ptr<CloudStorageBackend> backend);
+    // Replaces the banking service (null: the folder-backed one).
+    void setBankingBackend(std::unique_ptr<BankingServiceBackend> backend);
     void setRequestTimeout(int milliseconds);
 
     // The password goes to the storage only; it is neither kept nor logged.
+    // A login also asks the banking service for the account's status.
     Error login(const QString& userName, const QString& password);
-    // Confirms that the current session is still accepted. Without a session
-    // it fails: a new session needs the password.
+    // Confirms that the current session is still accepted and renews the
+    // banking status. Without a session it fails: a new session needs the password.
     bool renewLogin();
     Error logout();
     bool isLoggedIn() const { return m_account.isValid(); }
@@ -85,10 +94,25 @@ public:
     bool isCloudFileOwner(const cloudFile& file) const;
     void getDebugInformation(QString& text) const;
 
+    // The banking status as the last login or renewLogin found it (Unknown
+    // without a session).
+    FinanzenStatus lastFinanzenStatus() const { return m_finanzenStatus; }
+    // The banking service's answer for the tax year (layout in
+    // core/banking/bookingjson.h); NotRegistered (10) when the account has
+    // not set up the service. loadProgress reports each bank account read.
+    Error getBookings(int taxYear, QByteArray& bytes);
+    // Copies a booking's document into the folder of target under the plain
+    // file name fileName; path receives the file written.
+    Error downloadDocument(const QString& documentId, const QString& fileName, const QString& target, QString* path);
+    // Ends the running request with Error::Aborted; nothing when none runs.
+    void abort();
+
 signals:
     void userLoggedIn();
     void userLoggedOut();
     void timeout(QNetworkReply* reply, QTimer* timer);
+    // Progress of the running request: done of total steps.
+    void loadProgress(qint64 done, qint64 total);
 
 private:
     vnCloudAccessManager();
@@ -101,8 +125,12 @@ private:
     Error refreshFileList();
     Error storeLeftOverCopy(const QString& copyPath, const cloudFile& listed);
     cloudFile* lastListed(int id);
+    void renewFinanzenStatus();
 
     std::unique_ptr<CloudStorageBackend> m_backend;
+    std::unique_ptr<BankingServiceBackend> m_banking;
+    FinanzenStatus m_finanzenStatus;
+    QPointer<CloudReply> m_running;
     CloudAccount m_account;
     QList<cloudFile> m_lastFiles;
     int m_requestTimeoutMs = 30000;

@@ -43,10 +43,16 @@ bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
 
 QString PasswordDigest::makeDigest(const QString& password)
 {
+    return makeDigest(password, kIterations);
+}
+
+QString PasswordDigest::makeDigest(const QString& password, int iterations)
+{
+    iterations = qBound(kMinIterations, iterations, kMaxIterations);
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / sizeof(quint32));
-    const QByteArray key = deriveKey(password, salt, kIterations);
-    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
+    const QByteArray key = deriveKey(password, salt, iterations);
+    return QStringList{kScheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
                        QString::fromLatin1(key.toBase64())}
         .join(kSeparator);
 }

@@ -16,6 +16,9 @@ public:
 
     // A digest with a fresh random salt.
     static QString makeDigest(const QString& password);
+    // The same with fewer iterations, for random single-use codes that are
+    // checked one at a time (at least the minimum that matches accepts).
+    static QString makeDigest(const QString& password, int iterations);
     // Whether the password fits the digest; false for a malformed digest.
     static bool matches(const QString& digest, const QString& password);
 };

@@ -43,7 +43,7 @@ public:
 class CountedPlugin : public KVO::BookingPlugin
 {
 public:
-    explicit CountedPlugin(int* deleted) : m_deleted(deleted) {}
+    explicit CountedPlugin(int* deleted) : KVO::BookingPlugin(1), m_deleted(deleted) {}
     ~CountedPlugin() override { ++*m_deleted; }
 
 private:

@@ -4,14 +4,12 @@
 
 namespace KVO {
 
-// The banking plug-in of the booking factory (plug-in type 0). It holds the
-// bank accounts and bookings that the banking set-up brings; until that set-up
-// exists there are none.
+// The banking plug-in of the booking factory (plug-in type 0). Until the
+// case keeps bookings it answers with the neutral results of its base.
 class TolmBankingPlugin : public BookingPlugin
 {
 public:
-    // The bank accounts the plug-in shows.
-    virtual int countAccounts() const { return 0; }
+    TolmBankingPlugin() : BookingPlugin(0) {}
 };
 
 } // namespace KVO

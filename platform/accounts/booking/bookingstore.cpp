@@ -1,0 +1,253 @@
+#include "accounts/booking/bookingstore.h"
+
+#include "base/log/vnlog.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace KVO {
+
+namespace {
+
+QString keyOf(const Booking& booking)
+{
+    return booking.getSource() + QLatin1Char('\x1f') + booking.getID();
+}
+
+QHash<QString, int> indexByKey(const QList<Booking>& bookings)
+{
+    QHash<QString, int> index;
+    for (int i = 0; i < bookings.size(); ++i)
+        index.insert(keyOf(bookings.at(i)), i);
+    return index;
+}
+
+} // namespace
+
+BookingMergeCounts mergeBookings(QList<Booking>& held, const QList<Booking>& delivered, const QString& defaultSource)
+{
+    // The last delivery of a booking counts.
+    QList<Booking> incoming;
+    QHash<QString, int> incomingAt;
+    for (Booking booking : delivered) {
+        if (booking.getSource().isEmpty())
+            booking.setSource(defaultSource);
+        if (booking.getID().isEmpty() || booking.getSource().isEmpty()) {
+            vn_logWarning(QStringLiteral("Buchung ohne Kennung oder Quelle übergangen"));
+            continue;
+        }
+        const QString key = keyOf(booking);
+        if (const auto at = incomingAt.constFind(key); at != incomingAt.cend()) {
+            incoming[*at] = booking;
+        } else {
+            incomingAt.insert(key, incoming.size());
+            incoming.append(booking);
+        }
+    }
+
+    BookingMergeCounts counts;
+    const QHash<QString, int> heldAt = indexByKey(held);
+    for (const Booking& booking : incoming) {
+        const auto at = heldAt.constFind(keyOf(booking));
+        if (at == heldAt.cend()) {
+            held.append(booking);
+            ++counts.added;
+            ++counts.addedOrChanged;
+            continue;
+        }
+        Booking& kept = held[*at];
+        if (kept.hasSameServiceData(booking)) {
+            ++counts.unchanged;
+            continue;
+        }
+        Booking updated = booking;
+        updated.setAssigned(kept.isAssigned());
+        updated.setUsage(kept.getDatapath(), kept.getField());
+        kept = updated;
+        ++counts.addedOrChanged;
+    }
+    return counts;
+}
+
+int BookingStore::setBookings(const QString& json, const QString& source, qint32& added, qint32& addedOrChanged,
+                              qint32& unchanged)
+{
+    added = addedOrChanged = unchanged = 0;
+    if (source.isEmpty())
+        return MissingSource;
+    QList<Booking> delivered;
+    QString error;
+    if (!Booking::fromJSON(json, delivered, &error)) {
+        vn_logWarning(QStringLiteral("Buchungen nicht übernommen: %1").arg(error));
+        return MalformedText;
+    }
+    const BookingMergeCounts counts = mergeBookings(m_bookings, delivered, source);
+    added = counts.added;
+    addedOrChanged = counts.addedOrChanged;
+    unchanged = counts.unchanged;
+    if (counts.addedOrChanged > 0)
+        m_modified = true;
+    return Ok;
+}
+
+int BookingStore::updateBookings(const QString& json, qint32& count)
+{
+    count = 0;
+    QList<Booking> listed;
+    QString error;
+    if (!Booking::fromJSON(json, listed, &error)) {
+        vn_logWarning(QStringLiteral("Buchungen nicht aktualisiert: %1").arg(error));
+        return MalformedText;
+    }
+    const QHash<QString, int> heldAt = indexByKey(m_bookings);
+    for (const Booking& booking : listed) {
+        const auto at = heldAt.constFind(keyOf(booking));
+        if (at == heldAt.cend())
+            continue;
+        Booking& kept = m_bookings[*at];
+        if (kept.isAssigned() == booking.isAssigned() && kept.getDatapath() == booking.getDatapath()
+            && kept.getField() == booking.getField())
+            continue;
+        kept.setAssigned(booking.isAssigned());
+        kept.setUsage(booking.getDatapath(), booking.getField());
+        ++count;
+    }
+    if (count > 0)
+        m_modified = true;
+    return Ok;
+}
+
+int BookingStore::setVisibleBookingAccountIds(const QString& json, bool add)
+{
+    BookingAccounts accounts;
+    QString error;
+    if (!accounts.fromJSON(json, error, QString())) {
+        vn_logWarning(QStringLiteral("Kontoauswahl nicht übernommen: %1").arg(error));
+        return MalformedText;
+    }
+    BookingAccounts chosen = add ? m_visibleAccounts : BookingAccounts();
+    for (const BookingAccount& account : accounts.getAllAccounts(false))
+        chosen.appendAccount(account);
+    if (!(chosen == m_visibleAccounts)) {
+        setVisibleAccounts(chosen);
+        m_modified = true;
+    }
+    return Ok;
+}
+
+QList<Booking> BookingStore::getBookings(bool all) const
+{
+    if (all)
+        return newestFirst(m_bookings);
+    QList<Booking> chosen;
+    for (const Booking& booking : m_bookings) {
+        if (isChosen(booking))
+            chosen.append(booking);
+    }
+    return newestFirst(chosen);
+}
+
+QList<Booking> BookingStore::getBookingsForDialog(const QString& datapath, bool all) const
+{
+    QList<Booking> used;
+    if (datapath.isEmpty())
+        return used;
+    for (const Booking& booking : m_bookings) {
+        if (booking.getDatapath() == datapath && (all || isChosen(booking)))
+            used.append(booking);
+    }
+    return newestFirst(used);
+}
+
+bool BookingStore::assignBookings(const QList<Booking>& bookings, const QString& datapath, const QString& field)
+{
+    if (datapath.isEmpty())
+        return false;
+    const QHash<QString, int> heldAt = indexByKey(m_bookings);
+    bool changed = false;
+    for (const Booking& booking : bookings) {
+        const auto at = heldAt.constFind(keyOf(booking));
+        if (at == heldAt.cend())
+            continue;
+        Booking& kept = m_bookings[*at];
+        if (kept.getInfoBookingType() == kInfoBookingType)
+            continue;
+        if (kept.isAssigned() && kept.getDatapath() == datapath && kept.getField() == field)
+            continue;
+        kept.setAssigned(true);
+        kept.setUsage(datapath, field);
+        changed = true;
+    }
+    m_modified = m_modified || changed;
+    return changed;
+}
+
+bool BookingStore::reassignBookingsForDialog(const QString& oldPath, const QString& newPath)
+{
+    if (oldPath.isEmpty() || oldPath == newPath)
+        return false;
+    bool changed = false;
+    for (Booking& booking : m_bookings) {
+        if (booking.getDatapath() != oldPath)
+            continue;
+        booking.setUsage(newPath, booking.getField());
+        if (newPath.isEmpty())
+            booking.setAssigned(false);
+        changed = true;
+    }
+    m_modified = m_modified || changed;
+    return changed;
+}
+
+qint32 BookingStore::countBookingsForActiveAccounts(const QString& source) const
+{
+    return qint32(std::count_if(m_bookings.cbegin(), m_bookings.cend(), [&](const Booking& booking) {
+        return booking.getSource() == source && isChosen(booking);
+    }));
+}
+
+qint32 BookingStore::countUnassignedBookings(const QString& source) const
+{
+    return qint32(std::count_if(m_bookings.cbegin(), m_bookings.cend(), [&](const Booking& booking) {
+        return booking.getSource() == source && isChosen(booking) && !booking.isAssigned()
+            && booking.getInfoBookingType() != kInfoBookingType;
+    }));
+}
+
+void BookingStore::restore(const QList<Booking>& bookings, const BookingAccounts& visibleAccounts)
+{
+    m_bookings = bookings;
+    setVisibleAccounts(visibleAccounts);
+    m_modified = false;
+}
+
+void BookingStore::clear()
+{
+    restore({}, BookingAccounts());
+}
+
+bool BookingStore::isChosen(const Booking& booking) const
+{
+    return m_chosenKeys.contains(booking.getSource() + QLatin1Char('\x1f') + booking.getAccountID());
+}
+
+void BookingStore::setVisibleAccounts(const BookingAccounts& accounts)
+{
+    m_visibleAccounts = accounts;
+    m_chosenKeys.clear();
+    for (const BookingAccount& account : accounts.getAllAccounts(false))
+        m_chosenKeys.insert(account.getSource() + QLatin1Char('\x1f') + account.getAccountID());
+}
+
+QList<Booking> BookingStore::newestFirst(QList<Booking> bookings)
+{
+    std::stable_sort(bookings.begin(), bookings.end(), [](const Booking& a, const Booking& b) {
+        if (a.getDate() != b.getDate())
+            return a.getDate() > b.getDate();
+        return a.getTime() > b.getTime();
+    });
+    return bookings;
+}
+
+} // namespace KVO

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "accounts/booking/booking.h"
+#include "accounts/booking/bookingaccount.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace KVO {
+
+// What one merge of delivered bookings did.
+struct BookingMergeCounts
+{
+    qint32 added = 0;           // bookings the store did not hold
+    qint32 addedOrChanged = 0;  // added ones plus held ones whose service data changed
+    qint32 unchanged = 0;       // held ones delivered again unchanged
+
+    bool operator==(const BookingMergeCounts& o) const
+    {
+        return added == o.added && addedOrChanged == o.addedOrChanged && unchanged == o.unchanged;
+    }
+};
+
+// Merges delivered bookings into held ones, by source and id:
+// - a booking not held is appended;
+// - a held one whose service data differs takes the delivered data and
+//   keeps the case's usage (assigned, data path, field);
+// - held ones that were not delivered stay;
+// - a delivered booking without a source takes defaultSource; one without
+//   an id is left out (logged); of one delivered twice the last counts.
+BookingMergeCounts mergeBookings(QList<Booking>& held, const QList<Booking>& delivered, const QString& defaultSource);
+
+// The bank bookings of one case and the account choice: the data of the
+// case's bookings record, without the record. Every change sets the
+// modified mark, which the record turns into the case's changed state.
+class BookingStore
+{
+public:
+    // Result codes of the operations that read JSON.
+    enum Result { Ok = 0, MalformedText = 1, MissingSource = 2 };
+
+    // Merges the bookings of the JSON text (mergeBookings) and tells the counts.
+    int setBookings(const QString& json, const QString& source, qint32& added, qint32& addedOrChanged, qint32& unchanged);
+    // Takes the usage (assigned, data path, field) of each listed booking
+    // that the store holds; count: how many held bookings changed.
+    int updateBookings(const QString& json, qint32& count);
+    // The account choice as a JSON account list; with add, the accounts join
+    // the choice held so far, else they replace it.
+    int setVisibleBookingAccountIds(const QString& json, bool add);
+    QString getVisibleBookingAccountIds() const { return m_visibleAccounts.toJSON(); }
+    const BookingAccounts& visibleAccounts() const { return m_visibleAccounts; }
+
+    // all: every booking; otherwise those of the chosen accounts. Newest first.
+    QList<Booking> getBookings(bool all) const;
+    // The bookings used by the input form with that data path, as getBookings.
+    QList<Booking> getBookingsForDialog(const QString& datapath, bool all) const;
+    // Marks the held bookings among the listed ones as used by the form and
+    // field; true when one of them changed.
+    bool assignBookings(const QList<Booking>& bookings, const QString& datapath, const QString& field);
+    // Moves every booking used by oldPath to newPath; an empty newPath makes
+    // them unused. True when one changed.
+    bool reassignBookingsForDialog(const QString& oldPath, const QString& newPath);
+
+    qint32 countBookings() const { return qint32(m_bookings.size()); }
+    // The bookings of the chosen accounts of that source.
+    qint32 countBookingsForActiveAccounts(const QString& source) const;
+    // Of those, the ones not used in the case and not for information only.
+    qint32 countUnassignedBookings(const QString& source) const;
+
+    // What the record saves and loads.
+    const QList<Booking>& bookings() const { return m_bookings; }
+    void restore(const QList<Booking>& bookings, const BookingAccounts& visibleAccounts);
+    void clear();
+
+    bool isModified() const { return m_modified; }
+    void clearModified() { m_modified = false; }
+
+    // Information bookings are shown, never used in the case.
+    static constexpr int kInfoBookingType = 2;
+
+private:
+    bool isChosen(const Booking& booking) const;
+    void setVisibleAccounts(const BookingAccounts& accounts);
+    static QList<Booking> newestFirst(QList<Booking> bookings);
+
+    QList<Booking> m_bookings;
+    BookingAccounts m_visibleAccounts;
+    QSet<QString> m_chosenKeys;  // source and id of each chosen account
+    bool m_modified = false;
+};
+
+} // namespace KVO

@@ -1,0 +1,145 @@
+#include "core/data/eurotype.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// Amounts beyond a billion billion cents are not money but a fault; they are
+// held at this bound, and texts beyond it are refused.
+constexpr qint64 kMaxCents = 1000000000000000000LL;
+
+qint64 clampCents(long double cents)
+{
+    if (cents > kMaxCents)
+        return kMaxCents;
+    if (cents < -kMaxCents)
+        return -kMaxCents;
+    return qint64(cents);
+}
+
+qint64 powerOfTen(int exponent)
+{
+    qint64 result = 1;
+    while (exponent-- > 0)
+        result *= 10;
+    return result;
+}
+
+QString groupThousands(const QString& digits)
+{
+    QString grouped;
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            grouped += QLatin1Char('.');
+        grouped += digits.at(i);
+    }
+    return grouped;
+}
+
+} // namespace
+
+const EuroType EuroType::null;
+
+EuroType::EuroType(double euro)
+{
+    if (!std::isfinite(euro))
+        return;
+    m_cents = clampCents(std::round(static_cast<long double>(euro) * 100.0L));
+}
+
+EuroType EuroType::fromCents(qint64 cents)
+{
+    EuroType amount;
+    amount.m_cents = qBound(-kMaxCents, cents, kMaxCents);
+    return amount;
+}
+
+EuroType EuroType::fromText(const QString& text, bool* ok)
+{
+    // Either plain digits with an optional decimal point or comma, or
+    // German groups ("1.234.567,89").
+    static const QRegularExpression pattern(QStringLiteral(
+        "^([+-]?)(?:(\\d{1,3}(?:\\.\\d{3})+)(?:,(\\d{1,2}))?|(\\d+)(?:[.,](\\d{1,2}))?)$"));
+    if (ok)
+        *ok = false;
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return EuroType();
+    const bool grouped = !match.captured(2).isEmpty();
+    const QString whole = grouped ? match.captured(2).remove(QLatin1Char('.')) : match.captured(4);
+    const QString fraction = (grouped ? match.captured(3) : match.captured(5)).leftJustified(2, QLatin1Char('0'));
+    if (whole.size() > 16)
+        return EuroType();
+    const qint64 cents = whole.toLongLong() * 100 + fraction.toLongLong();
+    if (ok)
+        *ok = true;
+    return fromCents(match.captured(1) == QLatin1String("-") ? -cents : cents);
+}
+
+EuroType EuroType::fromPlainText(const QString& text, bool* ok)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?\\d{1,16}(?:\\.\\d{1,2})?$"));
+    if (!plain.match(text).hasMatch()) {
+        if (ok)
+            *ok = false;
+        return EuroType();
+    }
+    return fromText(text, ok);
+}
+
+QString EuroType::getText(int decimals, int flags) const
+{
+    decimals = qMax(0, decimals);
+    const qint64 shown = rounded(qMin(decimals, 2), Rounding::Commercial).m_cents;
+    const qint64 magnitude = shown < 0 ? -shown : shown;
+    QString whole = QString::number(magnitude / 100);
+    QString fraction = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0')).left(qMin(decimals, 2));
+    fraction += QString(qMax(0, decimals - 2), QLatin1Char('0'));
+
+    const QString sign = shown < 0 ? QStringLiteral("-") : QString();
+    if (flags & Plain)
+        return sign + whole + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+    if (flags & Grouped)
+        whole = groupThousands(whole);
+    QString result = sign + whole + (fraction.isEmpty() ? QString() : QLatin1Char(',') + fraction);
+    if (flags & CurrencySign)
+        result += QStringLiteral(" €");
+    return result;
+}
+
+EuroType EuroType::Runden(int decimals) const
+{
+    return rounded(decimals, Rounding::Commercial);
+}
+
+EuroType EuroType::RundenAuf(int decimals) const
+{
+    return rounded(decimals, Rounding::Up);
+}
+
+EuroType EuroType::RundenAb(int decimals) const
+{
+    return rounded(decimals, Rounding::Down);
+}
+
+EuroType EuroType::rounded(int decimals, Rounding rounding) const
+{
+    const qint64 step = powerOfTen(2 - qBound(0, decimals, 2));
+    const qint64 remainder = m_cents % step;  // same sign as m_cents
+    if (remainder == 0)
+        return *this;
+    qint64 down = m_cents - remainder;  // towards zero
+    qint64 away = down + (m_cents < 0 ? -step : step);
+    switch (rounding) {
+    case Rounding::Commercial:
+        return fromCents(2 * (remainder < 0 ? -remainder : remainder) >= step ? away : down);
+    case Rounding::Up:
+        return fromCents(m_cents < 0 ? down : away);
+    case Rounding::Down:
+        return fromCents(m_cents < 0 ? away : down);
+    }
+    return *this;
+}

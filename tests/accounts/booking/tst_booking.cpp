@@ -1,0 +1,307 @@
+#include "fenutest.h"
+
+#include "accounts/booking/bookingfactory.h"
+#include "accounts/booking/bookinghelper.h"
+#include "accounts/booking/bookingstore.h"
+#include "accounts/booking/bookingtaxcategory.h"
+#include "core/banking/bankingcategories.h"
+#include "core/banking/bookingrules.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString Source = QStringLiteral("KONTOLUPE");
+
+// "id:amount" with optional "@source", "!" (assigned to form F) and "#2" (info type 2).
+KVO::Booking booking(const QString& spec, const QString& account = QStringLiteral("acc1"), const QDate& date = QDate(2017, 3, 1))
+{
+    KVO::Booking b;
+    QString rest = spec;
+    if (rest.endsWith(QLatin1String("#2"))) {
+        b.setInfoBookingType(2);
+        rest.chop(2);
+    }
+    if (rest.endsWith(QLatin1Char('!'))) {
+        b.setAssigned(true);
+        b.setUsage(QStringLiteral("Anl_N[M]\\N0001_"), QStringLiteral("n1_Fahrtkosten"));
+        rest.chop(1);
+    }
+    const int at = rest.indexOf(QLatin1Char('@'));
+    b.setSource(at < 0 ? Source : rest.mid(at + 1));
+    rest = at < 0 ? rest : rest.left(at);
+    b.setID(rest.section(QLatin1Char(':'), 0, 0));
+    b.setAmount(EuroType::fromText(rest.section(QLatin1Char(':'), 1, 1)));
+    b.setAccountID(account);
+    b.setDate(date);
+    return b;
+}
+
+QList<KVO::Booking> bookings(const QStringList& specs)
+{
+    QList<KVO::Booking> list;
+    for (const QString& spec : specs)
+        list << booking(spec);
+    return list;
+}
+
+KVO::BookingAccount account(const QString& id, const QString& source = Source)
+{
+    KVO::BookingAccount a;
+    a.setAccountID(id);
+    a.setSource(source);
+    a.setAccountName(QStringLiteral("Girokonto"));
+    a.setBank(QStringLiteral("Sparkasse"));
+    a.setKonto(QStringLiteral("1234567890"));
+    a.setIBAN(QStringLiteral("DE03600501011234567890"));
+    return a;
+}
+
+// A plug-in that keeps its bookings in a store, as the banking plug-in does through the case.
+class StorePlugin : public KVO::BookingPlugin
+{
+public:
+    StorePlugin() : BookingPlugin(0) {}
+    KVO::BookingStore store;
+
+    bool updateBookings(const QList<KVO::Booking>& list, qint32& count) override
+    {
+        return store.updateBookings(KVO::Booking::toJSON(list), count) == 0;
+    }
+    QList<KVO::Booking> getBookings(bool all) override { return store.getBookings(all); }
+    qint32 countBookings() override { return store.countBookings(); }
+    KVO::BookingAccounts getVisibleBookingAccounts() override { return store.visibleAccounts(); }
+};
+
+} // namespace
+
+class BookingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bookingJsonRoundTrip()
+    {
+        KVO::Booking full = booking(QStringLiteral("b1:-1234.56!"));
+        full.setTime(QTime(12, 30));
+        full.setPurpose({QStringLiteral("SVWZ+Miete Jan"), QStringLiteral("uar 2017")});
+        full.setBookingText(QStringLiteral("Lastschrift"));
+        full.setPerson(QStringLiteral("Müller & Söhne"));
+        full.setIBAN(QStringLiteral("DE89370400440532013000"));
+        full.setBIC(QStringLiteral("COBADEFFXXX"));
+        full.setCategory(QStringLiteral("2080200"), QStringLiteral("Handwerkerleistungen"));
+        full.setInfoBookingType(2);
+        full.setDocuments({KVO::BookingDocument(QStringLiteral("d1"), QStringLiteral("Rechnung.pdf"))});
+        const QList<KVO::Booking> list{full, booking(QStringLiteral("b2:0.01"))};
+        QList<KVO::Booking> read;
+        QVERIFY(KVO::Booking::fromJSON(KVO::Booking::toJSON(list), read));
+        QCOMPARE(read, list);
+        QCOMPARE(read.first().getAmount().cents(), qint64(-123456));
+
+        KVO::BookingAccounts accounts;
+        QVERIFY(accounts.appendAccount(account(QStringLiteral("a1"))));
+        QVERIFY(!accounts.appendAccount(account(QStringLiteral("a1"))));
+        QVERIFY(accounts.appendAccount(account(QStringLiteral("a2"), QStringLiteral("DATEIIMPORT"))));
+        KVO::BookingAccounts back;
+        QString error;
+        QVERIFY(back.fromJSON(accounts.toJSON(), error, QString()));
+        QVERIFY(back == accounts);
+        QVERIFY(back.fromJSON(accounts.toJSON(), error, QStringLiteral("DATEIIMPORT")));
+        QCOMPARE(back.countAccounts(), 1);
+        QVERIFY(!back.accountByAccountId(QStringLiteral("zz")).isValid());
+    }
+
+    void malformedBookingTextIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not json") << QStringLiteral("[{");
+        QTest::newRow("object, not list") << QStringLiteral("{}");
+        QTest::newRow("no id") << QStringLiteral(R"([{"source":"KONTOLUPE"}])");
+        QTest::newRow("no date") << QStringLiteral(R"([{"id":"a","source":"K","date":"31.02.2017"}])");
+        QTest::newRow("amount with three decimals") << QStringLiteral(R"([{"id":"a","source":"K","amount":"1.234"}])");
+        QTest::newRow("amount infinite") << QStringLiteral(R"([{"id":"a","source":"K","amount":"inf"}])");
+        QTest::newRow("purpose not a list") << QStringLiteral(R"([{"id":"a","source":"K","purpose":"x"}])");
+        QTest::newRow("second entry bad") << QStringLiteral(R"([{"id":"a","source":"K"},{"id":7,"source":"K"}])");
+    }
+    void malformedBookingTextIsRefusedWhole()
+    {
+        QFETCH(QString, text);
+        QList<KVO::Booking> list = bookings({QStringLiteral("old:1")});
+        QVERIFY(!KVO::Booking::fromJSON(text, list));
+        QCOMPARE(list.size(), 1);
+        KVO::BookingStore store;
+        qint32 a = 9, b = 9, c = 9;
+        QCOMPARE(store.setBookings(text, Source, a, b, c), int(KVO::BookingStore::MalformedText));
+        QCOMPARE(a + b + c, 0);
+        QVERIFY(!store.isModified());
+    }
+
+    void mergeCounts_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QStringList>("delivered");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("addedOrChanged");
+        QTest::addColumn<int>("unchanged");
+        QTest::addColumn<QString>("after");  // id=amount[!] in held order
+        QTest::newRow("new into empty") << QStringList{} << QStringList{"a:1", "b:2"} << 2 << 2 << 0 << "a=1.00 b=2.00";
+        QTest::newRow("delivered again") << QStringList{"a:1"} << QStringList{"a:1"} << 0 << 0 << 1 << "a=1.00";
+        QTest::newRow("changed keeps usage") << QStringList{"a:1!"} << QStringList{"a:5"} << 0 << 1 << 0 << "a=5.00!";
+        QTest::newRow("missing stays") << QStringList{"a:1", "b:2"} << QStringList{"b:2"} << 0 << 0 << 1 << "a=1.00 b=2.00";
+        QTest::newRow("same id other source") << QStringList{"a:1@X"} << QStringList{"a:1"} << 1 << 1 << 0 << "a=1.00 a=1.00";
+        QTest::newRow("twice delivered, last counts") << QStringList{} << QStringList{"a:1", "a:3"} << 1 << 1 << 0 << "a=3.00";
+        QTest::newRow("without id left out") << QStringList{"a:1"} << QStringList{":4"} << 0 << 0 << 0 << "a=1.00";
+        QTest::newRow("mixed") << QStringList{"a:1!", "b:2"} << QStringList{"c:3", "a:1", "b:7"} << 1 << 2 << 1 << "a=1.00! b=7.00 c=3.00";
+    }
+    void mergeCounts()
+    {
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, delivered);
+        QList<KVO::Booking> list = bookings(held);
+        QFETCH(int, added);
+        QFETCH(int, addedOrChanged);
+        QFETCH(int, unchanged);
+        QFETCH(QString, after);
+        const KVO::BookingMergeCounts counts = KVO::mergeBookings(list, bookings(delivered), Source);
+        QCOMPARE(counts.added, added);
+        QCOMPARE(counts.addedOrChanged, addedOrChanged);
+        QCOMPARE(counts.unchanged, unchanged);
+        QStringList state;
+        for (const KVO::Booking& b : list)
+            state << b.getID() + QLatin1Char('=') + b.getAmount().getText(2, EuroType::Plain)
+                    + (b.isAssigned() && !b.getDatapath().isEmpty() ? QStringLiteral("!") : QString());
+        QCOMPARE(state.join(QLatin1Char(' ')), after);
+    }
+
+    void storeChoosesCountsAndAssigns()
+    {
+        KVO::BookingStore store;
+        QList<KVO::Booking> list{booking(QStringLiteral("old:1"), QStringLiteral("acc1"), QDate(2017, 1, 5)),
+                                 booking(QStringLiteral("new:2"), QStringLiteral("acc1"), QDate(2017, 9, 5)),
+                                 booking(QStringLiteral("info:3#2"), QStringLiteral("acc1"), QDate(2017, 4, 5)),
+                                 booking(QStringLiteral("other:4"), QStringLiteral("acc2"), QDate(2017, 5, 5))};
+        qint32 a = 0, b = 0, c = 0;
+        QCOMPARE(store.setBookings(KVO::Booking::toJSON(list), Source, a, b, c), 0);
+        QCOMPARE(store.setBookings(QStringLiteral("[]"), QString(), a, b, c), int(KVO::BookingStore::MissingSource));
+        QVERIFY(store.isModified());
+        QCOMPARE(store.getBookings(false).size(), 0);  // nothing chosen yet
+        KVO::BookingAccounts chosen;
+        chosen.appendAccount(account(QStringLiteral("acc1")));
+        QCOMPARE(store.setVisibleBookingAccountIds(chosen.toJSON(), false), 0);
+        QCOMPARE(store.setVisibleBookingAccountIds(QStringLiteral("[{]"), false), int(KVO::BookingStore::MalformedText));
+        QStringList ids;
+        for (const KVO::Booking& x : store.getBookings(false))
+            ids << x.getID();
+        QCOMPARE(ids, (QStringList{"new", "info", "old"}));
+        QCOMPARE(store.getBookings(true).size(), 4);
+        QCOMPARE(store.countBookingsForActiveAccounts(Source), 3);
+        QCOMPARE(store.countUnassignedBookings(Source), 2);
+
+        QVERIFY(store.assignBookings({list.at(0), list.at(2)}, QStringLiteral("F1"), QStringLiteral("f")));
+        QCOMPARE(store.countUnassignedBookings(Source), 1);  // info bookings are never assigned
+        QCOMPARE(store.getBookingsForDialog(QStringLiteral("F1"), false).size(), 1);
+        QVERIFY(store.reassignBookingsForDialog(QStringLiteral("F1"), QStringLiteral("F2")));
+        QCOMPARE(store.getBookingsForDialog(QStringLiteral("F2"), false).size(), 1);
+        QVERIFY(store.reassignBookingsForDialog(QStringLiteral("F2"), QString()));
+        QCOMPARE(store.countUnassignedBookings(Source), 2);
+        QVERIFY(!store.reassignBookingsForDialog(QStringLiteral("F2"), QString()));
+
+        KVO::Booking used = list.at(1);
+        used.setAssigned(true);
+        used.setUsage(QStringLiteral("F3"), QStringLiteral("g"));
+        qint32 count = 0;
+        QCOMPARE(store.updateBookings(KVO::Booking::toJSON({used, booking(QStringLiteral("unknown:1"))}), count), 0);
+        QCOMPARE(count, 1);
+        QCOMPARE(store.updateBookings(KVO::Booking::toJSON({used}), count), 0);
+        QCOMPARE(count, 0);
+        QCOMPARE(store.getBookingsForDialog(QStringLiteral("F3"), true).first().getField(), QStringLiteral("g"));
+    }
+
+    void factoryGoesThroughThePlugins()
+    {
+        KVO::BookingFactory* factory = KVO::BookingFactory::instance();
+        factory->clear();
+        QCOMPARE(factory->countActiveAccounts(), 0);
+        auto* plugin = new StorePlugin;
+        factory->addPlugin(0, plugin);
+        KVO::BookingAccounts chosen;
+        chosen.appendAccount(account(QStringLiteral("acc1")));
+        plugin->store.restore(bookings({QStringLiteral("a:1"), QStringLiteral("b:2")}), chosen);
+        QCOMPARE(factory->countActiveAccounts(), 1);
+        QCOMPARE(factory->getActiveAccounts().accountByAccountId(QStringLiteral("acc1")).getBank(), QStringLiteral("Sparkasse"));
+        QCOMPARE(factory->countBookings(), 2);
+        QCOMPARE(factory->getBookings(false).size(), 2);
+        KVO::Booking marked = booking(QStringLiteral("a:1!"));
+        qint32 count = 0;
+        QVERIFY(factory->updateBookings({marked}, count));
+        QCOMPARE(count, 1);
+        QVERIFY(plugin->store.getBookings(true).first().isAssigned());
+        factory->clear();
+        QVERIFY(!factory->updateBookings({marked}, count));
+
+        QVERIFY(QMetaType::type("KVO::Booking") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("QVector<KVO::BookingDocument>") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("EuroType") != QMetaType::UnknownType);
+        QCOMPARE(QVariant::fromValue(marked).value<KVO::Booking>(), marked);
+    }
+
+    void serviceAnswerIsReadWholeOrNotAtAll()
+    {
+        const QJsonObject answer{{"format", 1},
+                                 {"taxYear", 2017},
+                                 {"accounts", QJsonArray{account(QStringLiteral("acc1")).toJsonObject()}},
+                                 {"bookings", QJsonArray{booking(QStringLiteral("a:1")).toJsonObject()}}};
+        KVO::BookingAccounts accounts;
+        QList<KVO::Booking> list;
+        QVERIFY(KVO::BookingHelper::retriveGetBookingsResult(QString::fromUtf8(QJsonDocument(answer).toJson()), accounts, list));
+        QCOMPARE(accounts.countAccounts(), 1);
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(KVO::BookingHelper::getBookingAccountByKonto(accounts, QStringLiteral("de03 6005 0101 1234 5678 90")).size(), 1);
+        QJsonObject newer = answer;
+        newer.insert("format", 2);
+        QVERIFY(!KVO::BookingHelper::retriveGetBookingsResult(QString::fromUtf8(QJsonDocument(newer).toJson()), accounts, list));
+        QVERIFY(accounts.isEmpty() && list.isEmpty());
+        QVERIFY(!KVO::BookingHelper::retriveGetBookingsResult(QStringLiteral("kein JSON"), accounts, list));
+    }
+
+    void categoryTreeAndRules()
+    {
+        const QVector<KVO::BookingTaxCategory> tree = KVO::BookingTaxCategory::builtInTree();
+        QCOMPARE(tree.size(), 2);  // income and expense groups, shown without rows
+        // Every category below the groups reaches a picture of the overview by
+        // its first three digits, or those of the income or expense twin.
+        const QSet<QString> pictured{"1010000", "1020000", "1030000", "1040000", "1050000", "2060000", "2070000",
+                                     "2080000", "2090000", "1060000", "1070000"};
+        int subcategories = 0;
+        for (const KVO::BookingTaxCategory& group : tree) {
+            for (const KVO::BookingTaxCategory& area : group.getSubCategories()) {
+                for (const KVO::BookingTaxCategory& leaf : area.getSubCategories()) {
+                    ++subcategories;
+                    const QString key = leaf.getId().left(3) + QStringLiteral("0000");
+                    QString twin = key;
+                    twin[0] = key.at(0) == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
+                    QVERIFY2(pictured.contains(key) || pictured.contains(twin), qPrintable(leaf.getId()));
+                }
+            }
+        }
+        QVERIFY(subcategories > 20);
+        QVERIFY(KVO::BookingTaxCategory(QStringLiteral("2060400"), QString(), 0) == tree.at(1).getSubCategories().at(2).getSubCategories().at(3));
+
+        const BookingRules& rules = BookingRules::builtIn();
+        QVERIFY(rules.rules().size() > 20);
+        for (const BookingRule& rule : rules.rules()) {
+            if (!rule.relevant)
+                continue;
+            const BankingCategory* category = BankingCategories::find(rule.categoryId);
+            QVERIFY2(category, qPrintable(rule.name));
+            const bool isLeaf = std::none_of(BankingCategories::builtIn().cbegin(), BankingCategories::builtIn().cend(),
+                                             [&](const BankingCategory& c) { return c.parentId == category->id; });
+            QVERIFY2(isLeaf, qPrintable(rule.name));
+        }
+    }
+};
+
+FENU_TEST_MAIN(BookingTest)
+#include "tst_booking.moc"
