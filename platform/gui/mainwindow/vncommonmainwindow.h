@@ -67,6 +67,12 @@ public slots:
     // Opens the input dialog of the path ("LASTDLG": the last one).
     void openDialog(QString dlgPath);
 
+    // A case is open: the option "KeinFallAngelegt" (section "Private") is
+    // there and 0. setCaseOpen writes it and refreshes the title bar's save
+    // button, which is enabled exactly while a case is open.
+    bool isCaseOpen() const;
+    void setCaseOpen(bool open);
+
     void slotTitlebarSave();
     void slotUndo();
     void slotRedo();
