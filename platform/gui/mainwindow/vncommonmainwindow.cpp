@@ -119,6 +119,7 @@ void vnCommonMainWindow::rebuildNaviView()
 void vnCommonMainWindow::updateGui(int)
 {
     setMainCaption();
+    slotUpdateSaveButton();
     updateNaviTree();
     updateToolbar();
 }

@@ -50,8 +50,8 @@ public:
     ViewControllerBase* getViewControllerBase() const { return m_viewController; }
     vnMainWidgetFactory* mainWidgetFactory() const { return m_factory; }
 
-    // Refreshes caption, navigation, ribbon and toolbar. The flags say what
-    // changed; the base refreshes all of it for any flag.
+    // Refreshes caption, save button, navigation, ribbon and toolbar. The
+    // flags say what changed; the base refreshes all of it for any flag.
     virtual void updateGui(int flags);
     void showMainWindow();
 
