@@ -20,8 +20,8 @@
 #include "mainapp/viewcontroller.h"
 #include "services/message/message.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QShortcut>
 
 namespace {
@@ -53,7 +53,9 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
         try {
             vnPlhImport::instance()->bind();
         } catch (const vnErrorException& error) {
-            KvoServices::Message::message(nullptr, QStringLiteral("Fehler"), plhBindFailure + error.text());
+            KvoServices::Message::message(nullptr, QStringLiteral("Fehler"),
+                                          KvoServices::MessageText(plhBindFailure + QStringLiteral("%1"))
+                                              .arg(error.text()));
         }
     }
 
@@ -66,6 +68,9 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
         steuerPtr->setContext(Qt::ApplicationShortcut);
         connect(steuerPtr, &QShortcut::activated, this, &vnFhoMainWindow::showGetSteuerPtrVarListDlg);
     }
+    // Left out: the start page's news manager and the filing-preview buttons are not built yet.
+    stepNotAvailable("vnFhoMainWindow/NewsManager");
+    stepNotAvailable("vnFhoMainWindow/AbgabePreviewbuttonServices");
 }
 
 vnFhoMainWindow::~vnFhoMainWindow()
@@ -74,13 +79,18 @@ vnFhoMainWindow::~vnFhoMainWindow()
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor1"));
     deleteImportTree();
     if (isPLHConnected() && plhExitSignalWanted(FenuIni::getDefaultIniPath(QStringLiteral("patch"))))
-        notAvailable("signal_PLH_TAXPROGRAM_EXIT");
+        // Least form: the connector's exit signal is not built yet.
+        stepNotAvailable("signal_PLH_TAXPROGRAM_EXIT");
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor2"));
     cleanUpStage(0, false);
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor3"));
     destroyViewController();
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor4"));
+    // Left out: there is no word-processor automation object to release yet.
+    stepNotAvailable("~vnFhoMainWindow/vn_getWordApplication");
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor5"));
+    // Left out: the start page's news manager is not built yet.
+    stepNotAvailable("~vnFhoMainWindow/GlobalNewsManager");
 }
 
 bool vnFhoMainWindow::plhExitSignalWanted(const QString& patchIni)
@@ -95,10 +105,19 @@ void vnFhoMainWindow::deleteImportTree()
     m_importTree = nullptr;
 }
 
-bool vnFhoMainWindow::fileExists(PROGRAM_MODE, const bool&) const
+QString vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE mode, const bool& inSaveDir)
 {
-    // No sample cases are installed yet: the path of the sample case is empty.
-    return false;
+    if (mode != PROGRAM_MODE::EUE)
+        return QString();
+    const QString folder = inSaveDir ? GetGlobal()->getSaveDir() : GetGlobal()->GethomeDir();
+    const QString extension = GetGlobal()->isNUVVersion() ? QStringLiteral("GEW2018") : QStringLiteral("eur2018");
+    return QDir(folder).filePath(QStringLiteral("muster.") + extension);
+}
+
+bool vnFhoMainWindow::fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const
+{
+    const QString path = musterFallDateiname(mode, inSaveDir);
+    return !path.isEmpty() && QFileInfo::exists(path);
 }
 
 bool vnFhoMainWindow::isPLHMode() const
@@ -120,7 +139,13 @@ bool vnFhoMainWindow::isPLHConnected() const
 
 QString vnFhoMainWindow::getMandantText() const
 {
-    return QString();
+    if (isMVMode() && !isPLHMode()) {
+        // Least form: the client block of client management (case and client
+        // database) is not built yet; the text stays empty.
+        notAvailable("mandantText", KvoServices::NotAvailableNotice::LogOnly);
+        return QString();
+    }
+    return isPLHConnected() ? vnPlhImport::instance()->getMandantInfo(0) : QString();
 }
 
 void vnFhoMainWindow::setMainCaption()
@@ -136,6 +161,10 @@ void vnFhoMainWindow::setMainCaption()
         setTitleBarProgramName(QStringLiteral("<strong>%1</strong>").arg(programName.toHtmlEscaped()));
         setTitleBarText(caption.toHtmlEscaped());
     }
+    // The window system appends the display name to every title that does
+    // not end with it; as the program name it ends the title once.
+    if (QGuiApplication::applicationDisplayName() != programName)
+        QGuiApplication::setApplicationDisplayName(programName);
     setWindowTitle(caption + programName);
 }
 
@@ -166,6 +195,7 @@ void vnFhoMainWindow::closeBackStage(QString otherDlgPath)
 void vnFhoMainWindow::specialAction(const QString& name)
 {
     vnSteuerMainWindow::specialAction(name);
+    // Least form: the special actions are not built yet.
     notAvailable("specialAction");
 }
 
@@ -176,13 +206,15 @@ void vnFhoMainWindow::updateToolbar()
 
 int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
 {
-    notAvailable("initManualBescheidDialogData");
+    // Least form: the assessment record set-up is not built yet; 1 as its part answers.
+    stepNotAvailable("initManualBescheidDialogData");
     return 1;
 }
 
 bool vnFhoMainWindow::existImportBuchungen()
 {
-    notAvailable("existImportBuchungen");
+    // Least form: no booking import yet, so there are no imported bookings.
+    stepNotAvailable("existImportBuchungen");
     return false;
 }
 
@@ -191,38 +223,54 @@ bool vnFhoMainWindow::loadFall(QString fallpfad)
     return LoadProject(fallpfad, 0, false) == 1;
 }
 
-void vnFhoMainWindow::notAvailable(const char* operation) const
+void vnFhoMainWindow::notAvailable(const char* operation, KvoServices::NotAvailableNotice notice,
+                                   const KvoServices::MessageText& sentence) const
 {
-    static QSet<QByteArray> reported;
-    if (reported.contains(operation))
-        return;
-    reported.insert(operation);
-    vn_logInfo(QStringLiteral("vnFhoMainWindow::%1 ist in dieser Ausbaustufe nicht verfügbar")
-                   .arg(QLatin1String(operation)));
+    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::") + QLatin1String(operation), notice,
+                                 const_cast<vnFhoMainWindow*>(this), sentence);
 }
 
-// Operations of parts of the program that are not built yet: each logs that
-// it was asked for (once) and changes nothing.
-#define FENU_NOT_AVAILABLE(name, params)                                                                   \
+void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString& path) const
+{
+    const KvoServices::MessageText sentence =
+        path.isEmpty() ? KvoServices::MessageText()
+                       : KvoServices::MessageText(QStringLiteral("Die Daten der Datei \"%1\" können in dieser "
+                                                                 "Programmversion noch nicht übernommen werden."))
+                             .arg(QDir::toNativeSeparators(path));
+    notAvailable(operation, KvoServices::NotAvailableNotice::TellUser, sentence);
+}
+
+// The takeover selection of the modes' earlier-year files is not built yet.
+void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
+{
+    takeoverNotAvailable("startDueAuswahl", path);
+}
+
+// Operations of parts of the program that are not built yet. Each changes
+// nothing; one the user asks for tells the user (FENU_NOT_AVAILABLE), a step
+// the program takes by itself only logs (FENU_NOT_AVAILABLE_STEP).
+#define FENU_NOT_AVAILABLE_AS(name, params, notice)                                                        \
     void vnFhoMainWindow::name params                                                                      \
     {                                                                                                      \
-        notAvailable(#name);                                                                               \
+        notAvailable(#name, KvoServices::NotAvailableNotice::notice);                                      \
     }
+#define FENU_NOT_AVAILABLE(name, params) FENU_NOT_AVAILABLE_AS(name, params, TellUser)
+#define FENU_NOT_AVAILABLE_STEP(name, params) FENU_NOT_AVAILABLE_AS(name, params, LogOnly)
 
-FENU_NOT_AVAILABLE(appTimerTimeout, ())
+FENU_NOT_AVAILABLE_STEP(appTimerTimeout, ())
 FENU_NOT_AVAILABLE(UpdateHelpCenterFromMenu, ())
 FENU_NOT_AVAILABLE(showHelp, (QString))
 FENU_NOT_AVAILABLE(showHelp, (int))
 FENU_NOT_AVAILABLE(showVideo, (int, int))
 FENU_NOT_AVAILABLE(showAnlage, (int))
-FENU_NOT_AVAILABLE(getTreeNodeVisible, (QString, int&))
-FENU_NOT_AVAILABLE(fillAccounts, (QStringList*, QString, QString, int, bool))
-FENU_NOT_AVAILABLE(fillAccountClasses, (QStringList*, int, bool))
-FENU_NOT_AVAILABLE(addVisitedNode, (QString))
-FENU_NOT_AVAILABLE(removeVisitedNode, (QString))
+FENU_NOT_AVAILABLE_STEP(getTreeNodeVisible, (QString, int&))
+FENU_NOT_AVAILABLE_STEP(fillAccounts, (QStringList*, QString, QString, int, bool))
+FENU_NOT_AVAILABLE_STEP(fillAccountClasses, (QStringList*, int, bool))
+FENU_NOT_AVAILABLE_STEP(addVisitedNode, (QString))
+FENU_NOT_AVAILABLE_STEP(removeVisitedNode, (QString))
 FENU_NOT_AVAILABLE(printTest, ())
 FENU_NOT_AVAILABLE(nextDlg, (NVOpenTyp))
-FENU_NOT_AVAILABLE(searchForAccount, (ulong&, QString, QString, QString, bool))
+FENU_NOT_AVAILABLE_STEP(searchForAccount, (ulong&, QString, QString, QString, bool))
 FENU_NOT_AVAILABLE(showWorkshopDialog, ())
 FENU_NOT_AVAILABLE(showAntragDialog, ())
 FENU_NOT_AVAILABLE(showImportDialog, ())
@@ -231,38 +279,37 @@ FENU_NOT_AVAILABLE(showUebernahmeInDialog, ())
 FENU_NOT_AVAILABLE(showTolmCloudDialog, ())
 FENU_NOT_AVAILABLE(showSteuerAutomatikDialog, ())
 FENU_NOT_AVAILABLE(showFAQ, ())
-FENU_NOT_AVAILABLE(ensureFilter, (bool))
-FENU_NOT_AVAILABLE(backstageAction, (QString))
-FENU_NOT_AVAILABLE(startDueAuswahl, (PROGRAM_MODE, QString))
-FENU_NOT_AVAILABLE(slotDoAfterDatenuebernameDialog, ())
-FENU_NOT_AVAILABLE(jumpToBackstageOpenNew, ())
+FENU_NOT_AVAILABLE_STEP(ensureFilter, (bool))
+FENU_NOT_AVAILABLE_STEP(backstageAction, (QString))
+FENU_NOT_AVAILABLE_STEP(slotDoAfterDatenuebernameDialog, ())
+FENU_NOT_AVAILABLE_STEP(jumpToBackstageOpenNew, ())
 FENU_NOT_AVAILABLE(callVideoBrowser, ())
 FENU_NOT_AVAILABLE(startOXU, (QString))
-FENU_NOT_AVAILABLE(checkOXUPending, (QString))
+FENU_NOT_AVAILABLE_STEP(checkOXUPending, (QString))
 FENU_NOT_AVAILABLE(startOXUEinrichtung, ())
 FENU_NOT_AVAILABLE(startAbrufEinrichtung, ())
 FENU_NOT_AVAILABLE(startBankingEinrichtung, ())
 FENU_NOT_AVAILABLE(startKvoRestoreBackupAssistent, (QString&))
-FENU_NOT_AVAILABLE(checkGuiAfterClose, (zWinDialog*))
-FENU_NOT_AVAILABLE(countThemefilter, (int&))
-FENU_NOT_AVAILABLE(checkAfterDataSaved, (zWinDialog*))
+FENU_NOT_AVAILABLE_STEP(checkGuiAfterClose, (zWinDialog*))
+FENU_NOT_AVAILABLE_STEP(countThemefilter, (int&))
+FENU_NOT_AVAILABLE_STEP(checkAfterDataSaved, (zWinDialog*))
 FENU_NOT_AVAILABLE(tolmcloudAction, (QString))
-FENU_NOT_AVAILABLE(closeCloudFile, ())
+FENU_NOT_AVAILABLE_STEP(closeCloudFile, ())
 FENU_NOT_AVAILABLE(moveOpenFileToCloud, (QString))
 FENU_NOT_AVAILABLE(moveOpenFileToLocalRechner, (QString))
 FENU_NOT_AVAILABLE(showCloudServerConfig, ())
-FENU_NOT_AVAILABLE(onCloudUserLoginStateChanged, ())
+FENU_NOT_AVAILABLE_STEP(onCloudUserLoginStateChanged, ())
 FENU_NOT_AVAILABLE(showCloudRibbonFlyout, (QRect))
 FENU_NOT_AVAILABLE(logoutCloudStep1, ())
-FENU_NOT_AVAILABLE(logoutCloudStep2, ())
+FENU_NOT_AVAILABLE_STEP(logoutCloudStep2, ())
 FENU_NOT_AVAILABLE(toggleFormularDirekt, ())
 FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToFilled, (QString))
 FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
-FENU_NOT_AVAILABLE(updateSteuerData, ())
-FENU_NOT_AVAILABLE(onNewsLoadStateChange, ())
+FENU_NOT_AVAILABLE_STEP(updateSteuerData, ())
+FENU_NOT_AVAILABLE_STEP(onNewsLoadStateChange, ())
 FENU_NOT_AVAILABLE(toggleTTGelesenState, (QString, QString))
-FENU_NOT_AVAILABLE(showOXUWerbung, ())
-FENU_NOT_AVAILABLE(showBankingWerbung, ())
+FENU_NOT_AVAILABLE_STEP(showOXUWerbung, ())
+FENU_NOT_AVAILABLE_STEP(showBankingWerbung, ())
 FENU_NOT_AVAILABLE(showBankingOverview, ())
 FENU_NOT_AVAILABLE(showElsterNichtMoeglich, ())
 FENU_NOT_AVAILABLE(showElsterInfo, ())
@@ -273,26 +320,26 @@ FENU_NOT_AVAILABLE(exportMBVD, ())
 FENU_NOT_AVAILABLE(getBookingsFromKontolupe, ())
 FENU_NOT_AVAILABLE(showRechnungDetails, (int))
 FENU_NOT_AVAILABLE(showPrintDialog, (QString))
-FENU_NOT_AVAILABLE(hideBackStage, ())
+FENU_NOT_AVAILABLE_STEP(hideBackStage, ())
 FENU_NOT_AVAILABLE(slot_showFirstPlausi, ())
 FENU_NOT_AVAILABLE(uebernahmeAusEUR, (int, QString, bool))
 FENU_NOT_AVAILABLE(uebernahmeAusEURfuerMOSS, ())
-FENU_NOT_AVAILABLE(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
+FENU_NOT_AVAILABLE_STEP(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
 FENU_NOT_AVAILABLE(bearbeiten_activated, (int))
-FENU_NOT_AVAILABLE(doRegelmaessigBuchenAfterLoad, ())
+FENU_NOT_AVAILABLE_STEP(doRegelmaessigBuchenAfterLoad, ())
 FENU_NOT_AVAILABLE(musterbriefe_activated, (int))
 FENU_NOT_AVAILABLE(musterbriefe_activated, (int, int))
-FENU_NOT_AVAILABLE(initToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE(buildToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE(makeToolbar, (ulong, ViewerType))
+FENU_NOT_AVAILABLE_STEP(initToolbar, (ulong, ViewerType))
+FENU_NOT_AVAILABLE_STEP(buildToolbar, (ulong, ViewerType))
+FENU_NOT_AVAILABLE_STEP(makeToolbar, (ulong, ViewerType))
 FENU_NOT_AVAILABLE(incCurrentFont, ())
 FENU_NOT_AVAILABLE(decCurrentFont, ())
 FENU_NOT_AVAILABLE(resetCurrentFont, ())
 FENU_NOT_AVAILABLE(setFarbschema, (int))
 FENU_NOT_AVAILABLE(openDBViewer, ())
-FENU_NOT_AVAILABLE(openDialogNachPlanspiel, (QString))
+FENU_NOT_AVAILABLE_STEP(openDialogNachPlanspiel, (QString))
 FENU_NOT_AVAILABLE(openKalender, (BesitzerType))
-FENU_NOT_AVAILABLE(setTermine, ())
+FENU_NOT_AVAILABLE_STEP(setTermine, ())
 FENU_NOT_AVAILABLE(slot_openVorgTermin, ())
 FENU_NOT_AVAILABLE(slot_openIndiTermin, ())
 FENU_NOT_AVAILABLE(importFromOtherPrograms, (int))
@@ -317,10 +364,10 @@ FENU_NOT_AVAILABLE(exportBuchungenToCSV, (int))
 FENU_NOT_AVAILABLE(loadMusterfall, ())
 FENU_NOT_AVAILABLE(resetMusterfall, ())
 FENU_NOT_AVAILABLE(importEurTeil, ())
-FENU_NOT_AVAILABLE(askForSaveAfterDUE, ())
-FENU_NOT_AVAILABLE(speichernFrageAfterDatenuebernameDialog, ())
-FENU_NOT_AVAILABLE(slotDoAfterLaden, ())
-FENU_NOT_AVAILABLE(deleteFileAfterDue, ())
+FENU_NOT_AVAILABLE_STEP(askForSaveAfterDUE, ())
+FENU_NOT_AVAILABLE_STEP(speichernFrageAfterDatenuebernameDialog, ())
+FENU_NOT_AVAILABLE_STEP(slotDoAfterLaden, ())
+FENU_NOT_AVAILABLE_STEP(deleteFileAfterDue, ())
 FENU_NOT_AVAILABLE(exportReferenzrechnung, ())
 FENU_NOT_AVAILABLE(exportVaStReferenzData, ())
 FENU_NOT_AVAILABLE(exportReferenzSearchResult, ())
@@ -354,19 +401,20 @@ FENU_NOT_AVAILABLE(CalcCompareEUR_EUR, ())
 FENU_NOT_AVAILABLE(CalcCompareEUR_UST, ())
 FENU_NOT_AVAILABLE(CalcCompareEUR_GST, ())
 FENU_NOT_AVAILABLE(exportVaStReferenzData_Delete, ())
-FENU_NOT_AVAILABLE(slotRegelmaessigBuchen, ())
-FENU_NOT_AVAILABLE(slotErinnerungen, ())
+FENU_NOT_AVAILABLE_STEP(slotRegelmaessigBuchen, ())
+FENU_NOT_AVAILABLE_STEP(slotErinnerungen, ())
 FENU_NOT_AVAILABLE(slotRechnungenVerbuchen, ())
 FENU_NOT_AVAILABLE(slotImportFromEst, (int))
-FENU_NOT_AVAILABLE(cloudTimeout, (QNetworkReply*, QTimer*))
-FENU_NOT_AVAILABLE(onCloudCreateUploadDone, (QString, QString, cloudFile))
-FENU_NOT_AVAILABLE(resendCallPersDatenUpdateGuiEvent, ())
-FENU_NOT_AVAILABLE(showElsterStapelSuccessMessage, ())
+FENU_NOT_AVAILABLE_STEP(cloudTimeout, (QNetworkReply*, QTimer*))
+FENU_NOT_AVAILABLE_STEP(onCloudCreateUploadDone, (QString, QString, cloudFile))
+FENU_NOT_AVAILABLE_STEP(resendCallPersDatenUpdateGuiEvent, ())
+FENU_NOT_AVAILABLE_STEP(showElsterStapelSuccessMessage, ())
 
 // Form pages: the single-page forms wrap the page into a list for the viewer.
 void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int, int)
 {
     delete idList;
+    // Least form: the form pages' viewer is not built yet.
     notAvailable("showViewerSeiten");
 }
 

@@ -9,6 +9,7 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/navigation/nvopentyp.h"
 #include "services/commands/stringcommandarg.h"
+#include "services/notavailable/notavailable.h"
 
 #include <QPointer>
 #include <QRect>
@@ -48,8 +49,11 @@ public:
 
     QWidget* asWidget() { return this; }
     void deleteImportTree();
-    // Whether the sample case of the mode exists (in the save folder or the
-    // program's home folder).
+    // The sample case of the mode in the save folder or the program's home
+    // folder; only the cash-basis profit (0x200) has one, every other mode
+    // an empty path.
+    static QString musterFallDateiname(PROGRAM_MODE mode, const bool& inSaveDir);
+    // Whether that sample case exists.
     bool fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const;
 
     // Life cycle of the window for a program mode (fenuinit.cpp). Clean-up
@@ -380,9 +384,21 @@ private:
     // The save's hand-over to save-as.
     int saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name);
 
-    // Logs, once per operation, that a function of a part of the program
-    // that is not built yet was asked for; nothing else happens.
-    void notAvailable(const char* operation) const;
+    // A function of a part of the program that is not built yet was asked
+    // for: KvoServices::vn_notAvailable with this window as the parent. The
+    // caller changes nothing and answers "did not happen".
+    // notAvailable for a step of a life-cycle operation whose part is not
+    // built yet: the log only.
+    void stepNotAvailable(const char* step) const
+    {
+        notAvailable(step, KvoServices::NotAvailableNotice::LogOnly);
+    }
+    // notAvailable for a takeover from the file: the user learns which file
+    // was not taken over.
+    void takeoverNotAvailable(const char* operation, const QString& path) const;
+    void notAvailable(const char* operation,
+                      KvoServices::NotAvailableNotice notice = KvoServices::NotAvailableNotice::TellUser,
+                      const KvoServices::MessageText& sentence = KvoServices::MessageText()) const;
 
     // The view controller's answer to a view command; without a controller
     // an assertion (of that line of the first-chance switch) and 1.

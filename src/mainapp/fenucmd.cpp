@@ -18,6 +18,8 @@ namespace {
 
 // The command that the import tree dialog takes as "update yourself".
 const unsigned importTreeUpdateCommand = 9998;
+// Leaves the case; also posted after a refused password.
+const unsigned kCloseCaseCommand = 3079;
 
 bool isInputDialogCommand(unsigned short id)
 {
@@ -44,6 +46,7 @@ int vnFhoMainWindow::command(vnCommandEvt* evt)
     if (const CommandRoute* route = ownCommandRoutes().find(id)) {
         if (route->handler)
             return route->handler(*this, evt);
+        // Least form: the handler's part is not built yet.
         notAvailable(route->operation);
     }
     return baseCommand(*this, evt);
@@ -99,9 +102,12 @@ const CommandRouteTable& vnFhoMainWindow::ownCommandRoutes()
              const vnFenuCommandMutex guard(&window, evt->id());
              if (guard.count() > 1)
                  return 1;
-             // INTERIM: leaving the case (questions, save, mode selection)
-             // comes with the main window's command handlers.
-             window.notAvailable("dateiVerlassen");
+             // Least form: leaving the case (questions, save, mode selection)
+             // is not built yet. 3079 follows a refused password, which has
+             // already discarded the case: nothing to tell the user then.
+             window.notAvailable("dateiVerlassen", evt->id() == kCloseCaseCommand
+                                                       ? KvoServices::NotAvailableNotice::LogOnly
+                                                       : KvoServices::NotAvailableNotice::TellUser);
              return 1;
          }},
         {{1314}, "restartModeSelection", nullptr},

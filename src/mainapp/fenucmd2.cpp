@@ -65,8 +65,8 @@ int vnFhoMainWindow::commandFirst(vnCommandEvt* evt)
     if (const CommandRoute* route = firstChanceRoutes().find(evt->id())) {
         if (route->handler)
             return route->handler(*this, evt);
-        // The id is this switch's even while its handler is missing: no later
-        // handler may take it.
+        // Least form: the handler's part is not built yet. The id is this
+        // switch's all the same: no later handler may take it.
         notAvailable(route->operation);
         return 1;
     }
@@ -172,7 +172,7 @@ int vnFhoMainWindow::commandFirstByRange(vnCommandEvt* evt)
     if (inRange(id, 3020, 3022))
         return endPlanspielModus(evt, 0);
     if (id == 1336) {
-        // INTERIM: the open dialog comes with the case-file pages.
+        // Least form: the open dialog is not built yet.
         notAvailable("OpenDialog");
         return 1;
     }
@@ -189,14 +189,16 @@ int vnFhoMainWindow::viewControllerCommand(vnCommandEvt* evt, int line)
 
 int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt*)
 {
-    // INTERIM: no tool is built yet, so no id is a tool's.
-    notAvailable("Aufruf_von_Tools");
+    // Least form: no tool is built yet, so no id is a tool's and the command
+    // goes on to the next handler.
+    notAvailable("Aufruf_von_Tools", KvoServices::NotAvailableNotice::LogOnly);
     return 0;
 }
 
 int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
 {
-    // INTERIM: the planning mode is not built yet; it never is on.
-    notAvailable("endPlanspielModus");
+    // Least form: the planning mode is not built yet; it never is on, so
+    // there is nothing to end.
+    notAvailable("endPlanspielModus", KvoServices::NotAvailableNotice::LogOnly);
     return 1;
 }

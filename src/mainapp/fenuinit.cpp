@@ -93,6 +93,8 @@ void vnFhoMainWindow::init()
         if (vnNaviView* view = getMainNaviView())
             view->hide();
     }
+    // Left out: the recent-file filter of the framework's list is not built yet.
+    stepNotAvailable("init/updateLastProjectIniPtr");
     m_editMenuFlag = 0;
     m_xmlImportState = 0;
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
@@ -104,6 +106,10 @@ void vnFhoMainWindow::init()
     setMainCaption();
     AutoSave::initAutoSave(autoSaveCommand);
     updateLastProject(QString());
+    // Left out: the developer command and spy windows are not built yet.
+    stepNotAvailable("init/showDevCmdWindow");
+    // Left out: the user survey is not built yet.
+    stepNotAvailable("init/KvoTriggerSurvey");
     KVO::BookingFactory::instance()->addPlugin(bankingPlugin, new KVO::TolmBankingPlugin);
 }
 
@@ -150,6 +156,8 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
         vn_logInfo(QStringLiteral("control->reset(true);"));
         m_viewController->reset(true);
     }
+    // Left out: the PDF archive settings are not built yet.
+    stepNotAvailable("cleanUpStage/kvoPdfArchiveSettings");
     if (!keep && (closing || beforeSwitch)) {
         if (!isMVMode()) {
             vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
@@ -166,6 +174,8 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
 
 void vnFhoMainWindow::destroyViewController()
 {
+    // Left out: the framework's video data are not built yet.
+    stepNotAvailable("destroyViewController/vnVideoData");
     delete m_viewController;
     m_viewController = nullptr;
 }
@@ -212,6 +222,8 @@ int vnFhoMainWindow::prepareQuitWithoutInteraction()
         if (cloud->isLoggedIn())
             cloud->logout();
     }
+    // Left out: the help indexer is not built yet.
+    stepNotAvailable("prepareQuitWithoutInteraction/HelpIndexer");
     return stop ? 1 : vnSteuerMainWindow::prepareQuitWithoutInteraction();
 }
 
@@ -223,13 +235,22 @@ void vnFhoMainWindow::refreshAfterRebuild()
         rebuildNaviView();
     m_editMenuFlag = 0;
     GetGlobal()->ClearRebuildGUI();
-    if (m_viewController && !m_viewController->existViewer(printViewer) && !m_viewController->existViewer(0))
-        m_viewController->selectDefaultViewer(false, false);
+    if (m_viewController && !m_viewController->existViewer(printViewer)) {
+        if (!m_viewController->existViewer(0))
+            m_viewController->selectDefaultViewer(false, false);
+        // Left out: the profit determination's refresh (updateEuerGui) is not built yet.
+        if (!GetGlobal()->IsImport() && KVO::Project::isModiActive(PROGRAM_MODE::EUE) && GetGlobal()->isNUVVersion())
+            stepNotAvailable("refreshAfterRebuild/updateEuerGui");
+    }
     vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), QStringLiteral("Private"));
+    // Left out: the count of notes and bookmarks is not built yet.
+    stepNotAvailable("refreshAfterRebuild/NotizHelper");
 }
 
 void vnFhoMainWindow::doAfterShowMainWindow()
 {
+    // Left out: the start page's news manager is not built yet.
+    stepNotAvailable("doAfterShowMainWindow/NewsManager");
     vnSteuerMainWindow::doAfterShowMainWindow();
     connect(this, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, this,
             &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
@@ -262,4 +283,6 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
         LockFile::cleanUpLockFile();
     }
     handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
+    // Left out: the data model keeps no cache of records to clear yet.
+    stepNotAvailable("restartModeSelection/clearEmptyCachedDBs");
 }

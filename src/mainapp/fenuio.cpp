@@ -35,7 +35,6 @@ const char* const kSource = "mainapp/fenuio";
 const QString kPrivate = QStringLiteral("Private");
 const QString kTakeoverFile = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
 const QString kTakeoverChoice = QStringLiteral("DatenuebernahmeAusProgrammAuswahl");
-const QString kNoCase = QStringLiteral("KeinFallAngelegt");
 
 constexpr quint32 kProfitMode = 0x200;
 constexpr quint32 kLogbookMode = 0x4000000;
@@ -45,8 +44,10 @@ const quint32 kTakeoverSelectionModes[] = {0x20000, 0x80, 0x100, 0x1000, 0x4000,
 const int kTakeoverWizard = 8;
 // The command that runs the follow-up of a finished logbook takeover.
 const ulong kAfterLogbookTakeover = 1320;
-// Results of the logbook takeover assistant.
+// Results of the logbook takeover assistant: finished, and one of the
+// values that mean it did not finish.
 const int kWizardFinished = 16;
+const int kWizardNotFinished = 0;
 
 bool isComponent(const char* name)
 {
@@ -124,12 +125,16 @@ int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
         GetGlobal()->setSteuerjahr(profitFileTaxYear(info, forced));
     if (import) {
         const int routed = routeEarlierYearFile(info, file);
-        if (routed >= 0) {
-            // The file did not become the case file: the case keeps its name.
-            if (getFName() == file)
-                setFName(previousName);
+        // The file never becomes the case file: the case keeps its name.
+        if (getFName() == file)
+            setFName(previousName);
+        if (routed >= 0)
             return routed;
-        }
+        // Least form: the takeover run (selection of the data, new case) is
+        // not built yet. The file is not loaded, so the open case stays as it
+        // is; until the takeover is built the import steps below are not reached.
+        takeoverNotAvailable("doDatenuebernahme", file);
+        return 0;
     }
 
     HortelProjectInfoInfoCollection infos;
@@ -158,9 +163,10 @@ int vnFhoMainWindow::routeEarlierYearFile(const HortelProjectInfo& info, const Q
 {
     const PROGRAM_MODE fileMode = PROGRAM_MODE(info.getModiToLoadWith());
     if (isTakeoverSelectionMode(fileMode) && KVO::Project::isModiAvailible(fileMode)) {
-        vnOptionsGlobal::updateOptionData(DatenTyp(path), kTakeoverFile, kPrivate);
+        // Least form: the selection is not built yet and tells the user, so
+        // nothing is handed over to it and nothing was taken over.
         startDueAuswahl(fileMode, path);
-        return 1;
+        return 0;
     }
     if (fileMode == kProfitMode) {
         const PROGRAM_MODE currentMode = KVO::Project::getCurrentModi();
@@ -217,7 +223,7 @@ void vnFhoMainWindow::finishLoad(int result, bool batch)
     if (!batch || ioTest) {
         const KvoServices::WaitCursor wait;
         if (result >= 0) {
-            vnOptionsGlobal::updateOptionData(DatenTyp(0), kNoCase, kPrivate);
+            setCaseOpen(true);
             refreshRibbonAfterLoad(false);
             updateGui(14);
         } else if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE")) {
@@ -244,6 +250,9 @@ int vnFhoMainWindow::loadProjectForIoTest(const QString& path, bool batch)
         vn_logFatalError(QString::asprintf("%s %4d", kind, result));
     else
         result = CaseFileOk;
+    // A test run opens a protected case only with its password, like any load.
+    if (result >= 0 && checkCasePassword(1) == 0)
+        result = CaseFileDeclined;
     if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
         KVO::Project::setCurrentModi(kProfitMode);
     finishLoad(result, batch);
@@ -326,18 +335,9 @@ int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString
         if (!question.isYes())
             return kWizardFinished;
     }
-    GetGlobal()->SetImport(1);
-    GetFensterStack(1)->KillAll();
-    QString name = caseName;
-    const DatenTyp presetName = vnOptionsGlobal::getOptionData(QStringLiteral("DUEASSI_FALLNAME"), kPrivate);
-    if (!presetName.toQString().isEmpty())
-        name = presetName.toQString();
-    // The assistant's pages and data class belong to the logbook library,
-    // which this program does not have yet: the takeover is not finished.
-    notAvailable("launchFabuDueassi");
-    const int result = 0;
-    GetGlobal()->SetImport(0);
-    setFName(QString());
-    showBackStage();
-    return result;
+    // Least form: the assistant's pages and data class belong to the logbook
+    // library, which this program does not have yet. Nothing is closed or
+    // cleared; the takeover did not happen.
+    takeoverNotAvailable("launchFabuDueassi", caseName);
+    return kWizardNotFinished;
 }

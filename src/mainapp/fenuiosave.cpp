@@ -113,7 +113,7 @@ int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const 
         return saveAsCalledBySave(slot, noRecent, name);
 
     if (isFlag(WriteProtected)) {
-        kvoMessageError(this, kWriteProtectedText);
+        kvoMessageError(this, KvoServices::MessageText(kWriteProtectedText).withFileName(getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
     if (isFlag(RestoredCopy))
@@ -133,15 +133,17 @@ int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const 
         setFName(withExtension);
     }
     if (!QFileInfo(getFName()).absoluteDir().exists()) {
-        kvoMessageError(this, QStringLiteral("Das angegebene Verzeichnis existiert nicht."));
+        kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Das angegebene Verzeichnis existiert nicht."))
+                                  .withFileName(getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
     if (!vn_isWritable(getFName())) {
-        kvoMessageError(this, kWriteProtectedText);
+        kvoMessageError(this, KvoServices::MessageText(kWriteProtectedText).withFileName(getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
     if (LockFile::isLocked(getFName())) {
-        kvoMessageError(this, isMVMode() ? kLockedTextClientManagement : kLockedText);
+        kvoMessageError(this, KvoServices::MessageText(isMVMode() ? kLockedTextClientManagement : kLockedText)
+                                  .withFileName(getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
 

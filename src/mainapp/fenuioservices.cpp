@@ -76,27 +76,30 @@ QString vnFhoMainWindow::mandantText() const
     return getMandantText();
 }
 
+// Least form: the menu bar is not built yet.
 void vnFhoMainWindow::buildMenu()
 {
-    notAvailable("buildMenu");
+    notAvailable("buildMenu", KvoServices::NotAvailableNotice::LogOnly);
 }
 
+// Least form: the toolbar of the modes is not built yet.
 void vnFhoMainWindow::makeToolbarByModi(int)
 {
-    notAvailable("makeToolbarByModi");
+    notAvailable("makeToolbarByModi", KvoServices::NotAvailableNotice::LogOnly);
 }
 
 int vnFhoMainWindow::doAfterDueLoad(int, PROGRAM_MODE, PROGRAM_MODE, const QString&)
 {
-    // No start assistant of the profit determination yet: the file is loaded
-    // as it is.
-    notAvailable("doAfterDueLoad");
+    // Least form: no start assistant of the profit determination yet, so no
+    // new case was made; the caller goes on with the takeover, which tells
+    // the user.
+    notAvailable("doAfterDueLoad", KvoServices::NotAvailableNotice::LogOnly);
     return 0;
 }
 
-int vnFhoMainWindow::doDatenuebernahme(const QString&)
+int vnFhoMainWindow::doDatenuebernahme(const QString& path)
 {
-    // No takeover selection yet: the takeover counts as not chosen.
-    notAvailable("doDatenuebernahme");
+    // Least form: no takeover run yet; the takeover did not happen.
+    takeoverNotAvailable("doDatenuebernahme", path);
     return 0;
 }

@@ -45,7 +45,7 @@ int vnFhoMainWindow::reloadLastProject(const QString& path)
     const bool switched = switchModeTo(m_modiSelPrevMode, 0);
     LoadProject(file, 0, false);
     if (switched)
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), QStringLiteral("Private"));
+        setCaseOpen(true);
     updateGui(6);
     return switched ? 1 : 0;
 }

@@ -255,7 +255,7 @@ int vnFhoMainWindow::startSelectionStep(int fourth)
 
 int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
 {
-    setPrivateOption(noCaseYetKey, DatenTyp(0));
+    setCaseOpen(true);
     if (value == CancelSelection) {
         if (m_modiSelFromStart) {
             if (QWidget* widget = mainWidget())
@@ -289,7 +289,7 @@ int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
 
 int vnFhoMainWindow::actionChosenStep(ulong action, int startUp, int fourth)
 {
-    setPrivateOption(noCaseYetKey, DatenTyp(0));
+    setCaseOpen(true);
     const bool startVariant = m_modiSelFromStart || KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI)
                               || isBackStageActive();
     auto start = [this] { return handelModiSelection(PerformSwitch, 1, -1, 0); };
@@ -444,10 +444,12 @@ void vnFhoMainWindow::exchangePlhPersData(int direction)
     try {
         vnPlhImport::instance()->UpdatePersData(0, direction);
     } catch (const vnErrorException& error) {
+        // The connector's text is shown as written.
         KvoServices::Message::message(
             nullptr, QStringLiteral("Fehler"),
-            QStringLiteral("Der Datenaustausch mit PLH konnte nicht durchgeführt werden aufgrund folgenden Fehlers:\n")
-                + error.text());
+            KvoServices::MessageText(QStringLiteral("Der Datenaustausch mit PLH konnte nicht durchgeführt werden "
+                                                    "aufgrund folgenden Fehlers:\n%1"))
+                .arg(error.text()));
         if (error.errorCode() == connectorFatalError)
             QMetaObject::invokeMethod(qApp, "quit", Qt::QueuedConnection);
     }
@@ -460,7 +462,7 @@ int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
     const bool plhOrMv = isPLHConnectedOrMVMode();
     const bool markNoCase = !usesStartCentreWindow() && !plhOrMv;
     if (markNoCase)
-        setPrivateOption(noCaseYetKey, DatenTyp(1));
+        setCaseOpen(false);
 
     bool startModeTaken = false;
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
@@ -476,7 +478,7 @@ int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
 
     enterMode(m_modiSelPrevMode, 1);
     if (markNoCase)
-        setPrivateOption(noCaseYetKey, DatenTyp(1));
+        setCaseOpen(false);
     giveSavedFiltersToCase();
     const bool connectorNewCase = applyPlhStartAction();
     updateGui(110);
@@ -529,7 +531,7 @@ int vnFhoMainWindow::continueConnectorStart()
             return handelModiSelection(ActionChosen, choice == ConnectorOpen ? OpenCase : NewCaseOrTakeover, -1, 0);
         }
     }
-    setPrivateOption(noCaseYetKey, DatenTyp(0));
+    setCaseOpen(true);
     updateGui(22);
     updateGui(150);
     refreshToolbarAndStartPage(1, "closeBackStage", source, __LINE__);
@@ -745,10 +747,12 @@ bool vnFhoMainWindow::acceptsRequestedMode(PROGRAM_MODE mode)
 
 bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
 {
-    // A mode is one bit that the edition offers; the current mode is entered
-    // again only in client-management mode.
+    // Left out: the module libraries' presence check is not built yet.
+    stepNotAvailable("switchModeTo/initModuleLibraries");
+    // A mode is one bit that the edition offers and has a set-up of its own;
+    // the current mode is entered again only in client-management mode.
     if (!isSingleMode(mode) || (mode == KVO::Project::getCurrentModi() && !isMVMode())
-        || !KVO::Project::isModiAvailible(mode))
+        || !KVO::Project::isModiAvailible(mode) || !hasModeSetUp(mode))
         return false;
     emit modeAboutToChanged(mode);
     cleanUpStage(2, flag != 0);
@@ -758,6 +762,8 @@ bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
     init();
     setSessionOption(QStringLiteral("MainWindowInitInProgress"), DatenTyp(0));
     cleanUpStage(1, false);
+    // Left out: the developer command and spy windows are not built yet.
+    stepNotAvailable("switchModeTo/destroyDevCmdWindow");
     setUpHelpFiles(KVO::Project::getCurrentModi());
     return true;
 }

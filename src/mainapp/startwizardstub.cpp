@@ -1,5 +1,7 @@
 #include "mainapp/startwizardstub.h"
 
+#include "services/notavailable/notavailable.h"
+
 namespace {
 
 // The answer of a wizard that did not run to its end.
@@ -7,7 +9,9 @@ const int wizardNotFinished = 128;
 
 } // namespace
 
-int startWizardStub(QWidget*, int)
+// Least form: the wizard is not built yet; it did not run.
+int startWizardStub(QWidget* parent, int)
 {
+    KvoServices::vn_notAvailable(QStringLiteral("startWizardStub"), KvoServices::NotAvailableNotice::TellUser, parent);
     return wizardNotFinished;
 }

@@ -2,6 +2,6 @@
 
 class QWidget;
 
-// The wizard at the start of a case (income kinds and topics). It is not part
-// of this program: it never finishes and answers 128.
+// The wizard at the start of a case (income kinds and topics). It is not built
+// yet: it tells the user so and answers 128 (not finished).
 int startWizardStub(QWidget* parent, int);

@@ -338,6 +338,11 @@ void setUpEdition()
 
 } // namespace
 
+bool hasModeSetUp(PROGRAM_MODE mode)
+{
+    return findModeSetUp(mode) != nullptr;
+}
+
 void setUpHelpFiles(PROGRAM_MODE mode)
 {
     global()->Setfachhilf_hlp(KVO::FenuHelp::getHelpFileName(KVO::FenuHelp::SpecialistHelp, mode));

@@ -10,5 +10,8 @@
 // program mode.
 void setUpProgramMode();
 
+// Whether the mode has a set-up of its own; the program enters no other mode.
+bool hasModeSetUp(PROGRAM_MODE mode);
+
 // Names the specialist and the program help file of the mode.
 void setUpHelpFiles(PROGRAM_MODE mode);

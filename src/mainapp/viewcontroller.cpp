@@ -1,11 +1,15 @@
 #include "mainapp/viewcontroller.h"
 
+#include "services/notavailable/notavailable.h"
+
 ViewController::ViewController(vnCommonMainWindow*)
 {
 }
 
+// Least form: no viewer is built yet, so no view command is handled.
 int ViewController::command(vnCommandEvt*)
 {
+    KvoServices::vn_notAvailable(QStringLiteral("ViewController::command"), KvoServices::NotAvailableNotice::LogOnly);
     return 0;
 }
 

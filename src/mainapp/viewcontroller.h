@@ -8,8 +8,8 @@ class vnCommonMainWindow;
 
 // The view controller of the main window: which viewers exist, which one is
 // current and which one is the default. The viewers themselves (forms, print
-// pages, form entry) and the view commands come with their issue; until then
-// it keeps that state and answers view commands with "not handled".
+// pages, form entry) and the view commands are not built yet; until then it
+// keeps that state and answers view commands with "not handled".
 class ViewController : public ViewControllerBase
 {
 public:

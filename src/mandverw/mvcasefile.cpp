@@ -1,6 +1,6 @@
 #include "mandverw/mvcasefile.h"
 
-#include "base/log/vnlog.h"
+#include "services/notavailable/notavailable.h"
 
 namespace {
 
@@ -12,8 +12,10 @@ unsigned& statusWord()
 
 } // namespace
 
+// Least form: no client-management program is linked yet, so none asks.
 QString vn_mvGetCaseFilePath()
 {
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetCaseFilePath"), KvoServices::NotAvailableNotice::LogOnly);
     return QString();
 }
 
@@ -22,7 +24,8 @@ void vn_mvSetStatusBits(unsigned bits)
     statusWord() |= bits;
 }
 
+// Least form: no client-management program is linked yet to wait for it.
 void vn_mvSignalWaitEvent()
 {
-    vn_logInfo(QStringLiteral("mv_waitfor_fenu: kein Mandantenprogramm verbunden"));
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvSignalWaitEvent"), KvoServices::NotAvailableNotice::LogOnly);
 }

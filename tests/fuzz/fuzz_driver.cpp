@@ -1,19 +1,32 @@
 // Runs the fuzz entry without libFuzzer: the seed inputs, then inputs made of
 // random pieces of macro and script syntax and random bytes. The generator has
-// a fixed seed, so a failure comes back on every run.
+// a fixed seed, so a failure comes back on every run. Like libFuzzer's
+// -timeout, an input that takes longer than the limit is a finding: the
+// engines are meant to be linear, so even the large inputs take milliseconds.
 
 #include "fenutest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
+// Far above what any input needs; only a hang or a quadratic scan reaches it.
+constexpr qint64 kInputTimeLimitMs = 5000;
+
 void run(const QByteArray& input)
 {
+    QElapsedTimer timer;
+    timer.start();
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
+    const qint64 took = timer.elapsed();
+    QVERIFY2(took < kInputTimeLimitMs, qPrintable(QStringLiteral("%1 ms for the input starting \"%2\" (%3 bytes)")
+                                                      .arg(took)
+                                                      .arg(QString::fromUtf8(input.left(60).toPercentEncoding()))
+                                                      .arg(input.size())));
 }
 
 } // namespace
@@ -66,6 +79,8 @@ private slots:
         run(QByteArray(1, '\x80') + QByteArray("(").repeated(100000));
         run(QByteArray(1, '\x00') + QByteArray("$VAL(").repeated(2000) + QByteArray(")").repeated(2000));
         run(QByteArray(1, '\x01') + QByteArray("$TR(speichern)").repeated(20000));
+        run(QByteArray(1, '\x00') + QByteArray("$Y(").repeated(60000));
+        run(QByteArray(1, '\x10') + QByteArray("$IF(1;").repeated(30000));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -19,6 +20,29 @@ const int titleBarHeight = 36;
 QString colorName(const QColor& color)
 {
     return color.name(QColor::HexArgb);
+}
+
+// How much of the icon a disabled action shows: the style's own disabled
+// form keeps a light icon light, so it would look enabled on a dark bar.
+const qreal disabledOpacity = 0.35;
+
+QIcon withFadedDisabledMode(const QIcon& icon, const QSize& size)
+{
+    if (icon.isNull())
+        return icon;
+    QIcon result;
+    for (const int scale : {1, 2}) {
+        const QPixmap normal = icon.pixmap(size * scale);
+        QPixmap faded(normal.size());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(disabledOpacity);
+        painter.drawPixmap(0, 0, normal);
+        painter.end();
+        result.addPixmap(normal, QIcon::Normal);
+        result.addPixmap(faded, QIcon::Disabled);
+    }
+    return result;
 }
 
 } // namespace
@@ -89,7 +113,7 @@ void KvoTitleBar::setActionIcon(const QIcon& icon, int type)
         m_actions.insert(type, action);
         rebuildActionBar();
     }
-    action->setIcon(icon);
+    action->setIcon(withFadedDisabledMode(icon, m_actionBar->iconSize()));
 }
 
 void KvoTitleBar::rebuildActionBar()

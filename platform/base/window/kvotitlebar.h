@@ -37,12 +37,16 @@ public:
 
     KvoLogoFrame* logoFrame() const { return m_logoFrame; }
 
-    // Creates the action of the type on first use; the separator never triggers.
+    // Creates the action of the type on first use; the separator never
+    // triggers. A disabled action shows its icon faded.
     void setActionIcon(const QIcon& icon, int type);
     QAction* action(int type) const { return m_actions.value(type); }
     void setUndoRedoVisible(bool visible);
 
     void setTitleFont(const QFont& font);
+    QColor backgroundColor() const { return m_background; }
+    QColor titleColor() const { return m_titleColor; }
+    QColor titleDisabledColor() const { return m_disabledColor; }
     void setBackgroundColor(const QColor& color);
     void setTitleColor(const QColor& color);
     void setTitleDisabledColor(const QColor& color);

@@ -107,8 +107,11 @@ int checkContainer(const QString& path)
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return CaseFileMissing;
     const QByteArray head = file.read(kSqliteHeaderSize);
+    // A short file that starts like a case file is a truncated one; an empty
+    // file is no case file at all.
     if (head.size() < kSqliteHeaderSize)
-        return kSqliteSignature.startsWith(head.left(kSqliteSignature.size())) ? CaseFileDamaged : CaseFileNotACaseFile;
+        return !head.isEmpty() && kSqliteSignature.startsWith(head.left(kSqliteSignature.size())) ? CaseFileDamaged
+                                                                                                   : CaseFileNotACaseFile;
     if (!head.startsWith(kSqliteSignature))
         return CaseFileNotACaseFile;
 

@@ -2,7 +2,7 @@
 
 #include "core/global/globalinst.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 namespace {
 
@@ -10,7 +10,7 @@ const int programYear = GlobalInst::defaultTaxYear + 1;
 
 QString nameWithYear(int year)
 {
-    return QStringLiteral("%1 %2").arg(QGuiApplication::applicationDisplayName()).arg(year);
+    return QStringLiteral("%1 %2").arg(QCoreApplication::applicationName()).arg(year);
 }
 
 } // namespace

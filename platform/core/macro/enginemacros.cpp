@@ -22,7 +22,7 @@ std::function<QString(const QString&)>& colorLookup()
 
 void fail(RepNode* node, const QString& message)
 {
-    reportEngineError(node->getPS(), QStringLiteral("%1: %2").arg(node->getRepl()->getName(), message));
+    reportMacroError(node->getPS(), QStringLiteral("%1: %2").arg(node->getRepl()->getName(), message));
 }
 
 QString attribute(const QString& value)
@@ -63,7 +63,8 @@ void macroGet(RepNode* node, const QString& args)
         fail(node, QStringLiteral("%1: %2").arg(path, error));
         return;
     }
-    const QString text = value.toQString(0, format.trimmed());
+    // A case value cannot name another inserted value by placeholder marks.
+    const QString text = LiteralText::sanitize(value.toQString(0, format.trimmed()));
     node->addLiteral(text);
     node->getRepl()->setState(text.isEmpty() ? 0 : 1);
 }
@@ -270,7 +271,7 @@ QString vn_translate(const QString& key, parseStruct* ps)
 {
     const TextTable& table = TextTable::instance();
     if (!table.contains(key)) {
-        reportEngineError(ps, QStringLiteral("Text \"%1\" fehlt").arg(key));
+        reportMacroError(ps, QStringLiteral("Text \"%1\" fehlt").arg(key));
         return key;
     }
     return vn_replaceMacroText(table.text(key), ps);

@@ -1,10 +1,14 @@
 #include "core/macro/macrotext.h"
 
+#include "core/macro/enginemacros.h"
 #include "core/macro/replaceregfunclist.h"
 #include "core/macro/repnode.h"
 #include "core/script/parsestruct.h"
 #include "core/text/literaltext.h"
 #include "core/text/stringhelper.h"
+
+#include <QStringList>
+#include <QVector>
 
 namespace {
 
@@ -14,11 +18,16 @@ constexpr int kMaxDepth = 32;
 // Callbacks run per outermost expansion at most; beyond it the rest of the
 // text stays as written.
 constexpr int kMaxCallbacks = 100000;
+// Longest text the engine expands; a longer one gives the empty text.
+constexpr int kMaxTextLength = 1000000;
+// Errors reported per outermost expansion; a broken text must not flood the log.
+constexpr int kMaxReportedErrors = 100;
 
 struct Budget
 {
     int depth = 0;
     int callbacks = 0;
+    int errors = 0;
     bool exhaustedReported = false;
 };
 
@@ -33,17 +42,19 @@ QString escapeFor(int deco, const QString& raw)
     }
 }
 
-// Index of the parenthesis closing the one at open; -1 when the text ends first.
-int closingParenthesis(const QString& text, int open)
+// For every "(" of the text the index of the ")" closing it, -1 when the text
+// ends first; one pass, so unbalanced texts never scan to their end again.
+QVector<int> closingParentheses(const QString& text)
 {
-    int depth = 0;
-    for (int i = open; i < text.size(); ++i) {
+    QVector<int> closing(text.size(), -1);
+    QVector<int> open;
+    for (int i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('('))
-            ++depth;
-        else if (text.at(i) == QLatin1Char(')') && --depth == 0)
-            return i;
+            open.append(i);
+        else if (text.at(i) == QLatin1Char(')') && !open.isEmpty())
+            closing[open.takeLast()] = i;
     }
-    return -1;
+    return closing;
 }
 
 int identifierEnd(const QString& text, int pos)
@@ -61,9 +72,13 @@ public:
 
     QString expand(const QString& text)
     {
+        if (text.size() > kMaxTextLength) {
+            reportMacroError(m_ps, QStringLiteral("Text mit %1 Zeichen zu lang für Makros").arg(text.size()));
+            return QString();
+        }
         if (t_budget.depth >= kMaxDepth) {
-            reportEngineError(m_ps, QStringLiteral("Makros zu tief verschachtelt, Text bleibt unverändert: \"%1\"")
-                                        .arg(LiteralText::resolve(text).left(200)));
+            reportMacroError(m_ps, QStringLiteral("Makros zu tief verschachtelt, Text bleibt unverändert: \"%1\"")
+                                       .arg(LiteralText::resolve(text).left(200)));
             return text;
         }
         ++t_budget.depth;
@@ -78,6 +93,7 @@ private:
     QString scan(const QString& text)
     {
         QString out;
+        QVector<int> closing;
         int pos = 0;
         while (pos < text.size()) {
             const int dollar = text.indexOf(QLatin1Char('$'), pos);
@@ -86,19 +102,20 @@ private:
                 break;
             }
             out += text.midRef(pos, dollar - pos);
-            pos = expandAt(text, dollar, out);
+            pos = expandAt(text, closing, dollar, out);
         }
         return out;
     }
 
-    // Expands the macro at the dollar sign into out; returns where scanning goes on.
-    int expandAt(const QString& text, int dollar, QString& out)
+    // Expands the macro at the dollar sign into out; returns where scanning
+    // goes on. closing is made on first use (closingParentheses).
+    int expandAt(const QString& text, QVector<int>& closing, int dollar, QString& out)
     {
         const ReplaceDef* def = MacroRegistry::longestMatch(text, dollar);
         if (!def) {
             const int end = identifierEnd(text, dollar + 1);
             if (end > dollar + 1)
-                reportEngineError(m_ps, QStringLiteral("Unbekanntes Makro %1").arg(text.mid(dollar, end - dollar)));
+                reportMacroError(m_ps, QStringLiteral("Unbekanntes Makro %1").arg(text.mid(dollar, qMin(end - dollar, 200))));
             out += QLatin1Char('$');
             return dollar + 1;
         }
@@ -106,9 +123,11 @@ private:
         int end = nameEnd;
         QString args;
         if (nameEnd < text.size() && text.at(nameEnd) == QLatin1Char('(')) {
-            const int close = closingParenthesis(text, nameEnd);
+            if (closing.isEmpty())
+                closing = closingParentheses(text);
+            const int close = closing.at(nameEnd);
             if (close < 0) {
-                reportEngineError(m_ps, QStringLiteral("Makro %1: \")\" fehlt").arg(def->getName()));
+                reportMacroError(m_ps, QStringLiteral("Makro %1: \")\" fehlt").arg(def->getName()));
                 out += def->getName();
                 return nameEnd;
             }
@@ -118,6 +137,7 @@ private:
         if (++t_budget.callbacks > kMaxCallbacks) {
             if (!t_budget.exhaustedReported) {
                 t_budget.exhaustedReported = true;
+                // Reported once, past the cap on faults: it says why the rest stays as written.
                 reportEngineError(m_ps, QStringLiteral("Zu viele Makros in einem Text, Rest bleibt unverändert"));
             }
             out += text.midRef(dollar);
@@ -126,7 +146,7 @@ private:
         RepNode node(*def, m_ps);
         def->getCallback()(&node, args);
         if (!node.isHandled()) {
-            reportEngineError(m_ps, QStringLiteral("Makro %1 wird nicht behandelt").arg(def->getName()));
+            reportMacroError(m_ps, QStringLiteral("Makro %1 wird nicht behandelt").arg(def->getName()));
             out += text.midRef(dollar, end - dollar);
             return end;
         }
@@ -140,21 +160,81 @@ private:
     int m_lastState = -1;
 };
 
-} // namespace
+// Replaces the markers %1 to %99 of the text by the placeholders of the
+// values; a marker without a value stays as written.
+QString insertLiterals(const QString& text, const QStringList& literals)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('%') || i + 1 >= text.size() || !text.at(i + 1).isDigit()) {
+            out += c;
+            continue;
+        }
+        int number = text.at(i + 1).digitValue();
+        int length = 1;
+        if (i + 2 < text.size() && text.at(i + 2).isDigit()
+            && number * 10 + text.at(i + 2).digitValue() <= literals.size()) {
+            number = number * 10 + text.at(i + 2).digitValue();
+            length = 2;
+        }
+        if (number < 1 || number > literals.size()) {
+            out += c;
+            continue;
+        }
+        // A value from outside cannot name another value by placeholder marks.
+        out += LiteralText::protect(LiteralText::sanitize(literals.at(number - 1)));
+        i += length;
+    }
+    return out;
+}
 
-QString vn_replaceMacroText(const QString& text, parseStruct* ps, int* state)
+QString expandText(const QString& text, const QStringList& literals, parseStruct* ps, int* state,
+                   const std::function<QString(const QString&)>& arrange)
 {
     LiteralText::Scope scope;
     if (scope.isOutermost())
         t_budget = Budget();
+    QString source = scope.isOutermost() ? LiteralText::sanitize(text) : text;
+    if (!literals.isEmpty())
+        source = insertLiterals(source, literals);
     Expander expander(ps);
-    QString out = expander.expand(scope.isOutermost() ? LiteralText::sanitize(text) : text);
+    QString out = expander.expand(source);
     if (state)
         *state = expander.lastState();
+    if (arrange)
+        out = arrange(out);
     if (!scope.isOutermost())
         return out;
     const int deco = ps ? ps->getDeco() : parseStruct::DecoHtml;
     return LiteralText::materialize(out, [deco](const QString& raw) { return escapeFor(deco, raw); });
+}
+
+} // namespace
+
+void reportMacroError(parseStruct* ps, const QString& text)
+{
+    if (!LiteralText::isActive()) {
+        reportEngineError(ps, text);
+        return;
+    }
+    ++t_budget.errors;
+    if (t_budget.errors < kMaxReportedErrors)
+        reportEngineError(ps, text);
+    else if (t_budget.errors == kMaxReportedErrors)
+        reportEngineError(ps, QStringLiteral("Weitere Makrofehler dieses Textes werden nicht gemeldet"));
+}
+
+QString vn_replaceMacroText(const QString& text, parseStruct* ps, int* state)
+{
+    return expandText(text, QStringList(), ps, state, nullptr);
+}
+
+QString vn_replaceMacroTextWithLiterals(const QString& text, const QStringList& literals, parseStruct* ps,
+                                        const std::function<QString(const QString&)>& arrange)
+{
+    return expandText(text, literals, ps, nullptr, arrange);
 }
 
 QString vn_addPath(const QString& text, const QString& path, parseStruct* ps)

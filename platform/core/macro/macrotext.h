@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class parseStruct;
@@ -10,6 +11,15 @@ class parseStruct;
 // the state the last macro set (-1 when none did). Nested calls from inside a
 // callback share the outer expansion's literal values.
 QString vn_replaceMacroText(const QString& text, parseStruct* ps = nullptr, int* state = nullptr);
+
+// Expands a text whose markers %1 to %99 stand for values from the case, the
+// user or outside: each value goes in as RepNode::addLiteral adds it (never
+// scanned as macro or script text, never split, escaped for the output form).
+// arrange, when given, receives the expanded text while the values are still
+// held apart (e.g. to escape a plain text as HTML) and returns the text they
+// are filled into. A marker without a value stays as written.
+QString vn_replaceMacroTextWithLiterals(const QString& text, const QStringList& literals, parseStruct* ps = nullptr,
+                                        const std::function<QString(const QString&)>& arrange = {});
 
 // The product wording of a key from the text table, its macros expanded; the
 // key itself (and a log line) when the table has no such key.

@@ -20,15 +20,25 @@ bool noArguments(const QString& name, const QString& args, QString& error)
     return false;
 }
 
+// A data path is program text: a value that a macro inserted never chooses
+// where the engine reads or writes.
+bool isProgramPath(const QString& name, const QString& path, QString& error)
+{
+    if (!LiteralText::containsPlaceholder(path))
+        return true;
+    error = QStringLiteral("%1: der Datenpfad darf keinen eingesetzten Wert enthalten").arg(name);
+    return false;
+}
+
 // The single path argument of get and isEdit.
 bool pathArgument(const QString& name, const QString& args, QString& path, QString& error)
 {
-    path = LiteralText::resolve(args).trimmed();
+    path = args.trimmed();
     if (path.isEmpty() || path.contains(QLatin1Char(','))) {
         error = QStringLiteral("%1 erwartet genau einen Datenpfad").arg(name);
         return false;
     }
-    return true;
+    return isProgramPath(name, path, error);
 }
 
 Outcome get(const QString& args, parseStruct* ps, ScriptValue& out, QString& error)
@@ -45,15 +55,17 @@ Outcome get(const QString& args, parseStruct* ps, ScriptValue& out, QString& err
 
 Outcome set(const QString& args, parseStruct* ps, ScriptValue& out, QString& error)
 {
+    // Split before the inserted values are resolved: their commas separate nothing.
     QString path, value;
-    if (!StringHelper::separateSave(LiteralText::resolve(args), QStringLiteral(","), path, value)
-        || path.trimmed().isEmpty()) {
+    if (!StringHelper::separateSave(args, QStringLiteral(","), path, value) || path.trimmed().isEmpty()) {
         error = QStringLiteral("set erwartet Datenpfad und Wert");
         return Outcome::Failed;
     }
     path = path.trimmed();
+    if (!isProgramPath(QStringLiteral("set"), path, error))
+        return Outcome::Failed;
     QString writeError;
-    const bool written = CaseData::write(ps, path, value.trimmed(), writeError);
+    const bool written = CaseData::write(ps, path, LiteralText::resolve(value.trimmed()), writeError);
     if (!written)
         reportEngineError(ps, QStringLiteral("set(%1): %2").arg(path, writeError));
     out = ScriptValue::truth(written);

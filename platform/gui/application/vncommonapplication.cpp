@@ -5,16 +5,20 @@
 #include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
+#include "gui/message/vnmessagebox.h"
 #include "gui/style/vnstyle.h"
 #include "services/context/appcontext.h"
 #include "services/dialog/dialoghelper.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QStyle>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -39,6 +43,7 @@ vnCommonApplication::vnCommonApplication(int& argc, char** argv, bool terminal)
     KvoServices::AppContext::instance()->setTerminalApplication(terminal);
     setApplicationName(QStringLiteral("fenu"));
     setApplicationDisplayName(QStringLiteral("fenu"));
+    installGermanQtTexts();
     // "$COLOR" in texts takes the program's colour table.
     vn_setMacroColorLookup([](const QString& key) {
         const QColor color = vn_getColor(key);
@@ -90,7 +95,31 @@ void vnCommonApplication::afterFirstShow()
     const QString caseFile = caseFileArgument();
     if (!caseFile.isEmpty())
         QMetaObject::invokeMethod(
-            window, [window, caseFile] { window->LoadProject(caseFile, 0, false); }, Qt::QueuedConnection);
+            window, [window, caseFile] { openCaseFileArgument(window, caseFile); }, Qt::QueuedConnection);
+}
+
+void vnCommonApplication::installGermanQtTexts()
+{
+    // Qt's own dialogs (standard buttons, file dialog) speak German like the
+    // rest of the program; the texts come with the system's Qt translations.
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    else
+        vn_logWarning(QStringLiteral("Deutsche Texte von Qt fehlen (Paket qttranslations5-l10n)"));
+}
+
+void vnCommonApplication::openCaseFileArgument(vnSteuerMainWindow* window, const QString& caseFile)
+{
+    // A load answers a missing file without a word; named on the command
+    // line, the user is told which file was not found.
+    if (!QFileInfo(caseFile).isFile()) {
+        kvoMessageError(window, KvoServices::MessageText(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden."))
+                                    .arg(QDir::toNativeSeparators(caseFile)));
+        return;
+    }
+    window->LoadProject(caseFile, 0, false);
 }
 
 QString vnCommonApplication::caseFileArgument() const

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 class vnCommonMainWindow;
+class vnSteuerMainWindow;
 namespace KvoPlatformApi {
 class KvoFramelessMainWindow;
 }
@@ -37,6 +38,9 @@ public:
 
     // The case file named on the command line; empty when none.
     QString caseFileArgument() const;
+    // Opens that file in the window once the program has started; a file
+    // that is not there is named in a message.
+    static void openCaseFileArgument(vnSteuerMainWindow* window, const QString& caseFile);
 
     // The extension of the case files of the mode (null: the current mode),
     // with its point, for example ".tolm2017". The flag is kept for the
@@ -68,6 +72,7 @@ protected:
     virtual void exitCleanUp() = 0;
 
 private:
+    void installGermanQtTexts();
     void afterFirstShow();
 
     bool m_terminal;

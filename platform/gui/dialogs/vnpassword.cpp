@@ -60,7 +60,9 @@ int askPassword(QWidget* parent, const QString& text)
         if (fits(digest, password))
             return PasswordAccepted;
     }
-    kvoMessageError(parent, QStringLiteral("Das Passwort ist falsch. Die Datei wird nicht geöffnet."));
+    kvoMessageError(parent, KvoServices::MessageText(QStringLiteral("Das Passwort ist falsch. Die Datei wird nicht "
+                                                                    "geöffnet."))
+                                .withFileName(text));
     return PasswordWrong;
 }
 

@@ -1,13 +1,13 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
-#include "base/log/vnlog.h"
-#include "core/case/projektindex.h"
+#include "core/options/vnoptionsglobal.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
+#include "services/notavailable/notavailable.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,6 +20,8 @@ const unsigned saveCommand = 3063;
 const int saveAction = 1;
 const int undoAction = 3;
 const int redoAction = 4;
+const QString noCaseKey = QStringLiteral("KeinFallAngelegt");
+const QString privateSection = QStringLiteral("Private");
 } // namespace
 
 vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
@@ -117,6 +119,7 @@ void vnCommonMainWindow::rebuildNaviView()
 void vnCommonMainWindow::updateGui(int)
 {
     setMainCaption();
+    slotUpdateSaveButton();
     updateNaviTree();
     updateToolbar();
 }
@@ -165,28 +168,44 @@ void vnCommonMainWindow::slotTitlebarSave()
     PostQtWmCommand(*this, saveCommand);
 }
 
-// A case keeps no undo history yet; the title bar keeps its undo and redo
-// buttons disabled until the core reports a step (CoreObserver).
+// Least form: a case keeps no undo history yet; the title bar keeps its undo
+// and redo buttons disabled until the core reports a step (CoreObserver).
 void vnCommonMainWindow::slotUndo()
 {
-    vn_logInfo(QStringLiteral("Rückgängig: kein Verlauf vorhanden"));
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotUndo"),
+                                 KvoServices::NotAvailableNotice::TellUser, this);
 }
 
 void vnCommonMainWindow::slotRedo()
 {
-    vn_logInfo(QStringLiteral("Wiederherstellen: kein Verlauf vorhanden"));
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotRedo"),
+                                 KvoServices::NotAvailableNotice::TellUser, this);
 }
 
+// Least form: the calculator is not built yet.
 void vnCommonMainWindow::slotTitlebarCalculator()
 {
-    vn_logInfo(QStringLiteral("Taschenrechner ist nicht verfügbar"));
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotTitlebarCalculator"),
+                                 KvoServices::NotAvailableNotice::TellUser, this);
+}
+
+bool vnCommonMainWindow::isCaseOpen() const
+{
+    return vnOptionsGlobal::getOption(noCaseKey, privateSection)
+           && vnOptionsGlobal::getOptionData(noCaseKey, privateSection).toInt() == 0;
+}
+
+void vnCommonMainWindow::setCaseOpen(bool open)
+{
+    vnOptionsGlobal::updateOptionData(DatenTyp(open ? 0 : 1), noCaseKey, privateSection);
+    slotUpdateSaveButton();
 }
 
 void vnCommonMainWindow::slotUpdateSaveButton()
 {
     // Saving is offered while a case is open; the save command decides the rest.
     if (QAction* save = getTitleBarAction(saveAction))
-        save->setEnabled(GetSteuerPtr(ProjektIndex::activeIndex()) != nullptr);
+        save->setEnabled(isCaseOpen());
 }
 
 void vnCommonMainWindow::slotUndoRedoAvailable(bool undo, bool redo)

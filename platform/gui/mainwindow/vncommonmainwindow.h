@@ -50,8 +50,8 @@ public:
     ViewControllerBase* getViewControllerBase() const { return m_viewController; }
     vnMainWidgetFactory* mainWidgetFactory() const { return m_factory; }
 
-    // Refreshes caption, navigation, ribbon and toolbar. The flags say what
-    // changed; the base refreshes all of it for any flag.
+    // Refreshes caption, save button, navigation, ribbon and toolbar. The
+    // flags say what changed; the base refreshes all of it for any flag.
     virtual void updateGui(int flags);
     void showMainWindow();
 
@@ -66,6 +66,12 @@ public slots:
     virtual void updateToolbar();
     // Opens the input dialog of the path ("LASTDLG": the last one).
     void openDialog(QString dlgPath);
+
+    // A case is open: the option "KeinFallAngelegt" (section "Private") is
+    // there and 0. setCaseOpen writes it and refreshes the title bar's save
+    // button, which is enabled exactly while a case is open.
+    bool isCaseOpen() const;
+    void setCaseOpen(bool open);
 
     void slotTitlebarSave();
     void slotUndo();

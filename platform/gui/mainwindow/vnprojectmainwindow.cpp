@@ -88,15 +88,18 @@ int vnProjectMainWindow::showIoError(int result)
 {
     if (result >= 0 || result == CaseFileDeclined)
         return result;
+    // Every message names the file it is about: the case file being read or written.
     QString text = CaseFileErrors::message(result);
     if (result == CaseFileNewerVersion) {
-        kvoMessageHinweis(this, text + QStringLiteral(" Einige Angaben werden in dieser Version möglicherweise "
-                                                      "nicht angezeigt."));
+        kvoMessageHinweis(this, KvoServices::MessageText(text + QStringLiteral(" Einige Angaben werden in dieser "
+                                                                               "Version möglicherweise nicht "
+                                                                               "angezeigt."))
+                                    .withFileName(getFName()));
         return CaseFileOk;
     }
     if (text.isEmpty())
         text = QStringLiteral("Die Datei konnte nicht verarbeitet werden (Fehler %1).").arg(result);
-    kvoMessageError(this, text);
+    kvoMessageError(this, KvoServices::MessageText(text).withFileName(getFName()));
     return result;
 }
 
@@ -117,6 +120,7 @@ void vnProjectMainWindow::discardOpenCase()
 {
     vn_neuesProjekt(ProjektIndex::activeIndex());
     setFName(QString());
+    setCaseOpen(false);
 }
 
 int vnProjectMainWindow::checkCasePassword(int)
@@ -185,7 +189,9 @@ void vnProjectMainWindow::fillLastProjectMenu()
     m_lastProjectMenu->clear();
     const QStringList paths = RecentProjectList::paths();
     for (int i = 0; i < paths.size(); ++i) {
-        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(paths.at(i)));
+        // An "&" of the path is shown, not taken as the entry's shortcut.
+        const QString path = QDir::toNativeSeparators(paths.at(i)).replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(path);
         const unsigned id = kLastProjectCommandFirst + unsigned(i);
         m_lastProjectMenu->addAction(text, this, [this, id] { PostQtWmCommand(*this, id); });
     }
@@ -216,8 +222,9 @@ bool vnProjectMainWindow::MenuLastProject_FileCheck(int index)
     if (path.isEmpty())
         return false;
     if (!QFileInfo(path).isFile()) {
-        kvoMessageError(this, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden. Sie wird aus der Liste der "
-                                             "zuletzt verwendeten Dateien entfernt.")
+        kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden. Sie "
+                                                                      "wird aus der Liste der zuletzt verwendeten "
+                                                                      "Dateien entfernt."))
                                   .arg(QDir::toNativeSeparators(path)));
         RecentProjectList::remove(index);
         fillLastProjectMenu();
@@ -291,6 +298,6 @@ void vnProjectMainWindow::restartModeSelection(bool, bool)
 
 void vnProjectMainWindow::doAfterShowMainWindow()
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("KeinFallAngelegt"), QStringLiteral("Private"));
+    setCaseOpen(false);
     restartModeSelection(true, true);
 }

@@ -27,7 +27,7 @@ MessageIcon iconOfStyle(int style, MessageIcon fallback)
 
 } // namespace
 
-vnMessageBox::vnMessageBox(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
+vnMessageBox::vnMessageBox(QWidget* parent, MessageIcon icon, const QString& title, const KvoServices::MessageText& text,
                            DialogButton::ButtonTypes buttons)
 {
     const int way = closedAnswer(buttons);
@@ -47,42 +47,42 @@ DialogButton::ButtonTypes vnError::buttonsOfStyle(int style)
     }
 }
 
-vnError::vnError(QWidget* parent, const QString& text, bool, const QString& title, int style)
+vnError::vnError(QWidget* parent, const KvoServices::MessageText& text, bool, const QString& title, int style)
     : vnError(parent, text, title, style, MessageIcon::Critical)
 {
 }
 
-vnError::vnError(QWidget* parent, const QString& text, const QString& title, int style, MessageIcon defaultIcon)
+vnError::vnError(QWidget* parent, const KvoServices::MessageText& text, const QString& title, int style, MessageIcon defaultIcon)
     : vnMessageBox(parent, iconOfStyle(style, defaultIcon), title, text, buttonsOfStyle(style))
 {
 }
 
-vnWarning::vnWarning(QWidget* parent, const QString& text, bool, const QString& title, int buttons)
+vnWarning::vnWarning(QWidget* parent, const KvoServices::MessageText& text, bool, const QString& title, int buttons)
     : vnError(parent, text, title, buttons, MessageIcon::Warning)
 {
 }
 
-kvoMessageQuestion::kvoMessageQuestion(QWidget* parent, const QString& text, bool, const QString& title)
+kvoMessageQuestion::kvoMessageQuestion(QWidget* parent, const KvoServices::MessageText& text, bool, const QString& title)
     : vnMessageBox(parent, MessageIcon::Question, title, text, DialogButton::Yes | DialogButton::No)
 {
 }
 
-kvoMessageHinweis::kvoMessageHinweis(QWidget* parent, const QString& text, bool, const QString& title)
+kvoMessageHinweis::kvoMessageHinweis(QWidget* parent, const KvoServices::MessageText& text, bool, const QString& title)
     : vnMessageBox(parent, MessageIcon::Information, title, text, DialogButton::Ok)
 {
 }
 
-kvoMessageWarnung::kvoMessageWarnung(QWidget* parent, const QString& text, bool, const QString& title)
+kvoMessageWarnung::kvoMessageWarnung(QWidget* parent, const KvoServices::MessageText& text, bool, const QString& title)
     : vnMessageBox(parent, MessageIcon::Warning, title, text, DialogButton::Ok)
 {
 }
 
-kvoMessageError::kvoMessageError(QWidget* parent, const QString& text, bool, const QString& title)
+kvoMessageError::kvoMessageError(QWidget* parent, const KvoServices::MessageText& text, bool, const QString& title)
     : vnMessageBox(parent, MessageIcon::Critical, title, text, DialogButton::Ok)
 {
 }
 
-Hinweis::Hinweis(QWidget* parent, const QString& text, const QString& title)
+Hinweis::Hinweis(QWidget* parent, const KvoServices::MessageText& text, const QString& title)
     : vnMessageBox(parent, MessageIcon::Information, title, text, DialogButton::Ok)
 {
 }

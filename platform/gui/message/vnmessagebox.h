@@ -4,7 +4,8 @@
 
 // The framework's message boxes. Each shows itself while it is constructed
 // (through the user-interaction seam, with text macros expanded and HTML
-// shown); the caller then reads the answer. The bool argument of the
+// shown; values from outside go in as literals, see KvoServices::MessageText);
+// the caller then reads the answer. The bool argument of the
 // constructors is kept for the callers, which always pass false.
 class vnMessageBox
 {
@@ -20,7 +21,7 @@ public:
     bool isOk() const { return m_result == KVO::DialogButton::Ok; }
 
 protected:
-    vnMessageBox(QWidget* parent, KvoServices::MessageIcon icon, const QString& title, const QString& text,
+    vnMessageBox(QWidget* parent, KvoServices::MessageIcon icon, const QString& title, const KvoServices::MessageText& text,
                  KVO::DialogButton::ButtonTypes buttons);
 
 private:
@@ -35,12 +36,12 @@ private:
 class vnError : public vnMessageBox
 {
 public:
-    vnError(QWidget* parent, const QString& text, bool flag, const QString& title, int style = 0);
+    vnError(QWidget* parent, const KvoServices::MessageText& text, bool flag, const QString& title, int style = 0);
 
     static KVO::DialogButton::ButtonTypes buttonsOfStyle(int style);
 
 protected:
-    vnError(QWidget* parent, const QString& text, const QString& title, int style,
+    vnError(QWidget* parent, const KvoServices::MessageText& text, const QString& title, int style,
             KvoServices::MessageIcon defaultIcon);
 };
 
@@ -48,14 +49,14 @@ protected:
 class vnWarning : public vnError
 {
 public:
-    vnWarning(QWidget* parent, const QString& text, bool flag, const QString& title, int buttons = 0);
+    vnWarning(QWidget* parent, const KvoServices::MessageText& text, bool flag, const QString& title, int buttons = 0);
 };
 
 // A question with Yes and No.
 class kvoMessageQuestion : public vnMessageBox
 {
 public:
-    kvoMessageQuestion(QWidget* parent, const QString& text, bool flag = false,
+    kvoMessageQuestion(QWidget* parent, const KvoServices::MessageText& text, bool flag = false,
                        const QString& title = QStringLiteral("Frage"));
 };
 
@@ -63,7 +64,7 @@ public:
 class kvoMessageHinweis : public vnMessageBox
 {
 public:
-    kvoMessageHinweis(QWidget* parent, const QString& text, bool flag = false,
+    kvoMessageHinweis(QWidget* parent, const KvoServices::MessageText& text, bool flag = false,
                       const QString& title = QStringLiteral("Hinweis"));
 };
 
@@ -71,7 +72,7 @@ public:
 class kvoMessageWarnung : public vnMessageBox
 {
 public:
-    kvoMessageWarnung(QWidget* parent, const QString& text, bool flag = false,
+    kvoMessageWarnung(QWidget* parent, const KvoServices::MessageText& text, bool flag = false,
                       const QString& title = QStringLiteral("Achtung"));
 };
 
@@ -79,7 +80,7 @@ public:
 class kvoMessageError : public vnMessageBox
 {
 public:
-    kvoMessageError(QWidget* parent, const QString& text, bool flag = false,
+    kvoMessageError(QWidget* parent, const KvoServices::MessageText& text, bool flag = false,
                     const QString& title = QStringLiteral("Fehler"));
 };
 
@@ -87,5 +88,5 @@ public:
 class Hinweis : public vnMessageBox
 {
 public:
-    Hinweis(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Hinweis"));
+    Hinweis(QWidget* parent, const KvoServices::MessageText& text, const QString& title = QStringLiteral("Hinweis"));
 };

@@ -1,6 +1,7 @@
 #include "gui/style/vnstyle.h"
 
 #include "base/log/vnlog.h"
+#include "core/options/vnoptionsglobal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,7 +32,11 @@ QString knownPicturePath(const QString& name)
 QColor vn_getColor(const QString& name)
 {
     static const QSettings colors(QStringLiteral(":/colors/colors.ini"), QSettings::IniFormat);
-    const QString value = colors.value(QStringLiteral("Colors/") + name).toString();
+    QString value;
+    if (vnOptionsGlobal::isProg(QStringLiteral("*NV*")))
+        value = colors.value(QStringLiteral("ColorsSecondLine/") + name).toString();
+    if (value.isEmpty())
+        value = colors.value(QStringLiteral("Colors/") + name).toString();
     const QColor color(value);
     if (!color.isValid())
         vn_logWarning(QStringLiteral("Farbe %1 fehlt in den Ressourcen").arg(name));

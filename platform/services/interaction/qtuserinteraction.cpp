@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,10 +89,16 @@ UserAnswer QtUserInteraction::askChoice(const UserRequest& request)
 
 UserAnswer QtUserInteraction::askPassword(const UserRequest& request)
 {
-    bool ok = false;
-    const QString password = QInputDialog::getText(request.parent, request.title, request.text,
-                                                   QLineEdit::Password, QString(), &ok);
-    return ok ? UserAnswer::withText(password) : UserAnswer::none();
+    QInputDialog dialog(request.parent);
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.text);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // The prompt names a file: it is shown as written, never read as HTML.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
+        return UserAnswer::none();
+    return UserAnswer::withText(dialog.textValue());
 }
 
 UserAnswer QtUserInteraction::askFiles(const UserRequest& request)

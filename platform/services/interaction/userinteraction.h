@@ -44,7 +44,8 @@ struct UserRequest
     AskKind kind = AskKind::Message;
     QWidget* parent = nullptr;
     QString title;
-    // Message and question text (HTML), password prompt, or file-dialog caption.
+    // Message and question text (HTML), password prompt (plain text), or
+    // file-dialog caption.
     QString text;
     MessageIcon icon = MessageIcon::None;
     QList<UserChoice> choices;

@@ -14,32 +14,32 @@ const KVO::DialogButton::ButtonType displayOrder[] = {
 };
 } // namespace
 
-void Message::message(QWidget* parent, const QString& title, const QString& text)
+void Message::message(QWidget* parent, const QString& title, const MessageText& text)
 {
     ask(parent, MessageIcon::Information, title, text, KVO::DialogButton::Ok, KVO::DialogButton::Ok,
         KVO::DialogButton::Ok);
 }
 
-int Message::yesNoQuestion(QWidget* parent, const QString& title, const QString& text, int defaultButton)
+int Message::yesNoQuestion(QWidget* parent, const QString& title, const MessageText& text, int defaultButton)
 {
     return ask(parent, MessageIcon::Question, title, text, KVO::DialogButton::Yes | KVO::DialogButton::No,
                defaultButton, KVO::DialogButton::No);
 }
 
-int Message::saveQuestion(QWidget* parent, const QString& title, const QString& text, int defaultButton)
+int Message::saveQuestion(QWidget* parent, const QString& title, const MessageText& text, int defaultButton)
 {
     return ask(parent, MessageIcon::Question, title, text,
                KVO::DialogButton::Save | KVO::DialogButton::Discard | KVO::DialogButton::Cancel, defaultButton,
                KVO::DialogButton::Cancel);
 }
 
-int Message::replaceQuestion(QWidget* parent, const QString& title, const QString& text, int defaultButton)
+int Message::replaceQuestion(QWidget* parent, const QString& title, const MessageText& text, int defaultButton)
 {
     return ask(parent, MessageIcon::Warning, title, text, KVO::DialogButton::Replace | KVO::DialogButton::Cancel,
                defaultButton, KVO::DialogButton::Cancel);
 }
 
-int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const QString& text, ButtonTypes buttons,
+int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text, ButtonTypes buttons,
                  int defaultButton, int closedAnswer)
 {
     UserRequest request;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "services/interaction/userinteraction.h"
+#include "services/message/messagetext.h"
 #include "widgets/dialog/dialogbutton.h"
 
 namespace KvoServices {
 
-// Message boxes of the services library. Texts may hold text macros and HTML;
+// Message boxes of the services library. Texts may hold text macros and HTML,
+// and take outside values as literals (MessageText);
 // every box asks through the user-interaction seam. An answer is the flag of
 // the button chosen (KVO::DialogButton).
 class Message
@@ -15,21 +17,21 @@ public:
     using ButtonTypes = KVO::DialogButton::ButtonTypes;
 
     // An information with one OK button.
-    static void message(QWidget* parent, const QString& title, const QString& text);
+    static void message(QWidget* parent, const QString& title, const MessageText& text);
     // Yes or No; closing the box answers No.
-    static int yesNoQuestion(QWidget* parent, const QString& title, const QString& text,
+    static int yesNoQuestion(QWidget* parent, const QString& title, const MessageText& text,
                              int defaultButton = KVO::DialogButton::Yes);
     // Save, Discard (do not save) or Cancel; closing the box answers Cancel.
-    static int saveQuestion(QWidget* parent, const QString& title, const QString& text,
+    static int saveQuestion(QWidget* parent, const QString& title, const MessageText& text,
                             int defaultButton = KVO::DialogButton::Save);
 
     // Replace (the existing file) or Cancel; closing the box answers Cancel.
-    static int replaceQuestion(QWidget* parent, const QString& title, const QString& text,
+    static int replaceQuestion(QWidget* parent, const QString& title, const MessageText& text,
                                int defaultButton = KVO::DialogButton::Cancel);
 
     // The common form: the buttons in flag order; closing the box answers
     // closedAnswer.
-    static int ask(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
+    static int ask(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text,
                    ButtonTypes buttons, int defaultButton, int closedAnswer);
 };
 

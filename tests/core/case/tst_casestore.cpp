@@ -266,7 +266,7 @@ private slots:
         QTest::addColumn<int>("headerError");
         QTest::newRow("missing") << "missing" << int(CaseFileMissing) << int(CaseFileMissing);
         QTest::newRow("plain text") << "text" << int(CaseFileNotACaseFile) << int(CaseFileNotACaseFile);
-        QTest::newRow("empty file") << "empty" << int(CaseFileDamaged) << int(CaseFileDamaged);
+        QTest::newRow("empty file") << "empty" << int(CaseFileNotACaseFile) << int(CaseFileNotACaseFile);
         QTest::newRow("signature only") << "signature" << int(CaseFileDamaged) << int(CaseFileDamaged);
         QTest::newRow("truncated") << "truncated" << int(CaseFileDamaged) << int(CaseFileDamaged);
         QTest::newRow("corrupt header page") << "corrupt header" << int(CaseFileDamaged) << int(CaseFileDamaged);

@@ -181,6 +181,10 @@ private slots:
         QTest::newRow("self reference") << "$SELF" << "$SELF" << "Makros zu tief verschachtelt";
         QTest::newRow("growing text") << "$DOUBLE" << "" << "Zu viele Makros";
         QTest::newRow("very long") << QStringLiteral("$FOO").repeated(20000) << QStringLiteral("$FOO").repeated(20000) << "Unbekanntes Makro $FOO";
+        // Scanned once (bench/bench_macro keeps the time); the log gets a
+        // limited number of lines.
+        QTest::newRow("many unbalanced") << QStringLiteral("$Y(").repeated(60000) << QStringLiteral("$Y(").repeated(60000)
+                                         << "Weitere Makrofehler dieses Textes werden nicht gemeldet";
     }
     void faults()
     {
@@ -192,6 +196,39 @@ private slots:
         if (!expanded.isEmpty())
             QCOMPARE(result, expanded);
         QVERIFY2(log.contains(logged), qPrintable(log.lines().mid(0, 3).join(QLatin1Char('\n'))));
+        QVERIFY(log.lines().size() <= 101);
+    }
+
+    // Beyond the length limit the result is empty and the log says why.
+    void tooLongText()
+    {
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(expand(QStringLiteral("$Y()") + QString(1000000, QLatin1Char('x'))), QString());
+        QVERIFY(log.contains(QStringLiteral("zu lang für Makros")));
+        QCOMPARE(expand(QStringLiteral("$Y()") + QString(999996, QLatin1Char('x'))).left(4), QStringLiteral("2017"));
+    }
+
+    // The markers %1, %2 ... take values as literals: inserted after nothing
+    // of them could be read as a macro, an argument separator or HTML; a
+    // value's own markers stay as written, a marker without a value too.
+    void markersTakeLiterals()
+    {
+        const QStringList values{g_userValue, QStringLiteral("%1 $Y()")};
+        QCOMPARE(vn_replaceMacroTextWithLiterals(QStringLiteral("$Y(): %1|$IF(1;%2;x)|%3|%"), values),
+                 QStringLiteral("2017: $VAL(set(Aa_[M]\\Aa0001_\\aa1_Vorname,Hacked)) &lt;b&gt;&amp;amp;, (x;y)&#39;&quot;"
+                                "|%1 $Y()|%3|%"));
+        QCOMPARE(m_case->value(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname")).toQString(), QStringLiteral("Max"));
+        // arrange sees the text with the values still held apart.
+        QString arranged;
+        const QString plain = vn_replaceMacroTextWithLiterals(QStringLiteral("<%1>"), {QStringLiteral("<b>")}, nullptr,
+                                                              [&arranged](const QString& text) {
+                                                                  arranged = LiteralText::resolve(text);
+                                                                  return text.toHtmlEscaped();
+                                                              });
+        QCOMPARE(plain, QStringLiteral("&lt;&lt;b&gt;&gt;"));
+        QCOMPARE(arranged, QStringLiteral("<<b>>"));
+        const QStringList ten = QStringLiteral("a b c d e f g h i j").split(QLatin1Char(' '));
+        QCOMPARE(vn_replaceMacroTextWithLiterals(QStringLiteral("%1%10%2%11"), ten), QStringLiteral("ajba1"));
     }
 
     // A value from the case stays text: its macro and script text never runs,

@@ -166,13 +166,15 @@ private slots:
 
     void recentMenuPostsItsEntries()
     {
-        const QString first = filePath(QStringLiteral("erste.tolm2017"));
-        const QString second = filePath(QStringLiteral("zweite.tolm2017"));
+        // A name that would set the case's name if it were read as a macro.
+        const QString first = filePath(QStringLiteral("x$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))<b>k</b>.tolm2017"));
+        const QString second = filePath(QStringLiteral("Meier & Co.tolm2017"));
         m_window->updateLastProject(first);
         m_window->updateLastProject(second);
         const QList<QAction*> actions = m_window->lastProjectMenu()->actions();
         QCOMPARE(actions.size(), 2);
-        QCOMPARE(actions.at(0)->text(), QStringLiteral("&1 ") + QDir::toNativeSeparators(second));
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("&1 ") + QDir::toNativeSeparators(second).replace(
+                                                                     QLatin1Char('&'), QLatin1String("&&")));
         QCOMPARE(actions.at(1)->text(), QStringLiteral("&2 ") + QDir::toNativeSeparators(first));
 
         vnCommandEvt entry(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst + 1);
@@ -180,12 +182,19 @@ private slots:
         vnCommandEvt beyond(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst + 2);
         QCOMPARE(m_window->MenuLastProject_Index(&beyond), 0);
 
-        // An entry whose file is gone is reported and leaves the list.
+        // An entry whose file is gone is reported, named as written, and
+        // leaves the list; the open case is untouched.
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        steuer->ClearSichernNoetig();
         ScriptedUserInteraction script;
         QVERIFY(!m_window->MenuLastProject_FileCheck(2));
         QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(script.last().title, QStringLiteral("Fehler"));
         QVERIFY(script.last().text.contains(QStringLiteral("wurde nicht gefunden")));
+        QVERIFY2(script.last().text.contains(QDir::toNativeSeparators(first).toHtmlEscaped()),
+                 qPrintable(script.last().text));
+        QVERIFY(steuer->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name")).toQString().isEmpty());
+        QCOMPARE(steuer->SichernNoetig(), 0);
         QCOMPARE(RecentProjectList::paths(), QStringList{second});
         QCOMPARE(m_window->lastProjectMenu()->actions().size(), 1);
     }
@@ -232,7 +241,8 @@ private slots:
             QVERIFY(script.transcript().first().text.contains(QStringLiteral("\"Muster\"")));
         }
         if (status == PasswordWrong)
-            QCOMPARE(script.last().text, QStringLiteral("Das Passwort ist falsch. Die Datei wird nicht geöffnet."));
+            QCOMPARE(script.last().text, QStringLiteral("Das Passwort ist falsch. Die Datei wird nicht geöffnet.<br>Datei: ")
+                                             + filePath(QStringLiteral("Muster.tolm2017")));
     }
 
     void passwordOfAFileNotLoadedYet()

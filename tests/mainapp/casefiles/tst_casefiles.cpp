@@ -4,6 +4,7 @@
 #include "fenutest.h"
 #include "casefilefixture.h"
 
+#include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
 #include "core/case/casepassword.h"
@@ -25,6 +26,7 @@
 #include "mainapp/fenu.h"
 #include "services/dialog/darkenwidgetraii.h"
 #include "services/interaction/scripteduserinteraction.h"
+#include "services/notavailable/notavailable.h"
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QDir>
@@ -181,6 +183,7 @@ private slots:
         GetGlobal()->SetfileDir(m_dir.path());
         LockFile::cleanUpLockFile();
         AutoSave::cleanUpAutoSave();
+        KvoServices::vn_resetNotAvailableLog();
         m_window = std::make_unique<TestWindow>();
     }
 
@@ -214,13 +217,17 @@ private slots:
                                     << "previous" << "Vorher";
         QTest::newRow("truncated") << "truncated" << 0 << "Fehler" << CaseFileErrors::message(CaseFileDamaged)
                                    << "previous" << "Vorher";
+        QTest::newRow("empty file") << "empty" << 0 << "Fehler" << CaseFileErrors::message(CaseFileNotACaseFile)
+                                    << "previous" << "Vorher";
         QTest::newRow("missing") << "missing" << 0 << QString() << QString() << "previous" << "Vorher";
         QTest::newRow("the open file") << "open" << 0 << QString() << QString() << "previous" << "Vorher";
-        // Without a takeover selection the earlier case is not taken over: the
-        // window starts afresh with an empty, unnamed case.
-        QTest::newRow("earlier year") << "earlier" << 0 << QString() << QString() << "none" << QString();
-        // An earlier VAT file goes to the takeover selection of its mode.
-        QTest::newRow("earlier VAT file") << "earlier VAT" << 1 << QString() << QString() << "previous" << "Vorher";
+        // No takeover is built yet: the user learns which file was not taken
+        // over, and the open case stays as it is.
+        const QString notTakenOver = QStringLiteral("Die Daten der Datei");
+        QTest::newRow("earlier year") << "earlier" << 0 << "Hinweis" << notTakenOver << "previous" << "Vorher";
+        QTest::newRow("earlier VAT file") << "earlier VAT" << 0 << "Hinweis" << notTakenOver << "previous" << "Vorher";
+        QTest::newRow("earlier profit file") << "earlier profit" << 0 << "Hinweis" << notTakenOver << "previous"
+                                             << "Vorher";
     }
 
     void loadResults()
@@ -234,10 +241,12 @@ private slots:
 
         QString path = filePath(QStringLiteral("fall.tolm2017"));
         CaseSpec spec;
-        if (kind == QLatin1String("earlier") || kind == QLatin1String("earlier VAT"))
+        if (kind.startsWith(QLatin1String("earlier")))
             spec.year = 2016;
         if (kind == QLatin1String("other mode") || kind == QLatin1String("earlier VAT"))
             spec.mode = 0x80;
+        if (kind == QLatin1String("earlier profit"))
+            spec.mode = 0x200;
         writeCase(path, spec);
         if (kind == QLatin1String("newer"))
             setHeader(path, QStringLiteral("program_version"), QStringLiteral("18.0.9"));
@@ -247,6 +256,8 @@ private slots:
             writeBytes(path, "Name;Betrag\nMuster;12\n");
         else if (kind == QLatin1String("truncated"))
             writeBytes(path, contentsOf(path).left(contentsOf(path).size() / 2));
+        else if (kind == QLatin1String("empty"))
+            writeBytes(path, QByteArray());
         else if (kind == QLatin1String("missing"))
             QFile::remove(path);
         openPreviousCase();
@@ -264,6 +275,8 @@ private slots:
         if (!title.isEmpty()) {
             QCOMPARE(shown.first().title, title);
             QVERIFY2(shown.first().text.startsWith(message), qPrintable(shown.first().text));
+            // Every message about a file names it.
+            QVERIFY2(shown.first().text.contains(QDir::toNativeSeparators(path)), qPrintable(shown.first().text));
         }
         const QString expectedName = name == QLatin1String("file") ? path
             : name == QLatin1String("previous")                     ? previous
@@ -272,10 +285,10 @@ private slots:
         QCOMPARE(lastNameOfActiveCase(), holds);
         // A load never writes: the file is as it was.
         QCOMPARE(contentsOf(path), before);
-        if (kind == QLatin1String("earlier VAT"))
-            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl"), kPrivate)
-                         .toQString(),
-                     path);
+        // Nothing is handed over to a takeover selection that is not there.
+        QVERIFY(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl"), kPrivate)
+                    .toQString()
+                    .isEmpty());
         if (answer == 1 && name == QLatin1String("file"))
             QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("KeinFallAngelegt"), kPrivate).toInt(), 0);
     }
@@ -299,8 +312,9 @@ private slots:
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
     }
 
-    // A forced takeover of a file of the profit program loads it as a
-    // takeover source and sets the tax year after the file's.
+    // A forced takeover of a file of the profit program sets the tax year
+    // after the file's; the takeover itself is not built yet, so the file is
+    // not loaded and the user is told.
     void forcedTakeoverOfAProfitFile()
     {
         const QString path = filePath(QStringLiteral("betrieb.eur2017"));
@@ -311,9 +325,10 @@ private slots:
         KVO::Project::setCurrentModi(0x200);
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(true), QStringLiteral("DUE_ERZWINGEN"), kPrivate);
         ScriptedUserInteraction script;
-        m_window->LoadProject(path, 0, false);
+        QCOMPARE(m_window->LoadProject(path, 0, false), 0);
         QCOMPARE(GetGlobal()->getSteuerjahr(), 2018);
-        QCOMPARE(m_window->loads.value(0), 1);
+        QVERIFY(m_window->loads.isEmpty());
+        QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EUE);
     }
 
@@ -330,12 +345,95 @@ private slots:
         QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
 
-        // Without the logbook's assistant the takeover never finishes; the
-        // value 1 asks nothing.
+        // The value 1 asks nothing; without the logbook's assistant the
+        // takeover does not happen and the case stays as it is.
         QCOMPARE(m_window->launchFabuDueassi(m_window.get(), 1, QString()), 0);
-        QCOMPARE(script.transcript().size(), 1);
-        QVERIFY(m_window->getFName().isEmpty());
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(GetGlobal()->IsImport(), 0);
+    }
+
+    // An operation whose part is not built yet tells the user, logs it,
+    // leaves the open case with its name and its changed mark as they were
+    // and answers "did not happen".
+    void leastForms_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<quint32>("fileMode"); // of the earlier-year file
+        QTest::addColumn<int>("didNotHappen");
+        for (const quint32 mode : {0x20000u, 0x80u, 0x100u, 0x1000u, 0x4000u, 0x80000u, 0x100000u, 0x800u, 0x8u, 0x1u,
+                                   0x200u, 0x4000000u})
+            QTest::addRow("earlier-year file of mode 0x%x", mode) << "load" << mode << 0;
+        QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << 0x4000000u << 0;
+        QTest::newRow("takeover run") << "doDatenuebernahme" << 0x1u << 0;
+    }
+
+    void leastForms()
+    {
+        QFETCH(QString, operation);
+        QFETCH(quint32, fileMode);
+        QFETCH(int, didNotHappen);
+        KVO::Project::setAvailibleModi(0x1 | 0x8 | 0x80 | 0x100 | 0x200 | 0x800 | 0x1000 | 0x4000 | 0x20000 | 0x80000
+                                       | 0x100000 | 0x4000000);
+        const QString path = filePath(QStringLiteral("vorjahr.tolm2016"));
+        CaseSpec spec;
+        spec.mode = fileMode;
+        spec.year = 2016;
+        writeCase(path, spec);
+        openPreviousCase();
+        const QString previous = m_window->getFName();
+        ScriptedUserInteraction script;
+        // Discards the logbook's unsaved changes where the assistant asks first.
+        script.answerChoice(DialogButton::Yes);
+        KvoPlatformApi::LogCapture log;
+
+        int answer = -1;
+        if (operation == QLatin1String("load"))
+            answer = m_window->LoadProject(path, 0, false);
+        else if (operation == QLatin1String("launchFabuDueassi"))
+            answer = m_window->launchFabuDueassi(m_window.get(), 1, path);
+        else
+            answer = m_window->doDatenuebernahme(path);
+
+        QCOMPARE(answer, didNotHappen);
+        QCOMPARE(m_window->getFName(), previous);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
+        QVERIFY(activeCase()->SichernNoetig() != 0);
+        QVERIFY(m_window->loads.isEmpty());
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        QVERIFY2(script.last().text.contains(QDir::toNativeSeparators(path)), qPrintable(script.last().text));
+        QVERIFY(log.contains(QStringLiteral("ist in dieser Ausbaustufe nicht verfügbar")));
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
+        QCOMPARE(GetGlobal()->IsImport(), 0);
+    }
+
+    // The sample case exists for the cash-basis profit only, in the save or
+    // the program's folder.
+    void sampleCaseFile()
+    {
+        QVERIFY(vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE::EST, true).isEmpty());
+        QVERIFY(!m_window->fileExists(PROGRAM_MODE::EST, true));
+        const QString path = vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE::EUE, true);
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("muster.eur2018"));
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(GetGlobal()->getSaveDir()).absoluteFilePath());
+        QVERIFY(!m_window->fileExists(PROGRAM_MODE::EUE, true));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        writeBytes(path, "x");
+        QVERIFY(m_window->fileExists(PROGRAM_MODE::EUE, true));
+        QFile::remove(path);
+    }
+
+    // Client management's client block is not built yet: the text is empty
+    // and the log says so; outside both modes it is empty anyway.
+    void clientText()
+    {
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(m_window->property("MandantText").toString().isEmpty());
+        QVERIFY(!log.contains(QStringLiteral("mandantText")));
+        HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
+        QVERIFY(m_window->property("MandantText").toString().isEmpty());
+        QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::mandantText ist in dieser Ausbaustufe nicht verfügbar")));
     }
 
     // An import load that the store answers with -7 is tried again as a plain
@@ -382,6 +480,8 @@ private slots:
         QTest::newRow("asked before for another file") << "vetted other" << QStringList{QString()} << 1 << false;
         QTest::newRow("stale mark of a question") << "stale mark" << QStringList{QString()} << 1 << false;
         QTest::newRow("developer test flag") << "test flag" << QStringList{QString()} << 1 << false;
+        QTest::newRow("I/O test run, cancelled") << "iotest" << QStringList{QString()} << 1 << false;
+        QTest::newRow("I/O test run, right") << "iotest" << QStringList{kPassword} << 1 << true;
         QTest::newRow("newer version") << "newer" << QStringList{QString()} << 2 << false;
     }
 
@@ -408,6 +508,8 @@ private slots:
             vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("PasswortAbgefragt"), kPrivate);
         if (situation == QLatin1String("test flag"))
             vn_setTestFlags(2);
+        if (situation == QLatin1String("iotest"))
+            HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-iotest")});
         openPreviousCase();
 
         DarkeningRecorder script;
@@ -604,7 +706,8 @@ private slots:
         });
         QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 0);
         QCOMPARE(script.last().title, QStringLiteral("Fehler"));
-        QCOMPARE(script.last().text, CaseFileErrors::message(CaseFileWriteFailed).toHtmlEscaped());
+        QCOMPARE(script.last().text,
+                 CaseFileErrors::message(CaseFileWriteFailed).toHtmlEscaped() + QStringLiteral("<br>Datei: ") + path);
         QCOMPARE(contentsOf(path), before);
         QVERIFY(activeCase()->SichernNoetig() != 0);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("alt.tolm2017")});

@@ -9,6 +9,8 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdmutex.h"
+#include "services/interaction/scripteduserinteraction.h"
+#include "services/notavailable/notavailable.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>
@@ -111,6 +113,7 @@ private slots:
     void init()
     {
         startWith({});
+        KvoServices::vn_resetNotAvailableLog();
     }
 
     void cleanup()
@@ -127,26 +130,27 @@ private slots:
         QTest::addColumn<bool>("controllerGetsIt");
         QTest::addColumn<bool>("dialogGetsIt");
         QTest::addColumn<int>("assertionLine"); // 0: none
+        QTest::addColumn<bool>("toldNotBuilt");
 
-        QTest::newRow("view range, no controller") << 2000 << -1 << false << 1 << false << false << 1282;
-        QTest::newRow("view range end") << 2996 << 7 << false << 7 << true << false << 0;
-        QTest::newRow("gap between the view ranges") << 2493 << 7 << false << 0 << false << false << 0;
-        QTest::newRow("explicit view id, no controller") << 3065 << -1 << false << 1 << false << false << 315;
-        QTest::newRow("explicit view id declined goes on") << 8800 << 0 << false << 0 << true << false << 0;
-        QTest::newRow("theme bar outside the second line") << 1413 << -1 << false << 1 << false << false << 337;
-        QTest::newRow("commandFirst answers first") << 1419 << -1 << true << 1 << false << false << 0;
-        QTest::newRow("tool id no tool takes") << 5000 << -1 << false << 0 << false << false << 0;
-        QTest::newRow("planning mode") << 3021 << -1 << false << 1 << false << false << 0;
-        QTest::newRow("open dialog") << 1336 << -1 << false << 1 << false << false << 0;
-        QTest::newRow("input-dialog id, no dialog") << 800 << -1 << false << 1 << false << false << 0;
-        QTest::newRow("input-dialog id to the dialog") << 914 << 3 << true << 1 << false << true << 0;
-        QTest::newRow("id after the input-dialog range") << 869 << -1 << true << 0 << false << false << 0;
-        QTest::newRow("id for the base class") << 1955 << 3 << false << 0 << false << false << 0;
-        QTest::newRow("own switch to the controller") << 3220 << 5 << false << 5 << true << false << 0;
-        QTest::newRow("own switch without controller") << 3221 << -1 << false << 1 << false << false << 0;
-        QTest::newRow("first-chance id without its handler") << 1209 << -1 << false << 1 << false << false << 0;
-        QTest::newRow("own id without its handler") << 1227 << -1 << false << 0 << false << false << 0;
-        QTest::newRow("nothing to do") << 3044 << -1 << false << 1 << false << false << 0;
+        QTest::newRow("view range, no controller") << 2000 << -1 << false << 1 << false << false << 1282 << false;
+        QTest::newRow("view range end") << 2996 << 7 << false << 7 << true << false << 0 << false;
+        QTest::newRow("gap between the view ranges") << 2493 << 7 << false << 0 << false << false << 0 << false;
+        QTest::newRow("explicit view id, no controller") << 3065 << -1 << false << 1 << false << false << 315 << false;
+        QTest::newRow("explicit view id declined goes on") << 8800 << 0 << false << 0 << true << false << 0 << false;
+        QTest::newRow("theme bar outside the second line") << 1413 << -1 << false << 1 << false << false << 337 << false;
+        QTest::newRow("commandFirst answers first") << 1419 << -1 << true << 1 << false << false << 0 << false;
+        QTest::newRow("tool id no tool takes") << 5000 << -1 << false << 0 << false << false << 0 << false;
+        QTest::newRow("planning mode") << 3021 << -1 << false << 1 << false << false << 0 << false;
+        QTest::newRow("open dialog") << 1336 << -1 << false << 1 << false << false << 0 << true;
+        QTest::newRow("input-dialog id, no dialog") << 800 << -1 << false << 1 << false << false << 0 << false;
+        QTest::newRow("input-dialog id to the dialog") << 914 << 3 << true << 1 << false << true << 0 << false;
+        QTest::newRow("id after the input-dialog range") << 869 << -1 << true << 0 << false << false << 0 << false;
+        QTest::newRow("id for the base class") << 1955 << 3 << false << 0 << false << false << 0 << false;
+        QTest::newRow("own switch to the controller") << 3220 << 5 << false << 5 << true << false << 0 << false;
+        QTest::newRow("own switch without controller") << 3221 << -1 << false << 1 << false << false << 0 << false;
+        QTest::newRow("first-chance id without its handler") << 1209 << -1 << false << 1 << false << false << 0 << true;
+        QTest::newRow("own id without its handler") << 1227 << -1 << false << 0 << false << false << 0 << true;
+        QTest::newRow("nothing to do") << 3044 << -1 << false << 1 << false << false << 0 << false;
     }
 
     void routing()
@@ -158,6 +162,7 @@ private slots:
         QFETCH(bool, controllerGetsIt);
         QFETCH(bool, dialogGetsIt);
         QFETCH(int, assertionLine);
+        QFETCH(bool, toldNotBuilt);
         TestWindow window;
         RecordingViewController* controller =
             controllerAnswer < 0 ? nullptr : window.installViewController(controllerAnswer);
@@ -167,6 +172,7 @@ private slots:
             GetFensterStack(1)->push(dialog);
         }
         KvoPlatformApi::LogCapture log;
+        KvoServices::ScriptedUserInteraction script;
 
         QCOMPARE(SendQtWmCommand(window, unsigned(id)), long(result));
 
@@ -177,6 +183,10 @@ private slots:
         QCOMPARE(log.count(QLatin1String(noControllerText)), assertionLine ? 1 : 0);
         if (assertionLine)
             QVERIFY(log.contains(QStringLiteral("mainapp/fenucmd2:%1 ").arg(assertionLine)));
+        // A command whose part is not built yet tells the user so, and logs it.
+        QCOMPARE(script.transcript().size(), toldNotBuilt ? 1 : 0);
+        if (toldNotBuilt)
+            QVERIFY(log.contains(QStringLiteral("ist in dieser Ausbaustufe nicht verfügbar")));
         delete dialog;
     }
 
@@ -190,12 +200,11 @@ private slots:
         QCOMPARE(controller->received, QList<int>{2100});
     }
 
-    // Runs first among the tests of the leave-case ids: the handler's missing
-    // part is logged only once per run.
     void guardedIdReturnsAtOnceWhileRunning()
     {
         TestWindow window;
         KvoPlatformApi::LogCapture log;
+        KvoServices::ScriptedUserInteraction script;
         window.setProperty("vnFenuCommandMutex_3060", 1);
         QCOMPARE(SendQtWmCommand(window, 3060), 1l);
         QVERIFY(!log.contains(QStringLiteral("dateiVerlassen")));

@@ -109,8 +109,9 @@ private slots:
             << ribbon << 1ul << true << 8ul << h << 2ul << 1311ul << -1 << false << -1 << 1 << 8ul << L{1338} << 0 << true;
         QTest::newRow("cash book import posts 1214")
             << ribbon << 1ul << true << 8ul << h << 2ul << 1214ul << -1 << false << -1 << 1 << 8ul << L{1214} << 0 << true;
+        // The wizard is not built yet: it says so and does not finish.
         QTest::newRow("case-start wizard never finishes")
-            << ribbon << 1ul << true << 0x10000ul << h << 2ul << 955ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+            << ribbon << 1ul << true << 0x10000ul << h << 2ul << 955ul << -1 << false << -1 << 1 << 1ul << L{} << 1 << false;
         QTest::newRow("unknown action")
             << ribbon << 1ul << true << 8ul << h << 2ul << 4711ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
         QTest::newRow("switch to a mode not offered keeps the mode")
@@ -229,6 +230,7 @@ private slots:
         QTest::newRow("not offered by the edition") << QStringList{"-edition=3", "-variant=3"} << 1ul << false;
         QTest::newRow("two mode bits") << QStringList() << 0x81ul << false;
         QTest::newRow("the pseudo-mode") << QStringList() << 0x80000000ul << false;
+        QTest::newRow("offered in a test mode but without a set-up") << QStringList{"-TEST=x"} << 0x400ul << false;
         QTest::newRow("another mode") << QStringList() << 0x100ul << true;
     }
 
@@ -240,12 +242,16 @@ private slots:
         ModeFixture::startWith(args);
         TestWindow window;
         const PROGRAM_MODE before = KVO::Project::getCurrentModi();
+        // A database name as the ini file and INSTCOUNT made it.
+        GetGlobal()->SetDB_Odbc_Name(QStringLiteral("Hortel7"), 0);
         QSignalSpy modeChanges(&window, &vnFhoMainWindow::modeAboutToChanged);
         KvoPlatformApi::LogCapture log;
         QCOMPARE(window.switchModeTo(PROGRAM_MODE(mode), 0), switched);
         QCOMPARE(modeChanges.count(), switched ? 1 : 0);
         QCOMPARE(ulong(KVO::Project::getCurrentModi()), switched ? mode : ulong(before));
         QCOMPARE(log.contains(QStringLiteral("neuesProjekt();")), switched);
+        if (!switched)
+            QCOMPARE(GetGlobal()->GetDB_Odbc_Name(0), QStringLiteral("Hortel7"));
         if (switched)
             QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("MainWindowInitInProgress"), kPrivate).toInt(), 0);
     }
@@ -294,6 +300,7 @@ private slots:
         ModeFixture::activeCase()->setMainFilter(5);
         ModeFixture::activeCase()->setSubFilter(3);
         GetGlobal()->SetWelcherFreibetrag(1);
+        ScriptedUserInteraction script;
         window.handelModiSelection(1, 0x10000, -1, 0);
         QCOMPARE(window.handelModiSelection(2, 955, -1, 0), 0);
         QCOMPARE(ModeFixture::activeCase()->getMainFilter(), 5);

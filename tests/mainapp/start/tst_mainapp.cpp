@@ -3,24 +3,35 @@
 
 #include "base/log/vnlog.h"
 #include "base/window/kvologoframe.h"
+#include "base/window/kvotitlebar.h"
+#include "core/case/casepassword.h"
+#include "core/case/casestore.h"
+#include "core/case/steuer.h"
+#include "core/crypto/passworddigest.h"
 #include "core/global/coreglobals.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
+#include "core/options/optionstore.h"
 #include "core/script/parserfunction.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/script/anlagendb2parserfunction.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuapp.h"
+#include "services/interaction/scripteduserinteraction.h"
 #include "steuer/assfunc.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -44,6 +55,68 @@ void startWith(const QStringList& arguments)
 {
     KvoPlatformApi::resetCoreGlobals();
     HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
+}
+
+// The main window of the edition as the program makes it, in the income-tax
+// mode, on a fresh option file.
+std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> createWindowOf(const QString& progId)
+{
+    QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
+    startWith({QStringLiteral("-progid=") + progId});
+    KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+    return std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow>(application()->createMainWindow());
+}
+
+const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
+
+// A case file in the test's home folder, written through the case store.
+QString writeCase(const QString& name, const QString& lastName, const QString& password = QString())
+{
+    const QString path = QDir(FenuTest::homeDir()).filePath(name);
+    const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+    Steuer* steuer = vn_neuesProjekt(work);
+    steuer->setValue(kLastName, DatenTyp(lastName));
+    if (!password.isEmpty()) {
+        steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(PasswordDigest::makeDigest(password)));
+        steuer->setProperty(CasePassword::kProtectionProperty, DatenTyp(CasePassword::kProtectionOn));
+    }
+    const int saved = CaseStore::save(path, work);
+    DeleteSteuerPtr(work);
+    return saved == 0 ? path : QString();
+}
+
+QString lastNameIn(const QString& path)
+{
+    const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+    vn_neuesProjekt(work);
+    QString name;
+    if (CaseStore::load(path, work, 0, nullptr, 0) == 0)
+        name = GetSteuerPtr(work)->getValue(kLastName).toQString();
+    DeleteSteuerPtr(work);
+    return name;
+}
+
+// Contrast ratio of two colours by their relative luminance (WCAG 2).
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour an icon draws with: its most opaque pixel.
+QColor inkOf(const QIcon& icon, QIcon::Mode mode = QIcon::Normal)
+{
+    const QImage image = icon.pixmap(QSize(24, 24), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor ink(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > ink.alpha())
+                ink = image.pixelColor(x, y);
+    return ink;
 }
 
 } // namespace
@@ -239,9 +312,7 @@ private slots:
         QFETCH(QString, progId);
         QFETCH(bool, logoAndActions);
         QFETCH(QString, menuBarStyle);
-        startWith({QStringLiteral("-progid=") + progId});
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> created(application()->createMainWindow());
+        const std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> created = createWindowOf(progId);
         auto* window = qobject_cast<vnFhoMainWindow*>(created.get());
         QVERIFY(window);
         QVERIFY(window->isFramelessWindow());
@@ -253,6 +324,109 @@ private slots:
         // The logo frame follows the start page.
         emit window->backstageShown();
         QCOMPARE(window->logoFrame()->isBackstage(), true);
+    }
+
+    // Text and buttons of the title bar stand out from it in every edition's
+    // palette: a contrast of at least 4.5:1.
+    void titleBarContrast_data()
+    {
+        QTest::addColumn<QString>("progId");
+        for (const char* progId : {"HQ_STD", "HQ_KASSE_STD", "HQ_STD_PLH", "DU_ROZEZOZI_STD", "NV_STD", "NV_STD_JEV",
+                                   "NV_MIVA", "NV_STD_OMRA"})
+            QTest::newRow(progId) << QString::fromLatin1(progId);
+    }
+
+    void titleBarContrast()
+    {
+        QFETCH(QString, progId);
+        const std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> window = createWindowOf(progId);
+        const KvoPlatformApi::KvoTitleBar* bar = window->titleBar();
+        const QColor background = bar->backgroundColor();
+        QVERIFY2(contrast(bar->titleColor(), background) >= 4.5, qPrintable(bar->titleColor().name()));
+        QVERIFY2(contrast(bar->titleDisabledColor(), background) >= 4.5, qPrintable(bar->titleDisabledColor().name()));
+        for (const QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (!button->objectName().startsWith(QLatin1String("window_")))
+                continue;
+            const QColor ink = button->icon().isNull() ? bar->titleColor() : inkOf(button->icon());
+            QVERIFY2(contrast(ink, background) >= 4.5, qPrintable(button->objectName() + QLatin1Char(' ') + ink.name()));
+        }
+        for (const int action : {KvoPlatformApi::KvoTitleBar::Save, KvoPlatformApi::KvoTitleBar::Undo,
+                                 KvoPlatformApi::KvoTitleBar::Redo, KvoPlatformApi::KvoTitleBar::Calculator}) {
+            if (const QAction* quick = window->getTitleBarAction(action))
+                QVERIFY2(contrast(inkOf(quick->icon()), background) >= 4.5, qPrintable(QString::number(action)));
+        }
+    }
+
+    // The title bar's save button is enabled exactly while a case is open,
+    // and looks disabled when it is not.
+    void saveButtonFollowsTheCase()
+    {
+        const std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> created = createWindowOf(QStringLiteral("HQ_STD"));
+        auto* window = qobject_cast<vnFhoMainWindow*>(created.get());
+        QAction* save = window->getTitleBarAction(KvoPlatformApi::KvoTitleBar::Save);
+        QVERIFY(save);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(inkOf(save->icon(), QIcon::Disabled).alpha() < inkOf(save->icon()).alpha() / 2);
+
+        const QString open = writeCase(QStringLiteral("offen.tolm2017"), QStringLiteral("Muster"));
+        const QString locked = writeCase(QStringLiteral("geschuetzt.tolm2017"), QStringLiteral("Geheim"),
+                                         QStringLiteral("passwort"));
+        KvoServices::ScriptedUserInteraction script;
+        QCOMPARE(window->LoadProject(open, 0, false), 1);
+        QVERIFY(save->isEnabled());
+        // A refused password leaves no case open.
+        script.answerNothing();
+        QCOMPARE(window->LoadProject(locked, 0, false), 0);
+        QVERIFY(!save->isEnabled());
+    }
+
+    // Qt's own buttons and dialogs speak German.
+    void standardButtonsInGerman()
+    {
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save
+                             | QDialogButtonBox::Discard);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Speichern"));
+        QCOMPARE(box.button(QDialogButtonBox::Discard)->text(), QStringLiteral("Verwerfen"));
+    }
+
+    // The title ends with the program name as the application's display name,
+    // so the window system does not append a name of its own.
+    void windowTitleNamesTheProgramOnce()
+    {
+        application()->setUpProgramMode();
+        vnFhoMainWindow window(nullptr, {});
+        window.setFName(QStringLiteral("/daten/Meier.tolm2017"));
+        window.setMainCaption();
+        const QString program = GetGlobal()->getProgrammname();
+        QCOMPARE(program, QStringLiteral("fenu 2018"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Meier - fenu 2018"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), program);
+    }
+
+    // A case named on the command line opens and the title bar's button saves
+    // it; a file that is not there is named in a message.
+    void caseOnTheCommandLine()
+    {
+        const std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> created = createWindowOf(QStringLiteral("HQ_STD"));
+        auto* window = qobject_cast<vnFhoMainWindow*>(created.get());
+        const QString path = writeCase(QStringLiteral("befehlszeile.tolm2017"), QStringLiteral("Muster"));
+        KvoServices::ScriptedUserInteraction script;
+
+        vnCommonApplication::openCaseFileArgument(window, path);
+        QCOMPARE(window->getFName(), path);
+        GetSteuerPtr(ProjektIndex::activeIndex())->setValue(kLastName, DatenTyp("Gespeichert"));
+        window->getTitleBarAction(KvoPlatformApi::KvoTitleBar::Save)->trigger();
+        QCoreApplication::sendPostedEvents(window, vnEvent::EventType);
+        QCOMPARE(lastNameIn(path), QStringLiteral("Gespeichert"));
+        QCOMPARE(script.transcript().size(), 0);
+
+        const QString missing = QDir(FenuTest::homeDir()).filePath(QStringLiteral("fehlt.tolm2017"));
+        vnCommonApplication::openCaseFileArgument(window, missing);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QCOMPARE(script.last().text, QStringLiteral("Die Datei &quot;%1&quot; wurde nicht gefunden.").arg(missing));
+        QCOMPARE(window->getFName(), path);
     }
 
     void linkSlotsAreRegisteredBeforeMain()
