@@ -17,11 +17,11 @@
 #include "gui/style/vnstyle.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "mainapp/notavailable.h"
 #include "mainapp/viewcontroller.h"
 #include "services/message/message.h"
 
 #include <QFileInfo>
-#include <QSet>
 #include <QShortcut>
 
 namespace {
@@ -193,12 +193,7 @@ bool vnFhoMainWindow::loadFall(QString fallpfad)
 
 void vnFhoMainWindow::notAvailable(const char* operation) const
 {
-    static QSet<QByteArray> reported;
-    if (reported.contains(operation))
-        return;
-    reported.insert(operation);
-    vn_logInfo(QStringLiteral("vnFhoMainWindow::%1 ist in dieser Ausbaustufe nicht verfügbar")
-                   .arg(QLatin1String(operation)));
+    vn_notAvailable(QStringLiteral("vnFhoMainWindow::") + QLatin1String(operation));
 }
 
 // Operations of parts of the program that are not built yet: each logs that
@@ -209,7 +204,6 @@ void vnFhoMainWindow::notAvailable(const char* operation) const
         notAvailable(#name);                                                                               \
     }
 
-FENU_NOT_AVAILABLE(appTimerTimeout, ())
 FENU_NOT_AVAILABLE(UpdateHelpCenterFromMenu, ())
 FENU_NOT_AVAILABLE(showHelp, (QString))
 FENU_NOT_AVAILABLE(showHelp, (int))
@@ -244,6 +238,7 @@ FENU_NOT_AVAILABLE(startAbrufEinrichtung, ())
 FENU_NOT_AVAILABLE(startBankingEinrichtung, ())
 FENU_NOT_AVAILABLE(startKvoRestoreBackupAssistent, (QString&))
 FENU_NOT_AVAILABLE(checkGuiAfterClose, (zWinDialog*))
+FENU_NOT_AVAILABLE(afterDialogClosed, (int, int, bool))
 FENU_NOT_AVAILABLE(countThemefilter, (int&))
 FENU_NOT_AVAILABLE(checkAfterDataSaved, (zWinDialog*))
 FENU_NOT_AVAILABLE(tolmcloudAction, (QString))
@@ -360,7 +355,6 @@ FENU_NOT_AVAILABLE(slotRechnungenVerbuchen, ())
 FENU_NOT_AVAILABLE(slotImportFromEst, (int))
 FENU_NOT_AVAILABLE(cloudTimeout, (QNetworkReply*, QTimer*))
 FENU_NOT_AVAILABLE(onCloudCreateUploadDone, (QString, QString, cloudFile))
-FENU_NOT_AVAILABLE(resendCallPersDatenUpdateGuiEvent, ())
 FENU_NOT_AVAILABLE(showElsterStapelSuccessMessage, ())
 
 // Form pages: the single-page forms wrap the page into a list for the viewer.

@@ -1,5 +1,7 @@
 #include "mainapp/viewcontroller.h"
 
+#include "mainapp/notavailable.h"
+
 ViewController::ViewController(vnCommonMainWindow*)
 {
 }
@@ -41,4 +43,11 @@ void ViewController::selectDefaultViewer(bool, bool)
 {
     m_currentViewer = m_defaultViewer == -1 ? 0 : m_defaultViewer;
     m_viewers.insert(m_currentViewer);
+}
+
+QWidget* ViewController::getFormularView(bool, int)
+{
+    // Not built yet: the form views come with the viewers.
+    vn_notAvailable(QStringLiteral("ViewController::getFormularView"));
+    return nullptr;
 }

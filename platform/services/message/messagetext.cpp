@@ -20,4 +20,11 @@ QString messageHtml(const QString& text)
     return html;
 }
 
+QString literalHtml(const QString& value)
+{
+    return value.toHtmlEscaped()
+        .replace(QLatin1Char('$'), QLatin1String("&#36;"))
+        .replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
 } // namespace KvoServices

@@ -11,4 +11,10 @@ QString expandMessageMacros(const QString& text);
 // is escaped; in both, a line break "\n" becomes "<br>".
 QString messageHtml(const QString& text);
 
+// A value from outside (a file name, a text of another program) as a piece
+// of message HTML: escaped, line breaks as "<br>", and the dollar sign as an
+// entity, so that the macro expansion passes it by and it shows as written.
+// Put it into a message text that is HTML itself.
+QString literalHtml(const QString& value);
+
 } // namespace KvoServices
