@@ -43,7 +43,8 @@ bool PeerSocketFolder::prepareFolder(const QString& folder, QString* reason)
     const QByteArray path = QFile::encodeName(folder);
     QDir().mkpath(QFileInfo(folder).path());
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        *reason = QStringLiteral("Ordner %1 nicht anlegbar: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        *reason = QStringLiteral("Ordner %1 nicht anlegbar: %2")
+                      .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     struct stat info;

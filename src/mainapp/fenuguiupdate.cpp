@@ -78,7 +78,8 @@ void GuiUpdateEvents::rebuild(bool selectDefaultViewer)
     m_window.buildMenu();
     performance.snapshot(QStringLiteral("buildMenu"));
     m_window.selectDefaultViewer(selectDefaultViewer);
-    performance.snapshot(selectDefaultViewer ? QStringLiteral("rebuildDesktop(true)") : QStringLiteral("rebuildDesktop"));
+    performance.snapshot(selectDefaultViewer ? QStringLiteral("rebuildDesktop(true)")
+                                             : QStringLiteral("rebuildDesktop"));
     m_window.refreshAfterRebuild();
     performance.snapshot(QStringLiteral("AllgemeineAngabensindvoll"));
     vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();

@@ -98,12 +98,14 @@ int WindowMessageDispatcher::dispatch(vnEvent* evt)
         m_window.setMinimumSize(200, 200);
         return 0;
     case WinApi::WM_KEYDOWN:
-    case WinApi::WM_KEYUP:
-        if (ViewControllerBase* control = m_window.getViewControllerBase(); control && control->existViewer(formViewer)) {
+    case WinApi::WM_KEYUP: {
+        ViewControllerBase* control = m_window.getViewControllerBase();
+        if (control && control->existViewer(formViewer)) {
             if (QWidget* formView = control->getFormularView(false, formViewer))
                 PostQtEvent(*formView, evt->message(), evt->wParam(), evt->lParam());
         }
         break;
+    }
     case WinApi::WM_SYSCOMMAND:
         if ((evt->wParam() & 0xFFF0) == screenSaverCommand)
             return 0;

@@ -101,7 +101,8 @@ int main(int argc, char** argv)
     quint32 notices = 0;
     quint32 w = 0;
     quint32 l = 0;
-    const bool wordsOk = (words.size() < 2 || readWord(words.at(1), &w)) && (words.size() < 3 || readWord(words.at(2), &l));
+    const bool wordsOk =
+        (words.size() < 2 || readWord(words.at(1), &w)) && (words.size() < 3 || readWord(words.at(2), &l));
     const int modes = int(!words.isEmpty()) + int(parser.isSet(listen)) + int(parser.isSet(raw));
     if (!readWord(parser.value(timeout), &waitMs) || !readWord(parser.value(count), &notices) || !wordsOk
         || words.size() > 3 || modes > 1 || (modes == 0 && !parser.isSet(role)))

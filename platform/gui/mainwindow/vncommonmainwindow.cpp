@@ -111,13 +111,15 @@ void vnCommonMainWindow::showEvent(QShowEvent* event)
 
 void vnCommonMainWindow::keyPressEvent(QKeyEvent* event)
 {
-    sendWindowMessage(KvoPlatformApi::WinApi::WM_KEYDOWN, std::uint32_t(event->key()), std::uint32_t(event->modifiers()));
+    sendWindowMessage(KvoPlatformApi::WinApi::WM_KEYDOWN, std::uint32_t(event->key()),
+                      std::uint32_t(event->modifiers()));
     KvoPlatformApi::KvoFramelessMainWindow::keyPressEvent(event);
 }
 
 void vnCommonMainWindow::keyReleaseEvent(QKeyEvent* event)
 {
-    sendWindowMessage(KvoPlatformApi::WinApi::WM_KEYUP, std::uint32_t(event->key()), std::uint32_t(event->modifiers()));
+    sendWindowMessage(KvoPlatformApi::WinApi::WM_KEYUP, std::uint32_t(event->key()),
+                      std::uint32_t(event->modifiers()));
     KvoPlatformApi::KvoFramelessMainWindow::keyReleaseEvent(event);
 }
 

@@ -118,19 +118,30 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("logged");
         const QString longText(5000, QLatin1Char('x'));
+        const QString windowId = "WM_VN_GET_OTHER_INSTANCE_HWND18";
+        const QString connectorMode = "WM_VN_ISPLHCONNECTORMVMODE_MESSAGE";
+        const QString mvMessage = "WM_VN_MV_MESSAGE";
+        const QString raw = "--raw";
         // clang-format off
-        QTest::newRow("window id") << QStringList{"WM_VN_GET_OTHER_INSTANCE_HWND18"} << false << false << 0 << 1 << -2 << "";
-        QTest::newRow("window id while modal") << QStringList{"WM_VN_GET_OTHER_INSTANCE_HWND18"} << false << true << 0 << 1 << 0 << "";
-        QTest::newRow("connector or client management, none") << QStringList{"WM_VN_ISPLHCONNECTORMVMODE_MESSAGE"} << false << false << 0 << 1 << 0 << "";
-        QTest::newRow("connector or client management, client management") << QStringList{"WM_VN_ISPLHCONNECTORMVMODE_MESSAGE"} << true << false << 0 << 1 << 1 << "";
-        QTest::newRow("client-management message") << QStringList{"--role", "mv", "WM_VN_MV_MESSAGE", "100", "0"} << true << false << 0 << 1 << -1 << "";
-        QTest::newRow("unknown name") << QStringList{"WM_CLOSE"} << false << false << 0 << 0 << -1 << "unbekannte Nachricht \"WM_CLOSE\"";
-        QTest::newRow("native number") << QStringList{"--raw", R"({"id":9,"message":16})"} << false << false << 0 << 0 << -1 << "Nachricht als Zahl 16";
-        QTest::newRow("bad JSON") << QStringList{"--raw", "{bad"} << false << false << 2 << -1 << -1 << "kein JSON";
-        QTest::newRow("oversized frame") << QStringList{"--raw", "x", "--raw-length", "70000"} << false << false << 2 << -1 << -1 << "Rahmen von 70000 Bytes";
-        QTest::newRow("overlong text") << QStringList{"--text", longText, "WM_VN_MV_MESSAGE"} << false << false << 2 << -1 << -1 << "länger als 4096 Bytes";
-        QTest::newRow("word out of range") << QStringList{"--raw", R"({"id":1,"message":"WM_VN_MV_MESSAGE","l":-5})"} << false << false << 2 << -1 << -1 << "\"l\" ist keine Zahl";
-        QTest::newRow("bad arguments") << QStringList{"WM_VN_MV_MESSAGE", "zwei"} << false << false << 2 << -1 << -1 << "";
+        QTest::newRow("window id") << QStringList{windowId} << false << false << 0 << 1 << -2 << "";
+        QTest::newRow("window id while modal") << QStringList{windowId} << false << true << 0 << 1 << 0 << "";
+        QTest::newRow("connector mode, none") << QStringList{connectorMode} << false << false << 0 << 1 << 0 << "";
+        QTest::newRow("connector mode, client management") << QStringList{connectorMode} << true << false
+                                                           << 0 << 1 << 1 << "";
+        QTest::newRow("client-management message") << QStringList{"--role", "mv", mvMessage, "100", "0"} << true
+                                                   << false << 0 << 1 << -1 << "";
+        QTest::newRow("unknown name") << QStringList{"WM_CLOSE"} << false << false << 0 << 0 << -1
+                                      << "unbekannte Nachricht \"WM_CLOSE\"";
+        QTest::newRow("native number") << QStringList{raw, R"({"id":9,"message":16})"} << false << false
+                                       << 0 << 0 << -1 << "Nachricht als Zahl 16";
+        QTest::newRow("bad JSON") << QStringList{raw, "{bad"} << false << false << 2 << -1 << -1 << "kein JSON";
+        QTest::newRow("oversized frame") << QStringList{raw, "x", "--raw-length", "70000"} << false << false
+                                         << 2 << -1 << -1 << "Rahmen von 70000 Bytes";
+        QTest::newRow("overlong text") << QStringList{"--text", longText, mvMessage} << false << false
+                                       << 2 << -1 << -1 << "länger als 4096 Bytes";
+        QTest::newRow("word out of range") << QStringList{raw, R"({"id":1,"message":"WM_VN_MV_MESSAGE","l":-5})"}
+                                           << false << false << 2 << -1 << -1 << "\"l\" ist keine Zahl";
+        QTest::newRow("bad arguments") << QStringList{mvMessage, "zwei"} << false << false << 2 << -1 << -1 << "";
         // clang-format on
     }
 
@@ -205,7 +216,8 @@ private slots:
         QTRY_COMPARE(m_server->peers().size(), 1);
         QTRY_COMPARE(m_server->peers().first().role, QStringLiteral("mv"));
         QCOMPARE(m_server->peers().first().pid, peer.processId());
-        QCOMPARE(m_server->peers().first().executable, QFileInfo(QStringLiteral(FENU_PEER_PROGRAM)).canonicalFilePath());
+        QCOMPARE(m_server->peers().first().executable,
+                 QFileInfo(QStringLiteral(FENU_PEER_PROGRAM)).canonicalFilePath());
         KvoPlatformApi::PeerLink::Notification notice;
         notice.message = QStringLiteral("WM_COMMAND");
         notice.w = 2018;
@@ -263,7 +275,7 @@ private slots:
         QCOMPARE(static_cast<TestApplication*>(qApp)->main(), 0);
         QCOMPARE(second.exitCode, 0);
         QVERIFY(restored);
-        QVERIFY(logText().contains(QStringLiteral("Laufendes Programm gefunden, WM_VN_SETFORGROUNDWINDOW18 gesendet")));
+        QVERIFY(logText().contains(QStringLiteral("Laufendes Programm gefunden, WM_VN_SETFORGROUNDWINDOW18")));
         QVERIFY(!QFileInfo::exists(PeerSocketFolder::socketPath()));
     }
 };

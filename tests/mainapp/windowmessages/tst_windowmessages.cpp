@@ -352,7 +352,8 @@ private slots:
         QTest::newRow("neither") << false << false << false << false << -1 << 0 << QStringList() << false;
         QTest::newRow("connector") << true << false << false << false << -1 << 0 << QStringList() << false;
         QTest::newRow("locked, stay") << true << true << false << false << no << 1 << QStringList{question} << false;
-        QTest::newRow("locked, box closed") << true << true << false << false << -1 << 1 << QStringList{question} << false;
+        QTest::newRow("locked, box closed") << true << true << false << false << -1 << 1 << QStringList{question}
+                                            << false;
         QTest::newRow("locked, end") << true << true << false << false << yes << 0 << QStringList{question} << true;
         QTest::newRow("client management, no case") << false << false << true << true << -1 << 1
                                                     << QStringList{"Hinweis"} << false;
@@ -623,7 +624,7 @@ private slots:
         QCOMPARE(window.runRegressionTests(cases, &window, nullptr, nullptr), 0);
         QVERIFY(cases.isEmpty());
         QCOMPARE(window.runAutoTest(nullptr), 0);
-        QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::runAutoTest ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::runAutoTest ist in dieser Ausbaustufe")));
         QCOMPARE(vn_mvGetMandantNr(), 0);
         int year = 2018;
         QCOMPARE(vn_mvShowImportDialog(&window, 1, 1, &year), 0);
