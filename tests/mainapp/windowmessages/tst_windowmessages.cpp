@@ -469,6 +469,32 @@ private slots:
                                         {257u, quint32(Qt::Key_F5), quint32(Qt::ShiftModifier)}}));
     }
 
+    // Restoring the minimised window asks dispatch (19) first; a refusal
+    // minimises it again.
+    void restoreAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("stay with the connector") << int(DialogButton::No) << true;
+        QTest::newRow("end the program") << int(DialogButton::Yes) << false;
+    }
+
+    void restoreAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, minimised);
+        MessageWindow window;
+        FakeConnector connector;
+        connector.locked = true;
+        window.showMinimized();
+        ScriptedUserInteraction script;
+        script.answerChoice(answer);
+        window.showNormal();
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(window.isMinimized(), minimised);
+    }
+
     // The client-management message and the window's answers to other
     // programs.
     void registeredMessages_data()
