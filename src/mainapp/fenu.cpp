@@ -1,4 +1,5 @@
 #include "mainapp/fenu.h"
+#include "mainapp/fenuguiupdate.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
@@ -29,9 +30,6 @@ namespace {
 // The slots that links in the program's own pages may call.
 const vnLinkSlotRegistration linkSlots{"backstageAction", "specialAction", "tolmcloudAction"};
 
-const QString plhBindFailure =
-    QStringLiteral("Der Datenaustausch mit PLH konnte nicht durchgeführt werden aufgrund folgenden Fehlers:\n");
-
 } // namespace
 
 vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
@@ -53,9 +51,7 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
         try {
             vnPlhImport::instance()->bind();
         } catch (const vnErrorException& error) {
-            KvoServices::Message::message(nullptr, QStringLiteral("Fehler"),
-                                          KvoServices::MessageText(plhBindFailure + QStringLiteral("%1"))
-                                              .arg(error.text()));
+            vn_showConnectorError(error);
         }
     }
 
@@ -257,7 +253,6 @@ void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
 #define FENU_NOT_AVAILABLE(name, params) FENU_NOT_AVAILABLE_AS(name, params, TellUser)
 #define FENU_NOT_AVAILABLE_STEP(name, params) FENU_NOT_AVAILABLE_AS(name, params, LogOnly)
 
-FENU_NOT_AVAILABLE_STEP(appTimerTimeout, ())
 FENU_NOT_AVAILABLE(UpdateHelpCenterFromMenu, ())
 FENU_NOT_AVAILABLE(showHelp, (QString))
 FENU_NOT_AVAILABLE(showHelp, (int))
@@ -291,6 +286,7 @@ FENU_NOT_AVAILABLE(startAbrufEinrichtung, ())
 FENU_NOT_AVAILABLE(startBankingEinrichtung, ())
 FENU_NOT_AVAILABLE(startKvoRestoreBackupAssistent, (QString&))
 FENU_NOT_AVAILABLE_STEP(checkGuiAfterClose, (zWinDialog*))
+FENU_NOT_AVAILABLE_STEP(afterDialogClosed, (int, int, bool))
 FENU_NOT_AVAILABLE_STEP(countThemefilter, (int&))
 FENU_NOT_AVAILABLE_STEP(checkAfterDataSaved, (zWinDialog*))
 FENU_NOT_AVAILABLE(tolmcloudAction, (QString))
@@ -407,7 +403,6 @@ FENU_NOT_AVAILABLE(slotRechnungenVerbuchen, ())
 FENU_NOT_AVAILABLE(slotImportFromEst, (int))
 FENU_NOT_AVAILABLE_STEP(cloudTimeout, (QNetworkReply*, QTimer*))
 FENU_NOT_AVAILABLE_STEP(onCloudCreateUploadDone, (QString, QString, cloudFile))
-FENU_NOT_AVAILABLE_STEP(resendCallPersDatenUpdateGuiEvent, ())
 FENU_NOT_AVAILABLE_STEP(showElsterStapelSuccessMessage, ())
 
 // Form pages: the single-page forms wrap the page into a list for the viewer.

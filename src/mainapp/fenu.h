@@ -16,6 +16,8 @@
 #include <QStringList>
 
 class CommandRouteTable;
+class FenuIni;
+class HortelParameter;
 class HortelProjectInfo;
 class HortelProjectInfoInfoCollection;
 class OpenDialog;
@@ -94,8 +96,27 @@ public:
     bool isPLHConnected() const;
     QString getMandantText() const;
     int isPlanspielModusActive() const { return m_planspielModusActive ? 1 : 0; }
+    virtual bool isPlanspielModus() const { return m_planspielModusActive; }
 
     Q_INVOKABLE int handelModiSelection(ulong level, ulong cmd, int startUp = -1, int MandantenModus_ = 0);
+
+    // Window messages (fenuwindowmessages.cpp): the framework's own, and the
+    // registered ones of a second start, the client management and the
+    // help-association connector.
+    int dispatch(vnEvent* evt) override;
+    int handleSettingChange(vnEvent* evt) override;
+    // The auto-save step of each tick of the auto-save clock.
+    void autoSaveTick();
+    void checkDelayLoadDlls();
+    void dllCheckTest(const QString& name);
+    // The view controller's default viewer (when there is a controller).
+    virtual void selectDefaultViewer(const bool& value);
+    virtual void afterDialogClosed(int childId, int windowMode, bool flag);
+
+    // Developer test harness (fenutest.cpp).
+    virtual int runRegressionTests(QStringList& cases, vnCommonMainWindow* window, FenuIni* ini,
+                                   HortelParameter* parameters);
+    virtual int runAutoTest(HortelParameter* parameters);
 
     // Numeric commands (fenucmd.cpp, fenucmd2.cpp). command is the entry of
     // every command: commandFirst, then the input-dialog ids, then the
@@ -219,7 +240,7 @@ public slots:
     void startKvoRestoreBackupAssistent(QString& fallpfad);
 
     // Window hooks.
-    void checkGuiAfterClose(zWinDialog* dialog);
+    virtual void checkGuiAfterClose(zWinDialog* dialog);
     void countThemefilter(int& count);
     void checkAfterDataSaved(zWinDialog* dialog);
 
@@ -355,6 +376,11 @@ public slots:
     void CalcCompareEUR_UST();
     void CalcCompareEUR_GST();
     void exportVaStReferenzData_Delete();
+
+protected:
+    // The GUI update event (1101) and the check after a dialog closed (1102),
+    // fenuguiupdate.cpp.
+    void customEvent(QEvent* event) override;
 
 protected slots:
     void slotRegelmaessigBuchen();

@@ -3,6 +3,7 @@
 // action (slotHandleModiSelection) and the switch of the window to a mode.
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenuguiupdate.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casepassword.h"
@@ -444,12 +445,7 @@ void vnFhoMainWindow::exchangePlhPersData(int direction)
     try {
         vnPlhImport::instance()->UpdatePersData(0, direction);
     } catch (const vnErrorException& error) {
-        // The connector's text is shown as written.
-        KvoServices::Message::message(
-            nullptr, QStringLiteral("Fehler"),
-            KvoServices::MessageText(QStringLiteral("Der Datenaustausch mit PLH konnte nicht durchgeführt werden "
-                                                    "aufgrund folgenden Fehlers:\n%1"))
-                .arg(error.text()));
+        vn_showConnectorError(error);
         if (error.errorCode() == connectorFatalError)
             QMetaObject::invokeMethod(qApp, "quit", Qt::QueuedConnection);
     }

@@ -46,3 +46,10 @@ void ViewController::selectDefaultViewer(bool, bool)
     m_currentViewer = m_defaultViewer == -1 ? 0 : m_defaultViewer;
     m_viewers.insert(m_currentViewer);
 }
+
+QWidget* ViewController::getFormularView(bool, int)
+{
+    // Not built yet: the form views come with the viewers.
+    KvoServices::vn_notAvailable(QStringLiteral("ViewController::getFormularView"), KvoServices::NotAvailableNotice::LogOnly);
+    return nullptr;
+}

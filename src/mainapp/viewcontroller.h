@@ -26,6 +26,8 @@ public:
     void setDefaultViewer(int viewerType) override;
     // Makes the default viewer (viewer 0 without one) exist and current.
     void selectDefaultViewer(bool first, bool second) override;
+    // No form views exist yet: null.
+    QWidget* getFormularView(bool create, int viewerType) override;
 
 private:
     QSet<int> m_viewers;

@@ -1,5 +1,7 @@
 #include "accounts/booking/bookingfactory.h"
 
+#include "base/winapi/moduleregistry.h"
+
 namespace KVO {
 
 BookingFactory::BookingFactory()
@@ -10,6 +12,12 @@ BookingFactory::BookingFactory()
 BookingFactory* BookingFactory::instance()
 {
     static BookingFactory factory;
+    // The accounts module counts as loaded from its first use.
+    static const bool noted = [] {
+        KvoPlatformApi::WinApi::SI::noteModuleLoaded(QStringLiteral("fkont18.dll"));
+        return true;
+    }();
+    Q_UNUSED(noted)
     return &factory;
 }
 

@@ -33,3 +33,8 @@ long SendQtWmCommand(QWidget& widget, unsigned id, unsigned parameter)
     QCoreApplication::sendEvent(&widget, &evt);
     return evt.isAccepted() ? 1 : 0;
 }
+
+void PostQtEvent(QWidget& widget, std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam)
+{
+    QCoreApplication::postEvent(&widget, new vnEvent(&widget, message, wParam, lParam));
+}

@@ -20,3 +20,6 @@ void PostQtWmCommand(QWidget& widget, unsigned id, unsigned parameter = 0);
 void PostQtWmCommand(QWidget& widget, unsigned id, const QString& text);
 // Delivers the command now and returns the handler's result.
 long SendQtWmCommand(QWidget& widget, unsigned id, unsigned parameter = 0);
+// Posts a window message (not a command) with its two words to the widget's
+// event queue as a vnEvent; returns at once.
+void PostQtEvent(QWidget& widget, std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);

@@ -36,7 +36,9 @@ thread_local Budget t_budget;
 QString escapeFor(int deco, const QString& raw)
 {
     switch (deco) {
-    case parseStruct::DecoHtml: return StringHelper::encodeHtmlEntities(raw, StringHelper::HtmlQuotes);
+    // A value keeps its line breaks in HTML, so it shows as written.
+    case parseStruct::DecoHtml:
+        return StringHelper::encodeHtmlEntities(raw, StringHelper::HtmlQuotes).replace(QLatin1Char('\n'), QLatin1String("<br>"));
     case parseStruct::DecoRtf: return StringHelper::escapeRtfCmds(raw);
     default: return raw;
     }

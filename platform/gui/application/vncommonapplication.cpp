@@ -4,9 +4,13 @@
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
+#include "gui/application/vnpeerdelivery.h"
+#include "gui/application/vnprinterwatcher.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnstyle.h"
+#include "peerlink/peerinstance.h"
+#include "peerlink/peerlinkserver.h"
 #include "services/context/appcontext.h"
 #include "services/dialog/dialoghelper.h"
 
@@ -14,6 +18,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QSettings>
@@ -34,6 +39,17 @@ QString windowSettingsFile()
 }
 
 const QString geometryKey = QStringLiteral("MainWindow/geometry");
+
+// How long a second start waits for the running instance.
+const int forwardTimeoutMs = 5000;
+// How often the printer list is read.
+const int printerCheckMs = 60000;
+
+QPointer<KvoPlatformApi::PeerLink::PeerLinkServer>& servedPeerLink()
+{
+    static QPointer<KvoPlatformApi::PeerLink::PeerLinkServer> server;
+    return server;
+}
 
 } // namespace
 
@@ -56,12 +72,15 @@ vnCommonApplication::~vnCommonApplication() = default;
 int vnCommonApplication::main()
 {
     HortelParameter::init(arguments());
+    if (!m_terminal && forwardToRunningInstance())
+        return m_exitStatus;
     setUpProgramMode();
     initAllLocal();
     if (m_terminal) {
         exitCleanUp();
         return m_exitStatus;
     }
+    vnPrinterWatcher printers;
     KvoPlatformApi::KvoFramelessMainWindow* window = createMainWindow();
     if (!window) {
         vn_logFatalError(QStringLiteral("Kein Hauptfenster erzeugt"));
@@ -74,12 +93,38 @@ int vnCommonApplication::main()
             common->setMainCaption();
         window->show();
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
+        printers.start(printerCheckMs);
         m_exitStatus = exec();
         deleteMainWindow();
         delete mainWidget();
     }
+    closePeerLink();
     exitCleanUp();
     return m_exitStatus;
+}
+
+bool vnCommonApplication::forwardToRunningInstance()
+{
+    auto* server = new KvoPlatformApi::PeerLink::PeerLinkServer(this);
+    server->setHandler(&vn_deliverPeerRequest);
+    const KvoPlatformApi::PeerLink::InstanceClaim claim = KvoPlatformApi::PeerLink::claimInstance(
+        *server, QStringLiteral("WM_VN_SETFORGROUNDWINDOW18"), forwardTimeoutMs);
+    if (claim == KvoPlatformApi::PeerLink::InstanceClaim::Serving) {
+        servedPeerLink() = server;
+        return false;
+    }
+    delete server;
+    return claim == KvoPlatformApi::PeerLink::InstanceClaim::Forwarded;
+}
+
+void vnCommonApplication::closePeerLink()
+{
+    delete servedPeerLink().data();
+}
+
+KvoPlatformApi::PeerLink::PeerLinkServer* vnCommonApplication::peerLink()
+{
+    return servedPeerLink();
 }
 
 void vnCommonApplication::afterFirstShow()
@@ -194,4 +239,12 @@ vnCommonApplication* vn_getCommonApplication()
 vnCommonMainWindow* vn_getCommonMainWindow()
 {
     return vnCommonApplication::commonMainWidget();
+}
+
+void vn_quitApplication()
+{
+    if (QWidget* window = mainWidget())
+        window->close();
+    else
+        QCoreApplication::quit();
 }

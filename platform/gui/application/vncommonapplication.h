@@ -8,11 +8,16 @@ class vnCommonMainWindow;
 class vnSteuerMainWindow;
 namespace KvoPlatformApi {
 class KvoFramelessMainWindow;
+namespace PeerLink {
+class PeerLinkServer;
+}
 }
 
 // The framework's application base. main() runs the whole program: it reads
-// the start parameters from the command line and calls the application's
-// hooks in this order:
+// the start parameters from the command line; when the user's instance of
+// the program runs already, it sends that one "WM_VN_SETFORGROUNDWINDOW18"
+// over the peer link and ends with status 0. Otherwise this process serves
+// the peer link and main() calls the application's hooks in this order:
 //   1. setUpProgramMode()   program mode and edition
 //   2. initAllLocal()       process-wide services
 //   3. createMainWindow()   the main window (it becomes the main widget)
@@ -21,7 +26,8 @@ class KvoFramelessMainWindow;
 //      the command line (the first argument that is not an option)
 //   5. the event loop, until the main window is closed
 //   6. deleteMainWindow()   (a window the hook leaves is deleted after it)
-//   7. exitCleanUp()        release of process-wide objects
+//   7. the peer link closes (its socket is removed), then
+//      exitCleanUp()        release of process-wide objects
 // The exit status of the event loop is kept in exitStatus().
 class vnCommonApplication : public QApplication
 {
@@ -60,6 +66,9 @@ public:
     // Shows the main widget, brings it to the front and gives it the focus.
     static void activateMainWidget();
 
+    // The peer link this process serves; null while it serves none.
+    static KvoPlatformApi::PeerLink::PeerLinkServer* peerLink();
+
     // Window geometry of the main window, kept in the settings folder.
     virtual void readSettings();
     virtual void saveSettings(bool onlyWhenVisible);
@@ -74,6 +83,9 @@ protected:
 private:
     void installGermanQtTexts();
     void afterFirstShow();
+    // True when the user's running instance was asked to come forward.
+    bool forwardToRunningInstance();
+    void closePeerLink();
 
     bool m_terminal;
     int m_exitStatus = 0;
@@ -83,3 +95,7 @@ private:
 vnCommonApplication* vn_getCommonApplication();
 // The common main window; null when none.
 vnCommonMainWindow* vn_getCommonMainWindow();
+// Ends the program the way the user closes its window: through the window's
+// quit preparation, which may keep it running. Without a window the event
+// loop ends.
+void vn_quitApplication();

@@ -58,6 +58,12 @@ void vnCentralWidget::showDialogs()
     updateNaviVisibility();
 }
 
+void vnCentralWidget::updateCentralWidget()
+{
+    updateNaviVisibility();
+    update();
+}
+
 bool vnCentralWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_naviView && (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent))

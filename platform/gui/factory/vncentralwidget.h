@@ -34,6 +34,8 @@ public:
 
     // The navigation gets a quarter of the width again.
     void restoreSizes();
+    // Shows the parts anew after the GUI was rebuilt.
+    void updateCentralWidget();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

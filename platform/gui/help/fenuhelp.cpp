@@ -20,4 +20,17 @@ QString FenuHelp::getHelpFileName(int id, long mode)
     return base + QStringLiteral(".xml");
 }
 
+int FenuHelp::find(const QString&, QList<Hit>* results, bool, bool, bool, QProgressBar*, const QString&)
+{
+    // Not built yet: the help index comes with the help viewer.
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        vn_logInfo(QStringLiteral("KVO::FenuHelp::find ist in dieser Ausbaustufe nicht verfügbar"));
+    }
+    if (results)
+        results->clear();
+    return 0;
+}
+
 } // namespace KVO

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+class QProgressBar;
 
 namespace KVO {
 
@@ -16,6 +19,19 @@ public:
     // less), ".xml" ("fachhilfe_est.xml"). An unknown id is logged and gives
     // an empty name.
     static QString getHelpFileName(int id, long mode);
+
+    // One place of the help where a search word was found.
+    struct Hit
+    {
+        QString title;
+        QString file;
+    };
+    // Searches the help for the word and fills the list; the flags choose
+    // which help files take part, the bar shows the progress, the text
+    // narrows the search. No help index is built yet: the list stays empty
+    // (logged once) and the answer is 0 hits.
+    static int find(const QString& word, QList<Hit>* results, bool programHelp, bool specialistHelp,
+                    bool wholeWords, QProgressBar* progress, const QString& text);
 };
 
 } // namespace KVO

@@ -3,10 +3,11 @@
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
-#include "core/commands/wmcommand.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/projectmainwindowinterface.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "peerlink/windowmessage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,17 +26,14 @@ struct AutoSaveState
     QTimer timer;
     QString name;
     bool saving = false;
+    bool due = false;
 };
 
 AutoSaveState& state()
 {
     static AutoSaveState* s = [] {
         auto* created = new AutoSaveState;
-        created->timer.setSingleShot(true);
-        QObject::connect(&created->timer, &QTimer::timeout, [] {
-            if (state().window && state().command != 0)
-                PostQtWmCommand(*state().window, unsigned(state().command));
-        });
+        QObject::connect(&created->timer, &QTimer::timeout, [] { AutoSave::tick(); });
         return created;
     }();
     return *s;
@@ -87,7 +85,7 @@ void AutoSave::autoSave(QWidget* window, int interval)
     auto* project = dynamic_cast<ProjectMainWindowInterface*>(window);
     const ProjektIndex slot = ProjektIndex::activeIndex();
     const Steuer* steuer = GetSteuerPtr(slot);
-    if (!project || intervalMs() <= 0 || state().saving || state().timer.isActive())
+    if (!project || intervalMs() <= 0 || state().saving || !state().due)
         return;
     if (steuer && steuer->SichernNoetig() != 0) {
         state().saving = true;
@@ -96,8 +94,16 @@ void AutoSave::autoSave(QWidget* window, int interval)
         if (result < 0)
             vn_logWarning(QStringLiteral("Automatische Sicherung fehlgeschlagen (Fehler %1)").arg(result));
     }
-    state().window = window;
-    startClock();
+}
+
+void AutoSave::tick()
+{
+    auto* window = qobject_cast<vnCommonMainWindow*>(state().window.data());
+    if (!window || state().command == 0 || state().due)
+        return;
+    state().due = true;
+    window->sendWindowMessage(KvoPlatformApi::WinApi::WM_TIMER, std::uint32_t(state().command), 0);
+    state().due = false;
 }
 
 QTime AutoSave::autoSaveTime(const QTime& set)
@@ -117,6 +123,11 @@ QString AutoSave::getAutoSaveName()
                                                  .arg(vnCommonApplication::getCurrentFileExtensionWithPoint()));
     }
     return state().name;
+}
+
+bool AutoSave::isClockRunning()
+{
+    return state().timer.isActive();
 }
 
 bool AutoSave::isInAutoSave()

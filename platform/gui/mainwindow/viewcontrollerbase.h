@@ -1,5 +1,6 @@
 #pragma once
 
+class QWidget;
 class vnCommandEvt;
 
 // What the framework and the main window ask of the program's view controller
@@ -18,4 +19,7 @@ public:
     virtual int currentViewerType() const = 0;
     virtual void setDefaultViewer(int viewerType) = 0;
     virtual void selectDefaultViewer(bool first, bool second) = 0;
+    // The form view widget of the viewer (made when create is set); null
+    // when there is none.
+    virtual QWidget* getFormularView(bool create, int viewerType) = 0;
 };

@@ -3,15 +3,17 @@
 #include "core/options/vnoptionsglobal.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
-#include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "services/notavailable/notavailable.h"
+#include "peerlink/windowmessage.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindowStateChangeEvent>
 
 namespace {
 // The command that saves the open case.
@@ -49,6 +51,17 @@ int vnCommonMainWindow::dispatch(vnEvent* evt)
     return command(commandEvent);
 }
 
+int vnCommonMainWindow::sendWindowMessage(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam)
+{
+    vnEvent evt(this, message, wParam, lParam);
+    return dispatch(&evt);
+}
+
+int vnCommonMainWindow::handleSettingChange(vnEvent*)
+{
+    return 0;
+}
+
 long vnCommonMainWindow::receiveCommand(vnCommandEvt* evt)
 {
     return dispatch(evt);
@@ -58,11 +71,6 @@ void vnCommonMainWindow::customEvent(QEvent* event)
 {
     if (event->type() == vnEvent::EventType) {
         dispatch(static_cast<vnEvent*>(event));
-        event->accept();
-        return;
-    }
-    if (event->type() == vnUpdateGuiEvent::EventType) {
-        updateGui(static_cast<vnUpdateGuiEvent*>(event)->flag());
         event->accept();
         return;
     }
@@ -81,6 +89,40 @@ void vnCommonMainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+}
+
+void vnCommonMainWindow::changeEvent(QEvent* event)
+{
+    KvoPlatformApi::KvoFramelessMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool restored = (change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized);
+    if (restored && sendWindowMessage(KvoPlatformApi::WinApi::WM_QUERYOPEN, 0, 0) != 0)
+        QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
+}
+
+void vnCommonMainWindow::showEvent(QShowEvent* event)
+{
+    KvoPlatformApi::KvoFramelessMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    sendWindowMessage(KvoPlatformApi::WinApi::WM_GETMINMAXINFO, 0, 0);
+}
+
+void vnCommonMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    sendWindowMessage(KvoPlatformApi::WinApi::WM_KEYDOWN, std::uint32_t(event->key()),
+                      std::uint32_t(event->modifiers()));
+    KvoPlatformApi::KvoFramelessMainWindow::keyPressEvent(event);
+}
+
+void vnCommonMainWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    sendWindowMessage(KvoPlatformApi::WinApi::WM_KEYUP, std::uint32_t(event->key()),
+                      std::uint32_t(event->modifiers()));
+    KvoPlatformApi::KvoFramelessMainWindow::keyReleaseEvent(event);
 }
 
 void vnCommonMainWindow::setMainNaviView(vnNaviView* view)

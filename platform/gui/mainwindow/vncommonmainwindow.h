@@ -16,6 +16,13 @@ class vnNaviView;
 // Command events (vnEvent, type 1001) reach dispatch(), sent or posted;
 // dispatch hands WM_COMMAND messages (273) to command(). Closing the window
 // asks prepareQuitWithoutInteraction() first; 1 keeps the window open.
+//
+// The framework's own window messages (WinApi::FrameworkMessage) come to
+// dispatch as well: 19 when the minimised window is restored (a nonzero
+// answer minimises it again), 36 once when it is first shown, 256 and 257
+// for keys that reach the window (wParam the Qt key, lParam the modifiers),
+// 275 from the auto-save clock; peers send registered messages through the
+// peer link. A changed setting goes to handleSettingChange.
 class vnCommonMainWindow : public KvoPlatformApi::KvoFramelessMainWindow,
                            public vnStatusFlags,
                            public vnCommandReceiver
@@ -31,6 +38,12 @@ public:
     virtual int commandFirst(vnCommandEvt* evt);
     // Every framework event; nonzero = handled.
     virtual int dispatch(vnEvent* evt);
+    // A window message built here and handed to dispatch at once; its
+    // answer.
+    int sendWindowMessage(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);
+    // A changed setting (message 26); the event's text names it. 0: the
+    // base does nothing with it.
+    virtual int handleSettingChange(vnEvent* evt);
     long receiveCommand(vnCommandEvt* evt) override;
 
     // 1 = do not quit now; the base always lets the program quit.
@@ -87,9 +100,14 @@ signals:
 protected:
     void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
     ViewControllerBase* m_viewController = nullptr;
 
 private:
     vnMainWidgetFactory* m_factory;
+    bool m_shown = false;
 };

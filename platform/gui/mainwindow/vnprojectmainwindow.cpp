@@ -11,7 +11,6 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/dialogs/vnpassword.h"
-#include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
 
 #include <QApplication>
@@ -285,10 +284,6 @@ int vnProjectMainWindow::command(vnCommandEvt* evt)
     const unsigned id = evt->id();
     if (id >= kLastProjectCommandFirst && id < kLastProjectCommandFirst + unsigned(RecentProjectList::kMaxEntries))
         return MenuLastProject(evt);
-    if (AutoSave::command() != 0 && id == unsigned(AutoSave::command())) {
-        AutoSave::autoSave(this, 0);
-        return 1;
-    }
     return vnCommonMainWindow::command(evt);
 }
 

@@ -89,8 +89,8 @@ public:
     bool MenuLastProject_PasswordCheck();
     virtual void MenuLastProject_AfterLadenDB(int value);
 
-    // Answers the commands of the recent-project menu and the auto-save's
-    // command (AutoSave::command); the rest goes to the common base.
+    // Answers the commands of the recent-project menu; the rest goes to the
+    // common base.
     int command(vnCommandEvt* evt) override;
 
     // Starts the program's mode selection anew; the program's window

@@ -23,6 +23,10 @@ public:
     // that fails.
     virtual void bind();
     virtual bool isConnected() const { return false; }
+    // The association's program holds the tax program locked (it reactivates
+    // it itself); unLock gives it back to the user.
+    virtual bool isLocked() const { return false; }
+    virtual void unLock() {}
 
     // The program mode the connector asks for; 0 when it asks for none.
     virtual PROGRAM_MODE getPlhModus() const { return PROGRAM_MODE::KEIN_MODUS; }

@@ -34,4 +34,5 @@ QString messageHtml(const MessageText& text)
     });
 }
 
+
 } // namespace KvoServices

@@ -45,4 +45,5 @@ QString expandMessageMacros(const QString& text);
 // markers as literals.
 QString messageHtml(const MessageText& text);
 
+
 } // namespace KvoServices

@@ -48,6 +48,25 @@ qint64 unusedProcessId()
     return pid;
 }
 
+// A window that answers the auto-save clock's tick with the save, as the
+// program's window does.
+class AutoSavingWindow : public vnSteuerMainWindow
+{
+public:
+    AutoSavingWindow() : vnSteuerMainWindow(nullptr, Qt::WindowFlags()) {}
+
+    int dispatch(vnEvent* evt) override
+    {
+        if (evt->message() == 275) {
+            timerWords.append(evt->wParam());
+            AutoSave::autoSave(this, 0);
+        }
+        return vnSteuerMainWindow::dispatch(evt);
+    }
+
+    QList<quint32> timerWords;
+};
+
 } // namespace
 
 class CaseFileBaseTest : public QObject
@@ -366,22 +385,26 @@ private slots:
         const QByteArray saved = CaseFileFixture::contentsOf(casePath);
         steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Geändert"));
 
+        AutoSavingWindow window;
         AutoSave::initAutoSave(3182);
         AutoSave::autoSaveTime(QTime(0, 5));
-        AutoSave::autoSave(m_window.get(), -1);
-        // Nothing is due while the clock runs.
-        AutoSave::autoSave(m_window.get(), 0);
+        AutoSave::autoSave(&window, -1);
+        QVERIFY(AutoSave::isClockRunning());
+        // Nothing is due between the clock's ticks.
+        AutoSave::autoSave(&window, 0);
         QVERIFY(!QFile::exists(AutoSave::getAutoSaveName()));
 
-        // The due save comes as the auto-save command.
-        AutoSave::cleanUpAutoSave();
-        QCOMPARE(SendQtWmCommand(*m_window, unsigned(AutoSave::command())), 1L);
+        // The tick comes to the window as the timer message with the command.
+        AutoSave::tick();
+        QCOMPARE(window.timerWords, QList<quint32>{3182});
         QVERIFY(QFile::exists(AutoSave::getAutoSaveName()));
         QVERIFY(!AutoSave::getAutoSaveName().startsWith(m_dir.path()));
         QCOMPARE(CaseFileFixture::contentsOf(casePath), saved);
+        QVERIFY(AutoSave::isClockRunning());
 
         AutoSave::cleanUpAutoSave();
         QVERIFY(!QFile::exists(AutoSave::getAutoSaveName()));
+        QVERIFY(!AutoSave::isClockRunning());
     }
 };
 

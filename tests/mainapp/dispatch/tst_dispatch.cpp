@@ -42,6 +42,7 @@ public:
     int currentViewerType() const override { return 0; }
     void setDefaultViewer(int) override {}
     void selectDefaultViewer(bool, bool) override {}
+    QWidget* getFormularView(bool, int) override { return nullptr; }
 
     QList<int> received;
 

@@ -15,6 +15,12 @@ vnEvent::vnEvent(QObject* target, int id, int parameter)
 {
 }
 
+vnEvent::vnEvent(QObject* target, std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam)
+    : QEvent(EventType), m_target(target), m_message(message), m_id(wParam), m_parameter(lParam),
+      m_secondParameter(0), m_flag(false), m_LParamType(0)
+{
+}
+
 vnEvent::~vnEvent() = default;
 
 void vnEvent::setStringValue(const QString& value)

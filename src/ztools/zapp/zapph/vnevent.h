@@ -6,7 +6,12 @@
 
 class QObject;
 
-// A framework event that can carry a text; every command is one.
+// A framework event that can carry a text; every command is one. Window
+// messages other than a command (273) use the third constructor: the message
+// number, wParam in the id word and lParam in the parameter. Such a message
+// carries values only; where a handler answers with a value besides its
+// result (what the sender would read from its own memory), it sets the reply
+// value, which the peer link sends back.
 class vnEvent : public QEvent
 {
 public:
@@ -17,6 +22,7 @@ public:
 
     vnEvent(QObject* target, unsigned short id);
     vnEvent(QObject* target, int id, int parameter);
+    vnEvent(QObject* target, std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);
     ~vnEvent() override;
 
     QObject* target() const { return m_target; }
@@ -26,6 +32,9 @@ public:
     std::uint32_t idWord() const { return m_id; }
     void setId(unsigned short id) { m_id = id; }
     std::uint32_t parameter() const { return m_parameter; }
+    // The words of a window message other than a command.
+    std::uint32_t wParam() const { return m_id; }
+    std::uint32_t lParam() const { return m_parameter; }
     std::uint32_t secondParameter() const { return m_secondParameter; }
     int paramType() const { return m_LParamType; }
     bool hasStringValue() const { return m_LParamType == HAS_STRING_VALUE; }
@@ -33,6 +42,15 @@ public:
     void setStringValue(const QString& value);
     // The text; logs an assertion when the event carries none.
     QString stringValue() const;
+
+    // The message's answer value besides the handler's result.
+    void setReplyValue(std::uint32_t value)
+    {
+        m_replyValue = value;
+        m_hasReplyValue = true;
+    }
+    bool hasReplyValue() const { return m_hasReplyValue; }
+    std::uint32_t replyValue() const { return m_replyValue; }
 
 private:
     QObject* m_target;
@@ -43,6 +61,8 @@ private:
     QString m_stringValue;
     bool m_flag;
     int m_LParamType;
+    std::uint32_t m_replyValue = 0;
+    bool m_hasReplyValue = false;
 };
 
 class vnCommandEvt : public vnEvent

@@ -1,0 +1,283 @@
+#include "mainapp/fenuwindowmessages.h"
+
+#include "base/log/vnlog.h"
+#include "base/winapi/moduleregistry.h"
+#include "core/commands/wmcommand.h"
+#include "core/errors/vnerrorexception.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/help/fenuhelp.h"
+#include "gui/mainwindow/autosave.h"
+#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/message/vnmessagebox.h"
+#include "imports/plh/vnplhimport.h"
+#include "mainapp/fenu.h"
+#include "mainapp/fenuguiupdate.h"
+#include "services/notavailable/notavailable.h"
+#include "mandverw/mvmessage.h"
+#include "peerlink/windowmessage.h"
+#include "services/message/message.h"
+#include "services/message/systemmsgbox.h"
+
+#include <QApplication>
+
+namespace WinApi = KvoPlatformApi::WinApi;
+
+namespace {
+
+// The window's status flag: connected to the client management, no case open.
+const unsigned long waitingForClientManagement = 0x4000;
+// The system command of the screen saver (masked with 0xFFF0).
+const std::uint32_t screenSaverCommand = 0xF140;
+// The form view that keys go on to.
+const int formViewer = 1;
+// Modes without auto-save.
+const unsigned long modesWithoutAutoSave = 0x84012200;
+// Developer test flag of the module check.
+const quint32 moduleCheckFlag = 4;
+
+// The registered messages, each registered the first time it is needed.
+enum class Registered { SetForeground, PlhForeground, MvForeground, OtherInstance, ConnectorMode, MvMessage };
+
+std::uint32_t numberOf(Registered message)
+{
+    static const char* const names[] = {
+        "WM_VN_SETFORGROUNDWINDOW18",      "WM_PLH_SETFORGROUNDWINDOW18",        "WM_MV_SETFORGROUNDWINDOW",
+        "WM_VN_GET_OTHER_INSTANCE_HWND18", "WM_VN_ISPLHCONNECTORMVMODE_MESSAGE", "WM_VN_MV_MESSAGE",
+    };
+    static std::uint32_t numbers[std::size(names)] = {};
+    std::uint32_t& number = numbers[int(message)];
+    if (number == 0)
+        number = WinApi::Gdi::registerWindowMessage(QLatin1String(names[int(message)]));
+    return number;
+}
+
+// Nested handlings of message 19 (message boxes shown while handling it run
+// their own event loops).
+int& queryOpenDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+class QueryOpenScope
+{
+public:
+    QueryOpenScope() { ++queryOpenDepth(); }
+    ~QueryOpenScope() { --queryOpenDepth(); }
+    QueryOpenScope(const QueryOpenScope&) = delete;
+    QueryOpenScope& operator=(const QueryOpenScope&) = delete;
+    bool reentered() const { return queryOpenDepth() > 1; }
+};
+
+// A module that a run may load only with one of the modes of the mask.
+struct DelayLoadedModule
+{
+    const char* name;
+    unsigned long modes;
+};
+const DelayLoadedModule delayLoadedModules[] = {
+    {"fkont18.dll", 0x22380},
+    {"ffabu18.dll", 0x4000000},
+    {"fmandmain18", 8192},
+};
+
+} // namespace
+
+int WindowMessageDispatcher::dispatch(vnEvent* evt)
+{
+    switch (evt->message()) {
+    case WinApi::WM_TIMER:
+        autoSaveTick();
+        break;
+    case WinApi::WM_QUERYOPEN:
+        return queryOpen();
+    case WinApi::WM_GETMINMAXINFO:
+        m_window.setMinimumSize(200, 200);
+        return 0;
+    case WinApi::WM_KEYDOWN:
+    case WinApi::WM_KEYUP: {
+        ViewControllerBase* control = m_window.getViewControllerBase();
+        if (control && control->existViewer(formViewer)) {
+            if (QWidget* formView = control->getFormularView(false, formViewer))
+                PostQtEvent(*formView, evt->message(), evt->wParam(), evt->lParam());
+        }
+        break;
+    }
+    case WinApi::WM_SYSCOMMAND:
+        if ((evt->wParam() & 0xFFF0) == screenSaverCommand)
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return registeredMessage(evt);
+}
+
+int WindowMessageDispatcher::queryOpen()
+{
+    const QueryOpenScope scope;
+    if (scope.reentered())
+        return 1;
+    if (!m_window.isPLHConnectedOrMVMode())
+        return 0;
+    vnPlhImport* connector = vnPlhImport::instance();
+    if (connector->isConnected() && connector->isLocked()) {
+        const int answer = KvoServices::Message::ask(
+            m_window.isVisible() ? &m_window : nullptr, KvoServices::MessageIcon::Question,
+            QStringLiteral("Steuerprogramm beenden?"),
+            QStringLiteral("Möchten Sie das Steuerprogramm beenden?\n(Zum reaktivieren des Programms benutzen Sie "
+                           "bitte\ndie entsprechende Funktion in der Plattform.)"),
+            KVO::DialogButton::Yes | KVO::DialogButton::No, KVO::DialogButton::No, KVO::DialogButton::No);
+        if (answer != KVO::DialogButton::Yes)
+            return 1;
+        vn_quitApplication();
+    }
+    if (!(m_window.isMVMode() && m_window.isFlag(waitingForClientManagement)))
+        return 0;
+    const kvoMessageHinweis notice(
+        &m_window,
+        QStringLiteral("<b>Keine Datei geöffnet</b><p>$TR(Den_PROGNAMEN) ist noch mit der Mandantenverwaltung "
+                       "verbunden. Um mit $TR(dem_PROGNAMEN) weiterzuarbeiten, erstellen oder öffnen Sie Dateien "
+                       "über die Mandantenverwaltung.</p>"),
+        false, QStringLiteral("Hinweis"));
+    return 1;
+}
+
+int WindowMessageDispatcher::registeredMessage(vnEvent* evt)
+{
+    const std::uint32_t message = evt->message();
+    if (message == numberOf(Registered::SetForeground)) {
+        if (m_window.isPLHConnectedOrMVMode())
+            showRunningProgramNotice();
+        else
+            vnCommonApplication::activateMainWidget();
+    } else if (message == numberOf(Registered::PlhForeground)) {
+        if (!vnPlhImport::instance()->isConnected())
+            showRunningProgramNotice();
+        else if (connectorForeground())
+            return 1;
+    } else if (message == numberOf(Registered::MvForeground)) {
+        if (m_window.isMVMode()) {
+            m_window.clearFlag(waitingForClientManagement);
+            m_window.show();
+            vnCommonApplication::activateMainWidget();
+        } else {
+            showRunningProgramNotice();
+        }
+    } else if (message == numberOf(Registered::OtherInstance)) {
+        // The window id goes back in the reply, not into the sender's memory.
+        evt->setReplyValue(QApplication::activeModalWidget() ? 0 : std::uint32_t(m_window.winId()));
+        return 1;
+    } else if (message == numberOf(Registered::ConnectorMode)) {
+        evt->setReplyValue(m_window.isPLHConnectedOrMVMode() ? 1 : 0);
+        return 1;
+    } else if (message == numberOf(Registered::MvMessage)) {
+        return vn_mvOnMessage(evt->wParam(), evt->lParam());
+    }
+    return m_window.vnSteuerMainWindow::dispatch(evt);
+}
+
+bool WindowMessageDispatcher::connectorForeground()
+{
+    vnPlhImport* connector = vnPlhImport::instance();
+    try {
+        connector->unLock();
+        vnCommonApplication::activateMainWidget();
+        connector->UpdatePersData(0, 0);
+        emit m_window.signal_setMandantText(connector->getMandantInfo(0));
+        m_window.handelModiSelection(1, ulong(connector->getPlhModus()), -1, 0);
+        return true;
+    } catch (const vnErrorException& error) {
+        if (error.errorCode() == kConnectorFatalError) {
+            vn_showConnectorError(error);
+            vn_quitApplication();
+        }
+    } catch (...) {
+        // The connector's other failures leave the program as it is.
+    }
+    return false;
+}
+
+void WindowMessageDispatcher::showRunningProgramNotice()
+{
+    KvoPlatformApi::SystemMsgBox::information(nullptr, QStringLiteral("Hinweis"),
+                                              QStringLiteral("Bitte beenden Sie zuerst das laufende Steuerprogramm."),
+                                              2, 3);
+}
+
+int WindowMessageDispatcher::handleSettingChange(vnEvent* evt)
+{
+    if (evt && evt->message() == WinApi::WM_SETTINGCHANGE && m_window.getViewControllerBase()
+        && evt->hasStringValue() && evt->stringValue() == QLatin1String("devices")) {
+        // Not built yet: the printer list comes with the view controller's printing.
+        KvoServices::vn_notAvailable(QStringLiteral("vnPrinterList::updateInstance"), KvoServices::NotAvailableNotice::LogOnly);
+    }
+    return 0;
+}
+
+void WindowMessageDispatcher::autoSaveTick()
+{
+    if (m_window.isPlanspielModus()
+        || vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties")))
+        return;
+    if (KVO::Project::getCurrentModi() != 0 && !KVO::Project::isModiActive(modesWithoutAutoSave))
+        AutoSave::autoSave(&m_window, 0);
+}
+
+void WindowMessageDispatcher::checkDelayLoadDlls()
+{
+    QString loaded;
+    // No exceptions are counted here, so only the developer flag decides.
+    if (!(vn_getTestFlags() & moduleCheckFlag) && WinApi::SI::getModuleHandle(QStringLiteral("DBGHELP.DLL")))
+        loaded = QStringLiteral("DBGHELP.DLL");
+    for (const DelayLoadedModule& module : delayLoadedModules) {
+        if (!loaded.isEmpty())
+            break;
+        if (!KVO::Project::wasModiActive(module.modes) && WinApi::SI::getModuleHandle(QLatin1String(module.name)))
+            loaded = QLatin1String(module.name);
+    }
+    if (!loaded.isEmpty())
+        vn_logInfo(QStringLiteral("checkDelayLoadDlls: %1 ist geladen").arg(loaded));
+}
+
+void WindowMessageDispatcher::dllCheckTest(const QString& name)
+{
+    if (name != QLatin1String("dllchk"))
+        return;
+    QList<KVO::FenuHelp::Hit> results;
+    KVO::FenuHelp::find(QStringLiteral("Steuer"), &results, true, true, false, nullptr, QString());
+}
+
+// The window's part.
+int vnFhoMainWindow::dispatch(vnEvent* evt)
+{
+    return WindowMessageDispatcher(*this).dispatch(evt);
+}
+
+int vnFhoMainWindow::handleSettingChange(vnEvent* evt)
+{
+    return WindowMessageDispatcher(*this).handleSettingChange(evt);
+}
+
+void vnFhoMainWindow::autoSaveTick()
+{
+    WindowMessageDispatcher(*this).autoSaveTick();
+}
+
+void vnFhoMainWindow::appTimerTimeout()
+{
+    autoSaveTick();
+}
+
+void vnFhoMainWindow::checkDelayLoadDlls()
+{
+    WindowMessageDispatcher(*this).checkDelayLoadDlls();
+}
+
+void vnFhoMainWindow::dllCheckTest(const QString& name)
+{
+    WindowMessageDispatcher(*this).dllCheckTest(name);
+}

@@ -1,0 +1,295 @@
+// The window messages from other programs: the stand-in peer fenu-peer
+// asks the window over the peer link, and a second start of the program
+// brings the first one forward.
+#include "fenutest.h"
+#include "messagefixture.h"
+
+#include "base/dirs/directories.h"
+#include "base/log/vnlog.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/application/vnpeerdelivery.h"
+#include "mainapp/fenuapp.h"
+#include "peerlink/peerlinkserver.h"
+#include "peerlink/peersocketfolder.h"
+#include "services/interaction/scripteduserinteraction.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using KvoPlatformApi::PeerLink::PeerLinkServer;
+using KvoPlatformApi::PeerLink::PeerSocketFolder;
+using MessageFixture::MessageWindow;
+
+namespace {
+
+class TestApplication : public vnFenuApplication
+{
+public:
+    using vnFenuApplication::vnFenuApplication;
+};
+
+struct Run
+{
+    int exitCode = -1;
+    QJsonObject reply;
+    QString errors;
+};
+
+// Runs a program to its end while this process's event loop answers it.
+Run runProgram(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    Run run;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    process.start(program, arguments);
+    if (!finished.wait(20000))
+        process.kill();
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.reply = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+Run runPeer(const QStringList& arguments)
+{
+    return runProgram(QStringLiteral(FENU_PEER_PROGRAM), arguments);
+}
+
+QString logText()
+{
+    QFile log(KvoPlatformApi::Directories::logFile());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+void setFolderMode(QFileDevice::Permissions permissions)
+{
+    QDir().mkpath(PeerSocketFolder::folderPath());
+    QFile::setPermissions(PeerSocketFolder::folderPath(), permissions);
+}
+
+const QFileDevice::Permissions ownerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+} // namespace
+
+class PeerProgramTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PeerLinkServer> m_server;
+
+    // The link as the program serves it, to the window of the test.
+    void serve()
+    {
+        QString reason;
+        QVERIFY2(PeerSocketFolder::prepare(&reason), qPrintable(reason));
+        m_server = std::make_unique<PeerLinkServer>();
+        m_server->setHandler(&vn_deliverPeerRequest);
+        QVERIFY(m_server->listen(PeerSocketFolder::socketPath()));
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_server.reset();
+        MessageFixture::cleanUp();
+        setFolderMode(ownerOnly);
+    }
+
+    // Columns: the peer's arguments, client-management mode, a modal dialog
+    // open; the exit status, the reply's result and value (-1: none, -2: the
+    // window id) and a text of the program log.
+    void peerAsks_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("clientManagement");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("logged");
+        const QString longText(5000, QLatin1Char('x'));
+        const QString windowId = "WM_VN_GET_OTHER_INSTANCE_HWND18";
+        const QString connectorMode = "WM_VN_ISPLHCONNECTORMVMODE_MESSAGE";
+        const QString mvMessage = "WM_VN_MV_MESSAGE";
+        const QString raw = "--raw";
+        // clang-format off
+        QTest::newRow("window id") << QStringList{windowId} << false << false << 0 << 1 << -2 << "";
+        QTest::newRow("window id while modal") << QStringList{windowId} << false << true << 0 << 1 << 0 << "";
+        QTest::newRow("connector mode, none") << QStringList{connectorMode} << false << false << 0 << 1 << 0 << "";
+        QTest::newRow("connector mode, client management") << QStringList{connectorMode} << true << false
+                                                           << 0 << 1 << 1 << "";
+        QTest::newRow("client-management message") << QStringList{"--role", "mv", mvMessage, "100", "0"} << true
+                                                   << false << 0 << 1 << -1 << "";
+        QTest::newRow("unknown name") << QStringList{"WM_CLOSE"} << false << false << 0 << 0 << -1
+                                      << "unbekannte Nachricht \"WM_CLOSE\"";
+        QTest::newRow("native number") << QStringList{raw, R"({"id":9,"message":16})"} << false << false
+                                       << 0 << 0 << -1 << "Nachricht als Zahl 16";
+        QTest::newRow("bad JSON") << QStringList{raw, "{bad"} << false << false << 2 << -1 << -1 << "kein JSON";
+        QTest::newRow("oversized frame") << QStringList{raw, "x", "--raw-length", "70000"} << false << false
+                                         << 2 << -1 << -1 << "Rahmen von 70000 Bytes";
+        QTest::newRow("overlong text") << QStringList{"--text", longText, mvMessage} << false << false
+                                       << 2 << -1 << -1 << "länger als 4096 Bytes";
+        QTest::newRow("word out of range") << QStringList{raw, R"({"id":1,"message":"WM_VN_MV_MESSAGE","l":-5})"}
+                                           << false << false << 2 << -1 << -1 << "\"l\" ist keine Zahl";
+        QTest::newRow("bad arguments") << QStringList{mvMessage, "zwei"} << false << false << 2 << -1 << -1 << "";
+        // clang-format on
+    }
+
+    void peerAsks()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, clientManagement);
+        QFETCH(bool, modal);
+        QFETCH(int, exitCode);
+        QFETCH(int, result);
+        QFETCH(int, value);
+        QFETCH(QString, logged);
+        ModeFixture::startWith(clientManagement ? QStringList{"-mv=1"} : QStringList());
+        MessageWindow window;
+        window.show();
+        serve();
+        QDialog dialog;
+        if (modal) {
+            dialog.setModal(true);
+            dialog.show();
+        }
+        KvoPlatformApi::LogCapture log;
+        const Run run = runPeer(arguments);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.errors));
+        QCOMPARE(run.reply.isEmpty(), result < 0);
+        if (result >= 0)
+            QCOMPARE(run.reply.value(QStringLiteral("result")).toInt(), result);
+        QCOMPARE(run.reply.contains(QStringLiteral("value")), value != -1);
+        if (value == -2)
+            QCOMPARE(run.reply.value(QStringLiteral("value")).toDouble(), double(window.winId()));
+        else if (value >= 0)
+            QCOMPARE(run.reply.value(QStringLiteral("value")).toInt(), value);
+        if (!logged.isEmpty())
+            QVERIFY2(log.contains(logged), qPrintable(log.lines().join('\n')));
+        QVERIFY(m_server->isListening());
+    }
+
+    // A second start's message brings the window forward; while the program
+    // runs for the client management it only tells the user.
+    void foregroundMessage_data()
+    {
+        QTest::addColumn<bool>("clientManagement");
+        QTest::newRow("alone") << false;
+        QTest::newRow("client management") << true;
+    }
+
+    void foregroundMessage()
+    {
+        QFETCH(bool, clientManagement);
+        ModeFixture::startWith(clientManagement ? QStringList{"-mv=1"} : QStringList());
+        MessageWindow window;
+        window.showMinimized();
+        serve();
+        KvoServices::ScriptedUserInteraction script;
+        const Run run = runPeer({QStringLiteral("--role"), QStringLiteral("instance"),
+                                 QStringLiteral("WM_VN_SETFORGROUNDWINDOW18")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(window.isMinimized(), clientManagement);
+        QCOMPARE(script.transcript().size(), clientManagement ? 1 : 0);
+    }
+
+    // A peer of a role is listed with its process and program and gets the
+    // notices of its role.
+    void notices()
+    {
+        ModeFixture::startWith({});
+        MessageWindow window;
+        serve();
+        QProcess peer;
+        QSignalSpy finished(&peer, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+        peer.start(QStringLiteral(FENU_PEER_PROGRAM), {"--role", "mv", "--listen", "--timeout", "20000"});
+        QTRY_COMPARE(m_server->peers().size(), 1);
+        QTRY_COMPARE(m_server->peers().first().role, QStringLiteral("mv"));
+        QCOMPARE(m_server->peers().first().pid, peer.processId());
+        QCOMPARE(m_server->peers().first().executable,
+                 QFileInfo(QStringLiteral(FENU_PEER_PROGRAM)).canonicalFilePath());
+        KvoPlatformApi::PeerLink::Notification notice;
+        notice.message = QStringLiteral("WM_COMMAND");
+        notice.w = 2018;
+        notice.l = 1;
+        QCOMPARE(m_server->notify(QStringLiteral("mv"), notice), 1);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(peer.exitCode(), 0);
+        const QJsonObject printed = QJsonDocument::fromJson(peer.readAllStandardOutput()).object();
+        QCOMPARE(printed.value(QStringLiteral("notify")).toString(), QStringLiteral("WM_COMMAND"));
+        QCOMPARE(printed.value(QStringLiteral("w")).toInt(), 2018);
+    }
+
+    void noProgramRunning()
+    {
+        QTemporaryDir elsewhere;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FENU_HOME"), elsewhere.path());
+        QCOMPARE(runProgram(QStringLiteral(FENU_PEER_PROGRAM), {"WM_VN_GET_OTHER_INSTANCE_HWND18"}, environment)
+                     .exitCode,
+                 1);
+    }
+
+    // A socket folder open to others: the link stays off, the program runs.
+    void openFolderLeavesTheLinkOff()
+    {
+        ModeFixture::startWith({});
+        setFolderMode(ownerOnly | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        bool served = true;
+        QTimer::singleShot(0, this, [&] {
+            served = vnCommonApplication::peerLink() != nullptr;
+            vnCommonApplication::commonMainWidget()->close();
+        });
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(static_cast<TestApplication*>(qApp)->main(), 0);
+        QVERIFY(!served);
+        QVERIFY(log.contains(QStringLiteral("Peer-Verbindung aus")));
+        QVERIFY(!QFileInfo::exists(PeerSocketFolder::socketPath()));
+    }
+
+    // The program runs; a second start finds it, brings its window forward
+    // and ends at once with status 0. The program removes its socket at the
+    // end.
+    void secondStart()
+    {
+        ModeFixture::startWith({});
+        Run second;
+        bool restored = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* window = vnCommonApplication::commonMainWidget();
+            window->showMinimized();
+            second = runProgram(QStringLiteral(FENU_PROGRAM), {});
+            restored = !window->isMinimized() && window->isVisible();
+            window->close();
+        });
+        QCOMPARE(static_cast<TestApplication*>(qApp)->main(), 0);
+        QCOMPARE(second.exitCode, 0);
+        QVERIFY(restored);
+        QVERIFY(logText().contains(QStringLiteral("Laufendes Programm gefunden, WM_VN_SETFORGROUNDWINDOW18")));
+        QVERIFY(!QFileInfo::exists(PeerSocketFolder::socketPath()));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    FenuTest::prepareEnvironment();
+    static std::vector<char*> programArgs{argv[0], nullptr};
+    static int programArgc = 1;
+    TestApplication app(programArgc, programArgs.data());
+    qRegisterMetaType<QProcess::ExitStatus>();
+    PeerProgramTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_peerprogram.moc"

@@ -1,0 +1,661 @@
+// The main window's update events (customEvent) and window messages
+// (dispatch), the auto-save tick, the settings change and the developer
+// checks.
+#include "fenutest.h"
+#include "messagefixture.h"
+
+#include "base/log/vnlog.h"
+#include "core/global/globalinst.h"
+#include "core/global/mandantglobal.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "gui/application/vnprinterwatcher.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/mainwindow/vnupdateguievent.h"
+#include "peerlink/windowmessage.h"
+#include "services/interaction/scripteduserinteraction.h"
+#include "widgets/dialog/dialogbutton.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextDocument>
+
+using KVO::DialogButton;
+using KvoServices::ScriptedUserInteraction;
+using MessageFixture::FakeConnector;
+using MessageFixture::MessageWindow;
+
+namespace {
+
+void sendUpdate(QWidget& window, int flags)
+{
+    vnUpdateGuiEvent event(flags);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+// The snapshot labels of the rebuild's performance line, in order.
+QStringList rebuildLabels(const KvoPlatformApi::LogCapture& log)
+{
+    for (const QString& line : log.lines()) {
+        const int start = line.indexOf(QLatin1String("perf VN_UPDATEGUIEVENT [type 2]: "));
+        if (start < 0)
+            continue;
+        QStringList labels;
+        const QStringList parts = line.mid(line.indexOf(QLatin1String(": "), start) + 2).split(QStringLiteral("; "));
+        for (const QString& part : parts) {
+            const QString label = part.section(QLatin1Char(' '), 0, -3);
+            if (label != QLatin1String("total"))
+                labels << label;
+        }
+        return labels;
+    }
+    return {};
+}
+
+std::uint32_t registered(const char* name)
+{
+    return KvoPlatformApi::WinApi::Gdi::registerWindowMessage(QLatin1String(name));
+}
+
+int sendMessage(QWidget& window, std::uint32_t message, std::uint32_t wParam = 0, std::uint32_t lParam = 0)
+{
+    vnEvent evt(&window, message, wParam, lParam);
+    return static_cast<vnFhoMainWindow&>(window).dispatch(&evt);
+}
+
+// A question that, while it is open, brings message 19 once more.
+class NestingInteraction : public KvoServices::UserInteraction
+{
+public:
+    explicit NestingInteraction(QWidget& window) : m_window(window), m_previous(install(this)) {}
+    ~NestingInteraction() override { install(m_previous); }
+
+    KvoServices::UserAnswer ask(const KvoServices::UserRequest&) override
+    {
+        nested.append(sendMessage(m_window, 19));
+        return KvoServices::UserAnswer::choice(DialogButton::No);
+    }
+
+    QList<int> nested;
+
+private:
+    QWidget& m_window;
+    UserInteraction* m_previous;
+};
+
+const QString connectorFailure =
+    QStringLiteral("Der Datenaustausch mit PLH konnte nicht durchgeführt werden aufgrund folgenden Fehlers:\n");
+
+} // namespace
+
+class WindowMessagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ModeFixture::startWith({});
+        KVO::Project::setCurrentModi(1);
+    }
+
+    void cleanup()
+    {
+        MessageFixture::cleanUp();
+    }
+
+    // Flags below 128 rebuild the GUI only when the core asked for it, with a
+    // snapshot after each step.
+    void rebuild_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<quint32>("testFlags");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList head{"ClearRebuildGUI", "buildMenu"};
+        const QStringList tail{"AllgemeineAngabensindvoll", "updateCentralWidget", "setMainCaption",
+                               "updateLastProject"};
+        QTest::newRow("not asked") << false << 0 << 0u << QStringList();
+        QTest::newRow("asked") << true << 0 << 0u
+                               << head + QStringList{"rebuildDesktop"} + tail + QStringList{"ClearRebuildGUI2"};
+        QTest::newRow("flag 1") << true << 1 << 0u
+                                << head + QStringList{"rebuildDesktop(true)"} + tail
+                                       + QStringList{"ClearRebuildGUI2"};
+        QTest::newRow("module check") << true << 0 << 4u
+                                      << head + QStringList{"rebuildDesktop"} + tail
+                                             + QStringList{"checkDelayLoadDlls", "ClearRebuildGUI2"};
+    }
+
+    void rebuild()
+    {
+        QFETCH(bool, asked);
+        QFETCH(int, flags);
+        QFETCH(quint32, testFlags);
+        QFETCH(QStringList, labels);
+        MessageWindow window;
+        vn_setTestFlags(testFlags);
+        if (asked)
+            GetGlobal()->SetRebuildGUI();
+        KvoPlatformApi::LogCapture log;
+        sendUpdate(window, flags);
+        QCOMPARE(rebuildLabels(log), labels);
+        QCOMPARE(window.viewerSelections, asked ? QList<bool>{flags == 1} : QList<bool>());
+        QVERIFY(!GetGlobal()->rebuildGUI());
+        QVERIFY(window.updatesEnabled());
+    }
+
+    // The first of the flags 128, 256, 1024, 2048 and 4096 decides. 128
+    // without a modal dialog runs the update of 2048 and sends the client
+    // text.
+    void flagOrder_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("updates");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("guiChecks");
+        QTest::addColumn<int>("dialogsOpened");
+        QTest::newRow("128 and 256") << (128 | 256) << 1 << QStringList{"Mitglied 42"} << 0 << 0;
+        QTest::newRow("256 and 1024") << (256 | 1024) << 0 << QStringList() << 1 << 0;
+        QTest::newRow("1024 and 2048") << (1024 | 2048) << 0 << QStringList() << 0 << 1;
+        QTest::newRow("2048 and 4096") << (2048 | 4096) << 1 << QStringList() << 0 << 0;
+        QTest::newRow("512 alone") << 512 << 0 << QStringList() << 0 << 0;
+    }
+
+    void flagOrder()
+    {
+        QFETCH(int, flags);
+        QFETCH(int, updates);
+        QFETCH(QStringList, texts);
+        QFETCH(int, guiChecks);
+        QFETCH(int, dialogsOpened);
+        MessageWindow window;
+        FakeConnector connector;
+        int comparisons = 0;
+        vn_mvSetLinkStandIn({nullptr, [] { return 7; }, nullptr, [&](QWidget*, int, int, int*) {
+                                 ++comparisons;
+                                 return 0;
+                             }});
+        QSignalSpy clientTexts(&window, &vnFhoMainWindow::signal_setMandantText);
+        QSignalSpy opened(window.mainWidgetFactory(), &vnMainWidgetFactory::dialogOpened);
+        sendUpdate(window, flags);
+        QCOMPARE(connector.updates.size(), updates);
+        for (const auto& update : connector.updates)
+            QCOMPARE(update, qMakePair(0, 2));
+        QStringList sent;
+        for (const QList<QVariant>& signal : clientTexts)
+            sent << signal.first().toString();
+        QCOMPARE(sent, texts);
+        QCOMPARE(window.guiChecks, guiChecks);
+        QCOMPARE(opened.count(), dialogsOpened);
+        QCOMPARE(comparisons, 0);
+    }
+
+    // While a modal dialog is open the personal data wait for it; once it is
+    // gone the event comes back, once.
+    void personalDataWaitForTheModalDialog()
+    {
+        MessageWindow window;
+        FakeConnector connector;
+        QSignalSpy clientTexts(&window, &vnFhoMainWindow::signal_setMandantText);
+        auto* dialog = new QDialog;
+        dialog->setModal(true);
+        dialog->show();
+        QCOMPARE(QApplication::activeModalWidget(), dialog);
+        sendUpdate(window, 128);
+        sendUpdate(window, 128);
+        QCoreApplication::sendPostedEvents(&window);
+        QVERIFY(connector.updates.isEmpty());
+
+        delete dialog;
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(connector.updates.size(), 1);
+        QCOMPARE(clientTexts.count(), 1);
+    }
+
+    // A failed exchange is reported with the connector's text as written;
+    // code 64 ends the program through the window's quit preparation.
+    void connectorErrors_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("exchanged") << -1 << 0 << false;
+        QTest::newRow("code 64") << 64 << 1 << true;
+        QTest::newRow("another code") << 5 << 1 << false;
+    }
+
+    void connectorErrors()
+    {
+        QFETCH(int, code);
+        QFETCH(int, boxes);
+        QFETCH(bool, closed);
+        MessageWindow window;
+        window.show();
+        FakeConnector connector;
+        connector.errorCode = code;
+        connector.errorText = QStringLiteral("Fehler $VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,X)) <b>fett</b>\nzweite");
+        ScriptedUserInteraction script;
+        sendUpdate(window, 2048);
+        QCOMPARE(connector.updates.size(), 1);
+        QCOMPARE(script.transcript().size(), boxes);
+        QCOMPARE(window.isVisible(), !closed);
+        if (boxes == 0)
+            return;
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QTextDocument shown;
+        shown.setHtml(script.last().text);
+        QCOMPARE(shown.toPlainText(), connectorFailure + connector.errorText);
+        QVERIFY(ModeFixture::activeCase()->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name")).toQString().isEmpty());
+    }
+
+    // 4096: the client's number goes from the client database into the
+    // case's records (read by the number as a bound value), then the
+    // master-data comparison is offered; a changed case is refreshed.
+    void clientNumber_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<int>("comparisonAnswer");
+        QTest::addColumn<int>("connects");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("refreshed");
+        const QStringList both{"Aa_[M]\\Aa0001_\\aa1_Name", "Kont_[M]\\Stamm001_[0]\\st1_Name"};
+        QTest::newRow("no client") << 0 << both << 1 << 0 << "" << false;
+        QTest::newRow("no records") << 7 << QStringList() << 0 << 0 << "" << false;
+        QTest::newRow("no records, comparison changed") << 7 << QStringList() << 3 << 0 << "" << true;
+        QTest::newRow("both records, client row") << 7 << both << 0 << 1 << "M-0007" << false;
+        QTest::newRow("person record, no row") << 8 << QStringList(both.mid(0, 1)) << 0 << 1 << "" << false;
+        QTest::newRow("hostile number text") << 9 << QStringList(both.mid(1)) << 0 << 1 << "1 OR 1=1" << false;
+    }
+
+    void clientNumber()
+    {
+        QFETCH(int, number);
+        QFETCH(QStringList, records);
+        QFETCH(int, comparisonAnswer);
+        QFETCH(int, connects);
+        QFETCH(QString, written);
+        QFETCH(bool, refreshed);
+        MessageWindow window;
+        Steuer* steuer = ModeFixture::activeCase();
+        for (const QString& path : records)
+            steuer->setValue(path, DatenTyp("Muster"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mandanten"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE PersData (MandantNr INTEGER, aa1_Mandantennummer TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO PersData VALUES (7, 'M-0007'), (9, '1 OR 1=1')")));
+        QSqlDatabase stale;
+        GetMandantGlobal(1)->SetDBConnectMandant_Ptr(&stale);
+
+        int connected = 0;
+        bool releasedFirst = false;
+        QList<QVariantList> comparisons;
+        vn_mvSetLinkStandIn({nullptr, [&] { return number; },
+                             [&] {
+                                 ++connected;
+                                 releasedFirst = GetMandantGlobal(1)->GetDBConnectMandant_Ptr() == nullptr;
+                                 GetMandantGlobal(1)->SetDBConnectMandant_Ptr(&db);
+                             },
+                             [&](QWidget* parent, int direction, int mode, int* year) {
+                                 comparisons.append(QVariantList{parent == &window, direction, mode, *year});
+                                 return comparisonAnswer;
+                             }});
+        sendUpdate(window, 4096);
+        QCOMPARE(connected, connects);
+        QCOMPARE(releasedFirst, connects == 1);
+        const QList<QVariantList> offered{{true, 1, 1, 2018}};
+        QCOMPARE(comparisons, number == 0 ? QList<QVariantList>() : offered);
+        QCOMPARE(window.refreshes, refreshed ? QList<int>{1} : QList<int>());
+        const bool person = records.contains(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"));
+        const bool master = records.contains(QStringLiteral("Kont_[M]\\Stamm001_[0]\\st1_Name"));
+        QCOMPARE(steuer->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Mandantennummer")).toQString(),
+                 person ? written : QString());
+        QCOMPARE(steuer->getValue(QStringLiteral("Kont_[M]\\Stamm001_[0]\\st1_Mandantennummer")).toQString(),
+                 master ? written : QString());
+        GetMandantGlobal(-1);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("mandanten"));
+    }
+
+    void dialogClosedEvent()
+    {
+        MessageWindow window;
+        QCoreApplication::postEvent(&window, new vnCheckGuiAfterCloseEvent(1125, 3, true));
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(window.closedDialogs, (QList<QVariantList>{{1125, 3, true}}));
+    }
+
+    // Message 19 (the minimised window is restored): columns connector
+    // connected and locked, client management with no case open, the answer
+    // to the question; the result, the boxes and whether the window closed.
+    void queryOpen_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("clientManagement");
+        QTest::addColumn<bool>("noCase");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("closed");
+        const int yes = DialogButton::Yes;
+        const int no = DialogButton::No;
+        const QString question = "Steuerprogramm beenden?";
+        // clang-format off
+        QTest::newRow("neither") << false << false << false << false << -1 << 0 << QStringList() << false;
+        QTest::newRow("connector") << true << false << false << false << -1 << 0 << QStringList() << false;
+        QTest::newRow("locked, stay") << true << true << false << false << no << 1 << QStringList{question} << false;
+        QTest::newRow("locked, box closed") << true << true << false << false << -1 << 1 << QStringList{question}
+                                            << false;
+        QTest::newRow("locked, end") << true << true << false << false << yes << 0 << QStringList{question} << true;
+        QTest::newRow("client management, no case") << false << false << true << true << -1 << 1
+                                                    << QStringList{"Hinweis"} << false;
+        QTest::newRow("client management, a case") << false << false << true << false << -1 << 0 << QStringList()
+                                                   << false;
+        QTest::newRow("locked and no case, end") << true << true << true << true << yes << 1
+                                                 << QStringList{question, "Hinweis"} << true;
+        // clang-format on
+    }
+
+    void queryOpen()
+    {
+        QFETCH(bool, connected);
+        QFETCH(bool, locked);
+        QFETCH(bool, clientManagement);
+        QFETCH(bool, noCase);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, closed);
+        ModeFixture::startWith(clientManagement ? QStringList{"-mv=1"} : QStringList());
+        MessageWindow window;
+        window.show();
+        FakeConnector connector;
+        connector.connected = connected;
+        connector.locked = locked;
+        if (noCase)
+            window.setFlag(0x4000);
+        ScriptedUserInteraction script;
+        if (answer >= 0)
+            script.answerChoice(answer);
+        QCOMPARE(sendMessage(window, 19), result);
+        QStringList titles;
+        for (const KvoServices::TranscriptEntry& entry : script.transcript())
+            titles << entry.title;
+        QCOMPARE(titles, boxes);
+        if (boxes.contains(QStringLiteral("Hinweis")))
+            QVERIFY(script.last().text.startsWith(QStringLiteral("<b>Keine Datei geöffnet</b>")));
+        QCOMPARE(window.isVisible(), !closed);
+    }
+
+    // A 19 that comes while the question of another is open is refused; the
+    // counter is back at 0 afterwards, on every way out.
+    void queryOpenReentry()
+    {
+        MessageWindow window;
+        FakeConnector connector;
+        connector.locked = true;
+        {
+            NestingInteraction nesting(window);
+            QCOMPARE(sendMessage(window, 19), 1);
+            QCOMPARE(nesting.nested, QList<int>{1});
+        }
+        connector.connected = false;
+        QCOMPARE(sendMessage(window, 19), 0);
+    }
+
+    // Messages of the framework: columns message, wParam, lParam, viewer 1;
+    // the answer and what reached the form view.
+    void frameworkMessages_data()
+    {
+        QTest::addColumn<quint32>("message");
+        QTest::addColumn<quint32>("wParam");
+        QTest::addColumn<quint32>("lParam");
+        QTest::addColumn<bool>("formViewer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("36") << 36u << 0u << 0u << false << 0 << false;
+        QTest::newRow("key down, viewer 1") << 256u << 0x41u << 0x4000000u << true << 0 << true;
+        QTest::newRow("key up, viewer 1") << 257u << 0x1000004u << 0u << true << 0 << true;
+        QTest::newRow("key down, no viewer 1") << 256u << 0x41u << 0u << false << 0 << false;
+        QTest::newRow("screen saver") << 274u << 0xF140u << 0u << false << 0 << false;
+        QTest::newRow("screen saver, low bits") << 274u << 0xF141u << 0u << false << 0 << false;
+        QTest::newRow("other system command") << 274u << 0xF150u << 0u << false << 0 << false;
+    }
+
+    void frameworkMessages()
+    {
+        QFETCH(quint32, message);
+        QFETCH(quint32, wParam);
+        QFETCH(quint32, lParam);
+        QFETCH(bool, formViewer);
+        QFETCH(int, result);
+        QFETCH(bool, posted);
+        MessageWindow window;
+        MessageFixture::FormViewController controller;
+        controller.withFormViewer = formViewer;
+        window.useViewController(&controller);
+        QCOMPARE(sendMessage(window, message, wParam, lParam), result);
+        QCoreApplication::sendPostedEvents(&controller.formView);
+        const QList<QList<quint32>> forwarded{{message, wParam, lParam}};
+        QCOMPARE(controller.formView.received, posted ? forwarded : QList<QList<quint32>>());
+        if (message == 36)
+            QCOMPARE(window.minimumSize(), QSize(200, 200));
+    }
+
+    // Keys that reach the window and its first show come to dispatch.
+    void frameworkSources()
+    {
+        MessageWindow window;
+        MessageFixture::FormViewController controller;
+        controller.withFormViewer = true;
+        window.useViewController(&controller);
+        window.show();
+        QCOMPARE(window.minimumSize(), QSize(200, 200));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::ShiftModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        QCoreApplication::sendEvent(&window, &release);
+        QCoreApplication::sendPostedEvents(&controller.formView);
+        QCOMPARE(controller.formView.received,
+                 (QList<QList<quint32>>{{256u, quint32(Qt::Key_F5), quint32(Qt::ShiftModifier)},
+                                        {257u, quint32(Qt::Key_F5), quint32(Qt::ShiftModifier)}}));
+    }
+
+    // Restoring the minimised window asks dispatch (19) first; a refusal
+    // minimises it again.
+    void restoreAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("stay with the connector") << int(DialogButton::No) << true;
+        QTest::newRow("end the program") << int(DialogButton::Yes) << false;
+    }
+
+    void restoreAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, minimised);
+        MessageWindow window;
+        FakeConnector connector;
+        connector.locked = true;
+        window.showMinimized();
+        ScriptedUserInteraction script;
+        script.answerChoice(answer);
+        window.showNormal();
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(window.isMinimized(), minimised);
+    }
+
+    // The client-management message and the window's answers to other
+    // programs.
+    void registeredMessages_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<quint32>("wParam");
+        QTest::addColumn<quint32>("lParam");
+        QTest::addColumn<bool>("clientManagement");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("value"); // -1: no value; -2: the window id
+        QTest::newRow("forget the process") << "WM_VN_MV_MESSAGE" << 100u << 0u << false << 1 << -1;
+        QTest::newRow("open a process") << "WM_VN_MV_MESSAGE" << 100u << 4711u << false << 0 << -1;
+        QTest::newRow("client number") << "WM_VN_MV_MESSAGE" << 105u << 7u << false << 0 << -1;
+        QTest::newRow("window id") << "WM_VN_GET_OTHER_INSTANCE_HWND18" << 4711u << 0x1000u << false << 1 << -2;
+        QTest::newRow("connector mode, off") << "WM_VN_ISPLHCONNECTORMVMODE_MESSAGE" << 4711u << 0x1000u << false << 1
+                                             << 0;
+        QTest::newRow("connector mode, client management")
+            << "WM_VN_ISPLHCONNECTORMVMODE_MESSAGE" << 4711u << 0x1000u << true << 1 << 1;
+    }
+
+    void registeredMessages()
+    {
+        QFETCH(QString, name);
+        QFETCH(quint32, wParam);
+        QFETCH(quint32, lParam);
+        QFETCH(bool, clientManagement);
+        QFETCH(int, result);
+        QFETCH(int, value);
+        ModeFixture::startWith(clientManagement ? QStringList{"-mv=1"} : QStringList());
+        MessageWindow window;
+        vnEvent evt(&window, registered(name.toLatin1().constData()), wParam, lParam);
+        QCOMPARE(window.dispatch(&evt), result);
+        QCOMPARE(evt.hasReplyValue(), value != -1);
+        if (value == -2)
+            QCOMPARE(evt.replyValue(), std::uint32_t(window.winId()));
+        else if (value >= 0)
+            QCOMPARE(evt.replyValue(), std::uint32_t(value));
+    }
+
+    // The connector hands the program back: unlocked, the personal data
+    // exchanged and the client text sent; without a connector a notice.
+    void connectorForeground()
+    {
+        MessageWindow window;
+        FakeConnector connector;
+        QSignalSpy clientTexts(&window, &vnFhoMainWindow::signal_setMandantText);
+        ScriptedUserInteraction script;
+        QCOMPARE(sendMessage(window, registered("WM_PLH_SETFORGROUNDWINDOW18")), 1);
+        QCOMPARE(connector.unlocks, 1);
+        QVERIFY(!connector.updates.isEmpty());
+        QCOMPARE(connector.updates.first(), qMakePair(0, 0));
+        QVERIFY(!clientTexts.isEmpty());
+        QCOMPARE(clientTexts.first().first().toString(), QStringLiteral("Mitglied 42"));
+
+        connector.errorCode = 3;
+        QCOMPARE(sendMessage(window, registered("WM_PLH_SETFORGROUNDWINDOW18")), 0);
+        connector.connected = false;
+        QCOMPARE(sendMessage(window, registered("WM_PLH_SETFORGROUNDWINDOW18")), 0);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().text, QStringLiteral("Bitte beenden Sie zuerst das laufende Steuerprogramm."));
+    }
+
+    // Auto-save ticks (275): columns mode, planning mode, sample case; whether
+    // the auto-save file was written. The clock runs on either way.
+    void autoSaveTick_data()
+    {
+        QTest::addColumn<ulong>("mode");
+        QTest::addColumn<bool>("planning");
+        QTest::addColumn<bool>("sample");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("income tax") << 1ul << false << false << true;
+        QTest::newRow("planning mode") << 1ul << true << false << false;
+        QTest::newRow("sample case") << 1ul << false << true << false;
+        QTest::newRow("cash-basis profit") << 0x200ul << false << false << false;
+        QTest::newRow("vehicle logbook") << 0x4000000ul << false << false << false;
+        QTest::newRow("VAT return") << 0x80ul << false << false << true;
+        QTest::newRow("no mode") << 0ul << false << false << false;
+    }
+
+    void autoSaveTick()
+    {
+        QFETCH(ulong, mode);
+        QFETCH(bool, planning);
+        QFETCH(bool, sample);
+        QFETCH(bool, saved);
+        MessageWindow window;
+        KVO::Project::setCurrentModi(mode);
+        window.planning = planning;
+        if (sample)
+            ModeFixture::activeCase()->setProperty(QStringLiteral("Musterfall"), DatenTyp(true));
+        ModeFixture::activeCase()->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Muster"));
+        AutoSave::initAutoSave(3182);
+        AutoSave::autoSaveTime(QTime(0, 5));
+        AutoSave::autoSave(&window, -1);
+        AutoSave::tick();
+        QCOMPARE(QFile::exists(AutoSave::getAutoSaveName()), saved);
+        QVERIFY(AutoSave::isClockRunning());
+        QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
+    }
+
+    // A changed printer list comes as the settings change "devices".
+    void printersChanged()
+    {
+        MessageWindow window;
+        QStringList printers{"Laser"};
+        vnPrinterWatcher watcher([&] { return printers; });
+        QVERIFY(!watcher.check());
+        QVERIFY(!watcher.check());
+        printers << "Tinte";
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(watcher.check());
+        QCOMPARE(window.settingChanges, QStringList{"devices"});
+        QVERIFY(log.contains(QStringLiteral("vnPrinterList::updateInstance")));
+
+        vnEvent fonts(&window, 26u, 0u, 0u);
+        fonts.setStringValue(QStringLiteral("fonts"));
+        QCOMPARE(window.handleSettingChange(&fonts), 0);
+    }
+
+    void moduleCheck_data()
+    {
+        QTest::addColumn<ulong>("mode");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("income tax") << 1ul << "checkDelayLoadDlls: fkont18.dll ist geladen";
+        QTest::newRow("after the cash-basis profit") << 0x200ul << "";
+    }
+
+    void moduleCheck()
+    {
+        QFETCH(ulong, mode);
+        QFETCH(QString, logged);
+        MessageWindow window;
+        window.init(); // the banking plug-in loads the accounts module
+        KVO::Project::setCurrentModi(mode);
+        vn_setTestFlags(4);
+        KvoPlatformApi::LogCapture log;
+        window.checkDelayLoadDlls();
+        QCOMPARE(log.count(QStringLiteral("checkDelayLoadDlls:")), logged.isEmpty() ? 0 : 1);
+        if (!logged.isEmpty())
+            QVERIFY(log.contains(logged));
+    }
+
+    // The developer harness's least forms and the help search.
+    void harnessLeastForms()
+    {
+        MessageWindow window;
+        KvoPlatformApi::LogCapture log;
+        window.dllCheckTest(QStringLiteral("andere"));
+        QVERIFY(!log.contains(QStringLiteral("FenuHelp::find")));
+        window.dllCheckTest(QStringLiteral("dllchk"));
+        QVERIFY(log.contains(QStringLiteral("KVO::FenuHelp::find ist in dieser Ausbaustufe nicht verfügbar")));
+        QStringList cases;
+        QCOMPARE(window.runRegressionTests(cases, &window, nullptr, nullptr), 0);
+        QVERIFY(cases.isEmpty());
+        QCOMPARE(window.runAutoTest(nullptr), 0);
+        QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::runAutoTest ist in dieser Ausbaustufe")));
+        QCOMPARE(vn_mvGetMandantNr(), 0);
+        int year = 2018;
+        QCOMPARE(vn_mvShowImportDialog(&window, 1, 1, &year), 0);
+    }
+};
+
+FENU_TEST_MAIN(WindowMessagesTest)
+#include "tst_windowmessages.moc"
