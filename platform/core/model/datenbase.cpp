@@ -30,6 +30,12 @@ DatenPathSegment entrySegment(const QString& name, int number)
     return segment;
 }
 
+quint64 nextStamp()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
 std::vector<DatenBase::UpdateFunction>& updateFunctions()
 {
     static std::vector<DatenBase::UpdateFunction> functions;
@@ -38,10 +44,12 @@ std::vector<DatenBase::UpdateFunction>& updateFunctions()
 
 } // namespace
 
-DatenBase::DatenBase() = default;
+DatenBase::DatenBase() : m_stamp(nextStamp())
+{
+}
 
 DatenBase::DatenBase(const DatenPathSegment& segment, DatenBase* parent)
-    : m_segment(segment), m_parent(parent)
+    : m_segment(segment), m_parent(parent), m_stamp(0)
 {
 }
 
@@ -215,9 +223,13 @@ bool DatenBase::isEmpty(bool deep, bool) const
 
 int DatenBase::listEntryCount(const QString& name) const
 {
+    // The highest number: an entry that held nothing was not saved, so a
+    // loaded list may have gaps; the entries after a gap still count.
     int count = 0;
-    while (child(entrySegment(name, count + 1)))
-        ++count;
+    for (const auto& c : m_children) {
+        if (c->m_segment.indexKind == DatenPathSegment::ListEntry && c->m_segment.name == name)
+            count = std::max(count, c->m_segment.index);
+    }
     return count;
 }
 
@@ -238,10 +250,12 @@ bool DatenBase::removeListEntry(const QString& name, int number)
     const int count = listEntryCount(name);
     if (number < 1 || number > count)
         return false;
-    DatenBase* removed = child(entrySegment(name, number));
-    removeChildren([removed](const DatenBase* c) { return c == removed; });
+    if (DatenBase* removed = child(entrySegment(name, number)))
+        removeChildren([removed](const DatenBase* c) { return c == removed; });
     for (int later = number + 1; later <= count; ++later) {
         DatenBase* entry = child(entrySegment(name, later));
+        if (!entry)
+            continue;
         m_childBySegment.remove(entry->m_segment);
         entry->m_segment.index = later - 1;
         m_childBySegment.insert(entry->m_segment, entry);
@@ -333,7 +347,9 @@ int DatenBase::SichernNoetig() const
 
 void DatenBase::SetSichernNoetig()
 {
-    ++GetRootPtr()->m_changes;
+    DatenBase* root = GetRootPtr();
+    ++root->m_changes;
+    root->m_stamp = nextStamp();
 }
 
 void DatenBase::ClearSichernNoetig()

@@ -31,8 +31,7 @@ struct RecordSchema;
 // entered as the schema's start value of that field, in the field's type.
 //
 // Lists the user fills are records of one name numbered from 1
-// ("Ki0001_{1}", "Ki0001_{2}", ...); the list operations keep the numbers
-// without gaps.
+// ("Ki0001_{1}", "Ki0001_{2}", ...).
 class DatenBase : public Varlist
 {
 public:
@@ -110,9 +109,11 @@ public:
     void release();
 
     // List entries named name below this record ("Ki0001_" gives the entries
-    // "Ki0001_{1}" ...): their number, the entry (null when missing), a new
-    // entry at the end, and removing one, after which the later entries move
-    // up by one. Removing marks the case as changed.
+    // "Ki0001_{1}" ...): their number (the highest entry number: an entry
+    // that held nothing is not saved, so a loaded list may have gaps), the
+    // entry (null when missing), a new entry at the end, and removing one,
+    // after which the later entries move up by one. Removing marks the case
+    // as changed.
     int listEntryCount(const QString& name) const;
     DatenBase* listEntry(const QString& name, int number) const;
     DatenBase* appendListEntry(const QString& name);
@@ -131,6 +132,10 @@ public:
     int SichernNoetig() const;
     void SetSichernNoetig();
     void ClearSichernNoetig();
+    // A number that differs for every state of every case tree: a new tree
+    // and every change get a new one (a save or load does not reuse it).
+    // Objects built from the values compare it to know when to rebuild.
+    quint64 changeStamp() const { return GetRootPtr()->m_stamp; }
 
     // One line per value, "<path> = <type letter>:<stored text>", in tree order.
     void dump(QStringList* lines) const;
@@ -159,4 +164,5 @@ private:
     // as the record.
     QHash<QString, std::shared_ptr<Variable>> m_variables;
     int m_changes = 0;
+    quint64 m_stamp;
 };

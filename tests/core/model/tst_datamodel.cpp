@@ -229,14 +229,21 @@ private slots:
     // their type; values outside the schema keep what they hold.
     void schemaGivesTypesAndStartValues()
     {
+        const auto field = [](const char* name, DatenTyp::Typ typ, const DatenTyp& start) {
+            FieldSchema made;
+            made.name = QLatin1String(name);
+            made.typ = typ;
+            made.startValue = start;
+            return made;
+        };
         RecordSchema person;
         person.className = QStringLiteral("Aa0001_");
-        person.fields.insert(QStringLiteral("aa1_Geburtsdatum"), {QStringLiteral("aa1_Geburtsdatum"), DatenTyp::Date, DatenTyp::ofType(DatenTyp::Date)});
-        FieldSchema art{QStringLiteral("aa1_Veranlagungsart"), DatenTyp::Int, DatenTyp(2)};
-        person.fields.insert(art.name, art);
-        FieldSchema etin{QStringLiteral("aa_Abgabe_ETin"), DatenTyp::Text, DatenTyp::ofType(DatenTyp::Text), 2};
-        FieldSchema number{QStringLiteral("ad31_Steuernummer"), DatenTyp::Text, DatenTyp::ofType(DatenTyp::Text), 0,
-                           {QStringLiteral("Beide"), QStringLiteral("Frau")}};
+        person.fields.insert(QStringLiteral("aa1_Geburtsdatum"), field("aa1_Geburtsdatum", DatenTyp::Date, DatenTyp::ofType(DatenTyp::Date)));
+        person.fields.insert(QStringLiteral("aa1_Veranlagungsart"), field("aa1_Veranlagungsart", DatenTyp::Int, DatenTyp(2)));
+        FieldSchema etin = field("aa_Abgabe_ETin", DatenTyp::Text, DatenTyp::ofType(DatenTyp::Text));
+        etin.arraySize = 2;
+        FieldSchema number = field("ad31_Steuernummer", DatenTyp::Text, DatenTyp::ofType(DatenTyp::Text));
+        number.subValues = QStringList{QStringLiteral("Beide"), QStringLiteral("Frau")};
         RecordSchema group;
         group.className = QStringLiteral("Aa_");
         group.fields.insert(etin.name, etin);
