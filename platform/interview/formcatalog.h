@@ -36,6 +36,10 @@ struct FieldDef
     QStringList subValues;
     // Format check beyond the type: "idnr", "iban", "bic", "plz"; empty for none.
     QString check;
+    // For a postcode field (check "plz"): the fields of its town and state,
+    // filled from the postcode table while they are empty.
+    QString townField;
+    QString stateField;
     // Allowed range of a number: both empty for none.
     QString minimum;
     QString maximum;

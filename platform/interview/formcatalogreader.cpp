@@ -249,7 +249,8 @@ void FormCatalogReader::readField(const Statement& statement)
     QString unknown;
     const QStringList known = {QStringLiteral("choices"), QStringLiteral("default"), QStringLiteral("array"),
                                QStringLiteral("sub"), QStringLiteral("check"), QStringLiteral("min"), QStringLiteral("max"),
-                               QStringLiteral("hint"), QStringLiteral("visible"), QStringLiteral("enabled")};
+                               QStringLiteral("hint"), QStringLiteral("visible"), QStringLiteral("enabled"),
+                               QStringLiteral("town"), QStringLiteral("state")};
     QSet<QString> flags = statement.flags;
     const bool derived = flags.remove(QStringLiteral("derived"));
     if (!onlyKnownAttributes(statement.attributes, known, &unknown) || !flags.isEmpty()) {
@@ -265,6 +266,8 @@ void FormCatalogReader::readField(const Statement& statement)
     field.minimum = statement.attributes.value(QStringLiteral("min"));
     field.maximum = statement.attributes.value(QStringLiteral("max"));
     field.hint = statement.attributes.value(QStringLiteral("hint"));
+    field.townField = statement.attributes.value(QStringLiteral("town"));
+    field.stateField = statement.attributes.value(QStringLiteral("state"));
     field.visibleIf = statement.attributes.value(QStringLiteral("visible"));
     field.enabledIf = statement.attributes.value(QStringLiteral("enabled"));
     const auto where = [&](const QString& text) { error(statement.file, statement.line, QStringLiteral("field %1: %2").arg(field.name, text)); };
@@ -287,6 +290,8 @@ void FormCatalogReader::readField(const Statement& statement)
     const QString sub = statement.attributes.value(QStringLiteral("sub"));
     if (!sub.isEmpty())
         field.subValues = sub.split(QChar(','));
+    if ((!field.townField.isEmpty() || !field.stateField.isEmpty()) && field.check != QLatin1String("plz"))
+        where(QStringLiteral("town und state gehören zu check=plz"));
     if (!field.check.isEmpty() && !QStringList({QStringLiteral("idnr"), QStringLiteral("iban"), QStringLiteral("bic"), QStringLiteral("plz")}).contains(field.check))
         where(QStringLiteral("unbekannte Prüfung \"%1\"").arg(field.check));
 
@@ -436,6 +441,14 @@ void FormCatalogReader::readFormItem(const Statement& statement)
 void FormCatalogReader::finish(FormCatalog* catalog)
 {
     catalog->index();
+    for (const auto& record : catalog->m_records) {
+        for (const FieldDef& field : record->fields) {
+            for (const QString& other : {field.townField, field.stateField}) {
+                if (!other.isEmpty() && !record->field(other))
+                    error(record->file, field.line, QStringLiteral("field %1: unbekanntes Feld %2").arg(field.name, other));
+            }
+        }
+    }
     for (const auto& form : catalog->m_forms) {
         const auto where = [&](int line, const QString& text) { error(form->file, line, QStringLiteral("form %1: %2").arg(form->dlgPath, text)); };
         const RecordDef* record = catalog->record(form->recordPath);

@@ -35,6 +35,8 @@
 //   array=<n>            an array value: name[0] .. name[n-1]
 //   sub=<a>,<b>...       sub-values: name.a, name.b ...
 //   check=idnr|iban|bic|plz   format check of the entry
+//   town=<field> state=<field>  with check=plz: the record's fields of the
+//                        town and state, filled from the postcode while empty
 //   min=<n> max=<n>      allowed range of a number
 //   hint="<text>"        help text shown below the field
 //   visible="<script>" enabled="<script>"   conditions run on the record

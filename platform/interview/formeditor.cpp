@@ -8,6 +8,7 @@
 #include "core/script/parsestruct.h"
 #include "core/script/vnexecute.h"
 #include "interview/fieldcheck.h"
+#include "interview/postleitzahl.h"
 
 // Answers get() of an entered field with the entry, so that conditions
 // follow the user's entries before they are stored.
@@ -79,11 +80,36 @@ QString FormEditor::text(const QString& name) const
 
 void FormEditor::setText(const QString& name, const QString& text)
 {
-    if (!field(name))
+    const FieldDef* def = field(name);
+    if (!def)
         return;
     m_entries.insert(name, text);
     m_hints.remove(name);
+    proposeFromPostcode(*def, text);
     emit changed();
+}
+
+void FormEditor::proposeFromPostcode(const FieldDef& postcodeField, const QString& postcode)
+{
+    if (postcodeField.check != QLatin1String("plz") || !FieldCheck::isValidPostcode(postcode))
+        return;
+    QString town;
+    QString country;
+    bundeslandTYPE state = KEINBUNDESLAND;
+    if (!GetOrtUndLandFromPostleitzahl(postcode, town, country, state, nullptr, nullptr, nullptr))
+        return;
+    QStringList filled;
+    if (!postcodeField.townField.isEmpty() && text(postcodeField.townField).trimmed().isEmpty()) {
+        m_entries.insert(postcodeField.townField, town);
+        filled.append(postcodeField.townField);
+    }
+    const QString shownState = text(postcodeField.stateField);
+    if (!postcodeField.stateField.isEmpty() && (shownState.isEmpty() || shownState.toInt() == KEINBUNDESLAND)) {
+        m_entries.insert(postcodeField.stateField, QString::number(state));
+        filled.append(postcodeField.stateField);
+    }
+    if (!filled.isEmpty())
+        emit proposed(filled);
 }
 
 bool FormEditor::checkEntry(const QString& name)

@@ -37,7 +37,8 @@ public:
     const FieldDef* field(const QString& name) const;
     // The field's text as shown: the entry, else the stored value.
     QString text(const QString& name) const;
-    // An entry of the user; it replaces an earlier one.
+    // An entry of the user; it replaces an earlier one. A valid postcode
+    // proposes its town and state where their fields are still empty.
     void setText(const QString& name, const QString& text);
     // Entries that differ from the stored values.
     bool hasChanged() const;
@@ -68,10 +69,14 @@ public:
 signals:
     // Entries, hints or stored values changed.
     void changed();
+    // The editor itself entered values for these fields (the town and state
+    // of a postcode).
+    void proposed(const QStringList& names);
 
 private:
     class EntryFunctions;
     bool condition(const QString& script) const;
+    void proposeFromPostcode(const FieldDef& postcodeField, const QString& postcode);
 
     FormBinding m_binding;
     ProjektIndex m_slot;

@@ -48,6 +48,14 @@ vnFormView::vnFormView(FormEditor* editor, QObject* dialog, QWidget* parent)
         addItem(item);
     m_layout->addStretch();
     connect(editor, &FormEditor::changed, this, &vnFormView::refreshState);
+    connect(editor, &FormEditor::proposed, this, [this](const QStringList& names) {
+        m_showing = true;
+        for (const Row& row : m_rows) {
+            if (names.contains(row.name))
+                showText(row);
+        }
+        m_showing = false;
+    });
     refresh();
 }
 
@@ -91,10 +99,7 @@ void vnFormView::addItem(const FormItem& item)
         auto* heading = new QLabel(expand(item.text, parseStruct::DecoPlain), this);
         heading->setTextFormat(Qt::PlainText);
         heading->setObjectName(QStringLiteral("formSection"));
-        QFont font = heading->font();
-        font.setBold(true);
-        font.setPointSizeF(font.pointSizeF() * 1.1);
-        heading->setFont(font);
+        heading->setStyleSheet(QStringLiteral("font-size: 11pt; font-weight: 600;"));
         heading->setContentsMargins(0, 8, 0, 2);
         m_layout->addWidget(heading);
         m_grid = nullptr;

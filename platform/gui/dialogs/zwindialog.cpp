@@ -43,10 +43,7 @@ void zWinDialog::buildForm(const FormBinding& binding)
     auto* title = new QLabel(vn_replaceMacroText(binding.form->title, context.get()), this);
     title->setObjectName(QStringLiteral("formTitle"));
     title->setTextFormat(Qt::PlainText);
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    title->setFont(font);
+    title->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 600;"));
 
     auto* header = new QHBoxLayout();
     header->addWidget(title);
