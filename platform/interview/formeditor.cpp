@@ -1,5 +1,6 @@
 #include "interview/formeditor.h"
 
+#include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "core/macro/macrotext.h"
 #include "core/model/datenbase.h"
@@ -42,7 +43,7 @@ private:
 };
 
 FormEditor::FormEditor(const FormBinding& binding, ProjektIndex slot, QObject* parent)
-    : QObject(parent), m_binding(binding), m_slot(slot),
+    : QObject(parent), m_binding(binding), m_slot(slot), m_case(GetSteuerPtr(slot)),
       m_recordDef(FormCatalog::instance().record(binding.recordPath)),
       m_entryFunctions(std::make_unique<EntryFunctions>(this))
 {
@@ -53,6 +54,11 @@ FormEditor::~FormEditor() = default;
 DatenBase* FormEditor::root() const
 {
     return GetSteuerPtr(m_slot);
+}
+
+bool FormEditor::onOwnCase() const
+{
+    return root() && root() == m_case;
 }
 
 DatenBase* FormEditor::record(bool create) const
@@ -173,7 +179,7 @@ bool FormEditor::isEnabled(const QString& name) const
 bool FormEditor::store()
 {
     DatenBase* caseRoot = root();
-    if (!caseRoot)
+    if (!caseRoot || !onOwnCase())
         return false;
     QHash<QString, DatenTyp> values;
     m_hints.clear();
@@ -200,6 +206,22 @@ bool FormEditor::store()
     caseRoot->UpdateAll();
     emit changed();
     return true;
+}
+
+void FormEditor::storePassingEntries()
+{
+    if (m_entries.isEmpty() || !onOwnCase())
+        return;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const FieldCheck::Result checked = FieldCheck::check(*field(it.key()), it.value());
+        if (checked.ok) {
+            ++it;
+            continue;
+        }
+        vn_logWarning(QStringLiteral("Formular %1: Eingabe in %2 nicht übernommen: %3").arg(m_binding.dlgPath, it.key(), checked.hint));
+        it = m_entries.erase(it);
+    }
+    store();
 }
 
 void FormEditor::revert()

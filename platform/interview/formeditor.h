@@ -58,6 +58,10 @@ public:
     // case is marked as changed when a value changed), brings the case's
     // dependants up to date (DatenBase::UpdateAll) and answers true.
     bool store();
+    // When the form closes without storing: stores the entries that pass
+    // their checks, so that closing never loses them; the others are
+    // dropped (logged). Nothing when the slot holds another case by now.
+    void storePassingEntries();
     // Drops the entries and hints.
     void revert();
 
@@ -78,8 +82,12 @@ private:
     bool condition(const QString& script) const;
     void proposeFromPostcode(const FieldDef& postcodeField, const QString& postcode);
 
+    // True while the slot holds the case the form was opened on.
+    bool onOwnCase() const;
+
     FormBinding m_binding;
     ProjektIndex m_slot;
+    const void* m_case;
     const RecordDef* m_recordDef;
     QHash<QString, QString> m_entries;
     QHash<QString, QString> m_hints;

@@ -22,7 +22,7 @@ vnFormListView::vnFormListView(FormEditor* editor, const FormItem& list, const Q
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->setMinimumHeight(fontMetrics().height() * 8);
     auto* add = new QPushButton(QStringLiteral("Hinzufügen"), this);
     add->setObjectName(QStringLiteral("listAdd"));

@@ -67,6 +67,11 @@ QString vnFormView::expand(const QString& text, int deco) const
     return vn_replaceMacroText(text, context.get());
 }
 
+int vnFormView::labelWidth() const
+{
+    return fontMetrics().averageCharWidth() * 36;
+}
+
 QLabel* vnFormView::makeHtmlLabel()
 {
     auto* label = new QLabel(this);
@@ -85,7 +90,7 @@ QGridLayout* vnFormView::currentGrid()
         m_grid = new QGridLayout();
         m_grid->setHorizontalSpacing(16);
         m_grid->setVerticalSpacing(4);
-        m_grid->setColumnMinimumWidth(0, fontMetrics().averageCharWidth() * 34);
+        m_grid->setColumnMinimumWidth(0, labelWidth());
         m_grid->setColumnStretch(1, 1);
         m_layout->addLayout(m_grid);
     }
@@ -99,7 +104,6 @@ void vnFormView::addItem(const FormItem& item)
         auto* heading = new QLabel(expand(item.text, parseStruct::DecoPlain), this);
         heading->setTextFormat(Qt::PlainText);
         heading->setObjectName(QStringLiteral("formSection"));
-        heading->setStyleSheet(QStringLiteral("font-size: 11pt; font-weight: 600;"));
         heading->setContentsMargins(0, 8, 0, 2);
         m_layout->addWidget(heading);
         m_grid = nullptr;
@@ -157,6 +161,8 @@ void vnFormView::addRow(const FormItem& item)
     row.label = new QLabel(expand(item.label.isEmpty() ? row.field->caption : item.label, parseStruct::DecoPlain), this);
     row.label->setTextFormat(Qt::PlainText);
     row.label->setWordWrap(true);
+    // One width in every section, so that the entries line up.
+    row.label->setFixedWidth(labelWidth());
     row.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row.container = new QWidget(this);
     auto* box = new QHBoxLayout(row.container);
@@ -165,20 +171,27 @@ void vnFormView::addRow(const FormItem& item)
     row.entry->setObjectName(item.name);
     row.label->setBuddy(row.entry);
     box->addWidget(row.entry);
-    if (row.field->typ == DatenTyp::Amount)
-        box->addWidget(new QLabel(QStringLiteral("€"), row.container));
+    // The unit or the form of the entry beside it.
+    const QString unit = row.field->typ == DatenTyp::Amount ? QStringLiteral("€")
+                         : row.field->typ == DatenTyp::Date && !row.field->derived ? QStringLiteral("TT.MM.JJJJ")
+                                                                                   : QString();
+    if (!unit.isEmpty()) {
+        auto* unitLabel = new QLabel(unit, row.container);
+        unitLabel->setObjectName(QStringLiteral("fieldUnit"));
+        box->addWidget(unitLabel);
+    }
     box->addStretch();
     row.note = new QLabel(expand(row.field->hint, parseStruct::DecoPlain), this);
     row.note->setTextFormat(Qt::PlainText);
     row.note->setWordWrap(true);
     row.note->setObjectName(QStringLiteral("fieldNote"));
-    row.note->setStyleSheet(QStringLiteral("color: #555555;"));
+
     row.note->setVisible(!row.field->hint.isEmpty());
     row.hint = new QLabel(this);
     row.hint->setTextFormat(Qt::PlainText);
     row.hint->setWordWrap(true);
     row.hint->setObjectName(QStringLiteral("fieldHint"));
-    row.hint->setStyleSheet(QStringLiteral("color: #b00020; font-weight: 600;"));
+
     row.hint->hide();
     grid->addWidget(row.label, line, 0);
     grid->addWidget(row.container, line, 1);
@@ -193,7 +206,9 @@ QWidget* vnFormView::makeEntry(Row& row)
     const QString name = row.name;
     if (!field.choices.isEmpty() && !field.derived) {
         auto* box = new QComboBox(this);
-        box->addItem(QString(), QString());
+        // Without a start value the field may stay unanswered.
+        if (field.startText.isEmpty())
+            box->addItem(QString(), QString());
         for (const auto& choice : field.choices)
             box->addItem(choice.second, choice.first);
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -224,13 +239,9 @@ QWidget* vnFormView::makeEntry(Row& row)
     if (field.typ == DatenTyp::Amount || field.typ == DatenTyp::Double || field.typ == DatenTyp::Int
         || field.typ == DatenTyp::Unsigned)
         line->setAlignment(Qt::AlignRight);
-    if (field.typ == DatenTyp::Date)
-        line->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    else if (field.typ == DatenTyp::Amount)
-        line->setPlaceholderText(QStringLiteral("0,00"));
     if (field.derived) {
         line->setReadOnly(true);
-        line->setStyleSheet(QStringLiteral("background: #eeeeee;"));
+
         line->setToolTip(QStringLiteral("Wird bei der Steuerberechnung ermittelt."));
     }
     connect(line, &QLineEdit::textEdited, this, [this, name](const QString& text) { m_editor->setText(name, text); });

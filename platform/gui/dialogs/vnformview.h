@@ -58,6 +58,7 @@ private:
     void showText(const Row& row);
     QString expand(const QString& text, int deco) const;
     QLabel* makeHtmlLabel();
+    int labelWidth() const;
 
     FormEditor* m_editor;
     QPointer<QObject> m_dialog;

@@ -40,10 +40,11 @@ zWinDialog::~zWinDialog() = default;
 void zWinDialog::buildForm(const FormBinding& binding)
 {
     auto context = m_editor->makeContext(parseStruct::DecoPlain, this);
-    auto* title = new QLabel(vn_replaceMacroText(binding.form->title, context.get()), this);
+    // "{n}" in a title is the number of the list entry.
+    const QString titleText = QString(binding.form->title).replace(QLatin1String("{n}"), QString::number(binding.entry));
+    auto* title = new QLabel(vn_replaceMacroText(titleText, context.get()), this);
     title->setObjectName(QStringLiteral("formTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 600;"));
 
     auto* header = new QHBoxLayout();
     header->addWidget(title);
@@ -53,6 +54,7 @@ void zWinDialog::buildForm(const FormBinding& binding)
         // The same form for the other person: the switch stores first.
         m_personSwitch = new QComboBox(this);
         m_personSwitch->setObjectName(QStringLiteral("personSwitch"));
+        m_personSwitch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         for (int index : {0, 1}) {
             const Person* person = persons->getPerson(index);
             QString name = person ? QStringLiteral("%1 %2").arg(person->getVorname(), person->getNachname()).trimmed() : QString();
@@ -71,7 +73,9 @@ void zWinDialog::buildForm(const FormBinding& binding)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setObjectName(QStringLiteral("formScroll"));
     auto* page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("formPage"));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 12, 0);
     pageLayout->addWidget(m_view);
@@ -79,13 +83,16 @@ void zWinDialog::buildForm(const FormBinding& binding)
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("formStatus"));
-    m_status->setStyleSheet(QStringLiteral("color: #b00020; font-weight: 600;"));
     m_status->setWordWrap(true);
     auto* revert = new QPushButton(QStringLiteral("Zurücksetzen"), this);
     revert->setObjectName(QStringLiteral("formRevert"));
     auto* store = new QPushButton(QStringLiteral("Übernehmen"), this);
     store->setObjectName(QStringLiteral("formStore"));
     store->setDefault(true);
+    connect(m_editor, &FormEditor::changed, this, [this]() {
+        if (!m_editor->hasHints())
+            m_status->clear();
+    });
     connect(revert, &QPushButton::clicked, this, &zWinDialog::setControlsToDefault);
     connect(store, &QPushButton::clicked, this, &zWinDialog::storeData);
     auto* footer = new QHBoxLayout();
@@ -170,6 +177,12 @@ void zWinDialog::callWindowHook(const char* hook)
 
 void zWinDialog::closeEvent(QCloseEvent* event)
 {
+    // Closed without storing (the window stack closes all dialogs): what
+    // passes its checks is kept.
+    if (m_editor && m_editor->hasChanged()) {
+        m_editor->storePassingEntries();
+        callWindowHook("checkAfterDataSaved");
+    }
     if (!m_closeReported) {
         m_closeReported = true;
         callWindowHook("checkGuiAfterClose");

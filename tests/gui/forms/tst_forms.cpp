@@ -205,6 +205,27 @@ private slots:
         QVERIFY(open(QStringLiteral("AA[M]\\KI0000")));
     }
 
+    // Closed without storing (all dialogs of the case close), the form keeps
+    // what passes its checks; a form of a case that is gone writes nothing.
+    void closingKeepsWhatPasses()
+    {
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QTest::keyClicks(line(dialog, "aa1_Vorname"), QStringLiteral("Max"));
+        QTest::keyClicks(line(dialog, "aa1_Geburtsdatum"), QStringLiteral("31.02.1980"));
+        KvoPlatformApi::LogCapture log;
+        GetFensterStack(1)->KillAll();
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        QCOMPARE(steuer->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname")), DatenTyp("Max"));
+        QVERIFY(steuer->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum")).isEmptyValue());
+        QVERIFY(log.contains(QStringLiteral("Eingabe in aa1_Geburtsdatum nicht übernommen")));
+
+        dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QTest::keyClicks(line(dialog, "aa1_Titel"), QStringLiteral("Dr."));
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        GetFensterStack(1)->KillAll();
+        QVERIFY(GetSteuerPtr(ProjektIndex::activeIndex())->allValues().isEmpty());
+    }
+
     // Children: added through the list, each with its own form, removed
     // after a question.
     void childrenList()
