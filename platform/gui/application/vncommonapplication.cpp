@@ -6,6 +6,7 @@
 #include "core/params/hortelparameter.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/style/vnstyle.h"
+#include "interview/formcatalog.h"
 #include "services/context/appcontext.h"
 #include "services/dialog/dialoghelper.h"
 
@@ -51,6 +52,9 @@ vnCommonApplication::~vnCommonApplication() = default;
 int vnCommonApplication::main()
 {
     HortelParameter::init(arguments());
+    // The form catalogue gives the records of every case their fields and
+    // types, before the first case is made or loaded.
+    FormCatalog::instance();
     setUpProgramMode();
     initAllLocal();
     if (m_terminal) {
