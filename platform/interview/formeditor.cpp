@@ -179,8 +179,15 @@ bool FormEditor::isEnabled(const QString& name) const
 bool FormEditor::store()
 {
     DatenBase* caseRoot = root();
-    if (!caseRoot || !onOwnCase())
-        return false;
+    if (!onOwnCase()) {
+        // The case the form was opened on is gone: its entries have no
+        // place any more.
+        if (!m_entries.isEmpty())
+            vn_logWarning(QStringLiteral("Formular %1: Eingaben verworfen, der Fall ist nicht mehr geöffnet").arg(m_binding.dlgPath));
+        m_entries.clear();
+        m_hints.clear();
+        return true;
+    }
     QHash<QString, DatenTyp> values;
     m_hints.clear();
     for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
@@ -210,7 +217,7 @@ bool FormEditor::store()
 
 void FormEditor::storePassingEntries()
 {
-    if (m_entries.isEmpty() || !onOwnCase())
+    if (m_entries.isEmpty())
         return;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const FieldCheck::Result checked = FieldCheck::check(*field(it.key()), it.value());

@@ -56,11 +56,12 @@ public:
     // Checks every entry; with a failed check nothing is stored, the hints
     // say why and the answer is false. Otherwise stores the entries (the
     // case is marked as changed when a value changed), brings the case's
-    // dependants up to date (DatenBase::UpdateAll) and answers true.
+    // dependants up to date (DatenBase::UpdateAll) and answers true. When
+    // the slot holds another case by now, the entries are dropped (logged).
     bool store();
     // When the form closes without storing: stores the entries that pass
     // their checks, so that closing never loses them; the others are
-    // dropped (logged). Nothing when the slot holds another case by now.
+    // dropped (logged).
     void storePassingEntries();
     // Drops the entries and hints.
     void revert();
