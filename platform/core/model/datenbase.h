@@ -74,6 +74,9 @@ public:
     // The case slot of the case this record belongs to; an invalid index for
     // a tree outside the case slots.
     virtual ProjektIndex GetProjektIndex() const;
+    // Whether the record belongs to the data of a case in a case slot (a
+    // "SteuerDatenBase"), not to a detached tree (a wizard's, a test's).
+    bool isSteuerDatenBase() const { return GetProjektIndex().isValid(); }
     // The schema of this record (null when none), and its class name.
     const RecordSchema* schema() const;
     QString className() const;

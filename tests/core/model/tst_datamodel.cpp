@@ -264,6 +264,8 @@ private slots:
 
         DatenBase* record = root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"), true);
         QCOMPARE(record->className(), QStringLiteral("Aa0001_"));
+        // A detached tree belongs to no case slot.
+        QVERIFY(!record->isSteuerDatenBase());
         QVERIFY(root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"), "Aa0001_", false, true, false, false));
         QVERIFY(!root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"), "Aa0006_", false, true, false, false));
         // From a record, fromRoot reads the path from the case root.

@@ -327,6 +327,8 @@ private slots:
         zWinDialog* form = open(QStringLiteral("AA[M]\\AA0001"));
         QCOMPARE(GetFensterStack(1)->GetEditTop(), form);
         QCOMPARE(form->GetEditDatenPtr()->GetPath(), QStringLiteral("Aa_[M]\\Aa0001_"));
+        QVERIFY(form->GetEditDatenPtr()->isSteuerDatenBase());
+        QCOMPARE(GetSteuerPtr(ProjektIndex::activeIndex())->Aa(), form->GetEditDatenPtr()->GetParentPtr());
         QCOMPARE(form->dialogVariante(), DialogVariante(0));
     }
 };
