@@ -11,14 +11,21 @@
 
 namespace {
 
-// The handlers by function id; an id without one is not handled.
-const QHash<int, AssiUserHandler>& handlers()
+// The handlers by function id, filled before main by the families'
+// registrations; an id without one is not handled.
+QHash<int, AssiUserHandler>& handlers()
 {
-    static const QHash<int, AssiUserHandler> table;
+    static QHash<int, AssiUserHandler> table;
     return table;
 }
 
 } // namespace
+
+AssiUserHandlerRegistration::AssiUserHandlerRegistration(std::initializer_list<int> ids, AssiUserHandler handler)
+{
+    for (int id : ids)
+        handlers().insert(id, handler);
+}
 
 AssiUserParserfunction::~AssiUserParserfunction() = default;
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class parseStruct;
 
 // The program's script functions, registered once with the script engine
@@ -36,3 +38,10 @@ struct AssiUserCall
 };
 // A handler of one function or group of synonyms; it always handles the call.
 using AssiUserHandler = void (*)(AssiUserCall& call);
+
+// Registers the handler of a family's functions by id before main runs:
+//   const AssiUserHandlerRegistration s_persons{{25, 26}, isStpflVeranlagung};
+struct AssiUserHandlerRegistration
+{
+    AssiUserHandlerRegistration(std::initializer_list<int> ids, AssiUserHandler handler);
+};

@@ -1,3 +1,5 @@
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
 #include "core/script/vnexecute.h"
 #include "core/unittest/scratchcaseunittest.h"
 
@@ -14,6 +16,9 @@ private:
     void runOnScratchCase() override
     {
         checkScript(QStringLiteral("set(Aa_[M]\\Aa0001_\\aa1_Geburtsdatum,%1)").arg(QStringLiteral("23.11.1956")), false);
+        logCheck(QStringLiteral("UpdateAll"));
+        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+            steuer->UpdateAll();
         checkScript(QStringLiteral("getPN(getStpflGeburtsdatum)==23.11.1956"), true);
         checkScript(QStringLiteral("getPN(0,getGebdat)==23.11.1956"), true);
         // Only run: its result does not count.

@@ -158,8 +158,8 @@ private slots:
     void unwrittenCallbacksKeepTheirText()
     {
         KvoPlatformApi::LogCapture log;
-        QCOMPARE(vn_replaceMacroText(QStringLiteral("$PERSON(0) und $GETKONT(X)")), QStringLiteral("$PERSON(0) und $GETKONT(X)"));
-        QVERIFY(log.contains(QStringLiteral("$PERSON wird nicht behandelt")));
+        QCOMPARE(vn_replaceMacroText(QStringLiteral("$GETSTEUER(0) und $GETKONT(X)")), QStringLiteral("$GETSTEUER(0) und $GETKONT(X)"));
+        QVERIFY(log.contains(QStringLiteral("$GETSTEUER wird nicht behandelt")));
         QVERIFY(log.contains(QStringLiteral("$GETKONT wird nicht behandelt")));
     }
 

@@ -20,7 +20,12 @@ public:
     Steuer(quint32 programMode, int taxYear);
 
     // The slot that holds this case (invalid until it is put into one).
-    ProjektIndex GetProjektIndex() const { return m_index; }
+    ProjektIndex GetProjektIndex() const override { return m_index; }
+
+    // The record group of the persons' data ("Aa_[M]": the taxpayer's and
+    // the spouse's personal records and the values of both); null while
+    // nobody entered any.
+    DatenBase* Aa() { return GetDB(QStringLiteral("Aa_[M]")); }
 
     quint32 programMode() const { return m_programMode; }
     void setProgramMode(quint32 mode) { m_programMode = mode; }

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-MandantGlobal* GetMandantGlobal(int use)
+MandantGlobal* GetMandantGlobal(int which)
 {
     static std::unique_ptr<MandantGlobal> state;
-    if (use < 0) {
+    if (which == -1) {
         state.reset();
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "core/model/datenbase.h"
 
 #include "base/log/vnlog.h"
+#include "core/model/recordschema.h"
 
 #include <algorithm>
 
@@ -20,12 +21,35 @@ QString joined(const QString& prefix, const QString& name)
     return prefix.isEmpty() ? name : prefix + vnPath::separator() + name;
 }
 
+DatenPathSegment entrySegment(const QString& name, int number)
+{
+    DatenPathSegment segment;
+    segment.name = name;
+    segment.indexKind = DatenPathSegment::ListEntry;
+    segment.index = number;
+    return segment;
+}
+
+quint64 nextStamp()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+std::vector<DatenBase::UpdateFunction>& updateFunctions()
+{
+    static std::vector<DatenBase::UpdateFunction> functions;
+    return functions;
+}
+
 } // namespace
 
-DatenBase::DatenBase() = default;
+DatenBase::DatenBase() : m_stamp(nextStamp())
+{
+}
 
 DatenBase::DatenBase(const DatenPathSegment& segment, DatenBase* parent)
-    : m_segment(segment), m_parent(parent)
+    : m_segment(segment), m_parent(parent), m_stamp(0)
 {
 }
 
@@ -121,13 +145,135 @@ DatenBase* DatenBase::GetDB(const vnPath& path, bool create)
     return node;
 }
 
+DatenBase* DatenBase::GetDB(const QString& path, bool create, bool fromRoot, bool, bool)
+{
+    return (fromRoot ? GetRootPtr() : this)->GetDB(path, create);
+}
+
+DatenBase* DatenBase::GetDB(const QString& path, const char* requiredClass, bool create, bool fromRoot, bool a, bool b)
+{
+    DatenBase* record = GetDB(path, create, fromRoot, a, b);
+    if (record && requiredClass && record->className() != QLatin1String(requiredClass))
+        return nullptr;
+    return record;
+}
+
+ProjektIndex DatenBase::GetProjektIndex() const
+{
+    return m_parent ? GetRootPtr()->GetProjektIndex() : ProjektIndex();
+}
+
+const RecordSchema* DatenBase::schema() const
+{
+    return m_parent ? RecordSchemas::find(vnPath(GetPath())) : nullptr;
+}
+
+QString DatenBase::className() const
+{
+    const RecordSchema* own = schema();
+    return own ? own->className : QString();
+}
+
+DatenTyp DatenBase::startValue(const vnPath& path) const
+{
+    const QString own = GetPath();
+    const vnPath full(own.isEmpty() ? path.toString() : own + vnPath::separator() + path.toString());
+    const FieldSchema* field = RecordSchemas::findField(full);
+    return field ? field->startValue : DatenTyp();
+}
+
 DatenTyp DatenBase::getValue(const QString& path) const
 {
     const vnPath parsed = parsedOrLogged(path);
     if (!parsed.isValid())
         return DatenTyp();
     const DatenBase* record = findRecord(parsed, parsed.count() - 1);
-    return record ? record->m_values.value(parsed.last().toString()) : DatenTyp();
+    if (record) {
+        const auto it = record->m_values.constFind(parsed.last().toString());
+        if (it != record->m_values.constEnd())
+            return *it;
+    }
+    return startValue(parsed);
+}
+
+Variable* DatenBase::getVar(const QString& name, const QString& sub, bool create)
+{
+    const QString valueName = sub.isEmpty() ? name : name + QChar('.') + sub;
+    if (const auto known = m_variables.constFind(valueName); known != m_variables.constEnd())
+        return known->get();
+    QString error;
+    const vnPath path = vnPath::parse(valueName, &error);
+    if (!path.isValid() || path.count() != 1)
+        return nullptr;
+    const RecordSchema* own = schema();
+    const FieldSchema* field = own ? own->field(path.last()) : nullptr;
+    if (!create && !field && !m_values.contains(valueName))
+        return nullptr;
+    auto variable = std::make_shared<Variable>(this, valueName, field);
+    m_variables.insert(valueName, variable);
+    return variable.get();
+}
+
+bool DatenBase::isEmpty(bool deep, bool) const
+{
+    if (deep)
+        return isAllEmpty();
+    return std::all_of(m_values.begin(), m_values.end(), [](const DatenTyp& value) { return value.isEmptyValue(); });
+}
+
+int DatenBase::listEntryCount(const QString& name) const
+{
+    // The highest number: an entry that held nothing was not saved, so a
+    // loaded list may have gaps; the entries after a gap still count.
+    int count = 0;
+    for (const auto& c : m_children) {
+        if (c->m_segment.indexKind == DatenPathSegment::ListEntry && c->m_segment.name == name)
+            count = std::max(count, c->m_segment.index);
+    }
+    return count;
+}
+
+DatenBase* DatenBase::listEntry(const QString& name, int number) const
+{
+    return number >= 1 ? child(entrySegment(name, number)) : nullptr;
+}
+
+DatenBase* DatenBase::appendListEntry(const QString& name)
+{
+    DatenBase* entry = addChild(entrySegment(name, listEntryCount(name) + 1));
+    SetSichernNoetig();
+    return entry;
+}
+
+bool DatenBase::removeListEntry(const QString& name, int number)
+{
+    const int count = listEntryCount(name);
+    if (number < 1 || number > count)
+        return false;
+    if (DatenBase* removed = child(entrySegment(name, number)))
+        removeChildren([removed](const DatenBase* c) { return c == removed; });
+    for (int later = number + 1; later <= count; ++later) {
+        DatenBase* entry = child(entrySegment(name, later));
+        if (!entry)
+            continue;
+        m_childBySegment.remove(entry->m_segment);
+        entry->m_segment.index = later - 1;
+        m_childBySegment.insert(entry->m_segment, entry);
+    }
+    SetSichernNoetig();
+    return true;
+}
+
+void DatenBase::UpdateAll()
+{
+    DatenBase* root = GetRootPtr();
+    for (const UpdateFunction& function : updateFunctions())
+        function(root);
+}
+
+void DatenBase::addUpdateFunction(const UpdateFunction& function)
+{
+    updateFunctions().push_back(function);
 }
 
 bool DatenBase::setValue(const QString& path, const DatenTyp& value)
@@ -201,7 +347,9 @@ int DatenBase::SichernNoetig() const
 
 void DatenBase::SetSichernNoetig()
 {
-    ++GetRootPtr()->m_changes;
+    DatenBase* root = GetRootPtr();
+    ++root->m_changes;
+    root->m_stamp = nextStamp();
 }
 
 void DatenBase::ClearSichernNoetig()
@@ -214,3 +362,31 @@ void DatenBase::dump(QStringList* lines) const
     for (const Entry& entry : allValues())
         lines->append(QStringLiteral("%1 = %2:%3").arg(entry.path, QChar(entry.value.getTyp()), entry.value.toStorageText()));
 }
+
+Variable::Variable(DatenBase* record, const QString& name, const FieldSchema* schema)
+    : m_record(record), m_name(name), m_schema(schema)
+{
+}
+
+DatenTyp Variable::getDatenTyp() const
+{
+    return m_record->getValue(m_name);
+}
+
+bool Variable::DatenTypFromString(const QString& text, const QString& format)
+{
+    DatenTyp value = getDatenTyp();
+    if (!value.DatenTypFromString(text, format))
+        return false;
+    m_record->setValue(m_name, value);
+    return true;
+}
+
+void Variable::SetValue(const DatenTyp& value)
+{
+    DatenTyp typed = getDatenTyp();
+    typed.SetValue(value);
+    m_record->setValue(m_name, typed);
+}
+
+Varlist::~Varlist() = default;

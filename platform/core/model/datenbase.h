@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/case/projektindex.h"
 #include "core/data/datentyp.h"
+#include "core/model/varlist.h"
 #include "core/model/vnpath.h"
 
 #include <QHash>
@@ -8,8 +10,11 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+struct RecordSchema;
 
 // A record of the case data: a tree node named by one data-path segment
 // ("Aa_[M]", "Aa0001_", "ElsterBDSListe_[0]") that holds named values
@@ -21,7 +26,13 @@
 // The root of the tree counts changes of values (SichernNoetig); every
 // record reports to it. Records are owned by their parent; the tree lives on
 // the GUI thread.
-class DatenBase
+//
+// A record whose path has a schema (RecordSchemas) reads a value nobody
+// entered as the schema's start value of that field, in the field's type.
+//
+// Lists the user fills are records of one name numbered from 1
+// ("Ki0001_{1}", "Ki0001_{2}", ...).
+class DatenBase : public Varlist
 {
 public:
     struct Entry
@@ -32,7 +43,7 @@ public:
 
     // A root (or a detached record) without a name.
     DatenBase();
-    virtual ~DatenBase();
+    ~DatenBase() override;
     DatenBase(const DatenBase&) = delete;
     DatenBase& operator=(const DatenBase&) = delete;
 
@@ -44,6 +55,7 @@ public:
     int getLevel() const;
     // The data path of this record from below the root; empty for the root.
     QString GetPath() const;
+    QString GetPath(int) const { return GetPath(); }
     QList<DatenBase*> children() const;
 
     // The record at a path relative to this one; with create, missing records
@@ -51,9 +63,33 @@ public:
     // (logged as a warning).
     DatenBase* GetDB(const QString& path, bool create = false);
     DatenBase* GetDB(const vnPath& path, bool create = false);
+    // The same with the flags callers pass: fromRoot reads the path from
+    // the root of this record's tree (the case), otherwise from this record;
+    // the last two are kept for callers and not used.
+    DatenBase* GetDB(const QString& path, bool create, bool fromRoot, bool, bool);
+    // As above; a record class (requiredClass, may be null) must match the
+    // class of the record's schema, else the answer is null.
+    DatenBase* GetDB(const QString& path, const char* requiredClass, bool create, bool fromRoot, bool, bool);
 
-    // The value at a path relative to this record; a generic empty value when
-    // there is none or the path is malformed.
+    // The case slot of the case this record belongs to; an invalid index for
+    // a tree outside the case slots.
+    virtual ProjektIndex GetProjektIndex() const;
+    // Whether the record belongs to the data of a case in a case slot (a
+    // "SteuerDatenBase"), not to a detached tree (a wizard's, a test's).
+    bool isSteuerDatenBase() const { return GetProjektIndex().isValid(); }
+    // The schema of this record (null when none), and its class name.
+    const RecordSchema* schema() const;
+    QString className() const;
+
+    // Varlist: the values of this record by name.
+    Variable* getVar(const QString& name, const QString& sub, bool create) override;
+    bool IstLeerAll() const override { return isAllEmpty(); }
+    // deep: this record and everything below; otherwise its own values only.
+    bool isEmpty(bool deep, bool) const;
+
+    // The value at a path relative to this record; the schema's start value
+    // when nothing is stored there (a generic empty value without a schema),
+    // and a generic empty value when the path is malformed.
     DatenTyp getValue(const QString& path) const;
     // Stores the value (type and content) at the path, making the records on
     // the way. A real change marks the case as changed. False (nothing stored)
@@ -75,11 +111,34 @@ public:
     // stays with whoever made it.
     void release();
 
+    // List entries named name below this record ("Ki0001_" gives the entries
+    // "Ki0001_{1}" ...): their number (the highest entry number: an entry
+    // that held nothing is not saved, so a loaded list may have gaps), the
+    // entry (null when missing), a new entry at the end, and removing one,
+    // after which the later entries move up by one. Removing marks the case
+    // as changed.
+    int listEntryCount(const QString& name) const;
+    DatenBase* listEntry(const QString& name, int number) const;
+    DatenBase* appendListEntry(const QString& name);
+    bool removeListEntry(const QString& name, int number);
+
+    // Brings what depends on the values of the case up to date (the person
+    // list, computed values): runs the update functions of the case's tree.
+    virtual void UpdateAll();
+    // Update functions run by UpdateAll on the root of a tree (the interview
+    // library adds the person list, the computation its own).
+    using UpdateFunction = std::function<void(DatenBase* root)>;
+    static void addUpdateFunction(const UpdateFunction& function);
+
     // Unsaved changes of the case this record belongs to (kept by the root):
     // nonzero after a change until the case is saved or loaded.
     int SichernNoetig() const;
     void SetSichernNoetig();
     void ClearSichernNoetig();
+    // A number that differs for every state of every case tree: a new tree
+    // and every change get a new one (a save or load does not reuse it).
+    // Objects built from the values compare it to know when to rebuild.
+    quint64 changeStamp() const { return GetRootPtr()->m_stamp; }
 
     // One line per value, "<path> = <type letter>:<stored text>", in tree order.
     void dump(QStringList* lines) const;
@@ -88,6 +147,8 @@ private:
     explicit DatenBase(const DatenPathSegment& segment, DatenBase* parent);
 
     const DatenBase* findRecord(const vnPath& path, int segmentCount) const;
+    // The value read for a field nobody entered: the schema's start value.
+    DatenTyp startValue(const vnPath& path) const;
     DatenBase* child(const DatenPathSegment& segment) const;
     DatenBase* addChild(const DatenPathSegment& segment);
     // Drops the children the predicate picks, keeping the order of the rest.
@@ -102,5 +163,9 @@ private:
     std::vector<std::unique_ptr<DatenBase>> m_children;
     QHash<DatenPathSegment, DatenBase*> m_childBySegment;
     QMap<QString, DatenTyp> m_values;
+    // Variables handed out by getVar, by value name; they stay valid as long
+    // as the record.
+    QHash<QString, std::shared_ptr<Variable>> m_variables;
     int m_changes = 0;
+    quint64 m_stamp;
 };

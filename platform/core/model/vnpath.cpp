@@ -74,6 +74,15 @@ private:
         return {};
     }
 
+    bool readName(QString* name)
+    {
+        const int start = m_pos;
+        while (!atEnd() && isNameChar(peek()))
+            ++m_pos;
+        *name = m_text.mid(start, m_pos - start);
+        return true;
+    }
+
     bool readSegment(DatenPathSegment* segment)
     {
         if (!isNameStart(peek())) {
@@ -81,28 +90,44 @@ private:
                                                : QStringLiteral("a name must begin with a letter or \"_\", not \"%1\"").arg(peek()));
             return false;
         }
-        const int start = m_pos;
-        while (!atEnd() && isNameChar(peek()))
+        readName(&segment->name);
+        if (peek() == QChar('.')) {
             ++m_pos;
-        segment->name = m_text.mid(start, m_pos - start);
-        while (!atEnd() && (peek() == QChar('[') || peek() == QChar('('))) {
+            if (!isNameStart(peek())) {
+                fail(QStringLiteral("a sub-value must begin with a letter or \"_\""));
+                return false;
+            }
+            readName(&segment->subValue);
+        }
+        while (!atEnd() && (peek() == QChar('[') || peek() == QChar('(') || peek() == QChar('{'))) {
             if (!readSelector(segment))
                 return false;
         }
+        if (!segment->subValue.isEmpty() && !atEnd() && peek() == vnPath::separator()) {
+            fail(QStringLiteral("only a value may have a sub-value (\"%1.%2\")").arg(segment->name, segment->subValue));
+            return false;
+        }
         return true;
+    }
+
+    static QChar closing(QChar open)
+    {
+        return open == QChar('[') ? QChar(']') : open == QChar('(') ? QChar(')') : QChar('}');
     }
 
     bool readSelector(DatenPathSegment* segment)
     {
         const QChar open = peek();
-        const QChar close = open == QChar('[') ? QChar(']') : QChar(')');
-        const int closing = m_text.indexOf(close, m_pos + 1);
-        if (closing < 0) {
+        const int closingAt = m_text.indexOf(closing(open), m_pos + 1);
+        if (closingAt < 0) {
             fail(QStringLiteral("\"%1\" is not closed").arg(open));
             return false;
         }
-        const QString inner = m_text.mid(m_pos + 1, closing - m_pos - 1);
-        if (segment->hasIndex()) {
+        const QString inner = m_text.mid(m_pos + 1, closingAt - m_pos - 1);
+        // Only a row may follow a bracket index ("Bds003_[1](1)").
+        const bool rowAfterIndex = segment->indexKind == DatenPathSegment::BracketIndex && segment->row < 0
+                                   && open == QChar('(');
+        if (segment->hasIndex() && !rowAfterIndex) {
             fail(QStringLiteral("nothing may follow the index of \"%1\"").arg(segment->name));
             return false;
         }
@@ -125,10 +150,21 @@ private:
                 fail(QStringLiteral("index \"%1\" is not a number from 0 to 999999999").arg(inner));
                 return false;
             }
-            segment->index = inner.toInt();
-            segment->indexKind = open == QChar('[') ? DatenPathSegment::BracketIndex : DatenPathSegment::ParenIndex;
+            const int number = inner.toInt();
+            if (open == QChar('{') && number < 1) {
+                fail(QStringLiteral("list entries are counted from 1, not \"%1\"").arg(inner));
+                return false;
+            }
+            if (rowAfterIndex) {
+                segment->row = number;
+            } else {
+                segment->index = number;
+                segment->indexKind = open == QChar('[') ? DatenPathSegment::BracketIndex
+                                     : open == QChar('(') ? DatenPathSegment::ParenIndex
+                                                          : DatenPathSegment::ListEntry;
+            }
         }
-        m_pos = closing + 1;
+        m_pos = closingAt + 1;
         return true;
     }
 
@@ -139,27 +175,47 @@ private:
 
 } // namespace
 
+namespace {
+
+QString segmentText(const DatenPathSegment& segment, bool genericEntries)
+{
+    QString text = segment.name;
+    if (!segment.subValue.isEmpty())
+        text += QChar('.') + segment.subValue;
+    if (segment.besitzer != BesitzerKeiner)
+        text += QStringLiteral("[%1]").arg(ownerLetter(segment.besitzer));
+    switch (segment.indexKind) {
+    case DatenPathSegment::BracketIndex:
+        text += QStringLiteral("[%1]").arg(segment.index);
+        if (segment.row >= 0)
+            text += QStringLiteral("(%1)").arg(segment.row);
+        break;
+    case DatenPathSegment::ParenIndex: text += QStringLiteral("(%1)").arg(segment.index); break;
+    case DatenPathSegment::ListEntry:
+        text += genericEntries ? QStringLiteral("{n}") : QStringLiteral("{%1}").arg(segment.index);
+        break;
+    case DatenPathSegment::NoIndex: break;
+    }
+    return text;
+}
+
+} // namespace
+
 QString DatenPathSegment::toString() const
 {
-    QString text = name;
-    if (besitzer != BesitzerKeiner)
-        text += QStringLiteral("[%1]").arg(ownerLetter(besitzer));
-    if (indexKind == BracketIndex)
-        text += QStringLiteral("[%1]").arg(index);
-    else if (indexKind == ParenIndex)
-        text += QStringLiteral("(%1)").arg(index);
-    return text;
+    return segmentText(*this, false);
 }
 
 bool DatenPathSegment::operator==(const DatenPathSegment& other) const
 {
-    return name == other.name && besitzer == other.besitzer && indexKind == other.indexKind && index == other.index;
+    return name == other.name && subValue == other.subValue && besitzer == other.besitzer
+           && indexKind == other.indexKind && index == other.index && row == other.row;
 }
 
 uint qHash(const DatenPathSegment& segment, uint seed)
 {
-    return qHash(segment.name, seed) ^ (uint(segment.besitzer) << 24) ^ (uint(segment.indexKind) << 28)
-           ^ qHash(segment.index, seed);
+    return qHash(segment.name, seed) ^ qHash(segment.subValue, seed) ^ (uint(segment.besitzer) << 24)
+           ^ (uint(segment.indexKind) << 28) ^ qHash(segment.index, seed) ^ (uint(segment.row) << 16);
 }
 
 vnPath::vnPath(const QString& text)
@@ -191,6 +247,14 @@ QString vnPath::toString() const
     QStringList parts;
     for (const DatenPathSegment& segment : m_segments)
         parts.append(segment.toString());
+    return parts.join(separator());
+}
+
+QString vnPath::genericText() const
+{
+    QStringList parts;
+    for (const DatenPathSegment& segment : m_segments)
+        parts.append(segmentText(segment, true));
     return parts.join(separator());
 }
 

@@ -6,16 +6,23 @@
 #include <QVector>
 
 // One step of a data path: a name, optionally followed by an owner selector
-// ([M], [F] or [B]) and then optionally by an index, either in brackets ([0],
-// the n-th record of that name) or in parentheses ((1), a row of a list).
+// ([M], [F] or [B]) and then optionally by an index: in brackets ([0], the
+// n-th record of that name, or the n-th element of an array value), in
+// parentheses ((1), a row of a list), in brackets followed by a row ([1](1))
+// or in braces ({1}, the n-th entry of a list the user fills, counted from 1).
+// The name of a value may carry a sub-value after a dot
+// ("ad31_Steuernummer.Beide": the part of a value that belongs to both
+// persons, to the man or to the woman).
 struct DatenPathSegment
 {
-    enum IndexKind : char { NoIndex, BracketIndex, ParenIndex };
+    enum IndexKind : char { NoIndex, BracketIndex, ParenIndex, ListEntry };
 
     QString name;
+    QString subValue;  // without the dot; empty when none
     BesitzerType besitzer = BesitzerKeiner;
     IndexKind indexKind = NoIndex;
     int index = -1;
+    int row = -1;  // the row in parentheses after a bracket index
 
     bool hasIndex() const { return indexKind != NoIndex; }
     QString toString() const;
@@ -29,7 +36,10 @@ uint qHash(const DatenPathSegment& segment, uint seed = 0);
 // segments separated by a backslash (paths are identifiers, not file paths).
 // Grammar of a segment:
 //   name      = (letter | "_") { letter | digit | "_" }
-//   segment   = name [ "[" ("M"|"F"|"B") "]" ] [ "[" digits "]" | "(" digits ")" ]
+//   segment   = name [ "." name ] [ "[" ("M"|"F"|"B") "]" ]
+//               [ "[" digits "]" [ "(" digits ")" ] | "(" digits ")" | "{" digits "}" ]
+// A sub-value (".name") may only stand in the last segment; a list entry
+// number is at least 1.
 // A malformed text gives an invalid path whose errorString() says what is
 // wrong and where (1-based character position).
 class vnPath
@@ -57,6 +67,10 @@ public:
     bool containsName(const QString& name) const;
     // Whether the leading segments equal those of prefix.
     bool startsWith(const vnPath& prefix) const;
+    // The path with every list entry number replaced by n ("{n}" stays as
+    // text in toString for the catalogue's patterns); used to find the
+    // definition of a record in a list.
+    QString genericText() const;
 
     bool operator==(const vnPath& other) const { return m_segments == other.m_segments && m_error == other.m_error; }
     bool operator!=(const vnPath& other) const { return !(*this == other); }

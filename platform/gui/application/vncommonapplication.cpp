@@ -9,6 +9,7 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnstyle.h"
+#include "interview/formcatalog.h"
 #include "peerlink/peerinstance.h"
 #include "peerlink/peerlinkserver.h"
 #include "services/context/appcontext.h"
@@ -74,6 +75,9 @@ int vnCommonApplication::main()
     HortelParameter::init(arguments());
     if (!m_terminal && forwardToRunningInstance())
         return m_exitStatus;
+    // The form catalogue gives the records of every case their fields and
+    // types, before the first case is made or loaded.
+    FormCatalog::instance();
     setUpProgramMode();
     initAllLocal();
     if (m_terminal) {

@@ -22,6 +22,16 @@ zWinDialog* Verwaltung::GetTop() const
     return m_dialogs.isEmpty() ? nullptr : m_dialogs.last().data();
 }
 
+zWinDialog* Verwaltung::GetEditTop() const
+{
+    prune();
+    for (auto it = m_dialogs.crbegin(); it != m_dialogs.crend(); ++it) {
+        if (it->data()->GetEditDatenPtr())
+            return it->data();
+    }
+    return nullptr;
+}
+
 int Verwaltung::count() const
 {
     prune();

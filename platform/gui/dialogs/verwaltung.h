@@ -14,10 +14,14 @@ public:
     void push(zWinDialog* dialog);
     // The top dialog; null when none is open.
     zWinDialog* GetTop() const;
+    // The topmost dialog that edits data of the case (a form with a
+    // record); null when there is none.
+    zWinDialog* GetEditTop() const;
     int count() const;
 
-    // Lets the top dialog take over its input; false when it refuses (the
-    // caller then drops what it was about to do). True without a dialog.
+    // Lets the top dialog take over its input (zWinDialog::saveInput);
+    // false when it refuses (the caller then drops what it was about to
+    // do). True without a dialog.
     // The four flags are kept for callers and not used.
     bool saveTop(bool = false, bool = false, bool = false, bool = false);
     // Closes every dialog of the stack, top first, without asking.

@@ -1,9 +1,116 @@
 #include "gui/dialogs/zwindialog.h"
 
+#include "base/log/vnlog.h"
+#include "core/macro/macrotext.h"
+#include "core/model/datenbase.h"
+#include "core/script/parsestruct.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/dialogs/vnformview.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "interview/formeditor.h"
+#include "interview/personenlist.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
 zWinDialog::zWinDialog(const QString& dlgPath, int childId, QWidget* parent)
     : QWidget(parent), m_dlgPath(dlgPath), m_childId(childId)
 {
     setObjectName(QStringLiteral("zWinDialog"));
+}
+
+zWinDialog::zWinDialog(const FormBinding& binding, ProjektIndex slot, QWidget* parent)
+    : QWidget(parent), m_dlgPath(binding.dlgPath), m_childId(binding.form->childId), m_owner(binding.owner),
+      m_variant(binding.form->variant), m_editor(new FormEditor(binding, slot, this))
+{
+    setObjectName(QStringLiteral("zWinDialog"));
+    buildForm(binding);
+}
+
+zWinDialog::~zWinDialog() = default;
+
+void zWinDialog::buildForm(const FormBinding& binding)
+{
+    auto context = m_editor->makeContext(parseStruct::DecoPlain, this);
+    // "{n}" in a title is the number of the list entry.
+    const QString titleText = QString(binding.form->title).replace(QLatin1String("{n}"), QString::number(binding.entry));
+    auto* title = new QLabel(vn_replaceMacroText(titleText, context.get()), this);
+    title->setObjectName(QStringLiteral("formTitle"));
+    title->setTextFormat(Qt::PlainText);
+
+    auto* header = new QHBoxLayout();
+    header->addWidget(title);
+    header->addStretch();
+    PersonenList* persons = PN(m_editor->slot(), 0);
+    if (binding.form->isPerPerson() && persons->beideEintragenFuerAbgabe()) {
+        // The same form for the other person: the switch stores first.
+        m_personSwitch = new QComboBox(this);
+        m_personSwitch->setObjectName(QStringLiteral("personSwitch"));
+        m_personSwitch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        for (int index : {0, 1}) {
+            const Person* person = persons->getPerson(index);
+            QString name = person ? QStringLiteral("%1 %2").arg(person->getVorname(), person->getNachname()).trimmed() : QString();
+            if (name.isEmpty())
+                name = index == 0 ? QStringLiteral("Steuerpflichtiger") : QStringLiteral("Ehegatte / Lebenspartner");
+            m_personSwitch->addItem(name);
+        }
+        m_personSwitch->setCurrentIndex(m_owner == BesitzerFrau ? 1 : 0);
+        connect(m_personSwitch, QOverload<int>::of(&QComboBox::activated), this, &zWinDialog::switchPerson);
+        auto* label = new QLabel(QStringLiteral("Angaben für:"), this);
+        header->addWidget(label);
+        header->addWidget(m_personSwitch);
+    }
+
+    m_view = new vnFormView(m_editor, this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    auto* page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("formPage"));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 12, 0);
+    pageLayout->addWidget(m_view);
+    scroll->setWidget(page);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("formStatus"));
+    m_status->setWordWrap(true);
+    auto* revert = new QPushButton(QStringLiteral("Zurücksetzen"), this);
+    revert->setObjectName(QStringLiteral("formRevert"));
+    auto* store = new QPushButton(QStringLiteral("Übernehmen"), this);
+    store->setObjectName(QStringLiteral("formStore"));
+    store->setDefault(true);
+    connect(m_editor, &FormEditor::changed, this, [this]() {
+        if (!m_editor->hasHints())
+            m_status->clear();
+    });
+    connect(revert, &QPushButton::clicked, this, &zWinDialog::setControlsToDefault);
+    connect(store, &QPushButton::clicked, this, &zWinDialog::storeData);
+    auto* footer = new QHBoxLayout();
+    footer->addWidget(m_status, 1);
+    footer->addWidget(revert);
+    footer->addWidget(store);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 18, 24, 12);
+    layout->setSpacing(12);
+    layout->addLayout(header);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(footer);
+}
+
+DatenBase* zWinDialog::GetEditDatenPtr() const
+{
+    return m_editor && !m_editor->binding().recordPath.isEmpty() ? m_editor->record(true) : nullptr;
 }
 
 int zWinDialog::command(vnCommandEvt*)
@@ -13,5 +120,85 @@ int zWinDialog::command(vnCommandEvt*)
 
 bool zWinDialog::saveInput()
 {
+    return storeData();
+}
+
+bool zWinDialog::storeData()
+{
+    if (!m_editor)
+        return true;
+    const bool changed = m_editor->hasChanged();
+    if (!m_editor->store()) {
+        m_status->setText(QStringLiteral("Bitte prüfen Sie die markierten Eingaben; es wurde nichts übernommen."));
+        return false;
+    }
+    m_status->clear();
+    m_view->refresh();
+    if (changed) {
+        emit dataStored();
+        callWindowHook("checkAfterDataSaved");
+    }
+    return true;
+}
+
+bool zWinDialog::hasChanged() const
+{
+    return m_editor && m_editor->hasChanged();
+}
+
+void zWinDialog::setControlsToDefault()
+{
+    if (!m_editor)
+        return;
+    m_editor->revert();
+    m_status->clear();
+    m_view->refresh();
+}
+
+void zWinDialog::switchPerson(int index)
+{
+    const BesitzerType wanted = index == 1 ? BesitzerFrau : BesitzerMann;
+    if (wanted == m_owner)
+        return;
+    const QString other = FormCatalog::dialogPathFor(m_editor->form(), wanted, m_editor->binding().entry);
+    if (!storeData() || !vn_openCatalogForm(other))
+        m_personSwitch->setCurrentIndex(m_owner == BesitzerFrau ? 1 : 0);
+}
+
+void zWinDialog::callWindowHook(const char* hook)
+{
+    QWidget* window = vnCommonApplication::commonMainWidget();
+    if (!window || window->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(
+                       QStringLiteral("%1(zWinDialog*)").arg(QLatin1String(hook)).toLatin1().constData()))
+                       < 0)
+        return;
+    QMetaObject::invokeMethod(window, hook, Qt::DirectConnection, Q_ARG(zWinDialog*, this));
+}
+
+void zWinDialog::closeEvent(QCloseEvent* event)
+{
+    // Closed without storing (the window stack closes all dialogs): what
+    // passes its checks is kept.
+    if (m_editor && m_editor->hasChanged()) {
+        m_editor->storePassingEntries();
+        callWindowHook("checkAfterDataSaved");
+    }
+    if (!m_closeReported) {
+        m_closeReported = true;
+        callWindowHook("checkGuiAfterClose");
+    }
+    QWidget::closeEvent(event);
+}
+
+bool vn_openCatalogForm(const QString& dlgPath)
+{
+    const FormBinding binding = FormCatalog::instance().bind(dlgPath);
+    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    if (!binding.isValid() || !factory) {
+        vn_logWarning(QStringLiteral("Kein Formular zum Pfad \"%1\"").arg(dlgPath));
+        return false;
+    }
+    // Later: the dialog that asks may be the one replaced.
+    QTimer::singleShot(0, factory, [factory, path = binding.dlgPath]() { factory->openDialogByDlgPath(path); });
     return true;
 }

@@ -1,32 +1,99 @@
 #pragma once
 
+#include "core/case/projektindex.h"
 #include "core/flags/vnstatusflags.h"
+#include "core/model/besitzertype.h"
+#include "interview/dialogvariante.h"
+#include "interview/formcatalog.h"
 
+#include <QPointer>
 #include <QWidget>
 
+class DatenBase;
+class FormEditor;
+class QLabel;
+class QComboBox;
 class vnCommandEvt;
+class vnFormView;
 
 // An input dialog of the framework: one form of a case, addressed by its
 // dialog path ("AA[M]\AA0001"). While it is open it is on the window stack of
 // its case slot.
+//
+// A dialog of the form catalogue builds itself from the form definition:
+// title, the person switch of forms kept per person, sections of fields,
+// lists with add and remove, HTML summaries and links to other forms
+// (vnFormView). The user's entries reach the case when the dialog stores
+// (storeData: the "Übernehmen" button, saveTop before another dialog or a
+// save, the person switch); an entry that fails its check keeps the dialog
+// open with a hint at the field and stores nothing. After storing the
+// dialog calls the main window's checkAfterDataSaved, when it closes its
+// checkGuiAfterClose (both by name, when the window has them).
 class zWinDialog : public QWidget, public vnStatusFlags
 {
     Q_OBJECT
+    Q_PROPERTY(int besitzer READ besitzerCode)
 
 public:
+    // A dialog without a form definition (a page).
     zWinDialog(const QString& dlgPath, int childId, QWidget* parent = nullptr);
+    // The dialog of a catalogue form bound to a case slot.
+    zWinDialog(const FormBinding& binding, ProjektIndex slot, QWidget* parent = nullptr);
+    ~zWinDialog() override;
 
     QString getDlgPath() const { return m_dlgPath; }
     // The kind of dialog; its meaning belongs to the dialog's builder.
     int childId() const { return m_childId; }
+    // Whose data the dialog shows (BesitzerMann for pages).
+    BesitzerType getBesitzer() const { return m_owner; }
+    int besitzerCode() const { return int(m_owner); }
+    DialogVariante dialogVariante() const { return DialogVariante(m_variant); }
+    // The record the dialog edits (made when it does not exist yet); null
+    // for pages and without a case.
+    DatenBase* GetEditDatenPtr() const;
+    // The form's editing model; null for pages.
+    FormEditor* editor() const { return m_editor; }
+    vnFormView* formView() const { return m_view; }
 
     // Dialog-level commands; 0 = not handled.
     virtual int command(vnCommandEvt* evt);
     // Takes the user's input over into the case; false when the input is not
     // acceptable and the dialog must stay open.
     virtual bool saveInput();
+    // Stores the entries (see the class comment); false with hints when an
+    // entry fails its check.
+    bool storeData();
+    // Entries not stored yet.
+    bool hasChanged() const;
+    bool controlHasChanged() const { return hasChanged(); }
+    // Drops the entries and shows the case's values again.
+    void setControlsToDefault();
+
+signals:
+    // The dialog stored its entries into the case.
+    void dataStored();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildForm(const FormBinding& binding);
+    void switchPerson(int index);
+    void callWindowHook(const char* hook);
+
     QString m_dlgPath;
     int m_childId;
+    BesitzerType m_owner = BesitzerMann;
+    int m_variant = 0;
+    FormEditor* m_editor = nullptr;
+    vnFormView* m_view = nullptr;
+    QComboBox* m_personSwitch = nullptr;
+    QLabel* m_status = nullptr;
+    bool m_closeReported = false;
 };
+
+// Opens a form of the catalogue in the work area in place of the open
+// dialog, after letting that one store (refused: nothing happens). Links
+// ("vndlg://"), lists and the person switch open forms this way. False when
+// nothing was opened.
+bool vn_openCatalogForm(const QString& dlgPath);

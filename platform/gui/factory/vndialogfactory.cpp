@@ -1,8 +1,11 @@
 #include "gui/factory/vndialogfactory.h"
 
+#include "core/case/projektindex.h"
 #include "core/project/project.h"
 #include "gui/dialogs/vnplainformpage.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/navigation/vnnavidefinition.h"
+#include "interview/formcatalog.h"
 
 #include <QRegularExpression>
 
@@ -33,13 +36,19 @@ zWinDialog* vnDialogFactory::buildDialog(const QString& dlgPath, QWidget* parent
 {
     if (const Builder builder = builders().value(registrationKey(dlgPath)))
         return builder(dlgPath, parent);
+    const FormBinding binding = FormCatalog::instance().bind(dlgPath);
+    if (binding.isValid() && !binding.recordPath.isEmpty())
+        return new zWinDialog(binding, ProjektIndex::activeIndex(), parent);
+    if (binding.isValid())
+        return new vnPlainFormPage(binding.dlgPath, binding.form->title, parent);
     const vnNaviBaseNode* node = vnNaviDefinition::instance().findNode(dlgPath);
     return node ? new vnPlainFormPage(dlgPath, node->getTitle(), parent) : nullptr;
 }
 
 bool vnDialogFactory::hasDialog(const QString& dlgPath) const
 {
-    return builders().contains(registrationKey(dlgPath)) || vnNaviDefinition::instance().findNode(dlgPath);
+    return builders().contains(registrationKey(dlgPath)) || FormCatalog::instance().bind(dlgPath).isValid()
+           || vnNaviDefinition::instance().findNode(dlgPath);
 }
 
 QString vnDialogFactory::defaultDialogPath() const

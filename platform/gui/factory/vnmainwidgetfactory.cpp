@@ -64,12 +64,22 @@ QString vnMainWidgetFactory::resolvePath(const QString& dlgPath) const
 zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
 {
     const QString path = resolvePath(dlgPath);
-    zWinDialog* dialog = path.isEmpty() ? nullptr : vnDialogFactory::getDialogFactory()->buildDialog(path, m_central);
+    if (path.isEmpty() || !vnDialogFactory::getDialogFactory()->hasDialog(path)) {
+        vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(dlgPath));
+        return nullptr;
+    }
+    // The new dialog takes the place of the open one, which stores first;
+    // when it refuses, it stays.
+    Verwaltung* stack = GetFensterStack(1);
+    if (!stack->saveTop())
+        return nullptr;
+    stack->KillAll();
+    zWinDialog* dialog = vnDialogFactory::getDialogFactory()->buildDialog(path, m_central);
     if (!dialog) {
         vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(dlgPath));
         return nullptr;
     }
-    GetFensterStack(1)->push(dialog);
+    stack->push(dialog);
     m_central->showDialog(dialog);
     vnOptionsGlobal::updateOptionData(DatenTyp(path), lastDialogKey, OptionStore::filePropertiesSection());
     emit dialogOpened(path);

@@ -32,8 +32,10 @@ public:
 
     // Opens the input dialog of the path on the window stack of case slot 1
     // and shows it: "LASTDLG" is the last dialog of the case (else the
-    // default one), "DEFAULTDLG" the edition's default dialog. Null (and a
-    // log line) when no dialog exists for the path.
+    // default one), "DEFAULTDLG" the edition's default dialog. The dialog
+    // open before stores its input and closes; when it refuses (an entry
+    // fails its check), it stays and the answer is null. Null (and a log
+    // line) when no dialog exists for the path.
     zWinDialog* openDialogByDlgPath(const QString& dlgPath);
     // The last dialog opened for the case: its property "LASTDLG", kept
     // with the case; empty when none was opened.

@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
+#include "interview/formcatalog.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>
@@ -56,6 +57,9 @@ bool openDialog(const QString& link, LinkOrigin origin)
     if (!target)
         return refuse(link, QStringLiteral("kein Hauptfenster"));
     const QString path = QUrl::fromPercentEncoding(link.mid(dialogPrefix.size()).toUtf8());
+    // Only forms of the catalogue: a link never opens anything else.
+    if (!FormCatalog::instance().bind(path).isValid())
+        return refuse(link, QStringLiteral("kein Formular"));
     return QMetaObject::invokeMethod(target, "openDialog", Qt::QueuedConnection, Q_ARG(QString, path));
 }
 

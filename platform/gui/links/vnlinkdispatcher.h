@@ -15,7 +15,8 @@ enum class LinkOrigin { Program, Outside };
 //   "slot:///main/<slot>(QString=<text>)"  calls the slot of the common main
 //        widget with the text (percent-encoding removed), queued, when the
 //        slot is on the allow-list and the link came from the program;
-//   "vndlg://<dialog path>"  opens that input dialog (program text only);
+//   "vndlg://<dialog path>"  opens that form of the form catalogue (program
+//        text only; any other path is refused);
 //   "http", "https", "mailto"  open in the desktop's browser or mail program.
 // Anything else is refused and logged.
 class vnLinkDispatcher

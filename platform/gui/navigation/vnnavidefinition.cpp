@@ -1,6 +1,7 @@
 #include "gui/navigation/vnnavidefinition.h"
 
 #include "base/log/vnlog.h"
+#include "interview/formcatalog.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -49,11 +50,12 @@ bool readMode(const QJsonValue& value, unsigned long* mode)
 class vnNaviDefinition::Reader
 {
 public:
-    explicit Reader(QStringList* errors) : m_errors(errors) {}
+    Reader(const FormCatalog& forms, QStringList* errors) : m_forms(forms), m_errors(errors) {}
 
     void read(const QJsonObject& document, vnNaviDefinition* definition)
     {
-        m_forms = document.value(QStringLiteral("forms")).toObject();
+        if (document.contains(QStringLiteral("forms")))
+            fail(QStringLiteral("\"forms\" gehört in den Formularkatalog"));
         const QJsonValue trees = document.value(QStringLiteral("trees"));
         if (!trees.isArray() || trees.toArray().isEmpty())
             fail(QStringLiteral("\"trees\" fehlt oder ist leer"));
@@ -102,18 +104,23 @@ private:
 
     void addForm(vnNaviBaseNode* topic, const QString& dlgPath)
     {
-        const QJsonValue form = m_forms.value(dlgPath);
-        if (!form.isObject()) {
-            fail(QStringLiteral("%1: Formular \"%2\" fehlt unter \"forms\"").arg(m_where, dlgPath));
+        const FormDef* form = m_forms.form(dlgPath);
+        if (!form || form->dlgPath.contains(QLatin1String("{n}"))) {
+            fail(QStringLiteral("%1: Formular \"%2\" fehlt im Formularkatalog").arg(m_where, dlgPath));
             return;
         }
-        topic->addChild(readNode(form.toObject(), dlgPath));
+        topic->addChild(makeNode(form->id, dlgPath, form->title, form->recordPath, form->video));
     }
 
     std::unique_ptr<vnNaviBaseNode> readNode(const QJsonObject& object, const QString& dlgPath)
     {
-        const int id = object.value(QStringLiteral("id")).toInt();
-        const QString title = object.value(QStringLiteral("title")).toString();
+        return makeNode(object.value(QStringLiteral("id")).toInt(), dlgPath, object.value(QStringLiteral("title")).toString(),
+                        object.value(QStringLiteral("datapath")).toString(), object.value(QStringLiteral("video")).toInt());
+    }
+
+    std::unique_ptr<vnNaviBaseNode> makeNode(int id, const QString& dlgPath, const QString& title, const QString& dataText,
+                                             int video)
+    {
         const QString node = QStringLiteral("%1, \"%2\"").arg(m_where, dlgPath);
         if (id <= 0)
             fail(QStringLiteral("%1: Id fehlt oder ist nicht positiv").arg(node));
@@ -126,15 +133,13 @@ private:
         m_pathsInTree.insert(pathKey(dlgPath));
 
         vnPath dataPath;
-        const QString dataText = object.value(QStringLiteral("datapath")).toString();
         if (!dataText.isEmpty()) {
             QString error;
             dataPath = vnPath::parse(dataText, &error);
             if (!dataPath.isValid())
                 fail(QStringLiteral("%1: %2").arg(node, error));
         }
-        auto result = std::make_unique<vnNaviBaseNode>(id, dlgPath, title, dataPath,
-                                                       object.value(QStringLiteral("video")).toInt());
+        auto result = std::make_unique<vnNaviBaseNode>(id, dlgPath, title, dataPath, video);
         checkSameEverywhere(*result, node);
         return result;
     }
@@ -153,8 +158,8 @@ private:
         m_pathById.insert(node.getId(), pathKey(node.getDlgPath()));
     }
 
+    const FormCatalog& m_forms;
     QStringList* m_errors;
-    QJsonObject m_forms;
     QString m_where;
     unsigned long m_modesSeen = 0;
     QSet<QString> m_pathsInTree;
@@ -186,6 +191,11 @@ const vnNaviDefinition& vnNaviDefinition::instance()
 
 vnNaviDefinition vnNaviDefinition::fromJson(const QByteArray& json, QStringList* errors)
 {
+    return fromJson(json, FormCatalog::instance(), errors);
+}
+
+vnNaviDefinition vnNaviDefinition::fromJson(const QByteArray& json, const FormCatalog& forms, QStringList* errors)
+{
     errors->clear();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -196,7 +206,7 @@ vnNaviDefinition vnNaviDefinition::fromJson(const QByteArray& json, QStringList*
                            .arg(parseError.offset));
         return definition;
     }
-    Reader(errors).read(document.object(), &definition);
+    Reader(forms, errors).read(document.object(), &definition);
     return errors->isEmpty() ? std::move(definition) : vnNaviDefinition();
 }
 

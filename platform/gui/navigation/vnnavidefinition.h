@@ -3,6 +3,8 @@
 #include "gui/navigation/vnnavibasenode.h"
 
 #include <QByteArray>
+
+class FormCatalog;
 #include <QHash>
 #include <QStringList>
 #include <memory>
@@ -10,14 +12,12 @@
 
 // The navigation definition: per program mode a tree of topics and their
 // forms, and the dialog that "DEFAULTDLG" opens. The program reads it from
-// the resource ":/navigation/navigation.json" (resources/navigation/).
+// the resource ":/navigation/navigation.json" (resources/navigation/); the
+// forms themselves (id, title, data path, video) come from the form
+// catalogue (interview/formcatalog.h), which is their one source.
 //
 // Format (JSON, UTF-8):
 //   {
-//     "forms": {                               the forms, one entry each
-//       "<dialog path>": { "id": <int>, "title": "<text>",
-//                          "datapath": "<data path>", "video": <int> }
-//     },
 //     "trees": [
 //       { "name": "<text>",                    names the tree in messages
 //         "modes": ["0x10037", ...],           program modes it serves: numbers
@@ -28,12 +28,15 @@
 //           { "id": <int>, "key": "<dialog path>", "title": "<text>",
 //             "datapath": "<data path>", "video": <int>,
 //             "forms": ["<dialog path>", ...] } ] } ] }
-// "datapath" and "video" are optional everywhere, "forms" of a topic too.
+// "datapath" and "video" of a topic are optional, "forms" too; each form is
+// a form of the catalogue (its navigation id, title, record as data path
+// and video).
 // Rules: ids are positive; a dialog path stands for one node everywhere (the
 // same id and title in every tree) and an id for one dialog path; no mode is
 // served by two trees; within a tree a dialog path appears once; a topic's
-// forms are entries of "forms"; the default dialog is a node of its tree;
-// data paths are well-formed. Dialog paths compare without regard to case.
+// forms are forms of the catalogue; the default dialog is a node of its
+// tree; data paths are well-formed. Dialog paths compare without regard to
+// case.
 class vnNaviDefinition
 {
 public:
@@ -45,9 +48,11 @@ public:
     // The program's definition, read on first use. A definition that breaks
     // a rule is logged and not used (the navigation stays empty).
     static const vnNaviDefinition& instance();
-    // Reads a definition; with any problem (each listed in *errors) the
-    // result is empty.
+    // Reads a definition with the forms of the program's catalogue, or of
+    // the one given; with any problem (each listed in *errors) the result
+    // is empty.
     static vnNaviDefinition fromJson(const QByteArray& json, QStringList* errors);
+    static vnNaviDefinition fromJson(const QByteArray& json, const FormCatalog& forms, QStringList* errors);
 
     bool isEmpty() const { return m_trees.empty(); }
     // The root of the tree of a program mode (one mode bit); null when no

@@ -6,7 +6,6 @@
 // Macros whose callback body is not written yet stay as written in the text,
 // and the engine logs them (RepNode::setNotHandled).
 
-void RepStrFuncPerson(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncDialog(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncNaviIcon(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncGetSteuer(RepNode* node, const QString&) { node->setNotHandled(); }

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/model/datenbase.h"
+#include "core/model/recordschema.h"
 #include "core/model/vnpath.h"
 
 #include <limits>
@@ -25,6 +26,9 @@ private slots:
         QTest::newRow("owner and index") << "Losst_[F][1]" << 1 << int(BesitzerFrau) << "Losst_" << 1;
         QTest::newRow("indexed field") << "aa_Abgabe_ETin[1]" << 1 << int(BesitzerKeiner) << "aa_Abgabe_ETin" << 1;
         QTest::newRow("dialog path") << "STEUER[M]\\y800" << 2 << int(BesitzerMann) << "y800" << -1;
+        QTest::newRow("row after index") << "Losst_[M]\\Bds003_[1](1)" << 2 << int(BesitzerMann) << "Bds003_" << 1;
+        QTest::newRow("list entry") << "Ki_[M]\\Ki0000_\\Ki0001_{3}\\ki1_Vorname" << 4 << int(BesitzerMann) << "ki1_Vorname" << -1;
+        QTest::newRow("sub-value") << "Ad_[M]\\Ad0031_\\ad31_Steuernummer.Beide" << 3 << int(BesitzerMann) << "ad31_Steuernummer" << -1;
     }
 
     void wellFormedPaths()
@@ -61,7 +65,13 @@ private slots:
         QTest::newRow("lower-case owner") << "Aa_[m]" << "unknown owner \"m\"";
         QTest::newRow("second owner") << "Aa_[M][F]" << "second owner";
         QTest::newRow("owner after index") << "Aa_[0][M]" << "nothing may follow the index";
-        QTest::newRow("two indexes") << "Aa_[0](1)" << "nothing may follow the index";
+        QTest::newRow("two bracket indexes") << "Aa_[0][1]" << "nothing may follow the index";
+        QTest::newRow("index after row") << "Aa_(1)[0]" << "nothing may follow the index";
+        QTest::newRow("second row") << "Aa_[0](1)(2)" << "nothing may follow the index";
+        QTest::newRow("list entry 0") << "Ki0001_{0}" << "counted from 1";
+        QTest::newRow("list placeholder") << "Ki0001_{n}" << "is not a number";
+        QTest::newRow("sub-value of a record") << "Ad0031_.Beide\\x" << "only a value may have a sub-value";
+        QTest::newRow("empty sub-value") << "ad31_Steuernummer." << "sub-value must begin";
         QTest::newRow("unclosed") << "Aa_[M\\Bb" << "\"[\" is not closed at position 4";
         QTest::newRow("negative index") << "Aa_[-1]" << "index \"-1\" is not a number";
         QTest::newRow("empty index") << "Aa_()" << "index \"\" is not a number";
@@ -78,6 +88,13 @@ private slots:
         QVERIFY(!path.isValid());
         QVERIFY2(error.contains(message), qPrintable(error));
         QCOMPARE(path.errorString(), error);
+    }
+
+    void genericTextNamesTheListEntryPattern()
+    {
+        QCOMPARE(vnPath(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{12}")).genericText(),
+                 QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{n}"));
+        QCOMPARE(vnPath(QStringLiteral("Losst_[M]\\Bds003_[1](1)")).genericText(), QStringLiteral("Losst_[M]\\Bds003_[1](1)"));
     }
 
     void pathQueries()
@@ -179,6 +196,99 @@ private slots:
         QVERIFY(root.allValues().isEmpty());
         QCOMPARE(root.SichernNoetig(), 0);
         QCOMPARE(log.count(QStringLiteral("unknown owner \"X\"")), 3);
+    }
+
+    // Entries are numbered from 1 without gaps; removing one moves the later
+    // ones up together with their values.
+    void listEntries()
+    {
+        DatenBase root;
+        DatenBase* children = root.GetDB(QStringLiteral("Ki_[M]\\Ki0000_"), true);
+        for (const char* name : {"Anna", "Ben", "Clara"})
+            children->appendListEntry(QStringLiteral("Ki0001_"))->setValue(QStringLiteral("ki1_Vorname"), DatenTyp(name));
+        QCOMPARE(children->listEntryCount(QStringLiteral("Ki0001_")), 3);
+        QCOMPARE(root.getValue(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{3}\\ki1_Vorname")).toQString(), QStringLiteral("Clara"));
+
+        root.ClearSichernNoetig();
+        QVERIFY(!children->removeListEntry(QStringLiteral("Ki0001_"), 4));
+        QVERIFY(!children->removeListEntry(QStringLiteral("Ki0001_"), 0));
+        QCOMPARE(root.SichernNoetig(), 0);
+        QVERIFY(children->removeListEntry(QStringLiteral("Ki0001_"), 2));
+        QVERIFY(root.SichernNoetig() != 0);
+        QCOMPARE(children->listEntryCount(QStringLiteral("Ki0001_")), 2);
+        QCOMPARE(children->listEntry(QStringLiteral("Ki0001_"), 2)->GetPath(), QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{2}"));
+        QCOMPARE(root.getValue(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{2}\\ki1_Vorname")).toQString(), QStringLiteral("Clara"));
+        QVERIFY(!children->listEntry(QStringLiteral("Ki0001_"), 3));
+        QStringList lines;
+        root.dump(&lines);
+        QCOMPARE(lines, (QStringList{QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\ki1_Vorname = S:Anna"),
+                                     QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{2}\\ki1_Vorname = S:Clara")}));
+    }
+
+    // A record with a schema reads unentered values as the start value of
+    // their type; values outside the schema keep what they hold.
+    void schemaGivesTypesAndStartValues()
+    {
+        const auto field = [](const char* name, DatenTyp::Typ typ, const DatenTyp& start) {
+            FieldSchema made;
+            made.name = QLatin1String(name);
+            made.typ = typ;
+            made.startValue = start;
+            return made;
+        };
+        RecordSchema person;
+        person.className = QStringLiteral("Aa0001_");
+        person.fields.insert(QStringLiteral("aa1_Geburtsdatum"), field("aa1_Geburtsdatum", DatenTyp::Date, DatenTyp::ofType(DatenTyp::Date)));
+        person.fields.insert(QStringLiteral("aa1_Veranlagungsart"), field("aa1_Veranlagungsart", DatenTyp::Int, DatenTyp(2)));
+        FieldSchema etin = field("aa_Abgabe_ETin", DatenTyp::Text, DatenTyp::ofType(DatenTyp::Text));
+        etin.arraySize = 2;
+        FieldSchema number = field("ad31_Steuernummer", DatenTyp::Text, DatenTyp::ofType(DatenTyp::Text));
+        number.subValues = QStringList{QStringLiteral("Beide"), QStringLiteral("Frau")};
+        RecordSchema group;
+        group.className = QStringLiteral("Aa_");
+        group.fields.insert(etin.name, etin);
+        group.fields.insert(number.name, number);
+        RecordSchemas::install([&](const QString& path) -> const RecordSchema* {
+            return path == QLatin1String("Aa_[M]\\Aa0001_") ? &person : path == QLatin1String("Aa_[M]") ? &group : nullptr;
+        });
+
+        DatenBase root;
+        QCOMPARE(root.getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum")).getTyp(), char(DatenTyp::Date));
+        QCOMPARE(root.getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Veranlagungsart")), DatenTyp(2));
+        QVERIFY(root.getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Unbekannt")).isGenericType());
+        QCOMPARE(root.getValue(QStringLiteral("Aa_[M]\\aa_Abgabe_ETin[1]")).getTyp(), char(DatenTyp::Text));
+        QVERIFY(root.getValue(QStringLiteral("Aa_[M]\\aa_Abgabe_ETin[2]")).isGenericType());
+        QCOMPARE(root.getValue(QStringLiteral("Aa_[M]\\ad31_Steuernummer.Frau")).getTyp(), char(DatenTyp::Text));
+        QVERIFY(root.getValue(QStringLiteral("Aa_[M]\\ad31_Steuernummer.Mann")).isGenericType());
+        QCOMPARE(root.SichernNoetig(), 0);
+
+        DatenBase* record = root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"), true);
+        QCOMPARE(record->className(), QStringLiteral("Aa0001_"));
+        // A detached tree belongs to no case slot.
+        QVERIFY(!record->isSteuerDatenBase());
+        QVERIFY(root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"), "Aa0001_", false, true, false, false));
+        QVERIFY(!root.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"), "Aa0006_", false, true, false, false));
+        // From a record, fromRoot reads the path from the case root.
+        QCOMPARE(record->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"), false, true, false, false), record);
+        QVERIFY(!record->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"), false, false, false, false));
+
+        // Variables: known fields and stored values are found, others only with create.
+        Variable* birth = record->getVar(QStringLiteral("aa1_Geburtsdatum"), QString(), false);
+        QVERIFY(birth);
+        QCOMPARE(record->getVar(QStringLiteral("aa1_Geburtsdatum"), QString(), false), birth);
+        QVERIFY(!birth->DatenTypFromString(QStringLiteral("31.02.1980")));
+        QVERIFY(record->IstLeerAll());
+        QVERIFY(birth->DatenTypFromString(QStringLiteral("23.11.1956")));
+        QCOMPARE(root.getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum")).toDate(), QDate(1956, 11, 23));
+        QVERIFY(!record->IstLeerAll());
+        QVERIFY(!record->getVar(QStringLiteral("aa1_Frei"), QString(), false));
+        Variable* free = record->getVar(QStringLiteral("aa1_Frei"), QString(), true);
+        QVERIFY(free && !free->schema());
+        free->SetValue(DatenTyp("x"));
+        QCOMPARE(record->getVar(QStringLiteral("aa1_Frei"), QString(), false), free);
+        QCOMPARE(root.GetDB(QStringLiteral("Aa_[M]"))->getVar(QStringLiteral("ad31_Steuernummer"), QStringLiteral("Beide"), false)->getName(),
+                 QStringLiteral("ad31_Steuernummer.Beide"));
+        RecordSchemas::install({});
     }
 
     void emptyRecordsAreRemoved()

@@ -13,6 +13,8 @@
 #include "gui/navigation/vnnavithemebarview.h"
 #include "gui/navigation/vnnavithemeview.h"
 #include "gui/navigation/vnnavitoolboxview.h"
+#include "interview/formcatalog.h"
+#include "interview/formeditor.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -21,12 +23,31 @@
 
 namespace {
 
+// A small catalogue: two forms and a form of a list entry.
+const char* smallCatalog = R"(
+record Aa_[M]\Aa0001_ class=Aa0001_
+record Aa_[M]\Aa0001_\Gatte_ class=Gatte_
+record Aa_[M]\Aa0001_\Kind_{n} class=Kind_
+form AA[M]\AA0001 record=Aa_[M]\Aa0001_ title=Person id=11 child=1 video=7
+form AA[M]\AA0006 record=Aa_[M]\Aa0001_\Gatte_ title=Ehegatte id=12 child=2
+form AA[M]\KIND{n} record=Aa_[M]\Aa0001_\Kind_{n} title=Kind id=13 child=3
+form A[M]\A1 title=A id=5 child=4
+)";
+
+const FormCatalog& testCatalog()
+{
+    static const FormCatalog catalog = [] {
+        QStringList errors;
+        FormCatalog read = FormCatalog::read({{QStringLiteral("test.forms"), QByteArray(smallCatalog)}}, &errors);
+        if (!errors.isEmpty())
+            qWarning() << errors;
+        return read;
+    }();
+    return catalog;
+}
+
 // A small definition: two topics, the second with two forms, for mode 1.
 const char* smallDefinition = R"({
-  "forms": {
-    "AA[M]\\AA0001": {"id": 11, "title": "Person", "datapath": "Aa_[M]\\Aa0001_", "video": 7},
-    "AA[M]\\AA0006": {"id": 12, "title": "Ehegatte", "datapath": "Aa_[M]\\Aa0001_\\Gatte_"}
-  },
   "trees": [
     {"name": "Test", "modes": ["0x1"], "default": "AA[M]\\AA0001",
      "topics": [
@@ -39,7 +60,7 @@ const char* smallDefinition = R"({
 vnNaviDefinition readDefinition(const QByteArray& json)
 {
     QStringList errors;
-    vnNaviDefinition definition = vnNaviDefinition::fromJson(json, &errors);
+    vnNaviDefinition definition = vnNaviDefinition::fromJson(json, testCatalog(), &errors);
     if (!errors.isEmpty())
         qWarning() << errors;
     return definition;
@@ -240,14 +261,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("error");
-        const QByteArray form = R"("forms": {"A[M]\\A1": {"id": 5, "title": "A"}})";
+        // The form "A[M]\A1" (id 5) comes from the test catalogue.
+        const QByteArray form = R"("name": "forms from the catalogue")";
         auto tree = [](const char* body) { return QByteArray(R"({"name": "T", "modes": ["0x1"], )") + body + "}"; };
         const QByteArray good = tree(R"("default": "A[M]\\A1", "topics": [{"id": 1, "key": "A[B]", "title": "T", "forms": ["A[M]\\A1"]}])");
-        QTest::newRow("not JSON") << QByteArray("{\"forms\": ") << "kein JSON-Objekt";
+        QTest::newRow("not JSON") << QByteArray("{\"trees\": ") << "kein JSON-Objekt";
+        QTest::newRow("forms outside the catalogue")
+            << "{" + QByteArray(R"("forms": {}, "trees": [)") + good + "]}" << "\"forms\" gehört in den Formularkatalog";
+        QTest::newRow("form of a list entry")
+            << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "T", "forms": ["AA[M]\\KIND{n}"]}])") + "]}"
+            << "Formular \"AA[M]\\KIND{n}\" fehlt im Formularkatalog";
         QTest::newRow("no trees") << QByteArray("{\"trees\": []}") << "\"trees\" fehlt";
         QTest::newRow("unknown form")
             << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "T", "forms": ["B[M]\\B1"]}])") + "]}"
-            << "Formular \"B[M]\\B1\" fehlt";
+            << "Formular \"B[M]\\B1\" fehlt im Formularkatalog";
         QTest::newRow("default outside the tree")
             << "{" + form + R"(, "trees": [)" + tree(R"("default": "Z[M]\\Z1", "topics": [{"id": 1, "key": "A[B]", "title": "T"}])") + "]}"
             << "Standarddialog \"Z[M]\\Z1\" fehlt";
@@ -284,7 +311,7 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, error);
         QStringList errors;
-        const vnNaviDefinition definition = vnNaviDefinition::fromJson(json, &errors);
+        const vnNaviDefinition definition = vnNaviDefinition::fromJson(json, testCatalog(), &errors);
         QVERIFY(definition.isEmpty());
         QVERIFY(!definition.treeForMode(1));
         QVERIFY2(errors.join(QLatin1Char('\n')).contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
@@ -376,10 +403,11 @@ private slots:
         QSignalSpy opened(view, &vnNaviView::nodeOpened);
         choose(view, QStringLiteral("Unternehmensdaten"));
         QCOMPARE(opened.count(), 1);
-        auto* page = qobject_cast<vnPlainFormPage*>(topDialog());
-        QVERIFY(page);
+        // A form of the catalogue opens as its form dialog.
+        zWinDialog* page = topDialog();
+        QVERIFY(page && page->editor());
         QCOMPARE(page->getDlgPath(), QStringLiteral("KONT[M]\\STAMM001"));
-        QCOMPARE(page->title(), QStringLiteral("Unternehmensdaten"));
+        QCOMPARE(page->editor()->form().title, QStringLiteral("Unternehmensdaten"));
         QCOMPARE(window.mainWidgetFactory()->getLastDlgPath(), QStringLiteral("KONT[M]\\STAMM001"));
         // The same node again keeps the open page.
         choose(view, QStringLiteral("Unternehmensdaten"));

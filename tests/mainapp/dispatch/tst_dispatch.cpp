@@ -13,6 +13,7 @@
 #include "services/notavailable/notavailable.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QSignalSpy>
 #include <memory>
 
@@ -167,7 +168,8 @@ private slots:
         TestWindow window;
         RecordingViewController* controller =
             controllerAnswer < 0 ? nullptr : window.installViewController(controllerAnswer);
-        RecordingDialog* dialog = nullptr;
+        // A command may open another dialog in its place, which closes it.
+        QPointer<RecordingDialog> dialog;
         if (dialogOpen) {
             dialog = new RecordingDialog;
             GetFensterStack(1)->push(dialog);
@@ -179,8 +181,7 @@ private slots:
 
         if (controller)
             QCOMPARE(controller->received, controllerGetsIt ? QList<int>{id} : QList<int>());
-        if (dialog)
-            QCOMPARE(dialog->received, dialogGetsIt ? QList<int>{id} : QList<int>());
+        QCOMPARE(dialog ? dialog->received : QList<int>(), dialogGetsIt ? QList<int>{id} : QList<int>());
         QCOMPARE(log.count(QLatin1String(noControllerText)), assertionLine ? 1 : 0);
         if (assertionLine)
             QVERIFY(log.contains(QStringLiteral("mainapp/fenucmd2:%1 ").arg(assertionLine)));
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(script.transcript().size(), toldNotBuilt ? 1 : 0);
         if (toldNotBuilt)
             QVERIFY(log.contains(QStringLiteral("ist in dieser Ausbaustufe nicht verfügbar")));
-        delete dialog;
+        delete dialog.data();
     }
 
     void postedCommandReachesTheChain()

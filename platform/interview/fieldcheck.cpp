@@ -1,0 +1,217 @@
+#include "interview/fieldcheck.h"
+
+#include "core/text/datehelper.h"
+#include "interview/formcatalog.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QString withoutBlanks(const QString& text)
+{
+    QString result;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            result += c;
+    }
+    return result;
+}
+
+QString rangeHint(const FieldDef& field)
+{
+    if (!field.minimum.isEmpty() && !field.maximum.isEmpty())
+        return QStringLiteral("Bitte geben Sie einen Wert von %1 bis %2 ein.").arg(field.minimum, field.maximum);
+    if (!field.minimum.isEmpty())
+        return QStringLiteral("Bitte geben Sie einen Wert ab %1 ein.").arg(field.minimum);
+    return QStringLiteral("Bitte geben Sie einen Wert bis %1 ein.").arg(field.maximum);
+}
+
+} // namespace
+
+bool FieldCheck::parseGermanNumber(const QString& text, double* value)
+{
+    // Dots only as thousands separators in groups of three; one comma.
+    static const QRegularExpression german(QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
+    const QString t = text.trimmed();
+    if (!german.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const double v = QString(t).remove(QChar('.')).replace(QChar(','), QChar('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+bool FieldCheck::isValidIdNr(const QString& text)
+{
+    const QString digits = withoutBlanks(text);
+    static const QRegularExpression elevenDigits(QStringLiteral("^[1-9]\\d{10}$"));
+    if (!elevenDigits.match(digits).hasMatch())
+        return false;
+    int counts[10] = {};
+    for (int i = 0; i < 10; ++i)
+        ++counts[digits.at(i).digitValue()];
+    int repeated = 0;
+    for (int digit = 0; digit < 10; ++digit) {
+        if (counts[digit] > 3)
+            return false;
+        if (counts[digit] > 1)
+            ++repeated;
+    }
+    if (repeated != 1)
+        return false;
+    for (int i = 0; i + 2 < 10; ++i) {
+        if (digits.at(i) == digits.at(i + 1) && digits.at(i) == digits.at(i + 2))
+            return false;
+    }
+    int product = 10;
+    for (int i = 0; i < 10; ++i) {
+        int sum = (digits.at(i).digitValue() + product) % 10;
+        if (sum == 0)
+            sum = 10;
+        product = (sum * 2) % 11;
+    }
+    int checkDigit = 11 - product;
+    if (checkDigit == 10)
+        checkDigit = 0;
+    return checkDigit == digits.at(10).digitValue();
+}
+
+QString FieldCheck::formatIdNr(const QString& text)
+{
+    const QString digits = withoutBlanks(text);
+    if (digits.size() != 11)
+        return text;
+    return QStringLiteral("%1 %2 %3 %4").arg(digits.mid(0, 2), digits.mid(2, 3), digits.mid(5, 3), digits.mid(8, 3));
+}
+
+bool FieldCheck::isValidIban(const QString& text)
+{
+    const QString iban = withoutBlanks(text).toUpper();
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}\\d{2}[A-Z0-9]{11,30}$"));
+    if (!form.match(iban).hasMatch() || (iban.startsWith(QLatin1String("DE")) && iban.size() != 22))
+        return false;
+    const QString rearranged = iban.mid(4) + iban.left(4);
+    int remainder = 0;
+    for (const QChar c : rearranged) {
+        const int value = c.isDigit() ? c.digitValue() : c.unicode() - 'A' + 10;
+        remainder = (value > 9 ? remainder * 100 + value : remainder * 10 + value) % 97;
+    }
+    return remainder == 1;
+}
+
+bool FieldCheck::isValidBic(const QString& text)
+{
+    static const QRegularExpression bic(QStringLiteral("^[A-Z]{6}[A-Z0-9]{2}([A-Z0-9]{3})?$"));
+    return bic.match(withoutBlanks(text).toUpper()).hasMatch();
+}
+
+bool FieldCheck::isValidPostcode(const QString& text)
+{
+    static const QRegularExpression postcode(QStringLiteral("^\\d{5}$"));
+    return postcode.match(text.trimmed()).hasMatch();
+}
+
+FieldCheck::Result FieldCheck::check(const FieldDef& field, const QString& text)
+{
+    Result result;
+    result.value = DatenTyp::ofType(field.typ);
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() && field.typ != DatenTyp::Text && field.typ != DatenTyp::LongText) {
+        result.ok = true;
+        return result;
+    }
+    switch (field.typ) {
+    case DatenTyp::Date: {
+        const QDate date = DateHelper::fromString(trimmed);
+        if (!date.isValid()) {
+            result.hint = QStringLiteral("Bitte geben Sie ein gültiges Datum im Format TT.MM.JJJJ ein.");
+            return result;
+        }
+        result.value = DatenTyp(date);
+        break;
+    }
+    case DatenTyp::Amount:
+    case DatenTyp::Double:
+    case DatenTyp::Int:
+    case DatenTyp::Unsigned: {
+        double number = 0;
+        const bool whole = field.typ == DatenTyp::Int || field.typ == DatenTyp::Unsigned;
+        const bool centsOnly = field.typ != DatenTyp::Amount || trimmed.section(QChar(','), 1).size() <= 2;
+        if (!parseGermanNumber(trimmed, &number) || (whole && number != std::trunc(number))
+            || (field.typ == DatenTyp::Unsigned && number < 0) || !centsOnly) {
+            result.hint = field.typ == DatenTyp::Amount ? QStringLiteral("Bitte geben Sie einen Betrag in Euro ein, z. B. 1.234,56.")
+                          : whole                      ? QStringLiteral("Bitte geben Sie eine ganze Zahl ein.")
+                                                       : QStringLiteral("Bitte geben Sie eine Zahl ein, z. B. 12,5.");
+            return result;
+        }
+        const double limit = field.typ == DatenTyp::Int ? 2147483647.0 : field.typ == DatenTyp::Unsigned ? 4294967295.0 : 1e15;
+        if (std::fabs(number) > limit) {
+            result.hint = QStringLiteral("Die Zahl ist zu groß.");
+            return result;
+        }
+        if ((!field.minimum.isEmpty() && DatenTyp::fromStorageText(field.typ, field.minimum).toDouble() > number)
+            || (!field.maximum.isEmpty() && DatenTyp::fromStorageText(field.typ, field.maximum).toDouble() < number)) {
+            result.hint = rangeHint(field);
+            return result;
+        }
+        switch (field.typ) {
+        case DatenTyp::Amount: result.value = DatenTyp::amount(number); break;
+        case DatenTyp::Double: result.value = DatenTyp(number); break;
+        case DatenTyp::Int: result.value = DatenTyp(int(number)); break;
+        default: result.value = DatenTyp(unsigned(number)); break;
+        }
+        break;
+    }
+    case DatenTyp::Bool:
+        result.value = DatenTyp(trimmed != QLatin1String("0"));
+        break;
+    default:
+        result.value.DatenTypFromString(text, QString());
+        break;
+    }
+    if (!field.choices.isEmpty() && result.value.isNotEmptyValue()) {
+        bool listed = false;
+        for (const auto& choice : field.choices)
+            listed = listed || DatenTyp::fromStorageText(field.typ, choice.first) == result.value;
+        if (!listed) {
+            result.hint = QStringLiteral("Bitte wählen Sie einen der angebotenen Werte.");
+            return result;
+        }
+    }
+    if (!trimmed.isEmpty()) {
+        if (field.check == QLatin1String("idnr")) {
+            if (!isValidIdNr(trimmed)) {
+                result.hint = QStringLiteral("Die Identifikationsnummer hat 11 Ziffern; diese ist nicht gültig. Bitte prüfen Sie die Eingabe.");
+                return result;
+            }
+            result.value = DatenTyp(formatIdNr(trimmed));
+        } else if (field.check == QLatin1String("iban") && !isValidIban(trimmed)) {
+            result.hint = QStringLiteral("Die IBAN ist nicht gültig (Länge oder Prüfziffer). Bitte prüfen Sie die Eingabe.");
+            return result;
+        } else if (field.check == QLatin1String("bic") && !isValidBic(trimmed)) {
+            result.hint = QStringLiteral("Die BIC hat 8 oder 11 Zeichen, z. B. COBADEFFXXX.");
+            return result;
+        } else if (field.check == QLatin1String("plz") && !isValidPostcode(trimmed)) {
+            result.hint = QStringLiteral("Die Postleitzahl hat 5 Ziffern.");
+            return result;
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+QString FieldCheck::display(const FieldDef& field, const DatenTyp& value)
+{
+    if (value.isEmptyValue())
+        return QString();
+    switch (field.typ) {
+    case DatenTyp::Amount: return QLocale(QLocale::German, QLocale::Germany).toString(value.toDouble(), 'f', 2);
+    case DatenTyp::Double: return QLocale(QLocale::German, QLocale::Germany).toString(value.toDouble(), 'g', 12);
+    default: return value.toQString();
+    }
+}

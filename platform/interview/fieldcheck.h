@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/data/datentyp.h"
+
+#include <QString>
+
+struct FieldDef;
+
+// Checks a user's entry for a field and turns it into the value to store.
+// Entries are German: dates "23.11.1956" (also "1.2.2017"), amounts
+// "1.234,56" or "1234,56", whole numbers "12". A failed check gives the hint
+// shown at the field, in German.
+class FieldCheck
+{
+public:
+    struct Result
+    {
+        bool ok = false;
+        DatenTyp value;
+        QString hint;
+    };
+
+    static Result check(const FieldDef& field, const QString& text);
+    // The text a stored value is shown as in its field.
+    static QString display(const FieldDef& field, const DatenTyp& value);
+
+    // Tax identification number: 11 digits (blanks allowed), the first not 0,
+    // in the first ten one digit twice or three times (not three in a row)
+    // and every other digit at most once, and the check digit after
+    // ISO 7064 MOD 11,10.
+    static bool isValidIdNr(const QString& text);
+    // Groups of 2, 3, 3 and 3 digits separated by blanks ("12 345 678 903").
+    static QString formatIdNr(const QString& text);
+    // IBAN: country letters, check digits and account, blanks allowed,
+    // checked with ISO 7064 MOD 97-10; German IBANs have 22 characters.
+    static bool isValidIban(const QString& text);
+    static bool isValidBic(const QString& text);
+    static bool isValidPostcode(const QString& text);
+    // A German number ("1.234,56", "1234,56", "-3"): false for anything else.
+    static bool parseGermanNumber(const QString& text, double* value);
+};

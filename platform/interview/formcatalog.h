@@ -1,0 +1,181 @@
+#pragma once
+
+#include "core/data/datentyp.h"
+#include "core/model/besitzertype.h"
+#include "core/model/recordschema.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// The form catalogue: the records of a case with their fields, and the input
+// forms that show them. It is the one source of the forms: the dialogs, the
+// navigation's form nodes and the inputs of the tax computation read it.
+// The program reads it from the resources ":/forms/*.forms"
+// (resources/forms/); the build checks those files with the same reader
+// (formcatalogreader.h describes the format).
+
+// One value of a record.
+struct FieldDef
+{
+    QString name;
+    DatenTyp::Typ typ = DatenTyp::Text;
+    QString caption;
+    // Choices of a field shown as a choice box: stored value and text.
+    QList<QPair<QString, QString>> choices;
+    // Start value as the catalogue writes it (stored text form of the type).
+    QString startText;
+    DatenTyp startValue;
+    bool derived = false;
+    int arraySize = 0;
+    QStringList subValues;
+    // Format check beyond the type: "idnr", "iban", "bic", "plz"; empty for none.
+    QString check;
+    // For a postcode field (check "plz"): the fields of its town and state,
+    // filled from the postcode table while they are empty.
+    QString townField;
+    QString stateField;
+    // Allowed range of a number: both empty for none.
+    QString minimum;
+    QString maximum;
+    // Help text shown with the field.
+    QString hint;
+    // Script conditions, run on the field's record: shown and editable only
+    // while they give a value other than 0 (empty: always).
+    QString visibleIf;
+    QString enabledIf;
+    int line = 0;
+};
+
+// One record (or one record per person, or one per list entry).
+struct RecordDef
+{
+    // Data path with "{n}" for the entry number of a list record.
+    QString path;
+    QString className;
+    // Main-filter key of the topic the record belongs to; empty for none.
+    QString topic;
+    // For records kept per person: the owners besides the one in the path
+    // (the path is written with [M]; "F" gives the same record below [F]).
+    QStringList persons;
+    // Whose data the record holds when the path does not say it (the
+    // spouse's personal record lies below [M]); BesitzerKeiner: the path's.
+    BesitzerType owner = BesitzerKeiner;
+    QList<FieldDef> fields;
+    RecordSchema schema;
+    QString file;
+    int line = 0;
+
+    const FieldDef* field(const QString& name) const;
+    // The field of a value name, which may name an array element
+    // ("aa_Abgabe_ETin[1]") or a sub-value ("ad31_Steuernummer.Beide");
+    // null when the name does not fit a field of the record.
+    const FieldDef* fieldOfValue(const QString& valueName) const;
+    bool isListEntry() const { return path.contains(QLatin1String("{n}")); }
+};
+
+// One element of a form, in the order shown.
+struct FormItem
+{
+    enum Kind { Section, Input, List, Summary, Link, Text };
+    Kind kind = Input;
+    // Section: title; Summary: macro text; Link and Text: the text.
+    QString text;
+    // Input: the field; List: the name of the list's entries ("Ki0001_").
+    QString name;
+    // Input: own label (empty: the field's caption); List: caption.
+    QString label;
+    // List and Link: the dialog path of the form opened.
+    QString target;
+    // List: the fields shown as columns.
+    QStringList columns;
+    int line = 0;
+};
+
+struct FormDef
+{
+    // Dialog path, with "{n}" for the forms of list entries.
+    QString dlgPath;
+    // Data path of the record the form edits (see RecordDef::path).
+    QString recordPath;
+    QString title;
+    int id = 0;       // navigation node id, unique
+    int childId = 0;  // kind of dialog
+    int nodeId = 0;   // main-filter node of the form's topic; 0 for none
+    // Whose data the form shows; for forms kept per person the owner comes
+    // from the dialog path.
+    BesitzerType owner = BesitzerMann;
+    QStringList persons;
+    int variant = 0;
+    int video = 0;
+    QList<FormItem> items;
+    QString file;
+    int line = 0;
+
+    bool isPerPerson() const { return !persons.isEmpty(); }
+};
+
+// A form opened for a dialog path: the form, the owner and list entry the
+// path names, and the concrete data path of its record.
+struct FormBinding
+{
+    const FormDef* form = nullptr;
+    QString dlgPath;
+    QString recordPath;
+    BesitzerType owner = BesitzerKeiner;
+    int entry = 0;  // list entry number; 0 for forms of no list
+
+    bool isValid() const { return form != nullptr; }
+};
+
+class FormCatalog
+{
+public:
+    FormCatalog();
+    ~FormCatalog();
+    FormCatalog(FormCatalog&&) noexcept;
+    FormCatalog& operator=(FormCatalog&&) noexcept;
+
+    // The program's catalogue, read on first use; it also becomes the
+    // schema source of the data model (RecordSchemas). A catalogue with
+    // errors is logged and left empty.
+    static const FormCatalog& instance();
+    // Reads catalogue files (name, UTF-8 text); errors as "file:line: text".
+    // With any error the result is empty.
+    static FormCatalog read(const QList<QPair<QString, QByteArray>>& files, QStringList* errors);
+
+    bool isEmpty() const { return m_records.empty() && m_forms.empty(); }
+    const std::vector<std::unique_ptr<RecordDef>>& records() const { return m_records; }
+    const std::vector<std::unique_ptr<FormDef>>& forms() const { return m_forms; }
+
+    // The definition of a record by its concrete or generic data path
+    // ("Ki_[M]\Ki0000_\Ki0001_{2}"); null when the catalogue has none.
+    const RecordDef* record(const QString& dataPath) const;
+    // The form of a dialog path ("N[F]\N0001", "AA[M]\KI0000\KI0001{2}"),
+    // compared without regard to case; null when there is none.
+    const FormDef* form(const QString& dlgPath) const;
+    const FormDef* formById(int id) const;
+    FormBinding bind(const QString& dlgPath) const;
+    // The dialog path of a form for an owner and list entry.
+    static QString dialogPathFor(const FormDef& form, BesitzerType owner, int entry);
+    // Whose data a record of the case holds: the record's declared owner,
+    // else the owner its path names.
+    BesitzerType ownerOfRecord(const QString& dataPath) const;
+    // The data paths of the records of a main-filter topic.
+    QStringList recordPathsOfTopic(const QString& key) const;
+
+private:
+    friend class FormCatalogReader;
+    void index();
+
+    std::vector<std::unique_ptr<RecordDef>> m_records;
+    std::vector<std::unique_ptr<FormDef>> m_forms;
+    QHash<QString, const RecordDef*> m_recordsByPath;
+    QHash<QString, const FormDef*> m_formsByPath;
+    QHash<int, const FormDef*> m_formsById;
+};

@@ -1,0 +1,246 @@
+#include "interview/formeditor.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/steuer.h"
+#include "core/macro/macrotext.h"
+#include "core/model/datenbase.h"
+#include "core/script/checkergtype.h"
+#include "core/script/parserfunction.h"
+#include "core/script/parsestruct.h"
+#include "core/script/vnexecute.h"
+#include "interview/fieldcheck.h"
+#include "interview/postleitzahl.h"
+
+// Answers get() of an entered field with the entry, so that conditions
+// follow the user's entries before they are stored.
+class FormEditor::EntryFunctions : public vnParserfunction
+{
+public:
+    explicit EntryFunctions(const FormEditor* editor) : m_editor(editor) {}
+
+    int parse(const QString& name, const QString& args, QString& result, int& ergType, parseStruct*) override
+    {
+        if (name != QLatin1String("get"))
+            return 0;
+        QString fieldName = args.trimmed();
+        const QString own = m_editor->binding().recordPath + QChar('\\');
+        if (fieldName.startsWith(own))
+            fieldName = fieldName.mid(own.size());
+        const auto entry = m_editor->m_entries.constFind(fieldName);
+        const FieldDef* field = m_editor->field(fieldName);
+        if (entry == m_editor->m_entries.constEnd() || !field)
+            return 0;
+        const FieldCheck::Result checked = FieldCheck::check(*field, *entry);
+        if (!checked.ok)
+            return 0;
+        result = checked.value.getTyp() == DatenTyp::Date ? checked.value.toQString() : checked.value.toStorageText();
+        ergType = checked.value.isEmptyValue() ? CheckErgType::erg_unbekannt : CheckErgType::get(result);
+        return 1;
+    }
+
+private:
+    const FormEditor* m_editor;
+};
+
+FormEditor::FormEditor(const FormBinding& binding, ProjektIndex slot, QObject* parent)
+    : QObject(parent), m_binding(binding), m_slot(slot), m_case(GetSteuerPtr(slot)),
+      m_recordDef(FormCatalog::instance().record(binding.recordPath)),
+      m_entryFunctions(std::make_unique<EntryFunctions>(this))
+{
+}
+
+FormEditor::~FormEditor() = default;
+
+DatenBase* FormEditor::root() const
+{
+    return GetSteuerPtr(m_slot);
+}
+
+bool FormEditor::onOwnCase() const
+{
+    return root() && root() == m_case;
+}
+
+DatenBase* FormEditor::record(bool create) const
+{
+    DatenBase* caseRoot = root();
+    return caseRoot ? caseRoot->GetDB(m_binding.recordPath, create) : nullptr;
+}
+
+const FieldDef* FormEditor::field(const QString& name) const
+{
+    return m_recordDef ? m_recordDef->fieldOfValue(name) : nullptr;
+}
+
+QString FormEditor::text(const QString& name) const
+{
+    const auto entry = m_entries.constFind(name);
+    if (entry != m_entries.constEnd())
+        return *entry;
+    const FieldDef* def = field(name);
+    DatenBase* caseRoot = root();
+    if (!def || !caseRoot)
+        return QString();
+    return FieldCheck::display(*def, caseRoot->getValue(m_binding.recordPath + QChar('\\') + name));
+}
+
+void FormEditor::setText(const QString& name, const QString& text)
+{
+    const FieldDef* def = field(name);
+    if (!def)
+        return;
+    m_entries.insert(name, text);
+    m_hints.remove(name);
+    proposeFromPostcode(*def, text);
+    emit changed();
+}
+
+void FormEditor::proposeFromPostcode(const FieldDef& postcodeField, const QString& postcode)
+{
+    if (postcodeField.check != QLatin1String("plz") || !FieldCheck::isValidPostcode(postcode))
+        return;
+    QString town;
+    QString country;
+    bundeslandTYPE state = KEINBUNDESLAND;
+    if (!GetOrtUndLandFromPostleitzahl(postcode, town, country, state, nullptr, nullptr, nullptr))
+        return;
+    QStringList filled;
+    if (!postcodeField.townField.isEmpty() && text(postcodeField.townField).trimmed().isEmpty()) {
+        m_entries.insert(postcodeField.townField, town);
+        filled.append(postcodeField.townField);
+    }
+    const QString shownState = text(postcodeField.stateField);
+    if (!postcodeField.stateField.isEmpty() && (shownState.isEmpty() || shownState.toInt() == KEINBUNDESLAND)) {
+        m_entries.insert(postcodeField.stateField, QString::number(state));
+        filled.append(postcodeField.stateField);
+    }
+    if (!filled.isEmpty())
+        emit proposed(filled);
+}
+
+bool FormEditor::checkEntry(const QString& name)
+{
+    const auto entry = m_entries.constFind(name);
+    const FieldDef* def = field(name);
+    if (entry == m_entries.constEnd() || !def)
+        return true;
+    const FieldCheck::Result checked = FieldCheck::check(*def, *entry);
+    const bool hadHint = m_hints.contains(name);
+    if (checked.ok)
+        m_hints.remove(name);
+    else
+        m_hints.insert(name, checked.hint);
+    if (hadHint || !checked.ok)
+        emit changed();
+    return checked.ok;
+}
+
+bool FormEditor::hasChanged() const
+{
+    DatenBase* caseRoot = root();
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+        const FieldDef* def = field(it.key());
+        const DatenTyp stored = caseRoot ? caseRoot->getValue(m_binding.recordPath + QChar('\\') + it.key()) : DatenTyp();
+        const FieldCheck::Result checked = FieldCheck::check(*def, it.value());
+        if (!checked.ok || checked.value != stored)
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<parseStruct> FormEditor::makeContext(int deco, QObject* dialog) const
+{
+    auto context = std::make_unique<parseStruct>(m_binding.recordPath, record(false), m_entryFunctions.get(), deco, QString());
+    context->setBasePtr(root());
+    context->setDialog(dialog);
+    return context;
+}
+
+bool FormEditor::condition(const QString& script) const
+{
+    if (script.isEmpty())
+        return true;
+    auto context = makeContext(parseStruct::DecoPlain, nullptr);
+    return vn_execute(script, context.get()) != 0;
+}
+
+bool FormEditor::isVisible(const QString& name) const
+{
+    const FieldDef* def = field(name);
+    return def && condition(def->visibleIf);
+}
+
+bool FormEditor::isEnabled(const QString& name) const
+{
+    const FieldDef* def = field(name);
+    return def && !def->derived && condition(def->enabledIf);
+}
+
+bool FormEditor::store()
+{
+    DatenBase* caseRoot = root();
+    if (!onOwnCase()) {
+        // The case the form was opened on is gone: its entries have no
+        // place any more.
+        if (!m_entries.isEmpty())
+            vn_logWarning(QStringLiteral("Formular %1: Eingaben verworfen, der Fall ist nicht mehr geöffnet").arg(m_binding.dlgPath));
+        m_entries.clear();
+        m_hints.clear();
+        return true;
+    }
+    QHash<QString, DatenTyp> values;
+    m_hints.clear();
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+        const FieldDef* def = field(it.key());
+        if (def->derived)
+            continue;
+        const FieldCheck::Result checked = FieldCheck::check(*def, it.value());
+        if (checked.ok)
+            values.insert(it.key(), checked.value);
+        else
+            m_hints.insert(it.key(), checked.hint);
+    }
+    if (!m_hints.isEmpty()) {
+        emit changed();
+        return false;
+    }
+    if (!values.isEmpty()) {
+        DatenBase* own = record(true);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            own->setValue(it.key(), it.value());
+    }
+    m_entries.clear();
+    caseRoot->UpdateAll();
+    emit changed();
+    return true;
+}
+
+void FormEditor::storePassingEntries()
+{
+    if (m_entries.isEmpty())
+        return;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const FieldCheck::Result checked = FieldCheck::check(*field(it.key()), it.value());
+        if (checked.ok) {
+            ++it;
+            continue;
+        }
+        vn_logWarning(QStringLiteral("Formular %1: Eingabe in %2 nicht übernommen: %3").arg(m_binding.dlgPath, it.key(), checked.hint));
+        it = m_entries.erase(it);
+    }
+    store();
+}
+
+void FormEditor::revert()
+{
+    m_entries.clear();
+    m_hints.clear();
+    emit changed();
+}
+
+QString FormEditor::expandSummary(const QString& macroText, QObject* dialog) const
+{
+    auto context = makeContext(parseStruct::DecoHtml, dialog);
+    const QString text = QString(macroText).replace(QLatin1String("{n}"), QString::number(m_binding.entry));
+    return vn_replaceMacroText(text, context.get());
+}

@@ -1,0 +1,337 @@
+#include "fenutest.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/casestore.h"
+#include "core/case/steuer.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/vnformlistview.h"
+#include "gui/dialogs/vnformview.h"
+#include "gui/dialogs/vnplainformpage.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vndialogfactory.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/links/vnlinkdispatcher.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "interview/formeditor.h"
+#include "interview/formlistmodel.h"
+#include "interview/personenlist.h"
+#include "services/interaction/scripteduserinteraction.h"
+#include "widgets/dialog/dialogbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+QLineEdit* line(zWinDialog* dialog, const char* field)
+{
+    return qobject_cast<QLineEdit*>(dialog->formView()->entryWidget(QLatin1String(field)));
+}
+
+// Types text key by key, also characters outside ASCII.
+void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Runs the queued openings of forms (links, lists, the person switch).
+void runQueued()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+zWinDialog* top()
+{
+    return GetFensterStack(1)->GetTop();
+}
+
+} // namespace
+
+class FormDialogTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<vnCommonMainWindow> m_window;
+
+    zWinDialog* open(const QString& dlgPath)
+    {
+        return m_window->mainWidgetFactory()->openDialogByDlgPath(dlgPath);
+    }
+
+private slots:
+    void init()
+    {
+        KVO::Project::setCurrentModi(1);
+        ProjektIndex::setActiveIndex(ProjektIndex::defaultIndex());
+        vn_neuesProjekt(ProjektIndex::defaultIndex());
+        m_window = std::make_unique<vnCommonMainWindow>(nullptr, Qt::WindowFlags());
+        m_window->resize(1200, 800);
+        m_window->show();
+        vnCommonApplication::setMainWidget(m_window.get());
+    }
+
+    void cleanup()
+    {
+        GetFensterStack(1)->KillAll();
+        vnCommonApplication::setMainWidget(nullptr);
+        m_window.reset();
+        DeleteSteuerPtr(ProjektIndex::defaultIndex());
+        KVO::Project::reset();
+    }
+
+    // Every form of the catalogue opens; a form with a record shows an entry
+    // for each of its inputs.
+    void everyFormOpens()
+    {
+        int forms = 0;
+        for (const auto& form : FormCatalog::instance().forms()) {
+            const QString path = FormCatalog::dialogPathFor(*form, BesitzerMann, 1);
+            zWinDialog* dialog = open(path);
+            QVERIFY2(dialog, qPrintable(path));
+            QCOMPARE(dialog->childId() == form->childId || qobject_cast<vnPlainFormPage*>(dialog), true);
+            if (form->recordPath.isEmpty()) {
+                QVERIFY(qobject_cast<vnPlainFormPage*>(dialog));
+                continue;
+            }
+            for (const FormItem& item : form->items) {
+                if (item.kind == FormItem::Input)
+                    QVERIFY2(dialog->formView()->entryWidget(item.name), qPrintable(path + QChar(' ') + item.name));
+                if (item.kind == FormItem::List)
+                    QVERIFY(dialog->formView()->listView(item.name));
+            }
+            ++forms;
+        }
+        QVERIFY(forms > 20);
+        // Opening changed nothing in the case.
+        QCOMPARE(GetSteuerPtr(ProjektIndex::activeIndex())->SichernNoetig(), 0);
+    }
+
+    // Typed into the widgets, stored, saved and loaded again: the form shows
+    // the same values.
+    void roundTripThroughTheWidgets()
+    {
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QVERIFY(dialog && dialog->editor());
+        QCOMPARE(dialog->getBesitzer(), BesitzerMann);
+        QTest::keyClicks(line(dialog, "aa1_Vorname"), QStringLiteral("Max"));
+        type(line(dialog, "aa1_Name"), QStringLiteral("Müller-Lüdenscheidt"));
+        QTest::keyClicks(line(dialog, "aa1_Geburtsdatum"), QStringLiteral("23.11.1956"));
+        QTest::keyClicks(line(dialog, "aa1_IdentifikationsnummerString"), QStringLiteral("86095742719"));
+        QTest::keyClicks(line(dialog, "aa1_Postleitzahl"), QStringLiteral("80331"));
+        auto* status = qobject_cast<QComboBox*>(dialog->formView()->entryWidget(QStringLiteral("aa1_Familienstand")));
+        QVERIFY(status);
+        // Married: the date of the marriage and the choice for both appear.
+        QVERIFY(!line(dialog, "aa1_VerheiratetSeit")->isVisible());
+        status->setCurrentIndex(status->findData(QStringLiteral("1")));
+        emit status->activated(status->currentIndex());
+        QVERIFY(line(dialog, "aa1_VerheiratetSeit")->isVisible());
+        QTest::keyClicks(line(dialog, "aa1_VerheiratetSeit"), QStringLiteral("01.06.2001"));
+        auto* both = qobject_cast<QCheckBox*>(dialog->formView()->entryWidget(QStringLiteral("aa1_beideEintragen")));
+        QVERIFY(both && both->isVisible());
+        QTest::mouseClick(both, Qt::LeftButton, {}, QPoint(4, both->height() / 2));
+        QVERIFY(dialog->hasChanged());
+
+        QSignalSpy stored(dialog, &zWinDialog::dataStored);
+        QVERIFY(GetFensterStack(1)->saveTop());
+        QCOMPARE(stored.count(), 1);
+        QVERIFY(!dialog->hasChanged());
+        QVERIFY(GetSteuerPtr(ProjektIndex::activeIndex())->SichernNoetig() != 0);
+        // The postcode filled in town and state.
+        QCOMPARE(line(dialog, "aa1_Wohnort")->text(), QStringLiteral("München"));
+        QCOMPARE(line(dialog, "aa1_IdentifikationsnummerString")->text(), QStringLiteral("86 095 742 719"));
+
+        const QString file = FenuTest::homeDir() + QStringLiteral("/rundreise.tolm2017");
+        QCOMPARE(CaseStore::save(file, ProjektIndex::activeIndex()), 0);
+        GetFensterStack(1)->KillAll();
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        QCOMPARE(CaseStore::load(file, ProjektIndex::activeIndex(), 0, nullptr, 0), 0);
+
+        zWinDialog* reopened = open(QStringLiteral("AA[M]\\AA0001"));
+        QCOMPARE(line(reopened, "aa1_Vorname")->text(), QStringLiteral("Max"));
+        QCOMPARE(line(reopened, "aa1_Name")->text(), QStringLiteral("Müller-Lüdenscheidt"));
+        QCOMPARE(line(reopened, "aa1_Geburtsdatum")->text(), QStringLiteral("23.11.1956"));
+        QCOMPARE(line(reopened, "aa1_VerheiratetSeit")->text(), QStringLiteral("01.06.2001"));
+        QCOMPARE(line(reopened, "aa1_Wohnort")->text(), QStringLiteral("München"));
+        auto* state = qobject_cast<QComboBox*>(reopened->formView()->entryWidget(QStringLiteral("_aa1_Bundesland")));
+        QCOMPARE(state->currentText(), QStringLiteral("Bayern"));
+        QVERIFY(qobject_cast<QCheckBox*>(reopened->formView()->entryWidget(QStringLiteral("aa1_beideEintragen")))->isChecked());
+        QCOMPARE(PN(ProjektIndex::activeIndex(), 0)->getVeranlagungsart(), int(ZUSAMMENVERANLAGUNG));
+    }
+
+    // A wrong entry keeps the dialog with a hint at the field and stores
+    // nothing; other dialogs cannot replace it until it is right.
+    void refusedInput_data()
+    {
+        QTest::addColumn<QString>("dlgPath");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters in an amount") << "N[M]\\N0001" << "n1_Bruttoarbeitslohn" << "12a";
+        QTest::newRow("impossible date") << "AA[M]\\AA0001" << "aa1_Geburtsdatum" << "30.02.1980";
+        QTest::newRow("wrong identification number") << "AA[M]\\AA0006" << "aa6_IdentifikationsnummerString" << "12345678901";
+        QTest::newRow("wrong IBAN") << "AD[M]\\AD0020" << "ad20_IBAN_Eingabe" << "DE00 1234";
+    }
+    void refusedInput()
+    {
+        QFETCH(QString, dlgPath);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        zWinDialog* dialog = open(dlgPath);
+        QVERIFY(dialog);
+        auto* entry = qobject_cast<QLineEdit*>(dialog->formView()->entryWidget(field));
+        QTest::keyClicks(entry, text);
+        QVERIFY(!GetFensterStack(1)->saveTop());
+        QLabel* hint = dialog->formView()->hintLabel(field);
+        QVERIFY(hint->isVisible());
+        QVERIFY(!hint->text().isEmpty());
+        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("formStatus"))->text().isEmpty());
+        QVERIFY(GetSteuerPtr(ProjektIndex::activeIndex())->allValues().isEmpty());
+        // Another form does not replace it.
+        QVERIFY(!open(QStringLiteral("AA[M]\\KI0000")));
+        QCOMPARE(top(), dialog);
+        // Corrected, it stores and lets go.
+        entry->clear();
+        QTest::keyClicks(entry, QString());
+        emit entry->textEdited(QString());
+        QVERIFY(GetFensterStack(1)->saveTop());
+        QVERIFY(!hint->isVisible());
+        QVERIFY(open(QStringLiteral("AA[M]\\KI0000")));
+    }
+
+    // Closed without storing (all dialogs of the case close), the form keeps
+    // what passes its checks; a form of a case that is gone writes nothing.
+    void closingKeepsWhatPasses()
+    {
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QTest::keyClicks(line(dialog, "aa1_Vorname"), QStringLiteral("Max"));
+        QTest::keyClicks(line(dialog, "aa1_Geburtsdatum"), QStringLiteral("31.02.1980"));
+        KvoPlatformApi::LogCapture log;
+        GetFensterStack(1)->KillAll();
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        QCOMPARE(steuer->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname")), DatenTyp("Max"));
+        QVERIFY(steuer->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum")).isEmptyValue());
+        QVERIFY(log.contains(QStringLiteral("Eingabe in aa1_Geburtsdatum nicht übernommen")));
+
+        dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QTest::keyClicks(line(dialog, "aa1_Titel"), QStringLiteral("Dr."));
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        GetFensterStack(1)->KillAll();
+        QVERIFY(GetSteuerPtr(ProjektIndex::activeIndex())->allValues().isEmpty());
+    }
+
+    // Children: added through the list, each with its own form, removed
+    // after a question.
+    void childrenList()
+    {
+        KvoServices::ScriptedUserInteraction answers;
+        zWinDialog* list = open(QStringLiteral("AA[M]\\KI0000"));
+        vnFormListView* view = list->formView()->listView(QStringLiteral("Ki0001_"));
+        QVERIFY(view);
+        view->addEntry();
+        runQueued();
+        zWinDialog* child = top();
+        QCOMPARE(child->getDlgPath(), QStringLiteral("AA[M]\\KI0000\\KI0001{1}"));
+        QTest::keyClicks(line(child, "ki1_Vorname"), QStringLiteral("Anna"));
+        QTest::keyClicks(line(child, "ki1_Geburtsdatum"), QStringLiteral("02.01.2000"));
+        // The summary names the child once stored.
+        QVERIFY(child->storeData());
+        QVERIFY(child->findChild<QLabel*>(QStringLiteral("formSummary"))->text().contains(QStringLiteral("Anna")));
+
+        list = open(QStringLiteral("AA[M]\\KI0000"));
+        view = list->formView()->listView(QStringLiteral("Ki0001_"));
+        view->addEntry();
+        runQueued();
+        QTest::keyClicks(line(top(), "ki1_Vorname"), QStringLiteral("Ben"));
+        list = open(QStringLiteral("AA[M]\\KI0000"));
+        view = list->formView()->listView(QStringLiteral("Ki0001_"));
+        QCOMPARE(view->model()->rowCount(), 2);
+        QCOMPARE(PN(ProjektIndex::activeIndex(), 0)->getPerson(3)->getVorname(), QStringLiteral("Ben"));
+
+        answers.answerChoice(KVO::DialogButton::No).answerChoice(KVO::DialogButton::Yes);
+        QVERIFY(!view->removeEntry(0));
+        QCOMPARE(view->model()->rowCount(), 2);
+        QVERIFY(view->removeEntry(0));
+        QCOMPARE(answers.transcript().size(), 2);
+        QVERIFY(answers.last().text.contains(QStringLiteral("1. Eintrag der Liste „Kinder“")));
+        QCOMPARE(view->model()->rowCount(), 1);
+        QCOMPARE(PN(ProjektIndex::activeIndex(), 0)->getPerson(2)->getVorname(), QStringLiteral("Ben"));
+        view->openEntry(0);
+        runQueued();
+        QCOMPARE(line(top(), "ki1_Vorname")->text(), QStringLiteral("Ben"));
+    }
+
+    // Forms kept per person switch between the spouses once both file.
+    void personSwitch()
+    {
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        zWinDialog* single = open(QStringLiteral("N[M]\\N0001"));
+        QVERIFY(!single->findChild<QComboBox*>(QStringLiteral("personSwitch")));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Familienstand"), DatenTyp(1));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_beideEintragen"), DatenTyp(true));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0006_\\aa6_Vorname"), DatenTyp("Erika"));
+
+        zWinDialog* man = open(QStringLiteral("N[M]\\N0001"));
+        auto* choice = man->findChild<QComboBox*>(QStringLiteral("personSwitch"));
+        QVERIFY(choice);
+        QCOMPARE(choice->itemText(1), QStringLiteral("Erika"));
+        QTest::keyClicks(line(man, "n1_Bruttoarbeitslohn"), QStringLiteral("50.000,00"));
+        choice->setCurrentIndex(1);
+        emit choice->activated(1);
+        runQueued();
+        zWinDialog* woman = top();
+        QCOMPARE(woman->getDlgPath(), QStringLiteral("N[F]\\N0001"));
+        QCOMPARE(woman->getBesitzer(), BesitzerFrau);
+        // The switch stored the man's entry first.
+        QCOMPARE(steuer->getValue(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn")), DatenTyp::amount(50000));
+        QVERIFY(line(woman, "n1_Bruttoarbeitslohn")->text().isEmpty());
+    }
+
+    // Links open forms of the catalogue and nothing else.
+    void linksOpenOnlyCatalogueForms()
+    {
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(!vnLinkDispatcher::dispatch(QStringLiteral("vndlg://TIPPS[B]"), LinkOrigin::Program));
+        QVERIFY2(log.contains(QStringLiteral("kein Formular")), qPrintable(log.lines().join('\n')));
+        QVERIFY(!vnLinkDispatcher::dispatch(QStringLiteral("vndlg://AA[M]\\AA0006"), LinkOrigin::Outside));
+        QVERIFY(vnLinkDispatcher::dispatch(QStringLiteral("vndlg://AA[M]%5CAA0006"), LinkOrigin::Program));
+        runQueued();
+        QCOMPARE(top()->getDlgPath(), QStringLiteral("AA[M]\\AA0006"));
+        QCOMPARE(top()->getBesitzer(), BesitzerFrau);
+    }
+
+    // A name is shown as written: no macro or script in it runs.
+    void namesAreLiterals()
+    {
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("A & {B}"));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("$VAL(set(Aa_[M]\\Aa0001_\\aa1_Titel,Dr.))"));
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        auto* summary = dialog->findChild<QLabel*>(QStringLiteral("formSummary"));
+        QVERIFY2(summary->text().contains(QStringLiteral("A &amp; {B} $VAL(set(Aa_[M]\\Aa0001_\\aa1_Titel,Dr.))")), qPrintable(summary->text()));
+        QVERIFY(steuer->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Titel")).isEmptyValue());
+    }
+
+    // The window stack knows the dialog that edits data.
+    void editTop()
+    {
+        QVERIFY(!GetFensterStack(1)->GetEditTop());
+        open(QStringLiteral("STEUER[M]\\Y500"));
+        QVERIFY(!GetFensterStack(1)->GetEditTop());
+        zWinDialog* form = open(QStringLiteral("AA[M]\\AA0001"));
+        QCOMPARE(GetFensterStack(1)->GetEditTop(), form);
+        QCOMPARE(form->GetEditDatenPtr()->GetPath(), QStringLiteral("Aa_[M]\\Aa0001_"));
+        QVERIFY(form->GetEditDatenPtr()->isSteuerDatenBase());
+        QCOMPARE(GetSteuerPtr(ProjektIndex::activeIndex())->Aa(), form->GetEditDatenPtr()->GetParentPtr());
+        QCOMPARE(form->dialogVariante(), DialogVariante(0));
+    }
+};
+
+FENU_TEST_MAIN(FormDialogTest)
+#include "tst_forms.moc"

@@ -1,0 +1,257 @@
+#include "fenutest.h"
+
+#include "casefixture.h"
+
+#include "base/log/vnlog.h"
+#include "core/global/mandantglobal.h"
+#include "core/macro/macrotext.h"
+#include "core/params/hortelparameter.h"
+#include "core/project/project.h"
+#include "core/script/parsestruct.h"
+#include "interview/formcatalog.h"
+#include "steuer/assfunc.h"
+
+namespace {
+
+using Values = QList<QPair<QString, DatenTyp>>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Values)
+
+namespace {
+
+const QString stpfl = QStringLiteral("Aa_[M]\\Aa0001_\\");
+const QString gatte = QStringLiteral("Aa_[M]\\Aa0006_\\");
+
+Values couple(const char* taxpayerSalutation, const char* spouseSalutation, int status)
+{
+    return {
+        {stpfl + "aa1_Vorname", DatenTyp("Max")},       {stpfl + "aa1_Name", DatenTyp("Muster")},
+        {stpfl + "aa1_Anrede", DatenTyp(taxpayerSalutation)}, {stpfl + "aa1_Familienstand", DatenTyp(status)},
+        {stpfl + "aa1_beideEintragen", DatenTyp(true)}, {gatte + "aa6_Vorname", DatenTyp("Erika")},
+        {gatte + "aa6_Anrede", DatenTyp(spouseSalutation)},
+    };
+}
+
+QString expand(const QString& text, int deco = parseStruct::DecoPlain)
+{
+    parseStruct context(QString(), nullptr, nullptr, deco);
+    return vn_replaceMacroText(text, &context);
+}
+
+} // namespace
+
+class PersonMacrosTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        vnParserfunctionFactory::getParserfunctionFactory()->addFunction(QStringLiteral("AssiUserFunc"), new AssiUserParserfunction, 3);
+        FormCatalog::instance();
+    }
+
+    void init() { KVO::Project::setCurrentModi(1); }
+
+    void cleanup()
+    {
+        KVO::Project::reset();
+        HortelParameter::release();
+        GetMandantGlobal(-1);
+    }
+
+    // $PERSON by format: 1 first and last name, 2 the first name, others
+    // both for the couple and the first name for children.
+    void personNames_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const Values max = couple("Herr", "Frau", 1);
+        QTest::newRow("format 1") << max << "$PERSON(0,1)" << "Max Muster";
+        QTest::newRow("default format outside HQ_STD") << max << "$PERSON(0)" << "Max Muster";
+        QTest::newRow("format 2") << max << "$PERSON(0,2)" << "Max";
+        QTest::newRow("format 3") << max << "$PERSON(0,3)" << "Max Muster";
+        QTest::newRow("spouse takes the family name") << max << "$PERSON(1,1)" << "Erika Muster";
+        Values noFirstName = max;
+        noFirstName.removeFirst();
+        QTest::newRow("no first name, format 2") << noFirstName << "$PERSON(0,2)" << "Herr Muster";
+        Values noGender = noFirstName;
+        noGender.removeAt(1);
+        QTest::newRow("salutation from the spouse") << noGender << "$PERSON(0,2)" << "Herr Muster";
+        Values child = max;
+        child.append({QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\ki1_Name"), DatenTyp("Beispiel")});
+        QTest::newRow("child without first name") << child << "$PERSON(2,1)" << "1. Kind Beispiel";
+        QTest::newRow("missing child") << max << "$PERSON(5)" << "Kind Nr. -1";
+        QTest::newRow("nobody named") << Values() << "$PERSON(0)" << "Steuerpflichtiger";
+        QTest::newRow("nobody named, spouse") << Values() << "$PERSON(1)" << "Ehepartner";
+        QTest::newRow("owner of the case, both") << max << "$OWNERNAME(1,sn)" << "Partner";
+        QTest::newRow("owner as person") << max << "$OWNERNAME(0,,an %1)" << "an Max Muster";
+        QTest::newRow("owner as wording") << max << "$OWNERNAME(1,e)" << "Ehefrau";
+        QTest::newRow("owner without a couple") << Values{{stpfl + "aa1_Vorname", DatenTyp("Max")}} << "[$OWNERNAME(1,sn)]" << "[]";
+        QTest::newRow("icon of two men") << couple("Herr", "Herr", 1) << "$PERSONICONNAME(BEIDE,pre_)" << "pre_MANNMANN";
+        QTest::newRow("icon of the wife") << max << "$PERSONICONNAME(F,x)" << "xFRAU";
+        QTest::newRow("icon of a woman") << couple("Frau", "Frau", 1) << "$PERSONICONNAME(1,)" << "FRAU2";
+        QTest::newRow("header icon of a woman") << couple("Frau", "Herr", 1) << "$PERSONICON(M)" << "ICON_HEADERFRAU2";
+        QTest::newRow("header icon of the spouse") << max << "$PERSONICON(F)" << "ICON_HEADERFRAU";
+        QTest::newRow("header icon, other argument") << max << "[$PERSONICON(X)]" << "[]";
+    }
+    void personNames()
+    {
+        QFETCH(Values, values);
+        QFETCH(QString, text);
+        CaseFixture fixture;
+        for (const auto& value : values)
+            fixture.set(value.first, value.second);
+        QTEST(expand(text), "expected");
+    }
+
+    void editionsWithFirstNames()
+    {
+        CaseFixture fixture;
+        for (const auto& value : couple("Herr", "Frau", 1))
+            fixture.set(value.first, value.second);
+        HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=HQ_STD")});
+        QCOMPARE(expand(QStringLiteral("$PERSON(0)")), QStringLiteral("Max"));
+    }
+
+    // $MANNFRAU names the person whose data the context shows.
+    void personOfTheContext()
+    {
+        CaseFixture fixture;
+        for (const auto& value : couple("Herr", "Frau", 1))
+            fixture.set(value.first, value.second);
+        QObject spouseForm;
+        spouseForm.setProperty("besitzer", 2);
+        parseStruct onForm;
+        onForm.setDialog(&spouseForm);
+        QCOMPARE(vn_replaceMacroText(QStringLiteral("$MANNFRAU"), &onForm), QStringLiteral("Erika Muster"));
+        parseStruct onData(gatte, fixture.steuer()->GetDB(QStringLiteral("Aa_[M]\\Aa0006_")));
+        onData.setDeco(parseStruct::DecoPlain);
+        QCOMPARE(vn_replaceMacroText(QStringLiteral("$MANNFRAU"), &onData), QStringLiteral("Erika Muster"));
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(expand(QStringLiteral("$MANNFRAU")), QStringLiteral("Max Muster"));
+        QVERIFY(log.contains(QStringLiteral("Kontext fehlt MannFrau bezug")));
+    }
+
+    // A name is the user's: escaped for the output, never run.
+    void namesAreLiterals_data()
+    {
+        QTest::addColumn<int>("deco");
+        QTest::addColumn<QString>("expected");
+        const QString call = QStringLiteral("$VAL(set(Aa_[M]\\Aa0001_\\aa1_Titel,Dr.))");
+        QTest::newRow("HTML") << int(parseStruct::DecoHtml) << "A &amp; {B} " + call;
+        QTest::newRow("RTF") << int(parseStruct::DecoRtf) << "A & \\{B\\} " + QString(call).replace(QLatin1String("\\"), QLatin1String("\\\\"));
+        QTest::newRow("plain") << int(parseStruct::DecoPlain) << "A & {B} " + call;
+    }
+    void namesAreLiterals()
+    {
+        QFETCH(int, deco);
+        CaseFixture fixture;
+        fixture.set(stpfl + "aa1_Vorname", DatenTyp("A & {B}"));
+        fixture.set(stpfl + "aa1_Name", DatenTyp("$VAL(set(Aa_[M]\\Aa0001_\\aa1_Titel,Dr.))"));
+        QTEST(expand(QStringLiteral("$PERSON(0,1)"), deco), "expected");
+        QVERIFY(fixture.value(stpfl + "aa1_Titel").isEmptyValue());
+    }
+
+    // The case forms by gender and family status.
+    void caseForms_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const Values married = couple("Herr", "Frau", 1);
+        QTest::newRow("married man") << married << "" << "$der_STEUERPFLICHTIGE" << "der Ehemann";
+        QTest::newRow("his wife, capital") << married << "" << "$Sein_EHEPARTNER" << "Ihr";
+        QTest::newRow("his wife") << married << "" << "$sein_EHEPARTNER" << "ihr";
+        QTest::newRow("his own") << married << "" << "$sein_STEUERPFLICHTIGER" << "sein";
+        QTest::newRow("the wife") << married << "" << "$EHEPARTNER" << "Ehefrau";
+        QTest::newRow("of the wife") << married << "" << "$Des_EHEPARTNERS" << "Der Ehefrau";
+        QTest::newRow("undetermined") << married << "" << "$EHEPARTNERS_UNBESTIMMT" << "Ehepartners";
+        const Values single{{stpfl + "aa1_Anrede", DatenTyp("Frau")}, {stpfl + "aa1_Vorname", DatenTyp("Eva")}};
+        QTest::newRow("single woman: she") << single << "" << "$Er_STEUERPFLICHTIGER" << "Sie";
+        QTest::newRow("single woman: her") << single << "" << "$Sein_STEUERPFLICHTIGER" << "Ihr";
+        QTest::newRow("single woman: taxpayer") << single << "" << "$Vom_STEUERPFLICHTIGEN" << "Von der Steuerpflichtigen";
+        QTest::newRow("single woman: spouse stays") << single << "" << "$EHEPARTNER" << "Ehepartner";
+        Values women = couple("Frau", "Frau", 7);
+        women.append({stpfl + "aa1_GleichgeschlechtlicheEhe", DatenTyp(true)});
+        QTest::newRow("two women, status 7") << women << "" << "$EHEPARTNER" << "Lebenspartnerin";
+        QTest::newRow("two women, dative") << women << "" << "$dem_EHEPARTNER" << "der Lebenspartnerin";
+        QTest::newRow("two women, taxpayer") << women << "" << "$Der_STEUERPFLICHTIGE" << "Die Steuerpflichtige";
+        QTest::newRow("two women, pronoun stays") << women << "" << "$Er_EHEPARTNER" << "Sie";
+        Values men = couple("Herr", "Herr", 1);
+        men.append({stpfl + "aa1_GleichgeschlechtlicheEhe", DatenTyp(true)});
+        QTest::newRow("two men") << men << "" << "$der_STEUERPFLICHTIGE" << "der Steuerpflichtige";
+        QTest::newRow("two men, spouse") << men << "" << "$EHEPARTNER" << "Ehepartner";
+        QTest::newRow("nobody") << Values() << "" << "$Der_STEUERPFLICHTIGE" << "Der Steuerpflichtige";
+        // In a client-management edition the client decides.
+        QTest::newRow("client-management edition") << married << "NV_MV" << "$der_STEUERPFLICHTIGE" << "die Steuerpflichtige";
+    }
+    void caseForms()
+    {
+        QFETCH(Values, values);
+        QFETCH(QString, edition);
+        CaseFixture fixture;
+        for (const auto& value : values)
+            fixture.set(value.first, value.second);
+        if (!edition.isEmpty()) {
+            HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=") + edition});
+            GetMandantGlobal(1)->setGeschlecht(2);
+            GetMandantGlobal(1)->setVerheiratet(0);
+        }
+        QFETCH(QString, text);
+        QTEST(expand(text), "expected");
+    }
+
+    // The client's status and gender replace the case's in client management.
+    void clientManagementMarriedClient()
+    {
+        CaseFixture fixture;
+        for (const auto& value : couple("Frau", "Frau", 0))
+            fixture.set(value.first, value.second);
+        HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=NV_MV")});
+        GetMandantGlobal(1)->setGeschlecht(1);
+        GetMandantGlobal(1)->setVerheiratet(1);
+        QCOMPARE(expand(QStringLiteral("$der_STEUERPFLICHTIGE $EHEPARTNER")), QStringLiteral("der Ehemann Ehefrau"));
+    }
+
+    // Outside the income-tax modes the name comes from the mode's own data.
+    void fallbacksOfOtherModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("determination without name") << 0x8 << Values() << "Gesellschaft";
+        QTest::newRow("determination") << 0x8 << Values{{QStringLiteral("Gef_[M]\\Gef0001_\\gef1_Name1"), DatenTyp("Erbengemeinschaft X & Y")}}
+                                       << "Erbengemeinschaft X & Y";
+        QTest::newRow("VAT without company") << 0x80 << Values{{QStringLiteral("Kont_[M]\\Stamm001_\\st1_NachnameUnternehmer"), DatenTyp("Muster")}}
+                                             << "Firma Muster";
+        QTest::newRow("mini-jobs") << 0x100000 << Values{{QStringLiteral("Zmm_[M]\\Zmm0001_(16)\\zmm1_Name"), DatenTyp("Haushalt")}}
+                                   << "Haushalt";
+    }
+    void fallbacksOfOtherModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(Values, values);
+        CaseFixture fixture;
+        for (const auto& value : values)
+            fixture.set(value.first, value.second);
+        KVO::Project::setCurrentModi(unsigned(mode));
+        QTEST(expand(QStringLiteral("$PERSON(0)")), "expected");
+    }
+
+    // The case-data macros of the same callback are not built yet: they stay
+    // as written.
+    void caseDataMacrosAreLeft()
+    {
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(expand(QStringLiteral("$STEUERNUMMER")), QStringLiteral("$STEUERNUMMER"));
+        QVERIFY(log.contains(QStringLiteral("$STEUERNUMMER wird nicht behandelt")));
+    }
+};
+
+FENU_TEST_MAIN(PersonMacrosTest)
+#include "tst_repdefperson.moc"
