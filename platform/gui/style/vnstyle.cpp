@@ -1,10 +1,10 @@
 #include "gui/style/vnstyle.h"
 
 #include "base/log/vnlog.h"
+#include "widgets/style/css.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QSettings>
 
 namespace {
 
@@ -30,9 +30,7 @@ QString knownPicturePath(const QString& name)
 
 QColor vn_getColor(const QString& name)
 {
-    static const QSettings colors(QStringLiteral(":/colors/colors.ini"), QSettings::IniFormat);
-    const QString value = colors.value(QStringLiteral("Colors/") + name).toString();
-    const QColor color(value);
+    const QColor color = KVO::Css::instance().color(name);
     if (!color.isValid())
         vn_logWarning(QStringLiteral("Farbe %1 fehlt in den Ressourcen").arg(name));
     return color;
