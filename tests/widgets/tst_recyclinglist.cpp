@@ -99,6 +99,7 @@ class TestRecyclingList : public QObject
 private slots:
     void rowPositions_data();
     void rowPositions();
+    void positionsAgreeWithPlainSums();
     void asksOnlyForTheRowsOnScreen();
     void scrollingReusesTheWidgets();
     void tallerRowsPushTheRowsBelow();
@@ -136,6 +137,55 @@ void TestRecyclingList::rowPositions()
     QCOMPARE(range.first, first);
     QCOMPARE(range.last, last);
     QCOMPARE(rows.totalHeight(), qint64(10 + 100000 * 40 - 10 + 10));
+}
+
+void TestRecyclingList::positionsAgreeWithPlainSums()
+{
+    const int count = 997;
+    KVO::RecyclingRows rows;
+    rows.setSpacing(6);
+    rows.setMargins(4, 9);
+    rows.reset(count);
+    std::vector<int> heights(count, 42);
+    rows.setHeight(0, 42);
+    quint32 seed = 7;
+    for (int change = 0; change < 600; ++change) {
+        seed = seed * 1103515245u + 12345u;
+        const int row = int(seed % count);
+        const int height = int((seed >> 10) % 3) == 0 ? 42 : int(20 + (seed >> 12) % 200);
+        rows.setHeight(row, height);
+        heights[size_t(row)] = height;
+    }
+    rows.resize(count - 100); // the rows that remain keep their heights
+    heights.resize(count - 100);
+
+    std::vector<qint64> tops;
+    qint64 y = 4;
+    for (const int height : heights) {
+        tops.push_back(y);
+        y += height + 6;
+    }
+    QCOMPARE(rows.totalHeight(), y - 6 + 9);
+    for (int row = 0; row < int(heights.size()); ++row)
+        QCOMPARE(rows.top(row), tops[size_t(row)]);
+    for (qint64 window = 0; window < y; window += 37) {
+        int first = -1;
+        int last = -1;
+        for (int row = 0; row < int(heights.size()); ++row) {
+            const bool meets = tops[size_t(row)] < window + 120 && tops[size_t(row)] + heights[size_t(row)] > window;
+            if (meets && first < 0)
+                first = row;
+            if (meets)
+                last = row;
+        }
+        const KVO::RecyclingRows::Range range = rows.rowsIn(window, 120);
+        if (first < 0) {
+            QVERIFY(range.first > range.last);
+            continue;
+        }
+        QCOMPARE(range.first, first);
+        QCOMPARE(range.last, last);
+    }
 }
 
 void TestRecyclingList::asksOnlyForTheRowsOnScreen()

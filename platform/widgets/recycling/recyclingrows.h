@@ -9,9 +9,10 @@ namespace KVO {
 // The vertical layout of a recycling list's rows, without widgets: row
 // heights, their positions and the rows that meet a window. Rows that were
 // never measured count with the default height; the first measured row sets
-// it. Positions are summed again only after a height changed (linear in the
-// number of rows), and finding rows is a binary search, so a list of 100,000
-// rows stays quick.
+// it. A row's difference from the default sits in a Fenwick tree, so
+// recording a height, finding a row's position and finding the rows at a
+// position each take logarithmic time: a list of a million rows scrolls as
+// quickly as one of a hundred.
 class RecyclingRows
 {
 public:
@@ -46,11 +47,16 @@ public:
     Range rowsIn(qint64 y, int height) const;
 
 private:
-    void sum() const;
+    // The space from one row's top to the next one's for a default row.
+    qint64 step() const { return qint64(m_defaultHeight) + m_spacing; }
+    qint64 differenceBefore(int row) const;
+    void addDifference(int row, qint64 difference);
+    void rebuildTree();
+    // The last row whose top is at or above y; -1 when there is none.
+    int lastRowStartingBy(qint64 y) const;
 
-    std::vector<int> m_heights; // -1: the default height
-    mutable std::vector<qint64> m_tops;
-    mutable bool m_dirty = true;
+    std::vector<int> m_heights;   // -1: the default height
+    std::vector<qint64> m_tree;   // Fenwick tree (1-based) of height - default
     int m_defaultHeight = initialDefaultHeight;
     bool m_defaultMeasured = false;
     int m_spacing = 0;
