@@ -17,7 +17,7 @@
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"
 #include "mandverw/mvmessage.h"
-#include "services/dialog/scopedupdateblocker.h"
+#include "services/update/scopedupdateblocker.h"
 #include "services/message/message.h"
 #include "services/message/messagetext.h"
 

@@ -2,10 +2,10 @@
 
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
+#include "widgets/style/css.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QSettings>
 
 namespace {
 
@@ -31,13 +31,13 @@ QString knownPicturePath(const QString& name)
 
 QColor vn_getColor(const QString& name)
 {
-    static const QSettings colors(QStringLiteral(":/colors/colors.ini"), QSettings::IniFormat);
-    QString value;
+    // The second product line (edition code "*NV*") has colours of its own
+    // where its section names them.
+    QColor color;
     if (vnOptionsGlobal::isProg(QStringLiteral("*NV*")))
-        value = colors.value(QStringLiteral("ColorsSecondLine/") + name).toString();
-    if (value.isEmpty())
-        value = colors.value(QStringLiteral("Colors/") + name).toString();
-    const QColor color(value);
+        color = KVO::Css::instance().colorOf(QStringLiteral("ColorsSecondLine"), name);
+    if (!color.isValid())
+        color = KVO::Css::instance().color(name);
     if (!color.isValid())
         vn_logWarning(QStringLiteral("Farbe %1 fehlt in den Ressourcen").arg(name));
     return color;

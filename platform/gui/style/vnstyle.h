@@ -9,7 +9,8 @@
 // The program's look, read from its resources:
 //   colours   ":/colors/colors.ini", section [Colors], NAME=#rrggbb; the
 //             second product line (edition code "*NV*") first looks in
-//             section [ColorsSecondLine]
+//             section [ColorsSecondLine] (the widget kit's KVO::Css holds
+//             the table)
 //   pictures  ":/icons/<NAME>.svg" or ":/icons/<NAME>.png"
 //   style     ":/style/fenu.qss", the style sheet of the whole program
 // A name that is not in the resources gives an invalid colour or a null

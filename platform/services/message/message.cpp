@@ -4,16 +4,6 @@
 
 namespace KvoServices {
 
-namespace {
-// The order in which buttons are offered: answers first, the way out last.
-const KVO::DialogButton::ButtonType displayOrder[] = {
-    KVO::DialogButton::Yes,   KVO::DialogButton::No,    KVO::DialogButton::Ok,
-    KVO::DialogButton::Save,  KVO::DialogButton::Discard, KVO::DialogButton::Replace, KVO::DialogButton::Retry,
-    KVO::DialogButton::Ignore, KVO::DialogButton::Abort, KVO::DialogButton::Cancel,
-    KVO::DialogButton::Close, KVO::DialogButton::Help,
-};
-} // namespace
-
 void Message::message(QWidget* parent, const QString& title, const MessageText& text)
 {
     ask(parent, MessageIcon::Information, title, text, KVO::DialogButton::Ok, KVO::DialogButton::Ok,
@@ -52,9 +42,7 @@ int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const 
     request.text = messageHtml(text);
     request.icon = icon;
     request.defaultValue = defaultButton;
-    for (const ButtonType button : displayOrder) {
-        if (!buttons.testFlag(button))
-            continue;
+    for (const ButtonType button : KVO::DialogButton::inDisplayOrder(buttons)) {
         UserChoice choice;
         choice.value = int(button);
         choice.label = KVO::DialogButton::label(button);

@@ -22,4 +22,16 @@ QString DialogButton::label(ButtonType button)
     return QString();
 }
 
+QList<DialogButton::ButtonType> DialogButton::inDisplayOrder(ButtonTypes buttons)
+{
+    static const ButtonType order[] = {Yes,    No,    Ok,    Save,   Discard, Replace, Retry,
+                                       Ignore, Abort, Cancel, Close, Help};
+    QList<ButtonType> shown;
+    for (const ButtonType button : order) {
+        if (buttons.testFlag(button))
+            shown.append(button);
+    }
+    return shown;
+}
+
 } // namespace KVO

@@ -1,9 +1,9 @@
 #include "widgets/dialog/selectionmessageboxbase.h"
 
+#include "widgets/buttons/kvobutton.h"
+
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace KVO {
@@ -15,41 +15,47 @@ SelectionMessageBoxBase::SelectionMessageBoxBase(QWidget* parent, const QString&
 {
     setObjectName(QStringLiteral("kvoSelectionMessageBox"));
     setWindowTitle(title);
-    setMinimumWidth(420);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* content = new QWidget(this);
+    content->setMinimumWidth(420);
+    auto* layout = new QVBoxLayout(content);
     layout->setSpacing(12);
-    m_text = addTextLabel(text, "kvoSelectionMessageText");
+    m_text = addTextLabel(content, text, "kvoSelectionMessageText");
     layout->addWidget(m_text);
-    layout->addWidget(addTextLabel(thirdText, "kvoSelectionMessageThirdText"));
+    layout->addWidget(addTextLabel(content, thirdText, "kvoSelectionMessageThirdText"));
 
+    m_buttonsContainer->setParent(content);
     m_buttonsContainer->setObjectName(QStringLiteral("kvoSelectionMessageButtons"));
     auto* answers = new QVBoxLayout(m_buttonsContainer);
     answers->setContentsMargins(0, 0, 0, 0);
     answers->setSpacing(6);
     layout->addWidget(m_buttonsContainer);
 
-    layout->addWidget(addTextLabel(trailingText, "kvoSelectionMessageTrailingText"));
+    layout->addWidget(addTextLabel(content, trailingText, "kvoSelectionMessageTrailingText"));
+    m_checkBox->setParent(content);
     m_checkBox->setObjectName(QStringLiteral("kvoSelectionMessageCheckBox"));
     m_checkBox->hide();
     layout->addWidget(m_checkBox);
+    setContent(content);
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(helpButton());
-    row->addStretch(1);
+    // The own button ends the box without an answer, whichever button it is.
     if (buttonType != DialogButton::NoButton) {
-        auto* own = new QPushButton(DialogButton::label(buttonType), this);
+        auto* row = new QWidget(this);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->addStretch(1);
+        auto* own = new Button(DialogButton::label(buttonType), row);
         own->setObjectName(QStringLiteral("kvoSelectionMessageOwnButton"));
         own->setAutoDefault(false);
         connect(own, &QPushButton::clicked, this, &QDialog::reject);
-        row->addWidget(own);
+        rowLayout->addWidget(own);
+        setExtraWidget(row);
     }
-    layout->addLayout(row);
 }
 
-QLabel* SelectionMessageBoxBase::addTextLabel(const QString& text, const char* name)
+QLabel* SelectionMessageBoxBase::addTextLabel(QWidget* content, const QString& text, const char* name)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(text, content);
     label->setObjectName(QLatin1String(name));
     label->setWordWrap(true);
     label->setTextFormat(Qt::AutoText);

@@ -13,8 +13,8 @@ namespace KVO {
 // The choice box of the widget kit: a question with large answer buttons.
 // From top to bottom it shows the text, the third text, the answer buttons
 // (which the subclass adds to buttonsContainer(), one below the other), the
-// trailing text, a check box (hidden until asked for) and a row with the help
-// button and the box's own button. The title is the window title.
+// trailing text, a check box (hidden until asked for) and the action bar with
+// the help button and the box's own button. The title is the window title.
 //
 // The own button is the button type given (KVO::DialogButton: 0 none, else
 // the button of that flag, e.g. 1 OK, 2 Cancel); like closing the box it
@@ -68,7 +68,7 @@ protected:
     void acceptAnswer(int position);
 
 private:
-    QLabel* addTextLabel(const QString& text, const char* name);
+    QLabel* addTextLabel(QWidget* content, const QString& text, const char* name);
 
     QLabel* m_text;
     QWidget* m_buttonsContainer;

@@ -1,5 +1,7 @@
 #include "widgets/overview/overviewbutton.h"
 
+#include "widgets/util/kithelpers.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,7 +14,7 @@ const int iconColumnWidth = 40;
 const int cornerRadius = 4;
 } // namespace
 
-OverviewButton::OverviewButton(QWidget* parent)
+OverviewButton::OverviewButton(QWidget* parent, int style)
     : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("kvoOverviewButton"));
@@ -38,11 +40,31 @@ OverviewButton::OverviewButton(QWidget* parent)
     texts->addWidget(m_title);
     texts->addWidget(m_description);
     texts->addWidget(m_note);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 8, 10, 8);
-    layout->setSpacing(8);
-    layout->addWidget(m_icon);
-    layout->addLayout(texts, 1);
+    m_accessory = addLabel("kvoOverviewButtonAccessory");
+    m_accessory->setAlignment(Qt::AlignCenter);
+    m_row = new QHBoxLayout;
+    m_row->setSpacing(8);
+    m_row->addWidget(m_icon);
+    m_row->addLayout(texts, 1);
+    m_row->addWidget(m_accessory);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(10, 8, 10, 8);
+    m_column->setSpacing(6);
+    m_column->addLayout(m_row);
+    setOverviewButtonStyle(style);
+}
+
+void OverviewButton::setAccessory(const QPixmap& accessory)
+{
+    m_accessory->setPixmap(accessory);
+    m_accessory->setVisible(!accessory.isNull());
+}
+
+void OverviewButton::setOverviewButtonStyle(int value)
+{
+    m_style = value == Flat || value == List ? value : Card;
+    static const char* const names[] = {"flat", "card", "list"};
+    setStyleProperty(this, "overviewButtonStyle", QLatin1String(names[m_style]));
 }
 
 QLabel* OverviewButton::addLabel(const char* name)
@@ -110,13 +132,34 @@ QSize OverviewButton::minimumSizeHint() const
 
 void OverviewButton::paintEvent(QPaintEvent*)
 {
-    // A framed card that lights up under the mouse and shows the keyboard focus.
+    // Lights up under the mouse and shows the keyboard focus in every style.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool lit = isDown() || underMouse();
-    painter.setBrush(palette().color(lit ? QPalette::AlternateBase : QPalette::Base));
-    painter.setPen(QPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::Mid), hasFocus() ? 2 : 1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius, cornerRadius);
+    const QColor focus = palette().color(QPalette::Highlight);
+    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
+    switch (m_style) {
+    case Flat:
+        painter.setPen(hasFocus() ? QPen(focus, 2) : QPen(Qt::NoPen));
+        painter.setBrush(lit ? palette().color(QPalette::AlternateBase) : QColor(Qt::transparent));
+        painter.drawRoundedRect(area, cornerRadius, cornerRadius);
+        break;
+    case List:
+        painter.fillRect(rect(), palette().color(lit ? QPalette::AlternateBase : QPalette::Base));
+        painter.setPen(QPen(palette().color(QPalette::Midlight), 1));
+        painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+        if (hasFocus()) {
+            painter.setPen(QPen(focus, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(area);
+        }
+        break;
+    default:
+        painter.setBrush(palette().color(lit ? QPalette::AlternateBase : QPalette::Base));
+        painter.setPen(QPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::Mid), hasFocus() ? 2 : 1));
+        painter.drawRoundedRect(area, cornerRadius, cornerRadius);
+        break;
+    }
 }
 
 } // namespace KVO

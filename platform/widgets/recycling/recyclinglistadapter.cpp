@@ -1,0 +1,10 @@
+#include "widgets/recycling/recyclinglistadapter.h"
+
+namespace KVO {
+
+RecyclingListAdapter::RecyclingListAdapter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+} // namespace KVO

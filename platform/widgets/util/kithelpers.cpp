@@ -1,0 +1,25 @@
+#include "widgets/util/kithelpers.h"
+
+#include <QStyle>
+#include <QWidget>
+
+namespace KVO {
+
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
+{
+    widget->setProperty(name, value);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+bool replaceOwnedWidget(QPointer<QWidget>& place, QWidget* widget)
+{
+    if (place == widget)
+        return false;
+    delete place;
+    place = widget;
+    return widget != nullptr;
+}
+
+} // namespace KVO

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+
+class QWidget;
+
+namespace KVO {
+
+// Sets a dynamic property that the style sheet selects on
+// (KVO--Button[buttonStyle="primary"]) and lets the style sheet apply anew.
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
+
+// Puts a widget in the place of one the caller owns and deletes the one
+// before. True when there is a new widget to lay out.
+bool replaceOwnedWidget(QPointer<QWidget>& place, QWidget* widget);
+
+} // namespace KVO

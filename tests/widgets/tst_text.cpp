@@ -1,0 +1,126 @@
+#include "fenutest.h"
+
+#include "widgets/label/kvolabel.h"
+#include "widgets/style/css.h"
+#include "widgets/style/font.h"
+
+#include <QSignalSpy>
+
+// Eliding labels and the colour names of style sheets.
+class TestText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void elidesOnlyWhatDoesNotFit_data();
+    void elidesOnlyWhatDoesNotFit();
+    void reportsEachChangeOfElision();
+    void elidingLetsTheLayoutShrinkTheLabel();
+    void replacesColourNamesInStyleSheets_data();
+    void replacesColourNamesInStyleSheets();
+    void fontAndColourLookUps();
+};
+
+void TestText::elidesOnlyWhatDoesNotFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("eliding");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::addColumn<bool>("elided");
+    const QString longText = QStringLiteral("Überweisung an die Stadtwerke Musterstadt GmbH ").repeated(4);
+    QTest::newRow("long plain text") << longText << true << false << true;
+    QTest::newRow("short plain text") << QStringLiteral("Miete") << true << false << false;
+    QTest::newRow("eliding off") << longText << false << false << false;
+    QTest::newRow("rich text is never shortened") << QStringLiteral("<b>%1</b>").arg(longText) << true << false
+                                                  << false;
+    QTest::newRow("word wrap wins") << longText << true << true << false;
+    QTest::newRow("two lines are never shortened") << longText + QStringLiteral("\nzweite Zeile") << true
+                                                   << false << false;
+}
+
+void TestText::elidesOnlyWhatDoesNotFit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, eliding);
+    QFETCH(bool, wordWrap);
+    QFETCH(bool, elided);
+    KVO::Label label;
+    label.setWordWrap(wordWrap);
+    label.setEliding(eliding);
+    label.setText(text);
+    label.show();
+    label.resize(120, 30);
+    QCOMPARE(label.isElided(), elided);
+    QCOMPARE(label.text(), text);
+}
+
+void TestText::reportsEachChangeOfElision()
+{
+    KVO::Label label;
+    label.setEliding(true);
+    label.show();
+    label.resize(2000, 30);
+    QSignalSpy spy(&label, &KVO::Label::elisionChanged);
+    const QString longText = QStringLiteral("Lastschrift Krankenversicherung Beitrag Januar bis Dezember 2017");
+
+    label.setText(longText);
+    label.resize(60, 30);
+    label.resize(50, 30); // still shortened: no second report
+    label.resize(2000, 30);
+    label.resize(60, 30);
+    label.setText(QStringLiteral("Bank"));
+    label.setText(longText);
+    label.setEliding(false);
+
+    QList<bool> reports;
+    for (const QList<QVariant>& signal : spy)
+        reports << signal.at(0).toBool();
+    QCOMPARE(reports, (QList<bool>{true, false, true, false, true, false}));
+}
+
+void TestText::elidingLetsTheLayoutShrinkTheLabel()
+{
+    KVO::Label label(QStringLiteral("Kategorie: Werbungskosten aus nichtselbständiger Arbeit"));
+    const int full = label.minimumSizeHint().width();
+    label.setEliding(true);
+    QVERIFY(label.minimumSizeHint().width() < full / 4);
+    QCOMPARE(label.sizeHint(), QLabel(label.text()).sizeHint());
+}
+
+void TestText::replacesColourNamesInStyleSheets_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("expected");
+    const QString gray = KVO::Css::instance().color(QStringLiteral("BASECOLOR_DARK_GRAY")).name();
+    const QString blue = KVO::Css::instance().color(QStringLiteral("BASECOLOR_BLUE")).name();
+    QTest::newRow("a colour value") << QStringLiteral("font-size: 14px; color: BASECOLOR_DARK_GRAY;")
+                                    << QStringLiteral("font-size: 14px; color: %1;").arg(gray);
+    QTest::newRow("two names") << QStringLiteral("border: 1px solid BASECOLOR_BLUE; color:BASECOLOR_DARK_GRAY")
+                               << QStringLiteral("border: 1px solid %1; color:%2").arg(blue, gray);
+    QTest::newRow("unknown name stays") << QStringLiteral("color: COLOR_NOT_THERE;")
+                                        << QStringLiteral("color: COLOR_NOT_THERE;");
+    QTest::newRow("part of a longer word stays") << QStringLiteral("color: BASECOLOR_BLUE_2;")
+                                                 << QStringLiteral("color: BASECOLOR_BLUE_2;");
+    QTest::newRow("object-name selector stays") << QStringLiteral("QLabel#BASECOLOR_BLUE { color: BASECOLOR_BLUE }")
+                                                << QStringLiteral("QLabel#BASECOLOR_BLUE { color: %1 }").arg(blue);
+    QTest::newRow("lower case is no name") << QStringLiteral("color: basecolor_blue;")
+                                           << QStringLiteral("color: basecolor_blue;");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestText::replacesColourNamesInStyleSheets()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, expected);
+    QCOMPARE(KVO::Css::instance().replaceCss(css), expected);
+}
+
+void TestText::fontAndColourLookUps()
+{
+    QCOMPARE(KVO::Font::instance().semibold(), QStringLiteral("font-weight: 600;"));
+    QVERIFY(KVO::Css::instance().color(QStringLiteral("BASECOLOR_BLUE")).isValid());
+    QVERIFY(!KVO::Css::instance().color(QStringLiteral("COLOR_NOT_THERE")).isValid());
+}
+
+FENU_TEST_MAIN(TestText)
+#include "tst_text.moc"
