@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QtEndian>
+
+#include <iterator>
 
 namespace CaseFileFormat {
 
@@ -18,26 +21,66 @@ namespace {
 const QByteArray kSqliteSignature("SQLite format 3\0", 16);
 constexpr int kSqliteHeaderSize = 100;
 
-const char* const kSchema[] = {
-    "CREATE TABLE header(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-    "CREATE TABLE properties(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
-    "CREATE TABLE case_values(path TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
-    "CREATE TABLE case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-    "CREATE TABLE visited_nodes(path TEXT PRIMARY KEY, flag INTEGER NOT NULL)",
-    "CREATE TABLE filing_records(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
-    " created TEXT NOT NULL, content BLOB NOT NULL)",
-    "CREATE TABLE notices(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
-    " created TEXT NOT NULL, content BLOB NOT NULL)",
-    "CREATE TABLE bookings(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
-    " created TEXT NOT NULL, content BLOB NOT NULL)",
-    "CREATE TABLE documents(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
-    " created TEXT NOT NULL, content BLOB NOT NULL)",
+struct TableDefinition
+{
+    const char* name;
+    const char* create;
+    // A TEXT primary key comes with SQLite's index "sqlite_autoindex_<name>_1".
+    bool keyIndex;
 };
+
+#define FENU_RECORD_TABLE(name) \
+    {name, "CREATE TABLE " name "(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL," \
+           " created TEXT NOT NULL, content BLOB NOT NULL)", false}
+
+// Format version 1.
+const TableDefinition kSchema[] = {
+    {"header", "CREATE TABLE header(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true},
+    {"properties", "CREATE TABLE properties(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)", true},
+    {"case_values", "CREATE TABLE case_values(path TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
+     true},
+    {"case_state", "CREATE TABLE case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true},
+    {"visited_nodes", "CREATE TABLE visited_nodes(path TEXT PRIMARY KEY, flag INTEGER NOT NULL)", true},
+    FENU_RECORD_TABLE("filing_records"),
+    FENU_RECORD_TABLE("notices"),
+    FENU_RECORD_TABLE("bookings"),
+    FENU_RECORD_TABLE("documents"),
+};
+
+#undef FENU_RECORD_TABLE
+
+const TableDefinition* tableNamed(const QString& name)
+{
+    for (const TableDefinition& table : kSchema) {
+        if (name == QLatin1String(table.name))
+            return &table;
+    }
+    return nullptr;
+}
+
+// One row of sqlite_master is a table or key index of ours.
+bool isOwnObject(const QString& type, const QString& name, const QString& table, const QVariant& sql)
+{
+    const TableDefinition* definition = tableNamed(table);
+    if (!definition)
+        return false;
+    if (type == QLatin1String("table"))
+        return name == table && sql.toString() == QLatin1String(definition->create);
+    if (type == QLatin1String("index"))
+        return definition->keyIndex && sql.isNull() && name == QStringLiteral("sqlite_autoindex_%1_1").arg(table);
+    return false;
+}
 
 bool exec(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
     return query.exec(sql);
+}
+
+// A text a reader of the file accepts (kMaxTextBytes in UTF-8).
+bool fitsTextLimit(const QString& text)
+{
+    return text.size() * 3 <= kMaxTextBytes || text.toUtf8().size() <= kMaxTextBytes;
 }
 
 bool insertRows(QSqlDatabase& db, const QString& table, int columns, const QList<QStringList>& rows)
@@ -50,8 +93,11 @@ bool insertRows(QSqlDatabase& db, const QString& table, int columns, const QList
         return false;
     for (const QStringList& row : rows) {
         // Empty texts are stored as '', never as NULL (the columns are NOT NULL).
-        for (int i = 0; i < columns; ++i)
+        for (int i = 0; i < columns; ++i) {
+            if (!fitsTextLimit(row.at(i)))
+                return false;
             query.bindValue(i, row.at(i).isNull() ? QStringLiteral("") : row.at(i));
+        }
         if (!query.exec())
             return false;
     }
@@ -66,6 +112,8 @@ bool selectRows(QSqlDatabase& db, const QString& table, int columns, QList<QStri
     if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
         return false;
     while (query.next()) {
+        if (rows->size() >= kMaxRows)
+            return false;
         QStringList row;
         for (int i = 0; i < columns; ++i) {
             const QVariant v = query.value(i);
@@ -129,11 +177,34 @@ int checkContainer(const QString& path)
 
 bool createSchema(QSqlDatabase& db)
 {
-    for (const char* statement : kSchema) {
-        if (!exec(db, QString::fromLatin1(statement)))
+    for (const TableDefinition& table : kSchema) {
+        if (!exec(db, QString::fromLatin1(table.create)))
             return false;
     }
     return true;
+}
+
+int checkSchema(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master")))
+        return CaseFileDamaged;
+    QSet<QString> tables;
+    int objects = 0;
+    while (query.next()) {
+        const QString type = query.value(0).toString();
+        const QString name = query.value(1).toString();
+        if (++objects > 2 * int(std::size(kSchema)) || !isOwnObject(type, name, query.value(2).toString(), query.value(3)))
+            return CaseFileNotACaseFile;
+        if (type == QLatin1String("table"))
+            tables.insert(name);
+    }
+    if (query.lastError().type() != QSqlError::NoError)
+        return CaseFileDamaged;
+    if (!tables.contains(QStringLiteral("header")))
+        return CaseFileNotACaseFile;
+    return tables.size() == int(std::size(kSchema)) ? CaseFileOk : CaseFileDamaged;
 }
 
 bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data)
@@ -154,13 +225,6 @@ bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data)
 
 int readHeader(QSqlDatabase& db, HortelProjectInfoProgramData* data)
 {
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'header'"))
-        || !probe.next())
-        return CaseFileDamaged;
-    if (probe.value(0).toInt() == 0)
-        return CaseFileNotACaseFile;
-
     QList<QStringList> rows;
     if (!selectRows(db, QStringLiteral("header"), 2, &rows))
         return CaseFileDamaged;

@@ -40,7 +40,23 @@
 //       what the case keeps of its filings, assessment notices, bank
 //       bookings and attached documents; written empty until the parts of
 //       the program that keep these in a case fill them.
+//
+// The file holds these tables, created by exactly these statements, and
+// SQLite's own indexes of their primary keys; nothing else (no view, trigger,
+// other table or index). Any text or blob value is at most kMaxTextBytes
+// long (UTF-8), a table holds at most kMaxRows rows. A file with anything
+// else is not a case file; one over the limits is damaged. The program never
+// writes a file it could not read back: a save with a value over the limit
+// fails.
 namespace CaseFileFormat {
+
+constexpr int kMaxTextBytes = 1 << 20;
+constexpr int kMaxRows = 5'000'000;
+
+// The objects in sqlite_master are the ones this program writes (above).
+// CaseFileOk, CaseFileNotACaseFile (no header table, or a foreign object) or
+// CaseFileDamaged (unreadable schema, or one of the tables missing).
+int checkSchema(QSqlDatabase& db);
 
 // Checks the file as a container before SQLite sees it: it exists, begins
 // with the SQLite signature, and is not shorter than its own header says.
@@ -50,12 +66,13 @@ int checkContainer(const QString& path);
 bool createSchema(QSqlDatabase& db);
 
 bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data);
-// 0, CaseFileNotACaseFile (no header table), CaseFileDamaged (unreadable,
-// incomplete or malformed header) or CaseFileNewerFormat.
+// 0, CaseFileDamaged (unreadable, incomplete or malformed header) or
+// CaseFileNewerFormat. The schema has been checked (CaseFileConnection).
 int readHeader(QSqlDatabase& db, HortelProjectInfoProgramData* data);
 
 using TypedRows = QList<QPair<QString, DatenTyp>>;
-// Rows of a (key, type, value) table: "properties" or "case_values".
+// Rows of a (key, type, value) table: "properties" or "case_values". False
+// when a row cannot be written or a text is over kMaxTextBytes.
 bool writeTypedRows(QSqlDatabase& db, const QString& table, const TypedRows& rows);
 // Reads the rows in stored order; false when the table cannot be read or a
 // row is malformed (unknown type letter, value that does not fit its type).

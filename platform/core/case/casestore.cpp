@@ -4,8 +4,11 @@
 #include "core/case/casefileconnection.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casefileformat.h"
+#include "core/case/casefileleftovers.h"
+#include "core/case/casefileversion.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
+#include "core/params/testmode.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,8 +89,8 @@ bool readVisitedNodes(QSqlDatabase& db, Steuer* steuer)
 int readCase(const QString& path, std::unique_ptr<Steuer>* out)
 {
     CaseFileConnection connection(path, CaseFileConnection::ReadOnly);
-    if (!connection.isOpen())
-        return CaseFileMissing;
+    if (connection.status() != CaseFileOk)
+        return connection.status();
     QSqlDatabase& db = connection.database();
     if (!passesIntegrityCheck(db))
         return CaseFileDamaged;
@@ -121,6 +124,10 @@ bool writeCase(const QString& path, const Steuer& steuer)
     if (!connection.isOpen())
         return false;
     QSqlDatabase& db = connection.database();
+    // The temporary file is thrown away whenever the save does not complete,
+    // so it needs no rollback journal (and leaves none behind); the commit
+    // still syncs it before it replaces the case file.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = FULL"));
     if (!db.transaction())
         return false;
@@ -178,9 +185,18 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
 {
     if (!slot.isValid())
         return CaseFileNoCase;
+    CaseFileLeftovers::removeStale(path);
+    // Taken before the file is read: should another program replace it while
+    // it is read, the stamp is the older state and a save asks rather than
+    // overwrites.
+    const CaseFileStamp stamp = CaseFileStamp::of(path);
     const HortelProjectInfo info(path);
     const int verdict = info.getErrorValue(importMode != 0 ? 1 : 0);
-    if (verdict != CaseFileOk && verdict != CaseFileNewerVersion && verdict != CaseFilePreRelease)
+    if (verdict == CaseFilePreRelease && (vn_getTestFlags() & CaseFileVersion::kOpenPreReleaseTestFlag) != 0)
+        vn_logWarning(QStringLiteral("Falldatei %1 einer Vorabversion wird mit dem Testflag %2 geöffnet")
+                          .arg(path)
+                          .arg(CaseFileVersion::kOpenPreReleaseTestFlag));
+    else if (verdict != CaseFileOk && verdict != CaseFileNewerVersion)
         return verdict;
 
     std::unique_ptr<Steuer> steuer;
@@ -191,6 +207,7 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
     }
     if (importMode != 0 && infos)
         collectTakeoverGroups(*steuer, infos);
+    steuer->setFileStamp(stamp);
     CaseSlots::install(slot, std::move(steuer));
     return verdict == CaseFileNewerVersion ? CaseFileNewerVersion : CaseFileOk;
 }
@@ -208,7 +225,9 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
     if (target.isDir() || !target.absoluteDir().exists())
         return saveFailed(path, QStringLiteral("kein Ordner für die Datei"));
 
-    QTemporaryFile temp(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".tmp-XXXXXX")));
+    CaseFileLeftovers::removeStale(target.absoluteFilePath());
+    // Made readable by the user only; a file that exists keeps its permissions.
+    QTemporaryFile temp(CaseFileLeftovers::tempFileTemplate(target.absoluteFilePath()));
     if (!temp.open() || interrupted(SaveStep::TempFileCreated))
         return saveFailed(path, QStringLiteral("keine temporäre Datei"));
     temp.close();
@@ -216,12 +235,15 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
         return saveFailed(path, QStringLiteral("Schreiben abgebrochen"));
     if (target.exists())
         QFile::setPermissions(temp.fileName(), target.permissions());
+    CaseFileStamp stamp = CaseFileStamp::of(temp.fileName());
+    stamp.path = QFileInfo(path).absoluteFilePath();
     if (interrupted(SaveStep::BeforeReplace)
         || std::rename(QFile::encodeName(temp.fileName()).constData(),
                        QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
     temp.setAutoRemove(false);
     syncDirectory(target.absolutePath());
+    steuer->setFileStamp(stamp);
     steuer->ClearSichernNoetig();
     return CaseFileOk;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case/casefilestamp.h"
 #include "core/case/projektindex.h"
 #include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
@@ -56,6 +57,11 @@ public:
     void showPropertiesAsFileProperties() const;
     void takePropertiesFromFileProperties();
 
+    // The file this case was last read from or written to, as it was then;
+    // kept for the session, never saved.
+    const CaseFileStamp& fileStamp() const { return m_fileStamp; }
+    void setFileStamp(const CaseFileStamp& stamp) { m_fileStamp = stamp; }
+
 private:
     friend Steuer* CaseSlots::install(ProjektIndex, std::unique_ptr<Steuer>);
 
@@ -68,4 +74,5 @@ private:
     int m_subFilter = kNoFilter;
     QMap<QString, bool> m_visited;
     QMap<QString, DatenTyp> m_properties;
+    CaseFileStamp m_fileStamp;
 };
