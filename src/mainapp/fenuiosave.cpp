@@ -117,7 +117,8 @@ int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const 
         return saveAsCalledBySave(slot, noRecent, name);
 
     if (isFlag(WriteProtected)) {
-        // Opened write-protected because another program holds the file.
+        // A case opened while another program held its file is write-protected
+        // for that reason; the message says so.
         kvoMessageError(this, LockFile::isLocked(getFName()) ? lockedText() : kWriteProtectedText);
         return saveAsCalledBySave(slot, noRecent, name);
     }

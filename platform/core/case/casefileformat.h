@@ -20,7 +20,8 @@
 //       "program_mode"    program mode of the case, decimal
 //       "tax_year"        tax year of the case
 //       "previous_year"   "1" when the case belongs to an earlier tax year
-//                         than the program that wrote it, else "0"
+//                         than the program that wrote it, else "0"; a save
+//                         keeps a "1" it read
 //       "first_name", "last_name"  the taxpayer's names, for lists of files
 //     Key/value rows, so that a later layout can add keys that this program
 //     ignores, while it still finds "format_version".

@@ -100,6 +100,7 @@ int readCase(const QString& path, std::unique_ptr<Steuer>* out)
         return header;
 
     auto steuer = std::make_unique<Steuer>(program.programMode, program.taxYear);
+    steuer->setPreviousYearMark(program.previousYear);
     CaseFileFormat::TypedRows properties;
     CaseFileFormat::TypedRows values;
     if (!CaseFileFormat::readTypedRows(db, kProperties, &properties)

@@ -27,6 +27,10 @@ public:
     void setProgramMode(quint32 mode) { m_programMode = mode; }
     int taxYear() const { return m_taxYear; }
     void setTaxYear(int year) { m_taxYear = year; }
+    // The case's file said it belongs to an earlier tax year than the
+    // program that wrote it; a save keeps the mark.
+    bool previousYearMark() const { return m_previousYearMark; }
+    void setPreviousYearMark(bool mark) { m_previousYearMark = mark; }
 
     // Main filter: a 32-bit set of topic bits; kNoFilter when none is set.
     int getMainFilter() const { return m_mainFilter; }
@@ -70,6 +74,7 @@ private:
     ProjektIndex m_index;
     quint32 m_programMode;
     int m_taxYear;
+    bool m_previousYearMark = false;
     int m_mainFilter = kNoFilter;
     int m_subFilter = kNoFilter;
     QMap<QString, bool> m_visited;

@@ -1,13 +1,17 @@
 #include "gui/application/vncommonapplication.h"
 
 #include "base/dirs/directories.h"
+#include "base/dirs/privatefile.h"
 #include "base/log/vnlog.h"
+#include "core/ini/settingsfilecheck.h"
 #include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
+#include "gui/message/vnmessagebox.h"
 #include "gui/style/vnstyle.h"
 #include "services/context/appcontext.h"
 #include "services/dialog/dialoghelper.h"
+#include "services/message/messageliteral.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,6 +88,7 @@ void vnCommonApplication::afterFirstShow()
     if (!window || !window->isVisible())
         return;
     window->doAfterShowMainWindow();
+    tellSettingsProblems(window);
     // The case named on the command line opens after everything the start
     // of the mode selection has queued, so that nothing of it replaces the
     // case.
@@ -91,6 +96,24 @@ void vnCommonApplication::afterFirstShow()
     if (!caseFile.isEmpty())
         QMetaObject::invokeMethod(
             window, [window, caseFile] { window->LoadProject(caseFile, 0, false); }, Qt::QueuedConnection);
+}
+
+void vnCommonApplication::tellSettingsProblems(QWidget* window)
+{
+    QString text;
+    for (const SettingsFileCheck::Problem& problem : SettingsFileCheck::takeProblems()) {
+        const QString file = KvoServices::messageLiteral(QDir::toNativeSeparators(problem.path));
+        if (problem.setAsideAs.isEmpty())
+            text += QStringLiteral("<p>Die Einstellungsdatei %1 enthält Einträge, die nicht gelesen werden können; "
+                                   "für sie gelten die Standardeinstellungen.</p>")
+                        .arg(file);
+        else
+            text += QStringLiteral("<p>Die Datei %1 ist keine gültige Einstellungsdatei. Sie wurde als %2 "
+                                   "beiseitegelegt; es gelten die Standardeinstellungen.</p>")
+                        .arg(file, KvoServices::messageLiteral(QDir::toNativeSeparators(problem.setAsideAs)));
+    }
+    if (!text.isEmpty())
+        kvoMessageWarnung(window, text + QStringLiteral("<p>Einzelheiten stehen im Programmprotokoll.</p>"));
 }
 
 QString vnCommonApplication::caseFileArgument() const
@@ -153,6 +176,7 @@ void vnCommonApplication::saveSettings(bool onlyWhenVisible)
     QWidget* widget = mainWidget();
     if (!widget || (onlyWhenVisible && !widget->isVisible()))
         return;
+    KvoPlatformApi::makeFilePrivate(windowSettingsFile());
     QSettings settings(windowSettingsFile(), QSettings::IniFormat);
     settings.setValue(geometryKey, widget->saveGeometry());
 }
