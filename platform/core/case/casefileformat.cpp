@@ -7,9 +7,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
+#include <QVariant>
 #include <QtEndian>
 
 #include <iterator>
@@ -71,59 +70,23 @@ bool isOwnObject(const QString& type, const QString& name, const QString& table,
     return false;
 }
 
-bool exec(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery query(db);
-    return query.exec(sql);
-}
-
 // A text a reader of the file accepts (kMaxTextBytes in UTF-8).
 bool fitsTextLimit(const QString& text)
 {
     return text.size() * 3 <= kMaxTextBytes || text.toUtf8().size() <= kMaxTextBytes;
 }
 
-bool insertRows(QSqlDatabase& db, const QString& table, int columns, const QList<QStringList>& rows)
+QByteArray insertStatement(const char* table, int columns)
 {
-    QStringList marks;
-    for (int i = 0; i < columns; ++i)
-        marks.append(QStringLiteral("?"));
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", ")))))
-        return false;
-    for (const QStringList& row : rows) {
-        // Empty texts are stored as '', never as NULL (the columns are NOT NULL).
-        for (int i = 0; i < columns; ++i) {
-            if (!fitsTextLimit(row.at(i)))
-                return false;
-            query.bindValue(i, row.at(i).isNull() ? QStringLiteral("") : row.at(i));
-        }
-        if (!query.exec())
-            return false;
-    }
-    return true;
+    QByteArray marks("?");
+    for (int i = 1; i < columns; ++i)
+        marks += ", ?";
+    return "INSERT INTO " + QByteArray(table) + " VALUES (" + marks + ")";
 }
 
-// Rows in stored order, every column as text; false when the table cannot be read.
-bool selectRows(QSqlDatabase& db, const QString& table, int columns, QList<QStringList>* rows)
+QByteArray selectStatement(const char* table)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
-        return false;
-    while (query.next()) {
-        if (rows->size() >= kMaxRows)
-            return false;
-        QStringList row;
-        for (int i = 0; i < columns; ++i) {
-            const QVariant v = query.value(i);
-            if (v.isNull())
-                return false;
-            row.append(v.toString());
-        }
-        rows->append(row);
-    }
-    return query.lastError().type() == QSqlError::NoError;
+    return "SELECT * FROM " + QByteArray(table) + " ORDER BY rowid";
 }
 
 // "18.0.1" -> the three numbers.
@@ -175,41 +138,45 @@ int checkContainer(const QString& path)
     return CaseFileOk;
 }
 
-bool createSchema(QSqlDatabase& db)
+bool createSchema(CaseFileConnection& db)
 {
     for (const TableDefinition& table : kSchema) {
-        if (!exec(db, QString::fromLatin1(table.create)))
+        if (!db.exec(table.create))
             return false;
     }
     return true;
 }
 
-int checkSchema(QSqlDatabase& db)
+int checkSchema(CaseFileConnection& db)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master")))
-        return CaseFileDamaged;
+    CaseFileStatement query(db, "SELECT type, name, tbl_name, sql FROM sqlite_master");
     QSet<QString> tables;
     int objects = 0;
     while (query.next()) {
-        const QString type = query.value(0).toString();
-        const QString name = query.value(1).toString();
-        if (++objects > 2 * int(std::size(kSchema)) || !isOwnObject(type, name, query.value(2).toString(), query.value(3)))
+        const QString type = query.text(0);
+        const QString name = query.text(1);
+        const QVariant sql = query.isNull(3) ? QVariant() : QVariant(query.text(3));
+        if (++objects > 2 * int(std::size(kSchema)) || !isOwnObject(type, name, query.text(2), sql))
             return CaseFileNotACaseFile;
         if (type == QLatin1String("table"))
             tables.insert(name);
     }
-    if (query.lastError().type() != QSqlError::NoError)
+    if (query.failed())
         return CaseFileDamaged;
     if (!tables.contains(QStringLiteral("header")))
         return CaseFileNotACaseFile;
     return tables.size() == int(std::size(kSchema)) ? CaseFileOk : CaseFileDamaged;
 }
 
-bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data)
+bool passesIntegrityCheck(CaseFileConnection& db)
 {
-    const QList<QStringList> rows = {
+    CaseFileStatement check(db, "PRAGMA quick_check");
+    return check.next() && check.text(0) == QLatin1String("ok");
+}
+
+bool writeHeader(CaseFileConnection& db, const HortelProjectInfoProgramData& data)
+{
+    const TextRows rows = {
         {QStringLiteral("format_version"), QString::number(CaseFileVersion::kFormatVersion)},
         {QStringLiteral("program_id"), QString::number(data.programId)},
         {QStringLiteral("program_version"), data.versionText()},
@@ -220,17 +187,17 @@ bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data)
         {QStringLiteral("first_name"), data.firstName},
         {QStringLiteral("last_name"), data.lastName},
     };
-    return insertRows(db, QStringLiteral("header"), 2, rows);
+    return writeTextRows(db, "header", rows);
 }
 
-int readHeader(QSqlDatabase& db, HortelProjectInfoProgramData* data)
+int readHeader(CaseFileConnection& db, HortelProjectInfoProgramData* data)
 {
-    QList<QStringList> rows;
-    if (!selectRows(db, QStringLiteral("header"), 2, &rows))
+    TextRows rows;
+    if (!readTextRows(db, "header", &rows))
         return CaseFileDamaged;
     QMap<QString, QString> header;
-    for (const QStringList& row : rows)
-        header.insert(row.at(0), row.at(1));
+    for (const auto& row : rows)
+        header.insert(row.first, row.second);
 
     bool ok = false;
     const int format = header.value(QStringLiteral("format_version")).toInt(&ok);
@@ -252,46 +219,74 @@ int readHeader(QSqlDatabase& db, HortelProjectInfoProgramData* data)
     return complete ? CaseFileOk : CaseFileDamaged;
 }
 
-bool writeTypedRows(QSqlDatabase& db, const QString& table, const TypedRows& rows)
+TypedRowWriter::TypedRowWriter(CaseFileConnection& db, const char* table)
+    : m_insert(db, insertStatement(table, 3).constData())
 {
-    QList<QStringList> texts;
-    for (const auto& row : rows)
-        texts.append({row.first, QString(QChar(row.second.getTyp())), row.second.toStorageText()});
-    return insertRows(db, table, 3, texts);
 }
 
-bool readTypedRows(QSqlDatabase& db, const QString& table, TypedRows* rows)
+bool TypedRowWriter::write(const QString& key, const DatenTyp& value)
 {
-    QList<QStringList> texts;
-    if (!selectRows(db, table, 3, &texts))
+    const QString type(QChar(value.getTyp()));
+    const QString text = value.toStorageText();
+    if (!fitsTextLimit(key) || !fitsTextLimit(text))
         return false;
-    for (const QStringList& row : texts) {
-        if (row.at(1).size() != 1 || !DatenTyp::isTypeLetter(row.at(1).at(0)))
+    m_insert.bindText(0, key);
+    m_insert.bindText(1, type);
+    m_insert.bindText(2, text);
+    return m_insert.insert();
+}
+
+bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive)
+{
+    CaseFileStatement query(db, selectStatement(table).constData());
+    int rows = 0;
+    while (query.next()) {
+        // A NULL reads as an empty text here; the integrity check of the load
+        // refuses it (the columns are NOT NULL).
+        if (++rows > kMaxRows)
             return false;
-        const char typ = row.at(1).at(0).toLatin1();
-        if (!DatenTyp::isStorageText(typ, row.at(2)))
+        const char type = query.letter(1);
+        int size = 0;
+        const char* text = query.utf8(2, &size);
+        DatenTyp value;
+        if (type == 0 || !DatenTyp::isTypeLetter(QLatin1Char(type)) || !DatenTyp::parseStorageText(type, text, size, &value)
+            || !receive(query.text(0), value))
             return false;
-        rows->append({row.at(0), DatenTyp::fromStorageText(typ, row.at(2))});
+    }
+    return !query.failed();
+}
+
+bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties)
+{
+    return readTypedRows(db, "properties", [properties](const QString& name, const DatenTyp& value) {
+        properties->insert(name, value);
+        return true;
+    });
+}
+
+bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& rows)
+{
+    CaseFileStatement insert(db, insertStatement(table, 2).constData());
+    for (const auto& row : rows) {
+        if (!fitsTextLimit(row.first) || !fitsTextLimit(row.second))
+            return false;
+        insert.bindText(0, row.first);
+        insert.bindText(1, row.second);
+        if (!insert.insert())
+            return false;
     }
     return true;
 }
 
-bool writeTextRows(QSqlDatabase& db, const QString& table, const QList<QPair<QString, QString>>& rows)
+bool readTextRows(CaseFileConnection& db, const char* table, TextRows* rows)
 {
-    QList<QStringList> texts;
-    for (const auto& row : rows)
-        texts.append({row.first, row.second});
-    return insertRows(db, table, 2, texts);
-}
-
-bool readTextRows(QSqlDatabase& db, const QString& table, QList<QPair<QString, QString>>* rows)
-{
-    QList<QStringList> texts;
-    if (!selectRows(db, table, 2, &texts))
-        return false;
-    for (const QStringList& row : texts)
-        rows->append({row.at(0), row.at(1)});
-    return true;
+    CaseFileStatement query(db, selectStatement(table).constData());
+    while (query.next()) {
+        if (rows->size() >= kMaxRows)
+            return false;
+        rows->append({query.text(0), query.text(1)});
+    }
+    return !query.failed();
 }
 
 } // namespace CaseFileFormat

@@ -1,7 +1,6 @@
 #include "core/case/casefilestamp.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -12,41 +11,55 @@ namespace {
 // fast SHA-1 serves.
 constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Sha1;
 
-bool statOf(const QString& path, qint64* size, qint64* modifiedNs)
+bool sizeAndTime(const struct stat& info, qint64* size, qint64* modifiedNs)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!S_ISREG(info.st_mode))
         return false;
     *size = info.st_size;
     *modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return true;
 }
 
-QByteArray digestOf(const QString& path)
+QByteArray digestOf(QFile& file)
 {
-    QFile file(path);
     QCryptographicHash hash(kDigest);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QByteArray();
-    return hash.result();
+    return file.isOpen() && hash.addData(&file) ? hash.result() : QByteArray();
 }
 
 } // namespace
 
+PendingCaseFileStamp::PendingCaseFileStamp(const QString& path) : m_file(path)
+{
+    m_stamp.path = QFileInfo(path).absoluteFilePath();
+    struct stat info {};
+    if (!m_file.open(QIODevice::ReadOnly) || ::fstat(m_file.handle(), &info) != 0
+        || !sizeAndTime(info, &m_stamp.size, &m_stamp.modifiedNs))
+        m_file.close();
+}
+
+CaseFileStamp PendingCaseFileStamp::finish()
+{
+    m_stamp.digest = digestOf(m_file);
+    m_file.close();
+    return m_stamp;
+}
+
 CaseFileStamp CaseFileStamp::of(const QString& path)
 {
-    CaseFileStamp stamp;
-    stamp.path = QFileInfo(path).absoluteFilePath();
-    if (statOf(path, &stamp.size, &stamp.modifiedNs))
-        stamp.digest = digestOf(path);
-    return stamp;
+    return PendingCaseFileStamp(path).finish();
 }
 
 bool CaseFileStamp::changedOnDisk() const
 {
+    struct stat info {};
     qint64 currentSize = -1;
     qint64 currentModified = 0;
-    if (!isValid() || !statOf(path, &currentSize, &currentModified))
+    if (!isValid() || ::stat(QFile::encodeName(path).constData(), &info) != 0
+        || !sizeAndTime(info, &currentSize, &currentModified))
         return false;
-    return currentSize != size || digestOf(path) != digest;
+    if (currentSize != size)
+        return true;
+    QFile current(path);
+    current.open(QIODevice::ReadOnly);
+    return digestOf(current) != digest;
 }

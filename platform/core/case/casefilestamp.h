@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // What a case file looked like when this program read or wrote it: its size,
@@ -21,4 +22,19 @@ struct CaseFileStamp
     // False for an invalid stamp and for a file that is gone: writing it
     // anew overwrites nothing.
     bool changedOnDisk() const;
+};
+
+// A stamp taken in two steps, so that the digest can be made while the file
+// is read: the constructor opens the file as it is now and notes its size
+// and time; finish() reads that same file for the digest (on any one
+// thread) and gives the stamp.
+class PendingCaseFileStamp
+{
+public:
+    explicit PendingCaseFileStamp(const QString& path);
+    CaseFileStamp finish();
+
+private:
+    QFile m_file;
+    CaseFileStamp m_stamp;
 };

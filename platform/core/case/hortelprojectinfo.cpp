@@ -16,16 +16,13 @@ ProjectFileInfo::ProjectFileInfo(const QString& path)
     m_status = connection.status();
     if (m_status != CaseFileOk)
         return;
-    m_status = CaseFileFormat::readHeader(connection.database(), &m_program);
+    m_status = CaseFileFormat::readHeader(connection, &m_program);
     if (m_status != CaseFileOk)
         return;
-    CaseFileFormat::TypedRows rows;
-    if (!CaseFileFormat::readTypedRows(connection.database(), QStringLiteral("properties"), &rows)) {
+    if (!CaseFileFormat::readProperties(connection, &m_properties)) {
+        m_properties.clear();
         m_status = CaseFileDamaged;
-        return;
     }
-    for (const auto& row : rows)
-        m_properties.insert(row.first, row.second);
 }
 
 HortelProjectInfo::HortelProjectInfo(const QString& path, bool logProblems) : ProjectFileInfo(path)

@@ -66,6 +66,9 @@ public:
     const CaseFileStamp& fileStamp() const { return m_fileStamp; }
     void setFileStamp(const CaseFileStamp& stamp) { m_fileStamp = stamp; }
 
+protected:
+    QSet<QString>* namePool() override { return &m_names; }
+
 private:
     friend Steuer* CaseSlots::install(ProjektIndex, std::unique_ptr<Steuer>);
 
@@ -80,4 +83,5 @@ private:
     QMap<QString, bool> m_visited;
     QMap<QString, DatenTyp> m_properties;
     CaseFileStamp m_fileStamp;
+    QSet<QString> m_names;
 };

@@ -38,7 +38,12 @@ bool isNameChar(QChar c)
 class PathParser
 {
 public:
-    explicit PathParser(const QString& text) : m_text(text) {}
+    // The text and the hint must outlive the parser. A name equal to
+    // nameHint shares its string rather than copying the text.
+    explicit PathParser(const QStringRef& text, const QString* nameHint = nullptr)
+        : m_text(text), m_nameHint(nameHint)
+    {
+    }
 
     QVector<DatenPathSegment> run()
     {
@@ -62,6 +67,12 @@ public:
         }
     }
 
+    // The text is exactly one segment.
+    bool runOne(DatenPathSegment* segment)
+    {
+        return !m_text.isEmpty() && readSegment(segment) && atEnd();
+    }
+
     QString error() const { return m_error; }
 
 private:
@@ -70,7 +81,8 @@ private:
 
     QVector<DatenPathSegment> fail(const QString& what)
     {
-        m_error = QStringLiteral("%1 at position %2 in data path \"%3\"").arg(what).arg(m_pos + 1).arg(m_text);
+        m_error =
+            QStringLiteral("%1 at position %2 in data path \"%3\"").arg(what).arg(m_pos + 1).arg(m_text.toString());
         return {};
     }
 
@@ -84,7 +96,8 @@ private:
         const int start = m_pos;
         while (!atEnd() && isNameChar(peek()))
             ++m_pos;
-        segment->name = m_text.mid(start, m_pos - start);
+        const QStringRef name = m_text.mid(start, m_pos - start);
+        segment->name = m_nameHint && name == *m_nameHint ? *m_nameHint : name.toString();
         while (!atEnd() && (peek() == QChar('[') || peek() == QChar('('))) {
             if (!readSelector(segment))
                 return false;
@@ -101,7 +114,7 @@ private:
             fail(QStringLiteral("\"%1\" is not closed").arg(open));
             return false;
         }
-        const QString inner = m_text.mid(m_pos + 1, closing - m_pos - 1);
+        const QStringRef inner = m_text.mid(m_pos + 1, closing - m_pos - 1);
         if (segment->hasIndex()) {
             fail(QStringLiteral("nothing may follow the index of \"%1\"").arg(segment->name));
             return false;
@@ -109,7 +122,7 @@ private:
         if (open == QChar('[') && inner.size() == 1 && inner.at(0).isLetter()) {
             const BesitzerType owner = ownerFromLetter(inner.at(0));
             if (owner == BesitzerKeiner) {
-                fail(QStringLiteral("unknown owner \"%1\" (M, F or B)").arg(inner));
+                fail(QStringLiteral("unknown owner \"%1\" (M, F or B)").arg(inner.toString()));
                 return false;
             }
             if (segment->besitzer != BesitzerKeiner) {
@@ -122,7 +135,7 @@ private:
             for (const QChar c : inner)
                 digitsOnly = digitsOnly && c >= QChar('0') && c <= QChar('9');
             if (!digitsOnly) {
-                fail(QStringLiteral("index \"%1\" is not a number from 0 to 999999999").arg(inner));
+                fail(QStringLiteral("index \"%1\" is not a number from 0 to 999999999").arg(inner.toString()));
                 return false;
             }
             segment->index = inner.toInt();
@@ -132,7 +145,8 @@ private:
         return true;
     }
 
-    const QString m_text;
+    const QStringRef m_text;
+    const QString* m_nameHint;
     int m_pos = 0;
     QString m_error;
 };
@@ -141,14 +155,35 @@ private:
 
 QString DatenPathSegment::toString() const
 {
-    QString text = name;
-    if (besitzer != BesitzerKeiner)
-        text += QStringLiteral("[%1]").arg(ownerLetter(besitzer));
-    if (indexKind == BracketIndex)
-        text += QStringLiteral("[%1]").arg(index);
-    else if (indexKind == ParenIndex)
-        text += QStringLiteral("(%1)").arg(index);
+    QString text;
+    appendTo(text);
     return text;
+}
+
+void DatenPathSegment::appendTo(QString& text) const
+{
+    text += name;
+    if (besitzer != BesitzerKeiner) {
+        text += QLatin1Char('[');
+        text += ownerLetter(besitzer);
+        text += QLatin1Char(']');
+    }
+    if (indexKind == NoIndex)
+        return;
+    text += indexKind == BracketIndex ? QLatin1Char('[') : QLatin1Char('(');
+    // Written digit by digit: a save writes this for every row.
+    char digits[24];
+    int count = 0;
+    quint64 rest = index < 0 ? quint64(-qint64(index)) : quint64(index);
+    do {
+        digits[count++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (index < 0)
+        text += QLatin1Char('-');
+    while (count > 0)
+        text += QLatin1Char(digits[--count]);
+    text += indexKind == BracketIndex ? QLatin1Char(']') : QLatin1Char(')');
 }
 
 bool DatenPathSegment::operator==(const DatenPathSegment& other) const
@@ -162,6 +197,12 @@ uint qHash(const DatenPathSegment& segment, uint seed)
            ^ qHash(segment.index, seed);
 }
 
+bool DatenPathSegment::parse(const QStringRef& text, DatenPathSegment* segment, const QString& nameHint)
+{
+    *segment = DatenPathSegment();
+    return PathParser(text, &nameHint).runOne(segment);
+}
+
 vnPath::vnPath(const QString& text)
 {
     *this = parse(text, nullptr);
@@ -169,7 +210,7 @@ vnPath::vnPath(const QString& text)
 
 vnPath vnPath::parse(const QString& text, QString* error)
 {
-    PathParser parser(text);
+    PathParser parser{QStringRef(&text)};
     vnPath path;
     path.m_segments = parser.run();
     path.m_error = parser.error();

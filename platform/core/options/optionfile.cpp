@@ -63,12 +63,7 @@ bool OptionFile::decode(const QString& text, DatenTyp* value)
 {
     if (text.size() < 2 || text.at(1) != QLatin1Char(':') || !DatenTyp::isTypeLetter(text.at(0)))
         return false;
-    const char typ = text.at(0).toLatin1();
-    const QString body = text.mid(2);
-    if (!DatenTyp::isStorageText(typ, body))
-        return false;
-    *value = DatenTyp::fromStorageText(typ, body);
-    return true;
+    return DatenTyp::parseStorageText(text.at(0).toLatin1(), text.mid(2), value);
 }
 
 QMap<QString, OptionFile::Section> OptionFile::load()
