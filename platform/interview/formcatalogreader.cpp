@@ -296,7 +296,8 @@ void FormCatalogReader::readField(const Statement& statement)
         where(QStringLiteral("unbekannte Prüfung \"%1\"").arg(field.check));
 
     const auto fits = [&](const QString& text) {
-        return DatenTyp::isStorageText(field.typ, text) && DatenTyp::fromStorageText(field.typ, text).isNotEmptyValue();
+        DatenTyp value;
+        return DatenTyp::parseStorageText(field.typ, text, &value) && value.isNotEmptyValue();
     };
     const QString choices = statement.attributes.value(QStringLiteral("choices"));
     if (!choices.isEmpty()) {

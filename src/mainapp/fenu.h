@@ -409,6 +409,14 @@ private:
     int takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoInfoCollection& infos);
     // The save's hand-over to save-as.
     int saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name);
+    // Locks the case file just opened; when another program holds it, the
+    // case opens write-protected and the user is told who holds it.
+    void lockOpenedCaseFile(const QString& path);
+    // Asks what to do when the case file changed on disk since it was read:
+    // overwrite (Replace), save under another name (Save) or nothing (Cancel).
+    int askAboutChangedCaseFile();
+    // The message of a case file another program holds locked.
+    QString lockedText() const;
 
     // A function of a part of the program that is not built yet was asked
     // for: KvoServices::vn_notAvailable with this window as the parent. The
@@ -451,6 +459,9 @@ private:
     int m_xmlImportState = 0;
     QPointer<vnCalendarDialog> m_calendarWindow;
     bool m_caseFromTakeover = false;
+    // A save-as without the recent list writes a copy: the case keeps its
+    // name, its lock, its status and its file stamp.
+    bool m_savingCopy = false;
     KVO::NewsManager* m_newsManager = nullptr;
 
     // Steps of the mode selection (fenumodi.cpp).

@@ -25,8 +25,10 @@
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "services/cursor/waitcursor.h"
+#include "services/message/messagetext.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -279,12 +281,45 @@ int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode
         AutoSave::cleanUpAutoSave();
         AutoSave::initAutoSave(FenuIoCommands::AutoSave);
         LockFile::cleanUpLockFile();
+        if (const Steuer* loaded = GetSteuerPtr(ProjektIndex(slot)))
+            setFileStamp(loaded->fileStamp());
         if ((flags & 0xe) == 0 && !isPlanspielModusActive()) {
             AutoSave::autoSave(this, -1);
             clearFlag(RestoredCopy);
+            lockOpenedCaseFile(path);
         }
+        if ((vn_getTestFlags() & CaseFileVersion::kOpenPreReleaseTestFlag) != 0
+            && HortelProjectInfo(path).getErrorValue() == CaseFilePreRelease)
+            kvoMessageHinweis(this, KvoServices::MessageText(QStringLiteral(
+                                        "<p>Die Datei %1 wurde mit einer Vorabversion des Programms "
+                                        "gespeichert und wird nur zu Testzwecken geöffnet.</p>"))
+                                        .arg(QDir::toNativeSeparators(path)));
     }
     return result;
+}
+
+void vnFhoMainWindow::lockOpenedCaseFile(const QString& path)
+{
+    if (LockFile::lockFile(path)) {
+        clearFlag(WriteProtected);
+        return;
+    }
+    // The case stays open to read and to save under another name.
+    setFlag(WriteProtected);
+    if (!LockFile::isLocked(path))
+        return;
+    const LockFile::Holder holder = LockFile::holder(path);
+    const auto shown = [](const QString& value) { return value.isEmpty() ? QStringLiteral("unbekannt") : value; };
+    kvoMessageHinweis(this, KvoServices::MessageText(QStringLiteral(
+                                "<p>Die Datei %1 ist in einem anderen Programm geöffnet "
+                                "(Benutzer %2, Computer %3, Programm %4, Prozess %5).</p>"
+                                "<p>Sie wird schreibgeschützt geöffnet. Ihre Änderungen können Sie unter "
+                                "einem anderen Namen $TR(speichern).</p>"))
+                                .arg(QDir::toNativeSeparators(path))
+                                .arg(shown(holder.user))
+                                .arg(shown(holder.computer))
+                                .arg(shown(holder.program))
+                                .arg(holder.processId > 0 ? QString::number(holder.processId) : shown(QString())));
 }
 
 void vnFhoMainWindow::refreshAfterProjectChange(int full)

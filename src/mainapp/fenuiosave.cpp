@@ -2,6 +2,7 @@
 // entry of a file into the recent-project list.
 #include "mainapp/fenu.h"
 
+#include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
 #include "core/case/fallinfo.h"
 #include "core/case/hortelprojectinfo.h"
@@ -22,10 +23,13 @@
 #include "mandverw/mvcasefile.h"
 #include "services/cursor/waitcursor.h"
 #include "services/message/message.h"
+#include "services/message/messagetext.h"
+#include "services/message/messagetext.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 
 namespace {
@@ -113,7 +117,10 @@ int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const 
         return saveAsCalledBySave(slot, noRecent, name);
 
     if (isFlag(WriteProtected)) {
-        kvoMessageError(this, KvoServices::MessageText(kWriteProtectedText).withFileName(getFName()));
+        // A case opened while another program held its file is write-protected
+        // for that reason; the message says so.
+        kvoMessageError(this, KvoServices::MessageText(LockFile::isLocked(getFName()) ? lockedText() : kWriteProtectedText)
+                                  .withFileName(getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
     if (isFlag(RestoredCopy))
@@ -142,9 +149,15 @@ int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const 
         return saveAsCalledBySave(slot, noRecent, name);
     }
     if (LockFile::isLocked(getFName())) {
-        kvoMessageError(this, KvoServices::MessageText(isMVMode() ? kLockedTextClientManagement : kLockedText)
-                                  .withFileName(getFName()));
+        kvoMessageError(this, KvoServices::MessageText(lockedText()).withFileName(getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
+    }
+    if (!m_savingCopy && caseFileChangedOnDisk()) {
+        const int answer = askAboutChangedCaseFile();
+        if (answer == KVO::DialogButton::Save)
+            return saveAsCalledBySave(slot, noRecent, name);
+        if (answer != KVO::DialogButton::Replace)
+            return 0;
     }
 
     int result = 0;
@@ -163,6 +176,41 @@ int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const 
     else if (noRecent == 0)
         updateLastProject(getFName());
     return result == 0 ? 1 : 0;
+}
+
+QString vnFhoMainWindow::lockedText() const
+{
+    return isMVMode() ? kLockedTextClientManagement : kLockedText;
+}
+
+int vnFhoMainWindow::askAboutChangedCaseFile()
+{
+    KvoServices::UserRequest request;
+    request.kind = KvoServices::AskKind::Question;
+    request.parent = this;
+    request.title = QStringLiteral("Achtung");
+    request.icon = KvoServices::MessageIcon::Warning;
+    request.text = KvoServices::messageHtml(
+        KvoServices::MessageText(
+            QStringLiteral("<p>Die Datei %1 wurde geändert, seit Sie sie geöffnet oder zuletzt $TR(gespeichert) haben, "
+                           "vermutlich von einem anderen Programm.</p><p>Wenn Sie sie überschreiben, gehen diese "
+                           "Änderungen verloren.</p>"))
+            .arg(QDir::toNativeSeparators(getFName())));
+    request.defaultValue = KVO::DialogButton::Cancel;
+    const std::pair<KVO::DialogButton::ButtonType, QString> answers[] = {
+        {KVO::DialogButton::Replace, QStringLiteral("Überschreiben")},
+        {KVO::DialogButton::Save, QStringLiteral("Unter anderem Namen $TR(speichern)")},
+        {KVO::DialogButton::Cancel, KVO::DialogButton::label(KVO::DialogButton::Cancel)},
+    };
+    for (const auto& [button, label] : answers) {
+        KvoServices::UserChoice choice;
+        choice.value = int(button);
+        choice.label = KvoServices::expandMessageMacros(label);
+        choice.rejecting = button == KVO::DialogButton::Cancel;
+        request.choices.append(choice);
+    }
+    const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
+    return answer.given ? answer.value : int(KVO::DialogButton::Cancel);
 }
 
 int vnFhoMainWindow::saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name)
@@ -196,14 +244,21 @@ int vnFhoMainWindow::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, cons
     if (!fSaveAsForm(name, QStringList()))
         return 0;
     // The chosen file is the target of the save below; without the recent
-    // list it is saved as a copy and the case keeps its name.
+    // list it is saved as a copy and the case keeps its name and status.
+    const CaseFileStamp previousStamp = fileStamp();
+    const unsigned long previousFlags = getFlags();
     setFName(name);
     clearFlag(WriteProtected | RestoredCopy);
     setMainCaption();
     setPassword(this);
+    m_savingCopy = noRecent != 0;
     const int result = save(nullptr, slot, noRecent, name);
-    if (result == 0 || noRecent != 0)
+    m_savingCopy = false;
+    if (result == 0 || noRecent != 0) {
         setFName(previous);
+        setFileStamp(previousStamp);
+        setFlag(previousFlags & (WriteProtected | RestoredCopy));
+    }
     vn_makeHomeDirCurrentDir();
     if (noRecent == 0 && !planning) {
         updateLastProject(getFName());
@@ -222,20 +277,30 @@ int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
     const ProjektIndex active = ProjektIndex::activeIndex();
     const Steuer* steuer = GetSteuerPtr(active);
     const bool needed = steuer && steuer->SichernNoetig() != 0;
+    const bool caseFile =
+        path != AutoSave::getAutoSaveName() && !m_savingCopy && !isPlanspielModusActive() && !vn_isIOTest(1);
+    // The case file is locked before it is written, so that two programs
+    // never both write it; the lock held so far stays until the save is done.
+    std::unique_ptr<QLockFile> newLock;
+    if (caseFile && !LockFile::holds(path)) {
+        newLock = LockFile::acquire(path);
+        if (!newLock)
+            return CaseFileLocked;
+    }
     const int result = sichernDB(path, slot);
     if (result < 0)
         return result;
-    if (path != AutoSave::getAutoSaveName()) {
-        if (!isPlanspielModusActive() && !vn_isIOTest(1)) {
-            const QTime autoSaveTime = AutoSave::autoSaveTime();
-            AutoSave::cleanUpAutoSave();
-            LockFile::cleanUpLockFile();
-            AutoSave::autoSave(this, -1);
-            AutoSave::autoSaveTime(autoSaveTime);
-            clearFlag(RestoredCopy | WriteProtected);
-            LockFile::lockFile(path);
-        }
-    } else if (needed) {
+    if (caseFile) {
+        const QTime autoSaveTime = AutoSave::autoSaveTime();
+        AutoSave::cleanUpAutoSave();
+        AutoSave::autoSave(this, -1);
+        AutoSave::autoSaveTime(autoSaveTime);
+        clearFlag(RestoredCopy | WriteProtected);
+        if (newLock)
+            LockFile::hold(path, std::move(newLock));
+        if (const Steuer* saved = GetSteuerPtr(ProjektIndex(slot)))
+            setFileStamp(saved->fileStamp());
+    } else if (path == AutoSave::getAutoSaveName() && needed) {
         // An auto-save is no save: the case still has unsaved changes.
         if (Steuer* saved = GetSteuerPtr(active))
             saved->SetSichernNoetig();

@@ -43,6 +43,27 @@ private slots:
         QVERIFY(content.contains(capture.lines().at(0) + QLatin1Char('\n')));
     }
 
+    // A line that repeats in a loop is written a few times and then one line
+    // says how many were dropped; other lines go on meanwhile.
+    void repeatedLinesAreDroppedAndCounted()
+    {
+        LogCapture capture;
+        for (int i = 0; i < 1000; ++i)
+            vn_logWarning(QStringLiteral("Wiederholung %1").arg(i));
+        vn_logInfo(QStringLiteral("andere Stelle"));
+        for (const QString& other : {QStringLiteral("anderer Text a"), QStringLiteral("anderer Text b")})
+            vn_logWarning(other);
+        Log::flushDroppedCounts();
+        const QStringList lines = capture.lines();
+        QCOMPARE(capture.count(QStringLiteral("Wiederholung")), 20);
+        QVERIFY(capture.contains(QStringLiteral("andere Stelle")));
+        QVERIFY(capture.contains(QStringLiteral("anderer Text b")));
+        QVERIFY2(lines.last().endsWith(QLatin1String("980 weitere gleiche Zeilen nicht geschrieben")),
+                 qPrintable(lines.last()));
+        QCOMPARE(lines.size(), 24);
+        QVERIFY(FenuTest::isPrivateFile(vn_getLogFile()));
+    }
+
     void assertionsFormatTheirText()
     {
         LogCapture capture;

@@ -2,6 +2,8 @@
 
 #include "base/dirs/directories.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -26,6 +28,13 @@ void prepareEnvironment()
 QString homeDir()
 {
     return home() ? home()->path() : QString();
+}
+
+bool isPrivateFile(const QString& path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(path) && (QFile::permissions(path) & others) == 0;
 }
 
 } // namespace FenuTest

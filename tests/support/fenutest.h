@@ -10,6 +10,8 @@ namespace FenuTest {
 void prepareEnvironment();
 // The temporary FENU_HOME of this test program.
 QString homeDir();
+// The file exists and neither its group nor anyone else may read or write it.
+bool isPrivateFile(const QString& path);
 
 } // namespace FenuTest
 

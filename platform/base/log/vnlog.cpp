@@ -1,24 +1,73 @@
 #include "base/log/vnlog.h"
 
 #include "base/dirs/directories.h"
+#include "base/dirs/privatefile.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <cstdarg>
+#include <iterator>
 
 namespace KvoPlatformApi {
 
 namespace {
 
+// One line (the same place in the code, the same text apart from numbers)
+// is written kBurstLines times within kBurstMs; further repeats in that time
+// are counted, and one line says how many were dropped once the time is over
+// (or the log is flushed).
+constexpr int kBurstLines = 20;
+constexpr qint64 kBurstMs = 1000;
+// Lines whose time is over are forgotten beyond this many.
+constexpr int kKeptLines = 1000;
+
+// The place and the text without its numbers: "line 7 is bad" and "line 8
+// is bad" repeat each other.
+QString repeatKey(const QString& source, int line, const QString& text)
+{
+    QString key = source + QLatin1Char(':') + QString::number(line) + QLatin1Char(' ');
+    key.reserve(key.size() + text.size());
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            key.append(c);
+    }
+    return key;
+}
+
+} // namespace
+
+// Everything the log keeps between lines (LogCapture lets it fill captures).
 struct LogState
 {
+    // A line that may repeat: its place in the code and how often it came.
+    struct Site
+    {
+        QString source;
+        int line = 0;
+        qint64 burstStart = 0;
+        int written = 0;
+        int dropped = 0;
+    };
+
+    ~LogState() { writeDroppedCounts(true); }
+
     QMutex mutex;
     QString path;
     QFile file;
     QList<LogCapture*> captures;
+    QHash<QString, Site> sites;
+    QElapsedTimer clock;
+
+    void writeEntry(LogLevel level, const QString& source, int line, const QString& text);
+    // The counts of dropped lines whose time is over; all of them when forced.
+    void writeDroppedCounts(bool all);
 };
+
+namespace {
 
 LogState& state()
 {
@@ -26,7 +75,8 @@ LogState& state()
     return s;
 }
 
-// Opens (or re-opens after a change of path) the log file in append mode.
+// Opens (or re-opens after a change of path) the log file in append mode,
+// readable by the user only.
 bool ensureOpen(LogState& s)
 {
     if (s.path.isEmpty())
@@ -35,10 +85,43 @@ bool ensureOpen(LogState& s)
         return true;
     s.file.close();
     s.file.setFileName(s.path);
+    makeFilePrivate(s.path);
     return s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
 } // namespace
+
+void LogState::writeEntry(LogLevel level, const QString& source, int line, const QString& text)
+{
+    QString body = text;
+    body.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    const QString entry = QStringLiteral("%1 %2 %3:%4 %5")
+                              .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                                   Log::levelName(level), source, QString::number(line), body);
+    for (LogCapture* capture : qAsConst(captures))
+        capture->m_lines.append(entry);
+    if (ensureOpen(*this)) {
+        file.write(entry.toUtf8());
+        file.write("\n");
+        file.flush();
+    }
+}
+
+void LogState::writeDroppedCounts(bool all)
+{
+    const qint64 now = clock.isValid() ? clock.elapsed() : 0;
+    const bool prune = sites.size() > kKeptLines;
+    for (auto it = sites.begin(); it != sites.end();) {
+        Site& site = it.value();
+        const bool over = all || now - site.burstStart >= kBurstMs;
+        if (over && site.dropped > 0) {
+            writeEntry(LogLevel::Warning, site.source, site.line,
+                       QStringLiteral("%1 weitere gleiche Zeilen nicht geschrieben").arg(site.dropped));
+            site.dropped = 0;
+        }
+        it = prune && over ? sites.erase(it) : std::next(it);
+    }
+}
 
 QString Log::levelName(LogLevel level)
 {
@@ -65,20 +148,33 @@ QString Log::shortSource(const char* source)
 
 void Log::write(LogLevel level, const char* source, int line, const QString& text)
 {
-    QString body = text;
-    body.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    const QString entry = QStringLiteral("%1 %2 %3:%4 %5")
-                              .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                   levelName(level), shortSource(source), QString::number(line), body);
+    const QString shortPath = shortSource(source);
     LogState& s = state();
     QMutexLocker lock(&s.mutex);
-    for (LogCapture* capture : qAsConst(s.captures))
-        capture->m_lines.append(entry);
-    if (ensureOpen(s)) {
-        s.file.write(entry.toUtf8());
-        s.file.write("\n");
-        s.file.flush();
+    if (!s.clock.isValid())
+        s.clock.start();
+    const qint64 now = s.clock.elapsed();
+    s.writeDroppedCounts(false);
+    LogState::Site& site = s.sites[repeatKey(shortPath, line, text)];
+    if (site.source.isEmpty() || now - site.burstStart >= kBurstMs) {
+        site.source = shortPath;
+        site.line = line;
+        site.burstStart = now;
+        site.written = 0;
     }
+    if (site.written >= kBurstLines) {
+        ++site.dropped;
+        return;
+    }
+    ++site.written;
+    s.writeEntry(level, shortPath, line, text);
+}
+
+void Log::flushDroppedCounts()
+{
+    LogState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.writeDroppedCounts(true);
 }
 
 QString Log::file()

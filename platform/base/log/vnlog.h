@@ -6,7 +6,10 @@
 // The program log: one file, one line per entry:
 //   2017-05-04T12:00:00.123 INFO mainapp/fenuapp.cpp:42 text
 // (ISO time with milliseconds, level, source path below src/ or platform/,
-// line, text; line breaks in the text are written as "\n").
+// line, text; line breaks in the text are written as "\n"). The file is
+// readable by the user only. A line that repeats (same place in the code,
+// same text apart from numbers) is written at most 20 times a second; the
+// repeats beyond that are dropped, and one line then says how many.
 
 namespace KvoPlatformApi {
 
@@ -22,6 +25,9 @@ public:
     static void setFile(const QString& path);
     // Source path as it appears in a log line (the part below src/ or platform/).
     static QString shortSource(const char* source);
+    // Writes the counts of dropped lines now (otherwise written when their
+    // second is over, at the next line, and at exit).
+    static void flushDroppedCounts();
 };
 
 // Collects the log lines written while it lives (in addition to the file),
@@ -41,7 +47,7 @@ public:
     void clear();
 
 private:
-    friend class Log;
+    friend struct LogState;
     QStringList m_lines;
 };
 

@@ -1,29 +1,140 @@
 #include "core/case/casefileconnection.h"
 
-#include <atomic>
+#include "core/case/casefileerror.h"
+#include "core/case/casefileformat.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 namespace {
 
-QString uniqueConnectionName()
-{
-    static std::atomic<quint64> counter{0};
-    return QStringLiteral("fenu-casefile-%1").arg(++counter);
-}
+// The progress handler runs every kOpsPerCheck virtual-machine steps.
+constexpr int kOpsPerCheck = 10000;
+// Reading a well-formed file takes well under one step per byte of it (one
+// pass over each table); the budget allows several passes and a fixed
+// amount for small files. Beyond it a statement stops as if interrupted.
+constexpr qint64 kStepsPerByte = 4;
+constexpr qint64 kFixedSteps = 20'000'000;
 
 } // namespace
 
-CaseFileConnection::CaseFileConnection(const QString& path, Mode mode) : m_name(uniqueConnectionName())
+struct CaseFileConnection::WorkBudget
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    m_db.setDatabaseName(path);
+    qint64 checksLeft = 0;
+
+    static int check(void* context)
+    {
+        auto* budget = static_cast<WorkBudget*>(context);
+        return --budget->checksLeft >= 0 ? 0 : 1;
+    }
+};
+
+CaseFileConnection::CaseFileConnection(const QString& path, Mode mode) : m_status(CaseFileOk)
+{
+    const int flags = mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags | SQLITE_OPEN_PRIVATECACHE, nullptr)
+        != SQLITE_OK) {
+        m_status = CaseFileMissing;
+        return;
+    }
     if (mode == ReadOnly)
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    m_db.open();
+        guardReading(path);
 }
 
 CaseFileConnection::~CaseFileConnection()
 {
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_name);
+    sqlite3_close_v2(m_db);
+}
+
+bool CaseFileConnection::exec(const char* sql)
+{
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void CaseFileConnection::guardReading(const QString& path)
+{
+    // Every value the program reads is far below these; the statements it
+    // runs are its own and short.
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, CaseFileFormat::kMaxTextBytes);
+    sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, 64 * 1024);
+    sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(m_db, SQLITE_LIMIT_TRIGGER_DEPTH, 0);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    exec("PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0");
+
+    m_budget = std::make_unique<WorkBudget>();
+    m_budget->checksLeft = (kFixedSteps + kStepsPerByte * QFileInfo(path).size()) / kOpsPerCheck;
+    sqlite3_progress_handler(m_db, kOpsPerCheck, &WorkBudget::check, m_budget.get());
+
+    m_status = CaseFileFormat::checkSchema(*this);
+}
+
+CaseFileStatement::CaseFileStatement(CaseFileConnection& connection, const char* sql)
+{
+    if (!connection.handle() || sqlite3_prepare_v2(connection.handle(), sql, -1, &m_statement, nullptr) != SQLITE_OK)
+        m_failed = true;
+}
+
+CaseFileStatement::~CaseFileStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void CaseFileStatement::bindText(int column, const QString& text)
+{
+    // An empty text is stored as '', never as NULL (the columns are NOT NULL).
+    static const ushort empty = 0;
+    const void* data = text.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(text.utf16());
+    if (m_statement && sqlite3_bind_text16(m_statement, column + 1, data, text.size() * 2, SQLITE_STATIC) != SQLITE_OK)
+        m_failed = true;
+}
+
+bool CaseFileStatement::insert()
+{
+    if (!m_statement || m_failed)
+        return false;
+    const bool done = sqlite3_step(m_statement) == SQLITE_DONE;
+    sqlite3_reset(m_statement);
+    m_failed = !done;
+    return done;
+}
+
+bool CaseFileStatement::next()
+{
+    if (!m_statement || m_failed)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    m_failed = result != SQLITE_ROW && result != SQLITE_DONE;
+    return result == SQLITE_ROW;
+}
+
+bool CaseFileStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QString CaseFileStatement::text(int column) const
+{
+    // UTF-8 is how the file keeps texts: one conversion, straight into the string.
+    int size = 0;
+    const char* data = utf8(column, &size);
+    return QString::fromUtf8(data, size);
+}
+
+const char* CaseFileStatement::utf8(int column, int* size) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    *size = sqlite3_column_bytes(m_statement, column);
+    return data;
+}
+
+char CaseFileStatement::letter(int column) const
+{
+    const unsigned char* data = sqlite3_column_text(m_statement, column);
+    return data && sqlite3_column_bytes(m_statement, column) == 1 && data[0] < 0x80 ? char(data[0]) : 0;
 }

@@ -1,11 +1,23 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 
-// One SQLite connection to a case file for the time of one read or write.
-// Each opening gets a connection name of its own, and the connection is
-// always closed and removed when the object goes.
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite connection to a case file for the time of one read or write,
+// closed when the object goes. The store talks to SQLite directly: one
+// prepared statement per table, texts bound and read without copies in
+// between.
+//
+// A file opened for reading is outside input: before anything is read, the
+// connection caps the length of every value (CaseFileFormat::kMaxTextBytes),
+// bounds the work of every statement by the size of the file, treats the
+// file's schema as untrusted, and checks that the file holds only the
+// objects this program writes (CaseFileFormat::checkSchema). status() says
+// whether it may be read.
 class CaseFileConnection
 {
 public:
@@ -16,10 +28,47 @@ public:
     CaseFileConnection(const CaseFileConnection&) = delete;
     CaseFileConnection& operator=(const CaseFileConnection&) = delete;
 
-    bool isOpen() const { return m_db.isOpen(); }
-    QSqlDatabase& database() { return m_db; }
+    // CaseFileOk when the file may be read (or written); otherwise
+    // CaseFileMissing, CaseFileNotACaseFile or CaseFileDamaged.
+    int status() const { return m_status; }
+    sqlite3* handle() const { return m_db; }
+    // Runs statements without results; false at the first that fails.
+    bool exec(const char* sql);
 
 private:
-    QString m_name;
-    QSqlDatabase m_db;
+    struct WorkBudget;
+    void guardReading(const QString& path);
+
+    sqlite3* m_db = nullptr;
+    int m_status;
+    std::unique_ptr<WorkBudget> m_budget;
+};
+
+// A prepared statement of a connection.
+class CaseFileStatement
+{
+public:
+    CaseFileStatement(CaseFileConnection& connection, const char* sql);
+    ~CaseFileStatement();
+    CaseFileStatement(const CaseFileStatement&) = delete;
+    CaseFileStatement& operator=(const CaseFileStatement&) = delete;
+
+    bool isValid() const { return m_statement != nullptr; }
+    // The text stays the caller's and must live until step() returns.
+    void bindText(int column, const QString& text);
+    // Runs an insert and makes the statement ready for the next row.
+    bool insert();
+    // The next row; false at the end or on an error (failed() tells).
+    bool next();
+    bool failed() const { return m_failed; }
+    bool isNull(int column) const;
+    QString text(int column) const;
+    // The column's text as SQLite keeps it, UTF-8, valid until the next step.
+    const char* utf8(int column, int* size) const;
+    // The column's text when it is one ASCII character, else 0.
+    char letter(int column) const;
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_failed = false;
 };

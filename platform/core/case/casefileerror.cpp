@@ -25,6 +25,8 @@ QString message(int code)
         return QStringLiteral("Die Datei hat ein neueres Format, das diese Programmversion nicht lesen kann.");
     case CaseFileWriteFailed:
         return QStringLiteral("Die Datei konnte nicht gespeichert werden. Eine bereits vorhandene Datei ist unverändert.");
+    case CaseFileLocked:
+        return QStringLiteral("Die Datei ist durch ein anderes Programm gesperrt und wurde nicht gespeichert.");
     case CaseFileNoCase:
         return QStringLiteral("Es ist kein Fall geöffnet.");
     default:

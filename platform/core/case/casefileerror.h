@@ -36,6 +36,8 @@ enum CaseFileError : int {
     CaseFileWriteFailed = -105,
     // The slot is not a case slot, or (when saving) it holds no case.
     CaseFileNoCase = -106,
+    // Another program holds the file's lock; nothing was written.
+    CaseFileLocked = -107,
 };
 
 namespace CaseFileErrors {

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSet>
 #include <QStringList>
+#include <QVariant>
 #include <QtEndian>
+
+#include <iterator>
 
 namespace CaseFileFormat {
 
@@ -18,64 +20,73 @@ namespace {
 const QByteArray kSqliteSignature("SQLite format 3\0", 16);
 constexpr int kSqliteHeaderSize = 100;
 
-const char* const kSchema[] = {
-    "CREATE TABLE header(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-    "CREATE TABLE properties(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
-    "CREATE TABLE case_values(path TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
-    "CREATE TABLE case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-    "CREATE TABLE visited_nodes(path TEXT PRIMARY KEY, flag INTEGER NOT NULL)",
-    "CREATE TABLE filing_records(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
-    " created TEXT NOT NULL, content BLOB NOT NULL)",
-    "CREATE TABLE notices(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
-    " created TEXT NOT NULL, content BLOB NOT NULL)",
-    "CREATE TABLE bookings(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
-    " created TEXT NOT NULL, content BLOB NOT NULL)",
-    "CREATE TABLE documents(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,"
-    " created TEXT NOT NULL, content BLOB NOT NULL)",
+struct TableDefinition
+{
+    const char* name;
+    const char* create;
+    // A TEXT primary key comes with SQLite's index "sqlite_autoindex_<name>_1".
+    bool keyIndex;
 };
 
-bool exec(QSqlDatabase& db, const QString& sql)
+#define FENU_RECORD_TABLE(name) \
+    {name, "CREATE TABLE " name "(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL," \
+           " created TEXT NOT NULL, content BLOB NOT NULL)", false}
+
+// Format version 1.
+const TableDefinition kSchema[] = {
+    {"header", "CREATE TABLE header(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true},
+    {"properties", "CREATE TABLE properties(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)", true},
+    {"case_values", "CREATE TABLE case_values(path TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
+     true},
+    {"case_state", "CREATE TABLE case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true},
+    {"visited_nodes", "CREATE TABLE visited_nodes(path TEXT PRIMARY KEY, flag INTEGER NOT NULL)", true},
+    FENU_RECORD_TABLE("filing_records"),
+    FENU_RECORD_TABLE("notices"),
+    FENU_RECORD_TABLE("bookings"),
+    FENU_RECORD_TABLE("documents"),
+};
+
+#undef FENU_RECORD_TABLE
+
+const TableDefinition* tableNamed(const QString& name)
 {
-    QSqlQuery query(db);
-    return query.exec(sql);
+    for (const TableDefinition& table : kSchema) {
+        if (name == QLatin1String(table.name))
+            return &table;
+    }
+    return nullptr;
 }
 
-bool insertRows(QSqlDatabase& db, const QString& table, int columns, const QList<QStringList>& rows)
+// One row of sqlite_master is a table or key index of ours.
+bool isOwnObject(const QString& type, const QString& name, const QString& table, const QVariant& sql)
 {
-    QStringList marks;
-    for (int i = 0; i < columns; ++i)
-        marks.append(QStringLiteral("?"));
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", ")))))
+    const TableDefinition* definition = tableNamed(table);
+    if (!definition)
         return false;
-    for (const QStringList& row : rows) {
-        // Empty texts are stored as '', never as NULL (the columns are NOT NULL).
-        for (int i = 0; i < columns; ++i)
-            query.bindValue(i, row.at(i).isNull() ? QStringLiteral("") : row.at(i));
-        if (!query.exec())
-            return false;
-    }
-    return true;
+    if (type == QLatin1String("table"))
+        return name == table && sql.toString() == QLatin1String(definition->create);
+    if (type == QLatin1String("index"))
+        return definition->keyIndex && sql.isNull() && name == QStringLiteral("sqlite_autoindex_%1_1").arg(table);
+    return false;
 }
 
-// Rows in stored order, every column as text; false when the table cannot be read.
-bool selectRows(QSqlDatabase& db, const QString& table, int columns, QList<QStringList>* rows)
+// A text a reader of the file accepts (kMaxTextBytes in UTF-8).
+bool fitsTextLimit(const QString& text)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
-        return false;
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < columns; ++i) {
-            const QVariant v = query.value(i);
-            if (v.isNull())
-                return false;
-            row.append(v.toString());
-        }
-        rows->append(row);
-    }
-    return query.lastError().type() == QSqlError::NoError;
+    return text.size() * 3 <= kMaxTextBytes || text.toUtf8().size() <= kMaxTextBytes;
+}
+
+QByteArray insertStatement(const char* table, int columns)
+{
+    QByteArray marks("?");
+    for (int i = 1; i < columns; ++i)
+        marks += ", ?";
+    return "INSERT INTO " + QByteArray(table) + " VALUES (" + marks + ")";
+}
+
+QByteArray selectStatement(const char* table)
+{
+    return "SELECT * FROM " + QByteArray(table) + " ORDER BY rowid";
 }
 
 // "18.0.1" -> the three numbers.
@@ -130,18 +141,45 @@ int checkContainer(const QString& path)
     return CaseFileOk;
 }
 
-bool createSchema(QSqlDatabase& db)
+bool createSchema(CaseFileConnection& db)
 {
-    for (const char* statement : kSchema) {
-        if (!exec(db, QString::fromLatin1(statement)))
+    for (const TableDefinition& table : kSchema) {
+        if (!db.exec(table.create))
             return false;
     }
     return true;
 }
 
-bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data)
+int checkSchema(CaseFileConnection& db)
 {
-    const QList<QStringList> rows = {
+    CaseFileStatement query(db, "SELECT type, name, tbl_name, sql FROM sqlite_master");
+    QSet<QString> tables;
+    int objects = 0;
+    while (query.next()) {
+        const QString type = query.text(0);
+        const QString name = query.text(1);
+        const QVariant sql = query.isNull(3) ? QVariant() : QVariant(query.text(3));
+        if (++objects > 2 * int(std::size(kSchema)) || !isOwnObject(type, name, query.text(2), sql))
+            return CaseFileNotACaseFile;
+        if (type == QLatin1String("table"))
+            tables.insert(name);
+    }
+    if (query.failed())
+        return CaseFileDamaged;
+    if (!tables.contains(QStringLiteral("header")))
+        return CaseFileNotACaseFile;
+    return tables.size() == int(std::size(kSchema)) ? CaseFileOk : CaseFileDamaged;
+}
+
+bool passesIntegrityCheck(CaseFileConnection& db)
+{
+    CaseFileStatement check(db, "PRAGMA quick_check");
+    return check.next() && check.text(0) == QLatin1String("ok");
+}
+
+bool writeHeader(CaseFileConnection& db, const HortelProjectInfoProgramData& data)
+{
+    const TextRows rows = {
         {QStringLiteral("format_version"), QString::number(CaseFileVersion::kFormatVersion)},
         {QStringLiteral("program_id"), QString::number(data.programId)},
         {QStringLiteral("program_version"), data.versionText()},
@@ -152,24 +190,17 @@ bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data)
         {QStringLiteral("first_name"), data.firstName},
         {QStringLiteral("last_name"), data.lastName},
     };
-    return insertRows(db, QStringLiteral("header"), 2, rows);
+    return writeTextRows(db, "header", rows);
 }
 
-int readHeader(QSqlDatabase& db, HortelProjectInfoProgramData* data)
+int readHeader(CaseFileConnection& db, HortelProjectInfoProgramData* data)
 {
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'header'"))
-        || !probe.next())
-        return CaseFileDamaged;
-    if (probe.value(0).toInt() == 0)
-        return CaseFileNotACaseFile;
-
-    QList<QStringList> rows;
-    if (!selectRows(db, QStringLiteral("header"), 2, &rows))
+    TextRows rows;
+    if (!readTextRows(db, "header", &rows))
         return CaseFileDamaged;
     QMap<QString, QString> header;
-    for (const QStringList& row : rows)
-        header.insert(row.at(0), row.at(1));
+    for (const auto& row : rows)
+        header.insert(row.first, row.second);
 
     bool ok = false;
     const int format = header.value(QStringLiteral("format_version")).toInt(&ok);
@@ -191,46 +222,74 @@ int readHeader(QSqlDatabase& db, HortelProjectInfoProgramData* data)
     return complete ? CaseFileOk : CaseFileDamaged;
 }
 
-bool writeTypedRows(QSqlDatabase& db, const QString& table, const TypedRows& rows)
+TypedRowWriter::TypedRowWriter(CaseFileConnection& db, const char* table)
+    : m_insert(db, insertStatement(table, 3).constData())
 {
-    QList<QStringList> texts;
-    for (const auto& row : rows)
-        texts.append({row.first, QString(QChar(row.second.getTyp())), row.second.toStorageText()});
-    return insertRows(db, table, 3, texts);
 }
 
-bool readTypedRows(QSqlDatabase& db, const QString& table, TypedRows* rows)
+bool TypedRowWriter::write(const QString& key, const DatenTyp& value)
 {
-    QList<QStringList> texts;
-    if (!selectRows(db, table, 3, &texts))
+    const QString type(QChar(value.getTyp()));
+    const QString text = value.toStorageText();
+    if (!fitsTextLimit(key) || !fitsTextLimit(text))
         return false;
-    for (const QStringList& row : texts) {
-        if (row.at(1).size() != 1 || !DatenTyp::isTypeLetter(row.at(1).at(0)))
+    m_insert.bindText(0, key);
+    m_insert.bindText(1, type);
+    m_insert.bindText(2, text);
+    return m_insert.insert();
+}
+
+bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive)
+{
+    CaseFileStatement query(db, selectStatement(table).constData());
+    int rows = 0;
+    while (query.next()) {
+        // A NULL reads as an empty text here; the integrity check of the load
+        // refuses it (the columns are NOT NULL).
+        if (++rows > kMaxRows)
             return false;
-        const char typ = row.at(1).at(0).toLatin1();
-        if (!DatenTyp::isStorageText(typ, row.at(2)))
+        const char type = query.letter(1);
+        int size = 0;
+        const char* text = query.utf8(2, &size);
+        DatenTyp value;
+        if (type == 0 || !DatenTyp::isTypeLetter(QLatin1Char(type)) || !DatenTyp::parseStorageText(type, text, size, &value)
+            || !receive(query.text(0), value))
             return false;
-        rows->append({row.at(0), DatenTyp::fromStorageText(typ, row.at(2))});
+    }
+    return !query.failed();
+}
+
+bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties)
+{
+    return readTypedRows(db, "properties", [properties](const QString& name, const DatenTyp& value) {
+        properties->insert(name, value);
+        return true;
+    });
+}
+
+bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& rows)
+{
+    CaseFileStatement insert(db, insertStatement(table, 2).constData());
+    for (const auto& row : rows) {
+        if (!fitsTextLimit(row.first) || !fitsTextLimit(row.second))
+            return false;
+        insert.bindText(0, row.first);
+        insert.bindText(1, row.second);
+        if (!insert.insert())
+            return false;
     }
     return true;
 }
 
-bool writeTextRows(QSqlDatabase& db, const QString& table, const QList<QPair<QString, QString>>& rows)
+bool readTextRows(CaseFileConnection& db, const char* table, TextRows* rows)
 {
-    QList<QStringList> texts;
-    for (const auto& row : rows)
-        texts.append({row.first, row.second});
-    return insertRows(db, table, 2, texts);
-}
-
-bool readTextRows(QSqlDatabase& db, const QString& table, QList<QPair<QString, QString>>* rows)
-{
-    QList<QStringList> texts;
-    if (!selectRows(db, table, 2, &texts))
-        return false;
-    for (const QStringList& row : texts)
-        rows->append({row.at(0), row.at(1)});
-    return true;
+    CaseFileStatement query(db, selectStatement(table).constData());
+    while (query.next()) {
+        if (rows->size() >= kMaxRows)
+            return false;
+        rows->append({query.text(0), query.text(1)});
+    }
+    return !query.failed();
 }
 
 } // namespace CaseFileFormat

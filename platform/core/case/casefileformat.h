@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/case/casefileconnection.h"
 #include "core/case/hortelprojectinfoprogramdata.h"
 #include "core/data/datentyp.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
@@ -20,7 +21,8 @@
 //       "program_mode"    program mode of the case, decimal
 //       "tax_year"        tax year of the case
 //       "previous_year"   "1" when the case belongs to an earlier tax year
-//                         than the program that wrote it, else "0"
+//                         than the program that wrote it, else "0"; a save
+//                         keeps a "1" it read
 //       "first_name", "last_name"  the taxpayer's names, for lists of files
 //     Key/value rows, so that a later layout can add keys that this program
 //     ignores, while it still finds "format_version".
@@ -40,29 +42,63 @@
 //       what the case keeps of its filings, assessment notices, bank
 //       bookings and attached documents; written empty until the parts of
 //       the program that keep these in a case fill them.
+//
+// The file holds these tables, created by exactly these statements, and
+// SQLite's own indexes of their primary keys; nothing else (no view, trigger,
+// other table or index). Any text or blob value is at most kMaxTextBytes
+// long (UTF-8), a table holds at most kMaxRows rows. A file with anything
+// else is not a case file; one over the limits is damaged. The program never
+// writes a file it could not read back: a save with a value over the limit
+// fails.
 namespace CaseFileFormat {
+
+constexpr int kMaxTextBytes = 1 << 20;
+constexpr int kMaxRows = 5'000'000;
 
 // Checks the file as a container before SQLite sees it: it exists, begins
 // with the SQLite signature, and is not shorter than its own header says.
 // 0, CaseFileMissing, CaseFileNotACaseFile or CaseFileDamaged.
 int checkContainer(const QString& path);
 
-bool createSchema(QSqlDatabase& db);
+// The objects in sqlite_master are the ones this program writes (above).
+// CaseFileOk, CaseFileNotACaseFile (no header table, or a foreign object) or
+// CaseFileDamaged (unreadable schema, or one of the tables missing).
+int checkSchema(CaseFileConnection& db);
+// SQLite's own check of the file's structure (all pages, no index).
+bool passesIntegrityCheck(CaseFileConnection& db);
 
-bool writeHeader(QSqlDatabase& db, const HortelProjectInfoProgramData& data);
-// 0, CaseFileNotACaseFile (no header table), CaseFileDamaged (unreadable,
-// incomplete or malformed header) or CaseFileNewerFormat.
-int readHeader(QSqlDatabase& db, HortelProjectInfoProgramData* data);
+bool createSchema(CaseFileConnection& db);
 
-using TypedRows = QList<QPair<QString, DatenTyp>>;
-// Rows of a (key, type, value) table: "properties" or "case_values".
-bool writeTypedRows(QSqlDatabase& db, const QString& table, const TypedRows& rows);
-// Reads the rows in stored order; false when the table cannot be read or a
-// row is malformed (unknown type letter, value that does not fit its type).
-bool readTypedRows(QSqlDatabase& db, const QString& table, TypedRows* rows);
+bool writeHeader(CaseFileConnection& db, const HortelProjectInfoProgramData& data);
+// 0, CaseFileDamaged (unreadable, incomplete or malformed header) or
+// CaseFileNewerFormat. The schema has been checked (CaseFileConnection).
+int readHeader(CaseFileConnection& db, HortelProjectInfoProgramData* data);
 
-// Key/value text tables: "case_state".
-bool writeTextRows(QSqlDatabase& db, const QString& table, const QList<QPair<QString, QString>>& rows);
-bool readTextRows(QSqlDatabase& db, const QString& table, QList<QPair<QString, QString>>* rows);
+// Writes the rows of a (key, type, value) table, "properties" or
+// "case_values", one by one as they come; a row over the limits fails the
+// writer.
+class TypedRowWriter
+{
+public:
+    TypedRowWriter(CaseFileConnection& db, const char* table);
+    bool write(const QString& key, const DatenTyp& value);
+
+private:
+    CaseFileStatement m_insert;
+};
+
+// Hands the rows of a (key, type, value) table to the receiver in stored
+// order; false when the table cannot be read, a row is malformed (unknown
+// type letter, value that does not fit its type) or the receiver refuses
+// one.
+using TypedRowReceiver = std::function<bool(const QString& key, const DatenTyp& value)>;
+bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive);
+// The rows of "properties" by name.
+bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties);
+
+// Key/value text tables: "case_state", "visited_nodes".
+using TextRows = QList<QPair<QString, QString>>;
+bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& rows);
+bool readTextRows(CaseFileConnection& db, const char* table, TextRows* rows);
 
 } // namespace CaseFileFormat

@@ -22,6 +22,9 @@ constexpr int kMinorVersion = 0;
 constexpr int kBuildVersion = 1;
 // A pre-release build marks its files, so release builds can refuse them.
 constexpr bool kPreRelease = false;
+// The developer test flag (vn_getTestFlags) under which a release build still
+// opens a pre-release file, with a log line and a hint.
+constexpr quint32 kOpenPreReleaseTestFlag = 4;
 
 // The tax year this program is made for; files of earlier years are taken
 // over, not opened.

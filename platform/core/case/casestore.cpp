@@ -4,25 +4,30 @@
 #include "core/case/casefileconnection.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casefileformat.h"
+#include "core/case/casefileleftovers.h"
+#include "core/case/casefileversion.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
+#include "core/model/datenbasebuilder.h"
+#include "core/params/testmode.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-const QString kProperties = QStringLiteral("properties");
-const QString kValues = QStringLiteral("case_values");
-const QString kState = QStringLiteral("case_state");
-const QString kVisited = QStringLiteral("visited_nodes");
+const char* const kProperties = "properties";
+const char* const kValues = "case_values";
+const char* const kState = "case_state";
+const char* const kVisited = "visited_nodes";
 const QString kMainFilter = QStringLiteral("main_filter");
 const QString kSubFilter = QStringLiteral("sub_filter");
 
@@ -43,16 +48,9 @@ int saveFailed(const QString& path, const QString& what)
     return CaseFileWriteFailed;
 }
 
-bool passesIntegrityCheck(QSqlDatabase& db)
+bool readState(CaseFileConnection& db, Steuer* steuer)
 {
-    QSqlQuery check(db);
-    return check.exec(QStringLiteral("PRAGMA quick_check")) && check.next()
-        && check.value(0).toString() == QLatin1String("ok");
-}
-
-bool readState(QSqlDatabase& db, Steuer* steuer)
-{
-    QList<QPair<QString, QString>> rows;
+    CaseFileFormat::TextRows rows;
     if (!CaseFileFormat::readTextRows(db, kState, &rows))
         return false;
     for (const auto& row : rows) {
@@ -68,9 +66,9 @@ bool readState(QSqlDatabase& db, Steuer* steuer)
     return true;
 }
 
-bool readVisitedNodes(QSqlDatabase& db, Steuer* steuer)
+bool readVisitedNodes(CaseFileConnection& db, Steuer* steuer)
 {
-    QList<QPair<QString, QString>> rows;
+    CaseFileFormat::TextRows rows;
     if (!CaseFileFormat::readTextRows(db, kVisited, &rows))
         return false;
     for (const auto& row : rows) {
@@ -82,75 +80,91 @@ bool readVisitedNodes(QSqlDatabase& db, Steuer* steuer)
     return true;
 }
 
-// Reads the whole case; CaseFileOk or the reason it could not be read.
+struct FileChecks
+{
+    CaseFileStamp stamp;
+    bool intact = false;
+};
+
+bool isIntact(const QString& path)
+{
+    CaseFileConnection db(path, CaseFileConnection::ReadOnly);
+    return db.status() == CaseFileOk && CaseFileFormat::passesIntegrityCheck(db);
+}
+
+// Reads the whole case; CaseFileOk or the reason it could not be read. The
+// rows go straight into the case, one by one. (SQLite reads a damaged file
+// safely; the load counts only when isIntact() passes as well.)
 int readCase(const QString& path, std::unique_ptr<Steuer>* out)
 {
-    CaseFileConnection connection(path, CaseFileConnection::ReadOnly);
-    if (!connection.isOpen())
-        return CaseFileMissing;
-    QSqlDatabase& db = connection.database();
-    if (!passesIntegrityCheck(db))
-        return CaseFileDamaged;
+    CaseFileConnection db(path, CaseFileConnection::ReadOnly);
+    if (db.status() != CaseFileOk)
+        return db.status();
     HortelProjectInfoProgramData program;
     const int header = CaseFileFormat::readHeader(db, &program);
     if (header != CaseFileOk)
         return header;
 
     auto steuer = std::make_unique<Steuer>(program.programMode, program.taxYear);
-    CaseFileFormat::TypedRows properties;
-    CaseFileFormat::TypedRows values;
-    if (!CaseFileFormat::readTypedRows(db, kProperties, &properties)
-        || !CaseFileFormat::readTypedRows(db, kValues, &values))
+    steuer->setPreviousYearMark(program.previousYear);
+    QMap<QString, DatenTyp> properties;
+    DatenBaseBuilder values(steuer.get());
+    const bool read = CaseFileFormat::readProperties(db, &properties)
+        && CaseFileFormat::readTypedRows(db, kValues,
+                                         [&values](const QString& path, const DatenTyp& value) {
+                                             return values.add(path, value);
+                                         })
+        && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get());
+    if (!read)
         return CaseFileDamaged;
-    for (const auto& row : properties)
-        steuer->setProperty(row.first, row.second);
-    for (const auto& row : values) {
-        if (!steuer->setValue(row.first, row.second))
-            return CaseFileDamaged;
-    }
-    if (!readState(db, steuer.get()) || !readVisitedNodes(db, steuer.get()))
-        return CaseFileDamaged;
+    steuer->setProperties(properties);
     steuer->ClearSichernNoetig();
     *out = std::move(steuer);
     return CaseFileOk;
 }
 
+// Writes the case in one transaction, its values straight from the case.
 bool writeCase(const QString& path, const Steuer& steuer)
 {
-    CaseFileConnection connection(path, CaseFileConnection::ReadWrite);
-    if (!connection.isOpen())
-        return false;
-    QSqlDatabase& db = connection.database();
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = FULL"));
-    if (!db.transaction())
+    CaseFileConnection db(path, CaseFileConnection::ReadWrite);
+    // The temporary file is thrown away whenever the save does not complete,
+    // so it needs no rollback journal (and leaves none behind); the commit
+    // still syncs it before it replaces the case file.
+    if (db.status() != CaseFileOk || !db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN"))
         return false;
 
-    CaseFileFormat::TypedRows properties;
-    const QMap<QString, DatenTyp> caseProperties = steuer.properties();
-    for (auto it = caseProperties.constBegin(); it != caseProperties.constEnd(); ++it)
-        properties.append({it.key(), it.value()});
-    CaseFileFormat::TypedRows values;
-    for (const DatenBase::Entry& entry : steuer.allValues())
-        values.append({entry.path, entry.value});
-    const QList<QPair<QString, QString>> state = {
+    const CaseFileFormat::TextRows state = {
         {kMainFilter, QString::number(steuer.getMainFilter())},
         {kSubFilter, QString::number(steuer.getSubFilter())},
     };
-    QList<QPair<QString, QString>> visited;
+    CaseFileFormat::TextRows visited;
     for (auto it = steuer.visitedNodes().constBegin(); it != steuer.visitedNodes().constEnd(); ++it)
         visited.append({it.key(), it.value() ? QStringLiteral("1") : QStringLiteral("0")});
+    const auto writeProperties = [&db, &steuer] {
+        CaseFileFormat::TypedRowWriter writer(db, kProperties);
+        const QMap<QString, DatenTyp> properties = steuer.properties();
+        for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
+            if (!writer.write(it.key(), it.value()))
+                return false;
+        }
+        return true;
+    };
+    const auto writeValues = [&db, &steuer] {
+        CaseFileFormat::TypedRowWriter writer(db, kValues);
+        return steuer.forEachValue([&writer](const QString& path, const DatenTyp& value) {
+            return writer.write(path, value);
+        });
+    };
 
     const bool written = CaseFileFormat::createSchema(db)
-        && CaseFileFormat::writeHeader(db, HortelProjectInfoProgramData(&steuer))
-        && CaseFileFormat::writeTypedRows(db, kProperties, properties)
-        && CaseFileFormat::writeTypedRows(db, kValues, values)
-        && CaseFileFormat::writeTextRows(db, kState, state)
+        && CaseFileFormat::writeHeader(db, HortelProjectInfoProgramData(&steuer)) && writeProperties()
+        && writeValues() && CaseFileFormat::writeTextRows(db, kState, state)
         && CaseFileFormat::writeTextRows(db, kVisited, visited);
     if (!written || interrupted(CaseStore::SaveStep::ContentWritten)) {
-        db.rollback();
+        db.exec("ROLLBACK");
         return false;
     }
-    return db.commit();
+    return db.exec("COMMIT");
 }
 
 // Makes the rename itself durable.
@@ -178,17 +192,36 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
 {
     if (!slot.isValid())
         return CaseFileNoCase;
+    CaseFileLeftovers::removeStale(path);
     const HortelProjectInfo info(path);
     const int verdict = info.getErrorValue(importMode != 0 ? 1 : 0);
-    if (verdict != CaseFileOk && verdict != CaseFileNewerVersion && verdict != CaseFilePreRelease)
+    if (verdict == CaseFilePreRelease && (vn_getTestFlags() & CaseFileVersion::kOpenPreReleaseTestFlag) != 0)
+        vn_logWarning(QStringLiteral("Falldatei %1 einer Vorabversion wird mit dem Testflag %2 geöffnet")
+                          .arg(path)
+                          .arg(CaseFileVersion::kOpenPreReleaseTestFlag));
+    else if (verdict != CaseFileOk && verdict != CaseFileNewerVersion)
         return verdict;
 
+    // The stamp is taken before the file is read: should another program
+    // replace it meanwhile, the stamp is the older state and a save asks
+    // rather than overwrites. Its digest and SQLite's check of the file's
+    // structure need not wait for the rows: they are made beside the read,
+    // and the case counts only when the check passes.
+    auto stamp = std::make_shared<PendingCaseFileStamp>(path);
+    // On a thread of its own; where none can be started, when get() asks.
+    std::future<FileChecks> checks = std::async(std::launch::async | std::launch::deferred, [stamp, path] {
+        return FileChecks{stamp->finish(), isIntact(path)};
+    });
     std::unique_ptr<Steuer> steuer;
-    const int read = readCase(path, &steuer);
+    int read = readCase(path, &steuer);
+    const FileChecks checked = checks.get();
+    if (read == CaseFileOk && !checked.intact)
+        read = CaseFileDamaged;
     if (read != CaseFileOk) {
         vn_logWarning(QStringLiteral("Falldatei %1 nicht geladen: Fehler %2").arg(path).arg(read));
         return read;
     }
+    steuer->setFileStamp(checked.stamp);
     if (importMode != 0 && infos)
         collectTakeoverGroups(*steuer, infos);
     CaseSlots::install(slot, std::move(steuer));
@@ -208,7 +241,9 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
     if (target.isDir() || !target.absoluteDir().exists())
         return saveFailed(path, QStringLiteral("kein Ordner für die Datei"));
 
-    QTemporaryFile temp(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".tmp-XXXXXX")));
+    CaseFileLeftovers::removeStale(target.absoluteFilePath());
+    // Made readable by the user only; a file that exists keeps its permissions.
+    QTemporaryFile temp(CaseFileLeftovers::tempFileTemplate(target.absoluteFilePath()));
     if (!temp.open() || interrupted(SaveStep::TempFileCreated))
         return saveFailed(path, QStringLiteral("keine temporäre Datei"));
     temp.close();
@@ -216,12 +251,15 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
         return saveFailed(path, QStringLiteral("Schreiben abgebrochen"));
     if (target.exists())
         QFile::setPermissions(temp.fileName(), target.permissions());
+    CaseFileStamp stamp = CaseFileStamp::of(temp.fileName());
+    stamp.path = QFileInfo(path).absoluteFilePath();
     if (interrupted(SaveStep::BeforeReplace)
         || std::rename(QFile::encodeName(temp.fileName()).constData(),
                        QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
     temp.setAutoRemove(false);
     syncDirectory(target.absolutePath());
+    steuer->setFileStamp(stamp);
     steuer->ClearSichernNoetig();
     return CaseFileOk;
 }

@@ -21,12 +21,18 @@ public:
     // of the loaded case that hold data. The load flags of the callers change
     // nothing in how a file is read. Returns 0, or CaseFileNewerVersion after
     // a completed load of a newer version's file; any other code means
-    // nothing was loaded.
+    // nothing was loaded. A file of a pre-release build is refused
+    // (CaseFilePreRelease) unless the developer test flag
+    // CaseFileVersion::kOpenPreReleaseTestFlag is set. The loaded case
+    // carries the stamp of the file as it was before it was read.
+    // Temporary files of interrupted saves beside the file are removed first.
     static int load(const QString& path, ProjektIndex slot, int importMode, HortelProjectInfoInfoCollection* infos,
                     int flags);
     // Writes the case of the slot to the file: into a temporary file beside
-    // it ("<name>.tmp-XXXXXX"), which replaces the file in one rename only when
-    // it is complete. Clears the case's unsaved-changes mark on success.
+    // it (CaseFileLeftovers), in one transaction, synced to disk, which
+    // replaces the file in one rename only when it is complete. On success
+    // the case's unsaved-changes mark is cleared and its file stamp is the
+    // written file's.
     static int save(const QString& path, ProjektIndex slot);
 
     // The steps of a save at which a test may interrupt it.

@@ -13,20 +13,16 @@ ProjectFileInfo::ProjectFileInfo(const QString& path)
     if (m_status != CaseFileOk)
         return;
     CaseFileConnection connection(path, CaseFileConnection::ReadOnly);
-    if (!connection.isOpen()) {
-        m_status = CaseFileMissing;
-        return;
-    }
-    m_status = CaseFileFormat::readHeader(connection.database(), &m_program);
+    m_status = connection.status();
     if (m_status != CaseFileOk)
         return;
-    CaseFileFormat::TypedRows rows;
-    if (!CaseFileFormat::readTypedRows(connection.database(), QStringLiteral("properties"), &rows)) {
-        m_status = CaseFileDamaged;
+    m_status = CaseFileFormat::readHeader(connection, &m_program);
+    if (m_status != CaseFileOk)
         return;
+    if (!CaseFileFormat::readProperties(connection, &m_properties)) {
+        m_properties.clear();
+        m_status = CaseFileDamaged;
     }
-    for (const auto& row : rows)
-        m_properties.insert(row.first, row.second);
 }
 
 HortelProjectInfo::HortelProjectInfo(const QString& path, bool logProblems) : ProjectFileInfo(path)
@@ -52,8 +48,6 @@ int HortelProjectInfo::admissionError() const
         return readStatus();
     if (!isOwnProgram() || program().taxYear > CaseFileVersion::kTaxYear)
         return CaseFileOtherProgram;
-    if (program().preRelease && !CaseFileVersion::kPreRelease)
-        return CaseFilePreRelease;
     return CaseFileOk;
 }
 
@@ -62,19 +56,27 @@ int HortelProjectInfo::getErrorValue(int kind) const
     const int admission = admissionError();
     if (admission != CaseFileOk)
         return admission;
-    if (kind == 1)
-        return isEarlierYear() ? CaseFileOk : CaseFileOtherMode;
-    if (isEarlierYear())
-        return CaseFilePreviousYear;
-    const quint32 current = CaseProgramMode::current();
-    const quint32 fileModes = getModiToLoadWith() | getModiToLoadWithAbs();
-    if (current != PROGRAM_MODE::MODUS_AUS_DATEI && fileModes != 0
-        && !CaseProgramMode::opensFileOfModes(current, fileModes))
-        return CaseFileOtherMode;
-    if (program().compareVersion(CaseFileVersion::kMajorVersion, CaseFileVersion::kMinorVersion,
-                                 CaseFileVersion::kBuildVersion) > 0)
-        return CaseFileNewerVersion;
-    return CaseFileOk;
+    // Year, mode and version decide first; the pre-release mark only refuses
+    // a file that would otherwise open as it is, so it never turns an
+    // earlier-year file or one of another mode into a current case.
+    int verdict = CaseFileOk;
+    if (kind == 1) {
+        verdict = isEarlierYear() ? CaseFileOk : CaseFileOtherMode;
+    } else if (isEarlierYear()) {
+        verdict = CaseFilePreviousYear;
+    } else {
+        const quint32 current = CaseProgramMode::current();
+        const quint32 fileModes = getModiToLoadWith() | getModiToLoadWithAbs();
+        if (current != PROGRAM_MODE::MODUS_AUS_DATEI && fileModes != 0
+            && !CaseProgramMode::opensFileOfModes(current, fileModes))
+            verdict = CaseFileOtherMode;
+        else if (program().compareVersion(CaseFileVersion::kMajorVersion, CaseFileVersion::kMinorVersion,
+                                          CaseFileVersion::kBuildVersion) > 0)
+            verdict = CaseFileNewerVersion;
+    }
+    if (verdict == CaseFileOk && program().preRelease && !CaseFileVersion::kPreRelease)
+        return CaseFilePreRelease;
+    return verdict;
 }
 
 quint32 HortelProjectInfo::getModiToLoadWith() const

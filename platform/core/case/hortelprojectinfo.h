@@ -44,10 +44,11 @@ public:
 
     // kind 0 (opening): 0 loadable; CaseFilePreviousYear; CaseFileOtherMode
     // (file of another mode than the current one); CaseFileNewerVersion
-    // (loadable, newer version); CaseFilePreRelease; CaseFileOtherProgram; or
-    // the read status.
+    // (loadable, newer version); CaseFileOtherProgram; or the read status.
     // kind 1 (checking a takeover source): 0 for a file of an earlier year;
     // CaseFileOtherMode for a file that is not; the other codes as for 0.
+    // A file marked by a pre-release build gives CaseFilePreRelease (in a
+    // release build) only where it would otherwise give 0.
     int getErrorValue(int kind = 0) const;
 
     // The program mode the file is opened in: its own mode, where the
@@ -75,7 +76,7 @@ public:
 private:
     bool isEarlierYear() const;
     bool isOwnProgram() const;
-    // The common checks of both kinds: read status, program, pre-release.
+    // The common checks of both kinds: read status, program and year.
     int admissionError() const;
 };
 

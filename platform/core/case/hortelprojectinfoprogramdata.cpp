@@ -22,7 +22,7 @@ HortelProjectInfoProgramData::HortelProjectInfoProgramData(const Steuer* steuer)
         return;
     programMode = steuer->programMode();
     taxYear = steuer->taxYear();
-    previousYear = taxYear < CaseFileVersion::kTaxYear;
+    previousYear = steuer->previousYearMark() || taxYear < CaseFileVersion::kTaxYear;
     firstName = steuer->getValue(kFirstNamePath).toQString();
     lastName = steuer->getValue(kLastNamePath).toQString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case/casefilestamp.h"
 #include "core/case/projektindex.h"
 #include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
@@ -31,6 +32,10 @@ public:
     void setProgramMode(quint32 mode) { m_programMode = mode; }
     int taxYear() const { return m_taxYear; }
     void setTaxYear(int year) { m_taxYear = year; }
+    // The case's file said it belongs to an earlier tax year than the
+    // program that wrote it; a save keeps the mark.
+    bool previousYearMark() const { return m_previousYearMark; }
+    void setPreviousYearMark(bool mark) { m_previousYearMark = mark; }
 
     // Main filter: a 32-bit set of topic bits; kNoFilter when none is set.
     int getMainFilter() const { return m_mainFilter; }
@@ -61,6 +66,14 @@ public:
     void showPropertiesAsFileProperties() const;
     void takePropertiesFromFileProperties();
 
+    // The file this case was last read from or written to, as it was then;
+    // kept for the session, never saved.
+    const CaseFileStamp& fileStamp() const { return m_fileStamp; }
+    void setFileStamp(const CaseFileStamp& stamp) { m_fileStamp = stamp; }
+
+protected:
+    QSet<QString>* namePool() override { return &m_names; }
+
 private:
     friend Steuer* CaseSlots::install(ProjektIndex, std::unique_ptr<Steuer>);
 
@@ -69,8 +82,11 @@ private:
     ProjektIndex m_index;
     quint32 m_programMode;
     int m_taxYear;
+    bool m_previousYearMark = false;
     int m_mainFilter = kNoFilter;
     int m_subFilter = kNoFilter;
     QMap<QString, bool> m_visited;
     QMap<QString, DatenTyp> m_properties;
+    CaseFileStamp m_fileStamp;
+    QSet<QString> m_names;
 };

@@ -1,5 +1,6 @@
 #include "core/cloud/onlinestorefolder.h"
 
+#include "base/dirs/privatefile.h"
 #include "base/log/vnlog.h"
 #include "core/crypto/passworddigest.h"
 
@@ -50,11 +51,24 @@ Error readJson(const QString& path, QJsonObject& out)
     return Error();
 }
 
+// Opens a file to be written whole, readable by the user only (it holds
+// account or case data).
+bool openPrivately(QSaveFile& out)
+{
+    return out.open(QIODevice::WriteOnly) && out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Makes the folder when missing; only the user may enter it.
+bool makePrivateFolder(const QString& path)
+{
+    return QDir().mkpath(path) && KvoPlatformApi::makeFolderPrivate(path);
+}
+
 Error writeJson(const QString& path, QJsonObject content)
 {
     content.insert(QStringLiteral("format"), Format);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(content).toJson()) < 0 || !out.commit())
+    if (!openPrivately(out) || out.write(QJsonDocument(content).toJson()) < 0 || !out.commit())
         return Error(Error::ServerUnavailable);
     return Error();
 }
@@ -64,7 +78,7 @@ bool copyWhole(const QString& from, const QString& to)
 {
     QFile in(from);
     QSaveFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    if (!in.open(QIODevice::ReadOnly) || !openPrivately(out))
         return false;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
@@ -155,7 +169,7 @@ CloudResult OnlineStoreFolder::createAccount(const QString& userName, const QStr
     const QString name = userName.trimmed();
     if (name.isEmpty() || password.isEmpty())
         return Error(Error::InvalidInput);
-    if (!QDir().mkpath(m_root))
+    if (!makePrivateFolder(m_root))
         return Error(Error::ServerUnavailable);
     LockedStore locked(m_root);
     if (!locked.error().isOk())
@@ -165,7 +179,7 @@ CloudResult OnlineStoreFolder::createAccount(const QString& userName, const QStr
         return Error(Error::AccountExists);
 
     CloudAccount account{QUuid::createUuid().toString(QUuid::WithoutBraces), name};
-    if (!QDir().mkpath(accountFolder(account.id)))
+    if (!makePrivateFolder(accountFolder(account.id)))
         return Error(Error::ServerUnavailable);
     QJsonArray accounts = store.value(QStringLiteral("accounts")).toArray();
     accounts.append(QJsonObject{{QStringLiteral("id"), account.id},
@@ -367,7 +381,7 @@ CloudResult OnlineStoreFolder::run(const CloudAccount& account, const Work& work
             return error;
     }
     if (session.filesChanged) {
-        if (!QDir().mkpath(accountFolder(account.id)))
+        if (!makePrivateFolder(accountFolder(account.id)))
             return Error(Error::ServerUnavailable);
         index.insert(QStringLiteral("files"), session.files);
         if (const Error error = writeJson(indexPath, index); !error.isOk())

@@ -1,16 +1,18 @@
 #include "core/cloud/vntolmcloudutils.h"
 
 #include "base/dirs/directories.h"
+#include "base/dirs/privatefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
+// The local copies of cloud cases: only the user may enter the folder.
 QString storageFolder(const QString& name, bool create)
 {
     const QString path = QDir(KvoPlatformApi::Directories::dataDir()).filePath(name);
-    if (create && !QDir().mkpath(path))
+    if (create && !(QDir().mkpath(path) && KvoPlatformApi::makeFolderPrivate(path)))
         return QString();
     return path;
 }

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -234,20 +235,9 @@ QString DatenTyp::toStorageText() const
 
 DatenTyp DatenTyp::fromStorageText(char typ, const QString& text)
 {
-    const Typ t = static_cast<Typ>(typ);
-    if (text.isEmpty())
-        return ofType(t);
-    switch (t) {
-    case Int: return DatenTyp(text.toInt());
-    case Unsigned: return DatenTyp(text.toUInt());
-    case Bool: return DatenTyp(text != QLatin1String("0"));
-    case Amount: return amount(text.toDouble());
-    case Double: return DatenTyp(text.toDouble());
-    case Date: return DatenTyp(QDate::fromString(text, Qt::ISODate));
-    case LongText: return longText(text);
-    case Text: return DatenTyp(text);
-    default: return DatenTyp(Generic, QVariant());
-    }
+    DatenTyp value = isTypeLetter(QLatin1Char(typ)) ? ofType(static_cast<Typ>(typ)) : DatenTyp();
+    parseStorageText(typ, text, &value);
+    return value;
 }
 
 bool DatenTyp::isTypeLetter(QChar typ)
@@ -255,20 +245,101 @@ bool DatenTyp::isTypeLetter(QChar typ)
     return QStringLiteral("GILBWFSUD").contains(typ);
 }
 
-bool DatenTyp::isStorageText(char typ, const QString& text)
+namespace {
+
+// A number in the form toStorageText writes it ("-12", "1234.56", "1e+20"),
+// read straight from the bytes; false for anything else, which the text
+// parser then judges (it accepts a little more, such as a leading "+").
+template <typename Number>
+bool readPlainNumber(const char* text, int size, Number* number)
 {
-    if (text.isEmpty())
-        return true;
-    bool ok = false;
+    const auto [end, error] = std::from_chars(text, text + size, *number);
+    return error == std::errc() && end == text + size;
+}
+
+bool parsePlainNumber(char typ, const char* text, int size, DatenTyp* value)
+{
     switch (typ) {
-    case Int: text.toInt(&ok); return ok;
-    case Unsigned: text.toUInt(&ok); return ok;
-    case Bool: return text == QLatin1String("0") || text == QLatin1String("1");
+    case DatenTyp::Int: {
+        int number = 0;
+        if (!readPlainNumber(text, size, &number))
+            return false;
+        *value = DatenTyp(number);
+        return true;
+    }
+    case DatenTyp::Unsigned: {
+        unsigned number = 0;
+        if (!readPlainNumber(text, size, &number))
+            return false;
+        *value = DatenTyp(number);
+        return true;
+    }
+    case DatenTyp::Amount:
+    case DatenTyp::Double: {
+        double number = 0;
+        if (!readPlainNumber(text, size, &number) || !std::isfinite(number))
+            return false;
+        *value = typ == DatenTyp::Amount ? DatenTyp::amount(number) : DatenTyp(number);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool DatenTyp::parseStorageText(char typ, const char* utf8, int size, DatenTyp* value)
+{
+    return (size > 0 && parsePlainNumber(typ, utf8, size, value))
+        || parseStorageText(typ, QString::fromUtf8(utf8, size), value);
+}
+
+bool DatenTyp::parseStorageText(char typ, const QString& text, DatenTyp* value)
+{
+    const Typ t = static_cast<Typ>(typ);
+    if (text.isEmpty()) {
+        if (!isTypeLetter(QLatin1Char(typ)))
+            return false;
+        *value = ofType(t);
+        return true;
+    }
+    bool ok = false;
+    switch (t) {
+    case Int: {
+        const int number = text.toInt(&ok);
+        if (ok)
+            *value = DatenTyp(number);
+        return ok;
+    }
+    case Unsigned: {
+        const unsigned number = text.toUInt(&ok);
+        if (ok)
+            *value = DatenTyp(number);
+        return ok;
+    }
+    case Bool:
+        if (text != QLatin1String("0") && text != QLatin1String("1"))
+            return false;
+        *value = DatenTyp(text == QLatin1String("1"));
+        return true;
     case Amount:
-    case Double: return std::isfinite(text.toDouble(&ok)) && ok;
-    case Date: return QDate::fromString(text, Qt::ISODate).isValid();
-    case Text:
-    case LongText: return true;
+    case Double: {
+        const double number = text.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            return false;
+        *value = t == Amount ? amount(number) : DatenTyp(number);
+        return true;
+    }
+    case Date: {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (!date.isValid())
+            return false;
+        *value = DatenTyp(date);
+        return true;
+    }
+    case Text: *value = DatenTyp(text); return true;
+    case LongText: *value = longText(text); return true;
     default: return false;
     }
 }

@@ -56,12 +56,18 @@ public:
 
     // Locale-free text used by the stores ("1234.56", "2017-12-31").
     QString toStorageText() const;
+    // The value of a stored text; an empty value of the type when the text
+    // does not fit it.
     static DatenTyp fromStorageText(char typ, const QString& text);
     // Whether typ is one of the type letters above.
     static bool isTypeLetter(QChar typ);
-    // Whether text is a stored value of the type (the empty text fits every
-    // type; a generic value has no other).
-    static bool isStorageText(char typ, const QString& text);
+    // The value of a stored text, or false (value unchanged) when the text is
+    // no stored value of the type (the empty text fits every type; a generic
+    // value has no other).
+    static bool parseStorageText(char typ, const QString& text, DatenTyp* value);
+    // The same for a text in UTF-8 (as a store reads it): a number in its
+    // plain form is read from the bytes without a string in between.
+    static bool parseStorageText(char typ, const char* utf8, int size, DatenTyp* value);
 
     bool operator==(const DatenTyp& other) const;
     bool operator!=(const DatenTyp& other) const { return !(*this == other); }

@@ -2,6 +2,7 @@
 
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/ini/settingsfilecheck.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
@@ -16,6 +17,7 @@ void resetCoreGlobals()
     vnOptionsGlobal::releaseStore();
     HortelParameter::release();
     FenuIni::resetDefaults();
+    SettingsFileCheck::reset();
 }
 
 } // namespace KvoPlatformApi

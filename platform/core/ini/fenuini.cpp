@@ -1,6 +1,8 @@
 #include "core/ini/fenuini.h"
 
 #include "base/dirs/directories.h"
+#include "base/dirs/privatefile.h"
+#include "core/ini/settingsfilecheck.h"
 
 #include <QStringList>
 
@@ -11,12 +13,27 @@ struct IniDefaults
     QString applicationName = QStringLiteral("fenu");
     QString mainSection;
     QString previousYearSection;
+    QString systemIniForTests;
 };
+
+// A fixed place: no setting or environment of the user moves it.
+const char* const kSystemIniFolder = "/etc/xdg/fenu";
 
 IniDefaults& defaults()
 {
     static IniDefaults d;
     return d;
+}
+
+// The program's own ini file is checked before QSettings reads it; other
+// files (installation data) are read as they are.
+QString checkedDefault(const QString& file)
+{
+    if (!file.isEmpty())
+        return file;
+    const QString path = FenuIni::getDefaultIniPath();
+    SettingsFileCheck::prepare(path);
+    return path;
 }
 
 } // namespace
@@ -27,7 +44,7 @@ FenuIni::FenuIni()
 }
 
 FenuIni::FenuIni(const QString& section, const QString& file, QSettings::Format format)
-    : m_settings(file.isEmpty() ? getDefaultIniPath() : file, format)
+    : m_settings(checkedDefault(file), format)
     , m_section(section)
 {
 }
@@ -51,7 +68,7 @@ QString FenuIni::getString(const QString& name, const QString& defaultValue) con
 void FenuIni::writeString(const QString& name, const QString& value)
 {
     m_settings.setValue(key(name), value);
-    m_settings.sync();
+    sync();
 }
 
 int FenuIni::getInt(const QString& name, int defaultValue) const
@@ -65,7 +82,13 @@ void FenuIni::writeInt(const QString& name, int value, bool flush)
 {
     m_settings.setValue(key(name), value);
     if (flush)
-        m_settings.sync();
+        sync();
+}
+
+void FenuIni::sync()
+{
+    KvoPlatformApi::makeFilePrivate(m_settings.fileName());
+    m_settings.sync();
 }
 
 bool FenuIni::existsLastYear() const
@@ -98,6 +121,18 @@ QString FenuIni::getDefaultIniPath(const QString& name)
 {
     return KvoPlatformApi::Directories::settingsDir() + QLatin1Char('/')
            + (name.isEmpty() ? applicationName() : name) + QStringLiteral(".ini");
+}
+
+QString FenuIni::systemIniPath()
+{
+    if (!defaults().systemIniForTests.isEmpty())
+        return defaults().systemIniForTests;
+    return QLatin1String(kSystemIniFolder) + QLatin1Char('/') + applicationName() + QStringLiteral(".ini");
+}
+
+void FenuIni::setSystemIniPathForTests(const QString& path)
+{
+    defaults().systemIniForTests = path;
 }
 
 void FenuIni::resetDefaults()

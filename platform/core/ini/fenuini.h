@@ -40,6 +40,13 @@ public:
     static void setApplicationName(const QString& name);
     // Path of the ini file named name (default: the application name).
     static QString getDefaultIniPath(const QString& name = QString());
+    // The installation's ini file, which only the administrator can change:
+    // "/etc/xdg/fenu/<application name>.ini". Settings that grant rights
+    // (the master password) are read from it alone, never from the user's
+    // own file.
+    static QString systemIniPath();
+    // For tests: another file in its place (empty: the real one again).
+    static void setSystemIniPathForTests(const QString& path);
     // The ini data never live in a registry here.
     static bool getDefaultModeRegistry() { return false; }
     // Back to the defaults of a fresh process (tests).
@@ -47,6 +54,8 @@ public:
 
 private:
     QString key(const QString& name) const;
+    // Writes the file, readable by the user only.
+    void sync();
 
     mutable QSettings m_settings;
     QString m_section;

@@ -96,11 +96,22 @@ DatenBase* DatenBase::child(const DatenPathSegment& segment) const
     return m_childBySegment.value(segment, nullptr);
 }
 
+QString DatenBase::sharedName(const QString& name)
+{
+    QSet<QString>* pool = GetRootPtr()->namePool();
+    if (!pool)
+        return name;
+    const auto known = pool->constFind(name);
+    return known != pool->constEnd() ? *known : *pool->insert(name);
+}
+
 DatenBase* DatenBase::addChild(const DatenPathSegment& segment)
 {
-    m_children.emplace_back(new DatenBase(segment, this));
+    DatenPathSegment shared = segment;
+    shared.name = sharedName(segment.name);
+    m_children.emplace_back(new DatenBase(shared, this));
     DatenBase* added = m_children.back().get();
-    m_childBySegment.insert(segment, added);
+    m_childBySegment.insert(shared, added);
     return added;
 }
 
@@ -188,11 +199,8 @@ DatenTyp DatenBase::getValue(const QString& path) const
     if (!parsed.isValid())
         return DatenTyp();
     const DatenBase* record = findRecord(parsed, parsed.count() - 1);
-    if (record) {
-        const auto it = record->m_values.constFind(parsed.last().toString());
-        if (it != record->m_values.constEnd())
-            return *it;
-    }
+    if (const Field* field = record ? record->findField(parsed.last().toString()) : nullptr)
+        return field->value;
     return startValue(parsed);
 }
 
@@ -207,7 +215,7 @@ Variable* DatenBase::getVar(const QString& name, const QString& sub, bool create
         return nullptr;
     const RecordSchema* own = schema();
     const FieldSchema* field = own ? own->field(path.last()) : nullptr;
-    if (!create && !field && !m_values.contains(valueName))
+    if (!create && !field && !findField(valueName))
         return nullptr;
     auto variable = std::make_shared<Variable>(this, valueName, field);
     m_variables.insert(valueName, variable);
@@ -218,7 +226,7 @@ bool DatenBase::isEmpty(bool deep, bool) const
 {
     if (deep)
         return isAllEmpty();
-    return std::all_of(m_values.begin(), m_values.end(), [](const DatenTyp& value) { return value.isEmptyValue(); });
+    return std::all_of(m_values.begin(), m_values.end(), [](const Field& field) { return field.value.isEmptyValue(); });
 }
 
 int DatenBase::listEntryCount(const QString& name) const
@@ -282,34 +290,89 @@ bool DatenBase::setValue(const QString& path, const DatenTyp& value)
     if (!parsed.isValid())
         return false;
     DatenBase* record = parsed.count() == 1 ? this : GetDB(parsed.parentPath(), true);
-    const QString field = parsed.last().toString();
-    const auto existing = record->m_values.constFind(field);
-    if (existing != record->m_values.constEnd() && *existing == value)
-        return true;
-    record->m_values.insert(field, value);
-    SetSichernNoetig();
+    if (record->putField(sharedName(parsed.last().toString()), value))
+        SetSichernNoetig();
     return true;
 }
 
-void DatenBase::collectValues(const QString& prefix, QList<Entry>* out) const
+const DatenBase::Field* DatenBase::findField(const QString& name) const
 {
-    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
-        out->append({joined(prefix, it.key()), it.value()});
-    for (const auto& c : m_children)
-        c->collectValues(joined(prefix, c->m_segment.toString()), out);
+    const auto at = std::lower_bound(m_values.cbegin(), m_values.cend(), name,
+                                     [](const Field& field, const QString& key) { return field.name < key; });
+    return at != m_values.cend() && at->name == name ? &*at : nullptr;
+}
+
+bool DatenBase::putField(const QString& name, const DatenTyp& value)
+{
+    const auto at = std::lower_bound(m_values.begin(), m_values.end(), name,
+                                     [](const Field& field, const QString& key) { return field.name < key; });
+    if (at == m_values.end() || at->name != name) {
+        // Appended and moved into place: fields mostly come in order.
+        const int position = int(at - m_values.begin());
+        m_values.append(Field{name, value});
+        std::rotate(m_values.begin() + position, m_values.end() - 1, m_values.end());
+        return true;
+    }
+    if (at->value == value)
+        return false;
+    at->value = value;
+    return true;
+}
+
+QStringList DatenBase::fieldNames() const
+{
+    QStringList names;
+    for (const Field& field : m_values)
+        names.append(field.name);
+    return names;
+}
+
+bool DatenBase::visitValues(QString& path, const ValueReceiver& receive) const
+{
+    const int length = path.size();
+    const QChar separator = vnPath::separator();
+    for (const Field& field : m_values) {
+        if (length > 0)
+            path += separator;
+        path += field.name;
+        const bool goOn = receive(path, field.value);
+        path.truncate(length);
+        if (!goOn)
+            return false;
+    }
+    for (const auto& c : m_children) {
+        if (length > 0)
+            path += separator;
+        c->m_segment.appendTo(path);
+        const bool goOn = c->visitValues(path, receive);
+        path.truncate(length);
+        if (!goOn)
+            return false;
+    }
+    return true;
+}
+
+bool DatenBase::forEachValue(const ValueReceiver& receive) const
+{
+    QString path;
+    path.reserve(256);
+    return visitValues(path, receive);
 }
 
 QList<DatenBase::Entry> DatenBase::allValues() const
 {
     QList<Entry> entries;
-    collectValues(QString(), &entries);
+    forEachValue([&entries](const QString& path, const DatenTyp& value) {
+        entries.append({path, value});
+        return true;
+    });
     return entries;
 }
 
 bool DatenBase::isAllEmpty() const
 {
-    for (const DatenTyp& value : m_values) {
-        if (value.isNotEmptyValue())
+    for (const Field& field : m_values) {
+        if (field.value.isNotEmptyValue())
             return false;
     }
     return std::all_of(m_children.begin(), m_children.end(),

@@ -6,9 +6,11 @@
 #include "core/model/vnpath.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -96,9 +98,14 @@ public:
     // for a malformed path.
     bool setValue(const QString& path, const DatenTyp& value);
     // Names of this record's own values.
-    QStringList fieldNames() const { return m_values.keys(); }
+    QStringList fieldNames() const;
     // Every value of this record and the records below it, in tree order.
     QList<Entry> allValues() const;
+    // The same one by one, without a list: the receiver gets each value's
+    // full path (a text valid only during the call) and the value, and stops
+    // the walk by answering false. False when it was stopped.
+    using ValueReceiver = std::function<bool(const QString& path, const DatenTyp& value)>;
+    bool forEachValue(const ValueReceiver& receive) const;
 
     // True when no value in this record or below holds content.
     bool isAllEmpty() const;
@@ -143,7 +150,15 @@ public:
     // One line per value, "<path> = <type letter>:<stored text>", in tree order.
     void dump(QStringList* lines) const;
 
+protected:
+    // Where the tree keeps one string of each name of its records and values
+    // (a case repeats the same few hundred names thousands of times); null:
+    // names are not shared. Asked of the root.
+    virtual QSet<QString>* namePool() { return nullptr; }
+
 private:
+    friend class DatenBaseBuilder;
+
     explicit DatenBase(const DatenPathSegment& segment, DatenBase* parent);
 
     const DatenBase* findRecord(const vnPath& path, int segmentCount) const;
@@ -154,7 +169,19 @@ private:
     // Drops the children the predicate picks, keeping the order of the rest.
     template <typename Predicate>
     void removeChildren(Predicate pick);
-    void collectValues(const QString& prefix, QList<Entry>* out) const;
+    bool visitValues(QString& path, const ValueReceiver& receive) const;
+
+    // A named value of the record; the record keeps them sorted by name.
+    struct Field
+    {
+        QString name;
+        DatenTyp value;
+    };
+    const Field* findField(const QString& name) const;
+    // The tree's string of the name (namePool).
+    QString sharedName(const QString& name);
+    // Stores the value under the name; false when it was there already.
+    bool putField(const QString& name, const DatenTyp& value);
 
     DatenPathSegment m_segment;
     DatenBase* m_parent = nullptr;
@@ -162,7 +189,8 @@ private:
     // of large lists (thousands of rows under one record).
     std::vector<std::unique_ptr<DatenBase>> m_children;
     QHash<DatenPathSegment, DatenBase*> m_childBySegment;
-    QMap<QString, DatenTyp> m_values;
+    // Few per record: a sorted vector costs one allocation, a map two and more.
+    QVector<Field> m_values;
     // Variables handed out by getVar, by value name; they stay valid as long
     // as the record.
     QHash<QString, std::shared_ptr<Variable>> m_variables;

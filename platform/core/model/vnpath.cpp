@@ -38,7 +38,12 @@ bool isNameChar(QChar c)
 class PathParser
 {
 public:
-    explicit PathParser(const QString& text) : m_text(text) {}
+    // The text and the hint must outlive the parser. A name equal to
+    // nameHint shares its string rather than copying the text.
+    explicit PathParser(const QStringRef& text, const QString* nameHint = nullptr)
+        : m_text(text), m_nameHint(nameHint)
+    {
+    }
 
     QVector<DatenPathSegment> run()
     {
@@ -62,6 +67,12 @@ public:
         }
     }
 
+    // The text is exactly one segment.
+    bool runOne(DatenPathSegment* segment)
+    {
+        return !m_text.isEmpty() && readSegment(segment) && atEnd();
+    }
+
     QString error() const { return m_error; }
 
 private:
@@ -70,7 +81,7 @@ private:
 
     QVector<DatenPathSegment> fail(const QString& what)
     {
-        m_error = QStringLiteral("%1 at position %2 in data path \"%3\"").arg(what).arg(m_pos + 1).arg(m_text);
+        m_error = QStringLiteral("%1 at position %2 in data path \"%3\"").arg(what).arg(m_pos + 1).arg(m_text.toString());
         return {};
     }
 
@@ -79,7 +90,8 @@ private:
         const int start = m_pos;
         while (!atEnd() && isNameChar(peek()))
             ++m_pos;
-        *name = m_text.mid(start, m_pos - start);
+        const QStringRef text = m_text.mid(start, m_pos - start);
+        *name = m_nameHint && text == *m_nameHint ? *m_nameHint : text.toString();
         return true;
     }
 
@@ -123,7 +135,7 @@ private:
             fail(QStringLiteral("\"%1\" is not closed").arg(open));
             return false;
         }
-        const QString inner = m_text.mid(m_pos + 1, closingAt - m_pos - 1);
+        const QStringRef inner = m_text.mid(m_pos + 1, closingAt - m_pos - 1);
         // Only a row may follow a bracket index ("Bds003_[1](1)").
         const bool rowAfterIndex = segment->indexKind == DatenPathSegment::BracketIndex && segment->row < 0
                                    && open == QChar('(');
@@ -134,7 +146,7 @@ private:
         if (open == QChar('[') && inner.size() == 1 && inner.at(0).isLetter()) {
             const BesitzerType owner = ownerFromLetter(inner.at(0));
             if (owner == BesitzerKeiner) {
-                fail(QStringLiteral("unknown owner \"%1\" (M, F or B)").arg(inner));
+                fail(QStringLiteral("unknown owner \"%1\" (M, F or B)").arg(inner.toString()));
                 return false;
             }
             if (segment->besitzer != BesitzerKeiner) {
@@ -147,12 +159,12 @@ private:
             for (const QChar c : inner)
                 digitsOnly = digitsOnly && c >= QChar('0') && c <= QChar('9');
             if (!digitsOnly) {
-                fail(QStringLiteral("index \"%1\" is not a number from 0 to 999999999").arg(inner));
+                fail(QStringLiteral("index \"%1\" is not a number from 0 to 999999999").arg(inner.toString()));
                 return false;
             }
             const int number = inner.toInt();
             if (open == QChar('{') && number < 1) {
-                fail(QStringLiteral("list entries are counted from 1, not \"%1\"").arg(inner));
+                fail(QStringLiteral("list entries are counted from 1, not \"%1\"").arg(inner.toString()));
                 return false;
             }
             if (rowAfterIndex) {
@@ -168,7 +180,8 @@ private:
         return true;
     }
 
-    const QString m_text;
+    const QStringRef m_text;
+    const QString* m_nameHint;
     int m_pos = 0;
     QString m_error;
 };
@@ -177,25 +190,57 @@ private:
 
 namespace {
 
-QString segmentText(const DatenPathSegment& segment, bool genericEntries)
+// Written digit by digit: a save writes this for every row.
+void appendNumber(QString& text, QChar open, int number, QChar close)
 {
-    QString text = segment.name;
-    if (!segment.subValue.isEmpty())
-        text += QChar('.') + segment.subValue;
-    if (segment.besitzer != BesitzerKeiner)
-        text += QStringLiteral("[%1]").arg(ownerLetter(segment.besitzer));
+    text += open;
+    char digits[24];
+    int count = 0;
+    quint64 rest = number < 0 ? quint64(-qint64(number)) : quint64(number);
+    do {
+        digits[count++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (number < 0)
+        text += QLatin1Char('-');
+    while (count > 0)
+        text += QLatin1Char(digits[--count]);
+    text += close;
+}
+
+void appendSegment(QString& text, const DatenPathSegment& segment, bool genericEntries)
+{
+    text += segment.name;
+    if (!segment.subValue.isEmpty()) {
+        text += QLatin1Char('.');
+        text += segment.subValue;
+    }
+    if (segment.besitzer != BesitzerKeiner) {
+        text += QLatin1Char('[');
+        text += ownerLetter(segment.besitzer);
+        text += QLatin1Char(']');
+    }
     switch (segment.indexKind) {
     case DatenPathSegment::BracketIndex:
-        text += QStringLiteral("[%1]").arg(segment.index);
+        appendNumber(text, QLatin1Char('['), segment.index, QLatin1Char(']'));
         if (segment.row >= 0)
-            text += QStringLiteral("(%1)").arg(segment.row);
+            appendNumber(text, QLatin1Char('('), segment.row, QLatin1Char(')'));
         break;
-    case DatenPathSegment::ParenIndex: text += QStringLiteral("(%1)").arg(segment.index); break;
+    case DatenPathSegment::ParenIndex: appendNumber(text, QLatin1Char('('), segment.index, QLatin1Char(')')); break;
     case DatenPathSegment::ListEntry:
-        text += genericEntries ? QStringLiteral("{n}") : QStringLiteral("{%1}").arg(segment.index);
+        if (genericEntries)
+            text += QLatin1String("{n}");
+        else
+            appendNumber(text, QLatin1Char('{'), segment.index, QLatin1Char('}'));
         break;
     case DatenPathSegment::NoIndex: break;
     }
+}
+
+QString segmentText(const DatenPathSegment& segment, bool genericEntries)
+{
+    QString text;
+    appendSegment(text, segment, genericEntries);
     return text;
 }
 
@@ -204,6 +249,11 @@ QString segmentText(const DatenPathSegment& segment, bool genericEntries)
 QString DatenPathSegment::toString() const
 {
     return segmentText(*this, false);
+}
+
+void DatenPathSegment::appendTo(QString& text) const
+{
+    appendSegment(text, *this, false);
 }
 
 bool DatenPathSegment::operator==(const DatenPathSegment& other) const
@@ -218,6 +268,12 @@ uint qHash(const DatenPathSegment& segment, uint seed)
            ^ (uint(segment.indexKind) << 28) ^ qHash(segment.index, seed) ^ (uint(segment.row) << 16);
 }
 
+bool DatenPathSegment::parse(const QStringRef& text, DatenPathSegment* segment, const QString& nameHint)
+{
+    *segment = DatenPathSegment();
+    return PathParser(text, &nameHint).runOne(segment);
+}
+
 vnPath::vnPath(const QString& text)
 {
     *this = parse(text, nullptr);
@@ -225,7 +281,7 @@ vnPath::vnPath(const QString& text)
 
 vnPath vnPath::parse(const QString& text, QString* error)
 {
-    PathParser parser(text);
+    PathParser parser{QStringRef(&text)};
     vnPath path;
     path.m_segments = parser.run();
     path.m_error = parser.error();

@@ -25,7 +25,14 @@ struct DatenPathSegment
     int row = -1;  // the row in parentheses after a bracket index
 
     bool hasIndex() const { return indexKind != NoIndex; }
+    // The segment of a text that is exactly one segment (grammar below);
+    // false for any other text (segment then means nothing). A reader of many
+    // paths passes the name it met last as nameHint: an equal name then
+    // shares that string instead of a copy of its own.
+    static bool parse(const QStringRef& text, DatenPathSegment* segment, const QString& nameHint = QString());
     QString toString() const;
+    // Appends the text of toString() to text.
+    void appendTo(QString& text) const;
     bool operator==(const DatenPathSegment& other) const;
     bool operator!=(const DatenPathSegment& other) const { return !(*this == other); }
 };

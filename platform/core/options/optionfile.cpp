@@ -1,9 +1,9 @@
 #include "core/options/optionfile.h"
 
+#include "base/dirs/privatefile.h"
 #include "base/log/vnlog.h"
+#include "core/ini/settingsfilecheck.h"
 
-#include <QFile>
-#include <QTextStream>
 
 namespace KvoPlatformApi {
 
@@ -24,18 +24,17 @@ bool hasPathSeparator(const QString& text)
     return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
 }
 
-bool isWellFormedLine(const QString& line)
+// The file is checked before QSettings reads it.
+const QString& checked(const QString& path)
 {
-    const QString t = line.trimmed();
-    return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))
-           || (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
-           || t.indexOf(QLatin1Char('=')) > 0;
+    SettingsFileCheck::prepare(path);
+    return path;
 }
 
 } // namespace
 
 OptionFile::OptionFile(const QString& path)
-    : m_settings(path, QSettings::IniFormat)
+    : m_settings(checked(path), QSettings::IniFormat)
 {
 }
 
@@ -64,18 +63,14 @@ bool OptionFile::decode(const QString& text, DatenTyp* value)
 {
     if (text.size() < 2 || text.at(1) != QLatin1Char(':') || !DatenTyp::isTypeLetter(text.at(0)))
         return false;
-    const char typ = text.at(0).toLatin1();
-    const QString body = text.mid(2);
-    if (!DatenTyp::isStorageText(typ, body))
-        return false;
-    *value = DatenTyp::fromStorageText(typ, body);
-    return true;
+    return DatenTyp::parseStorageText(text.at(0).toLatin1(), text.mid(2), value);
 }
 
 QMap<QString, OptionFile::Section> OptionFile::load()
 {
     m_settings.sync();
-    logMalformedLines();
+    if (m_settings.status() == QSettings::FormatError)
+        logSkipped(QStringLiteral("the file has format errors"));
     for (const QString& key : m_settings.childKeys())
         logSkipped(QStringLiteral("key %1 outside a section").arg(key));
 
@@ -90,7 +85,8 @@ QMap<QString, OptionFile::Section> OptionFile::load()
             const QVariant raw = m_settings.value(key);
             if (!isStorable(name, key)) {
                 // Never kept on disk: drop what an older program may have left.
-                logSkipped(QStringLiteral("[%1] %2: not kept in this file").arg(group, key));
+                vn_logInfo(QStringLiteral("option file %1: [%2] %3: not kept in this file; removed")
+                               .arg(path(), group, key));
                 m_settings.remove(key);
                 purged = true;
             } else if (raw.type() != QVariant::String || !decode(raw.toString(), &value))
@@ -167,33 +163,16 @@ void OptionFile::writeGroup(const QString& section, const QString& name,
 
 void OptionFile::flush()
 {
+    KvoPlatformApi::makeFilePrivate(path());
     m_settings.sync();
     if (m_settings.status() == QSettings::AccessError)
         vn_logError(QStringLiteral("option file %1 could not be written").arg(path()));
 }
 
-void OptionFile::logMalformedLines() const
-{
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QTextStream in(&file);
-    int number = 0;
-    bool found = false;
-    while (!in.atEnd()) {
-        ++number;
-        if (!isWellFormedLine(in.readLine())) {
-            logSkipped(QStringLiteral("line %1 is malformed").arg(number));
-            found = true;
-        }
-    }
-    if (!found && m_settings.status() == QSettings::FormatError)
-        logSkipped(QStringLiteral("the file has format errors"));
-}
-
 void OptionFile::logSkipped(const QString& what) const
 {
     vn_logWarning(QStringLiteral("option file %1: %2; skipped").arg(path(), what));
+    SettingsFileCheck::report(path());
 }
 
 } // namespace KvoPlatformApi

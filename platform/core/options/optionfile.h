@@ -15,7 +15,8 @@ namespace KvoPlatformApi {
 // its locale-free text (DatenTyp::toStorageText), e.g. "W:1234.56", "S:Text",
 // "D:2017-12-31". An option group is an array below its section:
 // "Group\size" and "Group\<n>\<key>", entries numbered from 1.
-// Lines and values that do not fit this format are skipped and logged.
+// The file is checked first (SettingsFileCheck); lines and values that do not
+// fit this format are skipped, logged and reported.
 class OptionFile
 {
 public:
@@ -47,7 +48,6 @@ private:
     static QString optionSection(const QString& fileSection);
     bool readGroup(const QString& name, QVector<vnOptionGroup::Entry>* entries);
     void flush();
-    void logMalformedLines() const;
     void logSkipped(const QString& what) const;
 
     QSettings m_settings;

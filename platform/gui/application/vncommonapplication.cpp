@@ -1,7 +1,9 @@
 #include "gui/application/vncommonapplication.h"
 
 #include "base/dirs/directories.h"
+#include "base/dirs/privatefile.h"
 #include "base/log/vnlog.h"
+#include "core/ini/settingsfilecheck.h"
 #include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
 #include "gui/application/vnpeerdelivery.h"
@@ -14,6 +16,7 @@
 #include "peerlink/peerlinkserver.h"
 #include "services/context/appcontext.h"
 #include "services/dialog/dialoghelper.h"
+#include "services/message/messagetext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -138,6 +141,7 @@ void vnCommonApplication::afterFirstShow()
     if (!window || !window->isVisible())
         return;
     window->doAfterShowMainWindow();
+    tellSettingsProblems(window);
     // The case named on the command line opens after everything the start
     // of the mode selection has queued, so that nothing of it replaces the
     // case.
@@ -169,6 +173,34 @@ void vnCommonApplication::openCaseFileArgument(vnSteuerMainWindow* window, const
         return;
     }
     window->LoadProject(caseFile, 0, false);
+}
+
+void vnCommonApplication::tellSettingsProblems(QWidget* window)
+{
+    // The file names go in as values, one marker each.
+    QString text;
+    QStringList files;
+    const auto marker = [&files](const QString& path) {
+        files.append(QDir::toNativeSeparators(path));
+        return QStringLiteral("%") + QString::number(files.size());
+    };
+    for (const SettingsFileCheck::Problem& problem : SettingsFileCheck::takeProblems()) {
+        const QString file = marker(problem.path);
+        if (problem.setAsideAs.isEmpty())
+            text += QStringLiteral("<p>Die Einstellungsdatei ") + file
+                    + QStringLiteral(" enthält Einträge, die nicht gelesen werden können; "
+                                     "für sie gelten die Standardeinstellungen.</p>");
+        else
+            text += QStringLiteral("<p>Die Datei ") + file + QStringLiteral(" ist keine gültige Einstellungsdatei. Sie wurde als ")
+                    + marker(problem.setAsideAs)
+                    + QStringLiteral(" beiseitegelegt; es gelten die Standardeinstellungen.</p>");
+    }
+    if (text.isEmpty())
+        return;
+    KvoServices::MessageText message(text + QStringLiteral("<p>Einzelheiten stehen im Programmprotokoll.</p>"));
+    for (const QString& file : files)
+        message = message.arg(file);
+    kvoMessageWarnung(window, message);
 }
 
 QString vnCommonApplication::caseFileArgument() const
@@ -231,6 +263,7 @@ void vnCommonApplication::saveSettings(bool onlyWhenVisible)
     QWidget* widget = mainWidget();
     if (!widget || (onlyWhenVisible && !widget->isVisible()))
         return;
+    KvoPlatformApi::makeFilePrivate(windowSettingsFile());
     QSettings settings(windowSettingsFile(), QSettings::IniFormat);
     settings.setValue(geometryKey, widget->saveGeometry());
 }

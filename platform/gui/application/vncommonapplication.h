@@ -22,8 +22,9 @@ class PeerLinkServer;
 //   2. initAllLocal()       process-wide services
 //   3. createMainWindow()   the main window (it becomes the main widget)
 //   4. the window is shown; once the event loop runs, its
-//      doAfterShowMainWindow() and then the load of a case file named on
-//      the command line (the first argument that is not an option)
+//      doAfterShowMainWindow(), one message about settings files that could
+//      not be read (SettingsFileCheck), and then the load of a case file
+//      named on the command line (the first argument that is not an option)
 //   5. the event loop, until the main window is closed
 //   6. deleteMainWindow()   (a window the hook leaves is deleted after it)
 //   7. the peer link closes (its socket is removed), then
@@ -79,6 +80,10 @@ protected:
     virtual KvoPlatformApi::KvoFramelessMainWindow* createMainWindow() = 0;
     virtual void deleteMainWindow() = 0;
     virtual void exitCleanUp() = 0;
+
+    // Tells the user in one message which settings files could not be read
+    // as they were; nothing when all could.
+    static void tellSettingsProblems(QWidget* window);
 
 private:
     void installGermanQtTexts();

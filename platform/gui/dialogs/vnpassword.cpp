@@ -68,8 +68,10 @@ int askPassword(QWidget* parent, const QString& text)
 
 bool isSuperPassword(const QString& password)
 {
-    const QString digest = FenuIni().getString(QStringLiteral("MasterPasswortDigest"));
-    return CasePassword::matches(digest, password);
+    // Never from the user's own ini file: one line there would open every
+    // protected case.
+    const FenuIni installation(FenuIni::getDefaultMainSection(), FenuIni::systemIniPath());
+    return CasePassword::matches(installation.getString(QStringLiteral("MasterPasswortDigest")), password);
 }
 
 void setPassword(QWidget* window)

@@ -25,8 +25,10 @@ constexpr int kPasswordAttempts = 3;
 int askPassword(QWidget* parent, const QString& text);
 
 // The master password opens every case. It is a setting of the installation,
-// the ini key "MasterPasswortDigest": a digest in the form of PasswordDigest,
-// never the password. Empty (the default) switches it off.
+// the key "MasterPasswortDigest" in the program's section of the
+// installation's ini file (FenuIni::systemIniPath), never of the user's own:
+// a digest in the form of PasswordDigest, never the password. Empty (the
+// default) switches it off.
 bool isSuperPassword(const QString& password);
 
 // Lets the user give the active case a password when its protection is

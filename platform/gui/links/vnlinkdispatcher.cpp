@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -27,12 +28,29 @@ bool refuse(const QString& link, const QString& reason)
     return false;
 }
 
+// The text of a start-page command: its parentheses pair up, so that it can
+// never close the slot call early and go on with a call of its own.
+bool isBalanced(const QString& text)
+{
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
 bool callSlot(const QString& link, LinkOrigin origin)
 {
     static const QRegularExpression call(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\(QString=(.*)\\)$"),
                                          QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = call.match(link.mid(slotPrefix.size()));
-    if (!match.hasMatch())
+    // Decoded once, before anything is matched: what is checked is what the
+    // slot gets.
+    const QString decoded = QUrl::fromPercentEncoding(link.mid(slotPrefix.size()).toUtf8());
+    const QRegularExpressionMatch match = call.match(decoded);
+    if (!match.hasMatch() || !isBalanced(match.captured(2)))
         return refuse(link, QStringLiteral("kein Slot-Aufruf"));
     if (origin != LinkOrigin::Program)
         return refuse(link, QStringLiteral("fremder Text"));
@@ -42,11 +60,27 @@ bool callSlot(const QString& link, LinkOrigin origin)
     vnCommonMainWindow* target = vnCommonApplication::commonMainWidget();
     if (!target)
         return refuse(link, QStringLiteral("kein Hauptfenster"));
-    const QString argument = QUrl::fromPercentEncoding(match.captured(2).toUtf8());
+    const QString argument = match.captured(2);
     // Queued: the slot may replace the page that holds the link.
     if (!QMetaObject::invokeMethod(target, name.constData(), Qt::QueuedConnection, Q_ARG(QString, argument)))
         return refuse(link, QStringLiteral("Slot unbekannt"));
     return true;
+}
+
+// A mail link keeps its recipients, subject and body; anything else (an
+// attachment, further recipients by header) is dropped.
+QUrl plainMailLink(const QUrl& link)
+{
+    QUrl mail(link);
+    const QUrlQuery query(link);
+    QUrlQuery kept;
+    for (const auto& item : query.queryItems(QUrl::FullyEncoded)) {
+        const QString key = item.first.toLower();
+        if (key == QLatin1String("subject") || key == QLatin1String("body"))
+            kept.addQueryItem(item.first, item.second);
+    }
+    mail.setQuery(kept.isEmpty() ? QString() : kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return mail;
 }
 
 bool openDialog(const QString& link, LinkOrigin origin)
@@ -73,8 +107,10 @@ bool vnLinkDispatcher::dispatch(const QString& link, LinkOrigin origin)
         return openDialog(link, origin);
     const QUrl url(link);
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return QDesktopServices::openUrl(url);
+    if (scheme == QLatin1String("mailto"))
+        return QDesktopServices::openUrl(plainMailLink(url));
     return refuse(link, QStringLiteral("unbekanntes Schema"));
 }
 

@@ -13,11 +13,13 @@ enum class LinkOrigin { Program, Outside };
 
 // The one handler of the links in shown HTML:
 //   "slot:///main/<slot>(QString=<text>)"  calls the slot of the common main
-//        widget with the text (percent-encoding removed), queued, when the
-//        slot is on the allow-list and the link came from the program;
+//        widget with the text, queued, when the slot is on the allow-list,
+//        the link came from the program and the text's parentheses pair up;
+//        the link is percent-decoded once, before any of this is checked;
 //   "vndlg://<dialog path>"  opens that form of the form catalogue (program
 //        text only; any other path is refused);
-//   "http", "https", "mailto"  open in the desktop's browser or mail program.
+//   "http", "https"  open in the desktop's browser;
+//   "mailto"  opens the mail program with recipients, subject and body only.
 // Anything else is refused and logged.
 class vnLinkDispatcher
 {

@@ -3,6 +3,7 @@
 #include "core/case/casefileerror.h"
 #include "core/case/casepassword.h"
 #include "core/case/hortelprojectinfo.h"
+#include "core/case/lockfile.h"
 #include "core/case/steuer.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
@@ -51,6 +52,12 @@ QString vnProjectMainWindow::getFName(int) const
 void vnProjectMainWindow::setFName(const QString& path)
 {
     m_fileName = path;
+}
+
+bool vnProjectMainWindow::caseFileChangedOnDisk() const
+{
+    return !m_fileName.isEmpty() && m_fileStamp.path == QFileInfo(m_fileName).absoluteFilePath()
+        && m_fileStamp.changedOnDisk();
 }
 
 bool vnProjectMainWindow::checkIfDifferentFile(const QString& path) const
@@ -120,6 +127,7 @@ void vnProjectMainWindow::discardOpenCase()
     vn_neuesProjekt(ProjektIndex::activeIndex());
     setFName(QString());
     setCaseOpen(false);
+    LockFile::cleanUpLockFile();
 }
 
 int vnProjectMainWindow::checkCasePassword(int)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case/casefilestamp.h"
 #include "core/case/projektindex.h"
 #include "gui/mainwindow/projectmainwindowinterface.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
@@ -35,6 +36,12 @@ public:
     // Type 0: the full path; empty while the case has no file.
     QString getFName(int type = 0) const;
     void setFName(const QString& path);
+    // The case file as the case was read from or last saved to it; a save
+    // checks it (caseFileChangedOnDisk) before it replaces the file.
+    const CaseFileStamp& fileStamp() const { return m_fileStamp; }
+    void setFileStamp(const CaseFileStamp& stamp) { m_fileStamp = stamp; }
+    // Another program changed the case file since this one read or saved it.
+    bool caseFileChangedOnDisk() const;
     // The earlier case a takeover started from; empty when none.
     QString getProjectDueFilename() const { return m_dueFileName; }
     void setProjectDueFilename(const QString& path) { m_dueFileName = path; }
@@ -109,13 +116,14 @@ protected:
     // leaves case and name as they were; a refused password leaves an empty
     // unnamed case. True when it was opened.
     bool loadCaseFileByPath(const QString& path);
-    // Replaces the open case by an empty, unnamed one.
+    // Replaces the open case by an empty, unnamed one and lets its file go.
     void discardOpenCase();
 
 private:
     void fillLastProjectMenu();
 
     QString m_fileName;
+    CaseFileStamp m_fileStamp;
     QString m_dueFileName;
     QMenu* m_lastProjectMenu = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "fenutest.h"
 
 #include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
 #include "core/project/project.h"
+#include "base/log/vnlog.h"
 
 #include "core/case/casefileerror.h"
+#include "core/case/casefileformat.h"
 #include "core/case/casefileversion.h"
 #include "core/case/caseprogrammode.h"
 #include "core/case/casestore.h"
@@ -333,7 +336,8 @@ private slots:
     }
 
     // What the header check says about a file, for opening (kind 0) and as a
-    // takeover source (kind 1), depending on the current program mode.
+    // takeover source (kind 1), depending on the current program mode. The
+    // mark of a pre-release build changes only the answers that were 0.
     void fileInfoCodes_data()
     {
         QTest::addColumn<QStringList>("changes");
@@ -363,9 +367,6 @@ private slots:
         QTest::newRow("older build")
             << QStringList{headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.0"))} << none << 0
             << int(CaseFileOtherMode) << true << true;
-        QTest::newRow("pre-release build")
-            << QStringList{headerUpdate(QStringLiteral("prerelease"), QStringLiteral("1"))} << none
-            << int(CaseFilePreRelease) << int(CaseFilePreRelease) << true << true;
         QTest::newRow("profit-determination program")
             << QStringList{headerUpdate(QStringLiteral("program_id"), QString::number(CaseFileVersion::kProfitProgramId)),
                            headerUpdate(QStringLiteral("program_mode"), QStringLiteral("512"))}
@@ -403,6 +404,13 @@ private slots:
             QCOMPARE(info.getProgramInfoPtr()->getNachname(), QStringLiteral("Muster"));
             QCOMPARE(info.getProgramInfoPtr()->getVorname(), QStringLiteral("Jürgen"));
         }
+
+        runSql(path, {headerUpdate(QStringLiteral("prerelease"), QStringLiteral("1"))});
+        const auto marked = [](int code) { return code == 0 ? int(CaseFilePreRelease) : code; };
+        const HortelProjectInfo markedInfo(path, false);
+        QCOMPARE(markedInfo.getErrorValue(0), marked(open));
+        QCOMPARE(markedInfo.getErrorValue(1), marked(takeover));
+        QCOMPARE(markedInfo.getDatenVorjahrValue(), takeover == 0 ? 1 : 0);
     }
 
     void modeOfTheFile()
@@ -419,6 +427,106 @@ private slots:
         QCOMPARE(missing.getModiToLoadWith(), quint32(0));
         QCOMPARE(missing.getProgID(), quint32(0));
         QVERIFY(!missing.getProgramInfoPtr());
+    }
+
+    // Crafted files: objects that are not ours, or values over the limits,
+    // are refused before anything of them is read; a file whose views would
+    // run for ever or fill the memory must come back at once (the test would
+    // hang otherwise), and neither the file nor the slot changes.
+    void craftedFilesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<int>("error");
+        const auto replacedByView = [](const QString& table, const QString& select) {
+            return QStringList{QStringLiteral("DROP TABLE %1").arg(table),
+                               QStringLiteral("CREATE VIEW %1 AS %2").arg(table, select)};
+        };
+        const QString endless = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+            "SELECT 'Aa_[M]\\Aa0001_\\aa1_Name' || i AS path, 'S' AS type, 'x' AS value FROM n ORDER BY 1");
+        QTest::newRow("values: endless recursive view")
+            << replacedByView(QStringLiteral("case_values"), endless) << int(CaseFileNotACaseFile);
+        QTest::newRow("properties: view of a 900-million-character value")
+            << replacedByView(QStringLiteral("properties"),
+                              QStringLiteral("SELECT 'Notiz' AS name, 'S' AS type, printf('%.*c', 900000000, 'x') AS value"))
+            << int(CaseFileNotACaseFile);
+        QTest::newRow("state: view")
+            << replacedByView(QStringLiteral("case_state"), QStringLiteral("SELECT 'main_filter' AS key, '1' AS value"))
+            << int(CaseFileNotACaseFile);
+        QTest::newRow("visited forms: view")
+            << replacedByView(QStringLiteral("visited_nodes"), QStringLiteral("SELECT 'AA[M]' AS path, 1 AS flag"))
+            << int(CaseFileNotACaseFile);
+        QTest::newRow("header: view")
+            << replacedByView(QStringLiteral("header"), QStringLiteral("SELECT 'format_version' AS key, '1' AS value"))
+            << int(CaseFileNotACaseFile);
+        QTest::newRow("trigger")
+            << QStringList{QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON header BEGIN DELETE FROM case_values; END")}
+            << int(CaseFileNotACaseFile);
+        QTest::newRow("foreign table") << QStringList{QStringLiteral("CREATE TABLE kunden(name TEXT)")}
+                                       << int(CaseFileNotACaseFile);
+        QTest::newRow("own index") << QStringList{QStringLiteral("CREATE INDEX wert ON case_values(value)")}
+                                   << int(CaseFileNotACaseFile);
+        QTest::newRow("table of another layout")
+            << QStringList{QStringLiteral("DROP TABLE case_state"),
+                           QStringLiteral("CREATE TABLE case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL, x)")}
+            << int(CaseFileNotACaseFile);
+        QTest::newRow("table missing") << QStringList{QStringLiteral("DROP TABLE notices")} << int(CaseFileDamaged);
+        QTest::newRow("value over the limit")
+            << QStringList{QStringLiteral("UPDATE case_values SET value = printf('%.*c', %1, 'x') WHERE type = 'S'")
+                               .arg(CaseFileFormat::kMaxTextBytes + 1)}
+            << int(CaseFileDamaged);
+    }
+
+    void craftedFilesAreRefused()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(int, error);
+        const QString path = savedCase(QStringLiteral("crafted.fenu"));
+        runSql(path, statements);
+        const QByteArray crafted = contentsOf(path);
+        Steuer* before = vn_neuesProjekt(m_slot);
+
+        const int headerError = HortelProjectInfo(path).getErrorValue(0);
+        QVERIFY2(headerError == error || (headerError == 0 && error == CaseFileDamaged), qPrintable(QString::number(headerError)));
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), error);
+        QCOMPARE(GetSteuerPtr(m_slot), before);
+        QCOMPARE(contentsOf(path), crafted);
+    }
+
+    void preReleaseFileOpensOnlyUnderTheTestFlag()
+    {
+        const QString path = savedCase(QStringLiteral("vorab.fenu"));
+        runSql(path, {headerUpdate(QStringLiteral("prerelease"), QStringLiteral("1"))});
+        Steuer* before = vn_neuesProjekt(m_slot);
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFilePreRelease));
+        QCOMPARE(GetSteuerPtr(m_slot), before);
+
+        KvoPlatformApi::LogCapture log;
+        vn_setTestFlags(CaseFileVersion::kOpenPreReleaseTestFlag);
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFileOk));
+        vn_setTestFlags(0);
+        QVERIFY(GetSteuerPtr(m_slot) != before);
+        QCOMPARE(log.count(QStringLiteral("Vorabversion")), 1);
+
+        // An earlier year's file stays a takeover source with the mark.
+        runSql(path, {headerUpdate(QStringLiteral("tax_year"), QStringLiteral("2016"))});
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFilePreviousYear));
+    }
+
+    // A save writes the year and the mode the case was read with.
+    void saveKeepsYearAndMode()
+    {
+        const QString path = savedCase(QStringLiteral("vorjahr.fenu"));
+        runSql(path, {headerUpdate(QStringLiteral("tax_year"), QStringLiteral("2016")),
+                      headerUpdate(QStringLiteral("program_mode"), QStringLiteral("128"))});
+        QCOMPARE(CaseStore::load(path, m_slot, 1, nullptr, 0), int(CaseFileOk));
+        const QString copy = filePath(QStringLiteral("kopie.fenu"));
+        QCOMPARE(CaseStore::save(copy, m_slot), int(CaseFileOk));
+        const HortelProjectInfoProgramData* program = HortelProjectInfo(copy).getProgramInfoPtr();
+        QVERIFY(program);
+        QCOMPARE(program->taxYear, 2016);
+        QCOMPARE(program->programMode, quint32(0x80));
+        QVERIFY(program->previousYear);
     }
 
     void loadsFollowTheFileCheck()
@@ -477,7 +585,7 @@ private slots:
     {
         for (int code : {CaseFilePreviousYear, CaseFileOtherMode, CaseFileNewerVersion, CaseFilePreRelease,
                          CaseFileOtherProgram, CaseFileMissing, CaseFileNotACaseFile, CaseFileDamaged,
-                         CaseFileNewerFormat, CaseFileWriteFailed, CaseFileNoCase})
+                         CaseFileNewerFormat, CaseFileWriteFailed, CaseFileNoCase, CaseFileLocked})
             QVERIFY2(!CaseFileErrors::message(code).isEmpty(), qPrintable(QString::number(code)));
         QVERIFY(CaseFileErrors::message(CaseFileOk).isEmpty());
         QVERIFY(CaseFileErrors::message(CaseFileDeclined).isEmpty());

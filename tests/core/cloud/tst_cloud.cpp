@@ -213,6 +213,14 @@ private slots:
         const QString target = QDir(vnTolmCloudUtils::cloudFileDirectory(true)).filePath(file.fileName());
         QCOMPARE(manager()->download(file, target).type(), Error::Ok);
         QCOMPARE(readFile(target), content);
+        // Account and case data are the user's alone, in the storage and in
+        // the local copy.
+        const QDir account(QDir(storeRoot()).filePath(m_anna.id));
+        for (const QString& path : {QDir(storeRoot()).filePath(QStringLiteral("store.json")), account.path(),
+                                    account.filePath(QStringLiteral("index.json")),
+                                    account.filePath(QStringLiteral("%1.case").arg(id)), target,
+                                    vnTolmCloudUtils::cloudFileDirectory(false)})
+            QVERIFY2(FenuTest::isPrivateFile(path), qPrintable(path));
 
         // The list seen from this computer after the lock.
         QVERIFY(manager()->loadFileList(files, vnCloudAccessManager::OpenableFiles, vnCloudAccessManager::AllFiles).isOk());

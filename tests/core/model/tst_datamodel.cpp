@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/model/datenbase.h"
+#include "core/model/datenbasebuilder.h"
 #include "core/model/recordschema.h"
 #include "core/model/vnpath.h"
 
@@ -157,6 +158,57 @@ private slots:
         DatenTyp value = DatenTyp::fromStorageText(typ, QStringLiteral("7"));
         QVERIFY(!value.DatenTypFromString(text, QString()));
         QCOMPARE(value, DatenTyp::fromStorageText(typ, QStringLiteral("7")));
+    }
+
+    // Stored text read from UTF-8 bytes (the case store) is judged exactly as
+    // the text is: the plain-number shortcut changes no answer.
+    void storedTextFromBytesAsFromText()
+    {
+        const char letters[] = {DatenTyp::Int, DatenTyp::Unsigned, DatenTyp::Amount, DatenTyp::Double,
+                                DatenTyp::Bool, DatenTyp::Date, DatenTyp::Text, 'Q'};
+        const QStringList texts{
+            QString(), "0", "-0", "007", "12", "+12", " 12", "12 ", "-1", "2147483647", "2147483648",
+            "-2147483649", "4294967295", "4294967296", "1.25", "-1234.56", "1e+20", "1e400", "1e-400", "nan",
+            "inf", "-inf", "0x10", "1,5", "1.", ".5", "2017-12-31", "2017-02-30", "Ümläut", "1"};
+        for (const char typ : letters) {
+            for (const QString& text : texts) {
+                DatenTyp fromText = DatenTyp::ofType(DatenTyp::Generic);
+                DatenTyp fromBytes = fromText;
+                const QByteArray utf8 = text.toUtf8();
+                const bool textOk = DatenTyp::parseStorageText(typ, text, &fromText);
+                const bool bytesOk = DatenTyp::parseStorageText(typ, utf8.constData(), utf8.size(), &fromBytes);
+                const QByteArray row = QByteArray(1, typ) + ":" + utf8;
+                QVERIFY2(textOk == bytesOk, row.constData());
+                QVERIFY2(fromText.getTyp() == fromBytes.getTyp() && fromText.toStorageText() == fromBytes.toStorageText(),
+                         row.constData());
+            }
+        }
+    }
+
+    // Filling a tree row by row gives the tree that setValue gives, and
+    // refuses the same paths.
+    void builderFillsAsSetValueDoes()
+    {
+        const QStringList paths{
+            "Aa_[M]\\Aa0001_\\aa1_Name", "Aa_[M]\\Aa0001_\\aa1_Vorname", "Aa_[M]\\Aa0002_\\aa1_Name",
+            "Aa_[F]\\Aa0001_\\aa1_Name", "Bu_[M]\\Bu0001_[0]\\bu1_Betrag", "Bu_[M]\\Bu0001_[1]\\bu1_Betrag",
+            "Bu_[M]\\Bu0001_[007]\\bu1_Betrag", "Bu_[M]\\Bu0001_[7]\\bu1_Text", "Aa_[M]\\Aa0001_\\aa1_Kinder",
+            "Bu_[M]\\Bu0001_(2)\\bu1_Betrag", "Wurzelwert", "Aa_[M]\\Aa0001_\\Unter_[B]\\x",
+            "Aa_[M]", "", "\\Aa_[M]\\x", "Aa_[M]\\", "Aa_[M]\\\\x", "Aa_[X]\\x", "Aa_[M]\\Aa0001_[1]\\x",
+            "Aa_[M]\\Aa0001_[1]x\\y", "1Aa\\x", "Aa_[M]\\Aa0001_\\aa1_Name", "Bu_[M]\\Bu0001_[1]\\bu1_Betrag"};
+        DatenBase bySetValue;
+        DatenBase byBuilder;
+        DatenBaseBuilder builder(&byBuilder);
+        KvoPlatformApi::LogCapture quiet;
+        for (int i = 0; i < paths.size(); ++i) {
+            const DatenTyp value(i);
+            QVERIFY2(builder.add(paths.at(i), value) == bySetValue.setValue(paths.at(i), value), qPrintable(paths.at(i)));
+        }
+        QStringList expected;
+        QStringList built;
+        bySetValue.dump(&expected);
+        byBuilder.dump(&built);
+        QCOMPARE(built, expected);
     }
 
     void conversionsKeepLargeNumbers()

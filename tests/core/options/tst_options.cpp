@@ -2,6 +2,8 @@
 
 #include "base/log/vnlog.h"
 #include "core/global/coreglobals.h"
+#include "core/ini/fenuini.h"
+#include "core/ini/settingsfilecheck.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
@@ -274,9 +276,73 @@ private slots:
             QVERIFY2(!vnOptionsGlobal::getOption(QLatin1String(bad), QStringLiteral("Private")), bad);
             QVERIFY2(log.contains(QStringLiteral("%1: malformed value").arg(QLatin1String(bad))), bad);
         }
-        QVERIFY(log.contains(QStringLiteral("line 3 is malformed")));
+        QVERIFY(log.contains(QStringLiteral("Zeile 3 ist fehlerhaft")));
         QVERIFY(!vnOptionsGlobal::getOption(QStringLiteral("Huge")));
         QVERIFY(log.contains(QStringLiteral("Huge: neither value nor option group")));
+        // The user hears of the file once.
+        const QList<SettingsFileCheck::Problem> problems = SettingsFileCheck::takeProblems();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().path, OptionStore::defaultPath());
+        QVERIFY(problems.first().setAsideAs.isEmpty());
+    }
+
+    // A file no settings file of this program can be (too large, binary) is
+    // set aside unread and the program starts with its defaults; malformed
+    // lines of a large file cannot flood the log. Both ini files alike.
+    void unreadableSettingsFilesAreSetAside_data()
+    {
+        QTest::addColumn<bool>("optionFile");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("setAside");
+        const QByteArray oversize = QByteArray("[Private]\nGood=I:7\n")
+            + QByteArray("Filler=S:").append(QByteArray(SettingsFileCheck::kMaxBytes, 'x'));
+        const QByteArray binary = QByteArray("[Private]\nGood=I:7\n\0\x01\xff", 22);
+        QByteArray garbage("[Private]\nGood=I:7\n");
+        for (int i = 0; i < 50000; ++i)
+            garbage += "kein Eintrag\n";
+        QTest::newRow("options: over the size limit") << true << oversize << true;
+        QTest::newRow("options: binary") << true << binary << true;
+        QTest::newRow("options: many malformed lines") << true << garbage << false;
+        QTest::newRow("ini: over the size limit") << false << oversize << true;
+        QTest::newRow("ini: binary") << false << binary << true;
+        QTest::newRow("ini: many malformed lines") << false << garbage << false;
+    }
+
+    void unreadableSettingsFilesAreSetAside()
+    {
+        QFETCH(bool, optionFile);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, setAside);
+        const QString path = optionFile ? OptionStore::defaultPath() : FenuIni::getDefaultIniPath();
+        QFile::remove(path + QStringLiteral(".defekt"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        }
+        LogCapture log;
+        const QString good = optionFile
+            ? vnOptionsGlobal::getOptionData(QStringLiteral("Good"), QStringLiteral("Private")).toQString()
+            : FenuIni(QStringLiteral("Private")).getString(QStringLiteral("Good"));
+        KvoPlatformApi::Log::flushDroppedCounts();
+        QCOMPARE(good.isEmpty(), setAside);
+        QCOMPARE(QFile::exists(path + QStringLiteral(".defekt")), setAside);
+        const QList<SettingsFileCheck::Problem> problems = SettingsFileCheck::takeProblems();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().setAsideAs.isEmpty(), !setAside);
+        QVERIFY2(log.lines().size() <= 30, qPrintable(QString::number(log.lines().size())));
+        if (!setAside)
+            QVERIFY(log.contains(QStringLiteral("weitere gleiche Zeilen nicht geschrieben")));
+        QVERIFY(FenuTest::isPrivateFile(setAside ? path + QStringLiteral(".defekt") : path));
+
+        // Written anew, the file is the user's alone.
+        if (optionFile)
+            vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("Neu"), QStringLiteral("Private"));
+        else
+            FenuIni(QStringLiteral("Private")).writeString(QStringLiteral("Neu"), QStringLiteral("1"));
+        QVERIFY(FenuTest::isPrivateFile(path));
+        QFile::remove(path);
     }
 
     void optionGroupsInsertRemoveAndPersist()

@@ -223,20 +223,26 @@ private slots:
         QTest::addColumn<bool>("protectedCase");
         QTest::addColumn<QStringList>("answers"); // a null entry cancels
         QTest::addColumn<QString>("master");       // digest of the master password setting
+        QTest::addColumn<bool>("installation");    // the setting is in the installation's ini, not the user's
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("questions");
         const QStringList right{kPassword};
-        QTest::newRow("no password") << false << QStringList() << QString() << int(PasswordNotNeeded) << 0;
-        QTest::newRow("right") << true << right << QString() << int(PasswordAccepted) << 1;
+        QTest::newRow("no password") << false << QStringList() << QString() << true << int(PasswordNotNeeded) << 0;
+        QTest::newRow("right") << true << right << QString() << true << int(PasswordAccepted) << 1;
         QTest::newRow("wrong, then right") << true << QStringList{QStringLiteral("falsch"), kPassword} << QString()
-                                           << int(PasswordAccepted) << 2;
-        QTest::newRow("cancelled") << true << QStringList{QString()} << QString() << int(PasswordCancelled) << 1;
+                                           << true << int(PasswordAccepted) << 2;
+        QTest::newRow("cancelled") << true << QStringList{QString()} << QString() << true << int(PasswordCancelled)
+                                   << 1;
         QTest::newRow("wrong three times")
-            << true << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QString()
+            << true << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QString() << true
             << int(PasswordWrong) << 4;
-        QTest::newRow("master password") << true << QStringList{QStringLiteral("Hauptschluessel")}
-                                         << PasswordDigest::makeDigest(QStringLiteral("Hauptschluessel"))
-                                         << int(PasswordAccepted) << 1;
+        const QString master = PasswordDigest::makeDigest(QStringLiteral("Hauptschluessel"));
+        QTest::newRow("master password") << true << QStringList{QStringLiteral("Hauptschluessel"), QString()}
+                                         << master << true << int(PasswordAccepted) << 1;
+        // A user cannot give themself the master password in their own file.
+        QTest::newRow("master password in the user's ini")
+            << true << QStringList{QStringLiteral("Hauptschluessel"), QString()} << master << false
+            << int(PasswordCancelled) << 2;
     }
 
     void passwordQuestion()
@@ -244,12 +250,19 @@ private slots:
         QFETCH(bool, protectedCase);
         QFETCH(QStringList, answers);
         QFETCH(QString, master);
+        QFETCH(bool, installation);
         QFETCH(int, status);
         QFETCH(int, questions);
         Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
         if (protectedCase)
             steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(m_digest));
-        if (!master.isEmpty())
+        const QString installationIni = filePath(QStringLiteral("installation.ini"));
+        QFile::remove(installationIni);
+        FenuIni::setSystemIniPathForTests(installationIni);
+        if (!master.isEmpty() && installation)
+            FenuIni(FenuIni::getDefaultMainSection(), FenuIni::systemIniPath())
+                .writeString(QStringLiteral("MasterPasswortDigest"), master);
+        else if (!master.isEmpty())
             FenuIni().writeString(QStringLiteral("MasterPasswortDigest"), master);
         ScriptedUserInteraction script;
         CaseFileFixture::answerInOrder(script, answers);

@@ -1,5 +1,8 @@
 #include "fenutest.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "base/log/vnlog.h"
 #include "base/window/kvologoframe.h"
 #include "core/commands/wmcommand.h"
@@ -60,6 +63,18 @@ const vnDialogRegistration personalData(QStringLiteral("AA\\AA0001"), [](const Q
     auto* dialog = new zWinDialog(path, 1, parent);
     return dialog;
 });
+
+// Takes the links the desktop would open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 } // namespace
 
@@ -135,6 +150,18 @@ private slots:
         QTest::newRow("no argument form") << QStringLiteral("slot:///main/backstageAction()") << true << false
                                           << QString();
         QTest::newRow("unknown scheme") << QStringLiteral("file:///etc/passwd") << true << false << QString();
+        // The link is decoded before it is checked: an encoded ")" cannot
+        // close the command early and add one of its own.
+        QTest::newRow("encoded parenthesis closes the call")
+            << QStringLiteral("slot:///main/backstageAction(QString=deletefile(ab%29%29.openlastproject(ff)")
+            << true << false << QString();
+        QTest::newRow("encoded parenthesis before its pair")
+            << QStringLiteral("slot:///main/backstageAction(QString=a%29(b)") << true << false << QString();
+        QTest::newRow("encoded name of a listed slot")
+            << QStringLiteral("slot:///main/backstage%41ction(QString=x)") << true << true
+            << QStringLiteral("backstageAction:x");
+        QTest::newRow("encoded name of an unlisted slot")
+            << QStringLiteral("slot:///main/unlisted%41ction(QString=x)") << true << false << QString();
     }
 
     void linkDispatch()
@@ -152,6 +179,30 @@ private slots:
         QCOMPARE(window.calls, call.isEmpty() ? QStringList() : QStringList{call});
         QCOMPARE(log.contains(QStringLiteral("Link abgewiesen")), !taken);
         vnCommonApplication::setMainWidget(nullptr);
+    }
+
+    void mailLinksKeepRecipientSubjectAndBody_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("subject and body") << "mailto:steuer@example.de?subject=Frage&body=Guten%20Tag"
+                                          << "mailto:steuer@example.de?subject=Frage&body=Guten%20Tag";
+        QTest::newRow("attachment dropped")
+            << "mailto:steuer@example.de?subject=Frage&attach=/home/nutzer/fall.tolm2017&body=Text"
+            << "mailto:steuer@example.de?subject=Frage&body=Text";
+        QTest::newRow("further recipients dropped") << "mailto:steuer@example.de?cc=x@example.org&bcc=y@example.org"
+                                                    << "mailto:steuer@example.de";
+    }
+
+    void mailLinksKeepRecipientSubjectAndBody()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, opened);
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "open");
+        QVERIFY(vnLinkDispatcher::dispatch(link, LinkOrigin::Outside));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl(opened)});
     }
 
     void framelessVersusNot()

@@ -29,12 +29,14 @@
 #include "services/notavailable/notavailable.h"
 #include "widgets/dialog/dialogbutton.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -228,6 +230,10 @@ private slots:
         QTest::newRow("earlier VAT file") << "earlier VAT" << 0 << "Hinweis" << notTakenOver << "previous" << "Vorher";
         QTest::newRow("earlier profit file") << "earlier profit" << 0 << "Hinweis" << notTakenOver << "previous"
                                              << "Vorher";
+        QTest::newRow("pre-release build") << "pre-release" << 0 << "Fehler"
+                                           << CaseFileErrors::message(CaseFilePreRelease) << "previous" << "Vorher";
+        QTest::newRow("pre-release build, developer test flag")
+            << "pre-release, flag" << 1 << "Hinweis" << "<p>Die Datei " << "file" << "Muster";
     }
 
     void loadResults()
@@ -260,6 +266,10 @@ private slots:
             writeBytes(path, QByteArray());
         else if (kind == QLatin1String("missing"))
             QFile::remove(path);
+        else if (kind.startsWith(QLatin1String("pre-release")))
+            setHeader(path, QStringLiteral("prerelease"), QStringLiteral("1"));
+        if (kind == QLatin1String("pre-release, flag"))
+            vn_setTestFlags(CaseFileVersion::kOpenPreReleaseTestFlag);
         openPreviousCase();
         if (kind == QLatin1String("open"))
             path = m_window->getFName();
@@ -710,7 +720,9 @@ private slots:
                  CaseFileErrors::message(CaseFileWriteFailed).toHtmlEscaped() + QStringLiteral("<br>Datei: ") + path);
         QCOMPARE(contentsOf(path), before);
         QVERIFY(activeCase()->SichernNoetig() != 0);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("alt.tolm2017")});
+        // The lock of the open case stays; no temporary file does.
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("alt.tolm2017"), QStringLiteral("alt.tolm2017.lck")}));
     }
 
     void sampleCaseIsNotSaved()
@@ -939,6 +951,165 @@ private slots:
         QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
         QCOMPARE(RecentProjectList::count(), 0);
+    }
+    // Another program changed the open case's file since it was read: the
+    // save asks before it overwrites, and closing the box writes nothing. The
+    // file name goes into the question as written, never as a macro.
+    void changedFileOnDiskIsNotOverwrittenUnasked_data()
+    {
+        QTest::addColumn<int>("answer"); // 0: the box is closed
+        QTest::addColumn<QString>("fileHolds");
+        QTest::addColumn<int>("result");
+        QTest::newRow("box closed") << 0 << "Ihre" << 0;
+        QTest::newRow("cancel") << int(DialogButton::Cancel) << "Ihre" << 0;
+        QTest::newRow("overwrite") << int(DialogButton::Replace) << "Unsere" << 1;
+        QTest::newRow("save under another name") << int(DialogButton::Save) << "Ihre" << 1;
+    }
+
+    void changedFileOnDiskIsNotOverwrittenUnasked()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, fileHolds);
+        QFETCH(int, result);
+        const QString path = filePath(QStringLiteral("x$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))k.tolm2017"));
+        writeCase(path, CaseSpec());
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        activeCase()->setValue(kLastName, DatenTyp("Unsere"));
+        CaseSpec theirs;
+        theirs.last = QStringLiteral("Ihre");
+        writeCase(path, theirs);
+
+        const QString elsewhere = filePath(QStringLiteral("anders.tolm2017"));
+        if (answer == 0)
+            script.answerNothing();
+        else
+            script.answerChoice(answer);
+        script.answerFiles({elsewhere});
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), result);
+
+        const KvoServices::TranscriptEntry question = script.transcript().first();
+        QCOMPARE(question.title, QStringLiteral("Achtung"));
+        QCOMPARE(question.buttons, (QStringList{QStringLiteral("Überschreiben"),
+                                                QStringLiteral("Unter anderem Namen speichern"),
+                                                QStringLiteral("Abbrechen")}));
+        QVERIFY2(question.text.contains(QStringLiteral("x$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))k")),
+                 qPrintable(question.text));
+        QCOMPARE(activeCase()->getValue(kLastName).toQString(), QStringLiteral("Unsere"));
+        QCOMPARE(HortelProjectInfo(path).getProgramInfoPtr()->getNachname(), fileHolds);
+        QCOMPARE(QFile::exists(elsewhere), answer == int(DialogButton::Save));
+        if (result == 1) {
+            // Saved: the next save is no longer a question.
+            activeCase()->setValue(kFirstName, DatenTyp("Erika"));
+            script.clearTranscript();
+            QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+            QCOMPARE(script.transcript().size(), 0);
+        }
+    }
+
+    void touchedFileIsNoChange()
+    {
+        const QString path = filePath(QStringLiteral("beruehrt.tolm2017"));
+        writeCase(path, CaseSpec());
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        file.close();
+        activeCase()->setValue(kLastName, DatenTyp("Neu"));
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+        QCOMPARE(script.transcript().size(), 0);
+        QCOMPARE(HortelProjectInfo(path).getProgramInfoPtr()->getNachname(), QStringLiteral("Neu"));
+    }
+
+    // The case file is locked while it is open; one that another program
+    // holds opens write-protected, says who holds it and is saved elsewhere.
+    void caseFileIsLockedWhileOpen()
+    {
+        const QString first = filePath(QStringLiteral("erste.tolm2017"));
+        const QString second = filePath(QStringLiteral("zweite.tolm2017"));
+        writeCase(first, CaseSpec());
+        writeCase(second, CaseSpec());
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(first, 0, false), 1);
+        QCOMPARE(LockFile::lockedPath(), first);
+        QVERIFY(FenuTest::isPrivateFile(first + QStringLiteral(".lck")));
+        QVERIFY(!m_window->isFlag(vnProjectMainWindow::WriteProtected));
+
+        // Opening another case lets the first go.
+        QCOMPARE(m_window->LoadProject(second, 0, false), 1);
+        QCOMPARE(LockFile::lockedPath(), second);
+        QVERIFY(!QFile::exists(first + QStringLiteral(".lck")));
+        QCOMPARE(script.transcript().size(), 0);
+
+        // A refused password lets the case go as well.
+        CaseSpec locked;
+        locked.digest = m_digest;
+        writeCase(first, locked);
+        script.answerText(QString());
+        QCOMPARE(m_window->LoadProject(first, 0, false), 0);
+        QVERIFY(LockFile::lockedPath().isEmpty());
+        QVERIFY(!QFile::exists(first + QStringLiteral(".lck")));
+    }
+
+    void caseHeldByAnotherProgramOpensWriteProtected()
+    {
+        const QString path = filePath(QStringLiteral("belegt.tolm2017"));
+        writeCase(path, CaseSpec());
+        QLockFile otherProgram(path + QStringLiteral(".lck"));
+        QVERIFY(otherProgram.tryLock(0));
+        const QByteArray before = contentsOf(path);
+
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        QCOMPARE(m_window->getFName(), path);
+        QVERIFY(m_window->isFlag(vnProjectMainWindow::WriteProtected));
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        const QString text = script.last().text;
+        QVERIFY2(text.contains(QStringLiteral("in einem anderen Programm geöffnet")), qPrintable(text));
+        QVERIFY2(text.contains(QFileInfo(path + QStringLiteral(".lck")).owner()), qPrintable(text));
+        QVERIFY2(text.contains(QSysInfo::machineHostName()), qPrintable(text));
+        QVERIFY2(text.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(text));
+
+        activeCase()->setValue(kLastName, DatenTyp("Neu"));
+        const QString elsewhere = filePath(QStringLiteral("kopie.tolm2017"));
+        script.clearTranscript();
+        script.answerNothing().answerFiles({elsewhere});
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+        QVERIFY(script.transcript().first().text.startsWith(QStringLiteral("<p><b>Die Datei ist durch ein anderes")));
+        QCOMPARE(contentsOf(path), before);
+        QCOMPARE(m_window->getFName(), elsewhere);
+        QCOMPARE(LockFile::lockedPath(), elsewhere);
+    }
+
+    // A save-as without the recent list writes a copy: the case keeps its
+    // file, its lock and its protection against another program's change.
+    void copyLeavesTheLockOnTheCase()
+    {
+        const QString path = filePath(QStringLiteral("fall.tolm2017"));
+        const QString copy = filePath(QStringLiteral("kopie.tolm2017"));
+        writeCase(path, CaseSpec());
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        activeCase()->setValue(kLastName, DatenTyp("Kopiert"));
+        script.answerFiles({copy});
+        QCOMPARE(m_window->saveAs(nullptr, ProjektIndex::activeIndex(), 1, QString()), 1);
+        QCOMPARE(HortelProjectInfo(copy).getProgramInfoPtr()->getNachname(), QStringLiteral("Kopiert"));
+        QCOMPARE(m_window->getFName(), path);
+        QCOMPARE(LockFile::lockedPath(), path);
+        QVERIFY(!QFile::exists(copy + QStringLiteral(".lck")));
+        QCOMPARE(m_window->fileStamp().path, path);
+
+        CaseSpec theirs;
+        theirs.last = QStringLiteral("Ihre");
+        writeCase(path, theirs);
+        script.clearTranscript();
+        script.answerNothing();
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 0);
+        QCOMPARE(script.last().title, QStringLiteral("Achtung"));
+        QCOMPARE(HortelProjectInfo(path).getProgramInfoPtr()->getNachname(), QStringLiteral("Ihre"));
     }
 };
 

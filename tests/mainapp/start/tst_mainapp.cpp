@@ -11,6 +11,7 @@
 #include "core/global/coreglobals.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
@@ -434,6 +435,46 @@ private slots:
         for (const char* name : {"backstageAction", "specialAction", "tolmcloudAction"})
             QVERIFY2(vnLinkDispatcher::isSlotAllowed(name), name);
         QVERIFY(!vnLinkDispatcher::isSlotAllowed("showFAQ"));
+    }
+
+    // Settings files that cannot be read as they are: the program starts with
+    // the defaults for what they would set and says so once; its settings
+    // files and its log are the user's alone.
+    void badSettingsAreToldOnceAtStart()
+    {
+        const QString options = KvoPlatformApi::OptionStore::defaultPath();
+        const QString ini = FenuIni::getDefaultIniPath();
+        for (const auto& [path, content] : {std::pair<QString, QByteArray>{options, "[Default]\nLotse=B:1\nkaputt\n"},
+                                            std::pair<QString, QByteArray>{ini, QByteArray("\0\0binär", 8)}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        startWith({});
+        KvoServices::ScriptedUserInteraction script;
+        QTimer::singleShot(0, this, [this] {
+            // After the steps the program queued when its window was shown.
+            QTimer::singleShot(0, this, [] {
+                if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
+                    window->close();
+            });
+        });
+        QCOMPARE(application()->main(), 0);
+
+        QStringList told;
+        for (const KvoServices::TranscriptEntry& entry : script.transcript()) {
+            if (entry.text.contains(QStringLiteral("Einstellungsdatei")))
+                told.append(entry.text);
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QDir::toNativeSeparators(options)), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(QDir::toNativeSeparators(ini) + QStringLiteral(".defekt")), qPrintable(told.first()));
+        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse")));
+        for (const QString& path : {options, ini + QStringLiteral(".defekt"), vn_getLogFile()})
+            QVERIFY2(FenuTest::isPrivateFile(path), qPrintable(path));
+        QFile::remove(options);
+        QFile::remove(ini + QStringLiteral(".defekt"));
     }
 
     void programShowsItsWindowAndEndsWithZero()

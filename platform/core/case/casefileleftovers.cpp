@@ -1,0 +1,65 @@
+#include "core/case/casefileleftovers.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/localprocess.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+
+namespace {
+
+QString computerId()
+{
+    static const QString id = QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    return id;
+}
+
+// This process runs no save while it looks for leftovers.
+bool processIsGone(qint64 pid)
+{
+    return pid == QCoreApplication::applicationPid() || !vn_isProcessRunning(pid);
+}
+
+} // namespace
+
+namespace CaseFileLeftovers {
+
+QString tempFileTemplate(const QString& casePath)
+{
+    return QStringLiteral("%1.tmp-%2-%3-XXXXXX")
+        .arg(QFileInfo(casePath).absoluteFilePath())
+        .arg(QCoreApplication::applicationPid())
+        .arg(computerId());
+}
+
+int removeStale(const QString& casePath)
+{
+    const QFileInfo caseFile(casePath);
+    const QDir folder = caseFile.absoluteDir();
+    const QString prefix = caseFile.fileName() + QStringLiteral(".tmp-");
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)-([0-9a-f]{8})-[A-Za-z0-9]{6}(-journal|-wal|-shm)?")));
+    int removed = 0;
+    // No name filter: a case name may hold wildcard characters.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch() || match.captured(2) != computerId() || !processIsGone(match.captured(1).toLongLong()))
+            continue;
+        if (QFile::remove(folder.filePath(name)))
+            ++removed;
+    }
+    if (removed > 0)
+        vn_logInfo(QStringLiteral("%1 verwaiste temporäre Dateien neben %2 entfernt").arg(removed).arg(casePath));
+    return removed;
+}
+
+} // namespace CaseFileLeftovers

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The temporary files a save makes beside a case file, and their removal
+// when the process that made them no longer runs. A save writes
+// "<case name>.tmp-<process id>-<computer>-XXXXXX" (computer: 8 hex digits of
+// a digest of the host name; SQLite may add "-journal"); an interrupted save
+// leaves it behind with the case data in it.
+namespace CaseFileLeftovers {
+
+// The QTemporaryFile template of a save to the case file in this process.
+QString tempFileTemplate(const QString& casePath);
+// Removes the temporary files beside the case file that a process of this
+// computer made which no longer runs (or this process, which runs no save
+// while this is called). Files of other computers are left alone. Returns how
+// many files were removed.
+int removeStale(const QString& casePath);
+
+} // namespace CaseFileLeftovers

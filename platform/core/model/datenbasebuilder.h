@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/data/datentyp.h"
+
+#include <QString>
+#include <QVector>
+
+class DatenBase;
+
+// Fills a tree with the values of a case as a load reads them, row by row.
+// A row's records are found from where its path parts from the previous
+// row's, so rows in tree order cost a step each, not a walk from the root;
+// names that repeat (every row's "bu1_Betrag") share the tree's one string
+// (DatenBase::namePool) without being looked up again. Paths are
+// checked as DatenBase::setValue checks them. Values added here do not mark
+// the case as changed.
+class DatenBaseBuilder
+{
+public:
+    explicit DatenBaseBuilder(DatenBase* root) : m_root(root) {}
+
+    // Stores the value at the path (relative to the root); false, and
+    // nothing stored, for a malformed path.
+    bool add(const QString& path, const DatenTyp& value);
+
+private:
+    // The record a step of the previous row's record path leads to, and the
+    // end of that step's text in the path.
+    struct Step
+    {
+        int end;
+        DatenBase* record;
+    };
+
+    DatenBase* recordOf(const QString& path, int length);
+    bool fieldKeyOf(const QStringRef& text, QString* key);
+
+    DatenBase* m_root;
+    QString m_previousPath;
+    int m_previousLength = 0;
+    QVector<Step> m_steps;
+    // The name met last at each depth, most likely the next one's as well.
+    QVector<QString> m_lastNames;
+    QString m_previousField;
+    QString m_previousKey;
+};

@@ -1,0 +1,221 @@
+// Two programs on one case file, each a process of its own (caseprogram):
+// whatever the order of their opens and saves, never do both succeed and
+// never is a change lost; a save killed at any step leaves the old or the new
+// file, complete, and the next load removes what the killed save left.
+#include "fenutest.h"
+
+#include "core/case/casefileerror.h"
+#include "core/case/casestore.h"
+#include "core/case/steuer.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
+
+class CaseProgram
+{
+public:
+    explicit CaseProgram(const QString& home)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FENU_HOME"), home);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(FENU_CASE_PROGRAM), QStringList());
+    }
+
+    ~CaseProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(30000))
+                m_process.kill();
+        }
+    }
+
+    // Written at once, not when the next reply is awaited.
+    void send(const QString& command)
+    {
+        m_process.write((command + QLatin1Char('\n')).toUtf8());
+        m_process.waitForBytesWritten(30000);
+    }
+    // The next line the program answers; empty when it gave none.
+    QString reply()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(60000))
+                return QString();
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    QString ask(const QString& command)
+    {
+        send(command);
+        return reply();
+    }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+    void quit()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The last name of the case in the file; empty when it does not load.
+QString lastNameIn(const QString& path)
+{
+    const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
+    QString name;
+    if (CaseStore::load(path, slot, 0, nullptr, 0) == CaseFileOk)
+        name = GetSteuerPtr(slot)->getValue(kLastName).toQString();
+    DeleteSteuerPtr(slot);
+    return name;
+}
+
+// A case file with this last name, written by this process.
+void writeCase(const QString& path, const QString& lastName)
+{
+    const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
+    vn_neuesProjekt(slot)->setValue(kLastName, DatenTyp(lastName));
+    QCOMPARE(CaseStore::save(path, slot), int(CaseFileOk));
+    DeleteSteuerPtr(slot);
+}
+
+QStringList leftoversBeside(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.absoluteDir().entryList({file.fileName() + QStringLiteral(".tmp-*")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+class TwoProgramsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_home;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_home = m_dir.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(m_home));
+    }
+
+    // A opens, B opens (write-protected), A saves, B saves: B is refused and
+    // offered save-as (cancelled here); A's change stays.
+    void openOpenSaveSave()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("gemeinsam.tolm2017"));
+        writeCase(path, QStringLiteral("Alt"));
+        CaseProgram a(m_home);
+        CaseProgram b(m_home);
+        QCOMPARE(a.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 0"));
+        QCOMPARE(b.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 1"));
+        QCOMPARE(a.ask(QStringLiteral("set A")), QStringLiteral("set"));
+        QCOMPARE(b.ask(QStringLiteral("set B")), QStringLiteral("set"));
+        QCOMPARE(a.ask(QStringLiteral("save")), QStringLiteral("save 1 0"));
+        QCOMPARE(b.ask(QStringLiteral("save")), QStringLiteral("save 0 2"));  // lock message, save-as
+        QCOMPARE(lastNameIn(path), QStringLiteral("A"));
+        QVERIFY(FenuTest::isPrivateFile(path));
+
+        // A saves and ends; B still may not overwrite what A saved.
+        QCOMPARE(a.ask(QStringLiteral("set A2")), QStringLiteral("set"));
+        QCOMPARE(a.ask(QStringLiteral("save")), QStringLiteral("save 1 0"));
+        a.quit();
+        QCOMPARE(b.ask(QStringLiteral("save")), QStringLiteral("save 0 2"));
+        QCOMPARE(lastNameIn(path), QStringLiteral("A2"));
+    }
+
+    // Both save a new case under the same name at the same moment: one wins,
+    // and the file holds the winner's case.
+    void simultaneousSaves()
+    {
+        CaseProgram a(m_home);
+        CaseProgram b(m_home);
+        int winsA = 0;
+        int winsB = 0;
+        for (int round = 0; round < 50; ++round) {
+            const QString path = m_dir.filePath(QStringLiteral("neu%1.tolm2017").arg(round));
+            // Cases big enough that the saves overlap.
+            for (CaseProgram* program : {&a, &b}) {
+                QCOMPARE(program->ask(QStringLiteral("close")), QStringLiteral("close"));
+                QCOMPARE(program->ask(QStringLiteral("name ") + path), QStringLiteral("name"));
+                QCOMPARE(program->ask(QStringLiteral("fill 2000")), QStringLiteral("fill"));
+            }
+            QCOMPARE(a.ask(QStringLiteral("set A%1").arg(round)), QStringLiteral("set"));
+            QCOMPARE(b.ask(QStringLiteral("set B%1").arg(round)), QStringLiteral("set"));
+            // Who is asked first changes from round to round.
+            CaseProgram& first = round % 2 == 0 ? a : b;
+            CaseProgram& second = round % 2 == 0 ? b : a;
+            first.send(QStringLiteral("save"));
+            second.send(QStringLiteral("save"));
+            const QString replyA = a.reply();
+            const QString replyB = b.reply();
+            const bool savedA = replyA.startsWith(QLatin1String("save 1"));
+            const bool savedB = replyB.startsWith(QLatin1String("save 1"));
+            QVERIFY2(savedA != savedB, qPrintable(QStringLiteral("round %1: %2 %3").arg(round).arg(savedA).arg(savedB)));
+            QCOMPARE(lastNameIn(path), (savedA ? QStringLiteral("A%1") : QStringLiteral("B%1")).arg(round));
+            winsA += savedA ? 1 : 0;
+            winsB += savedB ? 1 : 0;
+        }
+        qInfo("simultaneous saves: A won %d, B won %d of 50", winsA, winsB);
+    }
+
+    // A save killed after each of its steps: the file is the old or the new
+    // case, complete; the killed program's leftovers and lock go at the next
+    // open.
+    void killDuringSave()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("abbruch.tolm2017"));
+        writeCase(path, QStringLiteral("Alt"));
+        int leftBehind = 0;
+        for (int round = 0; round < 12; ++round) {
+            const int step = round % 3;
+            {
+                CaseProgram program(m_home);
+                QCOMPARE(program.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 0"));
+                QCOMPARE(program.ask(QStringLiteral("fill 5000")), QStringLiteral("fill"));
+                QCOMPARE(program.ask(QStringLiteral("set Neu%1").arg(round)), QStringLiteral("set"));
+                program.send(QStringLiteral("steps"));
+                program.send(QStringLiteral("save"));
+                QString line;
+                do
+                    line = program.reply();
+                while (!line.isEmpty() && line != QStringLiteral("step %1").arg(step));
+                QCOMPARE(line, QStringLiteral("step %1").arg(step));
+                program.kill();
+            }
+            leftBehind += leftoversBeside(path).size();
+            CaseProgram next(m_home);
+            QCOMPARE(next.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 0"));
+            QCOMPARE(leftoversBeside(path), QStringList());
+            next.quit();
+            const QString name = lastNameIn(path);
+            QVERIFY2(name == QStringLiteral("Alt") || name == QStringLiteral("Neu%1").arg(round), qPrintable(name));
+            writeCase(path, QStringLiteral("Alt"));
+        }
+        qInfo("kills during save: %d leftover files, all removed by the next open", leftBehind);
+        QVERIFY(leftBehind > 0);
+    }
+};
+
+FENU_TEST_MAIN(TwoProgramsTest)
+#include "tst_twoprograms.moc"
