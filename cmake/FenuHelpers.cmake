@@ -15,22 +15,28 @@ function(fenu_glob_sources out dir)
 endfunction()
 
 # fenu_platform_library(<name> [DEPS <target>...])
-# One static library per platform folder; headers are included as "<name>/...".
+# One library per platform folder; headers are included as "<name>/...".
 function(fenu_platform_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   fenu_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
   target_compile_options(${name} PRIVATE ${FENU_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY FENU_PLATFORM_LIBS ${name})
 endfunction()
 
-# Links static libraries whole, so that registration objects in them survive
-# the linker even when nothing references them directly.
+# Links libraries whole, so that registration objects in them survive the
+# linker even when nothing references them directly: a static library with
+# all its objects, a shared one as a dependency that is always loaded.
 function(fenu_link_whole target)
   foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:NO_AS_NEEDED,${lib}>")
+    else()
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endif()
   endforeach()
 endfunction()
 

@@ -1,0 +1,55 @@
+# How the libraries and programs are linked. Only build speed depends on this:
+# every choice gives the same program.
+
+# Debug builds link shared libraries, so a change relinks the one library it
+# touches instead of every test program; other builds link static libraries
+# whole into each program. Override with -DBUILD_SHARED_LIBS=ON|OFF.
+if(NOT DEFINED BUILD_SHARED_LIBS)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(BUILD_SHARED_LIBS ON)
+  else()
+    set(BUILD_SHARED_LIBS OFF)
+  endif()
+endif()
+if(BUILD_SHARED_LIBS)
+  # Object libraries end up inside shared ones.
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # A program is relinked when its own objects change, not whenever a library
+  # it loads does: the dynamic linker binds the new library by name. (A symbol
+  # dropped from a library while still called shows as a load error then.)
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+endif()
+
+# A shared library that a program names only for its registration objects
+# must stay a dependency even under --as-needed.
+set(CMAKE_LINK_LIBRARY_USING_NO_AS_NEEDED
+  "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_NO_AS_NEEDED_SUPPORTED TRUE)
+
+# The fastest linker installed (scripts/setup installs mold): FENU_LINKER=auto
+# takes mold, then lld, then the compiler's default; a name forces that one.
+set(FENU_LINKER auto CACHE STRING "Linker: auto, mold, lld or default")
+if(FENU_LINKER STREQUAL "auto")
+  set(linker_candidates mold lld)
+elseif(FENU_LINKER STREQUAL "default")
+  set(linker_candidates "")
+else()
+  set(linker_candidates ${FENU_LINKER})
+endif()
+include(CheckLinkerFlag)
+foreach(linker IN LISTS linker_candidates)
+  check_linker_flag(CXX "-fuse-ld=${linker}" FENU_LINKER_${linker}_WORKS)
+  if(FENU_LINKER_${linker}_WORKS)
+    add_link_options("-fuse-ld=${linker}")
+    break()
+  elseif(NOT FENU_LINKER STREQUAL "auto")
+    message(FATAL_ERROR "FENU_LINKER=${FENU_LINKER}: the compiler cannot link with it")
+  endif()
+endforeach()
+
+# Debug information in .dwo files beside the objects: the linker no longer
+# copies it, the debugger still finds it.
+option(FENU_SPLIT_DWARF "Keep debug information out of the link (-gsplit-dwarf)" ON)
+if(FENU_SPLIT_DWARF)
+  add_compile_options("$<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>")
+endif()
