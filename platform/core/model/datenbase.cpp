@@ -291,6 +291,19 @@ bool DatenBase::setValue(const QString& path, const DatenTyp& value)
     return true;
 }
 
+bool DatenBase::setDerivedValue(const QString& path, const DatenTyp& value)
+{
+    const vnPath parsed = parsedOrLogged(path);
+    if (!parsed.isValid())
+        return false;
+    const bool content = value.isNotEmptyValue() && (!value.isArithmetisch() || value.toDouble() != 0);
+    DatenBase* record = parsed.count() == 1 ? this : GetDB(parsed.parentPath(), content);
+    if (!record)
+        return true;
+    record->m_values.insert(parsed.last().toString(), value);
+    return true;
+}
+
 void DatenBase::collectValues(const QString& prefix, QList<Entry>* out) const
 {
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)

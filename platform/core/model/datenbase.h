@@ -95,6 +95,12 @@ public:
     // the way. A real change marks the case as changed. False (nothing stored)
     // for a malformed path.
     bool setValue(const QString& path, const DatenTyp& value);
+    // Stores a value the program derives from the others (a computed field):
+    // the case is not marked as changed and keeps its change stamp, so that
+    // objects built from the values (the tax computation that writes these)
+    // stay valid. A missing record is made only for a value with content (not
+    // empty, not zero).
+    bool setDerivedValue(const QString& path, const DatenTyp& value);
     // Names of this record's own values.
     QStringList fieldNames() const { return m_values.keys(); }
     // Every value of this record and the records below it, in tree order.

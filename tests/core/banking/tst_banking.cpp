@@ -96,9 +96,10 @@ private slots:
         QTest::newRow("german groups") << "1.234.567,8" << true << "1234567.80" << "1.234.567,80 €";
         QTest::newRow("comma") << "0,05" << true << "0.05" << "0,05 €";
         QTest::newRow("whole") << "+12" << true << "12.00" << "12,00 €";
-        QTest::newRow("three decimals") << "1,234" << false << "0.00" << "0,00 €";
-        QTest::newRow("exponent") << "1e3" << false << "0.00" << "0,00 €";
-        QTest::newRow("nan") << "nan" << false << "0.00" << "0,00 €";
+        // A text that is no amount gives the null amount, whose text is empty.
+        QTest::newRow("three decimals") << "1,234" << false << "" << "";
+        QTest::newRow("exponent") << "1e3" << false << "" << "";
+        QTest::newRow("nan") << "nan" << false << "" << "";
     }
     void euroAmounts()
     {
