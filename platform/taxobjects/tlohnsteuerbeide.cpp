@@ -90,8 +90,9 @@ void TLohnsteuerBeide::berechnen(const CaseInputReader::Result& read, const TSte
     if (!r.valid || !law)
         return;
     const bool couple = in.isCouple();
+    const Cents lumpSum = law->specialExpensesLumpSum.value * (couple ? 2 : 1);
     const Cents special = qMax<Cents>(0, r.churchTaxPaid + r.childcareDeductible + r.schoolFeesDeductible
-                                             + r.donationsDeductible + r.partyDonationsDeductible - r.specialExpensesLumpSum);
+                                             + r.donationsDeductible + r.partyDonationsDeductible - lumpSum);
     const Cents burdens = r.burdensDeductible + r.supportDeductible + r.educationAllowance;
     const Cents household = 4 * (r.reductionMinijobs + r.reductionHouseholdServices + r.reductionCraftsmen);
     Cents expenses = r.churchTaxPaid + r.childcareDeductible + r.schoolFeesDeductible + r.donationsDeductible
@@ -138,13 +139,13 @@ TLohnsteuerBeide* ZeigeLohnsteuer::LohnsteuerBerechnung()
         m_result.reset();
         return nullptr;
     }
-    if (m_result && m_case == steuer && m_stamp == steuer->changeStamp())
+    if (m_result && m_case == steuer->treeId() && m_stamp == steuer->changeStamp())
         return m_result.get();
     const TSteuer* computation = m_slot.getSteuerberechnungPtr()->SteuerBerechnung(true);
     auto computed = std::make_unique<TLohnsteuerBeide>();
     computed->berechnen(CaseInputReader::read(m_slot), *computation);
     m_result = std::move(computed);
-    m_case = steuer;
+    m_case = steuer->treeId();
     m_stamp = steuer->changeStamp();
     return m_result.get();
 }

@@ -62,7 +62,7 @@ public:
 private:
     ProjektIndex m_slot;
     std::unique_ptr<TLohnsteuerBeide> m_result;
-    const void* m_case = nullptr;
+    quint64 m_case = 0;  // the case's tree id
     quint64 m_stamp = 0;
 };
 

@@ -20,17 +20,16 @@ QString valuePath(const QString& name)
     return QString(name).replace(QLatin1Char('.'), QLatin1Char('\\'));
 }
 
-// The lists by case; a list only reads its case, so a case made at the
-// address of a deleted one simply gets that list.
-QHash<const Steuer*, std::shared_ptr<TSteuerListe_>>& lists()
+// The lists by the case's tree id.
+QHash<quint64, std::shared_ptr<TSteuerListe_>>& lists()
 {
-    static QHash<const Steuer*, std::shared_ptr<TSteuerListe_>> table;
+    static QHash<quint64, std::shared_ptr<TSteuerListe_>> table;
     return table;
 }
 
 TSteuerListe_* listOf(Steuer* steuer)
 {
-    std::shared_ptr<TSteuerListe_>& list = lists()[steuer];
+    std::shared_ptr<TSteuerListe_>& list = lists()[steuer->treeId()];
     if (!list)
         list = std::make_shared<TSteuerListe_>(steuer);
     return list.get();

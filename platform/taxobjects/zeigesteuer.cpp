@@ -14,7 +14,7 @@ struct SlotComputations
 {
     std::unique_ptr<ZeigeSteuer> current;
     std::unique_ptr<TSteuer> remembered;
-    const void* rememberedCase = nullptr;
+    quint64 rememberedCase = 0;  // tree id of the case it was taken of
 };
 
 std::array<SlotComputations, ProjektIndex::kSlotCount>& slotComputations()
@@ -67,17 +67,19 @@ void ZeigeSteuer::setBerechnungNoetig(bool due)
 bool ZeigeSteuer::isBerechnungNoetig() const
 {
     const Steuer* steuer = GetSteuerPtr(m_slot);
-    return m_due || !m_steuer || steuer != m_case || (steuer && steuer->changeStamp() != m_stamp);
+    return m_due || !m_steuer || !steuer || steuer->treeId() != m_case || steuer->changeStamp() != m_stamp;
 }
 
 TSteuer* ZeigeSteuer::SteuerBerechnung(bool compute)
 {
     Steuer* steuer = GetSteuerPtr(m_slot);
-    if (!steuer) {
+    if (!steuer || steuer->treeId() != m_case) {
+        // Another case (or none) is in the slot now.
         m_steuer.reset();
-        m_case = nullptr;
-        return nullptr;
+        m_case = 0;
     }
+    if (!steuer)
+        return nullptr;
     if (!compute || !isBerechnungNoetig())
         return m_steuer.get();
     const CaseInputReader::Result read = CaseInputReader::read(m_slot);
@@ -85,7 +87,7 @@ TSteuer* ZeigeSteuer::SteuerBerechnung(bool compute)
     computed->setEingaben(read.input, read.filedKind, true);
     writeDerivedFields(steuer, read, *computed);
     m_steuer = std::move(computed);
-    m_case = steuer;
+    m_case = steuer->treeId();
     m_stamp = steuer->changeStamp();
     m_due = false;
     return m_steuer.get();
@@ -99,7 +101,7 @@ TSteuer* vn_createGemerkteSteuerberechnung(ProjektIndex slot)
         return nullptr;
     SlotComputations& kept = slotComputations()[slot.slot()];
     kept.remembered = std::make_unique<TSteuer>(*computed);
-    kept.rememberedCase = GetSteuerPtr(slot);
+    kept.rememberedCase = GetSteuerPtr(slot)->treeId();
     return kept.remembered.get();
 }
 
@@ -109,7 +111,8 @@ TSteuer* vn_getGemerkteSteuerberechnung(ProjektIndex slot)
         return nullptr;
     SlotComputations& kept = slotComputations()[slot.slot()];
     // A remembered computation belongs to the case it was taken of.
-    if (kept.remembered && kept.rememberedCase != GetSteuerPtr(slot))
+    const Steuer* steuer = GetSteuerPtr(slot);
+    if (kept.remembered && (!steuer || kept.rememberedCase != steuer->treeId()))
         kept.remembered.reset();
     return kept.remembered.get();
 }

@@ -31,7 +31,7 @@ public:
 private:
     ProjektIndex m_slot;
     std::unique_ptr<TSteuer> m_steuer;
-    const void* m_case = nullptr;
+    quint64 m_case = 0;  // the case's tree id
     quint64 m_stamp = 0;
     bool m_due = true;
 };

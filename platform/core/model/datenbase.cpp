@@ -44,7 +44,7 @@ std::vector<DatenBase::UpdateFunction>& updateFunctions()
 
 } // namespace
 
-DatenBase::DatenBase() : m_stamp(nextStamp())
+DatenBase::DatenBase() : m_stamp(nextStamp()), m_treeId(m_stamp)
 {
 }
 

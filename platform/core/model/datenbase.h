@@ -145,6 +145,9 @@ public:
     // and every change get a new one (a save or load does not reuse it).
     // Objects built from the values compare it to know when to rebuild.
     quint64 changeStamp() const { return GetRootPtr()->m_stamp; }
+    // A number that names the tree this record belongs to, never given to
+    // another tree (also not to one made at the same address later).
+    quint64 treeId() const { return GetRootPtr()->m_treeId; }
 
     // One line per value, "<path> = <type letter>:<stored text>", in tree order.
     void dump(QStringList* lines) const;
@@ -174,4 +177,5 @@ private:
     QHash<QString, std::shared_ptr<Variable>> m_variables;
     int m_changes = 0;
     quint64 m_stamp;
+    quint64 m_treeId = 0;
 };
