@@ -17,6 +17,8 @@
 
 using namespace TaxCases;
 
+Q_DECLARE_METATYPE(TaxCases::Values)
+
 namespace {
 
 struct Call

@@ -128,13 +128,24 @@ int EuroType::calcNachkommastellen(const QString& format)
     const int asNumber = text.toInt(&number, 10);
     if (number)
         return qBound(0, asNumber, 9);
-    const int separator = qMax(text.lastIndexOf(QLatin1Char(',')), text.lastIndexOf(QLatin1Char('.')));
-    if (separator < 0)
+    if (text.isEmpty())
         return 2;
-    int digits = 0;
-    for (int i = separator + 1; i < text.size() && (text.at(i) == QLatin1Char('0') || text.at(i) == QLatin1Char('#')); ++i)
-        ++digits;
-    return qMin(digits, 9);
+    const auto placeholdersAfter = [&text](int separator) {
+        int digits = 0;
+        for (int i = separator + 1; i < text.size() && (text.at(i) == QLatin1Char('0') || text.at(i) == QLatin1Char('#')); ++i)
+            ++digits;
+        return digits;
+    };
+    // A comma is the decimal separator of a German pattern ("#.##0,00");
+    // without one, a point followed by three places groups ("#.##0").
+    const int comma = text.lastIndexOf(QLatin1Char(','));
+    if (comma >= 0)
+        return qMin(placeholdersAfter(comma), 9);
+    const int point = text.lastIndexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    const int digits = placeholdersAfter(point);
+    return digits == 3 ? 0 : qMin(digits, 9);
 }
 
 EuroType EuroType::Runden(int decimals) const

@@ -51,8 +51,10 @@ public:
     // add zeros. Null gives an empty text.
     QString getText(int decimals = 2, int flags = 0) const;
     // The number of decimals a format text asks for: a number ("0", "2") is
-    // that number; a pattern ("#.##0,00", "0.0") counts the digits after its
-    // last decimal separator; an empty or other text gives 2. At most 9.
+    // that number; a pattern counts the places after its decimal separator,
+    // the comma of a German pattern ("#.##0,00": 2), else a point that is
+    // not followed by three places ("0.0": 1; "#.##0": 0); an empty text
+    // gives 2. At most 9.
     static int calcNachkommastellen(const QString& format);
 
     // Rounding to 0, 1 or 2 decimals: commercially (halves away from zero),
