@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString catalogFolder = QStringLiteral(":/forms");
@@ -130,6 +132,26 @@ FormCatalog FormCatalog::read(const QList<QPair<QString, QByteArray>>& files, QS
     if (!errors->isEmpty())
         return FormCatalog();
     return catalog;
+}
+
+bool FormItem::isPageName(const QString& name)
+{
+    static const QRegularExpression page(QStringLiteral("^[A-Za-z0-9_-]+\\.html$"));
+    return page.match(name).hasMatch();
+}
+
+QString FormItem::pageText(const QString& name)
+{
+    if (!isPageName(name))
+        return QString();
+    QFile file(QStringLiteral(":/pages/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool FormDef::isReadOnly() const
+{
+    return std::none_of(items.begin(), items.end(),
+                        [](const FormItem& item) { return item.kind == FormItem::Input || item.kind == FormItem::List; });
 }
 
 const RecordDef* FormCatalog::record(const QString& dataPath) const

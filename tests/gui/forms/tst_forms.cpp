@@ -98,7 +98,8 @@ private slots:
             QVERIFY2(dialog, qPrintable(path));
             QCOMPARE(dialog->childId() == form->childId || qobject_cast<vnPlainFormPage*>(dialog), true);
             if (form->recordPath.isEmpty()) {
-                QVERIFY(qobject_cast<vnPlainFormPage*>(dialog));
+                // A page of its own (the result page) or of a later function.
+                QCOMPARE(qobject_cast<vnPlainFormPage*>(dialog) != nullptr, form->items.isEmpty());
                 continue;
             }
             for (const FormItem& item : form->items) {
