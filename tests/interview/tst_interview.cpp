@@ -204,6 +204,10 @@ private slots:
             << record + "form A[M]\\A1 record=A_[M]\\A0001_ title=T id=1 child=1 persons=M,F\n"
             << "test.forms:3: form A[M]\\A1: persons=M,F verlangt einen record mit persons=F";
         QTest::newRow("missing child id") << QByteArray("form A[M]\\A1 title=T id=1\n") << "test.forms:1: form A[M]\\A1: child fehlt";
+        QTest::newRow("page that is no file name") << QByteArray("form A[M]\\A1 title=T id=1 child=1\n  html ../x.html\n")
+                                                   << "test.forms:2: html: ../x.html ist kein Seitenname";
+        QTest::newRow("input without a record") << QByteArray("form A[M]\\A1 title=T id=1 child=1\n  html a.html\n  input a_Name\n")
+                                                << "test.forms:1: form A[M]\\A1: record fehlt";
     }
     void brokenCatalogue()
     {
@@ -211,6 +215,18 @@ private slots:
         QFETCH(QString, error);
         const QStringList errors = readErrors(text);
         QVERIFY2(errors.join(QLatin1Char('\n')).contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
+    // A page without record: read-only, its HTML from the program's pages.
+    void readOnlyPage()
+    {
+        const FormDef* page = FormCatalog::instance().form(QStringLiteral("STEUER[M]\\Y500"));
+        QVERIFY(page && page->isReadOnly() && page->recordPath.isEmpty());
+        QCOMPARE(page->items.size(), 1);
+        QCOMPARE(page->items.first().kind, FormItem::Html);
+        QVERIFY(FormItem::pageText(page->items.first().name).contains(QStringLiteral("$GETERSTATTUNG")));
+        QVERIFY(FormItem::pageText(QStringLiteral("fehlt.html")).isEmpty());
+        QVERIFY(!FormCatalog::instance().form(QStringLiteral("N[M]\\N0001"))->isReadOnly());
     }
 
     void quotedTokens()

@@ -117,6 +117,40 @@ private slots:
         QCOMPARE(EuroType(std::numeric_limits<double>::quiet_NaN()), EuroType::null);
     }
 
+    // The null amount ("no amount") differs from 0, counts as 0 in sums and
+    // stays null only while nothing but null is added.
+    void nullAmount()
+    {
+        QVERIFY(EuroType::null.isNull() && !EuroType::null.isZero());
+        QVERIFY(EuroType().isZero() && !EuroType().isNull());
+        QVERIFY(EuroType::null != EuroType());
+        QCOMPARE(EuroType::null + EuroType::null, EuroType::null);
+        QCOMPARE(EuroType::null - EuroType::fromCents(5), EuroType::fromCents(-5));
+        EuroType sum = EuroType::null;
+        sum += EuroType();
+        QVERIFY(sum.isZero());
+        QCOMPARE(-EuroType::null, EuroType::null);
+        QCOMPARE(EuroType::null.getText(2, 12), QString());
+        QCOMPARE(EuroType::null.Runden(0), EuroType::null);
+    }
+
+    void decimalsOfAFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("empty") << "" << 2;
+        QTest::newRow("number") << "0" << 0;
+        QTest::newRow("German pattern") << "#.##0,00" << 2;
+        QTest::newRow("point") << "0.0" << 1;
+        QTest::newRow("grouping only") << "#.##0" << 0;
+        QTest::newRow("no separator") << "#0" << 0;
+    }
+    void decimalsOfAFormat()
+    {
+        QFETCH(QString, format);
+        QTEST(EuroType::calcNachkommastellen(format), "decimals");
+    }
+
     void ibans()
     {
         QVERIFY(Iban::isValid(QStringLiteral("DE89 3704 0044 0532 0130 00")));
