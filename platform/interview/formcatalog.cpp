@@ -159,6 +159,15 @@ const RecordDef* FormCatalog::record(const QString& dataPath) const
     return m_recordsByPath.value(recordKey(withEntryPlaceholder(dataPath)));
 }
 
+bool FormCatalog::hasPath(const QString& dataPath) const
+{
+    if (record(dataPath))
+        return true;
+    const vnPath parsed(dataPath);
+    const RecordDef* owner = parsed.isValid() ? record(parsed.parentPath().toString()) : nullptr;
+    return owner && owner->fieldOfValue(parsed.last().toString());
+}
+
 const FormDef* FormCatalog::form(const QString& dlgPath) const
 {
     return m_formsByPath.value(formKey(dlgPath));

@@ -165,6 +165,9 @@ public:
     // The definition of a record by its concrete or generic data path
     // ("Ki_[M]\Ki0000_\Ki0001_{2}"); null when the catalogue has none.
     const RecordDef* record(const QString& dataPath) const;
+    // Whether a data path names a record of the catalogue or a value of one
+    // ("N_[F]\N0001_\n1_Lohnsteuer").
+    bool hasPath(const QString& dataPath) const;
     // The form of a dialog path ("N[F]\N0001", "AA[M]\KI0000\KI0001{2}"),
     // compared without regard to case; null when there is none.
     const FormDef* form(const QString& dlgPath) const;

@@ -53,22 +53,9 @@ TLohnsteuerBeide::TLohnsteuerBeide()
     for (const SteuerVariablenDef& def : SteuerVariablenKatalog::instance().rows()) {
         if (!def.isWage())
             continue;
-        m_vars.emplace(def.name, SteuerVariable(def.name, def.typ));
+        m_vars.add(SteuerVariable(def.name, def.typ));
         m_bySource.insert(def.source + QLatin1Char('#') + QString::number(def.person), def.name);
     }
-}
-
-SteuerVariable* TLohnsteuerBeide::getVar(const QString& name, const QString& sub, bool create)
-{
-    QString key = SteuerVariablenKatalog::normalized(name);
-    if (!sub.isEmpty())
-        key += QLatin1Char('.') + sub;
-    const auto it = m_vars.find(key);
-    if (it != m_vars.end())
-        return &it->second;
-    if (!create || key.isEmpty())
-        return nullptr;
-    return &m_vars.emplace(key, SteuerVariable(key, SteuerVariable::Betrag)).first->second;
 }
 
 void TLohnsteuerBeide::set(int person, const char* source, qint64 cents)

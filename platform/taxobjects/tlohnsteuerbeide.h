@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/case/projektindex.h"
-#include "taxobjects/steuervariable.h"
+#include "taxobjects/steuervariablenliste.h"
 
 #include <QHash>
 #include <QString>
 
 #include <memory>
-#include <unordered_map>
 
 class TSteuer;
 namespace CaseInputReader {
@@ -35,18 +34,17 @@ class TLohnsteuerBeide
 public:
     TLohnsteuerBeide();
 
-    SteuerVariable* getVar(const QString& name, const QString& sub = QString(), bool create = false);
+    SteuerVariable* getVar(const QString& name, const QString& sub = QString(), bool create = false)
+    {
+        return m_vars.getVar(name, sub, create);
+    }
     // Fills the variables from the case's inputs and its computation.
     void berechnen(const CaseInputReader::Result& read, const TSteuer& computation);
 
 private:
-    struct NameHash
-    {
-        size_t operator()(const QString& name) const { return qHash(name); }
-    };
     void set(int person, const char* source, qint64 cents);
 
-    std::unordered_map<QString, SteuerVariable, NameHash> m_vars;
+    SteuerVariablenListe m_vars;
     QHash<QString, QString> m_bySource;  // "wage:allowance#0" -> name
 };
 

@@ -12,20 +12,20 @@ using TaxCalc::Cents;
 
 // The variables every computation starts with: the catalogue's rows (but
 // those of the wage-tax computation) and their group nodes, all empty.
-const QHash<QString, SteuerVariable>& variableTemplate()
+const SteuerVariablenListe& variableTemplate()
 {
-    static const QHash<QString, SteuerVariable> variables = [] {
-        QHash<QString, SteuerVariable> made;
+    static const SteuerVariablenListe variables = [] {
+        SteuerVariablenListe made;
         for (const SteuerVariablenDef& def : SteuerVariablenKatalog::instance().rows()) {
             if (def.isWage())
                 continue;
-            made.insert(def.name, SteuerVariable(def.name, def.typ));
+            made.add(SteuerVariable(def.name, def.typ));
             const QStringList parts = def.name.split(QLatin1Char('.'));
             QString group;
             for (int i = 0; i + 1 < parts.size(); ++i) {
                 group += (i ? QStringLiteral(".") : QString()) + parts.at(i);
-                if (!made.contains(group))
-                    made.insert(group, SteuerVariable(group, SteuerVariable::Gruppe));
+                if (!made.findVar(group))
+                    made.add(SteuerVariable(group, SteuerVariable::Gruppe));
             }
         }
         return made;
@@ -79,10 +79,7 @@ TSteuer::~TSteuer()
 
 void TSteuer::makeVariables()
 {
-    m_vars.clear();
-    const QHash<QString, SteuerVariable>& variables = variableTemplate();
-    for (auto it = variables.constBegin(); it != variables.constEnd(); ++it)
-        m_vars.emplace(it.key(), it.value());
+    m_vars = variableTemplate();
 }
 
 void TSteuer::copyFrom(const TSteuer& other, bool withParts)
@@ -119,34 +116,6 @@ void TSteuer::dropParts()
         delete part;
         part = nullptr;
     }
-}
-
-SteuerVariable* TSteuer::getVar(const QString& name, const QString& sub, bool create)
-{
-    QString key = SteuerVariablenKatalog::normalized(name);
-    if (!sub.isEmpty())
-        key += QLatin1Char('.') + sub;
-    const auto it = m_vars.find(key);
-    if (it != m_vars.end())
-        return &it->second;
-    if (!create || key.isEmpty())
-        return nullptr;
-    return &m_vars.emplace(key, SteuerVariable(key, SteuerVariable::Betrag)).first->second;
-}
-
-const SteuerVariable* TSteuer::findVar(const QString& name) const
-{
-    const auto it = m_vars.find(SteuerVariablenKatalog::normalized(name));
-    return it == m_vars.end() ? nullptr : &it->second;
-}
-
-QStringList TSteuer::variableNames() const
-{
-    QStringList names;
-    for (const auto& entry : m_vars)
-        names.append(entry.first);
-    names.sort();
-    return names;
 }
 
 void TSteuer::setEingaben(const TaxCalc::CaseInput& input, int filedKind, bool withNextYear)

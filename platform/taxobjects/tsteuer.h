@@ -3,14 +3,13 @@
 #include "core/flags/vnstatusflags.h"
 #include "taxcalc/assessment/assessmentresult.h"
 #include "taxcalc/assessment/caseinput.h"
-#include "taxobjects/steuervariable.h"
+#include "taxobjects/steuervariablenliste.h"
 #include "taxobjects/tgrunddaten.h"
 
 #include <QHash>
 #include <QStringList>
 
 #include <memory>
-#include <unordered_map>
 
 class DatenBase;
 
@@ -49,9 +48,12 @@ public:
     // written with "\"); a group node gives a variable of the generic type.
     // sub is appended with a dot when not empty. With create an unknown name
     // becomes an amount variable of its own; otherwise unknown gives null.
-    SteuerVariable* getVar(const QString& name, const QString& sub = QString(), bool create = false);
-    const SteuerVariable* findVar(const QString& name) const;
-    QStringList variableNames() const;
+    SteuerVariable* getVar(const QString& name, const QString& sub = QString(), bool create = false)
+    {
+        return m_vars.getVar(name, sub, create);
+    }
+    const SteuerVariable* findVar(const QString& name) const { return m_vars.findVar(name); }
+    QStringList variableNames() const { return m_vars.names(); }
 
     void SetCopyMitMannFrauPtr(bool on) { m_copyWithParts = on; }
 
@@ -107,13 +109,7 @@ private:
     void show(const TaxCalc::AssessmentResult& result, TaxCalc::Cents balance);
     void showPart(int index, const TaxCalc::AssessmentResult& result, int code);
 
-    struct NameHash
-    {
-        size_t operator()(const QString& name) const { return qHash(name); }
-    };
-    // Node-based, so that a variable handed out stays where it is when
-    // getVar makes another one.
-    std::unordered_map<QString, SteuerVariable, NameHash> m_vars;
+    SteuerVariablenListe m_vars;
     std::shared_ptr<const TaxCalc::CaseInput> m_input;
     TaxCalc::AssessmentResult m_result;
     TaxCalc::AssessmentKind m_kind = TaxCalc::AssessmentKind::Single;

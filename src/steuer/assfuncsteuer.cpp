@@ -159,15 +159,12 @@ void existSteuer(AssiUserCall& call)
 // getVorjahr (20): a variable, optionally of one partner's assessment.
 void getSteuer(AssiUserCall& call)
 {
-    QString name;
-    QString rest;
-    QString partner;
-    QString kindText;
-    StringHelper::separate(call.args, QStringLiteral(","), name, rest);
-    StringHelper::separate(rest, QStringLiteral(","), partner, kindText);
+    const SteuerZugriff::DreiArgumente args = SteuerZugriff::dreiArgumente(call.args);
+    const QString& name = args.erstes;
+    const QString partner = partnerArgument(args.zweites);
+    const QString& kindText = args.drittes;
     if (name.isEmpty())
         assertion(__LINE__, QStringLiteral("!varN.isEmpty()"));
-    partner = partnerArgument(partner);
     const int id = call.name == QLatin1String("getVorjahr") ? 20 : call.name == QLatin1String("getNeujahrSteuer") ? 12
                                                              : call.name == QLatin1String("getGemerkteSteuer") ? 13 : 1;
 
@@ -210,12 +207,10 @@ void getSteuer(AssiUserCall& call)
 // partial computation of a year's computation.
 void getSteuerberechnung(AssiUserCall& call)
 {
-    QString name;
-    QString rest;
-    QString indexText;
-    QString yearText;
-    StringHelper::separate(call.args, QStringLiteral(","), name, rest);
-    StringHelper::separate(rest, QStringLiteral(","), indexText, yearText);
+    const SteuerZugriff::DreiArgumente args = SteuerZugriff::dreiArgumente(call.args);
+    const QString& name = args.erstes;
+    const QString& indexText = args.zweites;
+    const QString& yearText = args.drittes;
     int index = indexText.isEmpty() ? (call.ps ? call.ps->getSteuerKontext() : -1) : indexText.toInt();
     if (!SteuerZugriff::isIndex(index))
         assertion(__LINE__, QStringLiteral("index == -1 || ( index >= 0 && index < 5 )"));

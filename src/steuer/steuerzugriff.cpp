@@ -2,11 +2,21 @@
 
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
+#include "core/text/stringhelper.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/tsteuerliste.h"
 #include "taxobjects/zeigesteuer.h"
 
 namespace SteuerZugriff {
+
+DreiArgumente dreiArgumente(const QString& args)
+{
+    DreiArgumente split;
+    QString rest;
+    StringHelper::separate(args, QStringLiteral(","), split.erstes, rest);
+    StringHelper::separate(rest, QStringLiteral(","), split.zweites, split.drittes);
+    return split;
+}
 
 TSteuer* aktuell(ProjektIndex slot)
 {

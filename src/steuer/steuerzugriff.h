@@ -2,6 +2,8 @@
 
 #include "core/case/projektindex.h"
 
+#include <QString>
+
 class TSteuer;
 
 // The computations that script functions and report macros read for the
@@ -18,6 +20,15 @@ TSteuer* gemerktOderAktuell(ProjektIndex slot);
 // year its next-year computation, any other year the case's list entry.
 // *noList (when given) tells that the case keeps no list of years.
 TSteuer* fuerJahr(ProjektIndex slot, int year, bool* noList = nullptr);
+// The first three arguments of a call, split at the first two commas (the
+// third keeps any further commas); missing ones are empty.
+struct DreiArgumente
+{
+    QString erstes;
+    QString zweites;
+    QString drittes;
+};
+DreiArgumente dreiArgumente(const QString& args);
 // A computation index as the partial computations know it: -1 or 0 to 4.
 inline bool isIndex(int index) { return index == -1 || (index >= 0 && index < 5); }
 

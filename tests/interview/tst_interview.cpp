@@ -15,16 +15,6 @@
 
 namespace {
 
-// A path the catalogue knows: a record, or a value of a record.
-bool resolves(const QString& path)
-{
-    const FormCatalog& catalog = FormCatalog::instance();
-    if (catalog.record(path))
-        return true;
-    const vnPath parsed(path);
-    const RecordDef* record = parsed.isValid() ? catalog.record(parsed.parentPath().toString()) : nullptr;
-    return record && record->fieldOfValue(parsed.last().toString());
-}
 
 QStringList readErrors(const QByteArray& text)
 {
@@ -104,15 +94,15 @@ private slots:
     void dataPathsResolve()
     {
         QFETCH(QString, path);
-        QVERIFY(resolves(path));
+        QVERIFY(FormCatalog::instance().hasPath(path));
     }
 
     void unknownPathsDoNotResolve()
     {
-        QVERIFY(!resolves(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Unbekannt")));
-        QVERIFY(!resolves(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Steuernummer")));      // needs a sub-value
-        QVERIFY(!resolves(QStringLiteral("Aa_[M]\\aa_Abgabe_ETin[2]")));               // outside the array
-        QVERIFY(!resolves(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_\\ki1_Vorname")));   // a list needs its entry
+        QVERIFY(!FormCatalog::instance().hasPath(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Unbekannt")));
+        QVERIFY(!FormCatalog::instance().hasPath(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Steuernummer")));      // needs a sub-value
+        QVERIFY(!FormCatalog::instance().hasPath(QStringLiteral("Aa_[M]\\aa_Abgabe_ETin[2]")));               // outside the array
+        QVERIFY(!FormCatalog::instance().hasPath(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_\\ki1_Vorname")));   // a list needs its entry
     }
 
     // The dialog path of a form gives its owner, list entry and record.

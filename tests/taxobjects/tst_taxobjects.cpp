@@ -31,16 +31,6 @@ QString amount(const TSteuer* steuer, const QString& name)
     return variable ? variable->toEuro().getText(2, EuroType::Plain) : QStringLiteral("<none>");
 }
 
-// A path the form catalogue knows: a record, or a value of a record.
-bool resolves(const QString& path)
-{
-    const FormCatalog& catalog = FormCatalog::instance();
-    if (catalog.record(path))
-        return true;
-    const vnPath parsed(path);
-    const RecordDef* record = parsed.isValid() ? catalog.record(parsed.parentPath().toString()) : nullptr;
-    return record && record->fieldOfValue(parsed.last().toString());
-}
 
 } // namespace
 
@@ -75,7 +65,7 @@ private slots:
             else
                 QVERIFY2(figures.contains(def.source) || basic.contains(def.source), qPrintable(def.source));
             for (const QString& input : def.inputs)
-                QVERIFY2(resolves(input), qPrintable(def.name + QStringLiteral(": ") + input));
+                QVERIFY2(FormCatalog::instance().hasPath(input), qPrintable(def.name + QStringLiteral(": ") + input));
             QVERIFY2(!def.meaning.isEmpty(), qPrintable(def.name));
         }
         QCOMPARE(deltas, 27);

@@ -44,12 +44,10 @@ void RepStrFuncGetSteuer(RepNode* node, const QString& args)
     const int offset = id == 3 ? 0 : id;
     const ProjektIndex slot = repNodeProjektIndex(node);
     parseStruct* ps = node->getPS();
-    QString variableName;
-    QString rest;
-    QString format;
-    QString indexText;
-    StringHelper::separate(args, QStringLiteral(","), variableName, rest);
-    StringHelper::separate(rest, QStringLiteral(","), format, indexText);
+    const SteuerZugriff::DreiArgumente split = SteuerZugriff::dreiArgumente(args);
+    const QString& variableName = split.erstes;
+    const QString& format = split.zweites;
+    const QString& indexText = split.drittes;
 
     int index = -1;
     if (indexText.isEmpty()) {

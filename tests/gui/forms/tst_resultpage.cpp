@@ -1,12 +1,8 @@
 #include "fenutest.h"
 
-#include "core/case/steuer.h"
-#include "core/project/project.h"
-#include "gui/application/vncommonapplication.h"
-#include "gui/dialogs/verwaltung.h"
+#include "formwindow.h"
+
 #include "gui/dialogs/zwindialog.h"
-#include "gui/factory/vnmainwidgetfactory.h"
-#include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/formeditor.h"
 #include "steuer/assfunc.h"
 
@@ -20,11 +16,11 @@ class ResultPageTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<vnCommonMainWindow> m_window;
+    std::unique_ptr<FormWindow> m_window;
 
     zWinDialog* open(const QString& dlgPath)
     {
-        zWinDialog* dialog = m_window->mainWidgetFactory()->openDialogByDlgPath(dlgPath);
+        zWinDialog* dialog = m_window->open(dlgPath);
         [&] { QVERIFY2(dialog && dialog->editor(), qPrintable(dlgPath)); }();
         return dialog;
     }
@@ -51,25 +47,8 @@ private slots:
         vnParserfunctionFactory::getParserfunctionFactory()->addFunction(QStringLiteral("AssiUserFunc"), new AssiUserParserfunction, 3);
     }
 
-    void init()
-    {
-        KVO::Project::setCurrentModi(1);
-        ProjektIndex::setActiveIndex(ProjektIndex::defaultIndex());
-        vn_neuesProjekt(ProjektIndex::defaultIndex());
-        m_window = std::make_unique<vnCommonMainWindow>(nullptr, Qt::WindowFlags());
-        m_window->resize(1200, 800);
-        m_window->show();
-        vnCommonApplication::setMainWidget(m_window.get());
-    }
-
-    void cleanup()
-    {
-        GetFensterStack(1)->KillAll();
-        vnCommonApplication::setMainWidget(nullptr);
-        m_window.reset();
-        DeleteSteuerPtr(ProjektIndex::defaultIndex());
-        KVO::Project::reset();
-    }
+    void init() { m_window = std::make_unique<FormWindow>(); }
+    void cleanup() { m_window.reset(); }
 
     // Case (a) entered through the forms: the page shows the refund, the
     // assessed taxes and the taxable income, and follows every stored value.
