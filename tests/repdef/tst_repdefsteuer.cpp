@@ -29,12 +29,6 @@ TSteuer* current()
     return ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
 }
 
-void storeYear(Steuer* steuer, int year, qint64 balanceCents)
-{
-    TSteuer computation;
-    computation.getVar(QStringLiteral("ZahlungErstattungAbschlusszahlung"))->setEuro(EuroType::fromCents(balanceCents));
-    TSteuerListe_::create(steuer)->setJahr(year, computation);
-}
 
 } // namespace
 

@@ -39,14 +39,6 @@ TSteuer* current()
     return ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
 }
 
-// An earlier year's computation in the case's list whose balance is the given amount.
-void storeYear(Steuer* steuer, int year, qint64 balanceCents)
-{
-    TSteuer computation;
-    computation.getVar(QStringLiteral("ZahlungErstattungAbschlusszahlung"))->setEuro(EuroType::fromCents(balanceCents));
-    computation.getVar(QStringLiteral("VeranlagungsartAbgabe"))->setZahl(1);
-    TSteuerListe_::create(steuer)->setJahr(year, computation);
-}
 
 } // namespace
 

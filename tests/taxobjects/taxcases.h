@@ -2,6 +2,9 @@
 
 #include "casefixture.h"
 
+#include "taxobjects/tsteuer.h"
+#include "taxobjects/tsteuerliste.h"
+
 #include <QPair>
 #include <QString>
 
@@ -65,6 +68,14 @@ inline void enter(CaseFixture& fixture, const Values& values)
 {
     for (const auto& value : values)
         fixture.set(value.first, value.second);
+}
+
+// Puts an earlier year's computation with that balance into the case's list.
+inline void storeYear(Steuer* steuer, int year, qint64 balanceCents)
+{
+    TSteuer computation;
+    computation.getVar(QStringLiteral("ZahlungErstattungAbschlusszahlung"))->setEuro(EuroType::fromCents(balanceCents));
+    TSteuerListe_::create(steuer)->setJahr(year, computation);
 }
 
 } // namespace TaxCases
