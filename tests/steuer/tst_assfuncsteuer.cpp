@@ -237,6 +237,9 @@ private slots:
         KvoPlatformApi::LogCapture log;
         QCOMPARE(call(QStringLiteral("calcLohnSteuer"), QStringLiteral("3000,7,1,1")).result, QStringLiteral("0.00"));
         QVERIFY(!log.lines().isEmpty());
+        log.clear();
+        QCOMPARE(call(QStringLiteral("calcLohnSteuer"), QStringLiteral("drei,1,1,1")).result, QStringLiteral("0.00"));
+        QVERIFY(!log.lines().isEmpty());
 
         CaseFixture fixture;
         enter(fixture, single(5));

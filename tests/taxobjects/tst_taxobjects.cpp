@@ -111,6 +111,18 @@ private slots:
         QCOMPARE(amount(steuer->MultiSteuerPtr[0], QStringLiteral("ZahlungErstattungAbschlusszahlung")), expected.last());
     }
 
+    // Amounts up to 10^9 euros compute exactly: § 32a Abs. 1 Satz 2 Nr. 5
+    // EStG, 0.45 * 999,998,964 - 16,164.53 = 449,983,369.27.
+    void largeAmounts()
+    {
+        CaseFixture fixture;
+        enter(fixture, {{QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), euro(1e9)}});
+        const TSteuer* steuer = computation();
+        QCOMPARE(amount(steuer, QStringLiteral("ZuVersteuerndesEinkommen")), QStringLiteral("999998964.00"));
+        QCOMPARE(amount(steuer, QStringLiteral("FestzusetzendeEinkommensteuer")), QStringLiteral("449983369.00"));
+        QCOMPARE(amount(steuer, QStringLiteral("ZahlungErstattungAbschlusszahlung")).left(1), QStringLiteral("-"));
+    }
+
     // A couple: joint and individual assessments both computed; filing
     // individually the case's balance is the sum of the two.
     void coupleAssessments()
