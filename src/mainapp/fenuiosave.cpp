@@ -22,6 +22,7 @@
 #include "mandverw/mvcasefile.h"
 #include "services/cursor/waitcursor.h"
 #include "services/message/message.h"
+#include "taxobjects/steuerhilfen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -220,7 +221,9 @@ int vnFhoMainWindow::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, cons
 int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
 {
     const ProjektIndex active = ProjektIndex::activeIndex();
-    const Steuer* steuer = GetSteuerPtr(active);
+    Steuer* steuer = GetSteuerPtr(active);
+    if (DatenBase* churchTax = steuer ? steuer->GetDB(QStringLiteral("Sa_[M]"), false, true, false, false) : nullptr)
+        Sa_(churchTax).fillVerbleibendeKirchensteuer();
     const bool needed = steuer && steuer->SichernNoetig() != 0;
     const int result = sichernDB(path, slot);
     if (result < 0)

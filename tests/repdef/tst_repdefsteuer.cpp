@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(expand(QStringLiteral("$GETSTEUER(ZuVersteuerndesEinkommen,0)"), &html), QStringLiteral("28230 €"));
     }
 
-    // Mend: a report for a case in a side slot reads that case's
+    // A report for a case in a side slot reads that case's
     // remembered and earlier-year computations.
     void sideSlotReadsItsOwnCase()
     {

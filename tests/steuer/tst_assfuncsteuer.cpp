@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(call(QStringLiteral("getSteuer"), QStringLiteral("ZuVersteuerndesEinkommen"), &joint).result, QStringLiteral("28230"));
     }
 
-    // Mend: a call that belongs to a case in a side slot reads that case's
+    // A call that belongs to a case in a side slot reads that case's
     // remembered and earlier-year computations, never the active case's.
     void sideSlotReadsItsOwnCase()
     {
