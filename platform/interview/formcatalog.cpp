@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString catalogFolder = QStringLiteral(":/forms");
@@ -132,9 +134,38 @@ FormCatalog FormCatalog::read(const QList<QPair<QString, QByteArray>>& files, QS
     return catalog;
 }
 
+bool FormItem::isPageName(const QString& name)
+{
+    static const QRegularExpression page(QStringLiteral("^[A-Za-z0-9_-]+\\.html$"));
+    return page.match(name).hasMatch();
+}
+
+QString FormItem::pageText(const QString& name)
+{
+    if (!isPageName(name))
+        return QString();
+    QFile file(QStringLiteral(":/pages/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool FormDef::isReadOnly() const
+{
+    return std::none_of(items.begin(), items.end(),
+                        [](const FormItem& item) { return item.kind == FormItem::Input || item.kind == FormItem::List; });
+}
+
 const RecordDef* FormCatalog::record(const QString& dataPath) const
 {
     return m_recordsByPath.value(recordKey(withEntryPlaceholder(dataPath)));
+}
+
+bool FormCatalog::hasPath(const QString& dataPath) const
+{
+    if (record(dataPath))
+        return true;
+    const vnPath parsed(dataPath);
+    const RecordDef* owner = parsed.isValid() ? record(parsed.parentPath().toString()) : nullptr;
+    return owner && owner->fieldOfValue(parsed.last().toString());
 }
 
 const FormDef* FormCatalog::form(const QString& dlgPath) const

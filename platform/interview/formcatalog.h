@@ -82,11 +82,12 @@ struct RecordDef
 // One element of a form, in the order shown.
 struct FormItem
 {
-    enum Kind { Section, Input, List, Summary, Link, Text };
+    enum Kind { Section, Input, List, Summary, Link, Text, Html };
     Kind kind = Input;
     // Section: title; Summary: macro text; Link and Text: the text.
     QString text;
-    // Input: the field; List: the name of the list's entries ("Ki0001_").
+    // Input: the field; List: the name of the list's entries ("Ki0001_");
+    // Html: the page's file name.
     QString name;
     // Input: own label (empty: the field's caption); List: caption.
     QString label;
@@ -95,6 +96,12 @@ struct FormItem
     // List: the fields shown as columns.
     QStringList columns;
     int line = 0;
+
+    // A page's file name: letters, digits, "_" and "-", ending in ".html".
+    static bool isPageName(const QString& name);
+    // The macro text of a page (the resource ":/pages/<name>"); empty when
+    // the program has no such page.
+    static QString pageText(const QString& name);
 };
 
 struct FormDef
@@ -118,6 +125,8 @@ struct FormDef
     int line = 0;
 
     bool isPerPerson() const { return !persons.isEmpty(); }
+    // Nothing to enter: no inputs and no lists (a result page).
+    bool isReadOnly() const;
 };
 
 // A form opened for a dialog path: the form, the owner and list entry the
@@ -156,6 +165,9 @@ public:
     // The definition of a record by its concrete or generic data path
     // ("Ki_[M]\Ki0000_\Ki0001_{2}"); null when the catalogue has none.
     const RecordDef* record(const QString& dataPath) const;
+    // Whether a data path names a record of the catalogue or a value of one
+    // ("N_[F]\N0001_\n1_Lohnsteuer").
+    bool hasPath(const QString& dataPath) const;
     // The form of a dialog path ("N[F]\N0001", "AA[M]\KI0000\KI0001{2}"),
     // compared without regard to case; null when there is none.
     const FormDef* form(const QString& dlgPath) const;

@@ -154,7 +154,7 @@ void FormCatalogReader::read(const QString& file, const QByteArray& text, FormCa
         else if (keyword == QLatin1String("form"))
             readForm(statement, catalog);
         else if (QStringList({QStringLiteral("section"), QStringLiteral("input"), QStringLiteral("list"),
-                              QStringLiteral("summary"), QStringLiteral("link"), QStringLiteral("text")})
+                              QStringLiteral("summary"), QStringLiteral("link"), QStringLiteral("text"), QStringLiteral("html")})
                      .contains(keyword))
             readFormItem(statement);
         else
@@ -401,6 +401,7 @@ void FormCatalogReader::readFormItem(const Statement& statement)
         {QStringLiteral("summary"), {FormItem::Summary, {}}},
         {QStringLiteral("link"), {FormItem::Link, {}}},
         {QStringLiteral("text"), {FormItem::Text, {}}},
+        {QStringLiteral("html"), {FormItem::Html, {}}},
     };
     const auto& kind = kinds.value(statement.keyword);
     QString unknown;
@@ -421,6 +422,11 @@ void FormCatalogReader::readFormItem(const Statement& statement)
     case FormItem::Section:
     case FormItem::Summary:
     case FormItem::Text: item.text = statement.args.first(); break;
+    case FormItem::Html:
+        item.name = statement.args.first();
+        if (!FormItem::isPageName(item.name))
+            where(QStringLiteral("%1 ist kein Seitenname (<name>.html)").arg(item.name));
+        break;
     case FormItem::Input: item.name = statement.args.first(); break;
     case FormItem::List:
         item.name = statement.args.first();
@@ -453,7 +459,7 @@ void FormCatalogReader::finish(FormCatalog* catalog)
     for (const auto& form : catalog->m_forms) {
         const auto where = [&](int line, const QString& text) { error(form->file, line, QStringLiteral("form %1: %2").arg(form->dlgPath, text)); };
         const RecordDef* record = catalog->record(form->recordPath);
-        if (form->recordPath.isEmpty() && !form->items.isEmpty())
+        if (form->recordPath.isEmpty() && !form->isReadOnly())
             where(form->line, QStringLiteral("record fehlt"));
         if (!form->recordPath.isEmpty() && !record) {
             where(form->line, QStringLiteral("unbekannter record %1").arg(form->recordPath));

@@ -15,6 +15,7 @@
 //     summary "<macro text>"
 //     link <dialog path> "<text>"
 //     text "<text>"
+//     html <page>.html
 //
 // Tokens are separated by blanks; a text with blanks is written in double
 // quotes, a double quote inside it doubled (""). Attributes are name=value.
@@ -48,8 +49,10 @@
 // persons=M,F (the owner is then the person in the dialog path). Elements:
 // a section heading, an input of a field of the form's record, a list of
 // the record's entries with the form that edits one, an HTML summary
-// (macro text; "{n}" is the form's entry number), a link to another form and
-// a paragraph of text. A form without record and elements is a page of a
+// (macro text; "{n}" is the form's entry number), a link to another form,
+// a paragraph of text and a whole HTML page: the file of that name in the
+// program's pages (resources/pages/), macro text like a summary, read-only.
+// A form without inputs and lists needs no record (a result page). A form without record and elements is a page of a
 // function that the form catalogue does not describe (a result or filing
 // page); it has a place in the navigation and opens as such a page.
 //

@@ -64,7 +64,7 @@ bool FormEditor::onOwnCase() const
 DatenBase* FormEditor::record(bool create) const
 {
     DatenBase* caseRoot = root();
-    return caseRoot ? caseRoot->GetDB(m_binding.recordPath, create) : nullptr;
+    return caseRoot && !m_binding.recordPath.isEmpty() ? caseRoot->GetDB(m_binding.recordPath, create) : nullptr;
 }
 
 const FieldDef* FormEditor::field(const QString& name) const

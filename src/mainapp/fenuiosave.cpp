@@ -24,7 +24,7 @@
 #include "services/cursor/waitcursor.h"
 #include "services/message/message.h"
 #include "services/message/messagetext.h"
-#include "services/message/messagetext.h"
+#include "taxobjects/steuerhilfen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -275,7 +275,9 @@ int vnFhoMainWindow::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, cons
 int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
 {
     const ProjektIndex active = ProjektIndex::activeIndex();
-    const Steuer* steuer = GetSteuerPtr(active);
+    Steuer* steuer = GetSteuerPtr(active);
+    if (DatenBase* churchTax = steuer ? steuer->GetDB(QStringLiteral("Sa_[M]"), false, true, false, false) : nullptr)
+        Sa_(churchTax).fillVerbleibendeKirchensteuer();
     const bool needed = steuer && steuer->SichernNoetig() != 0;
     const bool caseFile =
         path != AutoSave::getAutoSaveName() && !m_savingCopy && !isPlanspielModusActive() && !vn_isIOTest(1);

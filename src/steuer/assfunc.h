@@ -45,3 +45,10 @@ struct AssiUserHandlerRegistration
 {
     AssiUserHandlerRegistration(std::initializer_list<int> ids, AssiUserHandler handler);
 };
+
+class SteuerVariable;
+// Formats a computation variable as a script result: "0" (a number) without
+// a variable or for a group node, numbers with the decimals of the format
+// (its low four bits) and trailing zeros dropped, texts as text, dates as
+// dates (empty: a date).
+void checkValueVariable(const SteuerVariable* var, QString& result, int& ergType, int format);

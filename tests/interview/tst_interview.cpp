@@ -15,16 +15,6 @@
 
 namespace {
 
-// A path the catalogue knows: a record, or a value of a record.
-bool resolves(const QString& path)
-{
-    const FormCatalog& catalog = FormCatalog::instance();
-    if (catalog.record(path))
-        return true;
-    const vnPath parsed(path);
-    const RecordDef* record = parsed.isValid() ? catalog.record(parsed.parentPath().toString()) : nullptr;
-    return record && record->fieldOfValue(parsed.last().toString());
-}
 
 QStringList readErrors(const QByteArray& text)
 {
@@ -104,15 +94,15 @@ private slots:
     void dataPathsResolve()
     {
         QFETCH(QString, path);
-        QVERIFY(resolves(path));
+        QVERIFY(FormCatalog::instance().hasPath(path));
     }
 
     void unknownPathsDoNotResolve()
     {
-        QVERIFY(!resolves(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Unbekannt")));
-        QVERIFY(!resolves(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Steuernummer")));      // needs a sub-value
-        QVERIFY(!resolves(QStringLiteral("Aa_[M]\\aa_Abgabe_ETin[2]")));               // outside the array
-        QVERIFY(!resolves(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_\\ki1_Vorname")));   // a list needs its entry
+        QVERIFY(!FormCatalog::instance().hasPath(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Unbekannt")));
+        QVERIFY(!FormCatalog::instance().hasPath(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Steuernummer")));      // needs a sub-value
+        QVERIFY(!FormCatalog::instance().hasPath(QStringLiteral("Aa_[M]\\aa_Abgabe_ETin[2]")));               // outside the array
+        QVERIFY(!FormCatalog::instance().hasPath(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_\\ki1_Vorname")));   // a list needs its entry
     }
 
     // The dialog path of a form gives its owner, list entry and record.
@@ -204,6 +194,10 @@ private slots:
             << record + "form A[M]\\A1 record=A_[M]\\A0001_ title=T id=1 child=1 persons=M,F\n"
             << "test.forms:3: form A[M]\\A1: persons=M,F verlangt einen record mit persons=F";
         QTest::newRow("missing child id") << QByteArray("form A[M]\\A1 title=T id=1\n") << "test.forms:1: form A[M]\\A1: child fehlt";
+        QTest::newRow("page that is no file name") << QByteArray("form A[M]\\A1 title=T id=1 child=1\n  html ../x.html\n")
+                                                   << "test.forms:2: html: ../x.html ist kein Seitenname";
+        QTest::newRow("input without a record") << QByteArray("form A[M]\\A1 title=T id=1 child=1\n  html a.html\n  input a_Name\n")
+                                                << "test.forms:1: form A[M]\\A1: record fehlt";
     }
     void brokenCatalogue()
     {
@@ -211,6 +205,18 @@ private slots:
         QFETCH(QString, error);
         const QStringList errors = readErrors(text);
         QVERIFY2(errors.join(QLatin1Char('\n')).contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
+    // A page without record: read-only, its HTML from the program's pages.
+    void readOnlyPage()
+    {
+        const FormDef* page = FormCatalog::instance().form(QStringLiteral("STEUER[M]\\Y500"));
+        QVERIFY(page && page->isReadOnly() && page->recordPath.isEmpty());
+        QCOMPARE(page->items.size(), 1);
+        QCOMPARE(page->items.first().kind, FormItem::Html);
+        QVERIFY(FormItem::pageText(page->items.first().name).contains(QStringLiteral("$GETERSTATTUNG")));
+        QVERIFY(FormItem::pageText(QStringLiteral("fehlt.html")).isEmpty());
+        QVERIFY(!FormCatalog::instance().form(QStringLiteral("N[M]\\N0001"))->isReadOnly());
     }
 
     void quotedTokens()

@@ -158,8 +158,8 @@ private slots:
     void unwrittenCallbacksKeepTheirText()
     {
         KvoPlatformApi::LogCapture log;
-        QCOMPARE(vn_replaceMacroText(QStringLiteral("$GETSTEUER(0) und $GETKONT(X)")), QStringLiteral("$GETSTEUER(0) und $GETKONT(X)"));
-        QVERIFY(log.contains(QStringLiteral("$GETSTEUER wird nicht behandelt")));
+        QCOMPARE(vn_replaceMacroText(QStringLiteral("$GETBESCHEID(0) und $GETKONT(X)")), QStringLiteral("$GETBESCHEID(0) und $GETKONT(X)"));
+        QVERIFY(log.contains(QStringLiteral("$GETBESCHEID wird nicht behandelt")));
         QVERIFY(log.contains(QStringLiteral("$GETKONT wird nicht behandelt")));
     }
 

@@ -131,7 +131,7 @@ private slots:
 
         // Other functions are not part of the shortcut.
         KVO::Project::setCurrentModi(PROGRAM_MODE::MANDVERW);
-        QCOMPARE(executeAssiUserFunc(QStringLiteral("calcLohnSteuer"), QString(), result, type, nullptr), 0);
+        QCOMPARE(executeAssiUserFunc(QStringLiteral("existBescheid"), QString(), result, type, nullptr), 0);
         KVO::Project::reset();
     }
 

@@ -260,3 +260,8 @@ QString vn_getLogFile()
 {
     return KvoPlatformApi::Log::file();
 }
+
+bool vn_isLogFile()
+{
+    return !KvoPlatformApi::Log::file().isEmpty();
+}

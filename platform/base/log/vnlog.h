@@ -64,6 +64,8 @@ bool vn_logAssert(const char* source, int line, const char* format, ...)
 bool kvo_logAssert(const char* source, int line, const QString& message);
 
 QString vn_getLogFile();
+// Whether the program writes its log to a file.
+bool vn_isLogFile();
 
 #define vn_logInfo(text) ::KvoPlatformApi::Log::write(::KvoPlatformApi::LogLevel::Info, __FILE__, __LINE__, (text))
 #define vn_logWarning(text) ::KvoPlatformApi::Log::write(::KvoPlatformApi::LogLevel::Warning, __FILE__, __LINE__, (text))

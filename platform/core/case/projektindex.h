@@ -3,6 +3,7 @@
 #include <memory>
 
 class Steuer;
+class ZeigeSteuer;
 
 // Names one case slot. The program keeps several cases at once: the open
 // case in the active slot (normally the default slot 1), a work slot (2) for
@@ -29,6 +30,13 @@ public:
 
     int slot() const { return m_slot; }
     bool isValid() const { return m_slot > kNoSlot && m_slot < kSlotCount; }
+
+    // The income-tax computation of the slot's case (null for an invalid
+    // slot), and dropping it. Both belong to the tax computation objects
+    // (platform/taxobjects), which define them: only code linked with that
+    // library calls them.
+    ZeigeSteuer* getSteuerberechnungPtr() const;
+    void deleteSteuerberechnungPtr() const;
 
     bool operator==(const ProjektIndex& other) const { return m_slot == other.m_slot; }
     bool operator!=(const ProjektIndex& other) const { return m_slot != other.m_slot; }

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+class TSteuerListe_;
+
 // The root of one case: its values (the data tree of DatenBase), the case
 // properties, its program mode and
 // tax year, the navigation filters and the visited input forms. Everything
@@ -36,6 +38,12 @@ public:
     // program that wrote it; a save keeps the mark.
     bool previousYearMark() const { return m_previousYearMark; }
     void setPreviousYearMark(bool mark) { m_previousYearMark = mark; }
+
+    // The computations of earlier years kept in the case (a takeover fills
+    // them); null while the case keeps none. Defined with the tax
+    // computation objects (platform/taxobjects), which store the list among
+    // the case's values.
+    TSteuerListe_* TSteuerListe();
 
     // Main filter: a 32-bit set of topic bits; kNoFilter when none is set.
     int getMainFilter() const { return m_mainFilter; }

@@ -41,12 +41,21 @@ QString groupThousands(const QString& digits)
 
 } // namespace
 
-const EuroType EuroType::null;
+EuroType EuroType::makeNull()
+{
+    EuroType amount;
+    amount.m_null = true;
+    return amount;
+}
+
+const EuroType EuroType::null = EuroType::makeNull();
 
 EuroType::EuroType(double euro)
 {
-    if (!std::isfinite(euro))
+    if (!std::isfinite(euro)) {
+        m_null = true;
         return;
+    }
     m_cents = clampCents(std::round(static_cast<long double>(euro) * 100.0L));
 }
 
@@ -67,12 +76,12 @@ EuroType EuroType::fromText(const QString& text, bool* ok)
         *ok = false;
     const QRegularExpressionMatch match = pattern.match(text.trimmed());
     if (!match.hasMatch())
-        return EuroType();
+        return null;
     const bool grouped = !match.captured(2).isEmpty();
     const QString whole = grouped ? match.captured(2).remove(QLatin1Char('.')) : match.captured(4);
     const QString fraction = (grouped ? match.captured(3) : match.captured(5)).leftJustified(2, QLatin1Char('0'));
     if (whole.size() > 16)
-        return EuroType();
+        return null;
     const qint64 cents = whole.toLongLong() * 100 + fraction.toLongLong();
     if (ok)
         *ok = true;
@@ -85,13 +94,15 @@ EuroType EuroType::fromPlainText(const QString& text, bool* ok)
     if (!plain.match(text).hasMatch()) {
         if (ok)
             *ok = false;
-        return EuroType();
+        return null;
     }
     return fromText(text, ok);
 }
 
 QString EuroType::getText(int decimals, int flags) const
 {
+    if (m_null)
+        return QString();
     decimals = qMax(0, decimals);
     const qint64 shown = rounded(qMin(decimals, 2), Rounding::Commercial).m_cents;
     const qint64 magnitude = shown < 0 ? -shown : shown;
@@ -108,6 +119,33 @@ QString EuroType::getText(int decimals, int flags) const
     if (flags & CurrencySign)
         result += QStringLiteral(" €");
     return result;
+}
+
+int EuroType::calcNachkommastellen(const QString& format)
+{
+    const QString text = format.trimmed();
+    bool number = false;
+    const int asNumber = text.toInt(&number, 10);
+    if (number)
+        return qBound(0, asNumber, 9);
+    if (text.isEmpty())
+        return 2;
+    const auto placeholdersAfter = [&text](int separator) {
+        int digits = 0;
+        for (int i = separator + 1; i < text.size() && (text.at(i) == QLatin1Char('0') || text.at(i) == QLatin1Char('#')); ++i)
+            ++digits;
+        return digits;
+    };
+    // A comma is the decimal separator of a German pattern ("#.##0,00");
+    // without one, a point followed by three places groups ("#.##0").
+    const int comma = text.lastIndexOf(QLatin1Char(','));
+    if (comma >= 0)
+        return qMin(placeholdersAfter(comma), 9);
+    const int point = text.lastIndexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    const int digits = placeholdersAfter(point);
+    return digits == 3 ? 0 : qMin(digits, 9);
 }
 
 EuroType EuroType::Runden(int decimals) const
@@ -129,7 +167,7 @@ EuroType EuroType::rounded(int decimals, Rounding rounding) const
 {
     const qint64 step = powerOfTen(2 - qBound(0, decimals, 2));
     const qint64 remainder = m_cents % step;  // same sign as m_cents
-    if (remainder == 0)
+    if (remainder == 0 || m_null)
         return *this;
     qint64 down = m_cents - remainder;  // towards zero
     qint64 away = down + (m_cents < 0 ? -step : step);

@@ -44,7 +44,7 @@ std::vector<DatenBase::UpdateFunction>& updateFunctions()
 
 } // namespace
 
-DatenBase::DatenBase() : m_stamp(nextStamp())
+DatenBase::DatenBase() : m_stamp(nextStamp()), m_treeId(m_stamp)
 {
 }
 
@@ -292,6 +292,19 @@ bool DatenBase::setValue(const QString& path, const DatenTyp& value)
     DatenBase* record = parsed.count() == 1 ? this : GetDB(parsed.parentPath(), true);
     if (record->putField(sharedName(parsed.last().toString()), value))
         SetSichernNoetig();
+    return true;
+}
+
+bool DatenBase::setDerivedValue(const QString& path, const DatenTyp& value)
+{
+    const vnPath parsed = parsedOrLogged(path);
+    if (!parsed.isValid())
+        return false;
+    const bool content = value.isNotEmptyValue() && (!value.isArithmetisch() || value.toDouble() != 0);
+    DatenBase* record = parsed.count() == 1 ? this : GetDB(parsed.parentPath(), content);
+    if (!record)
+        return true;
+    record->putField(sharedName(parsed.last().toString()), value);
     return true;
 }
 

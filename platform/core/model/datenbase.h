@@ -97,6 +97,12 @@ public:
     // the way. A real change marks the case as changed. False (nothing stored)
     // for a malformed path.
     bool setValue(const QString& path, const DatenTyp& value);
+    // Stores a value the program derives from the others (a computed field):
+    // the case is not marked as changed and keeps its change stamp, so that
+    // objects built from the values (the tax computation that writes these)
+    // stay valid. A missing record is made only for a value with content (not
+    // empty, not zero).
+    bool setDerivedValue(const QString& path, const DatenTyp& value);
     // Names of this record's own values.
     QStringList fieldNames() const;
     // Every value of this record and the records below it, in tree order.
@@ -146,6 +152,9 @@ public:
     // and every change get a new one (a save or load does not reuse it).
     // Objects built from the values compare it to know when to rebuild.
     quint64 changeStamp() const { return GetRootPtr()->m_stamp; }
+    // A number that names the tree this record belongs to, never given to
+    // another tree (also not to one made at the same address later).
+    quint64 treeId() const { return GetRootPtr()->m_treeId; }
 
     // One line per value, "<path> = <type letter>:<stored text>", in tree order.
     void dump(QStringList* lines) const;
@@ -196,4 +205,5 @@ private:
     QHash<QString, std::shared_ptr<Variable>> m_variables;
     int m_changes = 0;
     quint64 m_stamp;
+    quint64 m_treeId = 0;
 };

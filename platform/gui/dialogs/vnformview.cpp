@@ -1,5 +1,6 @@
 #include "gui/dialogs/vnformview.h"
 
+#include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
 #include "core/script/parsestruct.h"
 #include "gui/dialogs/vnformlistview.h"
@@ -133,6 +134,20 @@ void vnFormView::addItem(const FormItem& item)
         label->setText(QStringLiteral("<a href=\"vndlg://%1\">%2</a>")
                            .arg(QString(item.target).replace(QLatin1String("{n}"), QString::number(m_editor->binding().entry)).toHtmlEscaped(),
                                 expand(item.text, parseStruct::DecoHtml)));
+        m_layout->addWidget(label);
+        m_grid = nullptr;
+        break;
+    }
+    case FormItem::Html: {
+        // A page of macro text, shown anew with every change like a summary.
+        QLabel* label = makeHtmlLabel();
+        label->setObjectName(QStringLiteral("formHtmlPage"));
+        QString page = FormItem::pageText(item.name);
+        if (page.isEmpty()) {
+            vn_logError(QStringLiteral("Formular %1: Seite %2 fehlt").arg(m_editor->binding().dlgPath, item.name));
+            page = QStringLiteral("Diese Seite ist nicht vorhanden.");
+        }
+        m_summaries.append({label, page});
         m_layout->addWidget(label);
         m_grid = nullptr;
         break;

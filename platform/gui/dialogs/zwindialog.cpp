@@ -99,6 +99,9 @@ void zWinDialog::buildForm(const FormBinding& binding)
     footer->addWidget(m_status, 1);
     footer->addWidget(revert);
     footer->addWidget(store);
+    // A page without entries (a result page) has nothing to store.
+    revert->setVisible(!binding.form->isReadOnly());
+    store->setVisible(!binding.form->isReadOnly());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 18, 24, 12);

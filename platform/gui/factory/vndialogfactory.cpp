@@ -37,7 +37,7 @@ zWinDialog* vnDialogFactory::buildDialog(const QString& dlgPath, QWidget* parent
     if (const Builder builder = builders().value(registrationKey(dlgPath)))
         return builder(dlgPath, parent);
     const FormBinding binding = FormCatalog::instance().bind(dlgPath);
-    if (binding.isValid() && !binding.recordPath.isEmpty())
+    if (binding.isValid() && (!binding.recordPath.isEmpty() || !binding.form->items.isEmpty()))
         return new zWinDialog(binding, ProjektIndex::activeIndex(), parent);
     if (binding.isValid())
         return new vnPlainFormPage(binding.dlgPath, binding.form->title, parent);

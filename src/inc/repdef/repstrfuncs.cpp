@@ -8,9 +8,6 @@
 
 void RepStrFuncDialog(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncNaviIcon(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncGetSteuer(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncErstattung(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncFbSteuer(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncGetBescheid(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncBescheidPruefer(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncElster(RepNode* node, const QString&) { node->setNotHandled(); }

@@ -96,9 +96,10 @@ private slots:
         QTest::newRow("german groups") << "1.234.567,8" << true << "1234567.80" << "1.234.567,80 €";
         QTest::newRow("comma") << "0,05" << true << "0.05" << "0,05 €";
         QTest::newRow("whole") << "+12" << true << "12.00" << "12,00 €";
-        QTest::newRow("three decimals") << "1,234" << false << "0.00" << "0,00 €";
-        QTest::newRow("exponent") << "1e3" << false << "0.00" << "0,00 €";
-        QTest::newRow("nan") << "nan" << false << "0.00" << "0,00 €";
+        // A text that is no amount gives the null amount, whose text is empty.
+        QTest::newRow("three decimals") << "1,234" << false << "" << "";
+        QTest::newRow("exponent") << "1e3" << false << "" << "";
+        QTest::newRow("nan") << "nan" << false << "" << "";
     }
     void euroAmounts()
     {
@@ -114,6 +115,40 @@ private slots:
         QCOMPARE(EuroType::fromCents(-250).RundenAb(0).cents(), qint64(-300));
         QCOMPARE(EuroType::fromCents(-250).RundenAuf(0).cents(), qint64(-200));
         QCOMPARE(EuroType(std::numeric_limits<double>::quiet_NaN()), EuroType::null);
+    }
+
+    // The null amount ("no amount") differs from 0, counts as 0 in sums and
+    // stays null only while nothing but null is added.
+    void nullAmount()
+    {
+        QVERIFY(EuroType::null.isNull() && !EuroType::null.isZero());
+        QVERIFY(EuroType().isZero() && !EuroType().isNull());
+        QVERIFY(EuroType::null != EuroType());
+        QCOMPARE(EuroType::null + EuroType::null, EuroType::null);
+        QCOMPARE(EuroType::null - EuroType::fromCents(5), EuroType::fromCents(-5));
+        EuroType sum = EuroType::null;
+        sum += EuroType();
+        QVERIFY(sum.isZero());
+        QCOMPARE(-EuroType::null, EuroType::null);
+        QCOMPARE(EuroType::null.getText(2, 12), QString());
+        QCOMPARE(EuroType::null.Runden(0), EuroType::null);
+    }
+
+    void decimalsOfAFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("empty") << "" << 2;
+        QTest::newRow("number") << "0" << 0;
+        QTest::newRow("German pattern") << "#.##0,00" << 2;
+        QTest::newRow("point") << "0.0" << 1;
+        QTest::newRow("grouping only") << "#.##0" << 0;
+        QTest::newRow("no separator") << "#0" << 0;
+    }
+    void decimalsOfAFormat()
+    {
+        QFETCH(QString, format);
+        QTEST(EuroType::calcNachkommastellen(format), "decimals");
     }
 
     void ibans()

@@ -1,5 +1,7 @@
 #include "fenutest.h"
 
+#include "formwindow.h"
+
 #include "base/log/vnlog.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
@@ -59,33 +61,13 @@ class FormDialogTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<vnCommonMainWindow> m_window;
+    std::unique_ptr<FormWindow> m_window;
 
-    zWinDialog* open(const QString& dlgPath)
-    {
-        return m_window->mainWidgetFactory()->openDialogByDlgPath(dlgPath);
-    }
+    zWinDialog* open(const QString& dlgPath) { return m_window->open(dlgPath); }
 
 private slots:
-    void init()
-    {
-        KVO::Project::setCurrentModi(1);
-        ProjektIndex::setActiveIndex(ProjektIndex::defaultIndex());
-        vn_neuesProjekt(ProjektIndex::defaultIndex());
-        m_window = std::make_unique<vnCommonMainWindow>(nullptr, Qt::WindowFlags());
-        m_window->resize(1200, 800);
-        m_window->show();
-        vnCommonApplication::setMainWidget(m_window.get());
-    }
-
-    void cleanup()
-    {
-        GetFensterStack(1)->KillAll();
-        vnCommonApplication::setMainWidget(nullptr);
-        m_window.reset();
-        DeleteSteuerPtr(ProjektIndex::defaultIndex());
-        KVO::Project::reset();
-    }
+    void init() { m_window = std::make_unique<FormWindow>(); }
+    void cleanup() { m_window.reset(); }
 
     // Every form of the catalogue opens; a form with a record shows an entry
     // for each of its inputs.
@@ -98,7 +80,8 @@ private slots:
             QVERIFY2(dialog, qPrintable(path));
             QCOMPARE(dialog->childId() == form->childId || qobject_cast<vnPlainFormPage*>(dialog), true);
             if (form->recordPath.isEmpty()) {
-                QVERIFY(qobject_cast<vnPlainFormPage*>(dialog));
+                // A page of its own (the result page) or of a later function.
+                QCOMPARE(qobject_cast<vnPlainFormPage*>(dialog) != nullptr, form->items.isEmpty());
                 continue;
             }
             for (const FormItem& item : form->items) {

@@ -758,6 +758,18 @@ private slots:
         QCOMPARE(m_window->saveProjectToFile(QString()), 0);
     }
 
+    // A save writes the church tax that remains as special expenses into
+    // the case's derived field; that alone is no change to save.
+    void saveFillsTheRemainingChurchTax()
+    {
+        const QString path = filePath(QStringLiteral("kirche.tolm2017"));
+        activeCase()->setValue(QStringLiteral("N_[M]\\N0001_\\n1_KirchensteuerAN"), DatenTyp::amount(300));
+        activeCase()->setValue(QStringLiteral("Sa_[M]\\Sa0001_\\sa1_KirchensteuerErstattet"), DatenTyp::amount(40));
+        QCOMPARE(m_window->saveProjectDB(path, ProjektIndex::activeIndex().slot()), 0);
+        QCOMPARE(activeCase()->getValue(QStringLiteral("Sa_[M]\\Sa0001_\\sa1_VerbleibendeKirchensteuer")).toDouble(), 260.0);
+        QCOMPARE(activeCase()->SichernNoetig(), 0);
+    }
+
     void proposedName_data()
     {
         QTest::addColumn<quint32>("mode");

@@ -1,0 +1,311 @@
+#include "taxobjects/caseinputreader.h"
+
+#include "core/case/steuer.h"
+#include "core/data/eurotype.h"
+#include "core/model/datenbase.h"
+#include "interview/bundesland.h"
+#include "interview/personenlist.h"
+
+namespace {
+
+using TaxCalc::Cents;
+
+// Values of one record of the case.
+class Record
+{
+public:
+    Record(const DatenBase* root, const QString& path) : m_root(root), m_path(path) {}
+
+    DatenTyp value(const char* name) const { return m_root->getValue(m_path + QLatin1Char('\\') + QLatin1String(name)); }
+    Cents amount(const char* name) const
+    {
+        const DatenTyp v = value(name);
+        return v.isArithmetisch() ? EuroType(v.toDouble()).cents() : 0;
+    }
+    int number(const char* name) const
+    {
+        const DatenTyp v = value(name);
+        return v.isArithmetisch() ? v.toInt() : 0;
+    }
+    bool flag(const char* name) const { return number(name) != 0; }
+    QDate date(const char* name) const { return value(name).toDate(); }
+
+private:
+    const DatenBase* m_root;
+    QString m_path;
+};
+
+QString personPath(const char* pattern, int person)
+{
+    return QString::fromLatin1(pattern).replace(QLatin1String("{P}"), person == 1 ? QStringLiteral("F") : QStringLiteral("M"));
+}
+
+TaxCalc::FederalState federalState(int code)
+{
+    using S = TaxCalc::FederalState;
+    switch (toBundeslandType(code)) {
+    case SCHLESWIGHOLSTEIN: return S::SchleswigHolstein;
+    case HAMBURG: return S::Hamburg;
+    case NIEDERSACHSEN: return S::Niedersachsen;
+    case BREMEN: return S::Bremen;
+    case NORDRHEINWESTFALEN: return S::NordrheinWestfalen;
+    case HESSEN: return S::Hessen;
+    case RHEINLANDPFALZ: return S::RheinlandPfalz;
+    case BADENWUERTTEMBERG: return S::BadenWuerttemberg;
+    case BAYERN: return S::Bayern;
+    case SAARLAND: return S::Saarland;
+    case BERLIN: return S::Berlin;
+    case BRANDENBURG: return S::Brandenburg;
+    case MECKLENBURGVORPOMMERN: return S::MecklenburgVorpommern;
+    case SACHSEN: return S::Sachsen;
+    case SACHSENANHALT: return S::SachsenAnhalt;
+    case THUERINGEN: return S::Thueringen;
+    default: return S::Unknown;
+    }
+}
+
+// § 22 Nr. 1 Satz 3 Buchstabe a Doppelbuchstabe bb Satz 4 EStG: the share of
+// income of a private life annuity by the age at its start (percent).
+int yieldSharePercent(int age)
+{
+    static const int table[][2] = {{1, 59},  {3, 58},  {5, 57},  {8, 56},  {10, 55}, {12, 54}, {14, 53}, {16, 52},
+                                   {18, 51}, {20, 50}, {22, 49}, {24, 48}, {26, 47}, {27, 46}, {29, 45}, {31, 44},
+                                   {32, 43}, {34, 42}, {35, 41}, {37, 40}, {38, 39}, {40, 38}, {41, 37}, {42, 36},
+                                   {44, 35}, {45, 34}, {47, 33}, {48, 32}, {49, 31}, {50, 30}, {52, 29}, {53, 28},
+                                   {54, 27}, {56, 26}, {57, 25}, {58, 24}, {59, 23}, {61, 22}, {62, 21}, {63, 20},
+                                   {64, 19}, {66, 18}, {67, 17}, {68, 16}, {70, 15}, {71, 14}, {73, 13}, {74, 12},
+                                   {75, 11}, {77, 10}, {79, 9},  {80, 8},  {82, 7},  {84, 6},  {87, 5},  {91, 4},
+                                   {93, 3},  {96, 2}};
+    for (const auto& row : table) {
+        if (age <= row[0])
+            return row[1];
+    }
+    return 1;
+}
+
+int ageAt(const QDate& birth, const QDate& day)
+{
+    if (!birth.isValid() || !day.isValid())
+        return 0;
+    int age = day.year() - birth.year();
+    if (day < birth.addYears(age))
+        --age;
+    return age;
+}
+
+void readPerson(const DatenBase* root, int p, const Person* data, TaxCalc::PersonInput& in, int year)
+{
+    in.present = data != nullptr;
+    if (!data)
+        return;
+    in.birthDate = data->getGebdat();
+    in.churchMember = data->getReligion() != 0;
+
+    const Record wage(root, personPath("N_[{P}]\\N0001_", p));
+    const Cents pensions = wage.amount("n1_Versorgungsbezuege");
+    in.grossWage = qMax<Cents>(0, wage.amount("n1_Bruttoarbeitslohn") - pensions);
+    in.civilPension = pensions;
+    in.civilPensionBase = wage.amount("n1_VersorgungBemessungsgrundlage");
+    in.civilPensionStartYear = wage.number("n1_VersorgungBeginnJahr");
+    in.withheldWageTax = wage.amount("n1_Lohnsteuer");
+    in.withheldSolidarity = wage.amount("n1_Solidaritaetszuschlag");
+    in.withheldChurchTax = wage.amount("n1_KirchensteuerAN") + wage.amount("n1_KirchensteuerEhegatte");
+    in.pensionContribEmployee = wage.amount("n1_RVBeitragAN");
+    in.pensionContribEmployer = wage.amount("n1_RVBeitragAG");
+    in.healthInsurance = wage.amount("n1_KVBeitragAN");
+    in.careInsurance = wage.amount("n1_PVBeitragAN");
+    in.unemploymentInsurance = wage.amount("n1_AVBeitragAN");
+
+    const Record replacement(root, personPath("Lea_[{P}]\\Lea0001_", p));
+    in.progressionIncome = wage.amount("n1_Kurzarbeitergeld") + replacement.amount("lea1_Arbeitslosengeld")
+                           + replacement.amount("lea1_Krankengeld") + replacement.amount("lea1_Elterngeld")
+                           + replacement.amount("lea1_Sonstige");
+
+    const Record expenses(root, personPath("N_[{P}]\\N0002_", p));
+    in.commute.kilometres = expenses.number("n2_Entfernungskm");
+    in.commute.days = expenses.number("n2_Arbeitstage");
+    in.commute.byOwnOrProvidedCar = expenses.flag("n2_MitEigenemPkw");
+    Cents other = 0;
+    for (const char* name : {"n2_Arbeitsmittel", "n2_Fortbildung", "n2_Reisekosten", "n2_DoppelteHaushaltsfuehrung",
+                             "n2_Umzugskosten", "n2_Kontofuehrung", "n2_Gewerkschaft", "n2_Bewerbung", "n2_Arbeitszimmer",
+                             "n2_Sonstige"})
+        other += expenses.amount(name);
+    // Tax-free and flat-taxed employer payments for the way to work lower the
+    // commuting allowance (§ 3 Nr. 37, § 40 Abs. 2 Satz 3 EStG), refunds the
+    // expenses; the computation never lets the sum fall below zero.
+    other -= expenses.amount("n2_ErstattungArbeitgeber") + wage.amount("n1_SteuerfreieFahrtkosten")
+             + wage.amount("n1_PauschalversteuerteFahrtkosten");
+    in.otherWorkExpenses = other;
+    in.civilPensionExpenses = expenses.amount("n2_WerbungskostenVersorgung");
+
+    in.agricultureProfit = Record(root, personPath("L_[{P}]\\L0001_", p)).amount("l1_Gewinn");
+    in.businessProfit = Record(root, personPath("G_[{P}]\\G0001_", p)).amount("g1_Gewinn");
+    in.selfEmployedProfit = Record(root, personPath("S_[{P}]\\S0001_", p)).amount("s1_Gewinn");
+
+    const QString rentalList = personPath("V_[{P}]\\V0000_", p);
+    const DatenBase* objects = const_cast<DatenBase*>(root)->GetDB(rentalList);
+    const int objectCount = objects ? objects->listEntryCount(QStringLiteral("V0001_")) : 0;
+    for (int n = 1; n <= objectCount; ++n) {
+        const Record object(root, QStringLiteral("%1\\V0001_{%2}").arg(rentalList).arg(n));
+        TaxCalc::RentalObject rental;
+        rental.receipts = object.amount("v1_Mieteinnahmen") + object.amount("v1_Umlagen");
+        rental.expenses = object.amount("v1_AfA") + object.amount("v1_Schuldzinsen") + object.amount("v1_Erhaltungsaufwand")
+                          + object.amount("v1_Grundsteuer") + object.amount("v1_SonstigeWerbungskosten");
+        if (rental.receipts != 0 || rental.expenses != 0)
+            in.rentalObjects.append(rental);
+    }
+
+    const Record pension(root, personPath("Re_[{P}]\\Re0001_", p));
+    const Cents pensionAmount = pension.amount("re1_Rentenbetrag");
+    const QDate pensionStart = pension.date("re1_Rentenbeginn");
+    if (pension.number("re1_Rentenart") == 3) {
+        const int share = yieldSharePercent(ageAt(in.birthDate, pensionStart));
+        in.otherPensionsTaxable += TaxCalc::mulDiv(pensionAmount, share, 100, TaxCalc::Rounding::Floor);
+    } else {
+        in.statutoryPension = pensionAmount;
+        in.statutoryPensionStartYear = pensionStart.isValid() ? pensionStart.year() : year;
+    }
+    in.pensionIncomeExpenses = pension.amount("re1_Werbungskosten");
+
+    const Record other22(root, personPath("So_[{P}]\\So0001_", p));
+    in.privateSalesGain = other22.amount("so1_Veraeusserungsgewinne");
+    in.servicesIncome = other22.amount("so1_Leistungen");
+    in.otherPensionsTaxable += other22.amount("so1_Unterhaltsleistungen");
+
+    const Record insurance(root, personPath("Vor_[{P}]\\Vor0001_", p));
+    in.privateHealthBasic = qMax<Cents>(0, insurance.amount("vor1_KVBasisPrivat") - wage.amount("n1_ZuschussKVAG"));
+    in.ruerupContrib = insurance.amount("vor1_Ruerup");
+    in.unemploymentInsurance += insurance.amount("vor1_Arbeitslosenversicherung");
+    in.otherInsurance = insurance.amount("vor1_KVWahlleistungen") + insurance.amount("vor1_Berufsunfaehigkeit")
+                        + insurance.amount("vor1_Unfall") + insurance.amount("vor1_Haftpflicht")
+                        + insurance.amount("vor1_Lebensversicherung");
+    in.healthRefunds = insurance.amount("vor1_Erstattungen");
+    // Without wages or a pension nobody else pays towards the health
+    // insurance: the cap of § 10 Abs. 4 Satz 1 EStG.
+    in.paysOwnHealthInsurance = in.grossWage == 0 && in.civilPension == 0 && in.statutoryPension == 0;
+
+    const Record disability(root, PersonPaths::behinderung(p));
+    const Cents actualCosts = disability.amount("aa2_TatsaechlicheKosten");
+    in.disabilityDegree = actualCosts > 0 ? 0 : disability.number("aa2_GradBehinderung");
+    in.blindOrHelpless = disability.flag("aa2_MerkzeichenBl") || disability.flag("aa2_MerkzeichenTBl")
+                         || disability.flag("aa2_MerkzeichenH");
+    in.survivorsLumpSum = disability.flag("aa2_Hinterbliebener");
+}
+
+// Months of the tax year in which the child counts (§ 32 Abs. 3, 4 EStG):
+// from the month of birth, until the month of the 18th birthday unless in
+// training, and never beyond the month of the 25th birthday.
+int childMonths(const QDate& birth, bool inTraining, int year)
+{
+    if (!birth.isValid())
+        return 12;
+    if (birth.year() > year)
+        return 0;
+    const int first = birth.year() == year ? birth.month() : 1;
+    int last = 12;
+    const QDate limit = birth.addYears(inTraining ? 25 : 18);
+    if (limit.year() < year)
+        return 0;
+    if (limit.year() == year)
+        last = limit.month();
+    return qMax(0, last - first + 1);
+}
+
+} // namespace
+
+namespace CaseInputReader {
+
+Result read(ProjektIndex slot)
+{
+    Result read;
+    TaxCalc::CaseInput& in = read.input;
+    const Steuer* root = GetSteuerPtr(slot);
+    if (!root)
+        return read;
+    const int year = root->taxYear();
+    in.year = year;
+    PersonenList* persons = PN(slot, 0);
+    const Person* taxpayer = persons->getPerson(0);
+    const Person* spouse = persons->getPerson(1);
+    in.married = persons->DarfDatenDesEhegattenEintragen();
+    read.filedKind = persons->getVeranlagungsart();
+    in.state = federalState(taxpayer ? taxpayer->getBundesland() : KEINBUNDESLAND);
+    const Record stpfl(root, PersonPaths::stpfl);
+    const QDate widowed = stpfl.date("aa1_VerwitwetSeit");
+    in.spouseDiedPreviousYear = (persons->getFamilienstand() == FS_VERWITWET || persons->getFamilienstand() == FS_LPS_VERWITWET)
+                                && widowed.isValid() && widowed.year() == year - 1;
+    readPerson(root, 0, taxpayer, in.persons[0], year);
+    readPerson(root, 1, spouse, in.persons[1], year);
+    for (int p = 0; p < 2; ++p)
+        read.taxClass[p] = Record(root, personPath("N_[{P}]\\N0001_", p)).number("n1_Steuerklasse");
+
+    const Record special(root, QStringLiteral("Sa_[M]\\Sa0001_"));
+    const Record prepaid(root, QStringLiteral("Vz_[M]\\Vz0001_"));
+    TaxCalc::PersonInput& first = in.persons[0];
+    first.prepaidIncomeTax = prepaid.amount("vz1_Einkommensteuer");
+    first.prepaidSolidarity = prepaid.amount("vz1_Solidaritaetszuschlag");
+    first.prepaidChurchTax = prepaid.amount("vz1_Kirchensteuer") + prepaid.amount("vz1_KirchensteuerEhegatte");
+    // The church tax paid includes what was withheld and prepaid; the
+    // computation adds those itself.
+    const Cents counted = first.withheldChurchTax + in.persons[1].withheldChurchTax + first.prepaidChurchTax;
+    first.churchTaxPaidOther = qMax<Cents>(0, special.amount("sa1_KirchensteuerGezahlt") - counted);
+    first.churchTaxRefunded = special.amount("sa1_KirchensteuerErstattet");
+    first.donations = special.amount("sa1_SpendenGemeinnuetzig");
+    first.partyDonations = special.amount("sa1_SpendenParteien");
+    first.voterAssociationDonations = special.amount("sa1_SpendenWaehlervereinigungen");
+
+    const Record burdens(root, QStringLiteral("Agb_[M]\\Agb0001_"));
+    Cents costs = 0;
+    for (const char* name : {"agb1_Krankheitskosten", "agb1_Pflegekosten", "agb1_Kurkosten", "agb1_Bestattungskosten", "agb1_SonstigeKosten"})
+        costs += burdens.amount(name);
+    for (int p = 0; p < 2; ++p) {
+        const Record disability(root, PersonPaths::behinderung(p));
+        costs += disability.amount("aa2_TatsaechlicheKosten") + disability.amount("aa2_Privatfahrten");
+    }
+    in.burdensWithOwnShare = qMax<Cents>(0, costs - burdens.amount("agb1_Erstattungen"));
+
+    const Record support(root, QStringLiteral("Agb_[M]\\Agb0002_"));
+    if (support.amount("agb2_Unterhaltsaufwendungen") > 0) {
+        TaxCalc::SupportedPersonInput person;
+        person.costs = support.amount("agb2_Unterhaltsaufwendungen");
+        person.ownIncome = support.amount("agb2_EinkuenfteUnterstuetzter");
+        person.months = support.number("agb2_Monate") > 0 ? support.number("agb2_Monate") : 12;
+        in.supported.append(person);
+    }
+
+    const Record household(root, QStringLiteral("Hh_[M]\\Hh0001_"));
+    in.minijobCosts = household.amount("hh1_Minijobs");
+    in.householdServiceCosts = household.amount("hh1_Dienstleistungen") + household.amount("hh1_Pflegeleistungen");
+    in.craftsmenCosts = household.amount("hh1_Handwerkerleistungen");
+
+    const DatenBase* children = const_cast<Steuer*>(root)->GetDB(PersonPaths::kinder);
+    const int childCount = children ? children->listEntryCount(PersonPaths::kindEintrag) : 0;
+    for (int n = 1; n <= childCount; ++n) {
+        const QString path = QStringLiteral("%1\\%2{%3}").arg(PersonPaths::kinder, PersonPaths::kindEintrag).arg(n);
+        const Record child(root, path);
+        TaxCalc::ChildInput c;
+        const bool training = child.flag("ki1_InAusbildung");
+        c.months = childMonths(child.date("ki1_Geburtsdatum"), training, year);
+        if (c.months == 0)
+            continue;
+        if (in.isCouple() && child.number("ki1_VerhaeltnisEhegatte") == 0)
+            c.parent = TaxCalc::ChildParent::Taxpayer;
+        c.inHousehold = child.flag("ki1_KindHaushaltzuhoerig") && child.flag("ki1_WohnungGemeldet");
+        c.childcareCosts = child.amount("ki1_Kinderbetreuungskosten");
+        c.schoolFees = child.flag("ki1_hatSchulgeld") ? child.amount("ki1_Schulgeld") : 0;
+        c.awayForEducation = training && child.flag("ki1_AuswaertigUntergebracht");
+        c.educationMonths = c.months;
+        const Record disability(root, path + QStringLiteral("\\Ki0002_"));
+        c.disabilityDegree = disability.number("aa2_GradBehinderung");
+        c.blindOrHelpless = disability.flag("aa2_MerkzeichenBl") || disability.flag("aa2_MerkzeichenTBl")
+                            || disability.flag("aa2_MerkzeichenH");
+        first.privateHealthBasic += child.amount("ki1_KrankenversicherungBasis");
+        if (!in.isCouple() && child.flag("ki1_istAlleinerziehender") && c.inHousehold)
+            first.singleParent = true;
+        in.children.append(c);
+        read.childEntries.append(n);
+    }
+    return read;
+}
+
+} // namespace CaseInputReader

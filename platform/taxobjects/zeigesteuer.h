@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+
+#include <QtGlobal>
+
+#include <memory>
+
+class TSteuer;
+
+// The income-tax computation of the case in one slot
+// (ProjektIndex::getSteuerberechnungPtr()). It computes lazily: a request
+// computes when the case changed since the last computation (its change
+// stamp) or when the computation was marked as due, and otherwise answers the
+// kept result, so loading a case costs nothing and every stored value is
+// reflected in the next answer. Computing also writes the derived form
+// fields (derivedfields.h) without marking the case as changed.
+class ZeigeSteuer
+{
+public:
+    explicit ZeigeSteuer(ProjektIndex slot);
+    ~ZeigeSteuer();
+
+    // Marks the computation as due (the next request computes).
+    void setBerechnungNoetig(bool due);
+    bool isBerechnungNoetig() const;
+    // The computation of the case (current when compute is true; else the
+    // last one, which may be outdated); null when the slot holds no case.
+    TSteuer* SteuerBerechnung(bool compute);
+
+private:
+    ProjektIndex m_slot;
+    std::unique_ptr<TSteuer> m_steuer;
+    quint64 m_case = 0;  // the case's tree id
+    quint64 m_stamp = 0;
+    bool m_due = true;
+};
+
+// The remembered computation of a slot (the tax meter's "Original"): a deep
+// copy of the current computation, kept for the session until deleted or
+// until another case is in the slot.
+TSteuer* vn_createGemerkteSteuerberechnung(ProjektIndex slot);
+TSteuer* vn_getGemerkteSteuerberechnung(ProjektIndex slot);
+void vn_deleteGemerkteSteuerberechnung(ProjektIndex slot);

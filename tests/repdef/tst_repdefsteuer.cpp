@@ -1,0 +1,193 @@
+#include "fenutest.h"
+
+#include "taxcases.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/steuer.h"
+#include "core/macro/macrotext.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "core/script/parsestruct.h"
+#include "interview/formcatalog.h"
+#include "steuer/assfunc.h"
+#include "taxobjects/tsteuer.h"
+#include "taxobjects/tsteuerliste.h"
+#include "taxobjects/zeigesteuer.h"
+
+using namespace TaxCases;
+
+namespace {
+
+QString expand(const QString& text, parseStruct* ps = nullptr, int* state = nullptr)
+{
+    parseStruct plain(QString(), nullptr, nullptr, parseStruct::DecoPlain);
+    return vn_replaceMacroText(text, ps ? ps : &plain, state);
+}
+
+TSteuer* current()
+{
+    return ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
+}
+
+
+} // namespace
+
+class TaxResultMacrosTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        vnParserfunctionFactory::getParserfunctionFactory()->addFunction(QStringLiteral("AssiUserFunc"), new AssiUserParserfunction, 3);
+        FormCatalog::instance();
+    }
+
+    void cleanup() { KVO::Project::reset(); }
+
+    // Amounts with two decimals or those of the format, and the definition
+    // state by their sign; texts as they are.
+    void amountsAndState_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("state");
+        QTest::newRow("negative, no format") << "$GETSTEUER(Lohnsteuerkarte[0].delta_Bruttolohn)" << "-1234,50 €" << 2;
+        QTest::newRow("format 0") << "$GETSTEUER(Lohnsteuerkarte[0].delta_Bruttolohn,0)" << "-1235 €" << 2;
+        QTest::newRow("pattern format") << "$GETSTEUER(ZuVersteuerndesEinkommen,#.##0)" << "28230 €" << 1;
+        QTest::newRow("zero") << "$GETSTEUER(Verlustabzug)" << "0,00 €" << 0;
+        QTest::newRow("text") << "$GETSTEUER(Tarif)" << "Grundtarif" << 1;
+        QTest::newRow("backslash names") << "$GETSTEUER(Solidaritaetszuschlag\\Festzusetzen)" << "268,01 €" << 1;
+    }
+    void amountsAndState()
+    {
+        QFETCH(QString, text);
+        CaseFixture fixture;
+        enter(fixture, single(5));
+        current()->getVar(QStringLiteral("Lohnsteuerkarte[0].delta_Bruttolohn"))->setEuro(EuroType::fromCents(-123450));
+        int state = -5;
+        QTEST(expand(text, nullptr, &state), "expected");
+        QTEST(state, "state");
+    }
+
+    // An earlier year without a computation gives nothing and no log line
+    // about the pointer; the next year reads the current computation's.
+    void years()
+    {
+        CaseFixture fixture;
+        enter(fixture, single(5));
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(expand(QStringLiteral("[$GETVORJAHR(ZahlungErstattungAbschlusszahlung)]")), QStringLiteral("[]"));
+        QVERIFY(!log.contains(QStringLiteral("Steuerzeiger")));
+        QCOMPARE(expand(QStringLiteral("$GETNEUJAHRSTEUER(TariflicheEinkommensteuer,0)")), QStringLiteral("4806 €"));
+        storeYear(fixture.steuer(), 2016, 31415);
+        storeYear(fixture.steuer(), 2015, -100);
+        QCOMPARE(expand(QStringLiteral("$GETVORJAHR(ZahlungErstattungAbschlusszahlung)")), QStringLiteral("314,15 €"));
+        QCOMPARE(expand(QStringLiteral("$GETVORVORJAHR(ZahlungErstattungAbschlusszahlung)")), QStringLiteral("-1,00 €"));
+        // The remembered computation, else the current one.
+        QCOMPARE(expand(QStringLiteral("$GETGEMERKTESTEUER(ZuVersteuerndesEinkommen,0)")), QStringLiteral("28230 €"));
+        vn_createGemerkteSteuerberechnung(ProjektIndex::activeIndex());
+        fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), euro(31000));
+        QCOMPARE(expand(QStringLiteral("$GETGEMERKTESTEUER(ZuVersteuerndesEinkommen,0)")), QStringLiteral("28230 €"));
+        QCOMPARE(expand(QStringLiteral("$GETSTEUER(ZuVersteuerndesEinkommen,0)")), QStringLiteral("29230 €"));
+        vn_deleteGemerkteSteuerberechnung(ProjektIndex::activeIndex());
+        log.clear();
+        QCOMPARE(expand(QStringLiteral("[$GETSTEUER(GibtEsNicht)]")), QStringLiteral("[]"));
+        QVERIFY(log.contains(QStringLiteral("Steuervariable GibtEsNicht nicht gefunden (RepStrFuncGetSteuer)")));
+    }
+
+    // The index argument chooses a partial computation when it exists.
+    void partialComputations()
+    {
+        CaseFixture fixture;
+        enter(fixture, couple(8));
+        const TSteuer* steuer = current();
+        const QString spouse = steuer->MultiSteuerPtr[2]->findVar(QStringLiteral("ZahlungErstattungAbschlusszahlung"))->toQString() + QStringLiteral(" €");
+        const QString whole = steuer->findVar(QStringLiteral("ZahlungErstattungAbschlusszahlung"))->toQString() + QStringLiteral(" €");
+        QVERIFY(spouse != whole);
+        QCOMPARE(expand(QStringLiteral("$GETSTEUER(ZahlungErstattungAbschlusszahlung,,2)")), spouse);
+        QCOMPARE(expand(QStringLiteral("$GETSTEUER(ZahlungErstattungAbschlusszahlung,,x)")), whole);
+
+        CaseFixture single;
+        enter(single, TaxCases::single(5));
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(expand(QStringLiteral("$GETSTEUER(ZuVersteuerndesEinkommen,0,2)")), QStringLiteral("28230 €"));
+        QVERIFY(!log.contains(QStringLiteral("st->MultiSteuerPtr[index]")));
+        parseStruct flagged(QString(), nullptr, nullptr, parseStruct::DecoPlain);
+        flagged.setFlag(0x400);
+        expand(QStringLiteral("$GETSTEUER(ZuVersteuerndesEinkommen,0,2)"), &flagged);
+        QVERIFY(log.contains(QStringLiteral("st->MultiSteuerPtr[index] || ( index == 0 )")));
+    }
+
+    // The refund or back payment of the assessment the case files.
+    void refund()
+    {
+        CaseFixture fixture;
+        QCOMPARE(expand(QStringLiteral("$GETERSTATTUNG")), QStringLiteral("Erstattung 0,00 €"));
+        enter(fixture, couple(2));
+        QCOMPARE(expand(QStringLiteral("$GETERSTATTUNG")), QStringLiteral("Nachzahlung 1.115,88 €"));
+        fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_Lohnsteuer"), euro(8800 + 615.88));
+        QCOMPARE(expand(QStringLiteral("$GETERSTATTUNG")), QStringLiteral("Nachzahlung 500,00 €"));
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Veranlagungsart"), DatenTyp(8));
+        const TSteuer* steuer = current();
+        const EuroType individual = steuer->MultiSteuerPtr[3]->findVar(QStringLiteral("ZahlungErstattungAbschlusszahlung"))->toEuro()
+                                    + steuer->MultiSteuerPtr[4]->findVar(QStringLiteral("ZahlungErstattungAbschlusszahlung"))->toEuro();
+        QCOMPARE(expand(QStringLiteral("$GETERSTATTUNG")),
+                 (individual.isNegative() ? QStringLiteral("Nachzahlung ") : QStringLiteral("Erstattung ")) + individual.abs().getText(2, 12));
+
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("performanceSteuerberechnung"), QStringLiteral("Private"));
+        QCOMPARE(expand(QStringLiteral("$GETERSTATTUNG")), QStringLiteral("Erstattung 0,00 €"));
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("performanceSteuerberechnung"), QStringLiteral("Private"));
+    }
+
+    // Values of the wage-tax allowance computation.
+    void allowanceValues()
+    {
+        CaseFixture fixture;
+        enter(fixture, single(5));
+        fixture.set(QStringLiteral("N_[M]\\N0002_\\n2_Fortbildung"), euro(1680));
+        QCOMPARE(expand(QStringLiteral("$GETFBSTEUER(Person[0].FreibetragMonat)")), QStringLiteral("201,17 €"));
+        QCOMPARE(expand(QStringLiteral("$GETFBSTEUER(Person[0].Steuerklasse)")), QStringLiteral("1"));
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(expand(QStringLiteral("$GETFBSTEUER(Person[0].FreibetragMonat,zwei)")), QStringLiteral("201 €"));
+        QVERIFY(log.contains(QStringLiteral("$GETFBSTEUER erwartet als Format ein Zahl. Format zwei ist kein Zahl für Nachkommastellen.")));
+        QCOMPARE(expand(QStringLiteral("[$GETFBSTEUER(Unbekannt)]")), QStringLiteral("[]"));
+    }
+
+    // In HTML output of the income-tax modes an amount links to its form.
+    void linksToTheInputForm()
+    {
+        CaseFixture fixture;
+        enter(fixture, single(5));
+        KVO::Project::setCurrentModi(1);
+        parseStruct html(QString(), nullptr, nullptr, parseStruct::DecoHtml);
+        QCOMPARE(expand(QStringLiteral("$GETSTEUER(NichtselbstaendigeArbeit[0].Bruttoarbeitslohn,0)"), &html),
+                 QStringLiteral("<a href=\"vndlg://N[M]\\N0001\">30000 €</a>"));
+        QCOMPARE(expand(QStringLiteral("$GETSTEUER(ZuVersteuerndesEinkommen,0)"), &html), QStringLiteral("28230 €"));
+    }
+
+    // A report for a case in a side slot reads that case's
+    // remembered and earlier-year computations.
+    void sideSlotReadsItsOwnCase()
+    {
+        CaseFixture active;
+        enter(active, single(5));
+        storeYear(active.steuer(), 2016, 100);
+        vn_createGemerkteSteuerberechnung(ProjektIndex::activeIndex());
+        const ProjektIndex side = vn_getNextFreeSteuerPtrIndex();
+        Steuer* other = vn_neuesProjekt(side);
+        other->setValue(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), euro(20000));
+        storeYear(other, 2016, 200);
+        parseStruct onSide(QString(), nullptr, nullptr, parseStruct::DecoPlain);
+        onSide.setBasePtr(other);
+        QCOMPARE(expand(QStringLiteral("$GETVORJAHR(ZahlungErstattungAbschlusszahlung)"), &onSide), QStringLiteral("2,00 €"));
+        QCOMPARE(expand(QStringLiteral("$GETGEMERKTESTEUER(ZuVersteuerndesEinkommen,0)"), &onSide), QStringLiteral("18964 €"));
+        QCOMPARE(expand(QStringLiteral("$GETVORJAHR(ZahlungErstattungAbschlusszahlung)")), QStringLiteral("1,00 €"));
+        QCOMPARE(expand(QStringLiteral("$GETGEMERKTESTEUER(ZuVersteuerndesEinkommen,0)")), QStringLiteral("28230 €"));
+        vn_deleteGemerkteSteuerberechnung(ProjektIndex::activeIndex());
+        DeleteSteuerPtr(side);
+    }
+};
+
+FENU_TEST_MAIN(TaxResultMacrosTest)
+#include "tst_repdefsteuer.moc"
