@@ -263,7 +263,8 @@ private slots:
         const QString written = dir.filePath(QStringLiteral("erklaerung.pdf"));
         QFile pdf(written);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
-        QVERIFY(pdf.read(5) == "%PDF-");
+        const QByteArray content = pdf.readAll();
+        QVERIFY(content.startsWith("%PDF-") && content.trimmed().endsWith("%%EOF"));
         QVERIFY(FenuTest::isPrivateFile(written));
         QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("erklaerung.pdf")});
         // Cancelled: nothing.

@@ -69,7 +69,7 @@ QString TaxOfficeCommands::usage()
     return QStringLiteral(
         "fenu-taxoffice: das lokale Finanzamt (Ordner FENU_TAXOFFICE, sonst <Datenordner>/taxoffice)\n"
         "\n"
-        "  receipt --idnr NR --kind ART [--year JAHR] [--id KENNUNG] [--issuer NAME] FELD=WERT...\n"
+        "  receipt --idnr NR --kind ART [--year JAHR] [--id KENNUNG] [--sender NAME] FELD=WERT...\n"
         "      legt einen Beleg in den Eingangsordner; FELD ist Datenpfad und Feld des\n"
         "      Formularkatalogs (\"N_[M]\\N0001_\\n1_Bruttoarbeitslohn\"), WERT in der\n"
         "      gespeicherten Form (\"42000.00\", \"2017-12-31\", \"1\")\n"
@@ -112,7 +112,7 @@ int TaxOfficeCommands::wrongUse(const QString& why)
 int TaxOfficeCommands::receipt(const QStringList& arguments)
 {
     const Options options = parse(arguments, {QStringLiteral("idnr"), QStringLiteral("kind"), QStringLiteral("year"),
-                                              QStringLiteral("id"), QStringLiteral("issuer"), QStringLiteral("file")});
+                                              QStringLiteral("id"), QStringLiteral("sender"), QStringLiteral("file")});
     if (!options.error.isEmpty())
         return wrongUse(options.error);
 
@@ -134,7 +134,7 @@ int TaxOfficeCommands::receipt(const QStringList& arguments)
         receipt.idnr = options.value(QStringLiteral("idnr"));
         receipt.kind = options.value(QStringLiteral("kind"));
         receipt.year = options.value(QStringLiteral("year")).isEmpty() ? 2017 : options.value(QStringLiteral("year")).toInt();
-        receipt.issuer = options.value(QStringLiteral("issuer"));
+        receipt.sender = options.value(QStringLiteral("sender"));
         receipt.id = options.value(QStringLiteral("id"));
         if (receipt.id.isEmpty())
             receipt.id = QStringLiteral("%1-%2-%3")

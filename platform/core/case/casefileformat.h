@@ -61,10 +61,10 @@
 //         kind 1        an assessment notice of the tax year, owner 1 in the
 //                       taxpayer's list, 2 in the spouse's, in the order the
 //                       list got them (the last is the current one); content
-//                       the notice's JSON (notices/steuerbescheid.h)
+//                       the notice's JSON (api/steuerbescheid.h)
 //       bookings        kept as read until the bookkeeping keeps its rows
-//     Before version 1 files held these tables empty, so an older case
-//     loads with no filings and no notices.
+//     Files written before the program kept filings and notices hold these
+//     tables empty; such a case loads with none.
 //
 // The file holds these tables, created by exactly these statements, and
 // SQLite's own indexes of their primary keys; nothing else (no view, trigger,

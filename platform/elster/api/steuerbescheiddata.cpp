@@ -1,5 +1,7 @@
 #include "elster/api/steuerbescheiddata.h"
 
+#include "core/text/stringhelper.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -50,13 +52,7 @@ SteuerbescheidData SteuerbescheidData::fromString(const QString& text, Error* er
     }
 
     SteuerbescheidData data;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
+    for (const auto& [number, line] : StringHelper::contentLines(text)) {
         const int bar = line.indexOf(QLatin1Char('|'));
         const QString key = line.left(bar);
         if (bar > 0 && (key == kSpeziell || key == kAllgemein)) {
@@ -66,17 +62,17 @@ SteuerbescheidData SteuerbescheidData::fromString(const QString& text, Error* er
         const int secondBar = line.indexOf(QLatin1Char('|'), bar + 1);
         const QString type = line.mid(bar + 1, secondBar - bar - 1);
         if (bar < 0 || secondBar != bar + 2 || !isRecordNumber(key) || !SteuerbescheidRecord::isTypeLetter(type.at(0))) {
-            result = lineError(i + 1);
+            result = lineError(number);
             return SteuerbescheidData();
         }
         const SteuerbescheidRecord record = SteuerbescheidRecord::fromText(key, type.at(0).toLatin1(), line.mid(secondBar + 1));
         if (record.isEmpty()) {
-            result = lineError(i + 1);
+            result = lineError(number);
             return SteuerbescheidData();
         }
         if (data.m_index.contains(key)) {
             result = Error(Error::RecordDuplicateNumber,
-                           QStringLiteral("Zeile %1 des ELSTER-Bescheiddatensatzes wiederholt eine Kennzahl.").arg(i + 1));
+                           QStringLiteral("Zeile %1 des ELSTER-Bescheiddatensatzes wiederholt eine Kennzahl.").arg(number));
             return SteuerbescheidData();
         }
         data.setRecord(record);

@@ -11,7 +11,7 @@ class Steuer;
 
 // The assessment notices of a case (Steuer::Losst()): one list per person,
 // index 0 the taxpayer's, 1 the spouse's, each missing until a notice comes.
-// The Parts name the lists by the data paths "Losst_[M]\ElsterBDSListe_[0]"
+// The program names the lists by the data paths "Losst_[M]\ElsterBDSListe_[0]"
 // and "Losst_[M]\ElsterBDSListe_[1]"; the records of a paper notice entered
 // by hand ("Losst_[M]\Bds003_[0]") are values of the case as any other.
 //

@@ -64,8 +64,8 @@ QJsonObject TaxOfficeReceipt::toJson() const
                        {QStringLiteral("id"), id},          {QStringLiteral("kind"), kind},
                        {QStringLiteral("year"), year},      {QStringLiteral("idnr"), idnr},
                        {QStringLiteral("values"), fields}};
-    if (!issuer.isEmpty())
-        object.insert(QStringLiteral("issuer"), issuer);
+    if (!sender.isEmpty())
+        object.insert(QStringLiteral("sender"), sender);
     return object;
 }
 
@@ -97,7 +97,7 @@ bool TaxOfficeReceipt::fromJson(const QJsonObject& object, const FormCatalog& ca
     receipt->idnr = normalizedIdNr(object.value(QStringLiteral("idnr")).toString());
     receipt->year = object.value(QStringLiteral("year")).toInt();
     receipt->kind = object.value(QStringLiteral("kind")).toString().trimmed();
-    receipt->issuer = object.value(QStringLiteral("issuer")).toString();
+    receipt->sender = object.value(QStringLiteral("sender")).toString();
     if (!idPattern.match(receipt->id).hasMatch())
         return fail(problem, QStringLiteral("Der Beleg hat keine gültige Kennung (\"id\")."));
     if (!FieldCheck::isValidIdNr(receipt->idnr))

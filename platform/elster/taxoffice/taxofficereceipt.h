@@ -25,7 +25,7 @@ struct RecordDef;
 //     "year": 2017,                      the tax year it belongs to
 //     "idnr": "12345678903",             the identification number of the
 //                                        person it is for (11 digits)
-//     "issuer": "Muster GmbH",           who issued it (may be left out)
+//     "sender": "Muster GmbH",           who issued it (may be left out)
 //     "values": {                        at least one value
 //       "N_[M]\\N0001_\\n1_Bruttoarbeitslohn": "42000.00",
 //       "N_[M]\\N0001_\\n1_Steuerklasse": 1
@@ -49,7 +49,7 @@ public:
     QString kind;
     int year = 0;
     QString idnr;
-    QString issuer;
+    QString sender;
     // Field path -> value in the stored text form of the field's type.
     QList<QPair<QString, QString>> values;
     // Where it was read: the inbox file's name and the SHA-256 of its
