@@ -205,6 +205,17 @@ FieldCheck::Result FieldCheck::check(const FieldDef& field, const QString& text)
     return result;
 }
 
+QString FieldCheck::shownText(const FieldDef& field, const DatenTyp& value)
+{
+    for (const auto& choice : field.choices) {
+        if (DatenTyp::fromStorageText(field.typ, choice.first) == value)
+            return choice.second;
+    }
+    if (field.typ == DatenTyp::Bool && value.isNotEmptyValue())
+        return value.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    return display(field, value);
+}
+
 QString FieldCheck::display(const FieldDef& field, const DatenTyp& value)
 {
     if (value.isEmptyValue())

@@ -23,6 +23,9 @@ public:
     static Result check(const FieldDef& field, const QString& text);
     // The text a stored value is shown as in its field.
     static QString display(const FieldDef& field, const DatenTyp& value);
+    // The same where the value is only read (lists, printouts): a choice
+    // shows its text, a yes/no value "Ja" or "Nein".
+    static QString shownText(const FieldDef& field, const DatenTyp& value);
 
     // Tax identification number: 11 digits (blanks allowed), the first not 0,
     // in the first ten one digit twice or three times (not three in a row)

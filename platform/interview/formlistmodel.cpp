@@ -29,12 +29,7 @@ QVariant FormListModel::data(const QModelIndex& index, int role) const
     const FieldDef* field = m_entryDef->field(m_list.columns.value(index.column()));
     if (!entry || !field)
         return QVariant();
-    const DatenTyp value = entry->getValue(field->name);
-    for (const auto& choice : field->choices) {
-        if (DatenTyp::fromStorageText(field->typ, choice.first) == value)
-            return choice.second;
-    }
-    return FieldCheck::display(*field, value);
+    return FieldCheck::shownText(*field, entry->getValue(field->name));
 }
 
 QVariant FormListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -94,6 +94,21 @@ void CaseFileStatement::bindText(int column, const QString& text)
         m_failed = true;
 }
 
+void CaseFileStatement::bindInt64(int column, qint64 value)
+{
+    if (m_statement && sqlite3_bind_int64(m_statement, column + 1, value) != SQLITE_OK)
+        m_failed = true;
+}
+
+void CaseFileStatement::bindBlob(int column, const QByteArray& bytes)
+{
+    // Like texts, an empty blob is stored as an empty value, never as NULL.
+    static const char empty = 0;
+    const void* data = bytes.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(bytes.constData());
+    if (m_statement && sqlite3_bind_blob(m_statement, column + 1, data, bytes.size(), SQLITE_STATIC) != SQLITE_OK)
+        m_failed = true;
+}
+
 bool CaseFileStatement::insert()
 {
     if (!m_statement || m_failed)
@@ -137,4 +152,20 @@ char CaseFileStatement::letter(int column) const
 {
     const unsigned char* data = sqlite3_column_text(m_statement, column);
     return data && sqlite3_column_bytes(m_statement, column) == 1 && data[0] < 0x80 ? char(data[0]) : 0;
+}
+
+bool CaseFileStatement::isInteger(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;
+}
+
+qint64 CaseFileStatement::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QByteArray CaseFileStatement::bytes(int column) const
+{
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+    return QByteArray(data, sqlite3_column_bytes(m_statement, column));
 }

@@ -56,6 +56,9 @@ public:
     bool isValid() const { return m_statement != nullptr; }
     // The text stays the caller's and must live until step() returns.
     void bindText(int column, const QString& text);
+    void bindInt64(int column, qint64 value);
+    // The bytes stay the caller's and must live until step() returns.
+    void bindBlob(int column, const QByteArray& bytes);
     // Runs an insert and makes the statement ready for the next row.
     bool insert();
     // The next row; false at the end or on an error (failed() tells).
@@ -67,6 +70,11 @@ public:
     const char* utf8(int column, int* size) const;
     // The column's text when it is one ASCII character, else 0.
     char letter(int column) const;
+    // The column holds an integer (not a text or number that reads as one).
+    bool isInteger(int column) const;
+    qint64 int64(int column) const;
+    // A blob or text column's bytes.
+    QByteArray bytes(int column) const;
 
 private:
     sqlite3_stmt* m_statement = nullptr;

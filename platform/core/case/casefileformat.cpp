@@ -281,6 +281,42 @@ bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& ro
     return true;
 }
 
+bool writeRecordRows(CaseFileConnection& db, const QString& table, const CaseRecordRows& rows)
+{
+    if (!CaseRecordTables::names().contains(table))
+        return false;
+    CaseFileStatement insert(db, insertStatement(table.toLatin1().constData(), 5).constData());
+    for (const CaseRecordRow& row : rows) {
+        if (row.content.size() > kMaxTextBytes || !fitsTextLimit(row.created))
+            return false;
+        insert.bindInt64(0, row.id);
+        insert.bindInt64(1, row.owner);
+        insert.bindInt64(2, row.kind);
+        insert.bindText(3, row.created);
+        insert.bindBlob(4, row.content);
+        if (!insert.insert())
+            return false;
+    }
+    return true;
+}
+
+bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows* rows)
+{
+    if (!CaseRecordTables::names().contains(table))
+        return false;
+    CaseFileStatement query(db, selectStatement(table.toLatin1().constData()).constData());
+    while (query.next()) {
+        if (rows->size() >= kMaxRows || !query.isInteger(1) || !query.isInteger(2))
+            return false;
+        const qint64 owner = query.int64(1);
+        const qint64 kind = query.int64(2);
+        if (owner != int(owner) || kind != int(kind))
+            return false;
+        rows->append({query.int64(0), int(owner), int(kind), query.text(3), query.bytes(4)});
+    }
+    return !query.failed();
+}
+
 bool readTextRows(CaseFileConnection& db, const char* table, TextRows* rows)
 {
     CaseFileStatement query(db, selectStatement(table).constData());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/case/casefileconnection.h"
+#include "core/case/caserecords.h"
 #include "core/case/hortelprojectinfoprogramdata.h"
 #include "core/data/datentyp.h"
 
@@ -40,8 +41,30 @@
 //       (id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,
 //        created TEXT NOT NULL, content BLOB NOT NULL)
 //       what the case keeps of its filings, assessment notices, bank
-//       bookings and attached documents; written empty until the parts of
-//       the program that keep these in a case fill them.
+//       bookings and attached documents (CaseRecordRow). id is unique in its
+//       table and never given twice in a case; owner is the owner code
+//       (1 taxpayer, 2 spouse, 3 both); created is the ISO 8601 time the row
+//       was made ("2018-05-02T14:03:00"). A row the program does not
+//       understand is kept as it is. The rows by table and kind:
+//       filing_records  (the e-filing history, platform/elster/history)
+//         kind 1..99    one filing (kvoAbgabeDaten) of that process kind:
+//                       1 ELSTER filing, 3 print, 7 waiting on the ELSTER
+//                       stack, 8 and 9 objections; content UTF-8 JSON
+//                       (history/prt.h)
+//         kind 100, 101 one retrieval of pre-filled tax-office data
+//                       (kvoVaStDaten) of the tax year, of the year before;
+//                       content UTF-8 JSON (same header)
+//       documents
+//         kind 1..99    a file of a filing, kind = its document type; content
+//                       the file's bytes; the filing's JSON names it by id
+//       notices         (platform/elster/notices)
+//         kind 1        an assessment notice of the tax year, owner 1 in the
+//                       taxpayer's list, 2 in the spouse's, in the order the
+//                       list got them (the last is the current one); content
+//                       the notice's JSON (api/steuerbescheid.h)
+//       bookings        kept as read until the bookkeeping keeps its rows
+//     Files written before the program kept filings and notices hold these
+//     tables empty; such a case loads with none.
 //
 // The file holds these tables, created by exactly these statements, and
 // SQLite's own indexes of their primary keys; nothing else (no view, trigger,
@@ -100,5 +123,11 @@ bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties)
 using TextRows = QList<QPair<QString, QString>>;
 bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& rows);
 bool readTextRows(CaseFileConnection& db, const char* table, TextRows* rows);
+
+// The rows of a record table (CaseRecordTables::names()), in the order of
+// their ids. Writing fails for content over kMaxTextBytes; reading fails for
+// a row whose owner or kind is no integer (the file is damaged then).
+bool writeRecordRows(CaseFileConnection& db, const QString& table, const CaseRecordRows& rows);
+bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows* rows);
 
 } // namespace CaseFileFormat

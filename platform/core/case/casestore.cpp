@@ -80,6 +80,33 @@ bool readVisitedNodes(CaseFileConnection& db, Steuer* steuer)
     return true;
 }
 
+bool readRecordTables(CaseFileConnection& db, Steuer* steuer)
+{
+    CaseRecordTables tables;
+    for (const QString& table : CaseRecordTables::names()) {
+        CaseRecordRows rows;
+        if (!CaseFileFormat::readRecordRows(db, table, &rows))
+            return false;
+        tables.setRows(table, rows);
+    }
+    steuer->setRecordTables(tables);
+    return true;
+}
+
+// Inside the save's transaction: what the case's keepers (filings, notices)
+// hold goes in with everything else, or the save fails as a whole.
+bool writeRecordTables(CaseFileConnection& db, const Steuer& steuer)
+{
+    CaseRecordTables tables;
+    if (!steuer.collectRecordTables(&tables))
+        return false;
+    for (const QString& table : CaseRecordTables::names()) {
+        if (!CaseFileFormat::writeRecordRows(db, table, tables.rows(table)))
+            return false;
+    }
+    return true;
+}
+
 struct FileChecks
 {
     CaseFileStamp stamp;
@@ -114,7 +141,7 @@ int readCase(const QString& path, std::unique_ptr<Steuer>* out)
                                          [&values](const QString& path, const DatenTyp& value) {
                                              return values.add(path, value);
                                          })
-        && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get());
+        && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get());
     if (!read)
         return CaseFileDamaged;
     steuer->setProperties(properties);
@@ -159,7 +186,7 @@ bool writeCase(const QString& path, const Steuer& steuer)
     const bool written = CaseFileFormat::createSchema(db)
         && CaseFileFormat::writeHeader(db, HortelProjectInfoProgramData(&steuer)) && writeProperties()
         && writeValues() && CaseFileFormat::writeTextRows(db, kState, state)
-        && CaseFileFormat::writeTextRows(db, kVisited, visited);
+        && CaseFileFormat::writeTextRows(db, kVisited, visited) && writeRecordTables(db, steuer);
     if (!written || interrupted(CaseStore::SaveStep::ContentWritten)) {
         db.exec("ROLLBACK");
         return false;

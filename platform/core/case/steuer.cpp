@@ -2,6 +2,8 @@
 
 #include "core/options/vnoptionsglobal.h"
 
+#include <algorithm>
+
 Steuer::Steuer(quint32 programMode, int taxYear) : m_programMode(programMode), m_taxYear(taxYear)
 {
 }
@@ -54,4 +56,45 @@ void Steuer::showPropertiesAsFileProperties() const
 void Steuer::takePropertiesFromFileProperties()
 {
     m_properties = vnOptionsGlobal::filePropertiesSnapshot();
+}
+
+void Steuer::setRecordTables(const CaseRecordTables& tables)
+{
+    m_keepers.clear();
+    m_records = tables;
+    m_lastRecordIds.clear();
+    for (const QString& table : CaseRecordTables::names())
+        m_lastRecordIds.insert(table, tables.maxId(table));
+}
+
+bool Steuer::collectRecordTables(CaseRecordTables* tables) const
+{
+    *tables = m_records;
+    for (const auto& keeper : m_keepers) {
+        if (!keeper.second->writeRecords(tables))
+            return false;
+    }
+    return true;
+}
+
+qint64 Steuer::newRecordId(const QString& table)
+{
+    // Ids are never given twice in a case, also not after a row was removed,
+    // so that what refers to a row never finds another one.
+    qint64& last = m_lastRecordIds[table];
+    last = std::max(last, m_records.maxId(table)) + 1;
+    return last;
+}
+
+CaseRecordKeeper* Steuer::recordKeeper(const QString& name) const
+{
+    const auto found = m_keepers.find(name);
+    return found == m_keepers.end() ? nullptr : found->second.get();
+}
+
+CaseRecordKeeper* Steuer::addRecordKeeper(const QString& name, std::unique_ptr<CaseRecordKeeper> keeper)
+{
+    std::unique_ptr<CaseRecordKeeper>& place = m_keepers[name];
+    place = std::move(keeper);
+    return place.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/case/casefilestamp.h"
+#include "core/case/caserecords.h"
 #include "core/case/projektindex.h"
 #include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
@@ -8,11 +9,17 @@
 #include <QMap>
 #include <QString>
 
+#include <map>
+#include <memory>
+
+class Losst_;
+class Prt_;
 class TSteuerListe_;
 
 // The root of one case: its values (the data tree of DatenBase), the case
 // properties, its program mode and
-// tax year, the navigation filters and the visited input forms. Everything
+// tax year, the navigation filters, the visited input forms and the rows of
+// the record tables (filings, notices, bookings, documents). Everything
 // here is saved in the case file.
 class Steuer : public DatenBase
 {
@@ -74,6 +81,32 @@ public:
     void showPropertiesAsFileProperties() const;
     void takePropertiesFromFileProperties();
 
+    // The rows of the case file's record tables as read. A keeper (the
+    // filing history, the notices) takes the rows it reads out of them when
+    // it is made and writes its own for every save (collectRecordTables).
+    CaseRecordTables& recordTables() { return m_records; }
+    // Replaces the rows (a load, a copy of another case): the keepers are
+    // dropped and made anew from the rows when next asked for.
+    void setRecordTables(const CaseRecordTables& tables);
+    // The rows for the file: those no keeper took, then every keeper's.
+    // False when a keeper cannot write its rows.
+    bool collectRecordTables(CaseRecordTables* tables) const;
+    // An id for a new row of the table, unique in the case.
+    qint64 newRecordId(const QString& table);
+    // The keeper of that name; null until one was added.
+    CaseRecordKeeper* recordKeeper(const QString& name) const;
+    CaseRecordKeeper* addRecordKeeper(const QString& name, std::unique_ptr<CaseRecordKeeper> keeper);
+
+    // The e-filing history and the assessment notices of the case, made on
+    // first use from the record tables. Both belong to the ELSTER client
+    // (platform/elster), which defines them: only code linked with that
+    // library calls them.
+    Prt_* Prt();
+    Losst_* Losst();
+    // The case holds an assessment notice of the owner (1 taxpayer, 2
+    // spouse, 3 either).
+    bool existBescheid(int owner);
+
     // The file this case was last read from or written to, as it was then;
     // kept for the session, never saved.
     const CaseFileStamp& fileStamp() const { return m_fileStamp; }
@@ -97,4 +130,7 @@ private:
     QMap<QString, DatenTyp> m_properties;
     CaseFileStamp m_fileStamp;
     QSet<QString> m_names;
+    CaseRecordTables m_records;
+    QMap<QString, qint64> m_lastRecordIds;
+    std::map<QString, std::unique_ptr<CaseRecordKeeper>> m_keepers;
 };

@@ -1,6 +1,7 @@
 #include "core/macro/texttable.h"
 
 #include "base/log/vnlog.h"
+#include "core/text/stringhelper.h"
 
 #include <QFile>
 
@@ -34,21 +35,15 @@ QString unescape(const QString& text)
 TextTable TextTable::fromText(const QString& text, const QString& source)
 {
     TextTable table;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
+    for (const auto& [number, line] : StringHelper::contentLines(text)) {
         const int tab = line.indexOf(QLatin1Char('\t'));
         if (tab <= 0) {
-            vn_logWarning(QStringLiteral("%1 Zeile %2: kein Schlüssel mit Tabulator, übergangen").arg(source, QString::number(i + 1)));
+            vn_logWarning(QStringLiteral("%1 Zeile %2: kein Schlüssel mit Tabulator, übergangen").arg(source, QString::number(number)));
             continue;
         }
         const QString key = line.left(tab);
         if (table.m_texts.contains(key))
-            vn_logWarning(QStringLiteral("%1 Zeile %2: Schlüssel %3 doppelt, der spätere gilt").arg(source, QString::number(i + 1), key));
+            vn_logWarning(QStringLiteral("%1 Zeile %2: Schlüssel %3 doppelt, der spätere gilt").arg(source, QString::number(number), key));
         table.m_texts.insert(key, unescape(line.mid(tab + 1)));
     }
     return table;

@@ -141,3 +141,17 @@ QString StringHelper::escapeRtfCmds(const QString& text)
     }
     return out;
 }
+
+QList<QPair<int, QString>> StringHelper::contentLines(const QString& text)
+{
+    QList<QPair<int, QString>> content;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+            content.append({i + 1, line});
+    }
+    return content;
+}

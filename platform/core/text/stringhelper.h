@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // Text helpers shared by the script functions, the macro callbacks and the
@@ -32,6 +34,11 @@ public:
     // RTF text: backslash and braces escaped, characters outside ASCII as
     // \uN? and line feeds as \line.
     static QString escapeRtfCmds(const QString& text);
+
+    // The lines of a line-based text file that hold something, with their
+    // numbers from 1: a trailing "\r" is dropped; blank lines and lines
+    // beginning with "#" are left out.
+    static QList<QPair<int, QString>> contentLines(const QString& text);
 
     // A name as the meta-object system takes it (dynamic property and method
     // names are 8-bit texts): UTF-8.

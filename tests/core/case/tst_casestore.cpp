@@ -475,6 +475,32 @@ private slots:
             << QStringList{QStringLiteral("UPDATE case_values SET value = printf('%.*c', %1, 'x') WHERE type = 'S'")
                                .arg(CaseFileFormat::kMaxTextBytes + 1)}
             << int(CaseFileDamaged);
+        QTest::newRow("record row over the limit")
+            << QStringList{QStringLiteral("INSERT INTO documents VALUES (1, 1, 4, '', zeroblob(%1))")
+                               .arg(CaseFileFormat::kMaxTextBytes + 1)}
+            << int(CaseFileDamaged);
+        QTest::newRow("record row with a text for its owner")
+            << QStringList{QStringLiteral("INSERT INTO filing_records VALUES (1, 'Mann', 1, '', x'7b7d')")}
+            << int(CaseFileDamaged);
+    }
+
+    // Rows of the record tables that nothing in the program reads are kept
+    // as they are, byte for byte.
+    void recordRowsSurviveSaveAndLoad()
+    {
+        const QString path = savedCase(QStringLiteral("zeilen.fenu"));
+        runSql(path, {QStringLiteral("INSERT INTO bookings VALUES (7, 1, 2, '2018-01-02T03:04:05', x'00ff10')"),
+                      QStringLiteral("INSERT INTO documents VALUES (3, 2, 500, '', x'')")});
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), 0);
+        const QString copy = QFileInfo(path).dir().filePath(QStringLiteral("kopie.fenu"));
+        QCOMPARE(CaseStore::save(copy, m_slot), 0);
+        QCOMPARE(CaseStore::load(copy, m_slot, 0, nullptr, 0), 0);
+        const CaseRecordTables& tables = GetSteuerPtr(m_slot)->recordTables();
+        const CaseRecordRow booking{7, 1, 2, QStringLiteral("2018-01-02T03:04:05"), QByteArray("\x00\xff\x10", 3)};
+        const CaseRecordRow document{3, 2, 500, QString(), QByteArray()};
+        QCOMPARE(tables.rows(CaseRecordTables::kBookings), CaseRecordRows{booking});
+        QCOMPARE(tables.rows(CaseRecordTables::kDocuments), CaseRecordRows{document});
+        QVERIFY(tables.rows(CaseRecordTables::kNotices).isEmpty());
     }
 
     void craftedFilesAreRefused()

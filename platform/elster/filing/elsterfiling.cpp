@@ -1,0 +1,98 @@
+#include "elster/filing/elsterfiling.h"
+
+#include "core/case/steuer.h"
+#include "elster/history/prt.h"
+#include "elster/preview/elsterdocumentpdf.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+ElsterDocument sendReport(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time,
+                          const QString& fileName)
+{
+    ElsterDocument report;
+    report.title = QStringLiteral("ELSTER Sendebericht");
+    report.headLines = QStringList{
+        QStringLiteral("Übergeben an das lokale Finanzamt am %1 um %2 Uhr")
+            .arg(time.toString(QStringLiteral("dd.MM.yyyy")), time.toString(QStringLiteral("hh:mm"))),
+        QStringLiteral("Transferticket: %1").arg(ticket),
+    };
+    report.remark = QStringLiteral("Das lokale Finanzamt ist ein Ordner auf diesem Computer; die Erklärung liegt dort "
+                                   "in seinem Ausgangsordner.");
+    ElsterDocumentForm form;
+    form.title = data.document().title;
+    for (const QString& line : data.document().headLines)
+        form.rows.append({false, line, QString()});
+    form.rows.append({false, QStringLiteral("Formulare"), QString::number(data.document().forms.size())});
+    form.rows.append({false, QStringLiteral("Datei im Ausgangsordner"), fileName});
+    report.forms.append(form);
+    return report;
+}
+
+} // namespace
+
+QByteArray ElsterFiling::outboxContent(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time)
+{
+    QJsonArray forms;
+    for (const ElsterDocumentForm& form : data.document().forms) {
+        QJsonArray rows;
+        for (const ElsterDocumentRow& row : form.rows) {
+            rows.append(row.isSection ? QJsonObject{{QStringLiteral("section"), row.label}}
+                                      : QJsonObject{{QStringLiteral("label"), row.label}, {QStringLiteral("value"), row.value}});
+        }
+        forms.append(QJsonObject{{QStringLiteral("title"), form.title}, {QStringLiteral("rows"), rows}});
+    }
+    const QJsonObject root{
+        {QStringLiteral("format"), QStringLiteral("fenu-abgabe")},
+        {QStringLiteral("version"), 1},
+        {QStringLiteral("transferTicket"), ticket},
+        {QStringLiteral("submitted"), time.toString(Qt::ISODate)},
+        {QStringLiteral("year"), data.taxYear()},
+        {QStringLiteral("owner"), data.getBesitzer()},
+        {QStringLiteral("title"), data.document().title},
+        {QStringLiteral("persons"), QJsonArray::fromStringList(data.document().headLines)},
+        {QStringLiteral("noticeReturn"), data.getSteuerbescheidRequest().isBescheidRueck()},
+        {QStringLiteral("noticeEmail"), data.getSteuerbescheidRequest().getEmail()},
+        {QStringLiteral("forms"), forms},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const TaxOfficeFolder& folder, QString* problem)
+{
+    Steuer* steuer = GetSteuerPtr(data.slot());
+    if (!steuer || data.isEmpty()) {
+        *problem = QStringLiteral("Die Erklärung enthält kein Formular mit Angaben.");
+        return kvoAbgabeDaten();
+    }
+    const QDateTime time = QDateTime::currentDateTime();
+    const QString ticket = QStringLiteral("FA-%1").arg(time.toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+    kvoAbgabeDaten filing(kvoAbgabeDaten::ElsterVersand, data.getBesitzer());
+    filing.setZeitpunkt(time);
+    filing.setDescription(data.document().title);
+    filing.setElsterTelenummer(ticket);
+    filing.setElsterBescheidRueck(data.getSteuerbescheidRequest().isBescheidRueck());
+    filing.setSteuerBescheidEmail(data.getSteuerbescheidRequest().getEmail());
+    const QByteArray returnPdf = ElsterDocumentPdf::render(data.document());
+    if (!filing.saveFileData(kvoAbgabeDaten::ElsterDokument, 0, returnPdf, data.document().title)) {
+        *problem = QStringLiteral("Die Erklärung konnte nicht als PDF erstellt werden.");
+        return kvoAbgabeDaten();
+    }
+    const QString path = folder.putFile(TaxOfficeFolder::Outbox, ticket, QStringLiteral(".json"),
+                                        outboxContent(data, ticket, time), problem);
+    if (path.isEmpty())
+        return kvoAbgabeDaten();
+    const ElsterDocument report = sendReport(data, ticket, time, QFileInfo(path).fileName());
+    if (!filing.saveFileData(kvoAbgabeDaten::Sendebericht, 0, ElsterDocumentPdf::render(report), report.title)) {
+        QFile::remove(path);
+        *problem = QStringLiteral("Der Sendebericht konnte nicht erstellt werden.");
+        return kvoAbgabeDaten();
+    }
+    steuer->Prt()->saveAbgabe(filing);
+    return filing;
+}

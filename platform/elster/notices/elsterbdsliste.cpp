@@ -1,0 +1,38 @@
+#include "elster/notices/elsterbdsliste.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/steuer.h"
+#include "elster/notices/losst.h"
+
+#include <QDateTime>
+
+ElsterBDSListe_::ElsterBDSListe_(Losst_* group, int index) : m_group(group), m_owner(index + 1)
+{
+}
+
+bool ElsterBDSListe_::append(ElsterBDS* bescheid)
+{
+    if (!bescheid)
+        return false;
+    if (bescheid->m_bescheid.toJson(QJsonDocument::Compact).size() > ElsterAPI::Steuerbescheid::kMaxJsonBytes) {
+        vn_logWarning(QStringLiteral("Steuerbescheid zu groß für die Falldatei, nicht übernommen"));
+        delete bescheid;
+        return false;
+    }
+    bescheid->m_rowId = m_group->steuer()->newRecordId(CaseRecordTables::kNotices);
+    bescheid->m_created = QDateTime::currentDateTime().toString(Qt::ISODate);
+    restore(bescheid);
+    changed();
+    return true;
+}
+
+void ElsterBDSListe_::restore(ElsterBDS* bescheid)
+{
+    bescheid->m_list = this;
+    m_list.append(bescheid);
+}
+
+void ElsterBDSListe_::changed()
+{
+    m_group->steuer()->SetSichernNoetig();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+#include "elster/api/steuerbescheid.h"
+#include "elster/preview/elsterdocument.h"
+
+#include <QStringList>
+
+class FormCatalog;
+
+// The annual return of one owner (1 taxpayer, 2 spouse, 3 both jointly) as
+// it is previewed, printed or filed: the forms chosen (dialog paths of the
+// form catalogue) with the values the case holds in them at construction,
+// and the flags of the filing. Forms without any value are left out.
+class kvoElsterJahressteuerData
+{
+public:
+    kvoElsterJahressteuerData(ProjektIndex slot, int besitzer, const QStringList& dlgPaths, bool authentifiziert,
+                              bool besitzerDaten, bool vollstaendig, bool beideAbgabe,
+                              const ElsterAPI::SteuerbescheidRequest& request,
+                              const FormCatalog& catalog);
+    kvoElsterJahressteuerData(ProjektIndex slot, int besitzer, const QStringList& dlgPaths, bool authentifiziert,
+                              bool besitzerDaten, bool vollstaendig, bool beideAbgabe,
+                              const ElsterAPI::SteuerbescheidRequest& request);
+
+    // The forms of the catalogue that hold values of the owner's return, as
+    // dialog paths, in the catalogue's order (the selection when the user
+    // chose nothing else): owner 1 the taxpayer's forms and those of both,
+    // 2 the spouse's and those of both, 3 all.
+    static QStringList formsWithData(ProjektIndex slot, int besitzer, const FormCatalog& catalog);
+    static QStringList formsWithData(ProjektIndex slot, int besitzer);
+
+    // No form with a value: nothing to show or file.
+    bool isEmpty() const { return m_document.forms.isEmpty(); }
+    ProjektIndex slot() const { return m_slot; }
+    int getBesitzer() const { return m_besitzer; }
+    int taxYear() const { return m_taxYear; }
+    bool isAuthentifiziert() const { return m_authentifiziert; }
+    bool hasBesitzerDaten() const { return m_besitzerDaten; }
+    bool isVollstaendig() const { return m_vollstaendig; }
+    bool isBeideAbgabe() const { return m_beideAbgabe; }
+    ElsterAPI::SteuerbescheidRequest getSteuerbescheidRequest() const { return m_request; }
+
+    // The return as a document: "Einkommensteuererklärung <year>", the
+    // persons with their identification numbers, then the forms.
+    const ElsterDocument& document() const { return m_document; }
+    // A name for the return's file: "Einkommensteuererklaerung2017_<name>".
+    QString fileBaseName() const;
+
+private:
+    ProjektIndex m_slot;
+    int m_besitzer;
+    int m_taxYear = 0;
+    bool m_authentifiziert;
+    bool m_besitzerDaten;
+    bool m_vollstaendig;
+    bool m_beideAbgabe;
+    ElsterAPI::SteuerbescheidRequest m_request;
+    ElsterDocument m_document;
+    QString m_lastName;
+};

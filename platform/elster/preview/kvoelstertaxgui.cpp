@@ -1,0 +1,119 @@
+#include "elster/preview/kvoelstertaxgui.h"
+
+#include "base/dirs/directories.h"
+#include "elster/checks/kvoelsterversion.h"
+#include "elster/filing/elsterfiling.h"
+#include "elster/preview/elsterdocumentpdf.h"
+#include "elster/preview/elsterdocumentview.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/vnfiledialog.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/mainwindow/viewertype.h"
+#include "gui/message/vnmessagebox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPreviewTitle = QStringLiteral("ELSTER-Vorschau");
+
+bool tellNothingToShow(QWidget* parent, const kvoElsterJahressteuerData& data)
+{
+    if (!data.isEmpty())
+        return false;
+    kvoMessageHinweis(parent, QStringLiteral("Es ist kein Formular mit Angaben für die Erklärung ausgewählt."), false,
+                      kPreviewTitle);
+    return true;
+}
+
+// Makes the view the only content of the viewer's widget.
+void showIn(QWidget* container, QWidget* view)
+{
+    QLayout* layout = container->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(container);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->addWidget(view);
+    view->show();
+}
+
+QPointer<QWidget>& previewWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
+
+kvoElsterTaxGui::kvoElsterTaxGui(QWidget* parent) : m_parent(parent)
+{
+}
+
+bool kvoElsterTaxGui::preview(const kvoElsterJahressteuerData& data, int)
+{
+    if (tellNothingToShow(m_parent, data))
+        return false;
+    auto* view = new ElsterDocumentView(data.document());
+    vnCommonMainWindow* window = vn_getCommonMainWindow();
+    ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr;
+    if (QWidget* container = controller ? controller->getFormularView(true, FormViewer) : nullptr) {
+        showIn(container, view);
+        return true;
+    }
+    if (previewWindow())
+        previewWindow()->close();
+    view->setParent(m_parent, Qt::Window);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowTitle(QStringLiteral("%1: %2").arg(kPreviewTitle, data.document().title));
+    view->resize(820, 980);
+    view->show();
+    previewWindow() = view;
+    return true;
+}
+
+bool kvoElsterTaxGui::exportElsterPDF(const kvoElsterJahressteuerData& data)
+{
+    if (tellNothingToShow(m_parent, data))
+        return false;
+    const QString proposed = QDir(KvoPlatformApi::Directories::saveDir()).filePath(data.fileBaseName() + QStringLiteral(".pdf"));
+    QString path = vnFileDialog::getSaveFileName(m_parent, QStringLiteral("Steuererklärung als PDF speichern"), proposed,
+                                                 QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    if (!ElsterDocumentPdf::write(data.document(), path)) {
+        kvoMessageError(m_parent,
+                        KvoServices::MessageText(QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden.")).withFileName(path));
+        return false;
+    }
+    return true;
+}
+
+bool kvoElsterTaxGui::send(const kvoElsterJahressteuerData& data, const ElsterAPI::CertificateConfiguration&, bool, bool)
+{
+    if (tellNothingToShow(m_parent, data))
+        return false;
+    const vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();
+    if (kvoElsterVersion::checkElster(options, m_parent) == 0)
+        return false;
+    QString problem;
+    if (ElsterFiling::file(data, TaxOfficeFolder(options.taxOfficeRoot), &problem).isEmpty()) {
+        kvoMessageError(m_parent,
+                        KvoServices::MessageText(QStringLiteral("Die Erklärung wurde nicht an das Finanzamt übergeben. %1"))
+                            .arg(problem)
+                            .withFileName(TaxOfficeFolder(options.taxOfficeRoot).path(TaxOfficeFolder::Outbox)));
+        return false;
+    }
+    return true;
+}

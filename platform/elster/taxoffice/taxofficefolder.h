@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The local tax office: a folder on this computer that stands in for the
+// tax authority's service. Nothing is transmitted anywhere.
+//
+//   <root>/inbox/    what the tax office delivers: receipts of pre-filled
+//                    data, one JSON file each (taxofficereceipt.h), put
+//                    there by the tool "taxoffice" (tools/taxoffice)
+//   <root>/outbox/   what the program hands to the tax office: one file
+//                    per filing
+//
+// The root is the environment variable FENU_TAXOFFICE when set, else
+// <data folder>/taxoffice. Folders the program makes and files it writes
+// there are readable by the user only.
+class TaxOfficeFolder
+{
+public:
+    enum Box { Inbox, Outbox };
+
+    static const char* rootVariable() { return "FENU_TAXOFFICE"; }
+    static QString defaultRoot();
+
+    TaxOfficeFolder();
+    explicit TaxOfficeFolder(const QString& root);
+
+    QString root() const { return m_root; }
+    QString path(Box box) const;
+
+    // Makes the root and both boxes when missing and checks that they take
+    // files. False with the German reason when the tax office cannot be
+    // used.
+    bool prepare(QString* problem) const;
+    // Writes the file into the box (prepared first) under a name not used
+    // yet: "<stem><suffix>", else "<stem>-2<suffix>" ...; the stem keeps only
+    // letters, digits, "-" and "_". The file is complete or not there. Its
+    // path, or empty with the reason.
+    QString putFile(Box box, const QString& stem, const QString& suffix, const QByteArray& content,
+                    QString* problem) const;
+
+private:
+    QString m_root;
+};

@@ -1,0 +1,251 @@
+#include "taxoffice/taxofficecommands.h"
+
+#include "elster/api/steuerbescheiddata.h"
+#include "elster/taxoffice/taxofficefolder.h"
+#include "elster/taxoffice/taxofficeinbox.h"
+#include "elster/taxoffice/taxofficereceipt.h"
+#include "interview/formcatalog.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMultiMap>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+// "--name value" options (repeatable) and the other arguments, in order.
+struct Options
+{
+    QMultiMap<QString, QString> named;
+    QStringList positional;
+    QString error;
+
+    QString value(const QString& name) const { return named.value(name); }
+    QStringList values(const QString& name) const
+    {
+        QStringList all = named.values(name);
+        std::reverse(all.begin(), all.end());
+        return all;
+    }
+};
+
+Options parse(const QStringList& arguments, const QStringList& known)
+{
+    Options options;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1String("--"))) {
+            options.positional.append(argument);
+            continue;
+        }
+        const QString name = argument.mid(2);
+        if (!known.contains(name) || i + 1 >= arguments.size()) {
+            options.error = QStringLiteral("Unbekannte oder unvollständige Option: %1").arg(argument);
+            return options;
+        }
+        options.named.insert(name, arguments.at(++i));
+    }
+    return options;
+}
+
+QString plain(const KvoServices::MessageText& text)
+{
+    QString result = text.text();
+    for (int i = 0; i < text.values().size(); ++i)
+        result.replace(QStringLiteral("%%1").arg(i + 1), text.values().at(i));
+    return result;
+}
+
+} // namespace
+
+QString TaxOfficeCommands::usage()
+{
+    return QStringLiteral(
+        "fenu-taxoffice: das lokale Finanzamt (Ordner FENU_TAXOFFICE, sonst <Datenordner>/taxoffice)\n"
+        "\n"
+        "  receipt --idnr NR --kind ART [--year JAHR] [--id KENNUNG] [--sender NAME] FELD=WERT...\n"
+        "      legt einen Beleg in den Eingangsordner; FELD ist Datenpfad und Feld des\n"
+        "      Formularkatalogs (\"N_[M]\\N0001_\\n1_Bruttoarbeitslohn\"), WERT in der\n"
+        "      gespeicherten Form (\"42000.00\", \"2017-12-31\", \"1\")\n"
+        "  receipt --file BELEG.json\n"
+        "      prüft einen fertigen Beleg und legt ihn in den Eingangsordner\n"
+        "  notice --out DATEI [--steuernummer NR] [--datum TT.MM.JJJJ] [--betrag BETRAG]\n"
+        "         [--wert KENNZAHL=TYP:WERT]... [--erlaeuterung TEXT]... [--allgemein TEXT]...\n"
+        "      schreibt einen Bescheiddatensatz (Typen B Betrag, G Zahl, D Datum,\n"
+        "      Z Zeitpunkt, T Text; Betrag positiv: Nachzahlung, negativ: Erstattung)\n"
+        "  fields [TEXT]\n"
+        "      die Felder, die ein Beleg nennen kann (die TEXT enthalten)\n"
+        "  list\n"
+        "      die Dateien im Eingangs- und im Ausgangsordner\n");
+}
+
+int TaxOfficeCommands::run(const QStringList& arguments)
+{
+    const QString command = arguments.value(0);
+    const QStringList rest = arguments.mid(1);
+    if (command == QLatin1String("receipt"))
+        return receipt(rest);
+    if (command == QLatin1String("notice"))
+        return notice(rest);
+    if (command == QLatin1String("fields"))
+        return fields(rest);
+    if (command == QLatin1String("list") && rest.isEmpty())
+        return list();
+    return wrongUse(command.isEmpty() ? QString() : QStringLiteral("Unbekannter Befehl: %1").arg(command));
+}
+
+int TaxOfficeCommands::wrongUse(const QString& why)
+{
+    if (!why.isEmpty())
+        m_err << why << "\n";
+    m_err << usage();
+    m_err.flush();
+    return 2;
+}
+
+int TaxOfficeCommands::receipt(const QStringList& arguments)
+{
+    const Options options = parse(arguments, {QStringLiteral("idnr"), QStringLiteral("kind"), QStringLiteral("year"),
+                                              QStringLiteral("id"), QStringLiteral("sender"), QStringLiteral("file")});
+    if (!options.error.isEmpty())
+        return wrongUse(options.error);
+
+    QJsonObject object;
+    if (!options.value(QStringLiteral("file")).isEmpty()) {
+        if (options.named.size() != 1 || !options.positional.isEmpty())
+            return wrongUse(QStringLiteral("--file steht allein."));
+        QFile file(options.value(QStringLiteral("file")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_err << QStringLiteral("Datei nicht lesbar: ") << file.fileName() << "\n";
+            return 1;
+        }
+        object = QJsonDocument::fromJson(file.read(TaxOfficeReceipt::kMaxFileBytes + 1)).object();
+    } else {
+        if (options.value(QStringLiteral("idnr")).isEmpty() || options.value(QStringLiteral("kind")).isEmpty()
+            || options.positional.isEmpty())
+            return wrongUse(QStringLiteral("Ein Beleg braucht --idnr, --kind und mindestens einen Wert FELD=WERT."));
+        TaxOfficeReceipt receipt;
+        receipt.idnr = options.value(QStringLiteral("idnr"));
+        receipt.kind = options.value(QStringLiteral("kind"));
+        receipt.year = options.value(QStringLiteral("year")).isEmpty() ? 2017 : options.value(QStringLiteral("year")).toInt();
+        receipt.sender = options.value(QStringLiteral("sender"));
+        receipt.id = options.value(QStringLiteral("id"));
+        if (receipt.id.isEmpty())
+            receipt.id = QStringLiteral("%1-%2-%3")
+                             .arg(receipt.year)
+                             .arg(TaxOfficeReceipt::normalizedIdNr(receipt.idnr),
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+        for (const QString& pair : options.positional) {
+            const int equals = pair.indexOf(QLatin1Char('='));
+            if (equals <= 0)
+                return wrongUse(QStringLiteral("Kein Wert der Form FELD=WERT: %1").arg(pair));
+            receipt.values.append({pair.left(equals), pair.mid(equals + 1)});
+        }
+        object = receipt.toJson();
+    }
+
+    TaxOfficeReceipt checked;
+    KvoServices::MessageText problem;
+    if (!TaxOfficeReceipt::fromJson(object, m_catalog, &checked, &problem)) {
+        m_err << QStringLiteral("Kein gültiger Beleg: ") << plain(problem) << "\n";
+        return 1;
+    }
+    QString why;
+    const QString path = TaxOfficeFolder().putFile(TaxOfficeFolder::Inbox, checked.id, QStringLiteral(".json"),
+                                                   checked.toFileContent(), &why);
+    if (path.isEmpty()) {
+        m_err << why << "\n";
+        return 1;
+    }
+    m_out << path << "\n";
+    return 0;
+}
+
+int TaxOfficeCommands::notice(const QStringList& arguments)
+{
+    const Options options = parse(arguments, {QStringLiteral("out"), QStringLiteral("steuernummer"),
+                                              QStringLiteral("datum"), QStringLiteral("betrag"), QStringLiteral("wert"),
+                                              QStringLiteral("erlaeuterung"), QStringLiteral("allgemein")});
+    if (!options.error.isEmpty())
+        return wrongUse(options.error);
+    const QString out = options.value(QStringLiteral("out"));
+    if (out.isEmpty() || !options.positional.isEmpty())
+        return wrongUse(QStringLiteral("notice braucht --out DATEI."));
+
+    using ElsterAPI::SteuerbescheidData;
+    QStringList lines;
+    const QString steuernummer = options.value(QStringLiteral("steuernummer"));
+    if (!steuernummer.isEmpty())
+        lines << QStringLiteral("%1|T|%2").arg(SteuerbescheidData::kSteuernummer, steuernummer);
+    const QString datum = options.value(QStringLiteral("datum"));
+    lines << QStringLiteral("%1|D|%2").arg(SteuerbescheidData::kBescheiddatum,
+                                           datum.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : datum);
+    lines << QStringLiteral("%1|Z|%2").arg(SteuerbescheidData::kUebermittlungsZeitpunkt,
+                                           QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    const QString betrag = options.value(QStringLiteral("betrag"));
+    if (!betrag.isEmpty())
+        lines << QStringLiteral("%1|B|%2").arg(SteuerbescheidData::kFestsetzungsbetrag, betrag);
+    for (const QString& wert : options.values(QStringLiteral("wert"))) {
+        const int equals = wert.indexOf(QLatin1Char('='));
+        const int colon = wert.indexOf(QLatin1Char(':'), equals);
+        if (equals <= 0 || colon != equals + 2)
+            return wrongUse(QStringLiteral("Kein Wert der Form KENNZAHL=TYP:WERT: %1").arg(wert));
+        lines << QStringLiteral("%1|%2|%3").arg(wert.left(equals), wert.mid(equals + 1, 1), wert.mid(colon + 1));
+    }
+    for (const QString& text : options.values(QStringLiteral("erlaeuterung")))
+        lines << QStringLiteral("ES|") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (const QString& text : options.values(QStringLiteral("allgemein")))
+        lines << QStringLiteral("EA|") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+
+    // Written only when the program would read it.
+    ElsterAPI::Error error;
+    const SteuerbescheidData data = SteuerbescheidData::fromString(lines.join(QLatin1Char('\n')), &error);
+    if (!error.isEmpty()) {
+        m_err << error.getText() << "\n";
+        return 1;
+    }
+    QSaveFile file(out);
+    const QByteArray content = data.toString().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+        m_err << QStringLiteral("Datei nicht geschrieben: ") << out << "\n";
+        return 1;
+    }
+    m_out << out << "\n";
+    return 0;
+}
+
+int TaxOfficeCommands::fields(const QStringList& arguments)
+{
+    if (arguments.size() > 1)
+        return wrongUse(QString());
+    const QString filter = arguments.value(0);
+    for (const auto& record : m_catalog.records()) {
+        for (const FieldDef& field : record->fields) {
+            const QString path = record->path + QLatin1Char('\\') + field.name;
+            if (!TaxOfficeReceipt::fieldOf(m_catalog, path))
+                continue;
+            if (filter.isEmpty() || path.contains(filter, Qt::CaseInsensitive) || field.caption.contains(filter, Qt::CaseInsensitive))
+                m_out << path << "  " << field.caption << "\n";
+        }
+    }
+    return 0;
+}
+
+int TaxOfficeCommands::list()
+{
+    const TaxOfficeFolder folder;
+    for (const auto box : {TaxOfficeFolder::Inbox, TaxOfficeFolder::Outbox}) {
+        const QDir dir(folder.path(box));
+        m_out << (box == TaxOfficeFolder::Inbox ? QStringLiteral("Eingang") : QStringLiteral("Ausgang")) << " (" << QDir::toNativeSeparators(dir.path())
+              << "):\n";
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+            m_out << "  " << name << "\n";
+    }
+    return 0;
+}
