@@ -14,11 +14,14 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnlinkdispatcher.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/style/vnstyle.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/viewcontroller.h"
+#include "taxobjects/tlohnsteuerbeide.h"
+#include "taxobjects/zeigesteuer.h"
 #include "services/message/message.h"
 
 #include <QDir>
@@ -195,9 +198,24 @@ void vnFhoMainWindow::specialAction(const QString& name)
     notAvailable("specialAction");
 }
 
+void vnFhoMainWindow::initToolbar(ulong flags, ViewerType vt)
+{
+    ToolbarMenu(*this).initToolbar(flags, vt);
+}
+
+void vnFhoMainWindow::buildToolbar(ulong flags, ViewerType vt)
+{
+    ToolbarMenu(*this).buildToolbar(flags, vt);
+}
+
+void vnFhoMainWindow::makeToolbar(ulong flags, ViewerType vt)
+{
+    vnSteuerMainWindow::makeToolbar(flags, vt);
+}
+
 void vnFhoMainWindow::updateToolbar()
 {
-    vnSteuerMainWindow::updateToolbar();
+    ToolbarMenu(*this).updateToolbar();
 }
 
 int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
@@ -257,7 +275,6 @@ FENU_NOT_AVAILABLE(UpdateHelpCenterFromMenu, ())
 FENU_NOT_AVAILABLE(showHelp, (QString))
 FENU_NOT_AVAILABLE(showHelp, (int))
 FENU_NOT_AVAILABLE(showVideo, (int, int))
-FENU_NOT_AVAILABLE(showAnlage, (int))
 FENU_NOT_AVAILABLE_STEP(getTreeNodeVisible, (QString, int&))
 FENU_NOT_AVAILABLE_STEP(fillAccounts, (QStringList*, QString, QString, int, bool))
 FENU_NOT_AVAILABLE_STEP(fillAccountClasses, (QStringList*, int, bool))
@@ -301,7 +318,6 @@ FENU_NOT_AVAILABLE_STEP(logoutCloudStep2, ())
 FENU_NOT_AVAILABLE(toggleFormularDirekt, ())
 FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToFilled, (QString))
 FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
-FENU_NOT_AVAILABLE_STEP(updateSteuerData, ())
 FENU_NOT_AVAILABLE_STEP(onNewsLoadStateChange, ())
 FENU_NOT_AVAILABLE(toggleTTGelesenState, (QString, QString))
 FENU_NOT_AVAILABLE_STEP(showOXUWerbung, ())
@@ -323,11 +339,6 @@ FENU_NOT_AVAILABLE(uebernahmeAusEURfuerMOSS, ())
 FENU_NOT_AVAILABLE_STEP(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
 FENU_NOT_AVAILABLE(bearbeiten_activated, (int))
 FENU_NOT_AVAILABLE_STEP(doRegelmaessigBuchenAfterLoad, ())
-FENU_NOT_AVAILABLE(musterbriefe_activated, (int))
-FENU_NOT_AVAILABLE(musterbriefe_activated, (int, int))
-FENU_NOT_AVAILABLE_STEP(initToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE_STEP(buildToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE_STEP(makeToolbar, (ulong, ViewerType))
 FENU_NOT_AVAILABLE(incCurrentFont, ())
 FENU_NOT_AVAILABLE(decCurrentFont, ())
 FENU_NOT_AVAILABLE(resetCurrentFont, ())
@@ -406,11 +417,37 @@ FENU_NOT_AVAILABLE_STEP(onCloudCreateUploadDone, (QString, QString, cloudFile))
 FENU_NOT_AVAILABLE_STEP(showElsterStapelSuccessMessage, ())
 
 // Form pages: the single-page forms wrap the page into a list for the viewer.
-void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int, int)
+void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int viewertype, int p_cmdId)
 {
-    delete idList;
-    // Least form: the form pages' viewer is not built yet.
-    notAvailable("showViewerSeiten");
+    const std::unique_ptr<declSlist<Identifikator>> list(idList);
+    if (!m_viewController) {
+        vn_logAssert("mainapp\\fenucmd", 178, "%s",
+                     "control && \"vnFhoMainWindow::showViewerSeiten : ViewController existiert nicht.\"");
+        return;
+    }
+    if (!list)
+        return;
+    if (viewertype == FormViewer && p_cmdId != 0)
+        m_viewController->setCurrentViewId(p_cmdId);
+    m_viewController->selectViewer(ViewerType(viewertype), list.get(), nullptr, false, true);
+}
+
+void vnFhoMainWindow::showAnlage(int anlId)
+{
+    showViewerSeite(new Identifikator(anlId, 0, 3, 1, 0, 0), FormViewer, 0);
+}
+
+void vnFhoMainWindow::updateSteuerData()
+{
+    const ProjektIndex active = ProjektIndex::activeIndex();
+    if (ZeigeSteuer* computation = active.getSteuerberechnungPtr())
+        computation->setBerechnungNoetig(true);
+    getLohnsteuerberechnungPtr(true, active);
+    if (m_viewController)
+        m_viewController->dropFInhalt();
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("TechhelpGlobalplausiNeedupdate"));
+    // Left out: the framework's observers of changed tax data are not built yet.
+    stepNotAvailable("updateSteuerData/steuerData_has_changed");
 }
 
 void vnFhoMainWindow::showViewerSeite(Identifikator* id, int viewertype, int p_cmdId)

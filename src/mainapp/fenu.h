@@ -5,7 +5,7 @@
 #include "core/model/besitzertype.h"
 #include "core/model/identifikator.h"
 #include "core/project/programmode.h"
-#include "gui/mainwindow/viewertype.h"
+#include "gui/viewer/viewertype.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/navigation/nvopentyp.h"
 #include "services/commands/stringcommandarg.h"
@@ -124,6 +124,10 @@ public:
     // handled, 42 dropped because the open input dialog did not give way.
     int command(vnCommandEvt* evt) override;
     int commandFirst(vnCommandEvt* evt) override;
+    // Which stage of the chain handles the id ("commandFirst:<operation>",
+    // "ViewController", "command:<operation>" ...); empty when none does
+    // and the id would end unhandled at the framework's base.
+    static QString commandStageOf(unsigned short id);
     // Tool and overview dialogs; 0 when the id is no tool's.
     int Aufruf_von_Tools(vnCommandEvt* evt);
     // Commands 3020 to 3022 of the planning mode (command 0: the event's id).
@@ -164,7 +168,21 @@ public:
     virtual void resetCaseState(bool first, bool second);
     virtual int resetDefaultViewer(bool select);
     virtual void queueRegularBookingsAfterLoad();
+    // The menu bar (fenumenu.cpp): none when the ribbon is on and the menu
+    // component off, else the shared menus' bar.
     virtual void buildMenu();
+    void updateMenuBarVisibility();
+    // The folder of the help association's own sample letters: the writable
+    // home directory and the expanded sampleLetterFolderTemplate.
+    QString letterTemplatesDir() const;
+    // The client folder and the template folder a sample letter of the
+    // kind is looked for in (before the platform's folder rule).
+    struct SampleLetterFolders
+    {
+        QString clientDir;
+        QString templateDir;
+    };
+    SampleLetterFolders sampleLetterFolders(int kind) const;
     void makeToolbarByModi(int flags);
     bool isPLHConnectedOrMVMode() const;
     QString mandantText() const;
@@ -291,9 +309,9 @@ public slots:
     void slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString startcode = QString());
     void musterbriefe_activated(int id);
     void musterbriefe_activated(int id, int kind);
-    void initToolbar(ulong flags, ViewerType vt = NoViewer);
-    void buildToolbar(ulong flags, ViewerType vt = NoViewer);
-    void makeToolbar(ulong flags, ViewerType vt = NoViewer);
+    void initToolbar(ulong flags, ViewerType vt = CentralViewer) override;
+    void buildToolbar(ulong flags, ViewerType vt = CentralViewer) override;
+    void makeToolbar(ulong flags, ViewerType vt = CentralViewer) override;
     void updateToolbar() override;
 
     // Fonts and colours.

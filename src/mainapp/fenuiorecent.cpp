@@ -5,7 +5,7 @@
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 
 int vnFhoMainWindow::MenuLastProject(vnCommandEvt* evt)
 {

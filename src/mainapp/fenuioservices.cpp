@@ -5,13 +5,13 @@
 #include "mainapp/fenuiocommands.h"
 
 #include "core/options/vnoptionsglobal.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 
 namespace {
 // Viewers the form viewer toggle looks at.
-const int formViewer = 15;
-const int defaultFormViewer = 14;
+const ViewerType formViewer = DocumentViewer;
+const ViewerType defaultFormViewer = FormEntryViewer;
 } // namespace
 
 bool vnFhoMainWindow::toggleFormViewer()
@@ -54,7 +54,7 @@ int vnFhoMainWindow::resetDefaultViewer(bool select)
 {
     if (!m_viewController)
         return 0;
-    m_viewController->setDefaultViewer(-1);
+    m_viewController->setDefaultViewer(ViewerType(-1));
     if (select)
         m_viewController->selectDefaultViewer(false, false);
     return 1;
@@ -76,16 +76,10 @@ QString vnFhoMainWindow::mandantText() const
     return getMandantText();
 }
 
-// Least form: the menu bar is not built yet.
-void vnFhoMainWindow::buildMenu()
-{
-    notAvailable("buildMenu", KvoServices::NotAvailableNotice::LogOnly);
-}
-
-// Least form: the toolbar of the modes is not built yet.
+// The bars for the current viewer, after the mode changed.
 void vnFhoMainWindow::makeToolbarByModi(int)
 {
-    notAvailable("makeToolbarByModi", KvoServices::NotAvailableNotice::LogOnly);
+    setUpToolbar(m_viewController ? m_viewController->currentViewerType() : CentralViewer);
 }
 
 int vnFhoMainWindow::doAfterDueLoad(int, PROGRAM_MODE, PROGRAM_MODE, const QString&)

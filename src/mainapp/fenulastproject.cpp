@@ -10,7 +10,7 @@
 #include "core/case/steuer.h"
 #include "core/ini/fenuini.h"
 #include "core/options/vnoptionsglobal.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 
 namespace {
@@ -37,7 +37,7 @@ int vnFhoMainWindow::reloadLastProject(const QString& path)
         }
     }
     if (m_viewController)
-        m_viewController->setDefaultViewer(-1);
+        m_viewController->setDefaultViewer(ViewerType(-1));
     const QString file = path.isEmpty() ? FenuIni().getString(QStringLiteral("LastProject")) : path;
     if (file.isEmpty())
         return 0;

@@ -25,7 +25,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnpassword.h"
 #include "gui/factory/vnmainwidgetfactory.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
@@ -229,7 +229,7 @@ void vnFhoMainWindow::resetModeSelectionStep(bool fromStart, bool show, ProjektI
     m_modiSelSubFilter = -1;
     setFName(QString());
     if (m_viewController) {
-        m_viewController->deleteViewer(0);
+        m_viewController->deleteViewer(CentralViewer);
         m_viewController->reset(true);
     }
     vn_neuesProjekt(slot);
@@ -534,7 +534,7 @@ int vnFhoMainWindow::continueConnectorStart()
     if (!hasToolbar() && isRibbonOrStartCentre())
         showTabQueued(vnRibbonView::getInstance());
     if (m_viewController)
-        m_viewController->setDefaultViewer(-1);
+        m_viewController->setDefaultViewer(ViewerType(-1));
     rebuildNaviView();
     return 0;
 }
@@ -687,7 +687,7 @@ void vnFhoMainWindow::startActionInMode(PROGRAM_MODE modi, ulong command)
         kvo_logAssert(source, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     focusCentralWidgetQueued();
     if (m_viewController)
-        m_viewController->setDefaultViewer(-1);
+        m_viewController->setDefaultViewer(ViewerType(-1));
 }
 
 void vnFhoMainWindow::startActionInSameMode(ulong command)

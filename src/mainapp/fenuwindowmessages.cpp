@@ -10,7 +10,8 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/mainwindow/autosave.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/formularapp.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"
@@ -32,7 +33,7 @@ const unsigned long waitingForClientManagement = 0x4000;
 // The system command of the screen saver (masked with 0xFFF0).
 const std::uint32_t screenSaverCommand = 0xF140;
 // The form view that keys go on to.
-const int formViewer = 1;
+const ViewerType formViewer = FormViewer;
 // Modes without auto-save.
 const unsigned long modesWithoutAutoSave = 0x84012200;
 // Developer test flag of the module check.

@@ -15,6 +15,7 @@
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/menu/vnaction.h"
 #include "gui/ribbon/vntoolbar.h"
 #include "services/interaction/scripteduserinteraction.h"
 
@@ -249,7 +250,7 @@ private slots:
         vnCommonApplication::setMainWidget(&window);
         QVERIFY(!vn_getToolBar(1));
         auto* bar = new vnToolBar(1, QStringLiteral("Datei"));
-        QAction* save = bar->addCommandAction(3063, QIcon(), QStringLiteral("Speichern"));
+        vnAction* save = bar->addCommandAction(3063, QIcon(), QStringLiteral("Speichern"));
         QCOMPARE(vn_getToolBar(1), bar);
         QCOMPARE(bar->getAction(3063), save);
         save->trigger();

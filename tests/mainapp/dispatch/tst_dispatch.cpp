@@ -5,7 +5,7 @@
 #include "core/params/hortelparameter.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdmutex.h"
@@ -30,20 +30,13 @@ void startWith(const QStringList& arguments)
 class RecordingViewController : public ViewControllerBase
 {
 public:
-    explicit RecordingViewController(int answer) : m_answer(answer) {}
+    explicit RecordingViewController(int answer) : ViewControllerBase(nullptr), m_answer(answer) {}
 
     int command(vnCommandEvt* evt) override
     {
         received.append(evt->id());
         return m_answer;
     }
-    void reset(bool) override {}
-    bool existViewer(int) const override { return false; }
-    void deleteViewer(int) override {}
-    int currentViewerType() const override { return 0; }
-    void setDefaultViewer(int) override {}
-    void selectDefaultViewer(bool, bool) override {}
-    QWidget* getFormularView(bool, int) override { return nullptr; }
 
     QList<int> received;
 
