@@ -365,6 +365,9 @@ private slots:
         QCOMPARE(list->getVeranlagungsart(), int(ZUSAMMENVERANLAGUNG));
         fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Veranlagungsart"), DatenTyp(int(GETRENNTEVERANLAGUNG)));
         QVERIFY(PN(ProjektIndex::activeIndex(), 0)->getBeideErklaerungenAbgabe());
+        // Filing individually answers for both codes of the individual assessment.
+        QVERIFY(list->isStpflVeranlagung_Abgabe(BESONDEREVERANLAGUNG) && list->isStpflVeranlagung_Abgabe(GETRENNTEVERANLAGUNG));
+        QVERIFY(!list->isStpflVeranlagung_Abgabe(ZUSAMMENVERANLAGUNG));
 
         children->removeListEntry(PersonPaths::kindEintrag, 1);
         QCOMPARE(PN(ProjektIndex::activeIndex(), 0)->getPerson(2)->getVorname(), QStringLiteral("Ben"));

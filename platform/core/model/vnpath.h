@@ -39,6 +39,10 @@ struct DatenPathSegment
 
 uint qHash(const DatenPathSegment& segment, uint seed = 0);
 
+// The framework's name for one step of a path; two steps are equal when
+// name, sub-value, owner and index are.
+using vnPathPart = DatenPathSegment;
+
 // A data path of the case model, such as "Aa_[M]\Aa0001_\aa1_Geburtsdatum":
 // segments separated by a backslash (paths are identifiers, not file paths).
 // Grammar of a segment:

@@ -3,6 +3,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/links/vnhtmlview.h"
 #include "gui/navigation/vnnaviview.h"
+#include "gui/tools/vntoolframe.h"
 
 #include <QEvent>
 #include <QSplitter>
@@ -16,7 +17,8 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
       m_naviLayout(new QVBoxLayout(m_naviHolder)),
       m_content(new QStackedWidget(m_splitter)),
       m_startPage(new vnHtmlView(LinkOrigin::Program, m_content)),
-      m_dialogs(new QStackedWidget(m_content))
+      m_dialogs(new QStackedWidget(m_content)),
+      m_toolFrame(new vnToolFrame(m_splitter))
 {
     setObjectName(QStringLiteral("vnCentralWidget"));
     m_startPage->setObjectName(QStringLiteral("vnStartPage"));
@@ -24,6 +26,8 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
     m_naviHolder->setVisible(false);
     m_content->addWidget(m_startPage);
     m_content->addWidget(m_dialogs);
+    m_toolFrame->setVisible(false);
+    connect(m_toolFrame, &vnToolFrame::openToolsChanged, this, &vnCentralWidget::updateToolFrameVisibility);
     m_splitter->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,6 +78,12 @@ bool vnCentralWidget::eventFilter(QObject* watched, QEvent* event)
 void vnCentralWidget::updateNaviVisibility()
 {
     m_naviHolder->setVisible(m_naviView && !m_naviView->isHidden() && !isStartPageActive());
+    updateToolFrameVisibility();
+}
+
+void vnCentralWidget::updateToolFrameVisibility()
+{
+    m_toolFrame->setVisible(m_toolFrame->hasOpenTools() && !isStartPageActive());
 }
 
 bool vnCentralWidget::isStartPageActive() const
@@ -91,5 +101,6 @@ void vnCentralWidget::showDialog(zWinDialog* dialog)
 void vnCentralWidget::restoreSizes()
 {
     const int total = qMax(width(), 800);
-    m_splitter->setSizes({total / 4, total - total / 4});
+    const int tools = 340;
+    m_splitter->setSizes({total / 4, total - total / 4 - tools, tools});
 }
