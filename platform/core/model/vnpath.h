@@ -2,6 +2,7 @@
 
 #include "core/model/besitzertype.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QVector>
 
@@ -92,3 +93,6 @@ private:
     QVector<DatenPathSegment> m_segments;
     QString m_error;
 };
+
+// Signals carry paths (the side panel's trickPath).
+Q_DECLARE_METATYPE(vnPath)

@@ -139,6 +139,25 @@ void SteuerSchieberKategorie::computeRange()
         step = -qMax(step, 10.0);
 }
 
+// The first flag test that holds decides; its amount test may still give
+// no hint.
+QString SteuerSchieberKategorie::hintText() const
+{
+    const QString overLimit = QStringLiteral("Aktueller Betrag liegt über dem Schwellwert.\nEine Änderung hätte keine Auswirkungen.");
+    if (flags.isFlag(BelowThresholdNoEffect | WorksOnReduction))
+        return limit > range || range == 0
+                   ? QStringLiteral("Schwellwert ist Null oder liegt über dem aktuellen Betrag.\nEine Änderung hätte keine Auswirkungen.")
+                   : QString();
+    if (flags.isFlag(AboveLimitNoEffect | WorksOnReduction))
+        return limit > baseValue ? QStringLiteral("Aktueller Betrag liegt unter dem Schwellwert.\nEine Änderung hätte keine Auswirkungen.")
+                                 : QString();
+    if (flags.isFlag(BelowThresholdNoEffect | AboveLimitNoEffect))
+        return baseValue > limit ? overLimit : QString();
+    if (flags.isFlag(AboveLimitNoEffect))
+        return baseValue >= limit ? overLimit : QString();
+    return QString();
+}
+
 } // namespace KVO
 
 void vnTaxCategoryMap::build(TSteuer* computation, KVO::SteuerSchieberKategorie::Mode mode)

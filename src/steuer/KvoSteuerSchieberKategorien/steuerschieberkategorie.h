@@ -58,6 +58,11 @@ public:
     // Reads the amounts from the computation (nothing without one); an
     // unknown variable is logged and leaves the amounts as they were.
     void readValues(TSteuer* computation, Mode mode);
+    // The slider's range (and step) from the base value and the flags.
+    void computeRange();
+    // Why a change would have no effect, after the flags and amounts; empty
+    // when it would have one or the flags say nothing.
+    QString hintText() const;
 
     QString variable;
     int owner = 2;
@@ -78,7 +83,6 @@ public:
 
 private:
     bool readVariable(TSteuer* computation, double* value) const;
-    void computeRange();
 };
 
 } // namespace KVO

@@ -80,31 +80,9 @@ void vnTaxCategoryData::setCategory(const QString& variable, BesitzerType owner)
         emit hint(QStringLiteral("Eine Änderung in dieser Steuerkategorie hätte keine Auswirkungen."));
         return;
     }
-    emitHint();
-}
-
-// The first flag test that holds decides; its amount test may still give
-// no hint.
-void vnTaxCategoryData::emitHint()
-{
-    const vnStatusFlags& flags = m_current->flags;
-    const double base = m_current->baseValue;
-    const double limit = m_current->limit;
-    const double range = m_current->range;
-    const QString overLimit = QStringLiteral("Aktueller Betrag liegt über dem Schwellwert.\nEine Änderung hätte keine Auswirkungen.");
-    if (flags.isFlag(SteuerSchieberKategorie::BelowThresholdNoEffect | SteuerSchieberKategorie::WorksOnReduction)) {
-        if (limit > range || range == 0)
-            emit hint(QStringLiteral("Schwellwert ist Null oder liegt über dem aktuellen Betrag.\nEine Änderung hätte keine Auswirkungen."));
-    } else if (flags.isFlag(SteuerSchieberKategorie::AboveLimitNoEffect | SteuerSchieberKategorie::WorksOnReduction)) {
-        if (limit > base)
-            emit hint(QStringLiteral("Aktueller Betrag liegt unter dem Schwellwert.\nEine Änderung hätte keine Auswirkungen."));
-    } else if (flags.isFlag(SteuerSchieberKategorie::BelowThresholdNoEffect | SteuerSchieberKategorie::AboveLimitNoEffect)) {
-        if (base > limit)
-            emit hint(overLimit);
-    } else if (flags.isFlag(SteuerSchieberKategorie::AboveLimitNoEffect)) {
-        if (base >= limit)
-            emit hint(overLimit);
-    }
+    const QString text = m_current->hintText();
+    if (!text.isEmpty())
+        emit hint(text);
 }
 
 void vnTaxCategoryData::valueChanged(double delta)

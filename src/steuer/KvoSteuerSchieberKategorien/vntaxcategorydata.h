@@ -51,7 +51,6 @@ public slots:
 private:
     void rebuildWhatIfComputation();
     void applyDelta();
-    void emitHint();
 
     QString m_variable;
     std::unique_ptr<vnTaxCategoryMap> m_map;

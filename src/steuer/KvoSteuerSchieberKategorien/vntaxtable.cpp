@@ -105,10 +105,16 @@ void vnTaxTable::paintEvent(QPaintEvent* event)
     row(before, m_category->baseValue);
     row(after, m_category->newValue);
 
-    const double change = m_result->delta;
+    const ResultRow last = resultRow(m_result->delta);
     painter.setFont(amountFont);
-    painter.drawText(0, y, change < 0 ? QStringLiteral("Zusätzliche Steuer") : QStringLiteral("Steuerersparnis"));
-    const QString shown = formatEuroAmount(qAbs(change));
-    painter.setPen(QColor(change < 0 ? QStringLiteral("#940000") : QStringLiteral("#417800")));
-    painter.drawText(w - amounts.horizontalAdvance(shown), y, shown);
+    painter.drawText(0, y, last.caption);
+    painter.setPen(last.color);
+    painter.drawText(w - amounts.horizontalAdvance(last.amount), y, last.amount);
+}
+
+vnTaxTable::ResultRow vnTaxTable::resultRow(double change)
+{
+    if (change < 0)
+        return {QStringLiteral("Zusätzliche Steuer"), formatEuroAmount(-change), QColor(QStringLiteral("#940000"))};
+    return {QStringLiteral("Steuerersparnis"), formatEuroAmount(change), QColor(QStringLiteral("#417800"))};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 namespace KVO {
@@ -24,6 +25,16 @@ public:
 
     // "1.234 €": the amount as widgets show it, with the currency.
     static QString formatEuroAmount(double amount);
+
+    // The last row for a change of the result: what it is called, the
+    // amount shown and its colour.
+    struct ResultRow
+    {
+        QString caption;
+        QString amount;
+        QColor color;
+    };
+    static ResultRow resultRow(double change);
 
 public slots:
     void setCategory(KVO::SteuerSchieberKategorie* category, KVO::SteuerSchieberKategorie* result);
