@@ -56,19 +56,21 @@ private slots:
     {
         QStringList variables;
         const vnTaxSliderCategoryRow* rows = taxSliderCategoryTable();
-        for (const vnTaxSliderCategoryRow* row = rows; row->variable[0]; ++row)
-            variables.append(QString::fromUtf8(row->variable));
+        for (const vnTaxSliderCategoryRow* row = rows; !row->variable.isEmpty(); ++row)
+            variables.append(row->variable);
         QCOMPARE(variables.size(), 28);
         QCOMPARE(variables.last(), result);
         QCOMPARE(rows[27].kind, int(SteuerSchieberKategorie::Result));
-        QCOMPARE(QString::fromUtf8(rows[27].deltaPath), QString());
+        QCOMPARE(rows[27].deltaPath, QString());
+        QCOMPARE(variables.at(26), QStringLiteral("Par35a.AufwendungenHandwerkerSumme"));
         for (int i = 0; i < 9; ++i) {
             const vnTaxSliderCategoryRow& taxpayer = rows[i];
             const vnTaxSliderCategoryRow& spouse = rows[i + 9];
             QCOMPARE(spouse.owner, 1);
-            QCOMPARE(QString::fromUtf8(spouse.caption), QString::fromUtf8(taxpayer.caption));
-            QCOMPARE(QString::fromUtf8(spouse.variable), QString::fromUtf8(taxpayer.variable).replace("[0]", "[1]"));
-            QCOMPARE(QString::fromUtf8(spouse.deltaPath), QString::fromUtf8(taxpayer.deltaPath).replace("[0]", "[1]"));
+            QCOMPARE(taxpayer.owner, 0);
+            QCOMPARE(spouse.caption, taxpayer.caption);
+            QCOMPARE(spouse.variable, QString(taxpayer.variable).replace("[0]", "[1]"));
+            QCOMPARE(spouse.deltaPath, QString(taxpayer.deltaPath).replace("[0]", "[1]"));
             QCOMPARE(spouse.deltaId, taxpayer.deltaId);
         }
         SteuerSchieberKategorie reset(rows[1]);

@@ -360,6 +360,36 @@ private slots:
         QVERIFY(text.contains(QStringLiteral(":/icons/ICON_TRICK_GRUEN.svg")));
     }
 
+    // In a panel too short for its sliders the scroll bar takes width, the
+    // captions may take more lines: every table still gets its height.
+    void shortPanelCutsNothingOff()
+    {
+        CaseFixture fixture;
+        TaxCases::enter(fixture, TaxCases::single(5));
+        QWidget frame;
+        vnTaxSliderWidget panel(&frame);
+        frame.show();
+        panel.resize(600, 900);
+        panel.setPath(vnPath(QStringLiteral("TRICKS[M]\\HND")));
+        QCoreApplication::sendPostedEvents();
+        // A width at which the craftsmen's table needs a line more once the
+        // scroll bar takes its share (panel margins 2, inner margins 20).
+        const vnTaxTable* craftsmen = panel.categoryWidgets().last()->table();
+        const int extent = vn_pixelMetric(9);
+        int width = 600;
+        while (width > 100 && craftsmen->heightForWidth(width) == craftsmen->heightForWidth(width - extent))
+            --width;
+        panel.resize(width + 22, 300);
+        QCoreApplication::sendPostedEvents();
+        const QWidget* inner = panel.sliderArea()->widget();
+        QVERIFY(inner->height() > panel.height());
+        for (vnTaxCategorySliderWidget* widget : panel.categoryWidgets()) {
+            const vnTaxTable* table = widget->table();
+            QVERIFY(table->height() >= table->heightForWidth(table->width()));
+            QVERIFY(widget->geometry().bottom() < inner->height());
+        }
+    }
+
     // A drag reaches the table at once through the data object.
     void dragUpdatesTheTable()
     {

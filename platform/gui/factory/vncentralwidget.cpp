@@ -6,6 +6,7 @@
 #include "gui/tools/vntoolframe.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -18,7 +19,7 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
       m_content(new QStackedWidget(m_splitter)),
       m_startPage(new vnHtmlView(LinkOrigin::Program, m_content)),
       m_dialogs(new QStackedWidget(m_content)),
-      m_toolFrame(new vnToolFrame(m_splitter))
+      m_toolFrame(new vnToolFrame(this))
 {
     setObjectName(QStringLiteral("vnCentralWidget"));
     m_startPage->setObjectName(QStringLiteral("vnStartPage"));
@@ -29,9 +30,11 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
     m_toolFrame->setVisible(false);
     connect(m_toolFrame, &vnToolFrame::openToolsChanged, this, &vnCentralWidget::updateToolFrameVisibility);
     m_splitter->setChildrenCollapsible(false);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_splitter);
+    layout->setSpacing(0);
+    layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_toolFrame);
 }
 
 void vnCentralWidget::setNaviView(vnNaviView* view)
@@ -101,6 +104,5 @@ void vnCentralWidget::showDialog(zWinDialog* dialog)
 void vnCentralWidget::restoreSizes()
 {
     const int total = qMax(width(), 800);
-    const int tools = 340;
-    m_splitter->setSizes({total / 4, total - total / 4 - tools, tools});
+    m_splitter->setSizes({total / 4, total - total / 4});
 }

@@ -43,7 +43,9 @@ vnToolFrameInterface* adapterOf(QWidget* tool)
 vnToolFrame::vnToolFrame(QWidget* parent) : QWidget(parent), m_tabs(new vnTabWidget(this))
 {
     setObjectName(QStringLiteral("vnToolFrame"));
-    setMinimumWidth(240);
+    // Tools lay themselves out for the width they get; a width of their
+    // own keeps the work area's splitter from squeezing them.
+    setFixedWidth(340);
     // A tool shorter than the frame continues on the tools' background.
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Base));
@@ -167,8 +169,7 @@ void vnToolFrame::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     for (int i = 0; i < m_tabs->count(); ++i)
         fitTool(m_tabs->widget(i));
-    if (event->size().width() != event->oldSize().width())
-        tellOpenTools([this](vnToolFrameInterface* adapter) { adapter->frameWidthChanged(width()); });
+    tellOpenTools([event](vnToolFrameInterface* adapter) { adapter->frameResized(event->size()); });
 }
 
 void vnToolFrame::showEvent(QShowEvent* event)

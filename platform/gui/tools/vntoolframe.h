@@ -10,7 +10,7 @@
 class vnTabWidget;
 class vnToolFrameInterface;
 
-// The side panel: a frame right of the work area that shows the tools
+// The side panel: a frame of a fixed width right of the work area that shows the tools
 // registered with vnAddToolBuildList (vntoolinterface.h), each in a tab, and
 // hides while none is open. A tool is built once, on its first opening, and
 // kept; closing hides it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -56,8 +57,8 @@ public:
     virtual void aboutToClose() {}
     // The tool's tab became the frame's current one, or stopped being it.
     virtual void tabActivated(bool active) {}
-    // The frame got a new width.
-    virtual void frameWidthChanged(int width) {}
+    // The frame got a new size (the window was resized).
+    virtual void frameResized(const QSize& size) {}
     // The frame itself was shown or hidden (the start page hides it).
     virtual void frameVisibleChanged(bool visible) {}
     // The height the tool would like for a width; 0: as much as the frame has.

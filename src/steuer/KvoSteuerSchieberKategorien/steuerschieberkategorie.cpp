@@ -3,73 +3,82 @@
 #include "base/log/vnlog.h"
 #include "taxobjects/tsteuer.h"
 
+#include <vector>
+
 namespace {
 
-const vnTaxSliderCategoryRow rows[] = {
-    {"NichtselbstaendigeArbeit[0].Bruttoarbeitslohn", 0, "Bruttoarbeitslohn", 0, "Lohnsteuerkarte[0].delta_Bruttolohn", 0},
-    {"NichtselbstaendigeArbeit[0].SummeWerbungskosten", 0, "Werbungskosten", 0,
-     "NichtselbstaendigeArbeit[0].Werbungskosten.delta_Werbungskosten", 1},
-    {"NichtselbstaendigeArbeit[0].Werbungskosten.WerbungskostenVersorgungsbezuege", 0,
-     "Werbungskosten zu den Versorgungsbezüge", 0,
-     "NichtselbstaendigeArbeit[0].Werbungskosten.delta_WerbungskostenVersorgungsbezuege", 2},
-    {"LandUndForstwirtschaft[0].Einkuenfte", 0, "Land- und Forstwirtschaft", 0, "LandUndForstwirtschaft[0].delta_Ausgaben", 31},
-    {"Gewerbebetrieb[0].Einkuenfte", 0, "Gewerbebetrieb", 0, "Gewerbebetrieb[0].delta_Ausgaben", 30},
-    {"SelbstaendigeArbeit[0].Einkuenfte", 0, "Selbständige Arbeit", 0, "SelbstaendigeArbeit[0].delta_Ausgaben", 32},
-    {"VermietungUndVerpachtung[0].Einkuenfte", 0, "Vermietung- und Verpachtung", 0,
-     "VermietungUndVerpachtung[0].delta_AusgabenBebauteGrundstuecke", 33},
-    {"SonstigeEinkuenfte[0].Veraeusserungsgeschaefte.ZuBesteuern", 0, "Private Veräußerungsgeschäfte", 0,
-     "SonstigeEinkuenfte[0].Veraeusserungsgeschaefte.delta_ZuBesteuern", 4},
-    {"SonstigeEinkuenfte[0].Leistungen.ZuBesteuern", 0, "Leistungen", 0, "SonstigeEinkuenfte[0].Leistungen.delta_ZuBesteuern", 3},
-    {"NichtselbstaendigeArbeit[1].Bruttoarbeitslohn", 1, "Bruttoarbeitslohn", 0, "Lohnsteuerkarte[1].delta_Bruttolohn", 0},
-    {"NichtselbstaendigeArbeit[1].SummeWerbungskosten", 1, "Werbungskosten", 0,
-     "NichtselbstaendigeArbeit[1].Werbungskosten.delta_Werbungskosten", 1},
-    {"NichtselbstaendigeArbeit[1].Werbungskosten.WerbungskostenVersorgungsbezuege", 1,
-     "Werbungskosten zu den Versorgungsbezüge", 0,
-     "NichtselbstaendigeArbeit[1].Werbungskosten.delta_WerbungskostenVersorgungsbezuege", 2},
-    {"LandUndForstwirtschaft[1].Einkuenfte", 1, "Land- und Forstwirtschaft", 0, "LandUndForstwirtschaft[1].delta_Ausgaben", 31},
-    {"Gewerbebetrieb[1].Einkuenfte", 1, "Gewerbebetrieb", 0, "Gewerbebetrieb[1].delta_Ausgaben", 30},
-    {"SelbstaendigeArbeit[1].Einkuenfte", 1, "Selbständige Arbeit", 0, "SelbstaendigeArbeit[1].delta_Ausgaben", 32},
-    {"VermietungUndVerpachtung[1].Einkuenfte", 1, "Vermietung- und Verpachtung", 0,
-     "VermietungUndVerpachtung[1].delta_AusgabenBebauteGrundstuecke", 33},
-    {"SonstigeEinkuenfte[1].Veraeusserungsgeschaefte.ZuBesteuern", 1, "Private Veräußerungsgeschäfte", 0,
-     "SonstigeEinkuenfte[1].Veraeusserungsgeschaefte.delta_ZuBesteuern", 4},
-    {"SonstigeEinkuenfte[1].Leistungen.ZuBesteuern", 1, "Leistungen", 0, "SonstigeEinkuenfte[1].Leistungen.delta_ZuBesteuern", 3},
-    {"Sonderausgaben.Aktuell.BeguenstigteAltersvorsorgeaufwendungen", 2, "Altersvorsorgeaufwendungen", 0,
-     "Sonderausgaben.delta_BeguenstigteAltersvorsorgeaufwendungen", 11},
-    {"Sonderausgaben.Aktuell.UebrigeVersicherungsbeitraege", 2, "Übrige Vorsorgeaufwendungen", 0,
-     "Sonderausgaben.delta_UebrigeVersicherungsbeitraege", 12},
-    {"Sonderausgaben.Aktuell.KinderbetreuungskostenPar10Nr5_Aufwand", 2, "Kinderbetreuungskosten", 0,
-     "Sonderausgaben.Aktuell.delta_KinderbetreuungskostenPar10Nr5_Aufwand", 41},
-    {"Sonderausgaben.Aktuell.Spenden.Steuerbeguenstigt", 2, "Spenden für steuerbegünstigte Zwecke", 0,
-     "Sonderausgaben.Aktuell.Spenden.delta_Steuerbeguenstigt", 9},
-    {"Sonderausgaben.Aktuell.Spenden.Partei", 2, "Parteispenden", 0, "Sonderausgaben.Aktuell.Spenden.delta_Partei", 7},
-    {"AussergewoehnlicheBelastungen.Aktuell.ZwischensummeMitZumutbarerEigenbelastung", 2,
-     "Außergewöhnliche Belastungen mit zumutbarer Belastung", 0,
-     "AussergewoehnlicheBelastungen.Aktuell.delta_mitZumutbareEigenbelastung", 13},
-    {"Par35a.AufwendungenMiniJobsSumme", 2, "Minijobs", 0, "Par35a.delta_AufwendungenMinijobsAufwand", 52},
-    {"Par35a.AufwendungenPflegeUndDienstleisterSumme", 2, "Haushaltsnahe Dienstleistungen", 0,
-     "Par35a.delta_AufwendungenDienstleisterAufwand", 50},
-    {"Par35a.AufwendungenHandwerkerSumme", 2, "Handwerksleistungen", 0, "Par35a.delta_AufwendungenHandwerkerAufwand", 51},
-    {"ZahlungErstattungAbschlusszahlung", 2, "Erstattung(+)/Nachzahlung(-)", 2, "", 0},
-    {"", 2, "", 0, "", 0},
-};
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+std::vector<vnTaxSliderCategoryRow> buildTable()
+{
+    const std::vector<vnTaxSliderCategoryRow> personal = {
+        {text("NichtselbstaendigeArbeit[0].Bruttoarbeitslohn"), 0, text("Bruttoarbeitslohn"), 0,
+         text("Lohnsteuerkarte[0].delta_Bruttolohn"), 0},
+        {text("NichtselbstaendigeArbeit[0].SummeWerbungskosten"), 0, text("Werbungskosten"), 0,
+         text("NichtselbstaendigeArbeit[0].Werbungskosten.delta_Werbungskosten"), 1},
+        {text("NichtselbstaendigeArbeit[0].Werbungskosten.WerbungskostenVersorgungsbezuege"), 0,
+         text("Werbungskosten zu den Versorgungsbezüge"), 0,
+         text("NichtselbstaendigeArbeit[0].Werbungskosten.delta_WerbungskostenVersorgungsbezuege"), 2},
+        {text("LandUndForstwirtschaft[0].Einkuenfte"), 0, text("Land- und Forstwirtschaft"), 0,
+         text("LandUndForstwirtschaft[0].delta_Ausgaben"), 31},
+        {text("Gewerbebetrieb[0].Einkuenfte"), 0, text("Gewerbebetrieb"), 0, text("Gewerbebetrieb[0].delta_Ausgaben"), 30},
+        {text("SelbstaendigeArbeit[0].Einkuenfte"), 0, text("Selbständige Arbeit"), 0,
+         text("SelbstaendigeArbeit[0].delta_Ausgaben"), 32},
+        {text("VermietungUndVerpachtung[0].Einkuenfte"), 0, text("Vermietung- und Verpachtung"), 0,
+         text("VermietungUndVerpachtung[0].delta_AusgabenBebauteGrundstuecke"), 33},
+        {text("SonstigeEinkuenfte[0].Veraeusserungsgeschaefte.ZuBesteuern"), 0, text("Private Veräußerungsgeschäfte"), 0,
+         text("SonstigeEinkuenfte[0].Veraeusserungsgeschaefte.delta_ZuBesteuern"), 4},
+        {text("SonstigeEinkuenfte[0].Leistungen.ZuBesteuern"), 0, text("Leistungen"), 0,
+         text("SonstigeEinkuenfte[0].Leistungen.delta_ZuBesteuern"), 3},
+    };
+    std::vector<vnTaxSliderCategoryRow> rows = personal;
+    for (vnTaxSliderCategoryRow spouse : personal) {
+        spouse.variable.replace(QLatin1String("[0]"), QLatin1String("[1]"));
+        spouse.deltaPath.replace(QLatin1String("[0]"), QLatin1String("[1]"));
+        spouse.owner = 1;
+        rows.push_back(spouse);
+    }
+    const std::vector<vnTaxSliderCategoryRow> joint = {
+        {text("Sonderausgaben.Aktuell.BeguenstigteAltersvorsorgeaufwendungen"), 2, text("Altersvorsorgeaufwendungen"), 0,
+         text("Sonderausgaben.delta_BeguenstigteAltersvorsorgeaufwendungen"), 11},
+        {text("Sonderausgaben.Aktuell.UebrigeVersicherungsbeitraege"), 2, text("Übrige Vorsorgeaufwendungen"), 0,
+         text("Sonderausgaben.delta_UebrigeVersicherungsbeitraege"), 12},
+        {text("Sonderausgaben.Aktuell.KinderbetreuungskostenPar10Nr5_Aufwand"), 2, text("Kinderbetreuungskosten"), 0,
+         text("Sonderausgaben.Aktuell.delta_KinderbetreuungskostenPar10Nr5_Aufwand"), 41},
+        {text("Sonderausgaben.Aktuell.Spenden.Steuerbeguenstigt"), 2, text("Spenden für steuerbegünstigte Zwecke"), 0,
+         text("Sonderausgaben.Aktuell.Spenden.delta_Steuerbeguenstigt"), 9},
+        {text("Sonderausgaben.Aktuell.Spenden.Partei"), 2, text("Parteispenden"), 0,
+         text("Sonderausgaben.Aktuell.Spenden.delta_Partei"), 7},
+        {text("AussergewoehnlicheBelastungen.Aktuell.ZwischensummeMitZumutbarerEigenbelastung"), 2,
+         text("Außergewöhnliche Belastungen mit zumutbarer Belastung"), 0,
+         text("AussergewoehnlicheBelastungen.Aktuell.delta_mitZumutbareEigenbelastung"), 13},
+        {text("Par35a.AufwendungenMiniJobsSumme"), 2, text("Minijobs"), 0, text("Par35a.delta_AufwendungenMinijobsAufwand"), 52},
+        {text("Par35a.AufwendungenPflegeUndDienstleisterSumme"), 2, text("Haushaltsnahe Dienstleistungen"), 0,
+         text("Par35a.delta_AufwendungenDienstleisterAufwand"), 50},
+        {text("Par35a.AufwendungenHandwerkerSumme"), 2, text("Handwerksleistungen"), 0,
+         text("Par35a.delta_AufwendungenHandwerkerAufwand"), 51},
+        {text("ZahlungErstattungAbschlusszahlung"), 2, text("Erstattung(+)/Nachzahlung(-)"), 2, QString(), 0},
+        {QString(), 2, QString(), 0, QString(), 0},
+    };
+    rows.insert(rows.end(), joint.begin(), joint.end());
+    return rows;
+}
 
 } // namespace
 
 const vnTaxSliderCategoryRow* taxSliderCategoryTable()
 {
-    return rows;
+    static const std::vector<vnTaxSliderCategoryRow> rows = buildTable();
+    return rows.data();
 }
 
 namespace KVO {
 
 SteuerSchieberKategorie::SteuerSchieberKategorie(const vnTaxSliderCategoryRow& row)
-    : variable(QString::fromUtf8(row.variable)),
-      owner(row.owner),
-      caption(QString::fromUtf8(row.caption)),
-      kind(row.kind),
-      deltaPath(QString::fromUtf8(row.deltaPath)),
-      deltaId(row.deltaId)
+    : variable(row.variable), owner(row.owner), caption(row.caption), kind(row.kind), deltaPath(row.deltaPath), deltaId(row.deltaId)
 {
 }
 
@@ -163,7 +172,7 @@ QString SteuerSchieberKategorie::hintText() const
 void vnTaxCategoryMap::build(TSteuer* computation, KVO::SteuerSchieberKategorie::Mode mode)
 {
     m_records.clear();
-    for (const vnTaxSliderCategoryRow* row = taxSliderCategoryTable(); row->variable[0]; ++row) {
+    for (const vnTaxSliderCategoryRow* row = taxSliderCategoryTable(); !row->variable.isEmpty(); ++row) {
         auto record = std::make_unique<KVO::SteuerSchieberKategorie>(*row);
         record->readValues(computation, mode);
         m_records[record->variable] = std::move(record);

@@ -16,16 +16,18 @@ class TSteuer;
 // TSteuer::get_delta_Schwellwert.
 struct vnTaxSliderCategoryRow
 {
-    const char* variable;
+    QString variable;
     int owner;
-    const char* caption;
+    QString caption;
     int kind;
-    const char* deltaPath;
+    QString deltaPath;
     int deltaId;
 };
 
-// The 28 rows (27 categories, then the result row "ZahlungErstattung-
-// Abschlusszahlung") and a closing row with an empty variable path.
+// The 28 rows (the taxpayer's 9 categories, the same 9 of the spouse with
+// "[1]" in place of "[0]", 9 of both, then the result row
+// "ZahlungErstattungAbschlusszahlung") and a closing row with an empty
+// variable path; built once.
 const vnTaxSliderCategoryRow* taxSliderCategoryTable();
 
 namespace KVO {

@@ -225,17 +225,22 @@ void vnTaxSliderWidget::relayout(int width, int height)
     const QMargins inner = m_inner->layout()->contentsMargins();
     m += inner.left() + inner.right();
     n += inner.top() + inner.bottom();
-    int sum = 0;
-    for (vnTaxCategorySliderWidget* category : qAsConst(m_categories)) {
-        category->setFixedWidth(width - m);
-        if (category->hasCategory())
-            sum += category->sizeHint().height();
-    }
+    const auto fitWidths = [this](int categoryWidth) {
+        int sum = 0;
+        for (vnTaxCategorySliderWidget* category : qAsConst(m_categories)) {
+            category->setFixedWidth(categoryWidth);
+            if (category->hasCategory())
+                sum += category->sizeHint().height();
+        }
+        return sum;
+    };
+    int sum = fitWidths(width - m);
     const int extent = vn_pixelMetric(9);
     if (height < sum + extent + n) {
         m_inner->setFixedWidth(width - extent);
-        for (vnTaxCategorySliderWidget* category : qAsConst(m_categories))
-            category->setFixedWidth(width - m - extent);
+        // Narrower for the scroll bar, the captions may need more lines:
+        // the height follows the final widths, so nothing is cut off.
+        sum = fitWidths(width - m - extent);
     }
     m_inner->setFixedHeight(sum + n);
 }
