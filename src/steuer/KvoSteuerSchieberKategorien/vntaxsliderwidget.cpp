@@ -199,8 +199,7 @@ void vnTaxSliderWidget::setPath(const vnPath& path)
         }
     }
     m_sliderArea->setVisible(shown);
-    if (m_textArea && m_tips)
-        m_textArea->setVisible(!shown);
+    m_textArea->setVisible(!shown);
     m_tips->setText(vn_resolveImageLinks(vn_replaceMacroText(tipsText(path))));
     relayout(width(), height());
 }
