@@ -17,8 +17,9 @@
 
 namespace {
 
-// The topic table: the first rule whose code stands at its part of the path
-// names the categories; a rule on part 1 needs two parts, on part 2 three.
+// The topic table: the first rule whose code is the path's step at the
+// rule's index (counted from 0) names the categories; a path too short for
+// that index matches no rule.
 struct TopicRule
 {
     int part;
