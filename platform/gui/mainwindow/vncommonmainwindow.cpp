@@ -6,6 +6,7 @@
 #include "gui/navigation/vnnaviview.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
+#include "gui/tools/vntoolframe.h"
 #include "services/notavailable/notavailable.h"
 #include "peerlink/windowmessage.h"
 
@@ -156,6 +157,16 @@ void vnCommonMainWindow::rebuildNaviView()
     tree->rebuildForCurrentMode();
     if (vnNaviView* view = getMainNaviView())
         view->rebuild();
+}
+
+bool vnCommonMainWindow::openTool(int id)
+{
+    return m_factory->getCentralWidget()->toolFrame()->openTool(id);
+}
+
+void vnCommonMainWindow::closeTool(int id)
+{
+    m_factory->getCentralWidget()->toolFrame()->closeTool(id);
 }
 
 void vnCommonMainWindow::updateGui(int)
