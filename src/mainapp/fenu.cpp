@@ -19,7 +19,7 @@
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/viewcontroller.h"
-#include "services/message/message.h"
+#include "kvoservices/message/message.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include "gui/mainwindow/viewertype.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/navigation/nvopentyp.h"
-#include "services/commands/stringcommandarg.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/commands/stringcommandarg.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 #include <QPointer>
 #include <QRect>

@@ -15,7 +15,7 @@
 #include "gui/style/vnstyle.h"
 #include "mainapp/fenu.h"
 #include "mainapp/vers.h"
-#include "services/observer/coreobserver.h"
+#include "kvoservices/observer/coreobserver.h"
 #include "steuer/assfunc.h"
 
 #include <QAction>

@@ -17,9 +17,9 @@
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"
 #include "mandverw/mvmessage.h"
-#include "services/update/scopedupdateblocker.h"
-#include "services/message/message.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/update/scopedupdateblocker.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/messagetext.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -27,7 +27,7 @@
 #include "gui/style/vnstyle.h"
 #include "imports/tree/vnimporttree.h"
 #include "mandverw/mvdependentprograms.h"
-#include "services/files/temporarilyfilestrash.h"
+#include "kvoservices/files/temporarilyfilestrash.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "steuer/mainfilter.h"
 

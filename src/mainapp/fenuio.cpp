@@ -24,8 +24,8 @@
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
-#include "services/cursor/waitcursor.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/message/messagetext.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "gui/dialogs/vnpassword.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
-#include "services/dialog/darkenwidgetraii.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
 
 #include <QTimer>
 

@@ -21,10 +21,10 @@
 #include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
 #include "mandverw/mvcasefile.h"
-#include "services/cursor/waitcursor.h"
-#include "services/message/message.h"
-#include "services/message/messagetext.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/messagetext.h"
+#include "kvoservices/message/messagetext.h"
 
 #include <QCoreApplication>
 #include <QDir>

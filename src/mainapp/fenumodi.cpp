@@ -33,7 +33,7 @@
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/startwizardstub.h"
 #include "mainapp/vers.h"
-#include "services/message/message.h"
+#include "kvoservices/message/message.h"
 
 #include <QCoreApplication>
 #include <algorithm>

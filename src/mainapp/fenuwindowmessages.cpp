@@ -15,11 +15,11 @@
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuguiupdate.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "mandverw/mvmessage.h"
 #include "peerlink/windowmessage.h"
-#include "services/message/message.h"
-#include "services/message/systemmsgbox.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/systemmsgbox.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "mainapp/viewcontroller.h"
 
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 ViewController::ViewController(vnCommonMainWindow*)
 {

@@ -1,6 +1,6 @@
 #include "mandverw/mvcasefile.h"
 
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 namespace {
 

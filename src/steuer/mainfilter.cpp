@@ -1,6 +1,6 @@
 #include "steuer/mainfilter.h"
 
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 // Least form: the main filter's node rules are not built yet.
 bool isFilterNodeVisible(int)

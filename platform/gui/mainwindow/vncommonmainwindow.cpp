@@ -6,7 +6,7 @@
 #include "gui/navigation/vnnaviview.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "peerlink/windowmessage.h"
 
 #include <QAction>

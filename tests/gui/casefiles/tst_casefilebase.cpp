@@ -19,7 +19,7 @@
 #include "gui/dialogs/vnpassword.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include <QAction>
 #include <QDir>

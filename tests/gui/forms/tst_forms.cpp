@@ -17,7 +17,7 @@
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
 #include "interview/personenlist.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QCheckBox>

@@ -16,7 +16,7 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vntoolbar.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include <QAction>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "core/global/coreglobals.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionstore.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include <QFile>
 #include <QStringList>

@@ -17,7 +17,7 @@
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
 #include "mainapp/fenu.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include <QApplication>
 #include <QDir>

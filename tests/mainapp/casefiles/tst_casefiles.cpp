@@ -24,9 +24,9 @@
 #include "core/recent/recentprojectlist.h"
 #include "gui/mainwindow/autosave.h"
 #include "mainapp/fenu.h"
-#include "services/dialog/darkenwidgetraii.h"
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QDateTime>

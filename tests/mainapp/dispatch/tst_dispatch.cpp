@@ -9,8 +9,8 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdmutex.h"
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "core/project/project.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/util/vnkeyboard.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QSignalSpy>

@@ -12,9 +12,9 @@
 #include "gui/mainwindow/viewcontrollerbase.h"
 #include "gui/navigation/vnnaviview.h"
 #include "mainapp/fenuapp.h"
-#include "services/files/temporarilyfilestrash.h"
+#include "kvoservices/files/temporarilyfilestrash.h"
 #include "services/finance/overview/tolmbankingplugin.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QTemporaryDir>

@@ -21,7 +21,7 @@
 #include "gui/script/anlagendb2parserfunction.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuapp.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "steuer/assfunc.h"
 
 #include <QAction>

@@ -13,7 +13,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "peerlink/windowmessage.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "fenutest.h"
 
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/message/message.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/messagetext.h"
 
 #include <QDialog>
 #include <QLineEdit>
