@@ -52,7 +52,7 @@ public:
     QWidget* asWidget() { return this; }
     void deleteImportTree();
     // The sample case of the mode in the save folder or the program's home
-    // folder; only the cash-basis profit (0x200) has one, every other mode
+    // folder; only the cash-basis profit (EUE) has one, every other mode
     // an empty path.
     static QString musterFallDateiname(PROGRAM_MODE mode, const bool& inSaveDir);
     // Whether that sample case exists.
@@ -126,7 +126,8 @@ public:
     int commandFirst(vnCommandEvt* evt) override;
     // Tool and overview dialogs; 0 when the id is no tool's.
     int Aufruf_von_Tools(vnCommandEvt* evt);
-    // Commands 3020 to 3022 of the planning mode (command 0: the event's id).
+    // The planning mode's commands (CommandId::PlanningMode; command 0: the
+    // event's id).
     int endPlanspielModus(vnCommandEvt* evt, int command);
 
     // Refresh of ribbon, toolbar and start page after a change of mode or
@@ -450,8 +451,8 @@ private:
     vnImportTree* m_importTree = nullptr;
     bool m_cloudLogoutPending = false;
     bool m_modiSelFromStart = false;
-    PROGRAM_MODE m_modiSelMode = PROGRAM_MODE(0);
-    PROGRAM_MODE m_modiSelPrevMode = PROGRAM_MODE(0);
+    PROGRAM_MODE m_modiSelMode = PROGRAM_MODE::KEIN_MODUS;
+    PROGRAM_MODE m_modiSelPrevMode = PROGRAM_MODE::KEIN_MODUS;
     bool m_modiSelShow = false;
     int m_modiSelMainFilter = -1;
     int m_modiSelSubFilter = -1;

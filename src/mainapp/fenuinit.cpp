@@ -11,6 +11,7 @@
 #include "core/case/steuer.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -30,6 +31,7 @@
 #include "kvoservices/files/temporarilyfilestrash.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "steuer/mainfilter.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 namespace {
 
@@ -42,14 +44,11 @@ const int toolBoxViewer = 16;
 const int themeBarViewer = 64;
 // Modes that always show the theme view: the cash-basis profit and the
 // vehicle logbook.
-const unsigned long themeViewModes = 0x4000200;
+const unsigned long themeViewModes = PROGRAM_MODE::EUE | PROGRAM_MODE::FAHRTENBUCH;
 // The trash of the files shown to the user for a while.
 const int viewedFilesTrash = 1;
 // The banking plug-in of the booking factory.
 const int bankingPlugin = 0;
-const unsigned saveCommand = 3063;
-// The command an auto-save posts when a save falls due.
-const int autoSaveCommand = 3182;
 
 // The nodes the navigation offers: the root, everything in the
 // determination return, otherwise what the case's main filter admits.
@@ -64,7 +63,7 @@ vnNaviView* makeNaviView(QWidget* parent)
 {
     if ((vn_isAnyTest() && !GetGlobal()->isNUVVersion()) || KVO::Project::isModiActive(themeViewModes))
         return new vnNaviThemeView(parent, naviNodeFilter);
-    const DatenTyp viewer = vnOptionsGlobal::getOptionData(QStringLiteral("DlgViewer"));
+    const DatenTyp viewer = vnOptionsGlobal::getOptionData(OptionKey::DlgViewer);
     if (viewer.toInt() == toolBoxViewer)
         return new vnNaviToolBoxView(parent, naviNodeFilter);
     if (viewer.toInt() == themeBarViewer)
@@ -81,7 +80,7 @@ void vnFhoMainWindow::init()
     vn_refreshStyle();
     if (GetGlobal()->isNUVVersion() && !vnOptionsGlobal::isProg(QStringLiteral("NV_MV*"))
         && (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI"))))
-        vnOptionsGlobal::updateOptionData(DatenTyp(themeBarViewer), QStringLiteral("DlgViewer"));
+        vnOptionsGlobal::updateOptionData(DatenTyp(themeBarViewer), OptionKey::DlgViewer);
     if (vn_isAnyTest() || (m_viewController && !m_viewController->existViewer(formEntryViewer)))
         deleteMainNaviView();
     if (vnNaviTreeBase_* tree = vnNaviTree_::getTree()) {
@@ -104,7 +103,7 @@ void vnFhoMainWindow::init()
     resetDefaultViewer(false);
     setFName(QString());
     setMainCaption();
-    AutoSave::initAutoSave(autoSaveCommand);
+    AutoSave::initAutoSave(CommandId::AutoSaveDue);
     updateLastProject(QString());
     // Left out: the developer command and spy windows are not built yet.
     stepNotAvailable("init/showDevCmdWindow");
@@ -124,8 +123,8 @@ void vnFhoMainWindow::createMainNaviView()
 void vnFhoMainWindow::resetModeSelectionState()
 {
     m_modiSelFromStart = false;
-    m_modiSelMode = PROGRAM_MODE(0);
-    m_modiSelPrevMode = PROGRAM_MODE(0);
+    m_modiSelMode = PROGRAM_MODE::KEIN_MODUS;
+    m_modiSelPrevMode = PROGRAM_MODE::KEIN_MODUS;
     m_modiSelShow = false;
     m_modiSelMainFilter = -1;
     m_modiSelSubFilter = -1;
@@ -199,7 +198,7 @@ int vnFhoMainWindow::prepareQuitWithoutInteraction()
     if (AutoSave::autoSaveTime() != QTime(0, 0)) {
         // With auto-save on, a named or changed case is saved without a question.
         if (!getFName(0).isEmpty() || changed) {
-            vnCommandEvt evt(this, saveCommand);
+            vnCommandEvt evt(this, CommandId::SaveCase);
             stop = save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
             if (!stop)
                 cleanUpStage(0, false);
@@ -208,7 +207,7 @@ int vnFhoMainWindow::prepareQuitWithoutInteraction()
         const vnWarning question(this, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
                                  GetGlobal()->getProgModeName(), 3);
         if (question.isYes()) {
-            vnCommandEvt evt(this, saveCommand);
+            vnCommandEvt evt(this, CommandId::SaveCase);
             stop = save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
         } else {
             stop = question.isCancel();
@@ -242,7 +241,7 @@ void vnFhoMainWindow::refreshAfterRebuild()
         if (!GetGlobal()->IsImport() && KVO::Project::isModiActive(PROGRAM_MODE::EUE) && GetGlobal()->isNUVVersion())
             stepNotAvailable("refreshAfterRebuild/updateEuerGui");
     }
-    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), QStringLiteral("Private"));
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), OptionSection::Private);
     // Left out: the count of notes and bookmarks is not built yet.
     stepNotAvailable("refreshAfterRebuild/NotizHelper");
 }
@@ -278,7 +277,7 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
     if (!keep) {
         vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
         AutoSave::cleanUpAutoSave();
-        AutoSave::initAutoSave(autoSaveCommand);
+        AutoSave::initAutoSave(CommandId::AutoSaveDue);
         vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
         LockFile::cleanUpLockFile();
     }

@@ -2,7 +2,6 @@
 // loadProjectDB, the refresh after a case change and the logbook takeover
 // assistant.
 #include "mainapp/fenu.h"
-#include "mainapp/fenuiocommands.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
@@ -13,6 +12,7 @@
 #include "core/case/steuer.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -26,6 +26,7 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/messagetext.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,18 +35,15 @@
 namespace {
 
 const char* const kSource = "mainapp/fenuio";
-const QString kPrivate = QStringLiteral("Private");
-const QString kTakeoverFile = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
-const QString kTakeoverChoice = QStringLiteral("DatenuebernahmeAusProgrammAuswahl");
 
-constexpr quint32 kProfitMode = 0x200;
-constexpr quint32 kLogbookMode = 0x4000000;
 // The modes whose earlier-year files start the takeover selection of the mode.
-const quint32 kTakeoverSelectionModes[] = {0x20000, 0x80, 0x100, 0x1000, 0x4000, 0x80000, 0x100000, 0x800, 0x8};
+const PROGRAM_MODE kTakeoverSelectionModes[] = {
+    PROGRAM_MODE::UST_VA,       PROGRAM_MODE::UST,          PROGRAM_MODE::GEWST,
+    PROGRAM_MODE::UNNAMED_1000, PROGRAM_MODE::BRUTTO_NETTO, PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG,
+    PROGRAM_MODE::MINIJOB,      PROGRAM_MODE::UNNAMED_800,  PROGRAM_MODE::GEF_ONLY,
+};
 // The choice of the takeover selection that runs the takeover wizard.
 const int kTakeoverWizard = 8;
-// The command that runs the follow-up of a finished logbook takeover.
-const ulong kAfterLogbookTakeover = 1320;
 // Results of the logbook takeover assistant: finished, and one of the
 // values that mean it did not finish.
 const int kWizardFinished = 16;
@@ -64,7 +62,7 @@ struct PasswordQueryScope
 
 bool isTakeoverSelectionMode(quint32 mode)
 {
-    for (const quint32 listed : kTakeoverSelectionModes) {
+    for (const PROGRAM_MODE listed : kTakeoverSelectionModes) {
         if (mode == listed)
             return true;
     }
@@ -121,9 +119,9 @@ int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
         const KvoServices::WaitCursor wait;
         return HortelProjectInfo(file);
     }();
-    const bool forced = vnOptionsGlobal::getBoolOption(QStringLiteral("DUE_ERZWINGEN"), kPrivate);
+    const bool forced = vnOptionsGlobal::getBoolOption(OptionKey::DueErzwingen, OptionSection::Private);
     const bool import = info.getErrorValue() == CaseFilePreviousYear || forced;
-    if (info.getModiToLoadWith() == kProfitMode && info.getProgID() == CaseFileVersion::kProfitProgramId)
+    if (info.getModiToLoadWith() == PROGRAM_MODE::EUE && info.getProgID() == CaseFileVersion::kProfitProgramId)
         GetGlobal()->setSteuerjahr(profitFileTaxYear(info, forced));
     if (import) {
         const int routed = routeEarlierYearFile(info, file);
@@ -170,7 +168,7 @@ int vnFhoMainWindow::routeEarlierYearFile(const HortelProjectInfo& info, const Q
         startDueAuswahl(fileMode, path);
         return 0;
     }
-    if (fileMode == kProfitMode) {
+    if (fileMode == PROGRAM_MODE::EUE) {
         const PROGRAM_MODE currentMode = KVO::Project::getCurrentModi();
         if (doAfterDueLoad(2, fileMode, currentMode, path) != 0) {
             // The assistant made a new case from the file: it has no file yet.
@@ -180,12 +178,13 @@ int vnFhoMainWindow::routeEarlierYearFile(const HortelProjectInfo& info, const Q
         KVO::Project::setCurrentModi(currentMode);
         return -1;
     }
-    if (fileMode == kLogbookMode) {
+    if (fileMode == PROGRAM_MODE::FAHRTENBUCH) {
         const int result = launchFabuDueassi(this, 0, path);
         if (result == 0)
             return 0;
-        vnOptionsGlobal::updateOptionData(DatenTyp(path), kTakeoverFile, kPrivate);
-        slotHandleModiSelection(fileMode, kAfterLogbookTakeover, QString());
+        vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                          OptionSection::Private);
+        slotHandleModiSelection(fileMode, CommandId::LoadCaseFile, QString());
         return result;
     }
     return -1;
@@ -198,7 +197,8 @@ int vnFhoMainWindow::takeOverLoadedEarlierCase(const QString& path, HortelProjec
     setFName(QString());
     if (infos.showAuswahldialog() != 0) {
         GetGlobal()->setDatenuebernahmeModus(1);
-        vnOptionsGlobal::updateOptionData(DatenTyp(kTakeoverWizard), kTakeoverChoice, kPrivate);
+        vnOptionsGlobal::updateOptionData(DatenTyp(kTakeoverWizard), OptionKey::DatenuebernahmeAusProgrammAuswahl,
+                                          OptionSection::Private);
         if (doDatenuebernahme(path) == 1) {
             refreshAfterProjectChange(1);
             QCoreApplication::postEvent(vnCommonApplication::commonMainWidget(), new vnUpdateGuiEvent(0));
@@ -239,7 +239,7 @@ void vnFhoMainWindow::finishLoad(int result, bool batch)
 int vnFhoMainWindow::loadProjectForIoTest(const QString& path, bool batch)
 {
     if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
-        KVO::Project::setCurrentModi(kProfitMode);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
     const HortelProjectInfo info(path);
     const bool import = info.getErrorValue() == CaseFilePreviousYear;
     const int flags = batch && isNewerProgramFile(info) ? 73 : 9;
@@ -256,7 +256,7 @@ int vnFhoMainWindow::loadProjectForIoTest(const QString& path, bool batch)
     if (result >= 0 && checkCasePassword(1) == 0)
         result = CaseFileDeclined;
     if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
-        KVO::Project::setCurrentModi(kProfitMode);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
     finishLoad(result, batch);
     return result >= 0 ? 1 : 0;
 }
@@ -270,7 +270,8 @@ int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode
         // open each other's files as cases, never as a takeover.
         const quint32 fileMode = HortelProjectInfo(path).getModiToLoadWith();
         const quint32 current = KVO::Project::getCurrentModi();
-        if ((fileMode == 0x10000 && current == 0x2) || (fileMode == 0x2 && current == 0x10000))
+        if ((fileMode == PROGRAM_MODE::EST_VORSCHAU && current == PROGRAM_MODE::FREIBETRAG)
+            || (fileMode == PROGRAM_MODE::FREIBETRAG && current == PROGRAM_MODE::EST_VORSCHAU))
             result = ladenDB(path, slot, 0, infos, flags);
     }
     if (result < 0 && result != CaseFileNewerVersion) {
@@ -279,7 +280,7 @@ int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode
     }
     if (importMode == 0) {
         AutoSave::cleanUpAutoSave();
-        AutoSave::initAutoSave(FenuIoCommands::AutoSave);
+        AutoSave::initAutoSave(CommandId::AutoSaveDue);
         LockFile::cleanUpLockFile();
         if (const Steuer* loaded = GetSteuerPtr(ProjektIndex(slot)))
             setFileStamp(loaded->fileStamp());
@@ -336,7 +337,7 @@ void vnFhoMainWindow::refreshProjectData(int full)
     updateGui(40);
     if (!getFName().isEmpty())
         queueRegularBookingsAfterLoad();
-    if (full && KVO::Project::isModiActive(0x4000200))
+    if (full && KVO::Project::isModiActive(PROGRAM_MODE::EUE | PROGRAM_MODE::FAHRTENBUCH))
         updateGui(128);
 }
 

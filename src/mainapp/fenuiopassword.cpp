@@ -1,13 +1,14 @@
 // The case password after a load.
 #include "mainapp/fenu.h"
-#include "mainapp/fenuiocommands.h"
 
 #include "core/case/casepassword.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/vnpassword.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QTimer>
 
@@ -47,8 +48,8 @@ int vnFhoMainWindow::checkCasePassword(int)
             discardOpenCase();
             if (closesRefusedCase()) {
                 vnOptionsGlobal::updateOptionDataNotPersistent(
-                    DatenTyp(1), QStringLiteral("UeberspringeFrageNachNeuemProjekt"), QStringLiteral("Private"));
-                PostQtWmCommand(*this, FenuIoCommands::CloseCase);
+                    DatenTyp(1), OptionKey::UeberspringeFrageNachNeuemProjekt, OptionSection::Private);
+                PostQtWmCommand(*this, CommandId::CloseCase);
             }
             return 0;
         }

@@ -1,11 +1,11 @@
 // The recent-project menu: opening an entry or a path a command names.
 #include "mainapp/fenu.h"
-#include "mainapp/fenuiocommands.h"
 
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/mainwindow/viewcontrollerbase.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 int vnFhoMainWindow::MenuLastProject(vnCommandEvt* evt)
 {
@@ -41,7 +41,7 @@ void vnFhoMainWindow::MenuLastProject_AfterLadenDB(int value)
     // The program has no separate form application: the form viewer always
     // needs the form entry started.
     if (m_viewController && m_viewController->currentViewerType() == SecondFormEntryViewer)
-        PostQtWmCommand(*this, FenuIoCommands::FormEntry);
+        PostQtWmCommand(*this, CommandId::FormEntry);
     if (!getFName().isEmpty())
         queueRegularBookingsAfterLoad();
 }

@@ -12,6 +12,7 @@
 #include "core/files/filenamehelper.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -25,6 +26,7 @@
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
 #include "kvoservices/message/messagetext.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +36,6 @@
 
 namespace {
 
-const QString kPrivate = QStringLiteral("Private");
 const QString kSaveText = QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?");
 const QString kNoDataText =
     QStringLiteral("Sie können die Datei nicht $TR(speichern), da Sie noch keine Daten erfasst haben.");
@@ -50,8 +51,6 @@ const QString kLockedTextClientManagement = QStringLiteral(
     "<p>Ist dies nicht der Fall, können Sie die Sperrdatei löschen. (Sie hat den gleichen Dateinamen ergänzt um die "
     "Endung .lck)</p>");
 
-constexpr quint32 kProfitMode = 0x200;
-constexpr quint32 kClientListMode = 0x2000;
 // Test flag that lets the sample case be saved.
 constexpr quint32 kSaveSampleCaseFlag = 4;
 
@@ -65,7 +64,7 @@ bool hasNoChartOfAccounts(ProjektIndex slot)
 
 bool refusesUnenteredProfitCase(QWidget* window, ProjektIndex slot)
 {
-    if (!KVO::Project::isModiActive(kProfitMode) || !hasNoChartOfAccounts(slot))
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE) || !hasNoChartOfAccounts(slot))
         return false;
     kvoMessageError(window, kNoDataText, false, QStringLiteral("Fehler"));
     return true;
@@ -73,8 +72,8 @@ bool refusesUnenteredProfitCase(QWidget* window, ProjektIndex slot)
 
 bool isSampleCase()
 {
-    return vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties"))
-        && (vn_getTestFlags() & kSaveSampleCaseFlag) == 0;
+    return vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)
+           && (vn_getTestFlags() & kSaveSampleCaseFlag) == 0;
 }
 
 // The file has the program's extension. Without a suffix it never has; with
@@ -100,7 +99,7 @@ QString personName(const QString& first, const QString& last, bool firstNameFirs
 
 int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& name)
 {
-    if (KVO::Project::isModiActive(kClientListMode) || isSampleCase())
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || isSampleCase())
         return 0;
     GetFensterStack(1)->saveTop(false, false, false, false);
     if (isMVMode()) {
@@ -215,7 +214,7 @@ int vnFhoMainWindow::askAboutChangedCaseFile()
 
 int vnFhoMainWindow::saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name)
 {
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("SaveAsCalledBySave"), kPrivate);
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), OptionKey::SaveAsCalledBySave, OptionSection::Private);
     return saveAs(nullptr, slot, noRecent, name);
 }
 
@@ -223,7 +222,8 @@ int vnFhoMainWindow::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, cons
 {
     if (refusesUnenteredProfitCase(this, slot))
         return 0;
-    if (KVO::Project::isModiActive(kClientListMode) || isMVMode() || vnTolmCloudUtils::isTolmCloudFall(getFName()))
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || isMVMode()
+        || vnTolmCloudUtils::isTolmCloudFall(getFName()))
         return 0;
     const bool planning = isPlanspielModusActive();
     if (planning)
@@ -233,11 +233,12 @@ int vnFhoMainWindow::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, cons
         name = getFName();
         if (!preset.isNull()) {
             name = preset;
-            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("SaveAsFirstSave"), kPrivate);
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), OptionKey::SaveAsFirstSave,
+                                                           OptionSection::Private);
         }
     } else {
         name = defaultSaveAsName(slot);
-        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("SaveAsFirstSave"), kPrivate);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), OptionKey::SaveAsFirstSave, OptionSection::Private);
     }
     vn_makeFileDirCurrentDir();
     const QString previous = getFName();
@@ -318,7 +319,7 @@ QString vnFhoMainWindow::defaultSaveAsName(ProjektIndex slot)
     const Steuer* steuer = GetSteuerPtr(slot);
     const HortelProjectInfoProgramData program(steuer);
     const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
-    const bool firstNameFirst = vnOptionsGlobal::getOptionData(QStringLiteral("SaveAs")).toInt() == 2;
+    const bool firstNameFirst = vnOptionsGlobal::getOptionData(OptionKey::SaveAs).toInt() == 2;
     QString person = personName(program.getVorname(), program.getNachname(), firstNameFirst);
     bool keepAsItIs = false;
 
@@ -334,7 +335,7 @@ QString vnFhoMainWindow::defaultSaveAsName(ProjektIndex slot)
             keepAsItIs = true;
         }
     }
-    if (KVO::Project::isModiActive(kProfitMode) && !getProjectDueFilename().isEmpty()) {
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EUE) && !getProjectDueFilename().isEmpty()) {
         const QRegularExpression lastYear(QStringLiteral("EÜR %1$").arg(CaseFileVersion::kTaxYear));
         person = QFileInfo(getProjectDueFilename())
                      .completeBaseName()
@@ -362,7 +363,7 @@ QString vnFhoMainWindow::defaultSaveAsName(ProjektIndex slot)
 
 bool vnFhoMainWindow::askForSave()
 {
-    const vnOption* noCase = vnOptionsGlobal::getOption(QStringLiteral("KeinFallAngelegt"), kPrivate);
+    const vnOption* noCase = vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private);
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (!noCase || noCase->data().toInt() != 0 || !steuer || steuer->SichernNoetig() == 0)
         return true;
@@ -379,7 +380,7 @@ bool vnFhoMainWindow::askForSave()
         saveNow = answer == KVO::DialogButton::Save;
     }
     if (saveNow) {
-        vnCommandEvt evt(this, static_cast<unsigned short>(kSaveCommand));
+        vnCommandEvt evt(this, CommandId::SaveCase);
         if (save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0)
             goOn = false;
     }
@@ -397,7 +398,7 @@ int vnFhoMainWindow::updateLastProject(const QString& path)
     int result = 0;
     if (isPLHConnectedOrMVMode())
         emit signal_setMandantText(mandantText());
-    else if (!KVO::Project::isModiActive(kClientListMode))
+    else if (!KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN))
         result = vnSteuerMainWindow::updateLastProject(path);
     setMainCaption();
     return result;

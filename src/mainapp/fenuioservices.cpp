@@ -2,11 +2,12 @@
 // Where the part they belong to is not built yet, each does the least that
 // keeps the case consistent and says so in the log.
 #include "mainapp/fenu.h"
-#include "mainapp/fenuiocommands.h"
 
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/mainwindow/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 namespace {
 // Viewers the form viewer toggle looks at.
@@ -39,7 +40,7 @@ bool vnFhoMainWindow::checkPlanspielModus(bool silent)
         if (!question.isYes())
             return true;
     }
-    SendQtWmCommand(*this, FenuIoCommands::PlanningOff);
+    SendQtWmCommand(*this, CommandId::PlanningOff);
     return m_planspielModusActive;
 }
 
@@ -62,7 +63,7 @@ int vnFhoMainWindow::resetDefaultViewer(bool select)
 
 void vnFhoMainWindow::queueRegularBookingsAfterLoad()
 {
-    if (!vnOptionsGlobal::getBoolOption(QStringLiteral("doEueDueNotCallRegelmaessigBuchen"), QStringLiteral("Private")))
+    if (!vnOptionsGlobal::getBoolOption(QStringLiteral("doEueDueNotCallRegelmaessigBuchen"), OptionSection::Private))
         QMetaObject::invokeMethod(this, "doRegelmaessigBuchenAfterLoad", Qt::QueuedConnection);
 }
 

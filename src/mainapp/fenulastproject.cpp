@@ -9,15 +9,11 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/mainwindow/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
-
-namespace {
-
-const unsigned saveCommand = 3063;
-
-} // namespace
+#include "ztools/zapp/zapph/vncommandid.h"
 
 int vnFhoMainWindow::reloadLastProject(const QString& path)
 {
@@ -29,7 +25,7 @@ int vnFhoMainWindow::reloadLastProject(const QString& path)
         if (question.isCancel())
             return -1;
         if (question.isYes()) {
-            vnCommandEvt evt(this, saveCommand);
+            vnCommandEvt evt(this, CommandId::SaveCase);
             // A save that did not happen (file dialog cancelled, write
             // error) must not let the reload discard the changes.
             if (save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0)
@@ -38,7 +34,7 @@ int vnFhoMainWindow::reloadLastProject(const QString& path)
     }
     if (m_viewController)
         m_viewController->setDefaultViewer(-1);
-    const QString file = path.isEmpty() ? FenuIni().getString(QStringLiteral("LastProject")) : path;
+    const QString file = path.isEmpty() ? FenuIni().getString(IniKey::LastProject) : path;
     if (file.isEmpty())
         return 0;
     m_modiSelPrevMode = PROGRAM_MODE(HortelProjectInfo(file).getModiToLoadWithAbs());

@@ -3,6 +3,7 @@
 // action (slotHandleModiSelection) and the switch of the window to a mode.
 
 #include "mainapp/fenu.h"
+#include "core/options/optionnames.h"
 #include "mainapp/fenuguiupdate.h"
 
 #include "base/log/vnlog.h"
@@ -34,6 +35,7 @@
 #include "mainapp/startwizardstub.h"
 #include "mainapp/vers.h"
 #include "kvoservices/message/message.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -48,29 +50,6 @@ const char* const source = "mainapp/fenumodi";
 // Steps of a selection (the first argument of handelModiSelection).
 enum SelectionStep : ulong { StartSelection = 0, ModeChosen = 1, ActionChosen = 2, PerformSwitch = 99 };
 
-// Answers and actions of a selection, and the commands they post.
-enum : ulong {
-    CancelSelection = 901,
-    CaseStartWizard = 955,
-    StartMode = 933,
-    CashBookImport = 1214,
-    ModeOnly = 1293,
-    SampleCase = 1304,
-    NewCaseOrTakeover = 1311,
-    OpenCaseFile = 1315,
-    ReopenLastCase = 1316,
-    ImportFromOnlineProduct = 1334,
-    ImportFromOtherProgram = 1335,
-    TakeoverFromSelection = 1338,
-    BatchTakeover = 1339,
-    FetchPrefilledData = 1430,
-    NewCase = 3060,
-    OpenCase = 3061,
-    SaveCase = 3063,
-    Quit = 3068,
-    CloseCase = 3079,
-};
-
 // Answers of the help-association connector.
 enum ConnectorAction { ConnectorNewCase = 1, ConnectorOpen = 2, ConnectorTakeover = 3, ConnectorTakeoverChosen = 4 };
 
@@ -80,10 +59,6 @@ const int wizardFinished = 16;
 const int connectorFatalError = 0x40;
 // The kind of case information stored when a mode starts with a case.
 const int caseStartInfo = 5;
-
-const QString privateSection = QStringLiteral("Private");
-const QString noCaseYetKey = QStringLiteral("KeinFallAngelegt");
-const QString handedOverFileKey = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
 
 bool isComponent(const char* name)
 {
@@ -102,17 +77,17 @@ bool isRibbonOrStartCentre()
 
 DatenTyp privateOption(const QString& key)
 {
-    return vnOptionsGlobal::getOptionData(key, privateSection);
+    return vnOptionsGlobal::getOptionData(key, OptionSection::Private);
 }
 
 void setPrivateOption(const QString& key, const DatenTyp& value)
 {
-    vnOptionsGlobal::updateOptionData(value, key, privateSection);
+    vnOptionsGlobal::updateOptionData(value, key, OptionSection::Private);
 }
 
 void setSessionOption(const QString& key, const DatenTyp& value)
 {
-    vnOptionsGlobal::updateOptionDataNotPersistent(value, key, privateSection);
+    vnOptionsGlobal::updateOptionDataNotPersistent(value, key, OptionSection::Private);
 }
 
 bool usesStartCentreWindow()
@@ -123,7 +98,8 @@ bool usesStartCentreWindow()
 // No case was created yet: the option is set and not 0.
 bool noCaseYet()
 {
-    return vnOptionsGlobal::getOption(noCaseYetKey, privateSection) && privateOption(noCaseYetKey).toInt() != 0;
+    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
+           && privateOption(OptionKey::KeinFallAngelegt).toInt() != 0;
 }
 
 bool isOneOf(ulong value, std::initializer_list<ulong> values)
@@ -200,8 +176,8 @@ private:
 
 bool isNaviMode8()
 {
-    return vnOptionsGlobal::getOption(QStringLiteral("NaviMode"))
-           && vnOptionsGlobal::isOptionData(DatenTyp(8), QStringLiteral("NaviMode"));
+    return vnOptionsGlobal::getOption(OptionKey::NaviMode)
+           && vnOptionsGlobal::isOptionData(DatenTyp(8), OptionKey::NaviMode);
 }
 
 int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
@@ -222,7 +198,7 @@ int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, in
 void vnFhoMainWindow::resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot)
 {
     m_modiSelFromStart = fromStart;
-    m_modiSelMode = PROGRAM_MODE(0);
+    m_modiSelMode = PROGRAM_MODE::KEIN_MODUS;
     m_modiSelPrevMode = KVO::Project::getCurrentModi();
     m_modiSelShow = show;
     m_modiSelMainFilter = -1;
@@ -257,16 +233,16 @@ int vnFhoMainWindow::startSelectionStep(int fourth)
 int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
 {
     setCaseOpen(true);
-    if (value == CancelSelection) {
+    if (value == CommandId::CancelSelection) {
         if (m_modiSelFromStart) {
             if (QWidget* widget = mainWidget())
-                SendQtWmCommand(*widget, Quit);
+                SendQtWmCommand(*widget, CommandId::Quit);
         } else {
             handelModiSelection(PerformSwitch, 0, -1, 0);
         }
         return 0;
     }
-    if (value == ReopenLastCase) {
+    if (value == CommandId::ReopenLastCase) {
         reloadLastProject(QString());
         setMainCaption();
         return 0;
@@ -277,9 +253,9 @@ int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
         exchangePlhPersData(1);
         emit signal_setMandantText(connector->getMandantInfo(0));
         switch (connector->getAction(m_modiSelMode)) {
-        case ConnectorNewCase: return handelModiSelection(ActionChosen, NewCase, startUp, 0);
-        case ConnectorOpen: return handelModiSelection(ActionChosen, OpenCase, -1, 0);
-        case ConnectorTakeover: return handelModiSelection(ActionChosen, NewCaseOrTakeover, -1, 0);
+        case ConnectorNewCase: return handelModiSelection(ActionChosen, CommandId::NewCase, startUp, 0);
+        case ConnectorOpen: return handelModiSelection(ActionChosen, CommandId::OpenCase, -1, 0);
+        case ConnectorTakeover: return handelModiSelection(ActionChosen, CommandId::NewCaseOrTakeover, -1, 0);
         default: break;
         }
     }
@@ -299,29 +275,31 @@ int vnFhoMainWindow::actionChosenStep(ulong action, int startUp, int fourth)
         return start();
     };
     switch (action) {
-    case CancelSelection: return handelModiSelection(ModeChosen, CancelSelection, startUp, fourth);
-    case StartMode: return start();
-    case CaseStartWizard: return runCaseStartWizard();
-    case CashBookImport:
-    case SampleCase:
-    case OpenCaseFile:
-    case TakeoverFromSelection:
-    case BatchTakeover: return postAndStart(action);
-    case NewCaseOrTakeover: return postAndStart(startVariant ? TakeoverFromSelection : NewCaseOrTakeover);
-    case OpenCase: return postAndStart(startVariant ? OpenCaseFile : OpenCase);
-    case ReopenLastCase:
+    case CommandId::CancelSelection:
+        return handelModiSelection(ModeChosen, CommandId::CancelSelection, startUp, fourth);
+    case CommandId::StartMode: return start();
+    case CommandId::CaseStartWizard: return runCaseStartWizard();
+    case CommandId::ImportCashBook:
+    case CommandId::SampleCase:
+    case CommandId::OpenCaseFile:
+    case CommandId::TakeoverFromSelection:
+    case CommandId::BatchTakeover: return postAndStart(action);
+    case CommandId::NewCaseOrTakeover:
+        return postAndStart(startVariant ? CommandId::TakeoverFromSelection : CommandId::NewCaseOrTakeover);
+    case CommandId::OpenCase: return postAndStart(startVariant ? CommandId::OpenCaseFile : CommandId::OpenCase);
+    case CommandId::ReopenLastCase:
         start();
         reopenHandedOverCase();
-        setPrivateOption(handedOverFileKey, DatenTyp(QString()));
+        setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
         if (isRibbonOrStartCentre())
             updateGui(110);
         return 1;
-    case ImportFromOnlineProduct:
-    case ImportFromOtherProgram:
-    case NewCase: {
+    case CommandId::ImportFromOnlineProduct:
+    case CommandId::ImportFromOtherProgram:
+    case CommandId::NewCase: {
         prepareNewCase(action);
         const int result = start();
-        if (action == NewCase)
+        if (action == CommandId::NewCase)
             storeCaseStartInfo();
         return result;
     }
@@ -379,8 +357,8 @@ void vnFhoMainWindow::prepareNewCase(ulong action)
     const QVariant prefilled = property("newvast");
     if (prefilled.isValid() && prefilled.toBool()) {
         setProperty("newvast", false);
-        PostQtWmCommand(*this, FetchPrefilledData);
-    } else if (action == ImportFromOnlineProduct || action == ImportFromOtherProgram) {
+        PostQtWmCommand(*this, CommandId::FetchPrefilledData);
+    } else if (action == CommandId::ImportFromOnlineProduct || action == CommandId::ImportFromOtherProgram) {
         PostQtWmCommand(*this, unsigned(action));
     }
     storeCaseStartInfo();
@@ -407,7 +385,7 @@ void vnFhoMainWindow::enterMode(PROGRAM_MODE mode, int flag)
 {
     const PROGRAM_MODE previous = KVO::Project::getCurrentModi();
     GetGlobal()->SetRebuildGUI();
-    KVO::Project::setCurrentModi(0);
+    KVO::Project::setCurrentModi(PROGRAM_MODE::KEIN_MODUS);
     if (!switchModeTo(mode, flag)) {
         // The window stays in the mode it had; it never stays without one.
         KVO::Project::setCurrentModi(previous);
@@ -482,8 +460,8 @@ int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
 
     if (startModeTaken) {
         storeCaseStartInfo();
-        setPrivateOption(QStringLiteral("UeberspringeFrageNachNeuemProjekt"), DatenTyp(0));
-        PostQtWmCommand(*this, NewCase);
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(0));
+        PostQtWmCommand(*this, CommandId::NewCase);
     }
 
     if (connectorNewCase)
@@ -524,7 +502,8 @@ int vnFhoMainWindow::continueConnectorStart()
             choice = ConnectorTakeover;
         if (choice == ConnectorOpen || choice == ConnectorTakeover) {
             m_modiSelMode = proposed;
-            return handelModiSelection(ActionChosen, choice == ConnectorOpen ? OpenCase : NewCaseOrTakeover, -1, 0);
+            return handelModiSelection(
+                ActionChosen, choice == ConnectorOpen ? CommandId::OpenCase : CommandId::NewCaseOrTakeover, -1, 0);
         }
     }
     setCaseOpen(true);
@@ -550,40 +529,46 @@ void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, 
         return;
     }
     const QScopedValueRollback<bool> inProgress(m_modiSelInProgress, true);
-    setSessionOption(QStringLiteral("PasswortAbgefragt"), DatenTyp(0));
+    setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(0));
     setFromBackstage("0");
     if (checkPlanspielModus(false))
         return;
-    if (command == ReopenLastCase && !checkIfDifferentFile(privateOption(handedOverFileKey).toQString())) {
+    if (command == CommandId::ReopenLastCase
+        && !checkIfDifferentFile(privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString())) {
         refreshForOpenCase();
         return;
     }
-    if (isOneOf(command, {NewCase, CloseCase, ReopenLastCase, ImportFromOtherProgram, ImportFromOnlineProduct})
+    if (isOneOf(command, {CommandId::NewCase, CommandId::CloseCase, CommandId::ReopenLastCase,
+                          CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct})
         && !saveBeforeModeStart())
         return;
-    if (isOneOf(command, {NewCase, ReopenLastCase, NewCaseOrTakeover, TakeoverFromSelection, BatchTakeover,
-                          SampleCase, ImportFromOtherProgram, ImportFromOnlineProduct}))
+    if (isOneOf(command, {CommandId::NewCase, CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover,
+                          CommandId::TakeoverFromSelection, CommandId::BatchTakeover, CommandId::SampleCase,
+                          CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct}))
         toggleFormViewer();
-    if (isOneOf(command, {NewCase, NewCaseOrTakeover, TakeoverFromSelection, BatchTakeover, SampleCase, CloseCase,
-                          ImportFromOtherProgram, ImportFromOnlineProduct, ReopenLastCase}))
+    if (isOneOf(command,
+                {CommandId::NewCase, CommandId::NewCaseOrTakeover, CommandId::TakeoverFromSelection,
+                 CommandId::BatchTakeover, CommandId::SampleCase, CommandId::CloseCase,
+                 CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct, CommandId::ReopenLastCase}))
         closeCloudFile();
-    if (isOneOf(command, {NewCase, ReopenLastCase, NewCaseOrTakeover, SampleCase, ImportFromOtherProgram,
-                          ImportFromOnlineProduct}))
+    if (isOneOf(command,
+                {CommandId::NewCase, CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover, CommandId::SampleCase,
+                 CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct}))
         setFromBackstage("1");
-    if (command == SampleCase) {
+    if (command == CommandId::SampleCase) {
         if (QWidget* widget = mainWidget())
             widget->setProperty("musterfallFromBackstage", true);
     }
     const PROGRAM_MODE caseMode = modi != 0 ? modi : KVO::Project::getCurrentModi();
-    if (command == ImportFromOnlineProduct
-        || ((command == NewCase || command == ImportFromOtherProgram)
+    if (command == CommandId::ImportFromOnlineProduct
+        || ((command == CommandId::NewCase || command == CommandId::ImportFromOtherProgram)
             && (caseMode == PROGRAM_MODE::EST || caseMode == PROGRAM_MODE::EST_KORVENNA)))
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("Lotse"));
-    if (isOneOf(command, {ReopenLastCase, NewCaseOrTakeover, TakeoverFromSelection})) {
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse);
+    if (isOneOf(command, {CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover, CommandId::TakeoverFromSelection})) {
         if (!askHandedOverCasePassword())
             return;
-        if (command == TakeoverFromSelection)
-            setPrivateOption(QStringLiteral("DatenuebernahmeAusProgrammAuswahl"), DatenTyp(1));
+        if (command == CommandId::TakeoverFromSelection)
+            setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(1));
     }
 
     const bool connectorDecides = GetGlobal()->isNUVVersion() && vnPlhImport::instance()->isConnected();
@@ -617,13 +602,13 @@ bool vnFhoMainWindow::saveBeforeModeStart()
     if (question.isCancel())
         return false;
     if (question.isYes()) {
-        vnCommandEvt evt(this, SaveCase);
+        vnCommandEvt evt(this, CommandId::SaveCase);
         const int saved = save(&evt, ProjektIndex::activeIndex(), 0, QString());
         // The file about to be opened becomes the last case; an empty option
         // keeps the last case as it is.
-        const QString handedOver = privateOption(handedOverFileKey).toQString();
+        const QString handedOver = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
         if (!handedOver.isEmpty())
-            FenuIni().writeString(QStringLiteral("LastProject"), handedOver);
+            FenuIni().writeString(IniKey::LastProject, handedOver);
         if (saved == 0) {
             setFromBackstage("1");
             QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
@@ -636,9 +621,9 @@ bool vnFhoMainWindow::saveBeforeModeStart()
 
 bool vnFhoMainWindow::askHandedOverCasePassword()
 {
-    setSessionOption(QStringLiteral("TempPasswort"), DatenTyp(QString()));
-    setSessionOption(QStringLiteral("PasswortAbgefragt"), DatenTyp(0));
-    const QString file = privateOption(handedOverFileKey).toQString();
+    setSessionOption(OptionKey::TempPasswort, DatenTyp(QString()));
+    setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(0));
+    const QString file = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return true;
     const QString path = QFileInfo(file).absoluteFilePath();
@@ -646,13 +631,13 @@ bool vnFhoMainWindow::askHandedOverCasePassword()
     if (properties.value(CasePassword::kProtectionProperty).toQString() != CasePassword::kProtectionOn)
         return true;
     // Only the digest the file keeps is held for the load, never a password.
-    setSessionOption(QStringLiteral("TempPasswort"), properties.value(CasePassword::kDigestProperty));
+    setSessionOption(OptionKey::TempPasswort, properties.value(CasePassword::kDigestProperty));
     const int answer = askPassword(this, QString());
     if (answer == PasswordAccepted || answer == PasswordNotNeeded) {
-        setSessionOption(QStringLiteral("PasswortAbgefragt"), DatenTyp(1));
+        setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(1));
         return true;
     }
-    setSessionOption(QStringLiteral("TempPasswort"), DatenTyp(QString()));
+    setSessionOption(OptionKey::TempPasswort, DatenTyp(QString()));
     if (vnTolmCloudUtils::isTolmCloudFall(path)) {
         setFName(path);
         closeCloudFile();
@@ -671,12 +656,12 @@ void vnFhoMainWindow::startActionInMode(PROGRAM_MODE modi, ulong command)
     if (!acceptsRequestedMode(modi))
         return;
     m_modiSelMode = modi;
-    if (command == ModeOnly)
+    if (command == CommandId::ModeOnly)
         handelModiSelection(ModeChosen, modi, -1, 0);
     else
         handelModiSelection(ActionChosen, command, -1, 0);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
-        && (command == NewCaseOrTakeover || command == TakeoverFromSelection))
+        && (command == CommandId::NewCaseOrTakeover || command == CommandId::TakeoverFromSelection))
         return;
     invokeOnMainWidget("updateToolbar");
     if (hasToolbar())
@@ -698,7 +683,7 @@ void vnFhoMainWindow::startActionInSameMode(ulong command)
     GetFensterStack(1)->KillAll();
     postToMainWidget(command);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
-        && (command == NewCaseOrTakeover || command == TakeoverFromSelection))
+        && (command == CommandId::NewCaseOrTakeover || command == CommandId::TakeoverFromSelection))
         return;
     invokeOnMainWidget("updateToolbar");
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE) || KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH))
@@ -716,14 +701,14 @@ void vnFhoMainWindow::startActionInSameMode(ulong command)
 
 void vnFhoMainWindow::reopenHandedOverCase()
 {
-    QString file = privateOption(handedOverFileKey).toQString();
+    QString file = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
     if (file.isEmpty())
         file = RecentProjectList::path(1);
     if (file.isEmpty()) {
         vn_logInfo(QStringLiteral("Kein zuletzt verwendeter Fall zum Öffnen"));
         return;
     }
-    vnCommandEvt evt(this, ReopenLastCase);
+    vnCommandEvt evt(this, CommandId::ReopenLastCase);
     evt.setStringValue(file);
     MenuLastProject(&evt);
 }
@@ -734,7 +719,7 @@ bool vnFhoMainWindow::acceptsRequestedMode(PROGRAM_MODE mode)
     // single mode that the edition offers is started.
     if (isSingleMode(mode) && KVO::Project::isModiAvailible(mode))
         return true;
-    setPrivateOption(handedOverFileKey, DatenTyp(QString()));
+    setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
     vn_logWarning(QStringLiteral("Programmmodus 0x%1 wird nicht angeboten").arg(ulong(mode), 0, 16));
     KvoServices::Message::message(this, QStringLiteral("Hinweis"),
                                   QStringLiteral("Dieser Programmteil ist in Ihrer Ausgabe nicht enthalten."));
@@ -754,9 +739,9 @@ bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
     cleanUpStage(2, flag != 0);
     GetGlobal()->setRestartModi(mode);
     setUpProgramMode();
-    setSessionOption(QStringLiteral("MainWindowInitInProgress"), DatenTyp(1));
+    setSessionOption(OptionKey::MainWindowInitInProgress, DatenTyp(1));
     init();
-    setSessionOption(QStringLiteral("MainWindowInitInProgress"), DatenTyp(0));
+    setSessionOption(OptionKey::MainWindowInitInProgress, DatenTyp(0));
     cleanUpStage(1, false);
     // Left out: the developer command and spy windows are not built yet.
     stepNotAvailable("switchModeTo/destroyDevCmdWindow");

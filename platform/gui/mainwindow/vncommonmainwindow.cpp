@@ -1,5 +1,6 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
@@ -8,6 +9,7 @@
 #include "gui/ribbon/vnribbonview.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "peerlink/windowmessage.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,14 +18,10 @@
 #include <QWindowStateChangeEvent>
 
 namespace {
-// The command that saves the open case.
-const unsigned saveCommand = 3063;
 // Quick actions of the title bar (see KvoTitleBar::ActionType).
 const int saveAction = 1;
 const int undoAction = 3;
 const int redoAction = 4;
-const QString noCaseKey = QStringLiteral("KeinFallAngelegt");
-const QString privateSection = QStringLiteral("Private");
 } // namespace
 
 vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
@@ -207,7 +205,7 @@ void vnCommonMainWindow::openDialog(QString dlgPath)
 
 void vnCommonMainWindow::slotTitlebarSave()
 {
-    PostQtWmCommand(*this, saveCommand);
+    PostQtWmCommand(*this, CommandId::SaveCase);
 }
 
 // Least form: a case keeps no undo history yet; the title bar keeps its undo
@@ -233,13 +231,13 @@ void vnCommonMainWindow::slotTitlebarCalculator()
 
 bool vnCommonMainWindow::isCaseOpen() const
 {
-    return vnOptionsGlobal::getOption(noCaseKey, privateSection)
-           && vnOptionsGlobal::getOptionData(noCaseKey, privateSection).toInt() == 0;
+    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
+           && vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() == 0;
 }
 
 void vnCommonMainWindow::setCaseOpen(bool open)
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(open ? 0 : 1), noCaseKey, privateSection);
+    vnOptionsGlobal::updateOptionData(DatenTyp(open ? 0 : 1), OptionKey::KeinFallAngelegt, OptionSection::Private);
     slotUpdateSaveButton();
 }
 

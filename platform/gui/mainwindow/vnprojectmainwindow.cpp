@@ -13,6 +13,7 @@
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/dialogs/vnpassword.h"
 #include "gui/message/vnmessagebox.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -199,7 +200,7 @@ void vnProjectMainWindow::fillLastProjectMenu()
         // An "&" of the path is shown, not taken as the entry's shortcut.
         const QString path = QDir::toNativeSeparators(paths.at(i)).replace(QLatin1Char('&'), QLatin1String("&&"));
         const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(path);
-        const unsigned id = kLastProjectCommandFirst + unsigned(i);
+        const unsigned id = CommandId::RecentProjectFirst + unsigned(i);
         m_lastProjectMenu->addAction(text, this, [this, id] { PostQtWmCommand(*this, id); });
     }
     m_lastProjectMenu->setEnabled(!paths.isEmpty());
@@ -219,7 +220,7 @@ int vnProjectMainWindow::MenuLastProject(vnCommandEvt* evt)
 
 int vnProjectMainWindow::MenuLastProject_Index(vnCommandEvt* evt) const
 {
-    const int index = int(evt->id()) - int(kLastProjectCommandFirst) + 1;
+    const int index = int(evt->id()) - int(CommandId::RecentProjectFirst) + 1;
     return index >= 1 && index <= RecentProjectList::count() ? index : 0;
 }
 
@@ -290,7 +291,8 @@ bool vnProjectMainWindow::loadCaseFileByPath(const QString& path)
 int vnProjectMainWindow::command(vnCommandEvt* evt)
 {
     const unsigned id = evt->id();
-    if (id >= kLastProjectCommandFirst && id < kLastProjectCommandFirst + unsigned(RecentProjectList::kMaxEntries))
+    if (id >= CommandId::RecentProjectFirst
+        && id < CommandId::RecentProjectFirst + unsigned(RecentProjectList::kMaxEntries))
         return MenuLastProject(evt);
     return vnCommonMainWindow::command(evt);
 }

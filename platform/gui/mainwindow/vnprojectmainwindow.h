@@ -25,12 +25,6 @@ public:
         RestoredCopy = 1,    // the case is a restored copy
         WriteProtected = 2,  // the case's medium is write-protected
     };
-    // The save command (the title bar's save button posts it).
-    static constexpr unsigned kSaveCommand = 3063;
-    // The commands of the recent-project menu, one per entry, the first entry
-    // first.
-    static constexpr unsigned kLastProjectCommandFirst = 0xE110;
-
     vnProjectMainWindow(QWidget* parent, Qt::WindowFlags flags);
 
     // Type 0: the full path; empty while the case has no file.
@@ -76,7 +70,7 @@ public:
     // empty path only refreshes the menu and answers 0.
     virtual int updateLastProject(const QString& path);
 
-    // The recent-project menu; its entries post kLastProjectCommandFirst
+    // The recent-project menu; its entries post CommandId::RecentProjectFirst
     // plus the entry's position less one.
     QMenu* lastProjectMenu();
     // Opens an entry of the menu (the event has no text) or the file the

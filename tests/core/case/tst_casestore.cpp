@@ -1,5 +1,6 @@
 #include "fenutest.h"
 
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -40,7 +41,7 @@ Steuer* fillCase(ProjektIndex slot)
     steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Leer"), DatenTyp::ofType(DatenTyp::Date));
     steuer->setValue(QStringLiteral("Losst_[M]\\ElsterBDSListe_[1]\\Generisch"), DatenTyp());
     steuer->setProperty(QStringLiteral("FallUrspruenglicherModi"), DatenTyp(1));
-    steuer->setProperty(QStringLiteral("Musterfall"), DatenTyp(false));
+    steuer->setProperty(OptionKey::Musterfall, DatenTyp(false));
     steuer->setProperty(QStringLiteral("FallUrspruenglicherName"), DatenTyp("Fall Muster"));
     steuer->setMainFilter(0x5);
     steuer->setSubFilter(-3);
@@ -349,18 +350,19 @@ private slots:
 
         const quint32 none = PROGRAM_MODE::MODUS_AUS_DATEI;
         QTest::newRow("this year, no mode chosen") << QStringList() << none << 0 << int(CaseFileOtherMode) << true << true;
-        QTest::newRow("this year, its mode") << QStringList() << quint32(1) << 0 << int(CaseFileOtherMode) << true << true;
-        QTest::newRow("this year, other mode") << QStringList() << quint32(0x200) << int(CaseFileOtherMode)
+        QTest::newRow("this year, its mode")
+            << QStringList() << quint32(PROGRAM_MODE::EST) << 0 << int(CaseFileOtherMode) << true << true;
+        QTest::newRow("this year, other mode") << QStringList() << quint32(PROGRAM_MODE::EUE) << int(CaseFileOtherMode)
                                                << int(CaseFileOtherMode) << true << true;
         QTest::newRow("second edition's return in mode 1")
-            << QStringList{headerUpdate(QStringLiteral("program_mode"), QStringLiteral("4"))} << quint32(1) << 0
-            << int(CaseFileOtherMode) << true << true;
+            << QStringList{headerUpdate(QStringLiteral("program_mode"), QString::number(PROGRAM_MODE::EST_KORVENNA))}
+            << quint32(PROGRAM_MODE::EST) << 0 << int(CaseFileOtherMode) << true << true;
         QTest::newRow("earlier year")
             << QStringList{headerUpdate(QStringLiteral("tax_year"), QStringLiteral("2016"))} << none
             << int(CaseFilePreviousYear) << 0 << true << false;
         QTest::newRow("earlier year by mark")
-            << QStringList{headerUpdate(QStringLiteral("previous_year"), QStringLiteral("1"))} << quint32(1)
-            << int(CaseFilePreviousYear) << 0 << true << false;
+            << QStringList{headerUpdate(QStringLiteral("previous_year"), QStringLiteral("1"))}
+            << quint32(PROGRAM_MODE::EST) << int(CaseFilePreviousYear) << 0 << true << false;
         QTest::newRow("newer build")
             << QStringList{headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.7"))} << none
             << int(CaseFileNewerVersion) << int(CaseFileOtherMode) << true << true;
@@ -368,9 +370,10 @@ private slots:
             << QStringList{headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.0"))} << none << 0
             << int(CaseFileOtherMode) << true << true;
         QTest::newRow("profit-determination program")
-            << QStringList{headerUpdate(QStringLiteral("program_id"), QString::number(CaseFileVersion::kProfitProgramId)),
-                           headerUpdate(QStringLiteral("program_mode"), QStringLiteral("512"))}
-            << quint32(0x200) << 0 << int(CaseFileOtherMode) << true << true;
+            << QStringList{headerUpdate(QStringLiteral("program_id"),
+                                        QString::number(CaseFileVersion::kProfitProgramId)),
+                           headerUpdate(QStringLiteral("program_mode"), QString::number(PROGRAM_MODE::EUE))}
+            << quint32(PROGRAM_MODE::EUE) << 0 << int(CaseFileOtherMode) << true << true;
         QTest::newRow("other program")
             << QStringList{headerUpdate(QStringLiteral("program_id"), QStringLiteral("1"))} << none
             << int(CaseFileOtherProgram) << int(CaseFileOtherProgram) << false << false;
@@ -416,10 +419,10 @@ private slots:
     void modeOfTheFile()
     {
         const QString path = savedCase(QStringLiteral("mode.fenu"));
-        runSql(path, {headerUpdate(QStringLiteral("program_mode"), QStringLiteral("4"))});
+        runSql(path, {headerUpdate(QStringLiteral("program_mode"), QString::number(PROGRAM_MODE::EST_KORVENNA))});
         const HortelProjectInfo info(path);
         QCOMPARE(info.getModiToLoadWithAbs(), quint32(4));
-        QCOMPARE(info.getModiToLoadWith(), quint32(1));
+        QCOMPARE(info.getModiToLoadWith(), quint32(PROGRAM_MODE::EST));
         QCOMPARE(info.getProgID(), quint32(CaseFileVersion::kProgramId));
         QVERIFY(info.isLastVersion());
 
@@ -525,7 +528,7 @@ private slots:
         const HortelProjectInfoProgramData* program = HortelProjectInfo(copy).getProgramInfoPtr();
         QVERIFY(program);
         QCOMPARE(program->taxYear, 2016);
-        QCOMPARE(program->programMode, quint32(0x80));
+        QCOMPARE(program->programMode, quint32(PROGRAM_MODE::UST));
         QVERIFY(program->previousYear);
     }
 
@@ -539,7 +542,7 @@ private slots:
         const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
 
         // A case of another mode is not opened; a takeover needs an earlier year.
-        KVO::Project::setCurrentModi(0x20000);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::UST_VA);
         QCOMPARE(CaseStore::load(thisYear, slot, 0, nullptr, 0), int(CaseFileOtherMode));
         QCOMPARE(CaseStore::load(thisYear, slot, 1, nullptr, 0), int(CaseFileOtherMode));
         QVERIFY(!GetSteuerPtr(slot));
@@ -562,13 +565,15 @@ private slots:
         const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
         vn_neuesProjekt(m_slot)->setProperty(QStringLiteral("FallPasswort"), DatenTyp("digest-a"));
         vn_neuesProjekt(other)->setProperty(QStringLiteral("FallPasswort"), DatenTyp("digest-b"));
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("FallPasswort"), QStringLiteral("FileProperties")),
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("FallPasswort"), OptionSection::FileProperties),
                  DatenTyp("digest-a"));
 
         // A change through the options belongs to the active case and is saved with it.
-        vnOptionsGlobal::updateOptionData(DatenTyp("Notiz"), QStringLiteral("FallNotiz"), QStringLiteral("FileProperties"));
+        vnOptionsGlobal::updateOptionData(DatenTyp("Notiz"), QStringLiteral("FallNotiz"),
+                                          OptionSection::FileProperties);
         ProjektIndex::setActiveIndex(other);
-        QVERIFY(vnOptionsGlobal::getOptionData(QStringLiteral("FallNotiz"), QStringLiteral("FileProperties")).isEmptyValue());
+        QVERIFY(
+            vnOptionsGlobal::getOptionData(QStringLiteral("FallNotiz"), OptionSection::FileProperties).isEmptyValue());
         QCOMPARE(GetSteuerPtr(m_slot)->property(QStringLiteral("FallNotiz")), DatenTyp("Notiz"));
         ProjektIndex::setActiveIndex(m_slot);
         const QString path = filePath(QStringLiteral("properties.fenu"));

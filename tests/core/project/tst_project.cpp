@@ -52,7 +52,7 @@ private slots:
         QVERIFY(!Project::isModiAvailible(PROGRAM_MODE::EST | PROGRAM_MODE::FREIBETRAG));
         QVERIFY(!Project::isModiAvailible(0));
         QCOMPARE(Project::getAvailibleModi(), 0x201ul);
-        Project::setAvailibleModi(0);
+        Project::setAvailibleModi(PROGRAM_MODE::KEIN_MODUS);
         QVERIFY(!Project::isModiAvailible(PROGRAM_MODE::EST));
     }
 
@@ -60,7 +60,7 @@ private slots:
     {
         Project::setCurrentModi(PROGRAM_MODE::EST);
         Project::setCurrentModi(PROGRAM_MODE::EUE);
-        Project::setCurrentModi(0);
+        Project::setCurrentModi(PROGRAM_MODE::KEIN_MODUS);
         QVERIFY(!Project::isModiActive(PROGRAM_MODE::EUE));
         QVERIFY(Project::wasModiActive(0x22380));
         QVERIFY(Project::wasModiActive(PROGRAM_MODE::EST));

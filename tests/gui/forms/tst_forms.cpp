@@ -69,7 +69,7 @@ class FormDialogTest : public QObject
 private slots:
     void init()
     {
-        KVO::Project::setCurrentModi(1);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         ProjektIndex::setActiveIndex(ProjektIndex::defaultIndex());
         vn_neuesProjekt(ProjektIndex::defaultIndex());
         m_window = std::make_unique<vnCommonMainWindow>(nullptr, Qt::WindowFlags());

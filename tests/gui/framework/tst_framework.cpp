@@ -17,6 +17,7 @@
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vntoolbar.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
 #include <memory>
@@ -236,11 +237,11 @@ private slots:
     void commandsReachTheWindow()
     {
         RecordingWindow window;
-        PostQtWmCommand(window, 3063);
+        PostQtWmCommand(window, CommandId::SaveCase);
         QCOMPARE(SendQtWmCommand(window, 7), 42L);
         QCOMPARE(window.commands, QList<int>{7});
         QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(window.commands, (QList<int>{7, 3063}));
+        QCOMPARE(window.commands, (QList<int>{7, CommandId::SaveCase}));
     }
 
     void toolbarActionPostsItsCommand()
@@ -249,12 +250,12 @@ private slots:
         vnCommonApplication::setMainWidget(&window);
         QVERIFY(!vn_getToolBar(1));
         auto* bar = new vnToolBar(1, QStringLiteral("Datei"));
-        QAction* save = bar->addCommandAction(3063, QIcon(), QStringLiteral("Speichern"));
+        QAction* save = bar->addCommandAction(CommandId::SaveCase, QIcon(), QStringLiteral("Speichern"));
         QCOMPARE(vn_getToolBar(1), bar);
-        QCOMPARE(bar->getAction(3063), save);
+        QCOMPARE(bar->getAction(CommandId::SaveCase), save);
         save->trigger();
         QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(window.commands, QList<int>{3063});
+        QCOMPARE(window.commands, QList<int>{CommandId::SaveCase});
         delete bar;
         QVERIFY(!vn_getToolBar(1));
         vnCommonApplication::setMainWidget(nullptr);

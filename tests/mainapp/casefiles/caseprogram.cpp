@@ -48,8 +48,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("fenu-caseprogram"));
     HortelParameter::init({QStringLiteral("fenu")});
-    KVO::Project::setAvailibleModi(0x1);
-    KVO::Project::setCurrentModi(0x1);
+    KVO::Project::setAvailibleModi(PROGRAM_MODE::EST);
+    KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
     vn_neuesProjekt(ProjektIndex::activeIndex());
     KvoServices::ScriptedUserInteraction closesEveryQuestion;
     vnFhoMainWindow window(nullptr, Qt::WindowFlags());

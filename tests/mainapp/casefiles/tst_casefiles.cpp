@@ -16,6 +16,7 @@
 #include "core/global/coreglobals.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
@@ -28,6 +29,7 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -53,13 +55,11 @@ namespace {
 
 const QString kFirstName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname");
 const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
-const QString kPrivate = QStringLiteral("Private");
 const QString kPassword = QStringLiteral("Kirchensteuer!9");
-const unsigned kCloseCase = 3079;
 
 struct CaseSpec
 {
-    quint32 mode = 0x1;
+    quint32 mode = PROGRAM_MODE::EST;
     int year = 2017;
     QString first = QStringLiteral("Max");
     QString last = QStringLiteral("Muster");
@@ -167,7 +167,7 @@ private:
     {
         vn_neuesProjekt(ProjektIndex::activeIndex())->setValue(kLastName, DatenTyp("Vorher"));
         m_window->setFName(filePath(QStringLiteral("vorher.tolm2017")));
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
     }
 
 private slots:
@@ -180,8 +180,9 @@ private slots:
     {
         CaseFileFixture::startAfresh();
         HortelParameter::init({QStringLiteral("fenu")});
-        KVO::Project::setAvailibleModi(0x1 | 0x2 | 0x80 | 0x200 | 0x10000);
-        KVO::Project::setCurrentModi(0x1);
+        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FREIBETRAG | PROGRAM_MODE::UST
+                                       | PROGRAM_MODE::EUE | PROGRAM_MODE::EST_VORSCHAU);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         GetGlobal()->SetfileDir(m_dir.path());
         LockFile::cleanUpLockFile();
         AutoSave::cleanUpAutoSave();
@@ -250,9 +251,9 @@ private slots:
         if (kind.startsWith(QLatin1String("earlier")))
             spec.year = 2016;
         if (kind == QLatin1String("other mode") || kind == QLatin1String("earlier VAT"))
-            spec.mode = 0x80;
+            spec.mode = PROGRAM_MODE::UST;
         if (kind == QLatin1String("earlier profit"))
-            spec.mode = 0x200;
+            spec.mode = PROGRAM_MODE::EUE;
         writeCase(path, spec);
         if (kind == QLatin1String("newer"))
             setHeader(path, QStringLiteral("program_version"), QStringLiteral("18.0.9"));
@@ -296,11 +297,12 @@ private slots:
         // A load never writes: the file is as it was.
         QCOMPARE(contentsOf(path), before);
         // Nothing is handed over to a takeover selection that is not there.
-        QVERIFY(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl"), kPrivate)
-                    .toQString()
-                    .isEmpty());
+        QVERIFY(
+            vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private)
+                .toQString()
+                .isEmpty());
         if (answer == 1 && name == QLatin1String("file"))
-            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("KeinFallAngelegt"), kPrivate).toInt(), 0);
+            QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt(), 0);
     }
 
     void emptyPathAsksForTheFile()
@@ -329,11 +331,11 @@ private slots:
     {
         const QString path = filePath(QStringLiteral("betrieb.eur2017"));
         CaseSpec spec;
-        spec.mode = 0x200;
+        spec.mode = PROGRAM_MODE::EUE;
         writeCase(path, spec);
         setHeader(path, QStringLiteral("program_id"), QString::number(CaseFileVersion::kProfitProgramId));
-        KVO::Project::setCurrentModi(0x200);
-        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(true), QStringLiteral("DUE_ERZWINGEN"), kPrivate);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(true), OptionKey::DueErzwingen, OptionSection::Private);
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 0);
         QCOMPARE(GetGlobal()->getSteuerjahr(), 2018);
@@ -372,11 +374,14 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<quint32>("fileMode"); // of the earlier-year file
         QTest::addColumn<int>("didNotHappen");
-        for (const quint32 mode : {0x20000u, 0x80u, 0x100u, 0x1000u, 0x4000u, 0x80000u, 0x100000u, 0x800u, 0x8u, 0x1u,
-                                   0x200u, 0x4000000u})
-            QTest::addRow("earlier-year file of mode 0x%x", mode) << "load" << mode << 0;
-        QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << 0x4000000u << 0;
-        QTest::newRow("takeover run") << "doDatenuebernahme" << 0x1u << 0;
+        for (const PROGRAM_MODE mode :
+             {PROGRAM_MODE::UST_VA, PROGRAM_MODE::UST, PROGRAM_MODE::GEWST, PROGRAM_MODE::UNNAMED_1000,
+              PROGRAM_MODE::BRUTTO_NETTO, PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, PROGRAM_MODE::MINIJOB,
+              PROGRAM_MODE::UNNAMED_800, PROGRAM_MODE::GEF_ONLY, PROGRAM_MODE::EST, PROGRAM_MODE::EUE,
+              PROGRAM_MODE::FAHRTENBUCH})
+            QTest::addRow("earlier-year file of mode 0x%x", unsigned(mode)) << "load" << quint32(mode) << 0;
+        QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << quint32(PROGRAM_MODE::FAHRTENBUCH) << 0;
+        QTest::newRow("takeover run") << "doDatenuebernahme" << quint32(PROGRAM_MODE::EST) << 0;
     }
 
     void leastForms()
@@ -384,8 +389,10 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(quint32, fileMode);
         QFETCH(int, didNotHappen);
-        KVO::Project::setAvailibleModi(0x1 | 0x8 | 0x80 | 0x100 | 0x200 | 0x800 | 0x1000 | 0x4000 | 0x20000 | 0x80000
-                                       | 0x100000 | 0x4000000);
+        KVO::Project::setAvailibleModi(
+            PROGRAM_MODE::EST | PROGRAM_MODE::GEF_ONLY | PROGRAM_MODE::UST | PROGRAM_MODE::GEWST | PROGRAM_MODE::EUE
+            | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::UNNAMED_1000 | PROGRAM_MODE::BRUTTO_NETTO | PROGRAM_MODE::UST_VA
+            | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::MINIJOB | PROGRAM_MODE::FAHRTENBUCH);
         const QString path = filePath(QStringLiteral("vorjahr.tolm2016"));
         CaseSpec spec;
         spec.mode = fileMode;
@@ -454,10 +461,12 @@ private slots:
         QTest::addColumn<quint32>("currentMode");
         QTest::addColumn<int>("result");
         QTest::addColumn<QList<int>>("loads");
-        QTest::newRow("reduction file in the forecast") << quint32(0x2) << quint32(0x10000) << 0 << QList<int>{1, 0};
-        QTest::newRow("forecast file in the reduction") << quint32(0x10000) << quint32(0x2) << 0 << QList<int>{1, 0};
-        QTest::newRow("VAT file in the forecast") << quint32(0x80) << quint32(0x10000) << int(CaseFileOtherMode)
-                                                  << QList<int>{1};
+        QTest::newRow("reduction file in the forecast")
+            << quint32(PROGRAM_MODE::FREIBETRAG) << quint32(PROGRAM_MODE::EST_VORSCHAU) << 0 << QList<int>{1, 0};
+        QTest::newRow("forecast file in the reduction")
+            << quint32(PROGRAM_MODE::EST_VORSCHAU) << quint32(PROGRAM_MODE::FREIBETRAG) << 0 << QList<int>{1, 0};
+        QTest::newRow("VAT file in the forecast") << quint32(PROGRAM_MODE::UST) << quint32(PROGRAM_MODE::EST_VORSCHAU)
+                                                  << int(CaseFileOtherMode) << QList<int>{1};
     }
 
     void otherModeRetry()
@@ -512,10 +521,12 @@ private slots:
         if (situation.startsWith(QLatin1String("vetted"))) {
             const QString vetted =
                 situation == QLatin1String("vetted") ? m_digest : PasswordDigest::makeDigest(QStringLiteral("x"));
-            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(vetted), QStringLiteral("TempPasswort"), kPrivate);
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(vetted), OptionKey::TempPasswort,
+                                                           OptionSection::Private);
         }
         if (situation.startsWith(QLatin1String("vetted")) || situation == QLatin1String("stale mark"))
-            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("PasswortAbgefragt"), kPrivate);
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), OptionKey::PasswortAbgefragt,
+                                                           OptionSection::Private);
         if (situation == QLatin1String("test flag"))
             vn_setTestFlags(2);
         if (situation == QLatin1String("iotest"))
@@ -541,25 +552,26 @@ private slots:
         if (opened) {
             QCOMPARE(m_window->getFName(), path);
             QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
-            QVERIFY(!m_window->commands.contains(kCloseCase));
+            QVERIFY(!m_window->commands.contains(unsigned(CommandId::CloseCase)));
         } else {
             // Nothing of the refused case stays: an empty unnamed case, then the
             // close command.
             QVERIFY(m_window->getFName().isEmpty());
             QVERIFY(activeCase()->isAllEmpty());
             QVERIFY(CasePassword::digestOf(activeCase()).isEmpty());
-            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("UeberspringeFrageNachNeuemProjekt"), kPrivate)
-                         .toInt(),
-                     1);
-            QCOMPARE(m_window->commands, QList<unsigned>{kCloseCase});
+            QCOMPARE(
+                vnOptionsGlobal::getOptionData(OptionKey::UeberspringeFrageNachNeuemProjekt, OptionSection::Private)
+                    .toInt(),
+                1);
+            QCOMPARE(m_window->commands, QList<unsigned>{unsigned(CommandId::CloseCase)});
         }
         // The question's state lives for one load; neither password nor
         // digest ever reaches the option file.
         QVERIFY(!CasePassword::wasQueryPassed());
         QVERIFY(CasePassword::vettedDigest().isEmpty());
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("SaveAs"));
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::SaveAs);
         const QString options = optionFileText();
-        QVERIFY(options.contains(QStringLiteral("SaveAs")));
+        QVERIFY(options.contains(OptionKey::SaveAs));
         QVERIFY(!options.contains(kPassword));
         QVERIFY(!options.contains(QStringLiteral("pbkdf2")));
         QVERIFY(!options.contains(QStringLiteral("Passwort")));
@@ -581,8 +593,8 @@ private slots:
 
         QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(script.last().kind, AskKind::SaveFile);
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("SaveAsCalledBySave"), kPrivate).toInt(), 1);
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("SaveAsFirstSave"), kPrivate).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::SaveAsCalledBySave, OptionSection::Private).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::SaveAsFirstSave, OptionSection::Private).toInt(), 1);
         QCOMPARE(m_window->getFName(), target);
         QCOMPARE(steuer->SichernNoetig(), 0);
         QCOMPARE(RecentProjectList::path(1), target);
@@ -682,7 +694,7 @@ private slots:
         QCOMPARE(script.transcript().at(0).title, QStringLiteral("Fehler"));
         QVERIFY2(script.transcript().at(0).text.startsWith(message), qPrintable(script.transcript().at(0).text));
         QCOMPARE(script.transcript().at(1).kind, AskKind::SaveFile);
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("SaveAsCalledBySave"), kPrivate).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::SaveAsCalledBySave, OptionSection::Private).toInt(), 1);
         QCOMPARE(contentsOf(path), before);
         QCOMPARE(m_window->getFName(), elsewhere);
         QCOMPARE(HortelProjectInfo(elsewhere).getProgramInfoPtr()->getNachname(), QStringLiteral("Neu"));
@@ -729,7 +741,7 @@ private slots:
     {
         const QString path = filePath(QStringLiteral("muster.tolm2017"));
         m_window->setFName(path);
-        activeCase()->setProperty(QStringLiteral("Musterfall"), DatenTyp(true));
+        activeCase()->setProperty(OptionKey::Musterfall, DatenTyp(true));
         activeCase()->setValue(kLastName, DatenTyp("Geändert"));
         ScriptedUserInteraction script;
         QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 0);
@@ -768,7 +780,7 @@ private slots:
         QTest::addColumn<QString>("dueFile");
         QTest::addColumn<QString>("existing");
         QTest::addColumn<QString>("proposal");
-        const quint32 est = 0x1;
+        const quint32 est = PROGRAM_MODE::EST;
         QTest::newRow("last name first") << est << "Max" << "Muster" << 0 << QString() << QString() << QString()
                                          << "Muster, Max - ESt 2017.tolm2017";
         QTest::newRow("first name first") << est << "Max" << "Muster" << 2 << QString() << QString() << QString()
@@ -784,9 +796,9 @@ private slots:
         QTest::newRow("name the case was made with")
             << est << "Max" << "Muster" << 0 << "/alt/Familie Muster.tolm2016" << QString() << QString()
             << "Familie Muster.tolm2017";
-        QTest::newRow("profit takeover of last year")
-            << quint32(0x200) << "Max" << "Muster" << 0 << QString() << "/alt/Bäckerei EÜR 2017.eur2017" << QString()
-            << "Bäckerei EÜR 2018.eur2017";
+        QTest::newRow("profit takeover of last year") << quint32(PROGRAM_MODE::EUE) << "Max"
+                                                      << "Muster" << 0 << QString() << "/alt/Bäckerei EÜR 2017.eur2017"
+                                                      << QString() << "Bäckerei EÜR 2018.eur2017";
     }
 
     void proposedName()
@@ -803,7 +815,7 @@ private slots:
         Steuer* steuer = activeCase();
         steuer->setValue(kFirstName, DatenTyp(first));
         steuer->setValue(kLastName, DatenTyp(last));
-        vnOptionsGlobal::updateOptionData(DatenTyp(saveAsOption), QStringLiteral("SaveAs"));
+        vnOptionsGlobal::updateOptionData(DatenTyp(saveAsOption), OptionKey::SaveAs);
         if (!originalName.isEmpty()) {
             steuer->setProperty(QStringLiteral("FallUrspruenglicherModi"), DatenTyp(int(mode)));
             steuer->setProperty(QStringLiteral("FallUrspruenglicherName"), DatenTyp(originalName));
@@ -837,7 +849,7 @@ private slots:
         m_window->setFName(path);
         activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
         if (caseCreated)
-            vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+            vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
         ScriptedUserInteraction script;
         if (answer >= 0)
             script.answerChoice(answer);
@@ -852,7 +864,7 @@ private slots:
 
     void failedSaveKeepsTheCase()
     {
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
         activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::Save).answerNothing();
@@ -901,7 +913,7 @@ private slots:
         if (kind == QLatin1String("text"))
             writeBytes(path, "kein Fall");
         if (kind == QLatin1String("client list"))
-            KVO::Project::setCurrentModi(0x2000);
+            KVO::Project::setCurrentModi(PROGRAM_MODE::MANDANTEN);
         if (kind == QLatin1String("client management")) {
             m_window.reset();
             HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
@@ -919,7 +931,7 @@ private slots:
         writeCase(path, CaseSpec());
         m_window->updateLastProject(path);
         openPreviousCase();
-        vnCommandEvt entry(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst);
+        vnCommandEvt entry(m_window.get(), CommandId::RecentProjectFirst);
 
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::Cancel);
@@ -942,7 +954,7 @@ private slots:
         writeBytes(path, "kein Fall");
         openPreviousCase();
         const QString previous = m_window->getFName();
-        vnCommandEvt byPath(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst);
+        vnCommandEvt byPath(m_window.get(), CommandId::RecentProjectFirst);
         byPath.setStringValue(path);
         ScriptedUserInteraction script;
         QCOMPARE(m_window->MenuLastProject(&byPath), 1);

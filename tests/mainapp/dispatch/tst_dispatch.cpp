@@ -11,6 +11,7 @@
 #include "mainapp/fenucmdmutex.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -87,7 +88,7 @@ class GuardedReceiver : public QObject
 public:
     void customEvent(QEvent*) override
     {
-        const vnFenuCommandMutex guard(this, 3060);
+        const vnFenuCommandMutex guard(this, CommandId::NewCase);
         countsSeen.append(guard.count());
         if (guard.count() > 1)
             return;
@@ -102,6 +103,23 @@ public:
     QList<int> countsSeen;
     int bodyRuns = 0;
 };
+
+// The first and the last id of a group of the catalogue.
+int firstOf(CommandId::Group group)
+{
+    return group.begin()->first;
+}
+
+int lastOf(CommandId::Group group)
+{
+    return (group.end() - 1)->last;
+}
+
+// The dynamic property in which the re-entry guard counts the command.
+QByteArray guardProperty(unsigned id)
+{
+    return "vnFenuCommandMutex_" + QByteArray::number(id);
+}
 
 const char* const noControllerText = "vnFhoMainWindow::commandFirst : ViewController existiert nicht!";
 
@@ -134,25 +152,29 @@ private slots:
         QTest::addColumn<int>("assertionLine"); // 0: none
         QTest::addColumn<bool>("toldNotBuilt");
 
-        QTest::newRow("view range, no controller") << 2000 << -1 << false << 1 << false << false << 1282 << false;
-        QTest::newRow("view range end") << 2996 << 7 << false << 7 << true << false << 0 << false;
-        QTest::newRow("gap between the view ranges") << 2493 << 7 << false << 0 << false << false << 0 << false;
-        QTest::newRow("explicit view id, no controller") << 3065 << -1 << false << 1 << false << false << 315 << false;
-        QTest::newRow("explicit view id declined goes on") << 8800 << 0 << false << 0 << true << false << 0 << false;
-        QTest::newRow("theme bar outside the second line") << 1413 << -1 << false << 1 << false << false << 337 << false;
-        QTest::newRow("commandFirst answers first") << 1419 << -1 << true << 1 << false << false << 0 << false;
-        QTest::newRow("tool id no tool takes") << 5000 << -1 << false << 0 << false << false << 0 << false;
-        QTest::newRow("planning mode") << 3021 << -1 << false << 1 << false << false << 0 << false;
-        QTest::newRow("open dialog") << 1336 << -1 << false << 1 << false << false << 0 << true;
-        QTest::newRow("input-dialog id, no dialog") << 800 << -1 << false << 1 << false << false << 0 << false;
-        QTest::newRow("input-dialog id to the dialog") << 914 << 3 << true << 1 << false << true << 0 << false;
-        QTest::newRow("id after the input-dialog range") << 869 << -1 << true << 0 << false << false << 0 << false;
-        QTest::newRow("id for the base class") << 1955 << 3 << false << 0 << false << false << 0 << false;
-        QTest::newRow("own switch to the controller") << 3220 << 5 << false << 5 << true << false << 0 << false;
-        QTest::newRow("own switch without controller") << 3221 << -1 << false << 1 << false << false << 0 << false;
-        QTest::newRow("first-chance id without its handler") << 1209 << -1 << false << 1 << false << false << 0 << true;
-        QTest::newRow("own id without its handler") << 1227 << -1 << false << 0 << false << false << 0 << true;
-        QTest::newRow("nothing to do") << 3044 << -1 << false << 1 << false << false << 0 << false;
+        using namespace CommandId;
+        const int afterFirstInputRange = InputDialog.begin()->last + 1;
+        // clang-format off
+        QTest::newRow("view range, no controller") << int(ViewFirst) << -1 << false << 1 << false << false << 1282 << false;
+        QTest::newRow("view range end") << int(ViewLast) << 7 << false << 7 << true << false << 0 << false;
+        QTest::newRow("gap between the view ranges") << int(ViewGapFirst) << 7 << false << 0 << false << false << 0 << false;
+        QTest::newRow("explicit view id, no controller") << int(StartFilingBatch) << -1 << false << 1 << false << false << 315 << false;
+        QTest::newRow("explicit view id declined goes on") << lastOf(ViewControllerCommands) << 0 << false << 0 << true << false << 0 << false;
+        QTest::newRow("theme bar outside the second line") << int(ThemeBar) << -1 << false << 1 << false << false << 337 << false;
+        QTest::newRow("commandFirst answers first") << int(CloseStartPage) << -1 << true << 1 << false << false << 0 << false;
+        QTest::newRow("tool id no tool takes") << int(ToolFirst) << -1 << false << 0 << false << false << 0 << false;
+        QTest::newRow("planning mode") << int(PlanningOff) << -1 << false << 1 << false << false << 0 << false;
+        QTest::newRow("open dialog") << int(CommandId::OpenDialog) << -1 << false << 1 << false << false << 0 << true;
+        QTest::newRow("input-dialog id, no dialog") << firstOf(InputDialog) << -1 << false << 1 << false << false << 0 << false;
+        QTest::newRow("input-dialog id to the dialog") << lastOf(InputDialog) << 3 << true << 1 << false << true << 0 << false;
+        QTest::newRow("id after the input-dialog range") << afterFirstInputRange << -1 << true << 0 << false << false << 0 << false;
+        QTest::newRow("id for the base class") << int(PassedToFramework) << 3 << false << 0 << false << false << 0 << false;
+        QTest::newRow("own switch to the controller") << firstOf(ViewControllerOwnSwitch) << 5 << false << 5 << true << false << 0 << false;
+        QTest::newRow("own switch without controller") << lastOf(ViewControllerOwnSwitch) << -1 << false << 1 << false << false << 0 << false;
+        QTest::newRow("first-chance id without its handler") << int(DataTakeover) << -1 << false << 1 << false << false << 0 << true;
+        QTest::newRow("own id without its handler") << int(AppendBookingTemplates) << -1 << false << 0 << false << false << 0 << true;
+        QTest::newRow("nothing to do") << int(Nothing) << -1 << false << 1 << false << false << 0 << false;
+        // clang-format on
     }
 
     void routing()
@@ -196,10 +218,10 @@ private slots:
     {
         TestWindow window;
         RecordingViewController* controller = window.installViewController(1);
-        PostQtWmCommand(window, 2100, 0);
+        PostQtWmCommand(window, CommandId::ViewFirst, 0);
         QVERIFY(controller->received.isEmpty());
         QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(controller->received, QList<int>{2100});
+        QCOMPARE(controller->received, QList<int>{CommandId::ViewFirst});
     }
 
     void guardedIdReturnsAtOnceWhileRunning()
@@ -207,15 +229,16 @@ private slots:
         TestWindow window;
         KvoPlatformApi::LogCapture log;
         KvoServices::ScriptedUserInteraction script;
-        window.setProperty("vnFenuCommandMutex_3060", 1);
-        QCOMPARE(SendQtWmCommand(window, 3060), 1l);
+        const QByteArray guard = guardProperty(CommandId::NewCase);
+        window.setProperty(guard, 1);
+        QCOMPARE(SendQtWmCommand(window, CommandId::NewCase), 1l);
         QVERIFY(!log.contains(QStringLiteral("dateiVerlassen")));
-        QCOMPARE(window.property("vnFenuCommandMutex_3060").toInt(), 1);
+        QCOMPARE(window.property(guard).toInt(), 1);
 
-        window.setProperty("vnFenuCommandMutex_3060", 0);
-        QCOMPARE(SendQtWmCommand(window, 3060), 1l);
+        window.setProperty(guard, 0);
+        QCOMPARE(SendQtWmCommand(window, CommandId::NewCase), 1l);
         QVERIFY(log.contains(QStringLiteral("dateiVerlassen")));
-        QCOMPARE(window.property("vnFenuCommandMutex_3060").toInt(), 0);
+        QCOMPARE(window.property(guard).toInt(), 0);
     }
 
     void guardStopsReentryFromANestedLoop()
@@ -225,17 +248,17 @@ private slots:
         QCoreApplication::sendPostedEvents(&receiver);
         QCOMPARE(receiver.bodyRuns, 1);
         QCOMPARE(receiver.countsSeen, (QList<int>{1, 2}));
-        QCOMPARE(receiver.property("vnFenuCommandMutex_3060").toInt(), 0);
+        QCOMPARE(receiver.property(guardProperty(CommandId::NewCase)).toInt(), 0);
         // Another command's count is its own.
-        const vnFenuCommandMutex other(&receiver, 3079);
+        const vnFenuCommandMutex other(&receiver, CommandId::CloseCase);
         QCOMPARE(other.count(), 1);
-        QCOMPARE(receiver.property("vnFenuCommandMutex_3060").toInt(), 0);
+        QCOMPARE(receiver.property(guardProperty(CommandId::NewCase)).toInt(), 0);
     }
 
     void guardOutlivesItsTarget()
     {
         auto target = std::make_unique<QObject>();
-        auto guard = std::make_unique<vnFenuCommandMutex>(target.get(), 3079);
+        auto guard = std::make_unique<vnFenuCommandMutex>(target.get(), CommandId::CloseCase);
         QCOMPARE(guard->count(), 1);
         target.reset();
         QCOMPARE(guard->count(), 0);

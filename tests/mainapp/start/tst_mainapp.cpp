@@ -1,4 +1,5 @@
 #include "fenutest.h"
+#include "core/options/optionnames.h"
 #include "slottable.h"
 
 #include "base/log/vnlog.h"
@@ -181,8 +182,8 @@ private slots:
         QCOMPARE(global->GetDB_Name(0), QStringLiteral("main_eigen.mdb"));
         QCOMPARE(global->GetDB_Name(8), QStringLiteral("main18.mdb"));
         QCOMPARE(global->GetDB_Dir(12), QStringLiteral("/daten/mandanten"));
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("validateDataOXUactive"), QStringLiteral("Printer")).toInt(),
-                 0);
+        QCOMPARE(
+            vnOptionsGlobal::getOptionData(QStringLiteral("validateDataOXUactive"), OptionSection::Printer).toInt(), 0);
         for (const QString& key : {QStringLiteral("INSTCOUNT"), QStringLiteral("DB_ODBC_NAME5"),
                                    QStringLiteral("DB_NAME"), QStringLiteral("DB_DIR12")})
             ini.writeString(key, QString());
@@ -317,7 +318,7 @@ private slots:
         auto* window = qobject_cast<vnFhoMainWindow*>(created.get());
         QVERIFY(window);
         QVERIFY(window->isFramelessWindow());
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("enableIndoRedo"), QStringLiteral("Private")).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::EnableIndoRedo, OptionSection::Private).toInt(), 1);
         QCOMPARE(!window->logoFrame()->isHidden(), logoAndActions);
         QCOMPARE(window->getTitleBarAction(1) != nullptr, logoAndActions);
         QCOMPARE(window->getTitleBarAction(6) != nullptr, false);
@@ -470,7 +471,7 @@ private slots:
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QDir::toNativeSeparators(options)), qPrintable(told.first()));
         QVERIFY2(told.first().contains(QDir::toNativeSeparators(ini) + QStringLiteral(".defekt")), qPrintable(told.first()));
-        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse")));
+        QVERIFY(vnOptionsGlobal::getBoolOption(OptionKey::Lotse));
         for (const QString& path : {options, ini + QStringLiteral(".defekt"), vn_getLogFile()})
             QVERIFY2(FenuTest::isPrivateFile(path), qPrintable(path));
         QFile::remove(options);
