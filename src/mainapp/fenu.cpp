@@ -64,9 +64,8 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
         steuerPtr->setContext(Qt::ApplicationShortcut);
         connect(steuerPtr, &QShortcut::activated, this, &vnFhoMainWindow::showGetSteuerPtrVarListDlg);
     }
-    // Left out: the start page's news manager and the filing-preview buttons are not built yet.
-    stepNotAvailable("vnFhoMainWindow/NewsManager");
-    stepNotAvailable("vnFhoMainWindow/AbgabePreviewbuttonServices");
+    notAvailable("vnFhoMainWindow/NewsManager");
+    notAvailable("vnFhoMainWindow/AbgabePreviewbuttonServices");
 }
 
 vnFhoMainWindow::~vnFhoMainWindow()
@@ -75,18 +74,15 @@ vnFhoMainWindow::~vnFhoMainWindow()
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor1"));
     deleteImportTree();
     if (isPLHConnected() && plhExitSignalWanted(FenuIni::getDefaultIniPath(QStringLiteral("patch"))))
-        // Least form: the connector's exit signal is not built yet.
-        stepNotAvailable("signal_PLH_TAXPROGRAM_EXIT");
+        notAvailable("signal_PLH_TAXPROGRAM_EXIT");
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor2"));
     cleanUpStage(0, false);
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor3"));
     destroyViewController();
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor4"));
-    // Left out: there is no word-processor automation object to release yet.
-    stepNotAvailable("~vnFhoMainWindow/vn_getWordApplication");
+    notAvailable("~vnFhoMainWindow/vn_getWordApplication");
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor5"));
-    // Left out: the start page's news manager is not built yet.
-    stepNotAvailable("~vnFhoMainWindow/GlobalNewsManager");
+    notAvailable("~vnFhoMainWindow/GlobalNewsManager");
 }
 
 bool vnFhoMainWindow::plhExitSignalWanted(const QString& patchIni)
@@ -136,9 +132,8 @@ bool vnFhoMainWindow::isPLHConnected() const
 QString vnFhoMainWindow::getMandantText() const
 {
     if (isMVMode() && !isPLHMode()) {
-        // Least form: the client block of client management (case and client
-        // database) is not built yet; the text stays empty.
-        notAvailable("mandantText", KvoServices::NotAvailableNotice::LogOnly);
+        // The client block of client management: the text stays empty.
+        notAvailable("mandantText");
         return QString();
     }
     return isPLHConnected() ? vnPlhImport::instance()->getMandantInfo(0) : QString();
@@ -191,7 +186,6 @@ void vnFhoMainWindow::closeBackStage(QString otherDlgPath)
 void vnFhoMainWindow::specialAction(const QString& name)
 {
     vnSteuerMainWindow::specialAction(name);
-    // Least form: the special actions are not built yet.
     notAvailable("specialAction");
 }
 
@@ -202,15 +196,15 @@ void vnFhoMainWindow::updateToolbar()
 
 int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
 {
-    // Least form: the assessment record set-up is not built yet; 1 as its part answers.
-    stepNotAvailable("initManualBescheidDialogData");
+    // 1 as the assessment record set-up answers.
+    notAvailable("initManualBescheidDialogData");
     return 1;
 }
 
 bool vnFhoMainWindow::existImportBuchungen()
 {
-    // Least form: no booking import yet, so there are no imported bookings.
-    stepNotAvailable("existImportBuchungen");
+    // No booking import, so there are no imported bookings.
+    notAvailable("existImportBuchungen");
     return false;
 }
 
@@ -219,10 +213,9 @@ bool vnFhoMainWindow::loadFall(QString fallpfad)
     return LoadProject(fallpfad, 0, false) == 1;
 }
 
-void vnFhoMainWindow::notAvailable(const char* operation, KvoServices::NotAvailableNotice notice,
-                                   const KvoServices::MessageText& sentence) const
+void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::MessageText& sentence) const
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::") + QLatin1String(operation), notice,
+    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::") + QLatin1String(operation),
                                  const_cast<vnFhoMainWindow*>(this), sentence);
 }
 
@@ -233,183 +226,178 @@ void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString&
                        : KvoServices::MessageText(QStringLiteral("Die Daten der Datei \"%1\" können in dieser "
                                                                  "Programmversion noch nicht übernommen werden."))
                              .arg(QDir::toNativeSeparators(path));
-    notAvailable(operation, KvoServices::NotAvailableNotice::TellUser, sentence);
+    notAvailable(operation, sentence);
 }
 
-// The takeover selection of the modes' earlier-year files is not built yet.
 void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
 {
     takeoverNotAvailable("startDueAuswahl", path);
 }
 
-// Operations of parts of the program that are not built yet. Each changes
-// nothing; one the user asks for tells the user (FENU_NOT_AVAILABLE), a step
-// the program takes by itself only logs (FENU_NOT_AVAILABLE_STEP).
-#define FENU_NOT_AVAILABLE_AS(name, params, notice)                                                        \
-    void vnFhoMainWindow::name params                                                                      \
-    {                                                                                                      \
-        notAvailable(#name, KvoServices::NotAvailableNotice::notice);                                      \
+// Slots whose part is not built yet: each changes nothing and answers from
+// the ledger of what is not built yet.
+#define FENU_NOT_BUILT(name, params)  \
+    void vnFhoMainWindow::name params \
+    {                                 \
+        notAvailable(#name);          \
     }
-#define FENU_NOT_AVAILABLE(name, params) FENU_NOT_AVAILABLE_AS(name, params, TellUser)
-#define FENU_NOT_AVAILABLE_STEP(name, params) FENU_NOT_AVAILABLE_AS(name, params, LogOnly)
 
-FENU_NOT_AVAILABLE(UpdateHelpCenterFromMenu, ())
-FENU_NOT_AVAILABLE(showHelp, (QString))
-FENU_NOT_AVAILABLE(showHelp, (int))
-FENU_NOT_AVAILABLE(showVideo, (int, int))
-FENU_NOT_AVAILABLE(showAnlage, (int))
-FENU_NOT_AVAILABLE_STEP(getTreeNodeVisible, (QString, int&))
-FENU_NOT_AVAILABLE_STEP(fillAccounts, (QStringList*, QString, QString, int, bool))
-FENU_NOT_AVAILABLE_STEP(fillAccountClasses, (QStringList*, int, bool))
-FENU_NOT_AVAILABLE_STEP(addVisitedNode, (QString))
-FENU_NOT_AVAILABLE_STEP(removeVisitedNode, (QString))
-FENU_NOT_AVAILABLE(printTest, ())
-FENU_NOT_AVAILABLE(nextDlg, (NVOpenTyp))
-FENU_NOT_AVAILABLE_STEP(searchForAccount, (ulong&, QString, QString, QString, bool))
-FENU_NOT_AVAILABLE(showWorkshopDialog, ())
-FENU_NOT_AVAILABLE(showAntragDialog, ())
-FENU_NOT_AVAILABLE(showImportDialog, ())
-FENU_NOT_AVAILABLE(showBuchungshilfenDialog, ())
-FENU_NOT_AVAILABLE(showUebernahmeInDialog, ())
-FENU_NOT_AVAILABLE(showTolmCloudDialog, ())
-FENU_NOT_AVAILABLE(showSteuerAutomatikDialog, ())
-FENU_NOT_AVAILABLE(showFAQ, ())
-FENU_NOT_AVAILABLE_STEP(ensureFilter, (bool))
-FENU_NOT_AVAILABLE_STEP(backstageAction, (QString))
-FENU_NOT_AVAILABLE_STEP(slotDoAfterDatenuebernameDialog, ())
-FENU_NOT_AVAILABLE_STEP(jumpToBackstageOpenNew, ())
-FENU_NOT_AVAILABLE(callVideoBrowser, ())
-FENU_NOT_AVAILABLE(startOXU, (QString))
-FENU_NOT_AVAILABLE_STEP(checkOXUPending, (QString))
-FENU_NOT_AVAILABLE(startOXUEinrichtung, ())
-FENU_NOT_AVAILABLE(startAbrufEinrichtung, ())
-FENU_NOT_AVAILABLE(startBankingEinrichtung, ())
-FENU_NOT_AVAILABLE(startKvoRestoreBackupAssistent, (QString&))
-FENU_NOT_AVAILABLE_STEP(checkGuiAfterClose, (zWinDialog*))
-FENU_NOT_AVAILABLE_STEP(afterDialogClosed, (int, int, bool))
-FENU_NOT_AVAILABLE_STEP(countThemefilter, (int&))
-FENU_NOT_AVAILABLE_STEP(checkAfterDataSaved, (zWinDialog*))
-FENU_NOT_AVAILABLE(tolmcloudAction, (QString))
-FENU_NOT_AVAILABLE_STEP(closeCloudFile, ())
-FENU_NOT_AVAILABLE(moveOpenFileToCloud, (QString))
-FENU_NOT_AVAILABLE(moveOpenFileToLocalRechner, (QString))
-FENU_NOT_AVAILABLE(showCloudServerConfig, ())
-FENU_NOT_AVAILABLE_STEP(onCloudUserLoginStateChanged, ())
-FENU_NOT_AVAILABLE(showCloudRibbonFlyout, (QRect))
-FENU_NOT_AVAILABLE(logoutCloudStep1, ())
-FENU_NOT_AVAILABLE_STEP(logoutCloudStep2, ())
-FENU_NOT_AVAILABLE(toggleFormularDirekt, ())
-FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToFilled, (QString))
-FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
-FENU_NOT_AVAILABLE_STEP(updateSteuerData, ())
-FENU_NOT_AVAILABLE_STEP(onNewsLoadStateChange, ())
-FENU_NOT_AVAILABLE(toggleTTGelesenState, (QString, QString))
-FENU_NOT_AVAILABLE_STEP(showOXUWerbung, ())
-FENU_NOT_AVAILABLE_STEP(showBankingWerbung, ())
-FENU_NOT_AVAILABLE(showBankingOverview, ())
-FENU_NOT_AVAILABLE(showElsterNichtMoeglich, ())
-FENU_NOT_AVAILABLE(showElsterInfo, ())
-FENU_NOT_AVAILABLE(showElsterInfoGatte, ())
-FENU_NOT_AVAILABLE(showElsterSendebericht, (int))
-FENU_NOT_AVAILABLE(showElsterStapel, ())
-FENU_NOT_AVAILABLE(exportMBVD, ())
-FENU_NOT_AVAILABLE(getBookingsFromKontolupe, ())
-FENU_NOT_AVAILABLE(showRechnungDetails, (int))
-FENU_NOT_AVAILABLE(showPrintDialog, (QString))
-FENU_NOT_AVAILABLE_STEP(hideBackStage, ())
-FENU_NOT_AVAILABLE(slot_showFirstPlausi, ())
-FENU_NOT_AVAILABLE(uebernahmeAusEUR, (int, QString, bool))
-FENU_NOT_AVAILABLE(uebernahmeAusEURfuerMOSS, ())
-FENU_NOT_AVAILABLE_STEP(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
-FENU_NOT_AVAILABLE(bearbeiten_activated, (int))
-FENU_NOT_AVAILABLE_STEP(doRegelmaessigBuchenAfterLoad, ())
-FENU_NOT_AVAILABLE(musterbriefe_activated, (int))
-FENU_NOT_AVAILABLE(musterbriefe_activated, (int, int))
-FENU_NOT_AVAILABLE_STEP(initToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE_STEP(buildToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE_STEP(makeToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE(incCurrentFont, ())
-FENU_NOT_AVAILABLE(decCurrentFont, ())
-FENU_NOT_AVAILABLE(resetCurrentFont, ())
-FENU_NOT_AVAILABLE(setFarbschema, (int))
-FENU_NOT_AVAILABLE(openDBViewer, ())
-FENU_NOT_AVAILABLE_STEP(openDialogNachPlanspiel, (QString))
-FENU_NOT_AVAILABLE(openKalender, (BesitzerType))
-FENU_NOT_AVAILABLE_STEP(setTermine, ())
-FENU_NOT_AVAILABLE(slot_openVorgTermin, ())
-FENU_NOT_AVAILABLE(slot_openIndiTermin, ())
-FENU_NOT_AVAILABLE(importFromOtherPrograms, (int))
-FENU_NOT_AVAILABLE(exportToOtherPrograms, (int))
-FENU_NOT_AVAILABLE(TrennenZusammenfuehrenHeirat, ())
-FENU_NOT_AVAILABLE(TrennenZusammenfuehrenHeirat_Akt, ())
-FENU_NOT_AVAILABLE(exportElsterDataToJSON, ())
-FENU_NOT_AVAILABLE(exportStpfl, ())
-FENU_NOT_AVAILABLE(exportEhegatte, ())
-FENU_NOT_AVAILABLE(importEhegatte, ())
-FENU_NOT_AVAILABLE(importQLHWebPortal, ())
-FENU_NOT_AVAILABLE(exportQLHWebPortal, ())
-FENU_NOT_AVAILABLE(bmgQLHWebPortal, ())
-FENU_NOT_AVAILABLE(openIbanRechner, ())
-FENU_NOT_AVAILABLE(exportElsterPDFStpfl, ())
-FENU_NOT_AVAILABLE(exportElsterPDFGatte, ())
-FENU_NOT_AVAILABLE(importSteuerbescheidFromFile, ())
-FENU_NOT_AVAILABLE(importSteuerbescheidJSONFromFile, ())
-FENU_NOT_AVAILABLE(exportSteuerbescheidJSONFromFile, ())
-FENU_NOT_AVAILABLE(exportElsterPDF, (BesitzerType))
-FENU_NOT_AVAILABLE(exportBuchungenToCSV, (int))
-FENU_NOT_AVAILABLE(loadMusterfall, ())
-FENU_NOT_AVAILABLE(resetMusterfall, ())
-FENU_NOT_AVAILABLE(importEurTeil, ())
-FENU_NOT_AVAILABLE_STEP(askForSaveAfterDUE, ())
-FENU_NOT_AVAILABLE_STEP(speichernFrageAfterDatenuebernameDialog, ())
-FENU_NOT_AVAILABLE_STEP(slotDoAfterLaden, ())
-FENU_NOT_AVAILABLE_STEP(deleteFileAfterDue, ())
-FENU_NOT_AVAILABLE(exportReferenzrechnung, ())
-FENU_NOT_AVAILABLE(exportVaStReferenzData, ())
-FENU_NOT_AVAILABLE(exportReferenzSearchResult, ())
-FENU_NOT_AVAILABLE(checkResourcen, ())
-FENU_NOT_AVAILABLE(debugHistory, (int))
-FENU_NOT_AVAILABLE(verifyBuchungen, ())
-FENU_NOT_AVAILABLE(checkELSTERBescheid, ())
-FENU_NOT_AVAILABLE(showGetSteuerPtrVarListDlg, ())
-FENU_NOT_AVAILABLE(showSteuerberechnungVarListDlg, ())
-FENU_NOT_AVAILABLE(showVarListDlg, (int))
-FENU_NOT_AVAILABLE(openDialogFromClipboardByPath, ())
-FENU_NOT_AVAILABLE(openDialogFromClipboardByResourceId, ())
-FENU_NOT_AVAILABLE(printSteuerPtrListe, ())
-FENU_NOT_AVAILABLE(compareReferenzrechnung, ())
-FENU_NOT_AVAILABLE(writeModuleInfo, ())
-FENU_NOT_AVAILABLE(testSomething, ())
-FENU_NOT_AVAILABLE(printBaseNaviTree, ())
-FENU_NOT_AVAILABLE(printBaseModusNaviTree, ())
-FENU_NOT_AVAILABLE(printToolsBaseNaviTree, ())
-FENU_NOT_AVAILABLE(printToolsTree, ())
-FENU_NOT_AVAILABLE(printNaviTree, ())
-FENU_NOT_AVAILABLE(printRibbonIndexkeys, ())
-FENU_NOT_AVAILABLE(testRenewSearchIndex, ())
-FENU_NOT_AVAILABLE(formularTestPrepare, ())
-FENU_NOT_AVAILABLE(runDidoVergleich, ())
-FENU_NOT_AVAILABLE(CalcCompareGef, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_MOSS, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_ZM, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_USTVA, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_EUR, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_UST, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_GST, ())
-FENU_NOT_AVAILABLE(exportVaStReferenzData_Delete, ())
-FENU_NOT_AVAILABLE_STEP(slotRegelmaessigBuchen, ())
-FENU_NOT_AVAILABLE_STEP(slotErinnerungen, ())
-FENU_NOT_AVAILABLE(slotRechnungenVerbuchen, ())
-FENU_NOT_AVAILABLE(slotImportFromEst, (int))
-FENU_NOT_AVAILABLE_STEP(cloudTimeout, (QNetworkReply*, QTimer*))
-FENU_NOT_AVAILABLE_STEP(onCloudCreateUploadDone, (QString, QString, cloudFile))
-FENU_NOT_AVAILABLE_STEP(showElsterStapelSuccessMessage, ())
+FENU_NOT_BUILT(UpdateHelpCenterFromMenu, ())
+FENU_NOT_BUILT(showHelp, (QString))
+FENU_NOT_BUILT(showHelp, (int))
+FENU_NOT_BUILT(showVideo, (int, int))
+FENU_NOT_BUILT(showAnlage, (int))
+FENU_NOT_BUILT(getTreeNodeVisible, (QString, int&))
+FENU_NOT_BUILT(fillAccounts, (QStringList*, QString, QString, int, bool))
+FENU_NOT_BUILT(fillAccountClasses, (QStringList*, int, bool))
+FENU_NOT_BUILT(addVisitedNode, (QString))
+FENU_NOT_BUILT(removeVisitedNode, (QString))
+FENU_NOT_BUILT(printTest, ())
+FENU_NOT_BUILT(nextDlg, (NVOpenTyp))
+FENU_NOT_BUILT(searchForAccount, (ulong&, QString, QString, QString, bool))
+FENU_NOT_BUILT(showWorkshopDialog, ())
+FENU_NOT_BUILT(showAntragDialog, ())
+FENU_NOT_BUILT(showImportDialog, ())
+FENU_NOT_BUILT(showBuchungshilfenDialog, ())
+FENU_NOT_BUILT(showUebernahmeInDialog, ())
+FENU_NOT_BUILT(showTolmCloudDialog, ())
+FENU_NOT_BUILT(showSteuerAutomatikDialog, ())
+FENU_NOT_BUILT(showFAQ, ())
+FENU_NOT_BUILT(ensureFilter, (bool))
+FENU_NOT_BUILT(backstageAction, (QString))
+FENU_NOT_BUILT(slotDoAfterDatenuebernameDialog, ())
+FENU_NOT_BUILT(jumpToBackstageOpenNew, ())
+FENU_NOT_BUILT(callVideoBrowser, ())
+FENU_NOT_BUILT(startOXU, (QString))
+FENU_NOT_BUILT(checkOXUPending, (QString))
+FENU_NOT_BUILT(startOXUEinrichtung, ())
+FENU_NOT_BUILT(startAbrufEinrichtung, ())
+FENU_NOT_BUILT(startBankingEinrichtung, ())
+FENU_NOT_BUILT(startKvoRestoreBackupAssistent, (QString&))
+FENU_NOT_BUILT(checkGuiAfterClose, (zWinDialog*))
+FENU_NOT_BUILT(afterDialogClosed, (int, int, bool))
+FENU_NOT_BUILT(countThemefilter, (int&))
+FENU_NOT_BUILT(checkAfterDataSaved, (zWinDialog*))
+FENU_NOT_BUILT(tolmcloudAction, (QString))
+FENU_NOT_BUILT(closeCloudFile, ())
+FENU_NOT_BUILT(moveOpenFileToCloud, (QString))
+FENU_NOT_BUILT(moveOpenFileToLocalRechner, (QString))
+FENU_NOT_BUILT(showCloudServerConfig, ())
+FENU_NOT_BUILT(onCloudUserLoginStateChanged, ())
+FENU_NOT_BUILT(showCloudRibbonFlyout, (QRect))
+FENU_NOT_BUILT(logoutCloudStep1, ())
+FENU_NOT_BUILT(logoutCloudStep2, ())
+FENU_NOT_BUILT(toggleFormularDirekt, ())
+FENU_NOT_BUILT(setEditingStatusForAllChildsToFilled, (QString))
+FENU_NOT_BUILT(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
+FENU_NOT_BUILT(updateSteuerData, ())
+FENU_NOT_BUILT(onNewsLoadStateChange, ())
+FENU_NOT_BUILT(toggleTTGelesenState, (QString, QString))
+FENU_NOT_BUILT(showOXUWerbung, ())
+FENU_NOT_BUILT(showBankingWerbung, ())
+FENU_NOT_BUILT(showBankingOverview, ())
+FENU_NOT_BUILT(showElsterNichtMoeglich, ())
+FENU_NOT_BUILT(showElsterInfo, ())
+FENU_NOT_BUILT(showElsterInfoGatte, ())
+FENU_NOT_BUILT(showElsterSendebericht, (int))
+FENU_NOT_BUILT(showElsterStapel, ())
+FENU_NOT_BUILT(exportMBVD, ())
+FENU_NOT_BUILT(getBookingsFromKontolupe, ())
+FENU_NOT_BUILT(showRechnungDetails, (int))
+FENU_NOT_BUILT(showPrintDialog, (QString))
+FENU_NOT_BUILT(hideBackStage, ())
+FENU_NOT_BUILT(slot_showFirstPlausi, ())
+FENU_NOT_BUILT(uebernahmeAusEUR, (int, QString, bool))
+FENU_NOT_BUILT(uebernahmeAusEURfuerMOSS, ())
+FENU_NOT_BUILT(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
+FENU_NOT_BUILT(bearbeiten_activated, (int))
+FENU_NOT_BUILT(doRegelmaessigBuchenAfterLoad, ())
+FENU_NOT_BUILT(musterbriefe_activated, (int))
+FENU_NOT_BUILT(musterbriefe_activated, (int, int))
+FENU_NOT_BUILT(initToolbar, (ulong, ViewerType))
+FENU_NOT_BUILT(buildToolbar, (ulong, ViewerType))
+FENU_NOT_BUILT(makeToolbar, (ulong, ViewerType))
+FENU_NOT_BUILT(incCurrentFont, ())
+FENU_NOT_BUILT(decCurrentFont, ())
+FENU_NOT_BUILT(resetCurrentFont, ())
+FENU_NOT_BUILT(setFarbschema, (int))
+FENU_NOT_BUILT(openDBViewer, ())
+FENU_NOT_BUILT(openDialogNachPlanspiel, (QString))
+FENU_NOT_BUILT(openKalender, (BesitzerType))
+FENU_NOT_BUILT(setTermine, ())
+FENU_NOT_BUILT(slot_openVorgTermin, ())
+FENU_NOT_BUILT(slot_openIndiTermin, ())
+FENU_NOT_BUILT(importFromOtherPrograms, (int))
+FENU_NOT_BUILT(exportToOtherPrograms, (int))
+FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat, ())
+FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat_Akt, ())
+FENU_NOT_BUILT(exportElsterDataToJSON, ())
+FENU_NOT_BUILT(exportStpfl, ())
+FENU_NOT_BUILT(exportEhegatte, ())
+FENU_NOT_BUILT(importEhegatte, ())
+FENU_NOT_BUILT(importQLHWebPortal, ())
+FENU_NOT_BUILT(exportQLHWebPortal, ())
+FENU_NOT_BUILT(bmgQLHWebPortal, ())
+FENU_NOT_BUILT(openIbanRechner, ())
+FENU_NOT_BUILT(exportElsterPDFStpfl, ())
+FENU_NOT_BUILT(exportElsterPDFGatte, ())
+FENU_NOT_BUILT(importSteuerbescheidFromFile, ())
+FENU_NOT_BUILT(importSteuerbescheidJSONFromFile, ())
+FENU_NOT_BUILT(exportSteuerbescheidJSONFromFile, ())
+FENU_NOT_BUILT(exportElsterPDF, (BesitzerType))
+FENU_NOT_BUILT(exportBuchungenToCSV, (int))
+FENU_NOT_BUILT(loadMusterfall, ())
+FENU_NOT_BUILT(resetMusterfall, ())
+FENU_NOT_BUILT(importEurTeil, ())
+FENU_NOT_BUILT(askForSaveAfterDUE, ())
+FENU_NOT_BUILT(speichernFrageAfterDatenuebernameDialog, ())
+FENU_NOT_BUILT(slotDoAfterLaden, ())
+FENU_NOT_BUILT(deleteFileAfterDue, ())
+FENU_NOT_BUILT(exportReferenzrechnung, ())
+FENU_NOT_BUILT(exportVaStReferenzData, ())
+FENU_NOT_BUILT(exportReferenzSearchResult, ())
+FENU_NOT_BUILT(checkResourcen, ())
+FENU_NOT_BUILT(debugHistory, (int))
+FENU_NOT_BUILT(verifyBuchungen, ())
+FENU_NOT_BUILT(checkELSTERBescheid, ())
+FENU_NOT_BUILT(showGetSteuerPtrVarListDlg, ())
+FENU_NOT_BUILT(showSteuerberechnungVarListDlg, ())
+FENU_NOT_BUILT(showVarListDlg, (int))
+FENU_NOT_BUILT(openDialogFromClipboardByPath, ())
+FENU_NOT_BUILT(openDialogFromClipboardByResourceId, ())
+FENU_NOT_BUILT(printSteuerPtrListe, ())
+FENU_NOT_BUILT(compareReferenzrechnung, ())
+FENU_NOT_BUILT(writeModuleInfo, ())
+FENU_NOT_BUILT(testSomething, ())
+FENU_NOT_BUILT(printBaseNaviTree, ())
+FENU_NOT_BUILT(printBaseModusNaviTree, ())
+FENU_NOT_BUILT(printToolsBaseNaviTree, ())
+FENU_NOT_BUILT(printToolsTree, ())
+FENU_NOT_BUILT(printNaviTree, ())
+FENU_NOT_BUILT(printRibbonIndexkeys, ())
+FENU_NOT_BUILT(testRenewSearchIndex, ())
+FENU_NOT_BUILT(formularTestPrepare, ())
+FENU_NOT_BUILT(runDidoVergleich, ())
+FENU_NOT_BUILT(CalcCompareGef, ())
+FENU_NOT_BUILT(CalcCompareEUR_MOSS, ())
+FENU_NOT_BUILT(CalcCompareEUR_ZM, ())
+FENU_NOT_BUILT(CalcCompareEUR_USTVA, ())
+FENU_NOT_BUILT(CalcCompareEUR_EUR, ())
+FENU_NOT_BUILT(CalcCompareEUR_UST, ())
+FENU_NOT_BUILT(CalcCompareEUR_GST, ())
+FENU_NOT_BUILT(exportVaStReferenzData_Delete, ())
+FENU_NOT_BUILT(slotRegelmaessigBuchen, ())
+FENU_NOT_BUILT(slotErinnerungen, ())
+FENU_NOT_BUILT(slotRechnungenVerbuchen, ())
+FENU_NOT_BUILT(slotImportFromEst, (int))
+FENU_NOT_BUILT(cloudTimeout, (QNetworkReply*, QTimer*))
+FENU_NOT_BUILT(onCloudCreateUploadDone, (QString, QString, cloudFile))
+FENU_NOT_BUILT(showElsterStapelSuccessMessage, ())
 
 // Form pages: the single-page forms wrap the page into a list for the viewer.
 void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int, int)
 {
     delete idList;
-    // Least form: the form pages' viewer is not built yet.
     notAvailable("showViewerSeiten");
 }
 

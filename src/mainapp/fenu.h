@@ -419,21 +419,14 @@ private:
     // The message of a case file another program holds locked.
     QString lockedText() const;
 
-    // A function of a part of the program that is not built yet was asked
-    // for: KvoServices::vn_notAvailable with this window as the parent. The
-    // caller changes nothing and answers "did not happen".
-    // notAvailable for a step of a life-cycle operation whose part is not
-    // built yet: the log only.
-    void stepNotAvailable(const char* step) const
-    {
-        notAvailable(step, KvoServices::NotAvailableNotice::LogOnly);
-    }
+    // An operation of the window whose part is not built yet: its answer from
+    // the ledger (KvoServices::vn_notAvailable) with this window as the
+    // parent. The caller changes nothing and answers "did not happen".
+    void notAvailable(const char* operation,
+                      const KvoServices::MessageText& sentence = KvoServices::MessageText()) const;
     // notAvailable for a takeover from the file: the user learns which file
     // was not taken over.
     void takeoverNotAvailable(const char* operation, const QString& path) const;
-    void notAvailable(const char* operation,
-                      KvoServices::NotAvailableNotice notice = KvoServices::NotAvailableNotice::TellUser,
-                      const KvoServices::MessageText& sentence = KvoServices::MessageText()) const;
 
     // The view controller's answer to a view command; without a controller
     // an assertion (of that line of the first-chance switch) and 1.

@@ -37,7 +37,6 @@ int vnFhoMainWindow::command(vnCommandEvt* evt)
     if (const CommandRoute* route = ownCommandRoutes().find(id)) {
         if (route->handler)
             return route->handler(*this, evt);
-        // Least form: the handler's part is not built yet.
         notAvailable(route->operation);
     }
     return baseCommand(*this, evt);
@@ -92,12 +91,9 @@ const CommandRouteTable& vnFhoMainWindow::ownCommandRoutes()
              const vnFenuCommandMutex guard(&window, evt->id());
              if (guard.count() > 1)
                  return 1;
-             // Least form: leaving the case (questions, save, mode selection)
-             // is not built yet. CloseCase follows a refused password, which has
-             // already discarded the case: nothing to tell the user then.
-             window.notAvailable("dateiVerlassen", evt->id() == CommandId::CloseCase
-                                                       ? KvoServices::NotAvailableNotice::LogOnly
-                                                       : KvoServices::NotAvailableNotice::TellUser);
+             // CloseCase follows a refused password, which has already
+             // discarded the case: nothing to tell the user then.
+             window.notAvailable(evt->id() == CommandId::CloseCase ? "dateiVerlassen(CloseCase)" : "dateiVerlassen");
              return 1;
          }},
         {{CommandId::RestartModeSelection}, "restartModeSelection", nullptr},

@@ -62,8 +62,7 @@ int vnFhoMainWindow::commandFirst(vnCommandEvt* evt)
     if (const CommandRoute* route = firstChanceRoutes().find(evt->id())) {
         if (route->handler)
             return route->handler(*this, evt);
-        // Least form: the handler's part is not built yet. The id is this
-        // switch's all the same: no later handler may take it.
+        // The id is this switch's all the same: no later handler may take it.
         notAvailable(route->operation);
         return 1;
     }
@@ -162,7 +161,6 @@ int vnFhoMainWindow::commandFirstByRange(vnCommandEvt* evt)
     if (CommandId::contains(CommandId::PlanningMode, id))
         return endPlanspielModus(evt, 0);
     if (id == CommandId::OpenDialog) {
-        // Least form: the open dialog is not built yet.
         notAvailable("OpenDialog");
         return 1;
     }
@@ -179,16 +177,14 @@ int vnFhoMainWindow::viewControllerCommand(vnCommandEvt* evt, int line)
 
 int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt*)
 {
-    // Least form: no tool is built yet, so no id is a tool's and the command
-    // goes on to the next handler.
-    notAvailable("Aufruf_von_Tools", KvoServices::NotAvailableNotice::LogOnly);
+    // No id is a tool's: the command goes on to the next handler.
+    notAvailable("Aufruf_von_Tools");
     return 0;
 }
 
 int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
 {
-    // Least form: the planning mode is not built yet; it never is on, so
-    // there is nothing to end.
-    notAvailable("endPlanspielModus", KvoServices::NotAvailableNotice::LogOnly);
+    // The planning mode is never on: there is nothing to end.
+    notAvailable("endPlanspielModus");
     return 1;
 }

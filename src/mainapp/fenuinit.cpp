@@ -92,8 +92,7 @@ void vnFhoMainWindow::init()
         if (vnNaviView* view = getMainNaviView())
             view->hide();
     }
-    // Left out: the recent-file filter of the framework's list is not built yet.
-    stepNotAvailable("init/updateLastProjectIniPtr");
+    notAvailable("init/updateLastProjectIniPtr");
     m_editMenuFlag = 0;
     m_xmlImportState = 0;
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
@@ -105,10 +104,8 @@ void vnFhoMainWindow::init()
     setMainCaption();
     AutoSave::initAutoSave(CommandId::AutoSaveDue);
     updateLastProject(QString());
-    // Left out: the developer command and spy windows are not built yet.
-    stepNotAvailable("init/showDevCmdWindow");
-    // Left out: the user survey is not built yet.
-    stepNotAvailable("init/KvoTriggerSurvey");
+    notAvailable("init/showDevCmdWindow");
+    notAvailable("init/KvoTriggerSurvey");
     KVO::BookingFactory::instance()->addPlugin(bankingPlugin, new KVO::TolmBankingPlugin);
 }
 
@@ -155,8 +152,7 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
         vn_logInfo(QStringLiteral("control->reset(true);"));
         m_viewController->reset(true);
     }
-    // Left out: the PDF archive settings are not built yet.
-    stepNotAvailable("cleanUpStage/kvoPdfArchiveSettings");
+    notAvailable("cleanUpStage/kvoPdfArchiveSettings");
     if (!keep && (closing || beforeSwitch)) {
         if (!isMVMode()) {
             vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
@@ -173,8 +169,7 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
 
 void vnFhoMainWindow::destroyViewController()
 {
-    // Left out: the framework's video data are not built yet.
-    stepNotAvailable("destroyViewController/vnVideoData");
+    notAvailable("destroyViewController/vnVideoData");
     delete m_viewController;
     m_viewController = nullptr;
 }
@@ -221,8 +216,7 @@ int vnFhoMainWindow::prepareQuitWithoutInteraction()
         if (cloud->isLoggedIn())
             cloud->logout();
     }
-    // Left out: the help indexer is not built yet.
-    stepNotAvailable("prepareQuitWithoutInteraction/HelpIndexer");
+    notAvailable("prepareQuitWithoutInteraction/HelpIndexer");
     return stop ? 1 : vnSteuerMainWindow::prepareQuitWithoutInteraction();
 }
 
@@ -237,19 +231,16 @@ void vnFhoMainWindow::refreshAfterRebuild()
     if (m_viewController && !m_viewController->existViewer(printViewer)) {
         if (!m_viewController->existViewer(0))
             m_viewController->selectDefaultViewer(false, false);
-        // Left out: the profit determination's refresh (updateEuerGui) is not built yet.
         if (!GetGlobal()->IsImport() && KVO::Project::isModiActive(PROGRAM_MODE::EUE) && GetGlobal()->isNUVVersion())
-            stepNotAvailable("refreshAfterRebuild/updateEuerGui");
+            notAvailable("refreshAfterRebuild/updateEuerGui");
     }
     vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), OptionSection::Private);
-    // Left out: the count of notes and bookmarks is not built yet.
-    stepNotAvailable("refreshAfterRebuild/NotizHelper");
+    notAvailable("refreshAfterRebuild/NotizHelper");
 }
 
 void vnFhoMainWindow::doAfterShowMainWindow()
 {
-    // Left out: the start page's news manager is not built yet.
-    stepNotAvailable("doAfterShowMainWindow/NewsManager");
+    notAvailable("doAfterShowMainWindow/NewsManager");
     vnSteuerMainWindow::doAfterShowMainWindow();
     connect(this, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, this,
             &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
@@ -282,6 +273,5 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
         LockFile::cleanUpLockFile();
     }
     handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
-    // Left out: the data model keeps no cache of records to clear yet.
-    stepNotAvailable("restartModeSelection/clearEmptyCachedDBs");
+    notAvailable("restartModeSelection/clearEmptyCachedDBs");
 }

@@ -130,9 +130,7 @@ int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
             setFName(previousName);
         if (routed >= 0)
             return routed;
-        // Least form: the takeover run (selection of the data, new case) is
-        // not built yet. The file is not loaded, so the open case stays as it
-        // is; until the takeover is built the import steps below are not reached.
+        // The file is not loaded, so the open case stays as it is.
         takeoverNotAvailable("doDatenuebernahme", file);
         return 0;
     }
@@ -163,8 +161,6 @@ int vnFhoMainWindow::routeEarlierYearFile(const HortelProjectInfo& info, const Q
 {
     const PROGRAM_MODE fileMode = PROGRAM_MODE(info.getModiToLoadWith());
     if (isTakeoverSelectionMode(fileMode) && KVO::Project::isModiAvailible(fileMode)) {
-        // Least form: the selection is not built yet and tells the user, so
-        // nothing is handed over to it and nothing was taken over.
         startDueAuswahl(fileMode, path);
         return 0;
     }
@@ -371,9 +367,6 @@ int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString
         if (!question.isYes())
             return kWizardFinished;
     }
-    // Least form: the assistant's pages and data class belong to the logbook
-    // library, which this program does not have yet. Nothing is closed or
-    // cleared; the takeover did not happen.
     takeoverNotAvailable("launchFabuDueassi", caseName);
     return kWizardNotFinished;
 }

@@ -1,6 +1,4 @@
 // Operations of other parts of the main window that the case files call.
-// Where the part they belong to is not built yet, each does the least that
-// keeps the case consistent and says so in the log.
 #include "mainapp/fenu.h"
 
 #include "core/options/optionnames.h"
@@ -77,30 +75,25 @@ QString vnFhoMainWindow::mandantText() const
     return getMandantText();
 }
 
-// Least form: the menu bar is not built yet.
 void vnFhoMainWindow::buildMenu()
 {
-    notAvailable("buildMenu", KvoServices::NotAvailableNotice::LogOnly);
+    notAvailable("buildMenu");
 }
 
-// Least form: the toolbar of the modes is not built yet.
 void vnFhoMainWindow::makeToolbarByModi(int)
 {
-    notAvailable("makeToolbarByModi", KvoServices::NotAvailableNotice::LogOnly);
+    notAvailable("makeToolbarByModi");
 }
 
 int vnFhoMainWindow::doAfterDueLoad(int, PROGRAM_MODE, PROGRAM_MODE, const QString&)
 {
-    // Least form: no start assistant of the profit determination yet, so no
-    // new case was made; the caller goes on with the takeover, which tells
-    // the user.
-    notAvailable("doAfterDueLoad", KvoServices::NotAvailableNotice::LogOnly);
+    // No new case was made: the caller goes on with the takeover.
+    notAvailable("doAfterDueLoad");
     return 0;
 }
 
 int vnFhoMainWindow::doDatenuebernahme(const QString& path)
 {
-    // Least form: no takeover run yet; the takeover did not happen.
     takeoverNotAvailable("doDatenuebernahme", path);
     return 0;
 }

@@ -728,8 +728,7 @@ bool vnFhoMainWindow::acceptsRequestedMode(PROGRAM_MODE mode)
 
 bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
 {
-    // Left out: the module libraries' presence check is not built yet.
-    stepNotAvailable("switchModeTo/initModuleLibraries");
+    notAvailable("switchModeTo/initModuleLibraries");
     // A mode is one bit that the edition offers and has a set-up of its own;
     // the current mode is entered again only in client-management mode.
     if (!isSingleMode(mode) || (mode == KVO::Project::getCurrentModi() && !isMVMode())
@@ -743,8 +742,7 @@ bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
     init();
     setSessionOption(OptionKey::MainWindowInitInProgress, DatenTyp(0));
     cleanUpStage(1, false);
-    // Left out: the developer command and spy windows are not built yet.
-    stepNotAvailable("switchModeTo/destroyDevCmdWindow");
+    notAvailable("switchModeTo/destroyDevCmdWindow");
     setUpHelpFiles(KVO::Project::getCurrentModi());
     return true;
 }

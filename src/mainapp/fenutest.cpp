@@ -3,14 +3,13 @@
 
 int vnFhoMainWindow::runRegressionTests(QStringList&, vnCommonMainWindow*, FenuIni*, HortelParameter*)
 {
-    // Not built yet: no case is loaded; 0 = the last case was not loaded.
-    notAvailable("runRegressionTests", KvoServices::NotAvailableNotice::LogOnly);
+    // 0: the last case was not loaded.
+    notAvailable("runRegressionTests");
     return 0;
 }
 
 int vnFhoMainWindow::runAutoTest(HortelParameter*)
 {
-    // Not built yet: no test runs.
-    notAvailable("runAutoTest", KvoServices::NotAvailableNotice::LogOnly);
+    notAvailable("runAutoTest");
     return 0;
 }

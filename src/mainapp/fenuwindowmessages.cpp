@@ -215,8 +215,7 @@ int WindowMessageDispatcher::handleSettingChange(vnEvent* evt)
 {
     if (evt && evt->message() == WinApi::WM_SETTINGCHANGE && m_window.getViewControllerBase()
         && evt->hasStringValue() && evt->stringValue() == QLatin1String("devices")) {
-        // Not built yet: the printer list comes with the view controller's printing.
-        KvoServices::vn_notAvailable(QStringLiteral("vnPrinterList::updateInstance"), KvoServices::NotAvailableNotice::LogOnly);
+        KvoServices::vn_notAvailable(QStringLiteral("vnPrinterList::updateInstance"));
     }
     return 0;
 }

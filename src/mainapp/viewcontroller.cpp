@@ -6,10 +6,9 @@ ViewController::ViewController(vnCommonMainWindow*)
 {
 }
 
-// Least form: no viewer is built yet, so no view command is handled.
 int ViewController::command(vnCommandEvt*)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("ViewController::command"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("ViewController::command"));
     return 0;
 }
 
@@ -49,7 +48,6 @@ void ViewController::selectDefaultViewer(bool, bool)
 
 QWidget* ViewController::getFormularView(bool, int)
 {
-    // Not built yet: the form views come with the viewers.
-    KvoServices::vn_notAvailable(QStringLiteral("ViewController::getFormularView"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("ViewController::getFormularView"));
     return nullptr;
 }

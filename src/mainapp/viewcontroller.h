@@ -7,9 +7,9 @@
 class vnCommonMainWindow;
 
 // The view controller of the main window: which viewers exist, which one is
-// current and which one is the default. The viewers themselves (forms, print
-// pages, form entry) and the view commands are not built yet; until then it
-// keeps that state and answers view commands with "not handled".
+// current and which one is the default. Without the viewers themselves
+// (forms, print pages, form entry; ledger area "view controller") it keeps
+// that state and answers view commands with "not handled".
 class ViewController : public ViewControllerBase
 {
 public:

@@ -208,25 +208,19 @@ void vnCommonMainWindow::slotTitlebarSave()
     PostQtWmCommand(*this, CommandId::SaveCase);
 }
 
-// Least form: a case keeps no undo history yet; the title bar keeps its undo
-// and redo buttons disabled until the core reports a step (CoreObserver).
 void vnCommonMainWindow::slotUndo()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotUndo"),
-                                 KvoServices::NotAvailableNotice::TellUser, this);
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotUndo"), this);
 }
 
 void vnCommonMainWindow::slotRedo()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotRedo"),
-                                 KvoServices::NotAvailableNotice::TellUser, this);
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotRedo"), this);
 }
 
-// Least form: the calculator is not built yet.
 void vnCommonMainWindow::slotTitlebarCalculator()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotTitlebarCalculator"),
-                                 KvoServices::NotAvailableNotice::TellUser, this);
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotTitlebarCalculator"), this);
 }
 
 bool vnCommonMainWindow::isCaseOpen() const

@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "kvoservices/message/message.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace KvoServices {
@@ -19,14 +20,28 @@ const QString kStandardSentence = QStringLiteral("Diese Funktion ist in dieser P
 
 } // namespace
 
-void vn_notAvailable(const QString& operation, NotAvailableNotice notice, QWidget* parent,
-                     const MessageText& sentence)
+const NotBuiltOperation* findNotBuilt(const QString& operation)
 {
+    static const QHash<QString, const NotBuiltOperation*> byName = [] {
+        QHash<QString, const NotBuiltOperation*> rows;
+        for (const NotBuiltOperation& row : notBuiltLedger())
+            rows.insert(QString::fromUtf8(row.operation), &row);
+        return rows;
+    }();
+    return byName.value(operation);
+}
+
+void vn_notAvailable(const QString& operation, QWidget* parent, const MessageText& sentence)
+{
+    const NotBuiltOperation* row = findNotBuilt(operation);
+    if (!row)
+        kvo_logAssert("kvoservices/notavailable", __LINE__,
+                      QStringLiteral("%1 fehlt im Verzeichnis der nicht gebauten Funktionen").arg(operation));
     if (!loggedOperations().contains(operation)) {
         loggedOperations().insert(operation);
         vn_logInfo(QStringLiteral("%1 ist in dieser Ausbaustufe nicht verfügbar").arg(operation));
     }
-    if (notice == NotAvailableNotice::TellUser)
+    if (!row || row->notice == NotAvailableNotice::TellUser)
         Message::message(parent, QStringLiteral("Hinweis"), sentence.text().isEmpty() ? kStandardSentence : sentence);
 }
 

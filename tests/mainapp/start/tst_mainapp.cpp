@@ -23,6 +23,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenuapp.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "steuer/assfunc.h"
 
 #include <QAction>
@@ -120,6 +121,60 @@ QColor inkOf(const QIcon& icon, QIcon::Mode mode = QIcon::Normal)
                 ink = image.pixelColor(x, y);
     return ink;
 }
+
+// Default arguments for a slot invoked by name: a null pointer, a default
+// value of a registered type, zero for an enum; none for a class the meta
+// type system cannot make.
+class DefaultArguments
+{
+public:
+    explicit DefaultArguments(const QMetaMethod& method)
+    {
+        static const QByteArrayList enums{"NVOpenTyp", "BesitzerType", "ViewerType"};
+        for (const QByteArray& name : method.parameterTypes()) {
+            QByteArray type = name;
+            if (type.endsWith('&'))
+                type.chop(1);
+            if (type.endsWith('*')) {
+                m_values.push_back({0, new void*(nullptr)});
+            } else if (enums.contains(type)) {
+                m_values.push_back({0, new qint64(0)});
+            } else if (const int id = QMetaType::type(type); id != QMetaType::UnknownType) {
+                m_values.push_back({id, QMetaType::create(id)});
+            } else {
+                m_complete = false;
+                return;
+            }
+            m_names.append(name);
+        }
+    }
+    ~DefaultArguments()
+    {
+        for (const auto& [type, data] : m_values) {
+            if (type != 0)
+                QMetaType::destroy(type, data);
+            else
+                ::operator delete(data);
+        }
+    }
+    DefaultArguments(const DefaultArguments&) = delete;
+    DefaultArguments& operator=(const DefaultArguments&) = delete;
+
+    bool complete() const { return m_complete; }
+    bool invoke(QObject* object, const QMetaMethod& method) const
+    {
+        QGenericArgument arguments[5];
+        for (size_t i = 0; i < m_values.size(); ++i)
+            arguments[i] = QGenericArgument(m_names.at(int(i)).constData(), m_values[i].second);
+        return method.invoke(object, Qt::DirectConnection, arguments[0], arguments[1], arguments[2], arguments[3],
+                             arguments[4]);
+    }
+
+private:
+    std::vector<std::pair<int, void*>> m_values;
+    QByteArrayList m_names;
+    bool m_complete = true;
+};
 
 } // namespace
 
@@ -220,6 +275,37 @@ private slots:
         const int index = meta.indexOfMethod(QMetaObject::normalizedSignature(signature.constData()));
         QVERIFY2(index >= 0, signature.constData());
         QCOMPARE(int(meta.method(index).methodType()), type);
+    }
+
+    // Every slot of the window, invoked by name, answers "not built yet" only
+    // through a row of the ledger, and a slot the ledger names answers as its
+    // row says: one log line, and a message only when the user asked for it.
+    void unbuiltSlotsAnswerFromTheLedger()
+    {
+        auto window = createWindowOf(QStringLiteral("HQ_STD"));
+        const QMetaObject* meta = &vnFhoMainWindow::staticMetaObject;
+        int unbuilt = 0;
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            const DefaultArguments arguments(method);
+            if (method.methodType() != QMetaMethod::Slot || !arguments.complete())
+                continue;
+            const QByteArray signature = method.methodSignature();
+            const QString operation = QStringLiteral("vnFhoMainWindow::") + QString::fromLatin1(method.name());
+            KvoServices::vn_resetNotAvailableLog();
+            KvoServices::ScriptedUserInteraction script;
+            KvoPlatformApi::LogCapture log;
+            QVERIFY2(arguments.invoke(window.get(), method), signature.constData());
+            QVERIFY2(!log.contains(QStringLiteral("fehlt im Verzeichnis")), signature.constData());
+            const KvoServices::NotBuiltOperation* row = KvoServices::findNotBuilt(operation);
+            if (!row)
+                continue;
+            QVERIFY2(log.count(operation + QStringLiteral(" ist in dieser Ausbaustufe nicht verfügbar")) == 1,
+                     signature.constData());
+            QCOMPARE(script.transcript().size(), row->notice == KvoServices::NotAvailableNotice::TellUser ? 1 : 0);
+            ++unbuilt;
+        }
+        QVERIFY(unbuilt > 150);
     }
 
     void slotTableIsComplete()
