@@ -1,27 +1,36 @@
+// The main window's own part: its construction, the forwarders of the
+// operations the system names to their areas, and the glue that is the
+// window's alone (caption, start page, connector state).
 #include "mainapp/fenu.h"
-#include "mainapp/fenuguiupdate.h"
+#include "mainapp/fenu_p.h"
 
 #include "base/log/vnlog.h"
-#include "core/case/projektindex.h"
-#include "core/case/steuer.h"
-#include "core/cloud/vncloudaccessmanager.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnlinkdispatcher.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/mainwindow/vnupdateguievent.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/style/vnstyle.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "mainapp/casefilenames.h"
+#include "mainapp/fenucmd.h"
+#include "mainapp/fenuguiupdate.h"
+#include "mainapp/fenuinit.h"
+#include "mainapp/fenuio.h"
+#include "mainapp/fenuiopassword.h"
+#include "mainapp/fenuiorecent.h"
+#include "mainapp/fenuwindowmessages.h"
 #include "mainapp/viewcontroller.h"
-#include "kvoservices/message/message.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QShortcut>
 
@@ -33,7 +42,7 @@ const vnLinkSlotRegistration linkSlots{"backstageAction", "specialAction", "tolm
 } // namespace
 
 vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
-    : vnSteuerMainWindow(parent, flags)
+    : vnSteuerMainWindow(parent, flags), d(std::make_unique<vnFhoMainWindowPrivate>(*this))
 {
     setObjectName(QStringLiteral("vnFhoMainWindow"));
     setMainNaviView(nullptr);
@@ -93,17 +102,21 @@ bool vnFhoMainWindow::plhExitSignalWanted(const QString& patchIni)
 
 void vnFhoMainWindow::deleteImportTree()
 {
-    delete m_importTree;
-    m_importTree = nullptr;
+    delete d->importTree;
+    d->importTree = nullptr;
+}
+
+void vnFhoMainWindow::destroyViewController()
+{
+    notAvailable("destroyViewController/vnVideoData");
+    delete m_viewController;
+    m_viewController = nullptr;
 }
 
 QString vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE mode, const bool& inSaveDir)
 {
-    if (mode != PROGRAM_MODE::EUE)
-        return QString();
-    const QString folder = inSaveDir ? GetGlobal()->getSaveDir() : GetGlobal()->GethomeDir();
-    const QString extension = GetGlobal()->isNUVVersion() ? QStringLiteral("GEW2018") : QStringLiteral("eur2018");
-    return QDir(folder).filePath(QStringLiteral("muster.") + extension);
+    GlobalInst* global = GetGlobal();
+    return sampleCaseFileName(mode, inSaveDir ? global->getSaveDir() : global->GethomeDir(), global->isNUVVersion());
 }
 
 bool vnFhoMainWindow::fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const
@@ -111,6 +124,8 @@ bool vnFhoMainWindow::fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const
     const QString path = musterFallDateiname(mode, inSaveDir);
     return !path.isEmpty() && QFileInfo::exists(path);
 }
+
+// Program modes and links to other programs.
 
 bool vnFhoMainWindow::isPLHMode() const
 {
@@ -129,6 +144,11 @@ bool vnFhoMainWindow::isPLHConnected() const
     return vnPlhImport::instance()->isConnected();
 }
 
+bool vnFhoMainWindow::isPLHConnectedOrMVMode() const
+{
+    return isPLHConnected() || isMVMode();
+}
+
 QString vnFhoMainWindow::getMandantText() const
 {
     if (isMVMode() && !isPLHMode()) {
@@ -138,6 +158,28 @@ QString vnFhoMainWindow::getMandantText() const
     }
     return isPLHConnected() ? vnPlhImport::instance()->getMandantInfo(0) : QString();
 }
+
+QString vnFhoMainWindow::mandantText() const
+{
+    return getMandantText();
+}
+
+int vnFhoMainWindow::isPlanspielModusActive() const
+{
+    return d->planningMode.isActive() ? 1 : 0;
+}
+
+bool vnFhoMainWindow::isPlanspielModus() const
+{
+    return d->planningMode.isActive();
+}
+
+bool vnFhoMainWindow::checkPlanspielModus(bool silent)
+{
+    return d->planningMode.check(silent);
+}
+
+// Caption, start page and toolbar.
 
 void vnFhoMainWindow::setMainCaption()
 {
@@ -183,10 +225,25 @@ void vnFhoMainWindow::closeBackStage(QString otherDlgPath)
     vnSteuerMainWindow::closeBackStage(otherDlgPath);
 }
 
-void vnFhoMainWindow::specialAction(const QString& name)
+void vnFhoMainWindow::refreshStartPage(int tab, const char* startPageOperation, const char* source, int line)
 {
-    vnSteuerMainWindow::specialAction(name);
-    notAvailable("specialAction");
+    updateGui(22);
+    refreshToolbarAndStartPage(tab, startPageOperation, source, line);
+}
+
+void vnFhoMainWindow::refreshToolbarAndStartPage(int tab, const char* startPageOperation, const char* source, int line)
+{
+    if (QObject* mainWidget = vnCommonApplication::commonMainWidget())
+        QMetaObject::invokeMethod(mainWidget, "updateToolbar", Qt::QueuedConnection);
+    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))) {
+        if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
+            QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, tab));
+    } else if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))
+               || vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_BACKSTAGE"))) {
+        QMetaObject::invokeMethod(this, startPageOperation);
+    } else {
+        kvo_logAssert(source, line, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
+    }
 }
 
 void vnFhoMainWindow::updateToolbar()
@@ -194,18 +251,130 @@ void vnFhoMainWindow::updateToolbar()
     vnSteuerMainWindow::updateToolbar();
 }
 
-int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
+void vnFhoMainWindow::specialAction(const QString& name)
 {
-    // 1 as the assessment record set-up answers.
-    notAvailable("initManualBescheidDialogData");
-    return 1;
+    vnSteuerMainWindow::specialAction(name);
+    notAvailable("specialAction");
 }
 
-bool vnFhoMainWindow::existImportBuchungen()
+// Viewers.
+
+void vnFhoMainWindow::selectDefaultViewer(const bool& value)
 {
-    // No booking import, so there are no imported bookings.
-    notAvailable("existImportBuchungen");
-    return false;
+    if (m_viewController)
+        m_viewController->selectDefaultViewer(true, value);
+}
+
+bool vnFhoMainWindow::toggleFormViewer()
+{
+    return ::toggleFormViewer(m_viewController);
+}
+
+int vnFhoMainWindow::resetDefaultViewer(bool select)
+{
+    return ::resetDefaultViewer(m_viewController, select);
+}
+
+// Life cycle (fenuinit.cpp).
+
+void vnFhoMainWindow::init()
+{
+    WindowLifeCycle(*this).init();
+}
+
+void vnFhoMainWindow::createMainNaviView()
+{
+    WindowLifeCycle(*this).createMainNaviView();
+}
+
+void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
+{
+    WindowLifeCycle(*this).cleanUpStage(stage, keep);
+}
+
+void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
+{
+    WindowLifeCycle(*this).restartModeSelection(value, keep);
+}
+
+int vnFhoMainWindow::prepareQuitWithoutInteraction()
+{
+    return WindowLifeCycle(*this).prepareQuitWithoutInteraction();
+}
+
+void vnFhoMainWindow::refreshAfterRebuild()
+{
+    WindowLifeCycle(*this).refreshAfterRebuild();
+}
+
+void vnFhoMainWindow::doAfterShowMainWindow()
+{
+    WindowLifeCycle(*this).doAfterShowMainWindow();
+}
+
+void vnFhoMainWindow::resetCaseState(bool first, bool second)
+{
+    restartModeSelection(first, second);
+    resetFlags();
+    setProjectDueFilename(QString());
+}
+
+// Program modes (fenumodi.cpp, fenulastproject.cpp).
+
+void vnFhoMainWindow::resetModeSelectionState()
+{
+    d->modeSelection.resetState();
+}
+
+int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
+{
+    return d->modeSelection.handelModiSelection(level, cmd, startUp, MandantenModus_);
+}
+
+void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString)
+{
+    d->modeSelection.slotHandleModiSelection(modi, command);
+}
+
+bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
+{
+    return d->modeSelection.switchModeTo(mode, flag);
+}
+
+int vnFhoMainWindow::reloadLastProject(const QString& path)
+{
+    return d->modeSelection.reloadLastProject(path);
+}
+
+void vnFhoMainWindow::reopenHandedOverCase()
+{
+    d->modeSelection.reopenHandedOverCase();
+}
+
+// Commands (fenucmd.cpp, fenucmd2.cpp).
+
+int vnFhoMainWindow::command(vnCommandEvt* evt)
+{
+    return CommandRouting(*this).command(evt);
+}
+
+int vnFhoMainWindow::commandFirst(vnCommandEvt* evt)
+{
+    return CommandRouting(*this).commandFirst(evt);
+}
+
+// Case files: load (fenuio.cpp), password (fenuiopassword.cpp), save
+// (fenuiosave.cpp) and the recent-project list (fenuiorecent.cpp).
+
+int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
+{
+    return CaseLoad(*this).loadProject(path, batch);
+}
+
+int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode,
+                                   HortelProjectInfoInfoCollection* infos, int flags)
+{
+    return CaseLoad(*this).loadProjectDB(path, slot, importMode, infos, flags);
 }
 
 bool vnFhoMainWindow::loadFall(QString fallpfad)
@@ -213,207 +382,120 @@ bool vnFhoMainWindow::loadFall(QString fallpfad)
     return LoadProject(fallpfad, 0, false) == 1;
 }
 
-void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::MessageText& sentence) const
+void vnFhoMainWindow::refreshAfterProjectChange(int full)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::") + QLatin1String(operation),
-                                 const_cast<vnFhoMainWindow*>(this), sentence);
+    CaseLoad(*this).refreshAfterProjectChange(full);
 }
 
-void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString& path) const
+void vnFhoMainWindow::refreshProjectData(int full)
 {
-    const KvoServices::MessageText sentence =
-        path.isEmpty() ? KvoServices::MessageText()
-                       : KvoServices::MessageText(QStringLiteral("Die Daten der Datei \"%1\" können in dieser "
-                                                                 "Programmversion noch nicht übernommen werden."))
-                             .arg(QDir::toNativeSeparators(path));
-    notAvailable(operation, sentence);
+    CaseLoad(*this).refreshProjectData(full);
 }
 
-void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
+int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString& caseName)
 {
-    takeoverNotAvailable("startDueAuswahl", path);
+    return CaseLoad(*this).launchFabuDueassi(parent, value, caseName);
 }
 
-// Slots whose part is not built yet: each changes nothing and answers from
-// the ledger of what is not built yet.
-#define FENU_NOT_BUILT(name, params)  \
-    void vnFhoMainWindow::name params \
-    {                                 \
-        notAvailable(#name);          \
-    }
-
-FENU_NOT_BUILT(UpdateHelpCenterFromMenu, ())
-FENU_NOT_BUILT(showHelp, (QString))
-FENU_NOT_BUILT(showHelp, (int))
-FENU_NOT_BUILT(showVideo, (int, int))
-FENU_NOT_BUILT(showAnlage, (int))
-FENU_NOT_BUILT(getTreeNodeVisible, (QString, int&))
-FENU_NOT_BUILT(fillAccounts, (QStringList*, QString, QString, int, bool))
-FENU_NOT_BUILT(fillAccountClasses, (QStringList*, int, bool))
-FENU_NOT_BUILT(addVisitedNode, (QString))
-FENU_NOT_BUILT(removeVisitedNode, (QString))
-FENU_NOT_BUILT(printTest, ())
-FENU_NOT_BUILT(nextDlg, (NVOpenTyp))
-FENU_NOT_BUILT(searchForAccount, (ulong&, QString, QString, QString, bool))
-FENU_NOT_BUILT(showWorkshopDialog, ())
-FENU_NOT_BUILT(showAntragDialog, ())
-FENU_NOT_BUILT(showImportDialog, ())
-FENU_NOT_BUILT(showBuchungshilfenDialog, ())
-FENU_NOT_BUILT(showUebernahmeInDialog, ())
-FENU_NOT_BUILT(showTolmCloudDialog, ())
-FENU_NOT_BUILT(showSteuerAutomatikDialog, ())
-FENU_NOT_BUILT(showFAQ, ())
-FENU_NOT_BUILT(ensureFilter, (bool))
-FENU_NOT_BUILT(backstageAction, (QString))
-FENU_NOT_BUILT(slotDoAfterDatenuebernameDialog, ())
-FENU_NOT_BUILT(jumpToBackstageOpenNew, ())
-FENU_NOT_BUILT(callVideoBrowser, ())
-FENU_NOT_BUILT(startOXU, (QString))
-FENU_NOT_BUILT(checkOXUPending, (QString))
-FENU_NOT_BUILT(startOXUEinrichtung, ())
-FENU_NOT_BUILT(startAbrufEinrichtung, ())
-FENU_NOT_BUILT(startBankingEinrichtung, ())
-FENU_NOT_BUILT(startKvoRestoreBackupAssistent, (QString&))
-FENU_NOT_BUILT(checkGuiAfterClose, (zWinDialog*))
-FENU_NOT_BUILT(afterDialogClosed, (int, int, bool))
-FENU_NOT_BUILT(countThemefilter, (int&))
-FENU_NOT_BUILT(checkAfterDataSaved, (zWinDialog*))
-FENU_NOT_BUILT(tolmcloudAction, (QString))
-FENU_NOT_BUILT(closeCloudFile, ())
-FENU_NOT_BUILT(moveOpenFileToCloud, (QString))
-FENU_NOT_BUILT(moveOpenFileToLocalRechner, (QString))
-FENU_NOT_BUILT(showCloudServerConfig, ())
-FENU_NOT_BUILT(onCloudUserLoginStateChanged, ())
-FENU_NOT_BUILT(showCloudRibbonFlyout, (QRect))
-FENU_NOT_BUILT(logoutCloudStep1, ())
-FENU_NOT_BUILT(logoutCloudStep2, ())
-FENU_NOT_BUILT(toggleFormularDirekt, ())
-FENU_NOT_BUILT(setEditingStatusForAllChildsToFilled, (QString))
-FENU_NOT_BUILT(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
-FENU_NOT_BUILT(updateSteuerData, ())
-FENU_NOT_BUILT(onNewsLoadStateChange, ())
-FENU_NOT_BUILT(toggleTTGelesenState, (QString, QString))
-FENU_NOT_BUILT(showOXUWerbung, ())
-FENU_NOT_BUILT(showBankingWerbung, ())
-FENU_NOT_BUILT(showBankingOverview, ())
-FENU_NOT_BUILT(showElsterNichtMoeglich, ())
-FENU_NOT_BUILT(showElsterInfo, ())
-FENU_NOT_BUILT(showElsterInfoGatte, ())
-FENU_NOT_BUILT(showElsterSendebericht, (int))
-FENU_NOT_BUILT(showElsterStapel, ())
-FENU_NOT_BUILT(exportMBVD, ())
-FENU_NOT_BUILT(getBookingsFromKontolupe, ())
-FENU_NOT_BUILT(showRechnungDetails, (int))
-FENU_NOT_BUILT(showPrintDialog, (QString))
-FENU_NOT_BUILT(hideBackStage, ())
-FENU_NOT_BUILT(slot_showFirstPlausi, ())
-FENU_NOT_BUILT(uebernahmeAusEUR, (int, QString, bool))
-FENU_NOT_BUILT(uebernahmeAusEURfuerMOSS, ())
-FENU_NOT_BUILT(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
-FENU_NOT_BUILT(bearbeiten_activated, (int))
-FENU_NOT_BUILT(doRegelmaessigBuchenAfterLoad, ())
-FENU_NOT_BUILT(musterbriefe_activated, (int))
-FENU_NOT_BUILT(musterbriefe_activated, (int, int))
-FENU_NOT_BUILT(initToolbar, (ulong, ViewerType))
-FENU_NOT_BUILT(buildToolbar, (ulong, ViewerType))
-FENU_NOT_BUILT(makeToolbar, (ulong, ViewerType))
-FENU_NOT_BUILT(incCurrentFont, ())
-FENU_NOT_BUILT(decCurrentFont, ())
-FENU_NOT_BUILT(resetCurrentFont, ())
-FENU_NOT_BUILT(setFarbschema, (int))
-FENU_NOT_BUILT(openDBViewer, ())
-FENU_NOT_BUILT(openDialogNachPlanspiel, (QString))
-FENU_NOT_BUILT(openKalender, (BesitzerType))
-FENU_NOT_BUILT(setTermine, ())
-FENU_NOT_BUILT(slot_openVorgTermin, ())
-FENU_NOT_BUILT(slot_openIndiTermin, ())
-FENU_NOT_BUILT(importFromOtherPrograms, (int))
-FENU_NOT_BUILT(exportToOtherPrograms, (int))
-FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat, ())
-FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat_Akt, ())
-FENU_NOT_BUILT(exportElsterDataToJSON, ())
-FENU_NOT_BUILT(exportStpfl, ())
-FENU_NOT_BUILT(exportEhegatte, ())
-FENU_NOT_BUILT(importEhegatte, ())
-FENU_NOT_BUILT(importQLHWebPortal, ())
-FENU_NOT_BUILT(exportQLHWebPortal, ())
-FENU_NOT_BUILT(bmgQLHWebPortal, ())
-FENU_NOT_BUILT(openIbanRechner, ())
-FENU_NOT_BUILT(exportElsterPDFStpfl, ())
-FENU_NOT_BUILT(exportElsterPDFGatte, ())
-FENU_NOT_BUILT(importSteuerbescheidFromFile, ())
-FENU_NOT_BUILT(importSteuerbescheidJSONFromFile, ())
-FENU_NOT_BUILT(exportSteuerbescheidJSONFromFile, ())
-FENU_NOT_BUILT(exportElsterPDF, (BesitzerType))
-FENU_NOT_BUILT(exportBuchungenToCSV, (int))
-FENU_NOT_BUILT(loadMusterfall, ())
-FENU_NOT_BUILT(resetMusterfall, ())
-FENU_NOT_BUILT(importEurTeil, ())
-FENU_NOT_BUILT(askForSaveAfterDUE, ())
-FENU_NOT_BUILT(speichernFrageAfterDatenuebernameDialog, ())
-FENU_NOT_BUILT(slotDoAfterLaden, ())
-FENU_NOT_BUILT(deleteFileAfterDue, ())
-FENU_NOT_BUILT(exportReferenzrechnung, ())
-FENU_NOT_BUILT(exportVaStReferenzData, ())
-FENU_NOT_BUILT(exportReferenzSearchResult, ())
-FENU_NOT_BUILT(checkResourcen, ())
-FENU_NOT_BUILT(debugHistory, (int))
-FENU_NOT_BUILT(verifyBuchungen, ())
-FENU_NOT_BUILT(checkELSTERBescheid, ())
-FENU_NOT_BUILT(showGetSteuerPtrVarListDlg, ())
-FENU_NOT_BUILT(showSteuerberechnungVarListDlg, ())
-FENU_NOT_BUILT(showVarListDlg, (int))
-FENU_NOT_BUILT(openDialogFromClipboardByPath, ())
-FENU_NOT_BUILT(openDialogFromClipboardByResourceId, ())
-FENU_NOT_BUILT(printSteuerPtrListe, ())
-FENU_NOT_BUILT(compareReferenzrechnung, ())
-FENU_NOT_BUILT(writeModuleInfo, ())
-FENU_NOT_BUILT(testSomething, ())
-FENU_NOT_BUILT(printBaseNaviTree, ())
-FENU_NOT_BUILT(printBaseModusNaviTree, ())
-FENU_NOT_BUILT(printToolsBaseNaviTree, ())
-FENU_NOT_BUILT(printToolsTree, ())
-FENU_NOT_BUILT(printNaviTree, ())
-FENU_NOT_BUILT(printRibbonIndexkeys, ())
-FENU_NOT_BUILT(testRenewSearchIndex, ())
-FENU_NOT_BUILT(formularTestPrepare, ())
-FENU_NOT_BUILT(runDidoVergleich, ())
-FENU_NOT_BUILT(CalcCompareGef, ())
-FENU_NOT_BUILT(CalcCompareEUR_MOSS, ())
-FENU_NOT_BUILT(CalcCompareEUR_ZM, ())
-FENU_NOT_BUILT(CalcCompareEUR_USTVA, ())
-FENU_NOT_BUILT(CalcCompareEUR_EUR, ())
-FENU_NOT_BUILT(CalcCompareEUR_UST, ())
-FENU_NOT_BUILT(CalcCompareEUR_GST, ())
-FENU_NOT_BUILT(exportVaStReferenzData_Delete, ())
-FENU_NOT_BUILT(slotRegelmaessigBuchen, ())
-FENU_NOT_BUILT(slotErinnerungen, ())
-FENU_NOT_BUILT(slotRechnungenVerbuchen, ())
-FENU_NOT_BUILT(slotImportFromEst, (int))
-FENU_NOT_BUILT(cloudTimeout, (QNetworkReply*, QTimer*))
-FENU_NOT_BUILT(onCloudCreateUploadDone, (QString, QString, cloudFile))
-FENU_NOT_BUILT(showElsterStapelSuccessMessage, ())
-
-// Form pages: the single-page forms wrap the page into a list for the viewer.
-void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int, int)
+void vnFhoMainWindow::queueRegularBookingsAfterLoad()
 {
-    delete idList;
-    notAvailable("showViewerSeiten");
+    if (!vnOptionsGlobal::getBoolOption(QStringLiteral("doEueDueNotCallRegelmaessigBuchen"), OptionSection::Private))
+        QMetaObject::invokeMethod(this, "doRegelmaessigBuchenAfterLoad", Qt::QueuedConnection);
 }
 
-void vnFhoMainWindow::showViewerSeite(Identifikator* id, int viewertype, int p_cmdId)
+int vnFhoMainWindow::checkCasePassword(int)
 {
-    auto* list = new declSlist<Identifikator>;
-    list->append(id);
-    showViewerSeiten(list, viewertype, p_cmdId);
+    return CasePasswordCheck(*this).check();
 }
 
-void vnFhoMainWindow::showViewerSeite(Identifikator id, int viewertype, int p_cmdId)
+int vnFhoMainWindow::save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name)
 {
-    showViewerSeite(new Identifikator(id), viewertype, p_cmdId);
+    return d->caseSave.save(evt, slot, noRecent, name);
 }
 
-void vnFhoMainWindow::showViewerSeite(QString path, int viewertype, int p_cmdId)
+int vnFhoMainWindow::saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset)
 {
-    showViewerSeite(new Identifikator(path), viewertype, p_cmdId);
+    return d->caseSave.saveAs(evt, slot, noRecent, preset);
+}
+
+int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
+{
+    return d->caseSave.saveProjectDB(path, slot);
+}
+
+int vnFhoMainWindow::saveProjectToFile(const QString& path)
+{
+    return d->caseSave.saveProjectToFile(path);
+}
+
+QString vnFhoMainWindow::defaultSaveAsName(ProjektIndex slot)
+{
+    return d->caseSave.defaultSaveAsName(slot);
+}
+
+bool vnFhoMainWindow::askForSave()
+{
+    return d->caseSave.askForSave();
+}
+
+int vnFhoMainWindow::updateLastProject(const QString& path)
+{
+    return d->caseSave.updateLastProject(path);
+}
+
+int vnFhoMainWindow::MenuLastProject(vnCommandEvt* evt)
+{
+    return RecentCases(*this).menuLastProject(evt);
+}
+
+void vnFhoMainWindow::MenuLastProject_AfterLadenDB(int value)
+{
+    RecentCases(*this).afterLoad(value);
+}
+
+// GUI update events (fenuguiupdate.cpp) and window messages
+// (fenuwindowmessages.cpp).
+
+void vnFhoMainWindow::customEvent(QEvent* event)
+{
+    if (GuiUpdateEvents(*this).handle(event))
+        event->accept();
+    else
+        vnSteuerMainWindow::customEvent(event);
+}
+
+void vnFhoMainWindow::resendCallPersDatenUpdateGuiEvent()
+{
+    if (QWidget* window = vnCommonApplication::commonMainWidget())
+        QCoreApplication::postEvent(window, new vnUpdateGuiEvent(int(GuiUpdateEvents::kPersonalDataChanged)));
+}
+
+int vnFhoMainWindow::dispatch(vnEvent* evt)
+{
+    return WindowMessageDispatcher(*this).dispatch(evt);
+}
+
+int vnFhoMainWindow::handleSettingChange(vnEvent* evt)
+{
+    return WindowMessageDispatcher(*this).handleSettingChange(evt);
+}
+
+void vnFhoMainWindow::autoSaveTick()
+{
+    WindowMessageDispatcher(*this).autoSaveTick();
+}
+
+void vnFhoMainWindow::appTimerTimeout()
+{
+    autoSaveTick();
+}
+
+void vnFhoMainWindow::checkDelayLoadDlls()
+{
+    WindowMessageDispatcher(*this).checkDelayLoadDlls();
+}
+
+void vnFhoMainWindow::dllCheckTest(const QString& name)
+{
+    WindowMessageDispatcher(*this).dllCheckTest(name);
 }

@@ -1,4 +1,4 @@
-// The main window's command entry and its own switch.
+#include "mainapp/fenucmd.h"
 
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
@@ -9,6 +9,7 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/fenu.h"
+#include "mainapp/fenu_p.h"
 #include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenucmdroute.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -24,9 +25,9 @@ int baseCommand(vnFhoMainWindow& window, vnCommandEvt* evt)
 
 } // namespace
 
-int vnFhoMainWindow::command(vnCommandEvt* evt)
+int CommandRouting::command(vnCommandEvt* evt)
 {
-    if (const int result = commandFirst(evt))
+    if (const int result = m_window.commandFirst(evt))
         return result;
     const unsigned short id = evt->id();
     if (CommandId::contains(CommandId::InputDialog, id)) {
@@ -36,13 +37,13 @@ int vnFhoMainWindow::command(vnCommandEvt* evt)
     }
     if (const CommandRoute* route = ownCommandRoutes().find(id)) {
         if (route->handler)
-            return route->handler(*this, evt);
-        notAvailable(route->operation);
+            return route->handler(m_window, evt);
+        m_window.notAvailable(route->operation);
     }
-    return baseCommand(*this, evt);
+    return baseCommand(m_window, evt);
 }
 
-const CommandRouteTable& vnFhoMainWindow::ownCommandRoutes()
+const CommandRouteTable& CommandRouting::ownCommandRoutes()
 {
     using Window = vnFhoMainWindow;
     static const CommandRouteTable routes{
@@ -122,8 +123,8 @@ const CommandRouteTable& vnFhoMainWindow::ownCommandRoutes()
         {{CommandId::UpdateImportTree},
          "vnImportTreeDialog",
          [](Window& window, vnCommandEvt*) {
-             if (window.m_importTreeDialog)
-                 PostQtWmCommand(*window.m_importTreeDialog, CommandId::ImportTreeDialogUpdate, 0);
+             if (window.d->importTreeDialog)
+                 PostQtWmCommand(*window.d->importTreeDialog, CommandId::ImportTreeDialogUpdate, 0);
              return 1;
          }},
         {CommandId::ViewControllerOwnSwitch, "ViewController::command",
@@ -148,26 +149,4 @@ const CommandRouteTable& vnFhoMainWindow::ownCommandRoutes()
         {{CommandId::ElsterHelpPage}, "elsterHilfeseite", nullptr},
     };
     return routes;
-}
-
-void vnFhoMainWindow::refreshStartPage(int tab, const char* startPageOperation, const char* source, int line)
-{
-    updateGui(22);
-    refreshToolbarAndStartPage(tab, startPageOperation, source, line);
-}
-
-void vnFhoMainWindow::refreshToolbarAndStartPage(int tab, const char* startPageOperation, const char* source,
-                                                 int line)
-{
-    if (QObject* mainWidget = vnCommonApplication::commonMainWidget())
-        QMetaObject::invokeMethod(mainWidget, "updateToolbar", Qt::QueuedConnection);
-    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))) {
-        if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
-            QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, tab));
-    } else if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))
-               || vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_BACKSTAGE"))) {
-        QMetaObject::invokeMethod(this, startPageOperation);
-    } else {
-        kvo_logAssert(source, line, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
-    }
 }

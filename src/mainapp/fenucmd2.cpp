@@ -1,6 +1,7 @@
 // The main window's first-chance commands: the ids that must not reach the
 // window's own switch or the framework's base class, and the id ranges of
 // the view controller, the tools and the planning mode.
+#include "mainapp/fenucmd.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
@@ -57,19 +58,19 @@ int fileIntoBatchCommand(vnFhoMainWindow&, vnCommandEvt*)
 
 } // namespace
 
-int vnFhoMainWindow::commandFirst(vnCommandEvt* evt)
+int CommandRouting::commandFirst(vnCommandEvt* evt)
 {
     if (const CommandRoute* route = firstChanceRoutes().find(evt->id())) {
         if (route->handler)
-            return route->handler(*this, evt);
+            return route->handler(m_window, evt);
         // The id is this switch's all the same: no later handler may take it.
-        notAvailable(route->operation);
+        m_window.notAvailable(route->operation);
         return 1;
     }
     return commandFirstByRange(evt);
 }
 
-const CommandRouteTable& vnFhoMainWindow::firstChanceRoutes()
+const CommandRouteTable& CommandRouting::firstChanceRoutes()
 {
     using Window = vnFhoMainWindow;
     static const CommandRouteTable routes{
@@ -93,7 +94,9 @@ const CommandRouteTable& vnFhoMainWindow::firstChanceRoutes()
         {CommandId::OpenCaseCommands, "fOpen", nullptr},
         {{CommandId::BatchTakeover}, "stapelDatenuebernahme", nullptr},
         {CommandId::ViewControllerCommands, "ViewController::command",
-         [](Window& window, vnCommandEvt* evt) { return window.viewControllerCommand(evt, explicitViewIdLine); }},
+         [](Window& window, vnCommandEvt* evt) {
+             return CommandRouting(window).viewControllerCommand(evt, explicitViewIdLine);
+         }},
         {{CommandId::ToggleGuide}, "toggleLotse", nullptr},
         {{CommandId::ThemeBar},
          "ThemeBar",
@@ -102,7 +105,7 @@ const CommandRouteTable& vnFhoMainWindow::firstChanceRoutes()
              // view; while there is no such view the command is done.
              if (GetGlobal()->isNUVVersion())
                  return 1;
-             return window.viewControllerCommand(evt, themeBarLine);
+             return CommandRouting(window).viewControllerCommand(evt, themeBarLine);
          }},
         {{CommandId::FilingIntoBatch}, "ElsterStapel", fileIntoBatchCommand},
         {CommandId::FilingBatchSelection, "kvoElsterStapelDlg", nullptr},
@@ -151,40 +154,26 @@ const CommandRouteTable& vnFhoMainWindow::firstChanceRoutes()
     return routes;
 }
 
-int vnFhoMainWindow::commandFirstByRange(vnCommandEvt* evt)
+int CommandRouting::commandFirstByRange(vnCommandEvt* evt)
 {
     const unsigned short id = evt->id();
     if (CommandId::contains(CommandId::ViewRange, id))
         return viewControllerCommand(evt, viewRangeLine);
-    if (CommandId::contains(CommandId::ToolRange, id) && Aufruf_von_Tools(evt) != 0)
+    if (CommandId::contains(CommandId::ToolRange, id) && m_window.Aufruf_von_Tools(evt) != 0)
         return 1;
     if (CommandId::contains(CommandId::PlanningMode, id))
-        return endPlanspielModus(evt, 0);
+        return m_window.endPlanspielModus(evt, 0);
     if (id == CommandId::OpenDialog) {
-        notAvailable("OpenDialog");
+        m_window.notAvailable("OpenDialog");
         return 1;
     }
     return 0;
 }
 
-int vnFhoMainWindow::viewControllerCommand(vnCommandEvt* evt, int line)
+int CommandRouting::viewControllerCommand(vnCommandEvt* evt, int line)
 {
-    if (m_viewController)
-        return m_viewController->command(evt);
+    if (m_window.m_viewController)
+        return m_window.m_viewController->command(evt);
     vn_logAssert(source, line, "%s", "control && \"vnFhoMainWindow::commandFirst : ViewController existiert nicht!\"");
-    return 1;
-}
-
-int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt*)
-{
-    // No id is a tool's: the command goes on to the next handler.
-    notAvailable("Aufruf_von_Tools");
-    return 0;
-}
-
-int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
-{
-    // The planning mode is never on: there is nothing to end.
-    notAvailable("endPlanspielModus");
     return 1;
 }

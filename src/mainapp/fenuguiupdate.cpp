@@ -168,25 +168,3 @@ void vn_showConnectorError(const vnErrorException& error)
                                                 "aufgrund folgenden Fehlers:\n%1"))
             .arg(error.text()));
 }
-
-// The window's part: the events go to the handler, every other one to the
-// framework.
-void vnFhoMainWindow::customEvent(QEvent* event)
-{
-    if (GuiUpdateEvents(*this).handle(event))
-        event->accept();
-    else
-        vnSteuerMainWindow::customEvent(event);
-}
-
-void vnFhoMainWindow::resendCallPersDatenUpdateGuiEvent()
-{
-    if (QWidget* window = vnCommonApplication::commonMainWidget())
-        QCoreApplication::postEvent(window, new vnUpdateGuiEvent(int(GuiUpdateEvents::kPersonalDataChanged)));
-}
-
-void vnFhoMainWindow::selectDefaultViewer(const bool& value)
-{
-    if (m_viewController)
-        m_viewController->selectDefaultViewer(true, value);
-}

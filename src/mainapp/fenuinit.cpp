@@ -1,8 +1,7 @@
-// Life cycle of the main window for a program mode: initialisation, the
-// navigation view, the staged clean-up, the quit preparation, the refresh
-// after a GUI rebuild and the work done once the window is first shown.
+#include "mainapp/fenuinit.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenu_p.h"
 
 #include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
@@ -73,7 +72,7 @@ vnNaviView* makeNaviView(QWidget* parent)
 
 } // namespace
 
-void vnFhoMainWindow::init()
+void WindowLifeCycle::init()
 {
     if (vnCommonApplication* app = vn_getCommonApplication())
         app->readSettings();
@@ -81,60 +80,49 @@ void vnFhoMainWindow::init()
     if (GetGlobal()->isNUVVersion() && !vnOptionsGlobal::isProg(QStringLiteral("NV_MV*"))
         && (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI"))))
         vnOptionsGlobal::updateOptionData(DatenTyp(themeBarViewer), OptionKey::DlgViewer);
-    if (vn_isAnyTest() || (m_viewController && !m_viewController->existViewer(formEntryViewer)))
-        deleteMainNaviView();
+    if (vn_isAnyTest() || (m_window.m_viewController && !m_window.m_viewController->existViewer(formEntryViewer)))
+        m_window.deleteMainNaviView();
     if (vnNaviTreeBase_* tree = vnNaviTree_::getTree()) {
         tree->clear();
         vn_setNaviTree(tree);
     }
-    if (vn_isAnyTest() || (m_viewController && m_viewController->currentViewerType() != formEntryViewer)) {
-        createMainNaviView();
-        if (vnNaviView* view = getMainNaviView())
+    if (vn_isAnyTest()
+        || (m_window.m_viewController && m_window.m_viewController->currentViewerType() != formEntryViewer)) {
+        m_window.createMainNaviView();
+        if (vnNaviView* view = m_window.getMainNaviView())
             view->hide();
     }
-    notAvailable("init/updateLastProjectIniPtr");
-    m_editMenuFlag = 0;
-    m_xmlImportState = 0;
+    m_window.notAvailable("init/updateLastProjectIniPtr");
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
         steuer->clearMainFilter();
         steuer->clearSubFilter();
     }
-    resetDefaultViewer(false);
-    setFName(QString());
-    setMainCaption();
+    m_window.resetDefaultViewer(false);
+    m_window.setFName(QString());
+    m_window.setMainCaption();
     AutoSave::initAutoSave(CommandId::AutoSaveDue);
-    updateLastProject(QString());
-    notAvailable("init/showDevCmdWindow");
-    notAvailable("init/KvoTriggerSurvey");
+    m_window.updateLastProject(QString());
+    m_window.notAvailable("init/showDevCmdWindow");
+    m_window.notAvailable("init/KvoTriggerSurvey");
     KVO::BookingFactory::instance()->addPlugin(bankingPlugin, new KVO::TolmBankingPlugin);
 }
 
-void vnFhoMainWindow::createMainNaviView()
+void WindowLifeCycle::createMainNaviView()
 {
-    if (getMainNaviView())
+    if (m_window.getMainNaviView())
         return;
     vnNaviBaseNode::setOrderMode(vn_getOrderMode());
-    setMainNaviView(makeNaviView(this));
+    m_window.setMainNaviView(makeNaviView(&m_window));
 }
 
-void vnFhoMainWindow::resetModeSelectionState()
-{
-    m_modiSelFromStart = false;
-    m_modiSelMode = PROGRAM_MODE::KEIN_MODUS;
-    m_modiSelPrevMode = PROGRAM_MODE::KEIN_MODUS;
-    m_modiSelShow = false;
-    m_modiSelMainFilter = -1;
-    m_modiSelSubFilter = -1;
-}
-
-void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
+void WindowLifeCycle::cleanUpStage(int stage, bool keep)
 {
     const bool closing = stage == 0;
     const bool afterSwitch = stage == 1;
     const bool beforeSwitch = stage == 2;
-    if ((closing || afterSwitch) && m_importTree) {
+    if ((closing || afterSwitch) && m_window.d->importTree) {
         vn_logInfo(QStringLiteral("delete ImportTree"));
-        deleteImportTree();
+        m_window.deleteImportTree();
     }
     if (!keep && (closing || beforeSwitch)) {
         vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
@@ -143,18 +131,18 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
         LockFile::cleanUpLockFile();
         KvoServices::TemporarilyFilesTrash::instance()->cleanup(viewedFilesTrash, false);
     }
-    if ((closing || afterSwitch) && m_importTreeDialog) {
+    if ((closing || afterSwitch) && m_window.d->importTreeDialog) {
         vn_logInfo(QStringLiteral("ImportTreeDialog->close(false);"));
-        m_importTreeDialog->close(false);
-        m_importTreeDialog = nullptr;
+        m_window.d->importTreeDialog->close(false);
+        m_window.d->importTreeDialog = nullptr;
     }
-    if (afterSwitch && m_viewController) {
+    if (afterSwitch && m_window.m_viewController) {
         vn_logInfo(QStringLiteral("control->reset(true);"));
-        m_viewController->reset(true);
+        m_window.m_viewController->reset(true);
     }
-    notAvailable("cleanUpStage/kvoPdfArchiveSettings");
+    m_window.notAvailable("cleanUpStage/kvoPdfArchiveSettings");
     if (!keep && (closing || beforeSwitch)) {
-        if (!isMVMode()) {
+        if (!m_window.isMVMode()) {
             vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
             if (vnCommonApplication* app = vn_getCommonApplication())
                 app->saveSettings(false);
@@ -167,14 +155,7 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
     }
 }
 
-void vnFhoMainWindow::destroyViewController()
-{
-    notAvailable("destroyViewController/vnVideoData");
-    delete m_viewController;
-    m_viewController = nullptr;
-}
-
-int vnFhoMainWindow::prepareQuitWithoutInteraction()
+int WindowLifeCycle::prepareQuitWithoutInteraction()
 {
     // Programs that depend on this one keep it running before anything of
     // the case is touched.
@@ -183,27 +164,27 @@ int vnFhoMainWindow::prepareQuitWithoutInteraction()
     Verwaltung* stack = GetFensterStack(1);
     if (stack->GetTop())
         stack->KillAll();
-    checkPlanspielModus(true);
-    if (m_viewController)
-        m_viewController->deleteViewer(printViewer);
+    m_window.checkPlanspielModus(true);
+    if (m_window.m_viewController)
+        m_window.m_viewController->deleteViewer(printViewer);
 
     bool stop = false;
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     const bool changed = steuer && steuer->SichernNoetig() != 0;
     if (AutoSave::autoSaveTime() != QTime(0, 0)) {
         // With auto-save on, a named or changed case is saved without a question.
-        if (!getFName(0).isEmpty() || changed) {
-            vnCommandEvt evt(this, CommandId::SaveCase);
-            stop = save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
+        if (!m_window.getFName(0).isEmpty() || changed) {
+            vnCommandEvt evt(&m_window, CommandId::SaveCase);
+            stop = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
             if (!stop)
-                cleanUpStage(0, false);
+                m_window.cleanUpStage(0, false);
         }
     } else if (changed) {
-        const vnWarning question(this, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
+        const vnWarning question(&m_window, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
                                  GetGlobal()->getProgModeName(), 3);
         if (question.isYes()) {
-            vnCommandEvt evt(this, CommandId::SaveCase);
-            stop = save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
+            vnCommandEvt evt(&m_window, CommandId::SaveCase);
+            stop = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
         } else {
             stop = question.isCancel();
         }
@@ -211,59 +192,61 @@ int vnFhoMainWindow::prepareQuitWithoutInteraction()
             steuer->ClearSichernNoetig();
     }
 
-    closeCloudFile();
+    m_window.closeCloudFile();
     if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
         if (cloud->isLoggedIn())
             cloud->logout();
     }
-    notAvailable("prepareQuitWithoutInteraction/HelpIndexer");
-    return stop ? 1 : vnSteuerMainWindow::prepareQuitWithoutInteraction();
+    m_window.notAvailable("prepareQuitWithoutInteraction/HelpIndexer");
+    return stop ? 1 : m_window.vnSteuerMainWindow::prepareQuitWithoutInteraction();
 }
 
-void vnFhoMainWindow::refreshAfterRebuild()
+void WindowLifeCycle::refreshAfterRebuild()
 {
     if (vnOptionsGlobal::getOption(QStringLiteral("Formularerfassung2")))
-        updateNaviTree();
+        m_window.updateNaviTree();
     else
-        rebuildNaviView();
-    m_editMenuFlag = 0;
+        m_window.rebuildNaviView();
     GetGlobal()->ClearRebuildGUI();
-    if (m_viewController && !m_viewController->existViewer(printViewer)) {
-        if (!m_viewController->existViewer(0))
-            m_viewController->selectDefaultViewer(false, false);
+    if (m_window.m_viewController && !m_window.m_viewController->existViewer(printViewer)) {
+        if (!m_window.m_viewController->existViewer(0))
+            m_window.m_viewController->selectDefaultViewer(false, false);
         if (!GetGlobal()->IsImport() && KVO::Project::isModiActive(PROGRAM_MODE::EUE) && GetGlobal()->isNUVVersion())
-            notAvailable("refreshAfterRebuild/updateEuerGui");
+            m_window.notAvailable("refreshAfterRebuild/updateEuerGui");
     }
     vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), OptionSection::Private);
-    notAvailable("refreshAfterRebuild/NotizHelper");
+    m_window.notAvailable("refreshAfterRebuild/NotizHelper");
 }
 
-void vnFhoMainWindow::doAfterShowMainWindow()
+void WindowLifeCycle::doAfterShowMainWindow()
 {
-    notAvailable("doAfterShowMainWindow/NewsManager");
-    vnSteuerMainWindow::doAfterShowMainWindow();
-    connect(this, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, this,
-            &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
+    m_window.notAvailable("doAfterShowMainWindow/NewsManager");
+    m_window.vnSteuerMainWindow::doAfterShowMainWindow();
+    QObject::connect(&m_window, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, &m_window,
+                     &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
     QObject* ribbon = nullptr;
     if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR")))
         ribbon = vnRibbonToolbarView::getInstance();
     else if (vnRibbonView* view = vnRibbonView::getInstance())
         ribbon = view->getTabWidget();
     if (ribbon) {
-        connect(ribbon, SIGNAL(tolmWebClicked(const QRect&)), this, SLOT(showCloudRibbonFlyout(const QRect&)),
-                Qt::UniqueConnection);
-        connect(this, &vnFhoMainWindow::logoutCloudStep1Finished, this, &vnFhoMainWindow::logoutCloudStep2,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        QObject::connect(ribbon, SIGNAL(tolmWebClicked(const QRect&)), &m_window,
+                         SLOT(showCloudRibbonFlyout(const QRect&)), Qt::UniqueConnection);
+        QObject::connect(&m_window, &vnFhoMainWindow::logoutCloudStep1Finished, &m_window,
+                         &vnFhoMainWindow::logoutCloudStep2,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
     if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
-        connect(cloud, &vnCloudAccessManager::userLoggedIn, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        connect(cloud, &vnCloudAccessManager::userLoggedOut, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        QObject::connect(cloud, &vnCloudAccessManager::userLoggedIn, &m_window,
+                         &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        QObject::connect(cloud, &vnCloudAccessManager::userLoggedOut, &m_window,
+                         &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
 }
 
-void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
+void WindowLifeCycle::restartModeSelection(bool value, bool keep)
 {
     if (!keep) {
         vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
@@ -272,6 +255,6 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
         vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
         LockFile::cleanUpLockFile();
     }
-    handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
-    notAvailable("restartModeSelection/clearEmptyCachedDBs");
+    m_window.handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
+    m_window.notAvailable("restartModeSelection/clearEmptyCachedDBs");
 }

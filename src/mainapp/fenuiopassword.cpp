@@ -1,4 +1,5 @@
-// The case password after a load.
+#include "mainapp/fenuiopassword.h"
+
 #include "mainapp/fenu.h"
 
 #include "core/case/casepassword.h"
@@ -31,29 +32,29 @@ bool closesRefusedCase()
 
 } // namespace
 
-int vnFhoMainWindow::checkCasePassword(int)
+int CasePasswordCheck::check()
 {
     // A question passed before the load counts only when it was about this
     // very case: the digest it checked must be the loaded case's own.
     const QString vetted = CasePassword::vettedDigest();
-    const bool ask = !CasePassword::wasQueryPassed() || vetted.isEmpty() || vetted != projectPassword();
+    const bool ask = !CasePassword::wasQueryPassed() || vetted.isEmpty() || vetted != m_window.projectPassword();
     CasePassword::clearQueryState();
     if (ask) {
         std::optional<KvoServices::DarkenWidgetRAII> darkened;
-        if (!projectPassword().isEmpty())
+        if (!m_window.projectPassword().isEmpty())
             darkened.emplace();
-        const int status = askPassword(this, getFName());
+        const int status = askPassword(&m_window, m_window.getFName());
         darkened.reset();
         if (status != PasswordAccepted && status != PasswordNotNeeded) {
-            discardOpenCase();
+            m_window.discardOpenCase();
             if (closesRefusedCase()) {
                 vnOptionsGlobal::updateOptionDataNotPersistent(
                     DatenTyp(1), OptionKey::UeberspringeFrageNachNeuemProjekt, OptionSection::Private);
-                PostQtWmCommand(*this, CommandId::CloseCase);
+                PostQtWmCommand(m_window, CommandId::CloseCase);
             }
             return 0;
         }
     }
-    QTimer::singleShot(0, this, &vnFhoMainWindow::slotDoAfterLaden);
+    QTimer::singleShot(0, &m_window, &vnFhoMainWindow::slotDoAfterLaden);
     return 1;
 }

@@ -1,6 +1,4 @@
-// Program mode selection: the steps of handelModiSelection, its variant for
-// the ribbon and start-centre interface, the start of a mode together with an
-// action (slotHandleModiSelection) and the switch of the window to a mode.
+#include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"
 #include "core/options/optionnames.h"
@@ -172,15 +170,26 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-} // namespace
-
+// The navigation mode (option "NaviMode") is 8.
 bool isNaviMode8()
 {
     return vnOptionsGlobal::getOption(OptionKey::NaviMode)
            && vnOptionsGlobal::isOptionData(DatenTyp(8), OptionKey::NaviMode);
 }
 
-int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
+} // namespace
+
+void ModeSelection::resetState()
+{
+    m_fromStart = false;
+    m_mode = PROGRAM_MODE::KEIN_MODUS;
+    m_previousMode = PROGRAM_MODE::KEIN_MODUS;
+    m_show = false;
+    m_mainFilter = -1;
+    m_subFilter = -1;
+}
+
+int ModeSelection::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
 {
     if (isRibbonOrStartCentre() && startUp == 1)
         return startModeSelectionForRibbon(cmd);
@@ -195,27 +204,27 @@ int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, in
     }
 }
 
-void vnFhoMainWindow::resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot)
+void ModeSelection::resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot)
 {
-    m_modiSelFromStart = fromStart;
-    m_modiSelMode = PROGRAM_MODE::KEIN_MODUS;
-    m_modiSelPrevMode = KVO::Project::getCurrentModi();
-    m_modiSelShow = show;
-    m_modiSelMainFilter = -1;
-    m_modiSelSubFilter = -1;
-    setFName(QString());
-    if (m_viewController) {
-        m_viewController->deleteViewer(0);
-        m_viewController->reset(true);
+    m_fromStart = fromStart;
+    m_mode = PROGRAM_MODE::KEIN_MODUS;
+    m_previousMode = KVO::Project::getCurrentModi();
+    m_show = show;
+    m_mainFilter = -1;
+    m_subFilter = -1;
+    m_window.setFName(QString());
+    if (m_window.m_viewController) {
+        m_window.m_viewController->deleteViewer(0);
+        m_window.m_viewController->reset(true);
     }
     vn_neuesProjekt(slot);
-    fOpenClosePopups(0, 0);
-    setMainCaption();
+    m_window.fOpenClosePopups(0, 0);
+    m_window.setMainCaption();
 }
 
-int vnFhoMainWindow::startSelectionStep(int fourth)
+int ModeSelection::startSelectionStep(int fourth)
 {
-    if (!m_modiSelShow)
+    if (!m_show)
         return handelModiSelection(PerformSwitch, 0, -1, fourth);
     if (isRibbonOrStartCentre()) {
         const HortelParameter* parameters = vn_getConstHortelParameterPtr();
@@ -223,18 +232,18 @@ int vnFhoMainWindow::startSelectionStep(int fourth)
                                || (program_is() == 17 && parameters
                                    && parameters->getProgramModeFromTaxMode() == PROGRAM_MODE::FREIBETRAG);
         if (isComponent("COMPONENTSDB_OPTION_FEAT_MENUE"))
-            buildMenu();
+            m_window.buildMenu();
         return handelModiSelection(ModeChosen, allowance ? PROGRAM_MODE::FREIBETRAG : PROGRAM_MODE::EST, -1, 0);
     }
-    handelModiSelection(ModeChosen, m_modiSelMode, -1, 0);
+    handelModiSelection(ModeChosen, m_mode, -1, 0);
     return 0;
 }
 
-int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
+int ModeSelection::modeChosenStep(ulong value, int startUp)
 {
-    setCaseOpen(true);
+    m_window.setCaseOpen(true);
     if (value == CommandId::CancelSelection) {
-        if (m_modiSelFromStart) {
+        if (m_fromStart) {
             if (QWidget* widget = mainWidget())
                 SendQtWmCommand(*widget, CommandId::Quit);
         } else {
@@ -243,16 +252,16 @@ int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
         return 0;
     }
     if (value == CommandId::ReopenLastCase) {
-        reloadLastProject(QString());
-        setMainCaption();
+        m_window.reloadLastProject(QString());
+        m_window.setMainCaption();
         return 0;
     }
-    m_modiSelMode = PROGRAM_MODE(value);
+    m_mode = PROGRAM_MODE(value);
     vnPlhImport* connector = vnPlhImport::instance();
     if (connector->isConnected() && value != PROGRAM_MODE::MODUS_AUS_DATEI) {
         exchangePlhPersData(1);
-        emit signal_setMandantText(connector->getMandantInfo(0));
-        switch (connector->getAction(m_modiSelMode)) {
+        emit m_window.signal_setMandantText(connector->getMandantInfo(0));
+        switch (connector->getAction(m_mode)) {
         case ConnectorNewCase: return handelModiSelection(ActionChosen, CommandId::NewCase, startUp, 0);
         case ConnectorOpen: return handelModiSelection(ActionChosen, CommandId::OpenCase, -1, 0);
         case ConnectorTakeover: return handelModiSelection(ActionChosen, CommandId::NewCaseOrTakeover, -1, 0);
@@ -264,11 +273,11 @@ int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
     return 0;
 }
 
-int vnFhoMainWindow::actionChosenStep(ulong action, int startUp, int fourth)
+int ModeSelection::actionChosenStep(ulong action, int startUp, int fourth)
 {
-    setCaseOpen(true);
-    const bool startVariant = m_modiSelFromStart || KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI)
-                              || isBackStageActive();
+    m_window.setCaseOpen(true);
+    const bool startVariant
+        = m_fromStart || KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI) || isBackStageActive();
     auto start = [this] { return handelModiSelection(PerformSwitch, 1, -1, 0); };
     auto postAndStart = [&start](ulong id) {
         postToMainWidget(id);
@@ -292,7 +301,7 @@ int vnFhoMainWindow::actionChosenStep(ulong action, int startUp, int fourth)
         reopenHandedOverCase();
         setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
         if (isRibbonOrStartCentre())
-            updateGui(110);
+            m_window.updateGui(110);
         return 1;
     case CommandId::ImportFromOnlineProduct:
     case CommandId::ImportFromOtherProgram:
@@ -307,7 +316,7 @@ int vnFhoMainWindow::actionChosenStep(ulong action, int startUp, int fourth)
     }
 }
 
-int vnFhoMainWindow::runCaseStartWizard()
+int ModeSelection::runCaseStartWizard()
 {
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     GlobalInst* global = GetGlobal();
@@ -320,7 +329,7 @@ int vnFhoMainWindow::runCaseStartWizard()
         steuer->clearSubFilter();
     }
     global->SetWelcherFreibetrag(-1);
-    if ((m_modiSelMode & PROGRAM_MODE::EST_MODUL) && !global->isNUVVersion()
+    if ((m_mode & PROGRAM_MODE::EST_MODUL) && !global->isNUVVersion()
         && startWizardStub(vnCommonApplication::appMainWidget(false), 0) == wizardFinished) {
         rememberCaseFilters();
         return handelModiSelection(PerformSwitch, 1, -1, 0);
@@ -333,18 +342,18 @@ int vnFhoMainWindow::runCaseStartWizard()
     return 0;
 }
 
-void vnFhoMainWindow::rememberCaseFilters()
+void ModeSelection::rememberCaseFilters()
 {
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    m_modiSelMainFilter = steuer ? steuer->getMainFilter() : -1;
-    m_modiSelSubFilter = steuer ? steuer->getSubFilter() : -1;
-    m_modiSelFreibetrag = GetGlobal()->WelcherFreibetrag();
+    m_mainFilter = steuer ? steuer->getMainFilter() : -1;
+    m_subFilter = steuer ? steuer->getSubFilter() : -1;
+    m_reductionKind = GetGlobal()->WelcherFreibetrag();
 }
 
-void vnFhoMainWindow::prepareNewCase(ulong action)
+void ModeSelection::prepareNewCase(ulong action)
 {
-    const bool incomeTax = (m_modiSelMode & PROGRAM_MODE::EST_MODUL) != 0;
-    if ((incomeTax && isNaviMode8()) || !(m_modiSelMode & PROGRAM_MODE::EST_MODUL_FREIBETRAG)) {
+    const bool incomeTax = (m_mode & PROGRAM_MODE::EST_MODUL) != 0;
+    if ((incomeTax && isNaviMode8()) || !(m_mode & PROGRAM_MODE::EST_MODUL_FREIBETRAG)) {
         storeCaseStartInfo();
         return;
     }
@@ -352,41 +361,41 @@ void vnFhoMainWindow::prepareNewCase(ulong action)
         steuer->clearMainFilter();
         steuer->clearSubFilter();
     }
-    GetGlobal()->SetWelcherFreibetrag((m_modiSelMode & PROGRAM_MODE::FREIBETRAG) ? 0 : -1);
+    GetGlobal()->SetWelcherFreibetrag((m_mode & PROGRAM_MODE::FREIBETRAG) ? 0 : -1);
     rememberCaseFilters();
-    const QVariant prefilled = property("newvast");
+    const QVariant prefilled = m_window.property("newvast");
     if (prefilled.isValid() && prefilled.toBool()) {
-        setProperty("newvast", false);
-        PostQtWmCommand(*this, CommandId::FetchPrefilledData);
+        m_window.setProperty("newvast", false);
+        PostQtWmCommand(m_window, CommandId::FetchPrefilledData);
     } else if (action == CommandId::ImportFromOnlineProduct || action == CommandId::ImportFromOtherProgram) {
-        PostQtWmCommand(*this, unsigned(action));
+        PostQtWmCommand(m_window, unsigned(action));
     }
     storeCaseStartInfo();
 }
 
-void vnFhoMainWindow::storeCaseStartInfo()
+void ModeSelection::storeCaseStartInfo()
 {
     vn_SaveFallInfo(QString(), caseStartInfo, nullptr, ProjektIndex::activeIndex());
 }
 
-int vnFhoMainWindow::performSwitchStep(ulong value)
+int ModeSelection::performSwitchStep(ulong value)
 {
-    const PROGRAM_MODE target = value != 0 ? m_modiSelMode : m_modiSelPrevMode;
+    const PROGRAM_MODE target = value != 0 ? m_mode : m_previousMode;
     enterMode(target, 0);
     giveSavedFiltersToCase();
     applyPlhStartAction();
-    updateGui(110);
-    setMainCaption();
-    emit signal_rebuildNaviView();
+    m_window.updateGui(110);
+    m_window.setMainCaption();
+    emit m_window.signal_rebuildNaviView();
     return 0;
 }
 
-void vnFhoMainWindow::enterMode(PROGRAM_MODE mode, int flag)
+void ModeSelection::enterMode(PROGRAM_MODE mode, int flag)
 {
     const PROGRAM_MODE previous = KVO::Project::getCurrentModi();
     GetGlobal()->SetRebuildGUI();
     KVO::Project::setCurrentModi(PROGRAM_MODE::KEIN_MODUS);
-    if (!switchModeTo(mode, flag)) {
+    if (!m_window.switchModeTo(mode, flag)) {
         // The window stays in the mode it had; it never stays without one.
         KVO::Project::setCurrentModi(previous);
         vn_logWarning(QStringLiteral("Programmmodus 0x%1 nicht gestartet, es bleibt 0x%2")
@@ -395,17 +404,17 @@ void vnFhoMainWindow::enterMode(PROGRAM_MODE mode, int flag)
     }
 }
 
-void vnFhoMainWindow::giveSavedFiltersToCase()
+void ModeSelection::giveSavedFiltersToCase()
 {
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
-        steuer->setMainFilter(m_modiSelMainFilter);
-        steuer->setSubFilter(m_modiSelSubFilter);
+        steuer->setMainFilter(m_mainFilter);
+        steuer->setSubFilter(m_subFilter);
     }
     if (!KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY))
-        GetGlobal()->SetWelcherFreibetrag(m_modiSelFreibetrag);
+        GetGlobal()->SetWelcherFreibetrag(m_reductionKind);
 }
 
-bool vnFhoMainWindow::applyPlhStartAction()
+bool ModeSelection::applyPlhStartAction()
 {
     vnPlhImport* connector = vnPlhImport::instance();
     if (!connector->isConnected())
@@ -414,11 +423,11 @@ bool vnFhoMainWindow::applyPlhStartAction()
     setPrivateOption(QStringLiteral("PlhStartStatus"), DatenTyp(newCase ? 1 : 0));
     if (newCase)
         exchangePlhPersData(2);
-    emit signal_setMandantText(connector->getMandantInfo(0));
+    emit m_window.signal_setMandantText(connector->getMandantInfo(0));
     return newCase;
 }
 
-void vnFhoMainWindow::exchangePlhPersData(int direction)
+void ModeSelection::exchangePlhPersData(int direction)
 {
     try {
         vnPlhImport::instance()->UpdatePersData(0, direction);
@@ -429,14 +438,14 @@ void vnFhoMainWindow::exchangePlhPersData(int direction)
     }
 }
 
-int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
+int ModeSelection::startModeSelectionForRibbon(ulong value)
 {
-    m_modiSelFreibetrag = 0;
+    m_reductionKind = 0;
     resetModeSelectionStep(true, value != 0, ProjektIndex::defaultIndex());
-    const bool plhOrMv = isPLHConnectedOrMVMode();
+    const bool plhOrMv = m_window.isPLHConnectedOrMVMode();
     const bool markNoCase = !usesStartCentreWindow() && !plhOrMv;
     if (markNoCase)
-        setCaseOpen(false);
+        m_window.setCaseOpen(false);
 
     bool startModeTaken = false;
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
@@ -445,32 +454,32 @@ int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
         if (mode == PROGRAM_MODE::EST && vnOptionsGlobal::isProg(QStringLiteral("DU_ROZEZOZI*")))
             mode = PROGRAM_MODE::EST_KORVENNA;
         if (mode != 0 && acceptsRequestedMode(PROGRAM_MODE(mode))) {
-            m_modiSelPrevMode = PROGRAM_MODE(mode);
+            m_previousMode = PROGRAM_MODE(mode);
             startModeTaken = true;
         }
     }
 
-    enterMode(m_modiSelPrevMode, 1);
+    enterMode(m_previousMode, 1);
     if (markNoCase)
-        setCaseOpen(false);
+        m_window.setCaseOpen(false);
     giveSavedFiltersToCase();
     const bool connectorNewCase = applyPlhStartAction();
-    updateGui(110);
-    emit signal_rebuildNaviView();
+    m_window.updateGui(110);
+    emit m_window.signal_rebuildNaviView();
 
     if (startModeTaken) {
         storeCaseStartInfo();
         setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(0));
-        PostQtWmCommand(*this, CommandId::NewCase);
+        PostQtWmCommand(m_window, CommandId::NewCase);
     }
 
     if (connectorNewCase)
         return continueConnectorStart();
     if (noCaseYet()) {
         if (usesStartCentreWindow()) {
-            showBackStageQueued();
+            m_window.showBackStageQueued();
         } else {
-            showBackStage();
+            m_window.showBackStage();
             if (QWidget* widget = mainWidget())
                 QMetaObject::invokeMethod(widget, "backstageAction", Qt::QueuedConnection,
                                           Q_ARG(QString, QStringLiteral("Backstage.setFocus")));
@@ -480,61 +489,62 @@ int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
     if (hasToolbar()) {
         showTabQueued(vnRibbonToolbarView::getInstance());
     } else {
-        closeBackStage();
+        m_window.closeBackStage();
         showTabQueued(vnRibbonView::getInstance());
     }
     return 0;
 }
 
 // The connector started a new case: it may choose how to go on.
-int vnFhoMainWindow::continueConnectorStart()
+int ModeSelection::continueConnectorStart()
 {
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
     const bool allowance = program_is() == 3
                            || (program_is() == 17 && parameters
                                && parameters->getProgramModeFromTaxMode() == PROGRAM_MODE::FREIBETRAG);
-    const PROGRAM_MODE proposed = allowance ? PROGRAM_MODE::FREIBETRAG : m_modiSelPrevMode;
-    if (property("PLH_CREATE_NEU_AFTER_DUE").toBool()) {
-        setProperty("PLH_CREATE_NEU_AFTER_DUE", false);
+    const PROGRAM_MODE proposed = allowance ? PROGRAM_MODE::FREIBETRAG : m_previousMode;
+    if (m_window.property("PLH_CREATE_NEU_AFTER_DUE").toBool()) {
+        m_window.setProperty("PLH_CREATE_NEU_AFTER_DUE", false);
     } else {
         int choice = vnPlhImport::instance()->getActionChoose(proposed);
         if (choice == ConnectorTakeoverChosen)
             choice = ConnectorTakeover;
         if (choice == ConnectorOpen || choice == ConnectorTakeover) {
-            m_modiSelMode = proposed;
+            m_mode = proposed;
             return handelModiSelection(
                 ActionChosen, choice == ConnectorOpen ? CommandId::OpenCase : CommandId::NewCaseOrTakeover, -1, 0);
         }
     }
-    setCaseOpen(true);
-    updateGui(22);
-    updateGui(150);
-    refreshToolbarAndStartPage(1, "closeBackStage", source, __LINE__);
+    m_window.setCaseOpen(true);
+    m_window.updateGui(22);
+    m_window.updateGui(150);
+    m_window.refreshToolbarAndStartPage(1, "closeBackStage", source, __LINE__);
     if (!hasToolbar() && isRibbonOrStartCentre())
         showTabQueued(vnRibbonView::getInstance());
-    if (m_viewController)
-        m_viewController->setDefaultViewer(-1);
-    rebuildNaviView();
+    if (m_window.m_viewController)
+        m_window.m_viewController->setDefaultViewer(-1);
+    m_window.rebuildNaviView();
     return 0;
 }
 
-void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString)
+void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
 {
     // The step closes the dialogs and lets queued events run; a selection
     // that arrives meanwhile would switch under the running one.
-    if (m_modiSelInProgress) {
+    if (m_inProgress) {
         vn_logWarning(QStringLiteral("Programmmodus-Auswahl (0x%1, %2) verworfen: eine Auswahl läuft noch")
                           .arg(ulong(modi), 0, 16)
                           .arg(command));
         return;
     }
-    const QScopedValueRollback<bool> inProgress(m_modiSelInProgress, true);
+    const QScopedValueRollback<bool> inProgress(m_inProgress, true);
     setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(0));
     setFromBackstage("0");
-    if (checkPlanspielModus(false))
+    if (m_window.checkPlanspielModus(false))
         return;
     if (command == CommandId::ReopenLastCase
-        && !checkIfDifferentFile(privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString())) {
+        && !m_window.checkIfDifferentFile(
+            privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString())) {
         refreshForOpenCase();
         return;
     }
@@ -545,12 +555,12 @@ void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, 
     if (isOneOf(command, {CommandId::NewCase, CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover,
                           CommandId::TakeoverFromSelection, CommandId::BatchTakeover, CommandId::SampleCase,
                           CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct}))
-        toggleFormViewer();
+        m_window.toggleFormViewer();
     if (isOneOf(command,
                 {CommandId::NewCase, CommandId::NewCaseOrTakeover, CommandId::TakeoverFromSelection,
                  CommandId::BatchTakeover, CommandId::SampleCase, CommandId::CloseCase,
                  CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct, CommandId::ReopenLastCase}))
-        closeCloudFile();
+        m_window.closeCloudFile();
     if (isOneOf(command,
                 {CommandId::NewCase, CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover, CommandId::SampleCase,
                  CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct}))
@@ -578,32 +588,32 @@ void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, 
         startActionInMode(modi, command);
 }
 
-void vnFhoMainWindow::refreshForOpenCase()
+void ModeSelection::refreshForOpenCase()
 {
     invokeOnMainWidget("updateToolbar");
     if (hasToolbar()) {
         showTabQueued(vnRibbonToolbarView::getInstance());
-        buildMenu();
-        activateWindow();
+        m_window.buildMenu();
+        m_window.activateWindow();
     } else if (isRibbonOrStartCentre()) {
-        QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
     } else {
         kvo_logAssert("mainapp/fenu", __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     }
 }
 
-bool vnFhoMainWindow::saveBeforeModeStart()
+bool ModeSelection::saveBeforeModeStart()
 {
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (noCaseYet() || !steuer || steuer->SichernNoetig() == 0)
         return true;
-    const vnWarning question(this, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
+    const vnWarning question(&m_window, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
                              GetGlobal()->getProgModeName(), 3);
     if (question.isCancel())
         return false;
     if (question.isYes()) {
-        vnCommandEvt evt(this, CommandId::SaveCase);
-        const int saved = save(&evt, ProjektIndex::activeIndex(), 0, QString());
+        vnCommandEvt evt(&m_window, CommandId::SaveCase);
+        const int saved = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString());
         // The file about to be opened becomes the last case; an empty option
         // keeps the last case as it is.
         const QString handedOver = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
@@ -611,7 +621,7 @@ bool vnFhoMainWindow::saveBeforeModeStart()
             FenuIni().writeString(IniKey::LastProject, handedOver);
         if (saved == 0) {
             setFromBackstage("1");
-            QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
             return false;
         }
     }
@@ -619,7 +629,7 @@ bool vnFhoMainWindow::saveBeforeModeStart()
     return true;
 }
 
-bool vnFhoMainWindow::askHandedOverCasePassword()
+bool ModeSelection::askHandedOverCasePassword()
 {
     setSessionOption(OptionKey::TempPasswort, DatenTyp(QString()));
     setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(0));
@@ -632,30 +642,30 @@ bool vnFhoMainWindow::askHandedOverCasePassword()
         return true;
     // Only the digest the file keeps is held for the load, never a password.
     setSessionOption(OptionKey::TempPasswort, properties.value(CasePassword::kDigestProperty));
-    const int answer = askPassword(this, QString());
+    const int answer = askPassword(&m_window, QString());
     if (answer == PasswordAccepted || answer == PasswordNotNeeded) {
         setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(1));
         return true;
     }
     setSessionOption(OptionKey::TempPasswort, DatenTyp(QString()));
     if (vnTolmCloudUtils::isTolmCloudFall(path)) {
-        setFName(path);
-        closeCloudFile();
-        setFName(QString());
+        m_window.setFName(path);
+        m_window.closeCloudFile();
+        m_window.setFName(QString());
     }
     return false;
 }
 
-void vnFhoMainWindow::startActionInMode(PROGRAM_MODE modi, ulong command)
+void ModeSelection::startActionInMode(PROGRAM_MODE modi, ulong command)
 {
-    const UpdateBlocker blocker(this);
+    const UpdateBlocker blocker(&m_window);
     GetFensterStack(1)->KillAll();
     QCoreApplication::processEvents();
     if (!qobject_cast<vnFhoMainWindow*>(mainWidget()))
         return;
     if (!acceptsRequestedMode(modi))
         return;
-    m_modiSelMode = modi;
+    m_mode = modi;
     if (command == CommandId::ModeOnly)
         handelModiSelection(ModeChosen, modi, -1, 0);
     else
@@ -667,19 +677,19 @@ void vnFhoMainWindow::startActionInMode(PROGRAM_MODE modi, ulong command)
     if (hasToolbar())
         showTabQueued(vnRibbonToolbarView::getInstance());
     else if (isRibbonOrStartCentre())
-        QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
     else
         kvo_logAssert(source, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     focusCentralWidgetQueued();
-    if (m_viewController)
-        m_viewController->setDefaultViewer(-1);
+    if (m_window.m_viewController)
+        m_window.m_viewController->setDefaultViewer(-1);
 }
 
-void vnFhoMainWindow::startActionInSameMode(ulong command)
+void ModeSelection::startActionInSameMode(ulong command)
 {
     if (command == 0)
         return;
-    const UpdateBlocker blocker(this);
+    const UpdateBlocker blocker(&m_window);
     GetFensterStack(1)->KillAll();
     postToMainWidget(command);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
@@ -692,14 +702,14 @@ void vnFhoMainWindow::startActionInSameMode(ulong command)
         showTabQueued(vnRibbonToolbarView::getInstance());
     } else if (isRibbonOrStartCentre()) {
         if (vnPlhImport::instance()->isConnected())
-            QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
     } else {
         kvo_logAssert(source, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     }
     focusCentralWidgetQueued();
 }
 
-void vnFhoMainWindow::reopenHandedOverCase()
+void ModeSelection::reopenHandedOverCase()
 {
     QString file = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
     if (file.isEmpty())
@@ -708,12 +718,12 @@ void vnFhoMainWindow::reopenHandedOverCase()
         vn_logInfo(QStringLiteral("Kein zuletzt verwendeter Fall zum Öffnen"));
         return;
     }
-    vnCommandEvt evt(this, CommandId::ReopenLastCase);
+    vnCommandEvt evt(&m_window, CommandId::ReopenLastCase);
     evt.setStringValue(file);
-    MenuLastProject(&evt);
+    m_window.MenuLastProject(&evt);
 }
 
-bool vnFhoMainWindow::acceptsRequestedMode(PROGRAM_MODE mode)
+bool ModeSelection::acceptsRequestedMode(PROGRAM_MODE mode)
 {
     // A mode from a command, a link, a file or the start parameters: only a
     // single mode that the edition offers is started.
@@ -721,33 +731,33 @@ bool vnFhoMainWindow::acceptsRequestedMode(PROGRAM_MODE mode)
         return true;
     setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
     vn_logWarning(QStringLiteral("Programmmodus 0x%1 wird nicht angeboten").arg(ulong(mode), 0, 16));
-    KvoServices::Message::message(this, QStringLiteral("Hinweis"),
+    KvoServices::Message::message(&m_window, QStringLiteral("Hinweis"),
                                   QStringLiteral("Dieser Programmteil ist in Ihrer Ausgabe nicht enthalten."));
     return false;
 }
 
-bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
+bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
 {
-    notAvailable("switchModeTo/initModuleLibraries");
+    m_window.notAvailable("switchModeTo/initModuleLibraries");
     // A mode is one bit that the edition offers and has a set-up of its own;
     // the current mode is entered again only in client-management mode.
-    if (!isSingleMode(mode) || (mode == KVO::Project::getCurrentModi() && !isMVMode())
+    if (!isSingleMode(mode) || (mode == KVO::Project::getCurrentModi() && !m_window.isMVMode())
         || !KVO::Project::isModiAvailible(mode) || !hasModeSetUp(mode))
         return false;
-    emit modeAboutToChanged(mode);
-    cleanUpStage(2, flag != 0);
+    emit m_window.modeAboutToChanged(mode);
+    m_window.cleanUpStage(2, flag != 0);
     GetGlobal()->setRestartModi(mode);
     setUpProgramMode();
     setSessionOption(OptionKey::MainWindowInitInProgress, DatenTyp(1));
-    init();
+    m_window.init();
     setSessionOption(OptionKey::MainWindowInitInProgress, DatenTyp(0));
-    cleanUpStage(1, false);
-    notAvailable("switchModeTo/destroyDevCmdWindow");
+    m_window.cleanUpStage(1, false);
+    m_window.notAvailable("switchModeTo/destroyDevCmdWindow");
     setUpHelpFiles(KVO::Project::getCurrentModi());
     return true;
 }
 
-bool vnFhoMainWindow::isBackStageActive() const
+bool ModeSelection::isBackStageActive() const
 {
     const vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
     return factory && factory->isBackStageActive();

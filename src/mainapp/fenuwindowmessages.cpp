@@ -252,34 +252,3 @@ void WindowMessageDispatcher::dllCheckTest(const QString& name)
     QList<KVO::FenuHelp::Hit> results;
     KVO::FenuHelp::find(QStringLiteral("Steuer"), &results, true, true, false, nullptr, QString());
 }
-
-// The window's part.
-int vnFhoMainWindow::dispatch(vnEvent* evt)
-{
-    return WindowMessageDispatcher(*this).dispatch(evt);
-}
-
-int vnFhoMainWindow::handleSettingChange(vnEvent* evt)
-{
-    return WindowMessageDispatcher(*this).handleSettingChange(evt);
-}
-
-void vnFhoMainWindow::autoSaveTick()
-{
-    WindowMessageDispatcher(*this).autoSaveTick();
-}
-
-void vnFhoMainWindow::appTimerTimeout()
-{
-    autoSaveTick();
-}
-
-void vnFhoMainWindow::checkDelayLoadDlls()
-{
-    WindowMessageDispatcher(*this).checkDelayLoadDlls();
-}
-
-void vnFhoMainWindow::dllCheckTest(const QString& name)
-{
-    WindowMessageDispatcher(*this).dllCheckTest(name);
-}

@@ -2,6 +2,33 @@
 
 #include "kvoservices/notavailable/notavailable.h"
 
+namespace {
+// Viewers the form viewer toggle looks at.
+const int formViewer = 15;
+const int defaultFormViewer = 14;
+} // namespace
+
+bool toggleFormViewer(ViewControllerBase* controller)
+{
+    if (controller) {
+        if (controller->existViewer(formViewer))
+            controller->deleteViewer(formViewer);
+        else if (controller->existViewer(defaultFormViewer))
+            controller->selectDefaultViewer(false, false);
+    }
+    return false;
+}
+
+int resetDefaultViewer(ViewControllerBase* controller, bool select)
+{
+    if (!controller)
+        return 0;
+    controller->setDefaultViewer(-1);
+    if (select)
+        controller->selectDefaultViewer(false, false);
+    return 1;
+}
+
 ViewController::ViewController(vnCommonMainWindow*)
 {
 }
