@@ -1,4 +1,5 @@
 #include "fenutest.h"
+#include "casefilefixture.h"
 
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
@@ -19,6 +20,11 @@
 #include <QTemporaryDir>
 
 #include <unistd.h>
+
+using CaseFileFixture::contentsOf;
+using CaseFileFixture::headerUpdate;
+using CaseFileFixture::runSql;
+using CaseFileFixture::writeBytes;
 
 namespace {
 
@@ -57,35 +63,6 @@ QStringList dumpOf(const Steuer* steuer)
     return lines;
 }
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// Runs statements on a file outside the store, to make broken or foreign files.
-void runSql(const QString& path, const QStringList& statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        for (const QString& statement : statements) {
-            QSqlQuery query(db);
-            QVERIFY2(query.exec(statement), qPrintable(statement));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-}
-
 // The page of the file that holds the table's rows (small tables fit in one).
 int rootPageOf(const QString& path, const QString& table)
 {
@@ -109,11 +86,6 @@ QByteArray withPageOverwritten(const QByteArray& file, int page)
     const int pageSize = (uchar(file.at(16)) << 8) | uchar(file.at(17));
     const int start = (page - 1) * pageSize + 16;
     return file.left(start) + QByteArray(pageSize - 16, '\xff') + file.mid(start + pageSize - 16);
-}
-
-QString headerUpdate(const QString& key, const QString& value)
-{
-    return QStringLiteral("UPDATE header SET value = '%1' WHERE key = '%2'").arg(value, key);
 }
 
 } // namespace
@@ -296,17 +268,17 @@ private slots:
         QVERIFY(!path.isEmpty());
         const QByteArray saved = contentsOf(path);
         if (kind == QLatin1String("text"))
-            writeFile(path, "Name;Betrag\nMuster;12\n");
+            writeBytes(path, "Name;Betrag\nMuster;12\n");
         else if (kind == QLatin1String("empty"))
-            writeFile(path, QByteArray());
+            writeBytes(path, QByteArray());
         else if (kind == QLatin1String("signature"))
-            writeFile(path, saved.left(40));
+            writeBytes(path, saved.left(40));
         else if (kind == QLatin1String("truncated"))
-            writeFile(path, saved.left(saved.size() / 2));
+            writeBytes(path, saved.left(saved.size() / 2));
         else if (kind == QLatin1String("corrupt header"))
-            writeFile(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("header"))));
+            writeBytes(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("header"))));
         else if (kind == QLatin1String("corrupt values"))
-            writeFile(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("case_values"))));
+            writeBytes(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("case_values"))));
         else if (kind == QLatin1String("foreign sqlite"))
             runSql(path, {QStringLiteral("DROP TABLE header"), QStringLiteral("CREATE TABLE kunden(name TEXT)")});
         else if (kind == QLatin1String("no version"))
@@ -474,6 +446,13 @@ private slots:
                            QStringLiteral("CREATE TABLE case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL, x)")}
             << int(CaseFileNotACaseFile);
         QTest::newRow("table missing") << QStringList{QStringLiteral("DROP TABLE notices")} << int(CaseFileDamaged);
+        // Pages of an index whose schema row is gone: every table reads as
+        // before, only the store's integrity check finds the file damaged.
+        QTest::newRow("pages no object owns")
+            << QStringList{QStringLiteral("CREATE INDEX verwaist ON case_values(value)"),
+                           QStringLiteral("PRAGMA writable_schema = ON"),
+                           QStringLiteral("DELETE FROM sqlite_master WHERE name = 'verwaist'")}
+            << int(CaseFileDamaged);
         QTest::newRow("value over the limit")
             << QStringList{QStringLiteral("UPDATE case_values SET value = printf('%.*c', %1, 'x') WHERE type = 'S'")
                                .arg(CaseFileFormat::kMaxTextBytes + 1)}

@@ -19,7 +19,7 @@ class GlobalTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         QFile::remove(FenuIni::getDefaultIniPath());
         QCoreApplication::setApplicationVersion(QString());
     }

@@ -48,7 +48,7 @@ class OptionsTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         QFile::remove(OptionStore::defaultPath());
     }
 

@@ -28,7 +28,7 @@ class ParamsTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         QFile::remove(FenuIni::getDefaultIniPath());
     }
 

@@ -10,7 +10,7 @@ class ProjectTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { KvoPlatformApi::resetCoreGlobals(); }
+    void init() { FenuTest::resetGlobalState(); }
 
     void isModiActiveTestsTheMask_data()
     {

@@ -2,7 +2,7 @@
 // recent-project list and menu, the password questions, the messages of load
 // and save results and the auto-save.
 #include "fenutest.h"
-#include "../../mainapp/casefiles/casefilefixture.h"
+#include "casefilefixture.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casepassword.h"

@@ -156,7 +156,7 @@ class NavigationTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         KVO::Project::reset();
         vn_neuesProjekt(ProjektIndex::activeIndex());
     }

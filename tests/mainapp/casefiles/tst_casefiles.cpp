@@ -3,6 +3,7 @@
 // checks, the proposed name, the save question and the recent-project list.
 #include "fenutest.h"
 #include "casefilefixture.h"
+#include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
@@ -45,56 +46,19 @@
 
 #include <memory>
 
+using CaseFileFixture::CaseSpec;
 using CaseFileFixture::contentsOf;
+using CaseFileFixture::kFirstName;
+using CaseFileFixture::kLastName;
 using CaseFileFixture::writeBytes;
+using CaseFileFixture::writeCase;
 using KVO::DialogButton;
 using KvoServices::AskKind;
 using KvoServices::ScriptedUserInteraction;
 
 namespace {
 
-const QString kFirstName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname");
-const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
 const QString kPassword = QStringLiteral("Kirchensteuer!9");
-
-struct CaseSpec
-{
-    quint32 mode = PROGRAM_MODE::EST;
-    int year = 2017;
-    QString first = QStringLiteral("Max");
-    QString last = QStringLiteral("Muster");
-    QString digest;
-};
-
-// Writes a case file through the case store.
-void writeCase(const QString& path, const CaseSpec& spec)
-{
-    const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
-    Steuer* steuer = vn_neuesProjekt(work);
-    steuer->setProgramMode(spec.mode);
-    steuer->setTaxYear(spec.year);
-    steuer->setValue(kFirstName, DatenTyp(spec.first));
-    steuer->setValue(kLastName, DatenTyp(spec.last));
-    if (!spec.digest.isEmpty()) {
-        steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(spec.digest));
-        steuer->setProperty(CasePassword::kProtectionProperty, DatenTyp(CasePassword::kProtectionOn));
-    }
-    QCOMPARE(CaseStore::save(path, work), int(CaseFileOk));
-    DeleteSteuerPtr(work);
-}
-
-void setHeader(const QString& path, const QString& key, const QString& value)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("UPDATE header SET value = '%1' WHERE key = '%2'").arg(value, key)));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-}
 
 QString optionFileText()
 {
@@ -111,30 +75,11 @@ QString lastNameOfActiveCase()
     return activeCase()->getValue(kLastName).toQString();
 }
 
-// The main window, with the loads it runs counted by import mode.
-class TestWindow : public vnFhoMainWindow
+// The main window as the program makes it: it runs its commands and saves.
+std::unique_ptr<FenuTest::RecordingWindow> makeWindow()
 {
-public:
-    TestWindow() : vnFhoMainWindow(nullptr, Qt::WindowFlags()) {}
-
-    QList<int> loads;
-    QList<unsigned> commands;
-
-    int ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
-                int flags) override
-    {
-        loads.append(importMode);
-        return vnFhoMainWindow::ladenDB(path, slot, importMode, infos, flags);
-    }
-
-protected:
-    void customEvent(QEvent* event) override
-    {
-        if (event->type() == vnEvent::EventType)
-            commands.append(static_cast<vnEvent*>(event)->id());
-        vnFhoMainWindow::customEvent(event);
-    }
-};
+    return std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
+}
 
 // Notes for every question whether the main window was darkened.
 class DarkeningRecorder : public ScriptedUserInteraction
@@ -158,7 +103,7 @@ class CaseFilesTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_digest;
-    std::unique_ptr<TestWindow> m_window;
+    std::unique_ptr<FenuTest::RecordingWindow> m_window;
 
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
 
@@ -179,15 +124,12 @@ private slots:
     void init()
     {
         CaseFileFixture::startAfresh();
-        HortelParameter::init({QStringLiteral("fenu")});
+        FenuTest::startWith();
         KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FREIBETRAG | PROGRAM_MODE::UST
                                        | PROGRAM_MODE::EUE | PROGRAM_MODE::EST_VORSCHAU);
         KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         GetGlobal()->SetfileDir(m_dir.path());
-        LockFile::cleanUpLockFile();
-        AutoSave::cleanUpAutoSave();
-        KvoServices::vn_resetNotAvailableLog();
-        m_window = std::make_unique<TestWindow>();
+        m_window = makeWindow();
     }
 
     void cleanup()
@@ -256,9 +198,11 @@ private slots:
             spec.mode = PROGRAM_MODE::EUE;
         writeCase(path, spec);
         if (kind == QLatin1String("newer"))
-            setHeader(path, QStringLiteral("program_version"), QStringLiteral("18.0.9"));
+            CaseFileFixture::runSql(
+                path, {CaseFileFixture::headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.9"))});
         else if (kind == QLatin1String("other program"))
-            setHeader(path, QStringLiteral("program_id"), QStringLiteral("1"));
+            CaseFileFixture::runSql(path,
+                                    {CaseFileFixture::headerUpdate(QStringLiteral("program_id"), QStringLiteral("1"))});
         else if (kind == QLatin1String("text"))
             writeBytes(path, "Name;Betrag\nMuster;12\n");
         else if (kind == QLatin1String("truncated"))
@@ -268,7 +212,8 @@ private slots:
         else if (kind == QLatin1String("missing"))
             QFile::remove(path);
         else if (kind.startsWith(QLatin1String("pre-release")))
-            setHeader(path, QStringLiteral("prerelease"), QStringLiteral("1"));
+            CaseFileFixture::runSql(path,
+                                    {CaseFileFixture::headerUpdate(QStringLiteral("prerelease"), QStringLiteral("1"))});
         if (kind == QLatin1String("pre-release, flag"))
             vn_setTestFlags(CaseFileVersion::kOpenPreReleaseTestFlag);
         openPreviousCase();
@@ -333,7 +278,9 @@ private slots:
         CaseSpec spec;
         spec.mode = PROGRAM_MODE::EUE;
         writeCase(path, spec);
-        setHeader(path, QStringLiteral("program_id"), QString::number(CaseFileVersion::kProfitProgramId));
+        CaseFileFixture::runSql(path,
+                                {CaseFileFixture::headerUpdate(QStringLiteral("program_id"),
+                                                               QString::number(CaseFileVersion::kProfitProgramId))});
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(true), OptionKey::DueErzwingen, OptionSection::Private);
         ScriptedUserInteraction script;
@@ -515,7 +462,8 @@ private slots:
         spec.digest = m_digest;
         writeCase(path, spec);
         if (situation == QLatin1String("newer")) {
-            setHeader(path, QStringLiteral("program_version"), QStringLiteral("18.0.9"));
+            CaseFileFixture::runSql(
+                path, {CaseFileFixture::headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.9"))});
             answers.prepend(QString()); // closes the hint about the newer version
         }
         if (situation.startsWith(QLatin1String("vetted"))) {
@@ -552,7 +500,7 @@ private slots:
         if (opened) {
             QCOMPARE(m_window->getFName(), path);
             QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
-            QVERIFY(!m_window->commands.contains(unsigned(CommandId::CloseCase)));
+            QVERIFY(!m_window->commands.contains(CommandId::CloseCase));
         } else {
             // Nothing of the refused case stays: an empty unnamed case, then the
             // close command.
@@ -563,7 +511,7 @@ private slots:
                 vnOptionsGlobal::getOptionData(OptionKey::UeberspringeFrageNachNeuemProjekt, OptionSection::Private)
                     .toInt(),
                 1);
-            QCOMPARE(m_window->commands, QList<unsigned>{unsigned(CommandId::CloseCase)});
+            QCOMPARE(m_window->commands, QList<int>{CommandId::CloseCase});
         }
         // The question's state lives for one load; neither password nor
         // digest ever reaches the option file.
@@ -917,7 +865,7 @@ private slots:
         if (kind == QLatin1String("client management")) {
             m_window.reset();
             HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
-            m_window = std::make_unique<TestWindow>();
+            m_window = makeWindow();
         }
         QSignalSpy clientCaption(m_window.get(), &vnFhoMainWindow::signal_setMandantText);
         QCOMPARE(m_window->updateLastProject(path), answer);

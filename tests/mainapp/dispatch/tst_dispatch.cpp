@@ -1,4 +1,5 @@
 #include "fenutest.h"
+#include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/coreglobals.h"
@@ -20,38 +21,6 @@
 
 namespace {
 
-void startWith(const QStringList& arguments)
-{
-    KvoPlatformApi::resetCoreGlobals();
-    HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
-}
-
-// A view controller that records the commands it gets and answers with a
-// fixed result.
-class RecordingViewController : public ViewControllerBase
-{
-public:
-    explicit RecordingViewController(int answer) : m_answer(answer) {}
-
-    int command(vnCommandEvt* evt) override
-    {
-        received.append(evt->id());
-        return m_answer;
-    }
-    void reset(bool) override {}
-    bool existViewer(int) const override { return false; }
-    void deleteViewer(int) override {}
-    int currentViewerType() const override { return 0; }
-    void setDefaultViewer(int) override {}
-    void selectDefaultViewer(bool, bool) override {}
-    QWidget* getFormularView(bool, int) override { return nullptr; }
-
-    QList<int> received;
-
-private:
-    int m_answer;
-};
-
 class RecordingDialog : public zWinDialog
 {
 public:
@@ -66,20 +35,8 @@ public:
     QList<int> received;
 };
 
-// The main window with a view controller of the test's choosing (none at
-// first).
-class TestWindow : public vnFhoMainWindow
-{
-public:
-    TestWindow() : vnFhoMainWindow(nullptr, {}) { destroyViewController(); }
-
-    RecordingViewController* installViewController(int answer)
-    {
-        auto* controller = new RecordingViewController(answer);
-        m_viewController = controller;
-        return controller;
-    }
-};
+using FenuTest::RecordingViewController;
+using FenuTest::RecordingWindow;
 
 // A receiver whose command handler asks a modal question (a nested event
 // loop) under the re-entry guard, like the commands that leave the case.
@@ -130,11 +87,7 @@ class DispatchTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        startWith({});
-        KvoServices::vn_resetNotAvailableLog();
-    }
+    void init() { FenuTest::startWith(); }
 
     void cleanup()
     {
@@ -187,9 +140,10 @@ private slots:
         QFETCH(bool, dialogGetsIt);
         QFETCH(int, assertionLine);
         QFETCH(bool, toldNotBuilt);
-        TestWindow window;
-        RecordingViewController* controller =
-            controllerAnswer < 0 ? nullptr : window.installViewController(controllerAnswer);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
+        RecordingViewController* controller
+            = controllerAnswer < 0 ? nullptr : window.installRecordingViewController(controllerAnswer);
         // A command may open another dialog in its place, which closes it.
         QPointer<RecordingDialog> dialog;
         if (dialogOpen) {
@@ -216,8 +170,9 @@ private slots:
 
     void postedCommandReachesTheChain()
     {
-        TestWindow window;
-        RecordingViewController* controller = window.installViewController(1);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
+        RecordingViewController* controller = window.installRecordingViewController(1);
         PostQtWmCommand(window, CommandId::ViewFirst, 0);
         QVERIFY(controller->received.isEmpty());
         QCoreApplication::sendPostedEvents(&window);
@@ -226,7 +181,8 @@ private slots:
 
     void guardedIdReturnsAtOnceWhileRunning()
     {
-        TestWindow window;
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
         KvoPlatformApi::LogCapture log;
         KvoServices::ScriptedUserInteraction script;
         const QByteArray guard = guardProperty(CommandId::NewCase);
@@ -287,8 +243,9 @@ private slots:
         QFETCH(int, tab);
         QFETCH(bool, startPageShown);
         QFETCH(bool, assertion);
-        startWith(switches);
-        TestWindow window;
+        FenuTest::startWith(switches);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
         vnRibbonToolbarView toolbar;
         toolbar.addTab(QStringLiteral("Start"), new QWidget);
         toolbar.addTab(QStringLiteral("Fall"), new QWidget);

@@ -12,12 +12,6 @@
 
 namespace {
 
-void startWith(const QStringList& arguments)
-{
-    KvoPlatformApi::resetCoreGlobals();
-    HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
-}
-
 QStringList edition(const char* kind, const char* subcode, const char* variant, const char* progid)
 {
     return {QStringLiteral("-edition=%1").arg(QLatin1String(kind)),
@@ -47,10 +41,7 @@ class EditionTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        KvoPlatformApi::resetCoreGlobals();
-    }
+    void cleanup() { FenuTest::resetGlobalState(); }
 
     void editionSetUp_data()
     {
@@ -126,7 +117,7 @@ private slots:
         QFETCH(QString, modeName);
         QFETCH(int, taxYear);
         QFETCH(bool, statusbar);
-        startWith(arguments);
+        FenuTest::startWith(arguments);
         KvoPlatformApi::LogCapture log;
 
         setUpProgramMode();
@@ -146,7 +137,7 @@ private slots:
 
     void firstRunNamesProgramIniDatabasesAndHelp()
     {
-        startWith(edition("17", "OMRA", "17", "NV_STD_OMRA"));
+        FenuTest::startWith(edition("17", "OMRA", "17", "NV_STD_OMRA"));
         setUpProgramMode();
         GlobalInst* global = GetGlobal();
         const QString name = QGuiApplication::applicationDisplayName();
@@ -165,7 +156,7 @@ private slots:
 
     void emptyProgramNameWithSectionSetsOnlyTheName()
     {
-        startWith(edition("2", "", "2", "HQ_STD"));
+        FenuTest::startWith(edition("2", "", "2", "HQ_STD"));
         FenuIni::setDefaultMainSection(QStringLiteral("Eigene"), false);
         setUpProgramMode();
         QCOMPARE(GetGlobal()->getProgrammname(), QGuiApplication::applicationDisplayName() + QStringLiteral(" 2018"));
@@ -196,7 +187,7 @@ private slots:
         QFETCH(int, reductionKind);
         QFETCH(int, taxYear);
         QFETCH(QString, modeName);
-        startWith(edition("2", "", "2", "HQ_STD"));
+        FenuTest::startWith(edition("2", "", "2", "HQ_STD"));
         setUpProgramMode();
         const unsigned long available = KVO::Project::getAvailibleModi();
         const QString programName = GetGlobal()->getProgrammname();
@@ -216,7 +207,7 @@ private slots:
 
     void withoutStartParametersNothingIsOffered()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         KvoPlatformApi::LogCapture log;
         setUpProgramMode();
         QCOMPARE(log.count(QStringLiteral("paramptr")), 1);

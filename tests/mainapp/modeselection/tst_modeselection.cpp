@@ -4,14 +4,18 @@
 #include "fenutest.h"
 #include "core/options/optionnames.h"
 #include "modefixture.h"
+#include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/navigation/vnnavitree.h"
 #include "gui/util/vnkeyboard.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "mainapp/fenu.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -20,7 +24,7 @@
 
 using KVO::DialogButton;
 using KvoServices::ScriptedUserInteraction;
-using ModeFixture::TestWindow;
+using TestWindow = FenuTest::RecordingWindow;
 
 namespace {
 

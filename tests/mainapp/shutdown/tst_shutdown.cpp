@@ -2,8 +2,10 @@
 // staged clean-up, the booking plug-in, the quit preparation and the start
 // of the program with a case file.
 #include "fenutest.h"
-#include "../modeselection/modefixture.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
 
+#include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
@@ -14,6 +16,7 @@
 #include "gui/navigation/vnnaviview.h"
 #include "mainapp/fenuapp.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
+#include "mandverw/mvdependentprograms.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
@@ -24,7 +27,7 @@
 
 using KVO::DialogButton;
 using KvoServices::ScriptedUserInteraction;
-using ModeFixture::TestWindow;
+using TestWindow = FenuTest::RecordingWindow;
 
 namespace {
 

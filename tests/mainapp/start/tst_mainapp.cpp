@@ -1,4 +1,5 @@
 #include "fenutest.h"
+#include "casefilefixture.h"
 #include "core/options/optionnames.h"
 #include "slottable.h"
 
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -54,50 +56,30 @@ TestApplication* application()
     return static_cast<TestApplication*>(qApp);
 }
 
-void startWith(const QStringList& arguments)
-{
-    KvoPlatformApi::resetCoreGlobals();
-    HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
-}
-
 // The main window of the edition as the program makes it, in the income-tax
 // mode, on a fresh option file.
 std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> createWindowOf(const QString& progId)
 {
     QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
-    startWith({QStringLiteral("-progid=") + progId});
+    FenuTest::startWith({QStringLiteral("-progid=") + progId});
     KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
     return std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow>(application()->createMainWindow());
 }
 
-const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
-
 // A case file in the test's home folder, written through the case store.
 QString writeCase(const QString& name, const QString& lastName, const QString& password = QString())
 {
+    CaseFileFixture::CaseSpec spec;
+    spec.last = lastName;
+    if (!password.isEmpty())
+        spec.digest = PasswordDigest::makeDigest(password);
     const QString path = QDir(FenuTest::homeDir()).filePath(name);
-    const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
-    Steuer* steuer = vn_neuesProjekt(work);
-    steuer->setValue(kLastName, DatenTyp(lastName));
-    if (!password.isEmpty()) {
-        steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(PasswordDigest::makeDigest(password)));
-        steuer->setProperty(CasePassword::kProtectionProperty, DatenTyp(CasePassword::kProtectionOn));
-    }
-    const int saved = CaseStore::save(path, work);
-    DeleteSteuerPtr(work);
-    return saved == 0 ? path : QString();
+    CaseFileFixture::writeCase(path, spec);
+    return path;
 }
 
-QString lastNameIn(const QString& path)
-{
-    const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
-    vn_neuesProjekt(work);
-    QString name;
-    if (CaseStore::load(path, work, 0, nullptr, 0) == 0)
-        name = GetSteuerPtr(work)->getValue(kLastName).toQString();
-    DeleteSteuerPtr(work);
-    return name;
-}
+using CaseFileFixture::kLastName;
+using CaseFileFixture::lastNameIn;
 
 // Contrast ratio of two colours by their relative luminance (WCAG 2).
 double contrast(const QColor& a, const QColor& b)
@@ -183,10 +165,7 @@ class MainAppTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        startWith({});
-    }
+    void init() { FenuTest::startWith({}); }
 
     void testArgumentIsLogged_data()
     {
@@ -308,10 +287,29 @@ private slots:
         QVERIFY(unbuilt > 150);
     }
 
-    void slotTableIsComplete()
+    // The window declares its slots, signals and invokable exactly as the
+    // table lists them: none lost, none added behind the table's back.
+    void windowDeclaresExactlyTheTable()
     {
-        QCOMPARE(int(std::size(mainWindowSlots)), 181);
-        QCOMPARE(int(std::size(mainWindowSignals)), 11);
+        const auto listed = [](const auto& table) {
+            QSet<QByteArray> signatures;
+            for (const char* signature : table)
+                signatures.insert(QMetaObject::normalizedSignature(signature));
+            return signatures;
+        };
+        QSet<QByteArray> slotSet, invokableSet, signalSet;
+        const QMetaObject& meta = vnFhoMainWindow::staticMetaObject;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            const QMetaMethod method = meta.method(i);
+            switch (method.methodType()) {
+            case QMetaMethod::Slot: slotSet.insert(method.methodSignature()); break;
+            case QMetaMethod::Signal: signalSet.insert(method.methodSignature()); break;
+            default: invokableSet.insert(method.methodSignature()); break;
+            }
+        }
+        QCOMPARE(slotSet, listed(mainWindowSlots));
+        QCOMPARE(signalSet, listed(mainWindowSignals));
+        QCOMPARE(invokableSet, listed(mainWindowInvokables));
     }
 
     void windowLifeCycle()
@@ -380,7 +378,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, shortcuts);
-        startWith(arguments);
+        FenuTest::startWith(arguments);
         vnFhoMainWindow window(nullptr, {});
         QCOMPARE(window.findChildren<QShortcut*>().size(), shortcuts);
     }
@@ -538,7 +536,7 @@ private slots:
             file.write(content);
             QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         }
-        startWith({});
+        FenuTest::startWith({});
         KvoServices::ScriptedUserInteraction script;
         QTimer::singleShot(0, this, [this] {
             // After the steps the program queued when its window was shown.

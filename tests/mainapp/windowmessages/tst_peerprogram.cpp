@@ -101,7 +101,7 @@ private slots:
     void cleanup()
     {
         m_server.reset();
-        MessageFixture::cleanUp();
+        ModeFixture::cleanUp();
         setFolderMode(ownerOnly);
     }
 

@@ -105,10 +105,7 @@ private slots:
         KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
     }
 
-    void cleanup()
-    {
-        MessageFixture::cleanUp();
-    }
+    void cleanup() { ModeFixture::cleanUp(); }
 
     // Flags below 128 rebuild the GUI only when the core asked for it, with a
     // snapshot after each step.

@@ -46,6 +46,19 @@ private slots:
         QVERIFY(t[2].scripted);
     }
 
+    // FENU_TEST_MAIN keeps a script in place: a question no test expected
+    // is recorded and answered "no answer" instead of waiting for a user.
+    void anUnexpectedQuestionNeverBlocks()
+    {
+        auto* fallback = dynamic_cast<ScriptedUserInteraction*>(&UserInteraction::current());
+        QVERIFY(fallback);
+        const int before = fallback->transcript().size();
+        QCOMPARE(Message::yesNoQuestion(nullptr, QStringLiteral("Frage"), QStringLiteral("Unerwartet?")),
+                 int(DialogButton::No));
+        QCOMPARE(fallback->transcript().size(), before + 1);
+        QVERIFY(!fallback->last().answer.given);
+    }
+
     void exhaustedScriptRecordsAndAnswersNothing()
     {
         ScriptedUserInteraction script;

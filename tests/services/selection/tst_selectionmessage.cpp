@@ -77,7 +77,7 @@ class SelectionMessageTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         HortelParameter::init({QStringLiteral("fenu")});
         KvoServices::AppContext::instance()->setTerminalApplication(false);
     }
