@@ -14,6 +14,24 @@ function(fenu_glob_sources out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# A header added to a target's folder joins its automatic moc step at once:
+# when the target's file list changed since the last configuration, the
+# step's output stamp goes, so the build runs the step again (with Ninja it
+# otherwise only notices the files it read the last time).
+function(fenu_autogen_sees_new_files target)
+  get_target_property(sources ${target} SOURCES)
+  string(REPLACE ";" "\n" text "${sources}")
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL "${text}\n")
+    file(WRITE ${list_file} "${text}\n")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # fenu_export_headers(<target> <spelling> <folder>)
 # The target's headers are included as "<spelling>/..." by the target and by
 # what links it, and by nothing else: the include folder it exports holds a
@@ -43,6 +61,7 @@ function(fenu_platform_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   fenu_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   add_library(${name} ${sources})
+  fenu_autogen_sees_new_files(${name})
   fenu_export_headers(${name} ${name} ${CMAKE_CURRENT_SOURCE_DIR})
   fenu_layer(${name} KIND platform FOLDER ${CMAKE_CURRENT_SOURCE_DIR} ROOT ${PROJECT_SOURCE_DIR}/platform)
   target_compile_options(${name} PRIVATE ${FENU_WARNINGS})

@@ -9,6 +9,7 @@
 #include "core/global/globalinst.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/recent/recentprojectlist.h"
+#include "core/recent/recentprojectmodel.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/dialogs/vnpassword.h"
@@ -185,6 +186,7 @@ QMenu* vnProjectMainWindow::lastProjectMenu()
 {
     if (!m_lastProjectMenu) {
         m_lastProjectMenu = new QMenu(QStringLiteral("Zuletzt verwendete Dateien"), this);
+        m_recentProjects = new RecentProjectModel(this);
         fillLastProjectMenu();
     }
     return m_lastProjectMenu;
@@ -195,15 +197,17 @@ void vnProjectMainWindow::fillLastProjectMenu()
     if (!m_lastProjectMenu)
         return;
     m_lastProjectMenu->clear();
-    const QStringList paths = RecentProjectList::paths();
-    for (int i = 0; i < paths.size(); ++i) {
+    m_recentProjects->refresh();
+    const int entries = m_recentProjects->rowCount();
+    for (int row = 0; row < entries; ++row) {
         // An "&" of the path is shown, not taken as the entry's shortcut.
-        const QString path = QDir::toNativeSeparators(paths.at(i)).replace(QLatin1Char('&'), QLatin1String("&&"));
-        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(path);
-        const unsigned id = CommandId::RecentProjectFirst + unsigned(i);
+        const QString path
+            = m_recentProjects->index(row).data().toString().replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString text = QStringLiteral("&%1 %2").arg(row + 1).arg(path);
+        const unsigned id = CommandId::RecentProjectFirst + unsigned(row);
         m_lastProjectMenu->addAction(text, this, [this, id] { PostQtWmCommand(*this, id); });
     }
-    m_lastProjectMenu->setEnabled(!paths.isEmpty());
+    m_lastProjectMenu->setEnabled(entries > 0);
 }
 
 int vnProjectMainWindow::MenuLastProject(vnCommandEvt* evt)

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+class RecentProjectModel;
+
 class QMenu;
 
 // The main-window base that holds the open case file: its name, the status of
@@ -120,4 +122,6 @@ private:
     CaseFileStamp m_fileStamp;
     QString m_dueFileName;
     QMenu* m_lastProjectMenu = nullptr;
+    // What the menu shows; made with the menu.
+    RecentProjectModel* m_recentProjects = nullptr;
 };

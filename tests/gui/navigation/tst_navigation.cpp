@@ -9,7 +9,9 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/navigation/vnnavidefinition.h"
+#include "gui/navigation/vnnavifiltermodel.h"
 #include "gui/navigation/vnnaviformlist.h"
+#include "gui/navigation/vnnavimodel.h"
 #include "gui/navigation/vnnavithemebarview.h"
 #include "gui/navigation/vnnavithemeview.h"
 #include "gui/navigation/vnnavitoolboxview.h"
@@ -19,7 +21,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QToolBox>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -91,9 +93,9 @@ vnNaviView* makeView(ViewKind kind, QWidget* parent, const vnNaviNodeFilter& fil
 QStringList shownTopics(vnNaviView* view)
 {
     QStringList titles;
-    if (auto* tree = view->findChild<QTreeWidget*>()) {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            titles << tree->topLevelItem(i)->text(0);
+    if (auto* tree = view->findChild<QTreeView*>()) {
+        for (int row = 0; row < tree->model()->rowCount(); ++row)
+            titles << tree->model()->index(row, 0).data().toString();
     } else if (auto* toolBox = view->findChild<QToolBox*>()) {
         for (int i = 0; i < toolBox->count(); ++i)
             titles << toolBox->itemText(i);
@@ -104,20 +106,30 @@ QStringList shownTopics(vnNaviView* view)
     return titles;
 }
 
+// The first index below the root that shows the title; invalid when none.
+QModelIndex indexOfTitle(const QAbstractItemModel* model, const QModelIndex& root, const QString& title, bool recursive)
+{
+    const QModelIndexList found = model->rowCount(root) > 0 ? model->match(
+                                      model->index(0, 0, root), Qt::DisplayRole, title, 1,
+                                      Qt::MatchExactly | (recursive ? Qt::MatchRecursive : Qt::MatchFlags()))
+                                                            : QModelIndexList();
+    return found.value(0);
+}
+
 // Chooses a node in a view the way a user does: a click on the item, the
 // tool-box page or the theme button.
 void choose(vnNaviView* view, const QString& title)
 {
-    if (auto* tree = view->findChild<QTreeWidget*>()) {
-        const QList<QTreeWidgetItem*> items = tree->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
-        QVERIFY(!items.isEmpty());
-        emit tree->itemClicked(items.first(), 0);
+    if (auto* tree = view->findChild<QTreeView*>()) {
+        const QModelIndex node = indexOfTitle(tree->model(), QModelIndex(), title, true);
+        QVERIFY(node.isValid());
+        emit tree->clicked(node);
         return;
     }
     for (vnNaviFormList* list : view->findChildren<vnNaviFormList*>()) {
-        const QList<QListWidgetItem*> items = list->findItems(title, Qt::MatchExactly);
-        if (!items.isEmpty()) {
-            emit list->itemClicked(items.first());
+        const QModelIndex form = indexOfTitle(list->model(), list->rootIndex(), title, false);
+        if (form.isValid()) {
+            emit list->clicked(form);
             return;
         }
     }
@@ -375,6 +387,41 @@ private slots:
         QVERIFY(!tree.getNode(QStringLiteral("AA[M]\\AA0006"))->isVisible());
         tree.applyFilter(nullptr);
         QVERIFY(tree.getNode(QStringLiteral("AA[M]\\AA0006"))->isVisible());
+    }
+
+    // The model shows the tree as it was when it was set, one column; the
+    // filter model only the nodes the case's filter leaves, found by path
+    // without regard to case.
+    void modelShowsTheTreeUnderTheFilter()
+    {
+        const vnNaviDefinition definition = readDefinition(smallDefinition);
+        vnNaviTreeBase_ tree;
+        tree.rebuild(definition.treeForMode(1));
+        tree.applyFilter([](const vnNaviBaseNode& node) { return node.getId() != 12; });
+        vnNaviModel model;
+        vnNaviFilterModel shown;
+        shown.setSourceModel(&model);
+        model.setTree(&tree);
+        tree.clear();
+
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.columnCount(), 1);
+        const QModelIndex persons = model.index(1, 0);
+        QCOMPARE(persons.data().toString(), QStringLiteral("Personen"));
+        QCOMPARE(persons.data(vnNaviModel::DlgPathRole).toString(), QStringLiteral("AA[B]"));
+        QCOMPARE(model.rowCount(persons), 2);
+        QCOMPARE(model.parent(model.index(1, 0, persons)), persons);
+        QVERIFY(!model.parent(persons).isValid());
+        QVERIFY(!model.index(2, 0).isValid());
+
+        QCOMPARE(shown.rowCount(shown.index(1, 0)), 1);
+        const QModelIndex form = shown.indexOfDlgPath(QStringLiteral("aa[m]\\aa0001"));
+        QCOMPARE(form.data(vnNaviModel::DlgPathRole).toString(), QStringLiteral("AA[M]\\AA0001"));
+        QCOMPARE(form.parent().data().toString(), QStringLiteral("Personen"));
+        QVERIFY(!shown.indexOfDlgPath(QStringLiteral("AA[M]\\AA0006")).isValid());
+
+        model.setTree(nullptr);
+        QCOMPARE(shown.rowCount(), 0);
     }
 
     void views_data()
