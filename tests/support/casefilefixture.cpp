@@ -38,16 +38,16 @@ void answerInOrder(KvoServices::ScriptedUserInteraction& script, const QStringLi
     }
 }
 
-void writeCase(const QString& path, const CaseSpec& spec)
+void writeCase(const QString& path, const CaseContents& contents)
 {
     const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
     Steuer* steuer = vn_neuesProjekt(work);
-    steuer->setProgramMode(spec.mode);
-    steuer->setTaxYear(spec.year);
-    steuer->setValue(kFirstName, DatenTyp(spec.first));
-    steuer->setValue(kLastName, DatenTyp(spec.last));
-    if (!spec.digest.isEmpty()) {
-        steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(spec.digest));
+    steuer->setProgramMode(contents.mode);
+    steuer->setTaxYear(contents.year);
+    steuer->setValue(kFirstName, DatenTyp(contents.first));
+    steuer->setValue(kLastName, DatenTyp(contents.last));
+    if (!contents.digest.isEmpty()) {
+        steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(contents.digest));
         steuer->setProperty(CasePassword::kProtectionProperty, DatenTyp(CasePassword::kProtectionOn));
     }
     const int saved = CaseStore::save(path, work);

@@ -25,7 +25,7 @@ void startAfresh();
 void answerInOrder(KvoServices::ScriptedUserInteraction& script, const QStringList& texts);
 
 // What a case file written for a test holds.
-struct CaseSpec
+struct CaseContents
 {
     quint32 mode = PROGRAM_MODE::EST;
     int year = 2017;
@@ -36,7 +36,7 @@ struct CaseSpec
 };
 
 // Writes the case file through the case store (the test fails when it cannot).
-void writeCase(const QString& path, const CaseSpec& spec = CaseSpec());
+void writeCase(const QString& path, const CaseContents& contents = CaseContents());
 // The last name the case file holds; empty when it does not load.
 QString lastNameIn(const QString& path);
 

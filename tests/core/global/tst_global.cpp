@@ -62,7 +62,7 @@ private slots:
     void releaseStartsAfresh()
     {
         GetGlobal()->setProgrammname(QStringLiteral("Steuer 2017"));
-        GetGlobal()->setRestartModi(0x200);
+        GetGlobal()->setRestartModi(PROGRAM_MODE::EUE);
         GetGlobal()->SetRebuildGUI();
         QVERIFY(GetGlobal()->rebuildGUI());
         QVERIFY(!GetGlobal(-1));

@@ -46,7 +46,7 @@
 
 #include <memory>
 
-using CaseFileFixture::CaseSpec;
+using CaseFileFixture::CaseContents;
 using CaseFileFixture::contentsOf;
 using CaseFileFixture::kFirstName;
 using CaseFileFixture::kLastName;
@@ -189,14 +189,14 @@ private slots:
         QFETCH(QString, holds);
 
         QString path = filePath(QStringLiteral("fall.tolm2017"));
-        CaseSpec spec;
+        CaseContents contents;
         if (kind.startsWith(QLatin1String("earlier")))
-            spec.year = 2016;
+            contents.year = 2016;
         if (kind == QLatin1String("other mode") || kind == QLatin1String("earlier VAT"))
-            spec.mode = PROGRAM_MODE::UST;
+            contents.mode = PROGRAM_MODE::UST;
         if (kind == QLatin1String("earlier profit"))
-            spec.mode = PROGRAM_MODE::EUE;
-        writeCase(path, spec);
+            contents.mode = PROGRAM_MODE::EUE;
+        writeCase(path, contents);
         if (kind == QLatin1String("newer"))
             CaseFileFixture::runSql(
                 path, {CaseFileFixture::headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.9"))});
@@ -253,7 +253,7 @@ private slots:
     void emptyPathAsksForTheFile()
     {
         const QString path = filePath(QStringLiteral("gewaehlt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         openPreviousCase();
         const QString previous = m_window->getFName();
         ScriptedUserInteraction script;
@@ -275,9 +275,9 @@ private slots:
     void forcedTakeoverOfAProfitFile()
     {
         const QString path = filePath(QStringLiteral("betrieb.eur2017"));
-        CaseSpec spec;
-        spec.mode = PROGRAM_MODE::EUE;
-        writeCase(path, spec);
+        CaseContents contents;
+        contents.mode = PROGRAM_MODE::EUE;
+        writeCase(path, contents);
         CaseFileFixture::runSql(path,
                                 {CaseFileFixture::headerUpdate(QStringLiteral("program_id"),
                                                                QString::number(CaseFileVersion::kProfitProgramId))});
@@ -341,10 +341,10 @@ private slots:
             | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::UNNAMED_1000 | PROGRAM_MODE::BRUTTO_NETTO | PROGRAM_MODE::UST_VA
             | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::MINIJOB | PROGRAM_MODE::FAHRTENBUCH);
         const QString path = filePath(QStringLiteral("vorjahr.tolm2016"));
-        CaseSpec spec;
-        spec.mode = fileMode;
-        spec.year = 2016;
-        writeCase(path, spec);
+        CaseContents contents;
+        contents.mode = fileMode;
+        contents.year = 2016;
+        writeCase(path, contents);
         openPreviousCase();
         const QString previous = m_window->getFName();
         ScriptedUserInteraction script;
@@ -423,9 +423,9 @@ private slots:
         QFETCH(int, result);
         QFETCH(QList<int>, loads);
         const QString path = filePath(QStringLiteral("modus.tolm2017"));
-        CaseSpec spec;
-        spec.mode = fileMode;
-        writeCase(path, spec);
+        CaseContents contents;
+        contents.mode = fileMode;
+        writeCase(path, contents);
         KVO::Project::setCurrentModi(currentMode);
         QCOMPARE(m_window->loadProjectDB(path, ProjektIndex::activeIndex().slot(), 1, nullptr, 0), result);
         QCOMPARE(m_window->loads, loads);
@@ -458,9 +458,9 @@ private slots:
         QFETCH(int, questions);
         QFETCH(bool, opened);
         const QString path = filePath(QStringLiteral("geschuetzt.tolm2017"));
-        CaseSpec spec;
-        spec.digest = m_digest;
-        writeCase(path, spec);
+        CaseContents contents;
+        contents.digest = m_digest;
+        writeCase(path, contents);
         if (situation == QLatin1String("newer")) {
             CaseFileFixture::runSql(
                 path, {CaseFileFixture::headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.9"))});
@@ -557,7 +557,7 @@ private slots:
     void titleBarSaveSavesTheOpenCase()
     {
         const QString path = filePath(QStringLiteral("offen.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Neu"));
@@ -574,9 +574,9 @@ private slots:
     void replaceDeclinedThenSaveAgain()
     {
         const QString other = filePath(QStringLiteral("fall.tolm2017"));
-        CaseSpec otherSpec;
-        otherSpec.last = QStringLiteral("Andere");
-        writeCase(other, otherSpec);
+        CaseContents otherContents;
+        otherContents.last = QStringLiteral("Andere");
+        writeCase(other, otherContents);
         const QByteArray otherBytes = contentsOf(other);
         const QString bare = filePath(QStringLiteral("fall"));
         activeCase()->setValue(kLastName, DatenTyp("Meiner"));
@@ -620,7 +620,7 @@ private slots:
         if (target == QLatin1String("read-only") && ::geteuid() == 0)
             QSKIP("the superuser writes read-only files");
         QString path = filePath(QStringLiteral("ziel.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         QLockFile otherProgram(path + QStringLiteral(".lck"));
         if (target == QLatin1String("flag"))
             m_window->setFlag(vnProjectMainWindow::WriteProtected);
@@ -666,7 +666,7 @@ private slots:
     void interruptedSaveLeavesTheOldFile()
     {
         const QString path = filePath(QStringLiteral("alt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         const QByteArray before = contentsOf(path);
@@ -824,7 +824,7 @@ private slots:
     void reloadAfterAFailedSaveKeepsTheCase()
     {
         const QString path = filePath(QStringLiteral("zuletzt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         openPreviousCase();
         // Unnamed: the save asks for a file, and the question is closed.
         m_window->setFName(QString());
@@ -854,10 +854,10 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, listed);
         const QString path = filePath(QStringLiteral("liste.tolm2017"));
-        CaseSpec spec;
+        CaseContents contents;
         if (kind == QLatin1String("earlier"))
-            spec.year = 2016;
-        writeCase(path, spec);
+            contents.year = 2016;
+        writeCase(path, contents);
         if (kind == QLatin1String("text"))
             writeBytes(path, "kein Fall");
         if (kind == QLatin1String("client list"))
@@ -876,7 +876,7 @@ private slots:
     void recentEntryAsksBeforeLeavingTheCase()
     {
         const QString path = filePath(QStringLiteral("zuletzt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         m_window->updateLastProject(path);
         openPreviousCase();
         vnCommandEvt entry(m_window.get(), CommandId::RecentProjectFirst);
@@ -932,11 +932,11 @@ private slots:
         QFETCH(QString, fileHolds);
         QFETCH(int, result);
         const QString path = filePath(QStringLiteral("x$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))k.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Unsere"));
-        CaseSpec theirs;
+        CaseContents theirs;
         theirs.last = QStringLiteral("Ihre");
         writeCase(path, theirs);
 
@@ -970,7 +970,7 @@ private slots:
     void touchedFileIsNoChange()
     {
         const QString path = filePath(QStringLiteral("beruehrt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         QFile file(path);
@@ -989,8 +989,8 @@ private slots:
     {
         const QString first = filePath(QStringLiteral("erste.tolm2017"));
         const QString second = filePath(QStringLiteral("zweite.tolm2017"));
-        writeCase(first, CaseSpec());
-        writeCase(second, CaseSpec());
+        writeCase(first, CaseContents());
+        writeCase(second, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(first, 0, false), 1);
         QCOMPARE(LockFile::lockedPath(), first);
@@ -1004,7 +1004,7 @@ private slots:
         QCOMPARE(script.transcript().size(), 0);
 
         // A refused password lets the case go as well.
-        CaseSpec locked;
+        CaseContents locked;
         locked.digest = m_digest;
         writeCase(first, locked);
         script.answerText(QString());
@@ -1016,7 +1016,7 @@ private slots:
     void caseHeldByAnotherProgramOpensWriteProtected()
     {
         const QString path = filePath(QStringLiteral("belegt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         QLockFile otherProgram(path + QStringLiteral(".lck"));
         QVERIFY(otherProgram.tryLock(0));
         const QByteArray before = contentsOf(path);
@@ -1050,7 +1050,7 @@ private slots:
     {
         const QString path = filePath(QStringLiteral("fall.tolm2017"));
         const QString copy = filePath(QStringLiteral("kopie.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Kopiert"));
@@ -1062,7 +1062,7 @@ private slots:
         QVERIFY(!QFile::exists(copy + QStringLiteral(".lck")));
         QCOMPARE(m_window->fileStamp().path, path);
 
-        CaseSpec theirs;
+        CaseContents theirs;
         theirs.last = QStringLiteral("Ihre");
         writeCase(path, theirs);
         script.clearTranscript();

@@ -77,9 +77,9 @@ private:
 // A case file with this last name, written by this process.
 void writeCase(const QString& path, const QString& lastName)
 {
-    CaseFileFixture::CaseSpec spec;
-    spec.last = lastName;
-    CaseFileFixture::writeCase(path, spec);
+    CaseFileFixture::CaseContents contents;
+    contents.last = lastName;
+    CaseFileFixture::writeCase(path, contents);
 }
 
 using CaseFileFixture::lastNameIn;

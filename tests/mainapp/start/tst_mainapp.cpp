@@ -69,12 +69,12 @@ std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> createWindowOf(const QSt
 // A case file in the test's home folder, written through the case store.
 QString writeCase(const QString& name, const QString& lastName, const QString& password = QString())
 {
-    CaseFileFixture::CaseSpec spec;
-    spec.last = lastName;
+    CaseFileFixture::CaseContents contents;
+    contents.last = lastName;
     if (!password.isEmpty())
-        spec.digest = PasswordDigest::makeDigest(password);
+        contents.digest = PasswordDigest::makeDigest(password);
     const QString path = QDir(FenuTest::homeDir()).filePath(name);
-    CaseFileFixture::writeCase(path, spec);
+    CaseFileFixture::writeCase(path, contents);
     return path;
 }
 

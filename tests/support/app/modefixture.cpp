@@ -45,11 +45,11 @@ void cleanUp()
 
 void writeCase(const QString& path, quint32 mode, const QString& password)
 {
-    CaseFileFixture::CaseSpec spec;
-    spec.mode = mode;
+    CaseFileFixture::CaseContents contents;
+    contents.mode = mode;
     if (!password.isEmpty())
-        spec.digest = PasswordDigest::makeDigest(password);
-    CaseFileFixture::writeCase(path, spec);
+        contents.digest = PasswordDigest::makeDigest(password);
+    CaseFileFixture::writeCase(path, contents);
 }
 
 Steuer* activeCase()
