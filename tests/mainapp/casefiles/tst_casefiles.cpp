@@ -3,6 +3,7 @@
 // checks, the proposed name, the save question and the recent-project list.
 #include "fenutest.h"
 #include "casefilefixture.h"
+#include "modefixture.h"
 #include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
@@ -52,6 +53,7 @@ using CaseFileFixture::kFirstName;
 using CaseFileFixture::kLastName;
 using CaseFileFixture::writeBytes;
 using CaseFileFixture::writeCase;
+using ModeFixture::activeCase;
 using KVO::DialogButton;
 using KvoServices::AskKind;
 using KvoServices::ScriptedUserInteraction;
@@ -63,11 +65,6 @@ const QString kPassword = QStringLiteral("Kirchensteuer!9");
 QString optionFileText()
 {
     return QString::fromUtf8(contentsOf(KvoPlatformApi::OptionStore::defaultPath()));
-}
-
-Steuer* activeCase()
-{
-    return GetSteuerPtr(ProjektIndex::activeIndex());
 }
 
 QString lastNameOfActiveCase()
