@@ -7,7 +7,7 @@
 #include "gui/factory/vncentralwidget.h"
 #include "gui/style/vnstyle.h"
 #include "gui/tools/vntoolframe.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "steuer/KvoSteuerSchieberKategorien/steuerschieberkategorie.h"
 #include "steuer/KvoSteuerSchieberKategorien/vntaxcategorydata.h"
 #include "steuer/KvoSteuerSchieberKategorien/vntaxcategorysliderwidget.h"
@@ -442,7 +442,7 @@ private slots:
         KvoServices::vn_resetNotAvailableLog();
         KvoPlatformApi::LogCapture log;
         QVERIFY(!window.window()->openTool(vnToolFrame::TaxMeterTool));
-        QVERIFY(log.contains(QStringLiteral("Werkzeug vnTachoWidget (20) ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(log.contains(QStringLiteral("vnToolFrame::vnTachoWidget ist in dieser Ausbaustufe nicht verfügbar")));
         QVERIFY(frame->isToolOpen(vnToolFrame::TaxSliderTool));
     }
 

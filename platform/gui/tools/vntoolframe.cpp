@@ -3,7 +3,7 @@
 #include "base/log/vnlog.h"
 #include "gui/tools/vntabwidget.h"
 #include "gui/tools/vntoolinterface.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -87,8 +87,7 @@ QWidget* vnToolFrame::buildTool(int id)
     }
     const vnToolBuilder builder = vnAddToolBuildList::builder(QString::fromLatin1(entry->name));
     if (!builder) {
-        KvoServices::vn_notAvailable(QStringLiteral("Werkzeug %1 (%2)").arg(QLatin1String(entry->name)).arg(id),
-                                     KvoServices::NotAvailableNotice::LogOnly);
+        KvoServices::vn_notAvailable(QStringLiteral("vnToolFrame::") + QLatin1String(entry->name));
         return nullptr;
     }
     QWidget* tool = builder(this, id);
