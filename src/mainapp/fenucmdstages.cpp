@@ -1,55 +1,50 @@
-// Which stage of the main window's command chain takes an id, for the
-// command definition's check: the first-chance switch, the input dialog,
-// the view controller, the tools, the planning mode, the window's own
-// switch, the recent-project menu of the framework.
+// Which stage of the command chain takes an id, for the check of the command
+// definition: the first-chance table, the id ranges of the view controller,
+// the tools and the planning mode, the open dialog, the input dialog, the
+// window's own table, the recent-project menu of the framework.
 
-#include "gui/mainwindow/vnprojectmainwindow.h"
-#include "mainapp/fenu.h"
+#include "mainapp/fenucmd.h"
+
+#include "core/recent/recentprojectlist.h"
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/viewcontroller.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 namespace {
-
-bool inRange(unsigned short id, unsigned short first, unsigned short last)
-{
-    return first <= id && id <= last;
-}
 
 bool viewControllerHandles(unsigned short id)
 {
     return ViewController::handlesCommand(id) || ViewControllerBase::isBaseCommand(id);
 }
 
-const int kRecentEntries = 10;
+// A route row of the view controller counts when the controller answers the id.
+QString stageOfRoute(const CommandRoute& route, unsigned short id, const char* table)
+{
+    const QString operation = QLatin1String(route.operation);
+    if (operation == QLatin1String("ViewController::command"))
+        return viewControllerHandles(id) ? QStringLiteral("ViewController") : QString();
+    return QLatin1String(table) + operation;
+}
 
 } // namespace
 
-QString vnFhoMainWindow::commandStageOf(unsigned short id)
+QString CommandRouting::stageOf(unsigned short id)
 {
-    if (const CommandRoute* route = firstChanceRoutes().find(id)) {
-        const QString operation = QLatin1String(route->operation);
-        if (operation == QLatin1String("ViewController::command"))
-            return viewControllerHandles(id) ? QStringLiteral("ViewController") : QString();
-        return QStringLiteral("commandFirst:") + operation;
-    }
-    if (inRange(id, 2000, 2492) || inRange(id, 2495, 2996))
+    if (const CommandRoute* route = firstChanceRoutes().find(id))
+        return stageOfRoute(*route, id, "commandFirst:");
+    if (CommandId::contains(CommandId::ViewRange, id))
         return QStringLiteral("ViewController");
-    if (inRange(id, 4096, 24575))
+    if (CommandId::contains(CommandId::ToolRange, id))
         return QStringLiteral("Aufruf_von_Tools");
-    if (inRange(id, 3020, 3022))
+    if (CommandId::contains(CommandId::PlanningMode, id))
         return QStringLiteral("endPlanspielModus");
-    if (id == 1336)
+    if (id == CommandId::OpenDialog)
         return QStringLiteral("OpenDialog");
-    if (inRange(id, 800, 868) || id == 911 || id == 912 || id == 914)
+    if (CommandId::contains(CommandId::InputDialog, id))
         return QStringLiteral("input dialog");
-    if (const CommandRoute* route = ownCommandRoutes().find(id)) {
-        const QString operation = QLatin1String(route->operation);
-        if (operation == QLatin1String("ViewController::command"))
-            return viewControllerHandles(id) ? QStringLiteral("ViewController") : QString();
-        return QStringLiteral("command:") + operation;
-    }
-    if (id >= vnProjectMainWindow::kLastProjectCommandFirst
-        && id < vnProjectMainWindow::kLastProjectCommandFirst + kRecentEntries)
+    if (const CommandRoute* route = ownCommandRoutes().find(id))
+        return stageOfRoute(*route, id, "command:");
+    if (id >= CommandId::RecentProjectFirst && id < CommandId::RecentProjectFirst + RecentProjectList::kMaxEntries)
         return QStringLiteral("MenuLastProject");
     return QString();
 }

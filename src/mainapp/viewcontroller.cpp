@@ -5,6 +5,7 @@
 #include "core/commands/commandpayload.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -25,7 +26,7 @@
 #include "interview/personenlist.h"
 #include "mainapp/fenu.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "taxobjects/tlohnsteuerbeide.h"
 #include "taxobjects/zeigesteuer.h"
 
@@ -149,6 +150,55 @@ unsigned long computationMode(int which)
 int askForEST1V()
 {
     return 0;
+}
+
+bool toggleFormViewer(ViewControllerBase* controller)
+{
+    if (controller) {
+        if (controller->existViewer(DocumentViewer))
+            controller->deleteViewer(DocumentViewer);
+        else if (controller->existViewer(FormEntryViewer))
+            controller->selectDefaultViewer(false, false);
+    }
+    return false;
+}
+
+void showViewerSeiten(ViewControllerBase* controller, declSlist<Identifikator>* idList, int viewerType, int commandId)
+{
+    const std::unique_ptr<declSlist<Identifikator>> list(idList);
+    if (!controller) {
+        vn_logAssert("mainapp\\fenucmd", 178, "%s",
+                     "control && \"vnFhoMainWindow::showViewerSeiten : ViewController existiert nicht.\"");
+        return;
+    }
+    if (!list)
+        return;
+    if (viewerType == FormViewer && commandId != 0)
+        controller->setCurrentViewId(commandId);
+    controller->selectViewer(ViewerType(viewerType), list.get(), nullptr, false, true);
+}
+
+void updateSteuerData(ViewControllerBase* controller)
+{
+    const ProjektIndex active = ProjektIndex::activeIndex();
+    if (ZeigeSteuer* computation = active.getSteuerberechnungPtr())
+        computation->setBerechnungNoetig(true);
+    getLohnsteuerberechnungPtr(true, active);
+    if (controller)
+        controller->dropFInhalt();
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
+    // The framework's observers of changed tax data are not built yet.
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::steuerData_has_changed"));
+}
+
+int resetDefaultViewer(ViewControllerBase* controller, bool select)
+{
+    if (!controller)
+        return 0;
+    controller->setDefaultViewer(ViewerType(-1));
+    if (select)
+        controller->selectDefaultViewer(false, false);
+    return 1;
 }
 
 ViewController::ViewController(vnCommonMainWindow* window) : ViewControllerBase(window)
@@ -382,8 +432,7 @@ int ViewController::printPageList(vnCommandEvt* evt)
             bool isInt = false;
             mainWidget->property("PRINT_DLG_ID").toInt(&isInt);
             if (isInt)
-                KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"),
-                                             KvoServices::NotAvailableNotice::LogOnly);
+                KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"));
             mainWidget->setProperty("PRINT_DLG_ID", QVariant());
         }
         if (m_printDialogCommand != 0 && m_printDialogActive)
@@ -422,7 +471,7 @@ bool ViewController::askInputCheckFirst()
     // and its don't-ask-again mark); option descriptions are not built yet,
     // so there is none and the question is not asked, as the filing does
     // when the option has no description.
-    KvoServices::vn_notAvailable(QStringLiteral("vnOptionsGlobal::getOptionUI"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("vnOptionsGlobal::getOptionUI"));
     return true;
 }
 
@@ -649,7 +698,7 @@ int ViewController::doPrint(declSlist<DruckSeite>* pages)
             kvoAbgabeDaten submission;
             steuer->Prt()->saveAbgabe(submission);
         }
-        KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"), KvoServices::NotAvailableNotice::LogOnly);
+        KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"));
         if (isTopDialogOfRecord(QStringLiteral("Va0000_"))) {
             vnCommandEvt evt(vnCommonApplication::commonMainWidget(), 0, 6);
             GetFensterStack(1)->GetTop()->command(&evt);
@@ -667,7 +716,7 @@ int ViewController::printDialog(int commandId)
     m_printDialogCommand = commandId != 0 ? commandId : kDefaultPrintCommand;
     if (KVO::Project::isModiActive(0x200)) {
         deleteViewer(FormViewer);
-        KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::SetFormular"), KvoServices::NotAvailableNotice::LogOnly);
+        KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::SetFormular"));
         if (FormularTypeBase* content = getFInhalt(false)) {
             content->clearFlag(kVariantFlags);
             switch (commandId) {
@@ -725,6 +774,6 @@ int ViewController::addFormDirect(declSlist<Identifikator>* ids, vnFviewTreeNode
     m_returnViewId = m_lastViewId;
     // The one-time hint needs the option's description, which is not built
     // yet: without one there is no hint.
-    KvoServices::vn_notAvailable(QStringLiteral("vnOptionsGlobal::getOptionUI"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("vnOptionsGlobal::getOptionUI"));
     return result;
 }

@@ -51,3 +51,18 @@ private:
 // The e-filing asks for the first form of the return when no form viewer is
 // open; specified nowhere: it answers 0 (go on).
 int askForEST1V();
+
+// The form viewer toggle of a case file operation: the document viewer (15)
+// goes, else the default form viewer (14) is selected. Always false, as the
+// operation answers; nothing without a controller.
+bool toggleFormViewer(ViewControllerBase* controller);
+// No default viewer any more, and with select the default one selected;
+// 0 without a controller, else 1.
+int resetDefaultViewer(ViewControllerBase* controller, bool select);
+// Shows the pages of the list (it is taken over and released) in the
+// viewer; with viewer 1 and a command id the id becomes the controller's
+// current view id. Without a controller an assertion.
+void showViewerSeiten(ViewControllerBase* controller, declSlist<Identifikator>* idList, int viewerType, int commandId);
+// The tax data changed: the computations run anew, the form contents are
+// made anew when next asked for, and the input check is due again.
+void updateSteuerData(ViewControllerBase* controller);

@@ -9,7 +9,7 @@
 #include "gui/print/formdocumentpdf.h"
 #include "gui/print/formdocumentview.h"
 #include "elster/preview/kvoelstertaxgui.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

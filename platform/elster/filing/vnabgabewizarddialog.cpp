@@ -1,17 +1,16 @@
 #include "elster/filing/vnabgabewizarddialog.h"
 
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 int vnAbgabeWizardDialog::start(QWidget* parent, int)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnAbgabeWizardDialog::start"),
-                                 KvoServices::NotAvailableNotice::TellUser, parent);
+    KvoServices::vn_notAvailable(QStringLiteral("vnAbgabeWizardDialog::start"), parent);
     return 0;
 }
 
 bool isElsterInstalled(bool tell)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("isElsterInstalled"), tell ? KvoServices::NotAvailableNotice::TellUser
-                                                                           : KvoServices::NotAvailableNotice::LogOnly);
+    if (tell)
+        KvoServices::vn_notAvailable(QStringLiteral("isElsterInstalled"));
     return false;
 }

@@ -7,13 +7,14 @@ class QStackedWidget;
 class QVBoxLayout;
 class vnHtmlView;
 class vnNaviView;
+class vnToolFrame;
 class zWinDialog;
 
 // The work area of the main window: the start page over the whole area, the
-// navigation view on the left and the open input dialog on the right, or a
-// viewer of the view controller (form pages, form entry, print list) over
-// the whole area. A navigation view hidden meanwhile comes back with the
-// dialogs.
+// navigation view on the left, the open input dialog and, while it holds an
+// open tool, the side panel (vnToolFrame) on the right, or a viewer of the
+// view controller (form pages, form entry, print list) over the whole area.
+// A navigation view hidden meanwhile comes back with the dialogs.
 class vnCentralWidget : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     void showStartPage();
     void showDialogs();
     bool isStartPageActive() const;
+
+    vnToolFrame* toolFrame() const { return m_toolFrame; }
 
     // Shows the dialog in the dialog area (the area takes ownership).
     void showDialog(zWinDialog* dialog);
@@ -48,6 +51,7 @@ protected:
 
 private:
     void updateNaviVisibility();
+    void updateToolFrameVisibility();
 
     QSplitter* m_splitter;
     QWidget* m_naviHolder;
@@ -56,4 +60,5 @@ private:
     QStackedWidget* m_content;
     vnHtmlView* m_startPage;
     QStackedWidget* m_dialogs;
+    vnToolFrame* m_toolFrame;
 };

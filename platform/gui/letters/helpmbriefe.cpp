@@ -5,7 +5,7 @@
 #include "core/macro/macrotext.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
-#include "services/interaction/userinteraction.h"
+#include "kvoservices/interaction/userinteraction.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,5 +1,6 @@
 #include "gui/print/vnprinterlist.h"
 
+#include "base/log/vnlog.h"
 #include "core/macro/replacedef.h"
 #include "core/macro/replaceregfunclist.h"
 #include "core/macro/repnode.h"
@@ -89,6 +90,11 @@ bool vnPrinterList::checkPrinter(const QString& name, bool tell, QWidget* parent
                         KvoServices::MessageText(QStringLiteral("Der Drucker \"%1\" ist nicht verfügbar. Bitte wählen "
                                                                 "Sie einen anderen Drucker.")).arg(name));
     return false;
+}
+
+void vnPrinterList::updateInstance()
+{
+    vn_logInfo(QStringLiteral("Drucker: %1; gewählt: %2").arg(printers().join(QStringLiteral(", ")), getCurrentPrinter()));
 }
 
 void vnPrinterList::setPrinterSource(const PrinterNames& names, const std::function<QString()>& defaultPrinter)

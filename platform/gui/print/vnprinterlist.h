@@ -27,6 +27,9 @@ public:
     // True when the printer can be printed on; otherwise, when tell is set,
     // the user learns that it is not there (its name as written).
     static bool checkPrinter(const QString& name, bool tell, QWidget* parent = nullptr);
+    // The printing system's printers changed: the list is read anew (it is
+    // never kept) and the log names it.
+    static void updateInstance();
 
     // Where the printing system's printers and its default come from; empty
     // functions restore the printing system (tests give their own).

@@ -18,7 +18,7 @@
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/vnformentryviewer.h"
 #include "interview/formularinhalt.h"
-#include "services/interaction/userinteraction.h"
+#include "kvoservices/interaction/userinteraction.h"
 
 #include <QDateTime>
 #include <QDir>

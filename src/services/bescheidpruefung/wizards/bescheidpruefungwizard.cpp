@@ -3,7 +3,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/message/vnmessagebox.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 namespace KVO {
 
@@ -15,8 +15,7 @@ bool BescheidpruefungWizard::downloadElsterBescheid(int)
                           QStringLiteral("ELSTER-Steuerbescheid herunterladen"));
         return false;
     }
-    KvoServices::vn_notAvailable(QStringLiteral("KVO::BescheidpruefungWizard::downloadElsterBescheid"),
-                                 KvoServices::NotAvailableNotice::TellUser, parent);
+    KvoServices::vn_notAvailable(QStringLiteral("KVO::BescheidpruefungWizard::downloadElsterBescheid"), parent);
     return false;
 }
 
