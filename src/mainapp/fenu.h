@@ -164,7 +164,7 @@ public:
     virtual void queueRegularBookingsAfterLoad();
     // The menu bar (fenumenu.cpp): none when the ribbon is on and the menu
     // component off, else the shared menus' bar.
-    virtual void buildMenu();
+    void buildMenu() override;
     void updateMenuBarVisibility();
     // The folder of the help association's own sample letters: the writable
     // home directory and the expanded sampleLetterFolderTemplate.

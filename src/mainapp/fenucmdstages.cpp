@@ -6,6 +6,7 @@
 #include "mainapp/fenucmd.h"
 
 #include "core/recent/recentprojectlist.h"
+#include "gui/mainwindow/vnsteuermainwindow.h"
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/viewcontroller.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -44,6 +45,8 @@ QString CommandRouting::stageOf(unsigned short id)
         return QStringLiteral("input dialog");
     if (const CommandRoute* route = ownCommandRoutes().find(id))
         return stageOfRoute(*route, id, "command:");
+    if (vnSteuerMainWindow::handlesCommand(id))
+        return QStringLiteral("vnSteuerMainWindow");
     if (id >= CommandId::RecentProjectFirst && id < CommandId::RecentProjectFirst + RecentProjectList::kMaxEntries)
         return QStringLiteral("MenuLastProject");
     return QString();

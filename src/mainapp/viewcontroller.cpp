@@ -29,6 +29,7 @@
 #include "kvoservices/notavailable/notavailable.h"
 #include "taxobjects/tlohnsteuerbeide.h"
 #include "taxobjects/zeigesteuer.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
 #include <QVariant>
@@ -45,27 +46,6 @@ const int kDropped = 42;
 const int kDefaultPrintCommand = 3065;
 const QString kPrinter = QStringLiteral("Printer");
 
-enum : unsigned short {
-    FormEntry = 1380,
-    InterviewView = 1409,
-    ShowPageList = 3015,
-    PrintPageList = 3016,
-    FormPreview = 3012,
-    SecondFormEntry = 3019,
-    FileReturn = 3065,
-    FilingWizard = 3066,
-    NewFiling = 3069,
-    PrintDialogState = 3206,
-    SelectInFormView = 3215,
-    QuickPrintTaxpayer = 3231,
-    QuickPrintSpouse = 3232,
-    ComputationPages = 8800,
-    ComputationPagesDetailed = 8816,
-    DeterminationPages = 12384,
-    PlanningPages = 12688,
-    AssessmentBoth = 9328,
-    AssessmentSpouse = 9336,
-};
 
 // Modes whose computation command pages are the planning years (0x400) or
 // the determination (8).
@@ -100,7 +80,7 @@ bool isGenericPage(unsigned short id)
 
 bool isProfitPrintVariant(unsigned short id)
 {
-    return id == 12416 || id == 12480 || id == 12672 || id == 13648 || id == 16784;
+    return CommandId::contains(CommandId::ProfitPrintVariants, id);
 }
 
 vnFhoMainWindow* fhoWindow(vnCommonMainWindow* window)
@@ -209,12 +189,15 @@ ViewController::~ViewController() = default;
 
 bool ViewController::handlesCommand(unsigned short id)
 {
-    static const QList<int> ids{
-        1378, 8824, FormEntry, InterviewView, 1944, 1945, 9280, 3010, FormPreview, ShowPageList, PrintPageList,
-        SecondFormEntry, FileReturn, FilingWizard, NewFiling, 3204, 3205, PrintDialogState, SelectInFormView,
-        QuickPrintTaxpayer, QuickPrintSpouse, 3251, 3252, ComputationPages, ComputationPagesDetailed, DeterminationPages,
-        PlanningPages, 9088, 9096, AssessmentBoth, AssessmentSpouse, 12416, 12480, 12672, 13648, 16784};
-    return isGenericPage(id) || ids.contains(id);
+    using namespace CommandId;
+    static constexpr Group ids{ChecklistPage, ChecklistPageFiling, FormEntryView, InterviewView, OverviewTaxpayerPage,
+                               OverviewSpousePage, OverviewAllPage, DefaultView, FormPreview, ShowPageList,
+                               PrintPageList, FormEntry, StartFilingBatch, FilingWizard, NewFiling, ClearFormContents,
+                               ViewNothing, PrintDialogState, SelectInFormView, QuickPrintTaxpayer, QuickPrintSpouse,
+                               NewWageTaxComputation, RefreshFormViews, ComputationPages, ComputationPagesDetailed,
+                               DeterminationPages, PlanningPages, AnnexPlanningComparison, AnnexPlanningYears,
+                               AssessmentDownloadBoth, AssessmentDownloadSpouse};
+    return isGenericPage(id) || CommandId::contains(ids, id) || isProfitPrintVariant(id);
 }
 
 bool ViewController::saveTopDialog()
@@ -260,82 +243,85 @@ int ViewController::command(vnCommandEvt* evt)
         if (!saveTopDialog())
             return kDropped;
         if (vnFhoMainWindow* window = fhoWindow(m_window))
-            window->showViewerSeite(new Identifikator(id, 0, 3, pageKind(id), 0, 0), FormViewer, ShowPageList);
+            window->showViewerSeite(new Identifikator(id, 0, 3, pageKind(id), 0, 0), FormViewer, CommandId::ShowPageList);
         return 1;
     }
     switch (id) {
-    case 1378:
-    case 8824:
-    case 1944:
-    case 1945:
-    case 9280: {
+    case CommandId::ChecklistPage:
+    case CommandId::ChecklistPageFiling:
+    case CommandId::OverviewTaxpayerPage:
+    case CommandId::OverviewSpousePage:
+    case CommandId::OverviewAllPage: {
         if (!saveTopDialog())
             return kDropped;
-        const int page = id == 1944 ? 2685 : id == 1945 ? 2686 : id == 9280 ? 29950 : 29999;
+        const int page = id == CommandId::OverviewTaxpayerPage  ? 2685
+                         : id == CommandId::OverviewSpousePage ? 2686
+                         : id == CommandId::OverviewAllPage    ? 29950
+                                                                : 29999;
         showPage(page);
         return 1;
     }
-    case FormEntry:
-    case InterviewView:
+    case CommandId::FormEntryView:
+    case CommandId::InterviewView:
         return viewCommand(id);
-    case 3010:
+    case CommandId::DefaultView:
         selectDefaultViewer(false, false);
         return 1;
-    case FormPreview:
-    case SecondFormEntry:
+    case CommandId::FormPreview:
+    case CommandId::FormEntry:
         return formViewerCommand(id);
-    case ShowPageList:
+    case CommandId::ShowPageList:
         return showPageList(evt);
-    case PrintPageList:
+    case CommandId::PrintPageList:
         return printPageList(evt);
-    case NewFiling:
+    case CommandId::NewFiling:
         if (vnOptionsGlobal::getBoolOption(QStringLiteral("NeueAbgabe"), QStringLiteral("Private"))) {
             leaveStartArea();
             openDialog(QStringLiteral("STEUER[M]"));
             return 1;
         }
-        evt->setId(FileReturn);
+        evt->setId(CommandId::StartFilingBatch);
         return filingCommand(evt);
-    case FileReturn:
+    case CommandId::StartFilingBatch:
         return filingCommand(evt);
-    case FilingWizard:
+    case CommandId::FilingWizard:
         return filingWizardCommand();
-    case 3204:
+    case CommandId::ClearFormContents:
         clearFInhalt();
         return 1;
-    case 3205:
+    case CommandId::ViewNothing:
         return 1;
-    case PrintDialogState:
+    case CommandId::PrintDialogState:
         m_printDialogActive = evt->parameter() != 0;
         m_printDialogCommand = evt->parameter() != 0 ? int(evt->parameter()) : kDefaultPrintCommand;
         return 1;
-    case SelectInFormView:
+    case CommandId::SelectInFormView:
         return selectInFormView(evt);
-    case QuickPrintTaxpayer:
-    case QuickPrintSpouse:
+    case CommandId::QuickPrintTaxpayer:
+    case CommandId::QuickPrintSpouse:
         return quickPrint(id);
-    case 3251:
+    case CommandId::NewWageTaxComputation:
         ProjektIndex::activeIndex().deleteSteuerberechnungPtr();
         getLohnsteuerberechnungPtr(true, ProjektIndex::activeIndex());
         return 1;
-    case 3252:
+    case CommandId::RefreshFormViews:
         if (m_formView)
             m_formView->updateFormularInhalt(getFInhalt(true), nullptr, nullptr, QString());
         if (m_secondView && m_secondView->formularApp())
             m_secondView->refreshPage();
         return 1;
-    case ComputationPages:
-    case ComputationPagesDetailed:
-    case DeterminationPages:
-    case PlanningPages:
+    case CommandId::ComputationPages:
+    case CommandId::ComputationPagesDetailed:
+    case CommandId::DeterminationPages:
+    case CommandId::PlanningPages:
         return computationPages(id);
-    case 9088:
+    case CommandId::AnnexPlanningComparison:
         return annexPage(2523);
-    case 9096:
+    case CommandId::AnnexPlanningYears:
         return annexPage(2522);
-    case AssessmentBoth:
-    case AssessmentSpouse:
-        return KVO::BescheidpruefungWizard::downloadElsterBescheid(id == AssessmentBoth ? 3 : 2) ? 1 : 0;
+    case CommandId::AssessmentDownloadBoth:
+    case CommandId::AssessmentDownloadSpouse:
+        return KVO::BescheidpruefungWizard::downloadElsterBescheid(id == CommandId::AssessmentDownloadBoth ? 3 : 2) ? 1 : 0;
     default:
         if (isProfitPrintVariant(id))
             return filingCommand(evt);
@@ -345,17 +331,17 @@ int ViewController::command(vnCommandEvt* evt)
 
 int ViewController::viewCommand(unsigned short id)
 {
-    const ViewerType type = id == FormEntry ? DirectFormEntryViewer : InterviewViewer;
-    if (id == FormEntry) {
+    const ViewerType type = id == CommandId::FormEntryView ? DirectFormEntryViewer : InterviewViewer;
+    if (id == CommandId::FormEntryView) {
         vnOptionsGlobal::updateOptionData(DatenTyp(32), QStringLiteral("NaviMode"));
-        m_currentViewId = FormEntry;
+        m_currentViewId = CommandId::FormEntryView;
     }
     if (!m_printDialogActive) {
         m_lastViewId = id;
         if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer))
             return 1;
         selectViewer(type, nullptr, nullptr, false, true);
-        if (id == InterviewView) {
+        if (id == CommandId::InterviewView) {
             if (vnNaviView* navigation = vn_getNaviView())
                 navigation->updateTree();
         }
@@ -368,7 +354,7 @@ int ViewController::viewCommand(unsigned short id)
 
 int ViewController::formViewerCommand(unsigned short id)
 {
-    if (id == SecondFormEntry && !vnOptionsGlobal::getOption(QStringLiteral("Formularerfassung2")))
+    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(QStringLiteral("Formularerfassung2")))
         return 1;
     if (KVO::Project::isModiActive(kNoFormViewerModes))
         return 1;
@@ -382,11 +368,11 @@ int ViewController::formViewerCommand(unsigned short id)
             window->updateSteuerData();
     }
     m_currentViewId = id;
-    if (id == SecondFormEntry) {
+    if (id == CommandId::FormEntry) {
         if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
             steuer->clearMainFilter();
     }
-    selectViewer(id == SecondFormEntry ? SecondFormEntryViewer : FormViewer, nullptr, nullptr, false, true);
+    selectViewer(id == CommandId::FormEntry ? SecondFormEntryViewer : FormViewer, nullptr, nullptr, false, true);
     if (m_printDialogActive)
         handlePrintDialogMsg(true);
     return 1;
@@ -397,7 +383,7 @@ int ViewController::showPageList(vnCommandEvt* evt)
     std::unique_ptr<declSlist<Identifikator>> list = CommandPayload<declSlist<Identifikator>>::take(evt->parameter());
     if (list) {
         if (vnFhoMainWindow* window = fhoWindow(m_window))
-            window->showViewerSeiten(list.release(), FormViewer, ShowPageList);
+            window->showViewerSeiten(list.release(), FormViewer, CommandId::ShowPageList);
     }
     return 1;
 }
@@ -478,7 +464,7 @@ bool ViewController::askInputCheckFirst()
 int ViewController::filingCommand(vnCommandEvt* evt)
 {
     const unsigned short id = evt->id();
-    if (vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse")) && id != FileReturn) {
+    if (vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse")) && id != CommandId::StartFilingBatch) {
         kvoMessageError(nullptr,
                         KvoServices::MessageText(QStringLiteral("$TR(Der nuv-Lotse) ist aktiviert. Zum Ausführen der "
                                                                 "gewählten Funktion müssen Sie $TR(den nuv-Lotsen) beenden.")),
@@ -508,7 +494,7 @@ void ViewController::setReturnViewAndPrint(int id, unsigned parameter, int formV
             window->updateSteuerData();
     }
     if (existViewer(DirectFormEntryViewer) && parameter != 0)
-        m_returnViewId = FormEntry;
+        m_returnViewId = CommandId::FormEntryView;
     else if ((existViewer(FormViewer) && parameter != 0) || existViewer(FormEntryViewer))
         m_returnViewId = formViewerValue;
     else
@@ -526,7 +512,7 @@ int ViewController::filingWizardCommand()
         runFilingWizard(2);
         return 1;
     }
-    setReturnViewAndPrint(FilingWizard, 0, FormPreview);
+    setReturnViewAndPrint(CommandId::FilingWizard, 0, CommandId::FormPreview);
     return 1;
 }
 
@@ -538,7 +524,7 @@ void ViewController::runFilingWizard(int mode)
     if (result == 32) {
         QCoreApplication::processEvents();
         if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
-            PostQtWmCommand(*mainWidget, FileReturn, 1);
+            PostQtWmCommand(*mainWidget, CommandId::StartFilingBatch, 1);
     }
 }
 
@@ -549,7 +535,7 @@ int ViewController::quickPrint(unsigned short id)
     const bool both = persons && persons->getBeideErklaerungenAbgabe();
     QString text = QStringLiteral("<h4>Schnelldruck der Steuerformulare und Anlagen ");
     if (both)
-        text += id == QuickPrintSpouse ? QStringLiteral("für den Ehepartner") : QStringLiteral("für den Steuerpflichtigen");
+        text += id == CommandId::QuickPrintSpouse ? QStringLiteral("für den Ehepartner") : QStringLiteral("für den Steuerpflichtigen");
     text += QStringLiteral("</h4>Hiermit starten Sie den Ausdruck der kompletten Steuererklärung (Steuerformulare und "
                            "Anlagen) in zweifacher Auswertung, d. h. eine vollständige Steuerakte für das Finanzamt und "
                            "eine vollständige Steuerakte für Ihre Unterlagen.<br /><br />Soll der Ausdruck auf den "
@@ -563,8 +549,8 @@ int ViewController::quickPrint(unsigned short id)
     if (!vnPrinterList::checkPrinter(vnPrinterList::getCurrentPrinter(), true, m_window))
         return 1;
     storePrinterOption(QStringLiteral("Abgabeart"), 1);
-    storePrinterOption(QStringLiteral("AuswahlStpfl"), both && id == QuickPrintSpouse ? 0 : 1);
-    storePrinterOption(QStringLiteral("AuswahlGatte"), both && id == QuickPrintTaxpayer ? 0 : 1);
+    storePrinterOption(QStringLiteral("AuswahlStpfl"), both && id == CommandId::QuickPrintSpouse ? 0 : 1);
+    storePrinterOption(QStringLiteral("AuswahlGatte"), both && id == CommandId::QuickPrintTaxpayer ? 0 : 1);
     storePrinterOption(QStringLiteral("AusdruckEigeneUnterlagen"), 1);
     storePrinterOption(QStringLiteral("AusdruckFinanzamt"), 1);
     storePrinterOption(QStringLiteral("AusdruckMandant"), 0);
@@ -583,10 +569,10 @@ int ViewController::computationPages(unsigned short id)
         return kDropped;
     if (m_formView && m_formView->isActive())
         m_formView->setProperty("OpenById", QVariant());
-    if (id == PlanningPages || id == DeterminationPages) {
+    if (id == CommandId::PlanningPages || id == CommandId::DeterminationPages) {
         if (FormularTypeBase* content = getPrintInfo()->getFInhalt(false)) {
             content->clearFlag(kVariantFlags);
-            content->setFlag(id == PlanningPages ? 0x10000000 : 0x8000000);
+            content->setFlag(id == CommandId::PlanningPages ? 0x10000000 : 0x8000000);
         }
     }
     vnFhoMainWindow* window = fhoWindow(m_window);
@@ -610,7 +596,7 @@ int ViewController::computationPages(unsigned short id)
             }
         }
     } else {
-        const unsigned long flag = id == ComputationPagesDetailed ? rememberedFlag | kDetailedComputation : rememberedFlag;
+        const unsigned long flag = id == CommandId::ComputationPagesDetailed ? rememberedFlag | kDetailedComputation : rememberedFlag;
         GetGlobal()->SetSteuerberechnungFlag(flag);
         const bool wageTaxReduction = KVO::Project::isModiActive(0x2);
         if (KVO::Project::isModiActive(0x800)
@@ -637,7 +623,7 @@ int ViewController::computationPages(unsigned short id)
     }
     // In the determination and planning modes nothing was remembered: the
     // flag stays as it is (step 9 restores only what step 7 changed).
-    if (id == ComputationPagesDetailed && !KVO::Project::isModiActive(0xc00 | kDeterminationMode))
+    if (id == CommandId::ComputationPagesDetailed && !KVO::Project::isModiActive(0xc00 | kDeterminationMode))
         GetGlobal()->SetSteuerberechnungFlag(rememberedFlag);
     return 1;
 }

@@ -113,6 +113,7 @@ void vnCommonMainWindow::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    buildMenu();
     setUpToolbar(m_viewController ? m_viewController->currentViewerType() : CentralViewer);
     sendWindowMessage(KvoPlatformApi::WinApi::WM_GETMINMAXINFO, 0, 0);
 }
@@ -253,6 +254,10 @@ void vnCommonMainWindow::initToolbar(ulong, ViewerType)
 }
 
 void vnCommonMainWindow::buildToolbar(ulong, ViewerType)
+{
+}
+
+void vnCommonMainWindow::buildMenu()
 {
 }
 

@@ -104,6 +104,9 @@ public slots:
     // buildToolbar in turn. The window runs it when it is first shown, the
     // view controller whenever another viewer shows.
     void setUpToolbar(ViewerType type);
+    // The program's menu bar; the base has none. The window makes it when it
+    // is first shown.
+    virtual void buildMenu();
     // Popup entries that are no vnAction post the int of their data; a
     // vnAction delivers its command itself.
     void command(QAction* action);

@@ -5,8 +5,9 @@
 class vnAction;
 
 // A menu of the framework: a popup of a toolbar button or a menu of the
-// menu bar. Its entries are vnActions; a popup is found again by its title
-// (QMenu::title) among the menus below a toolbar.
+// menu bar. Its entries are vnActions. Its title is also its object name,
+// which stays when a button it is attached to lends it its own text
+// (QAction::setMenu), so a popup is found again by the title it was made with.
 class vnMenu : public QMenu
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -35,9 +36,18 @@ const QHash<QString, QString>& iconTable()
     return table;
 }
 
+// The theme is looked for in the desktop's icon folders ($XDG_DATA_DIRS),
+// which not every platform plug-in names (the offscreen one names none).
 void useTheme()
 {
     static const bool set = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                               QStandardPaths::LocateDirectory)) {
+            if (!paths.contains(folder))
+                paths.append(folder);
+        }
+        QIcon::setThemeSearchPaths(paths);
         QIcon::setThemeName(vn_iconThemeName());
         return true;
     }();

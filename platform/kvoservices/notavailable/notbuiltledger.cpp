@@ -208,6 +208,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnOptionsGlobal::getOptionUI", "view controller", LogOnly},
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
         {"KontoGlobal::SetFormular", "bookings and banking", LogOnly},
+        {"vnSteuerMainWindow::kontenFormulare", "bookings and banking", TellUser},
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
 

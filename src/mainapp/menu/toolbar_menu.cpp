@@ -74,11 +74,13 @@ const PopupSpec kClientList{"Tb_Liste", ClientListButton, ClientList, "IDM_DATEI
                             SLOT(post_popupmenu_command(QAction*))};
 const PopupSpec kCashBook{"SF_KASSE", CashBookButton, CashBook, "IDM_BEARBEITEN_KASSEaction", 199, nullptr};
 
-// The toolbar's popup of that title, searched among all its menus.
+// The toolbar's popup of that title, searched among all its menus. A popup
+// attached to a button shows the button's text as its title (QAction::
+// setMenu), so the title it was made with is looked for in its object name.
 vnMenu* findPopup(vnToolBar* toolbar, const QString& title)
 {
     for (vnMenu* menu : toolbar->findChildren<vnMenu*>()) {
-        if (menu->title() == title)
+        if (menu->objectName() == title)
             return menu;
     }
     return nullptr;
