@@ -214,11 +214,6 @@ bool vnFhoMainWindow::existImportBuchungen()
     return false;
 }
 
-bool vnFhoMainWindow::loadFall(QString fallpfad)
-{
-    return LoadProject(fallpfad, 0, false) == 1;
-}
-
 void vnFhoMainWindow::notAvailable(const char* operation, KvoServices::NotAvailableNotice notice,
                                    const KvoServices::MessageText& sentence) const
 {
@@ -234,12 +229,6 @@ void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString&
                                                                  "Programmversion noch nicht übernommen werden."))
                              .arg(QDir::toNativeSeparators(path));
     notAvailable(operation, KvoServices::NotAvailableNotice::TellUser, sentence);
-}
-
-// The takeover selection of the modes' earlier-year files is not built yet.
-void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
-{
-    takeoverNotAvailable("startDueAuswahl", path);
 }
 
 // Operations of parts of the program that are not built yet. Each changes
@@ -275,7 +264,6 @@ FENU_NOT_AVAILABLE(showTolmCloudDialog, ())
 FENU_NOT_AVAILABLE(showSteuerAutomatikDialog, ())
 FENU_NOT_AVAILABLE(showFAQ, ())
 FENU_NOT_AVAILABLE_STEP(ensureFilter, (bool))
-FENU_NOT_AVAILABLE_STEP(backstageAction, (QString))
 FENU_NOT_AVAILABLE_STEP(slotDoAfterDatenuebernameDialog, ())
 FENU_NOT_AVAILABLE_STEP(jumpToBackstageOpenNew, ())
 FENU_NOT_AVAILABLE(callVideoBrowser, ())
@@ -289,7 +277,6 @@ FENU_NOT_AVAILABLE_STEP(checkGuiAfterClose, (zWinDialog*))
 FENU_NOT_AVAILABLE_STEP(afterDialogClosed, (int, int, bool))
 FENU_NOT_AVAILABLE_STEP(countThemefilter, (int&))
 FENU_NOT_AVAILABLE_STEP(checkAfterDataSaved, (zWinDialog*))
-FENU_NOT_AVAILABLE(tolmcloudAction, (QString))
 FENU_NOT_AVAILABLE_STEP(closeCloudFile, ())
 FENU_NOT_AVAILABLE(moveOpenFileToCloud, (QString))
 FENU_NOT_AVAILABLE(moveOpenFileToLocalRechner, (QString))

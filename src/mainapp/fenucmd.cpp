@@ -110,7 +110,13 @@ const CommandRouteTable& vnFhoMainWindow::ownCommandRoutes()
                                                        : KvoServices::NotAvailableNotice::TellUser);
              return 1;
          }},
-        {{1314}, "restartModeSelection", nullptr},
+        // After an open or takeover command: back to the mode selection.
+        {{1314},
+         "restartModeSelection",
+         [](Window& window, vnCommandEvt*) {
+             window.restartModeSelection(true, true);
+             return 1;
+         }},
         // The most recent case, or the file the mode selection handed over.
         {{1316},
          "reopenHandedOverCase",

@@ -95,7 +95,14 @@ const CommandRouteTable& vnFhoMainWindow::firstChanceRoutes()
         {{1308, 1313}, "fallEigenschaften", nullptr},
         {{1310, 1311, 1338}, "neuerFallMitDatenuebernahme", nullptr},
         {{1312}, "TrennenZusammenfuehrenCommand", nullptr},
-        {{1315, 3061}, "fOpen", nullptr},
+        {{1315, 3061},
+         "fOpen",
+         [](Window& window, vnCommandEvt* evt) {
+             vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"),
+                                               QStringLiteral("Private"));
+             window.fOpen(evt, 1, ProjektIndex::activeIndex(), 0, QString());
+             return 1;
+         }},
         {{1339}, "stapelDatenuebernahme", nullptr},
         {{1373, {1376, 1380}, 1409, 1411, 1944, 1945, {3010, 3012}, {3015, 3017}, 3019, {3065, 3067}, {3069, 3071},
           {3204, 3206}, 3215, 3226, 3227, 3231, 3232, 3251, 3252, 8800, 8816, 8824, 9088, 9096, 9280, 9328, 9336,

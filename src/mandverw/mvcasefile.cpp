@@ -13,6 +13,13 @@ unsigned& statusWord()
 } // namespace
 
 // Least form: no client-management program is linked yet, so none asks.
+QString vn_mvGetOpenFilePath()
+{
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetOpenFilePath"), KvoServices::NotAvailableNotice::LogOnly);
+    return QString();
+}
+
+// Least form: no client-management program is linked yet, so none asks.
 QString vn_mvGetCaseFilePath()
 {
     KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetCaseFilePath"), KvoServices::NotAvailableNotice::LogOnly);

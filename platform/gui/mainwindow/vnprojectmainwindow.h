@@ -5,6 +5,8 @@
 #include "gui/mainwindow/projectmainwindowinterface.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class QMenu;
@@ -60,10 +62,16 @@ public:
     // as a hint and answers 0, the declined load (-12) shows nothing. A
     // negative answer means failure.
     int showIoError(int result);
+    // The same for a file that is not (or not yet) the case file: the
+    // message names that file.
+    int showIoError(int result, const QString& path);
     // The password digest of the open case; empty when it has none.
     QString projectPassword() const;
-    // Closes the pop-up windows (menus, fly-outs) before a case changes.
-    void fOpenClosePopups(int, int);
+    // Closes the pop-up windows (menus, fly-outs) before a case changes and
+    // answers them; showPopups shows those again that still exist.
+    using Popups = QList<QPointer<QWidget>>;
+    Popups fOpenClosePopups(int, int);
+    void showPopups(const Popups& popups);
 
     // Hooks of the case file. Password: 1 accepted or not needed, 0 refused
     // (the case was discarded). Save and save as: 1 saved, 0 not. Save

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/project/programmode.h"
+
+// The program's available and current modes, changed for the check of a
+// file and restored when the scope ends (or earlier, by restore()), on
+// every way out.
+class TemporaryModes
+{
+public:
+    TemporaryModes();
+    ~TemporaryModes() { restore(); }
+    TemporaryModes(const TemporaryModes&) = delete;
+    TemporaryModes& operator=(const TemporaryModes&) = delete;
+
+    void set(unsigned long available, unsigned long current);
+    void restore();
+
+    // The modes whose files a file check of this edition admits: those of
+    // the second product line, or those of the first.
+    static unsigned long editionFileModes();
+
+private:
+    unsigned long m_available;
+    PROGRAM_MODE m_current;
+    bool m_changed = false;
+};
