@@ -62,7 +62,7 @@ kvoDateiXmlEntry readEntry(const QXmlStreamAttributes& attributes)
     entry.setDisplayText(attributes.value(QStringLiteral("display")).toString());
     const QString changed = attributes.value(QStringLiteral("changed")).toString();
     if (!changed.isEmpty()) {
-        const QDateTime time = QDateTime::fromString(changed, Qt::ISODate);
+        const QDateTime time = QDateTime::fromString(changed, Qt::ISODateWithMs);
         ok = ok && time.isValid();
         entry.setLastModified(time);
     }
@@ -88,7 +88,7 @@ QByteArray serialize(const QList<kvoDateiXmlEntry>& entries, int taxYear)
         xml.writeAttribute(QStringLiteral("accountId"), entry.cloudAccountId());
         xml.writeAttribute(QStringLiteral("display"), entry.cloudFileDisplayText());
         xml.writeAttribute(QStringLiteral("changed"), entry.getLastModified().isValid()
-                                                          ? entry.getLastModified().toString(Qt::ISODate)
+                                                          ? entry.getLastModified().toUTC().toString(Qt::ISODateWithMs)
                                                           : QString());
     }
     xml.writeEndElement();

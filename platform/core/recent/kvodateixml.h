@@ -69,12 +69,12 @@ private:
 // File format (UTF-8 XML, version 1):
 //   <recentFiles version="1" taxYear="2017">
 //     <file path="/home/u/Fall.tolm2017" mode="1" pinned="0" cloudId="0"
-//           account="" accountId="" display="" changed="2017-03-05T09:07:00"/>
+//           account="" accountId="" display="" changed="2017-03-05T08:07:00.000Z"/>
 //   </recentFiles>
 // One <file> per entry in the registry's own order: most recently used
 // first. path is absolute; mode the program mode (decimal); pinned 0 or 1;
 // cloudId the online storage's file id (0 for a local case); changed is ISO
-// 8601 (may be empty). The hash is not stored: it is computed from the path.
+// 8601 in UTC with milliseconds (may be empty). The hash is not stored: it is computed from the path.
 // Entries with a missing or relative path, a malformed number or a hash seen
 // before are skipped (and logged); the rest of the file still counts.
 //
