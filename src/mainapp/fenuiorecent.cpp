@@ -42,6 +42,10 @@ void vnFhoMainWindow::MenuLastProject_AfterLadenDB(int value)
     // needs the form entry started.
     if (m_viewController && m_viewController->currentViewerType() == SecondFormEntryViewer)
         PostQtWmCommand(*this, FenuIoCommands::FormEntry);
-    if (!getFName().isEmpty())
+    if (!getFName().isEmpty()) {
+        // The opened case takes the place of the start page.
+        if (isCaseOpen())
+            refreshRibbonAfterLoad(false);
         queueRegularBookingsAfterLoad();
+    }
 }

@@ -305,6 +305,7 @@ bool vnProjectMainWindow::loadCaseFileByPath(const QString& path)
     }
     if (!MenuLastProject_PasswordCheck())
         return false;
+    setCaseOpen(true);
     updateLastProject(getFName());
     return true;
 }

@@ -120,9 +120,10 @@ public slots:
 
 protected:
     // Loads the file into the active slot as the case file: the name, the
-    // load, its message, the password step and the recent list. A failed load
-    // leaves case and name as they were; a refused password leaves an empty
-    // unnamed case. True when it was opened.
+    // load, its message, the password step, the recent list and the mark
+    // that a case is open (setCaseOpen). A failed load leaves case and name
+    // as they were; a refused password leaves an empty unnamed case. True
+    // when it was opened.
     bool loadCaseFileByPath(const QString& path);
     // Replaces the open case by an empty, unnamed one and lets its file go.
     void discardOpenCase();

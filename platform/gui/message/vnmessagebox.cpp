@@ -133,6 +133,8 @@ vnOptionBoxBase::vnOptionBoxBase(QWidget* parent, vnOption* option, const QStrin
     text->setObjectName(QStringLiteral("question"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::RichText);
+    text->setContentsMargins(16, 16, 16, 8);
+    text->setMinimumWidth(420);
     box.setContent(text);
     QCheckBox* dontAsk = nullptr;
     if ((flags & DontAskAgain) && option) {

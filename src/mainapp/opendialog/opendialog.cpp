@@ -33,9 +33,7 @@ QString titleOf(PROGRAM_MODE mode, int kind)
 KVO::Label* heading(const QString& text)
 {
     auto* label = new KVO::Label(text);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("font-size: 20px;"));
     return label;
 }
 
@@ -79,6 +77,7 @@ OpenDialog::~OpenDialog() = default;
 void OpenDialog::addPage(const QString& title, QWidget* page)
 {
     auto* item = new QListWidgetItem(title, m_pages);
+    item->setSizeHint(QSize(0, 40));
     item->setData(Qt::UserRole, m_stack->addWidget(page));
 }
 
