@@ -467,7 +467,7 @@ void FormCatalogReader::finish(FormCatalog* catalog)
         }
         if (form->dlgPath.contains(QLatin1String("{n}")) != form->recordPath.contains(QLatin1String("{n}")))
             where(form->line, QStringLiteral("{n} muss in Dialog- und Datenpfad stehen"));
-        if (form->isPerPerson() && (!record || record->persons.isEmpty()))
+        if (form->isPerPerson() && record && record->persons.isEmpty())
             where(form->line, QStringLiteral("persons=M,F verlangt einen record mit persons=F"));
         for (const FormItem& item : form->items) {
             if (!record)

@@ -46,7 +46,9 @@
 // list entries), the record it edits, its title, its unique navigation id
 // and its child id (the kind of dialog), the main-filter node of its topic,
 // its owner (M taxpayer, F spouse, B both) or, for forms kept per person,
-// persons=M,F (the owner is then the person in the dialog path). Elements:
+// persons=M,F (the owner is then the person in the dialog path; the record
+// must be kept per person too, and a page without record is the same page
+// for either person). Elements:
 // a section heading, an input of a field of the form's record, a list of
 // the record's entries with the form that edits one, an HTML summary
 // (macro text; "{n}" is the form's entry number), a link to another form,

@@ -277,6 +277,12 @@ int PersonenList::getVeranlagungsart() const
     return beideEintragenFuerAbgabe() ? m_veranlagungsart : GRUNDVERANLAGUNG;
 }
 
+bool PersonenList::isStpflVeranlagung_Abgabe(int kind) const
+{
+    const int filed = getVeranlagungsart();
+    return kind == filed || (filed == GETRENNTEVERANLAGUNG && kind == BESONDEREVERANLAGUNG);
+}
+
 bool PersonenList::DarfRechnungVeranlagung(int kind) const
 {
     if (kind == GRUNDVERANLAGUNG)

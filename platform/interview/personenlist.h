@@ -163,7 +163,10 @@ public:
     bool beideEintragenFuerAbgabe() const;
     // The kind the persons file: 2 or 8 for a couple, else 1.
     int getVeranlagungsart() const;
-    bool isStpflVeranlagung_Abgabe(int kind) const { return getVeranlagungsart() == kind; }
+    // Whether the persons file this kind. The law of 2017 no longer tells
+    // the separate (4) from the special assessment (8): both answer for a
+    // couple filing individually, as TGrunddaten::IstVeranlagungsartAbgabe.
+    bool isStpflVeranlagung_Abgabe(int kind) const;
     // Both spouses file a return of their own (separate assessment).
     bool getBeideErklaerungenAbgabe() const { return getVeranlagungsart() == GETRENNTEVERANLAGUNG; }
     // Widowed in the tax year (person 0 or 1: the couple's status).

@@ -2,8 +2,6 @@
 #include "mainapp/fenubackstage.h"
 
 #include "mainapp/fenu.h"
-#include "mainapp/fenuiocommands.h"
-#include "mainapp/opendialog/opendialog.h"
 #include "mainapp/showbackstageguard.h"
 #include "mainapp/temporarymodes.h"
 
@@ -15,6 +13,7 @@
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/macro/macrotext.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/programvariant.h"
 #include "core/params/startcode.h"
@@ -31,7 +30,8 @@
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/util/vnkeyboard.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/message/messagetext.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,23 +43,9 @@ namespace {
 
 const char* const kSource = "mainapp/fenubackstage";
 const QString kPrefix = QStringLiteral("backstage.");
-const QString kPrivate = QStringLiteral("Private");
-const QString kTakeoverFile = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
 const QString kCurrentYearFile = QStringLiteral("DatenuebernahmeDateiVomAktuellenJahrAusProgrammAuswahl");
 const QString kPathFromOpenDialog = QStringLiteral("PathFromOpenDialog");
 const QString kDeleteQuestion = QStringLiteral("BackstageLoescheZuletztVerwendet");
-
-// Commands the start page starts a mode with (slotHandleModiSelection).
-enum : ulong {
-    CashBookImport = 1214,
-    NewDeterminationCase = 1353,
-    ModeOnly = 1293,
-    SampleCase = 1304,
-    OpenHandedOverFile = 1316,
-    BatchTakeover = 1339,
-    NewCase = 3060,
-    ClientManagement = 1253,
-};
 
 // Kinds of the open dialog.
 enum OpenDialogKind { OpenKind = 0, TakeoverKind = 1, SampleCaseKind = 2 };
@@ -79,7 +65,7 @@ const QString kPreviousYearText = QStringLiteral(
 
 void setTakeoverFile(const QString& path)
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(path), kTakeoverFile, kPrivate);
+    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private);
 }
 
 bool developerTestFlag()
@@ -188,7 +174,7 @@ void BackstageCommands::runTwoPart(const QString& name)
         if (!page)
             return;
         if (vn_execute(QStringLiteral("isMVMode()")) != 0)
-            PostQtWmCommand(m_window, ClientManagement);
+            PostQtWmCommand(m_window, CommandId::BackToClientManagement);
         else if (active)
             page->followLink(vn_translate(vnCentralWidget::modiLink(KVO::Project::getCurrentModi())));
     } else if (name == QLatin1String("showlast")) {
@@ -227,14 +213,14 @@ void BackstageCommands::runThreePart(const QStringList& parts, ShowBackStageGuar
     if (is("newvast")) {
         m_window.setProperty("newvast", true);
         m_window.setProperty("newvast_started_Form_Backstage", true);
-        return m_window.slotHandleModiSelection(mode, NewCase, startCode);
+        return m_window.slotHandleModiSelection(mode, CommandId::NewCase, startCode);
     }
     if (is("start"))
-        return m_window.slotHandleModiSelection(mode, ModeOnly, startCode);
+        return m_window.slotHandleModiSelection(mode, CommandId::ModeOnly, startCode);
     if (is("stapel"))
-        return m_window.slotHandleModiSelection(mode, BatchTakeover, startCode);
+        return m_window.slotHandleModiSelection(mode, CommandId::BatchTakeover, startCode);
     if (is("musterfall"))
-        return m_window.slotHandleModiSelection(mode, SampleCase, QString());
+        return m_window.slotHandleModiSelection(mode, CommandId::SampleCase, QString());
     if (is("workshopdateifinden")) {
         vnLinkDispatcher::dispatch(vn_translate(QStringLiteral("WORKSHOP_WIE_FINDE_ICH")), LinkOrigin::Program);
         return;
@@ -264,7 +250,7 @@ void BackstageCommands::newCase(PROGRAM_MODE mode, const QString& startCode)
         if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
             factory->killAll();
     }
-    m_window.slotHandleModiSelection(mode, NewCase, startCode);
+    m_window.slotHandleModiSelection(mode, CommandId::NewCase, startCode);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
         m_window.setProperty("eurAssiCalled", true);
         if (QWidget* widget = vnCommonApplication::commonMainWidget())
@@ -272,15 +258,15 @@ void BackstageCommands::newCase(PROGRAM_MODE mode, const QString& startCode)
                                       Q_ARG(QString, QStringLiteral("KONT[M]\\STAMM001[0]")));
     } else if (KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY)) {
         m_window.setProperty("gefAssiCalled", true);
-        PostQtWmCommand(m_window, NewDeterminationCase);
+        PostQtWmCommand(m_window, CommandId::GuideAndMainFilter);
     }
 }
 
 void BackstageCommands::importCashBook(PROGRAM_MODE mode)
 {
-    const QString noCaseKey = QStringLiteral("KeinFallAngelegt");
-    const bool caseOpen = (!vnOptionsGlobal::getOption(noCaseKey, kPrivate)
-                           || vnOptionsGlobal::getOptionData(noCaseKey, kPrivate).toInt() == 0)
+    const bool caseOpen = (!vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
+                           || vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt()
+                                  == 0)
                           && !m_window.getFName(0).isEmpty();
     if (caseOpen) {
         kvoMessageWarnung(vnCommonApplication::appMainWidget(false),
@@ -289,7 +275,7 @@ void BackstageCommands::importCashBook(PROGRAM_MODE mode)
                           false, QStringLiteral("Achtung"));
         return;
     }
-    m_window.slotHandleModiSelection(mode, CashBookImport, QString());
+    m_window.slotHandleModiSelection(mode, CommandId::ImportCashBook, QString());
 }
 
 void BackstageCommands::showCaseProperties(const kvoDateiXml& registry, const QString& hash)
@@ -376,8 +362,8 @@ void BackstageCommands::openRecentFile(PROGRAM_MODE mode, const QString& hash, S
         return;
     }
     setTakeoverFile(path);
-    FenuIni().writeString(QStringLiteral("LastProject"), path);
-    m_window.slotHandleModiSelection(mode, OpenHandedOverFile, QStringLiteral("NOTAVAILABLE"));
+    FenuIni().writeString(IniKey::LastProject, path);
+    m_window.slotHandleModiSelection(mode, CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
 }
 
 void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& guard)
@@ -389,13 +375,13 @@ void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& gua
     TemporaryModes modes;
     const bool modeFromFile = mode == PROGRAM_MODE::MODUS_AUS_DATEI;
     if (modeFromFile)
-        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("ShowAllFileTypes"), kPrivate);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("ShowAllFileTypes"), OptionSection::Private);
     modes.set(modeFromFile ? TemporaryModes::editionFileModes() : ulong(mode), mode);
 
     QString path;
-    if (vnOptionsGlobal::getOption(kCurrentYearFile, kPrivate)) {
-        path = vnOptionsGlobal::getOptionData(kCurrentYearFile, kPrivate).toQString();
-        vnOptionsGlobal::updateOptionData(DatenTyp(QString()), kCurrentYearFile, kPrivate);
+    if (vnOptionsGlobal::getOption(kCurrentYearFile, OptionSection::Private)) {
+        path = vnOptionsGlobal::getOptionData(kCurrentYearFile, OptionSection::Private).toQString();
+        vnOptionsGlobal::updateOptionData(DatenTyp(QString()), kCurrentYearFile, OptionSection::Private);
     }
     if (path.isEmpty()) {
         // The open dialog's folder buttons name the folder to browse.
@@ -440,7 +426,7 @@ void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& gua
             guard.setShowBackStage();
         }
     }
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("ShowAllFileTypes"), kPrivate);
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("ShowAllFileTypes"), OptionSection::Private);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
 
@@ -458,9 +444,9 @@ void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& gua
     else if (admittedAsKorvenna)
         loadMode = PROGRAM_MODE::EST_KORVENNA;
     modes.restore();
-    FenuIni().writeString(QStringLiteral("LastProject"), path);
+    FenuIni().writeString(IniKey::LastProject, path);
     setTakeoverFile(path);
-    m_window.slotHandleModiSelection(PROGRAM_MODE(loadMode), OpenHandedOverFile, QStringLiteral("NOTAVAILABLE"));
+    m_window.slotHandleModiSelection(PROGRAM_MODE(loadMode), CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
 }
 
 void BackstageCommands::takeOverRecentFile(PROGRAM_MODE mode, const QString& hash)
@@ -480,7 +466,7 @@ void BackstageCommands::takeOverRecentFile(PROGRAM_MODE mode, const QString& has
     const QString path = nativeAbsolutePath(file);
     const HortelProjectInfo info(path);
     const bool separateStartCentre =
-        vnOptionsGlobal::getOptionData(QStringLiteral("UseStartcenter"), kPrivate).toInt() != 0;
+        vnOptionsGlobal::getOptionData(QStringLiteral("UseStartcenter"), OptionSection::Private).toInt() != 0;
     if (!separateStartCentre && !vnOptionsGlobal::isProg(QStringLiteral("*NV*")))
         closeCase();
     if (info.getModiToLoadWith() == PROGRAM_MODE::EUE) {
@@ -497,7 +483,7 @@ void BackstageCommands::takeOverRecentFile(PROGRAM_MODE mode, const QString& has
 
 void BackstageCommands::closeCase()
 {
-    vnCommandEvt evt(&m_window, FenuIoCommands::CloseCase);
+    vnCommandEvt evt(&m_window, CommandId::CloseCase);
     m_window.command(&evt);
 }
 
@@ -517,39 +503,4 @@ void BackstageCommands::refreshStartPage()
 {
     if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
         factory->getCentralWidget()->refresh(0, 4, 0x200);
-}
-
-// The window's text commands and its open dialog.
-
-void vnFhoMainWindow::backstageAction(QString command)
-{
-    BackstageCommands(*this).run(command);
-}
-
-void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
-{
-    ShowBackStageGuard guard;
-    // Least form: the takeover selection is not built yet; the user learns
-    // which file was not taken over and comes back to the start page.
-    takeoverNotAvailable("startDueAuswahl", path);
-    guard.setShowBackStage();
-}
-
-void vnFhoMainWindow::tolmcloudAction(QString)
-{
-    ShowBackStageGuard guard;
-    // Least form: the cloud commands are not built yet.
-    notAvailable("tolmcloudAction");
-    guard.setShowBackStage();
-}
-
-void vnFhoMainWindow::showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage)
-{
-    if (m_openDialog)
-        m_openDialog->deleteLater();
-    m_openDialog = new OpenDialog(mode, kind, this);
-    m_openDialog->setWindowModality(Qt::WindowModal);
-    if (atComputerPage)
-        m_openDialog->selectStartPage();
-    m_openDialog->show();
 }

@@ -2,6 +2,7 @@
 #include "mainapp/fenuopen.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenuio.h"
 #include "mainapp/temporarymodes.h"
 
 #include "base/log/vnlog.h"
@@ -10,6 +11,7 @@
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -18,20 +20,15 @@
 #include "gui/message/vnmessagebox.h"
 #include "imports/plh/vnplhimport.h"
 #include "mandverw/mvcasefile.h"
-#include "services/cursor/waitcursor.h"
-#include "services/message/message.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/message/message.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-const QString kPrivate = QStringLiteral("Private");
-const QString kTakeoverFile = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
-// The open command that comes from the mode selection: the user has no case
-// to save.
-const unsigned kOpenFromModeSelection = 1315;
-const ulong kOpenHandedOverFile = 1316;
 const quint32 kPreReleaseTestFlag = 4;
 
 // What the window's refresh after an open is about, by who handed the file.
@@ -84,7 +81,7 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
             m_window.showPopups(popups);
             return 1;
         }
-        if (evt->id() != kOpenFromModeSelection && !m_window.askForSave()) {
+        if (evt->id() != CommandId::OpenCaseFile && !m_window.askForSave()) {
             vn_makeHomeDirCurrentDir();
             m_window.finishOpenCommand(evt);
             return 1;
@@ -130,7 +127,7 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
     if (result != CaseFileOk)
         return 0;
 
-    m_window.refreshRibbonAfterLoad(false);
+    CaseLoad(m_window).refreshRibbonAfterLoad(false);
     m_window.updateGui(kRefreshAfterLoad);
     if (!m_window.getFName().isEmpty())
         m_window.queueRegularBookingsAfterLoad();
@@ -169,15 +166,14 @@ bool OpenCommands::handedOverFile(QString& path)
 
 void OpenCommands::alignGuideWithCase()
 {
-    const bool guideOn = vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse"));
-    const bool caseGuideOn = vnOptionsGlobal::getBoolOption(QStringLiteral("FallPilotAktiv"),
-                                                            QStringLiteral("FileProperties"));
+    const bool guideOn = vnOptionsGlobal::getBoolOption(OptionKey::Lotse);
+    const bool caseGuideOn = vnOptionsGlobal::getBoolOption(QStringLiteral("FallPilotAktiv"), OptionSection::FileProperties);
     if (guideOn == caseGuideOn)
         return;
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("switchLotseOhneFrage"), kPrivate);
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("switchLotseFromFile"), kPrivate);
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("switchLotseOhneFrage"), OptionSection::Private);
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("switchLotseFromFile"), OptionSection::Private);
     m_window.startLotse(false);
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("switchLotseOhneFrage"), kPrivate);
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("switchLotseOhneFrage"), OptionSection::Private);
 }
 
 bool OpenCommands::openProjectByPath(const QString& path)
@@ -246,9 +242,9 @@ bool OpenCommands::loadFall(const QString& path)
 
 void OpenCommands::startModeSelectionFor(const QString& path, quint32 mode)
 {
-    FenuIni().writeString(QStringLiteral("LastProject"), path);
-    vnOptionsGlobal::updateOptionData(DatenTyp(path), kTakeoverFile, kPrivate);
-    m_window.slotHandleModiSelection(PROGRAM_MODE(mode), kOpenHandedOverFile, QStringLiteral("NOTAVAILABLE"));
+    FenuIni().writeString(IniKey::LastProject, path);
+    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private);
+    m_window.slotHandleModiSelection(PROGRAM_MODE(mode), CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
 }
 
 int OpenCommands::fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot, int flag, const QString& text)
@@ -265,53 +261,9 @@ void OpenCommands::resetProject()
     m_window.vnSteuerMainWindow::resetProject();
 }
 
-// The window's open hooks.
-
-int vnFhoMainWindow::fOpen(vnCommandEvt* evt, int, ProjektIndex, int noRecent, const QString&)
-{
-    return OpenCommands(*this).fOpen(evt, noRecent);
-}
-
-bool vnFhoMainWindow::openProjectByPath(const QString& path)
-{
-    return OpenCommands(*this).openProjectByPath(path);
-}
-
-bool vnFhoMainWindow::loadFall(QString fallpfad)
-{
-    return OpenCommands(*this).loadFall(fallpfad);
-}
-
-int vnFhoMainWindow::fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot, int flag, const QString& text)
-{
-    return OpenCommands(*this).fOpenNormal(evt, value, slot, flag, text);
-}
-
-void vnFhoMainWindow::resetProject()
-{
-    OpenCommands(*this).resetProject();
-}
-
-void vnFhoMainWindow::finishOpenCommand(vnCommandEvt* evt)
-{
-    postResetAfterDueCommand(evt);
-}
-
-void vnFhoMainWindow::finishDueCommand(vnCommandEvt* evt)
-{
-    postResetAfterDueCommand(evt);
-}
-
-void vnFhoMainWindow::postResetAfterDueCommand(vnCommandEvt* evt)
+void OpenCommands::postResetAfterCommand(vnCommandEvt* evt)
 {
     const unsigned id = evt->id();
-    if (id == 1315 || id == 1338 || id == 1339)
-        PostQtWmCommand(*this, 1314, 0);
-}
-
-void vnFhoMainWindow::startLotse(bool)
-{
-    // Least form: the guide is not built yet; the case's guide state stays
-    // as stored.
-    notAvailable("startLotse", KvoServices::NotAvailableNotice::LogOnly);
+    if (id == CommandId::OpenCaseFile || id == CommandId::TakeoverFromSelection || id == CommandId::BatchTakeover)
+        PostQtWmCommand(m_window, CommandId::RestartModeSelection, 0);
 }

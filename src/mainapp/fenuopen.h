@@ -26,6 +26,10 @@ public:
     bool loadFall(const QString& path);
     int fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot, int flag, const QString& text);
     void resetProject();
+    // After the open command of the mode selection and the takeovers from
+    // the start page (1315, 1338, 1339), done or cancelled: back to the mode
+    // selection (command 1314).
+    void postResetAfterCommand(vnCommandEvt* evt);
 
 private:
     // The file the help-association connector or the client-management

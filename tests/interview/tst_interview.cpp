@@ -122,6 +122,7 @@ private slots:
         QTest::newRow("second child") << "AA[M]\\KI0000\\KI0001{2}" << "Ki_[M]\\Ki0000_\\Ki0001_{2}" << 1 << 2 << 1126;
         QTest::newRow("spouse's third property") << "V[F]\\V0000\\V0001{3}" << "V_[F]\\V0000_\\V0001_{3}" << 2 << 3 << 2402;
         QTest::newRow("page without record") << "STEUER[M]\\Y500" << "" << 1 << 0 << 9500;
+        QTest::newRow("the spouse's page of a tip") << "TRICKS[F]\\N\\WK" << "" << 2 << 0 << 9600;
     }
     void binding()
     {
@@ -365,6 +366,9 @@ private slots:
         QCOMPARE(list->getVeranlagungsart(), int(ZUSAMMENVERANLAGUNG));
         fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Veranlagungsart"), DatenTyp(int(GETRENNTEVERANLAGUNG)));
         QVERIFY(PN(ProjektIndex::activeIndex(), 0)->getBeideErklaerungenAbgabe());
+        // Filing individually answers for both codes of the individual assessment.
+        QVERIFY(list->isStpflVeranlagung_Abgabe(BESONDEREVERANLAGUNG) && list->isStpflVeranlagung_Abgabe(GETRENNTEVERANLAGUNG));
+        QVERIFY(!list->isStpflVeranlagung_Abgabe(ZUSAMMENVERANLAGUNG));
 
         children->removeListEntry(PersonPaths::kindEintrag, 1);
         QCOMPARE(PN(ProjektIndex::activeIndex(), 0)->getPerson(2)->getVorname(), QStringLiteral("Ben"));

@@ -3,6 +3,7 @@
 #include "widgets/label/kvolabel.h"
 #include "widgets/style/css.h"
 #include "widgets/style/font.h"
+#include "widgets/util/linebreak.h"
 
 #include <QSignalSpy>
 
@@ -19,6 +20,8 @@ private slots:
     void replacesColourNamesInStyleSheets_data();
     void replacesColourNamesInStyleSheets();
     void fontAndColourLookUps();
+    void breaksLinesAtBlanks_data();
+    void breaksLinesAtBlanks();
 };
 
 void TestText::elidesOnlyWhatDoesNotFit_data()
@@ -120,6 +123,31 @@ void TestText::fontAndColourLookUps()
     QCOMPARE(KVO::Font::instance().semibold(), QStringLiteral("font-weight: 600;"));
     QVERIFY(KVO::Css::instance().color(QStringLiteral("BASECOLOR_BLUE")).isValid());
     QVERIFY(!KVO::Css::instance().color(QStringLiteral("COLOR_NOT_THERE")).isValid());
+}
+
+// The width is given as the text that just fits.
+void TestText::breaksLinesAtBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fits");
+    QTest::addColumn<QStringList>("lines");
+    const QString caption = QStringLiteral("Bisher in Ihrer Steuererklärung");
+    QTest::newRow("wide enough") << caption << caption << QStringList{caption};
+    QTest::newRow("two lines") << caption << QStringLiteral("Bisher in Ihrer")
+                               << QStringList{QStringLiteral("Bisher in Ihrer"), QStringLiteral("Steuererklärung")};
+    QTest::newRow("a word wider than the width stays whole")
+        << caption << QStringLiteral("Bi") << QStringList{"Bisher", "in", "Ihrer", "Steuererklärung"};
+    QTest::newRow("blanks in a row") << QStringLiteral("  Durch   die  ") << QStringLiteral("Durch die")
+                                     << QStringList{QStringLiteral("Durch die")};
+    QTest::newRow("empty") << QString() << QStringLiteral("x") << QStringList();
+}
+
+void TestText::breaksLinesAtBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fits);
+    const QFontMetrics metrics(QApplication::font());
+    QTEST(vn_lineBreakText(text, metrics, metrics.horizontalAdvance(fits)), "lines");
 }
 
 FENU_TEST_MAIN(TestText)

@@ -117,7 +117,7 @@ QString EuroType::getText(int decimals, int flags) const
         whole = groupThousands(whole);
     QString result = sign + whole + (fraction.isEmpty() ? QString() : QLatin1Char(',') + fraction);
     if (flags & CurrencySign)
-        result += QStringLiteral(" €");
+        result += QLatin1Char(' ') + EuroStatic::GetSymbol();
     return result;
 }
 

@@ -91,3 +91,11 @@ private:
 };
 
 Q_DECLARE_METATYPE(EuroType)
+
+// The currency of the program's amounts.
+class EuroStatic
+{
+public:
+    // "€"
+    static QString GetSymbol() { return QStringLiteral("\u20AC"); }
+};

@@ -2,6 +2,7 @@
 
 #include "core/model/besitzertype.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QVector>
 
@@ -38,6 +39,10 @@ struct DatenPathSegment
 };
 
 uint qHash(const DatenPathSegment& segment, uint seed = 0);
+
+// The framework's name for one step of a path; two steps are equal when
+// name, sub-value, owner and index are.
+using vnPathPart = DatenPathSegment;
 
 // A data path of the case model, such as "Aa_[M]\Aa0001_\aa1_Geburtsdatum":
 // segments separated by a backslash (paths are identifiers, not file paths).
@@ -88,3 +93,6 @@ private:
     QVector<DatenPathSegment> m_segments;
     QString m_error;
 };
+
+// Signals carry paths (the side panel's trickPath).
+Q_DECLARE_METATYPE(vnPath)

@@ -1,6 +1,7 @@
 #include "core/recent/recentprojectlist.h"
 
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/recent/kvodateixml.h"
@@ -10,7 +11,6 @@ namespace {
 const QString kGroup = QStringLiteral("LastFilesList");
 const QString kFileKey = QStringLiteral("LastFilesListFile");
 const QString kModeKey = QStringLiteral("LastFilesListModi");
-const QString kLastProjectKey = QStringLiteral("LastProject");
 
 vnOptionGroup* group()
 {
@@ -66,7 +66,7 @@ void RecentProjectList::add(const QString& file, quint32 programMode)
         entries.resize(kMaxEntries);
     list->setEntries(entries);
     list->write();
-    FenuIni().writeString(kLastProjectKey, kvoDateiXmlEntry::normalizedPath(file));
+    FenuIni().writeString(IniKey::LastProject, kvoDateiXmlEntry::normalizedPath(file));
 }
 
 bool RecentProjectList::remove(int index)

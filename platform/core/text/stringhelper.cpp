@@ -72,7 +72,7 @@ QString StringHelper::getNumWithFlags(double value, int flags)
 {
     if (!std::isfinite(value))
         value = 0;
-    const int decimals = flags & DecimalsMask;
+    const int decimals = (flags & DisplayWhole) ? 0 : flags & DecimalsMask;
     QString text = QString::number(value, 'f', decimals);
     if ((flags & TrimZeros) && text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
@@ -82,7 +82,7 @@ QString StringHelper::getNumWithFlags(double value, int flags)
     }
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
-    if (flags & GermanForm) {
+    if (flags & (GermanForm | DisplayGerman)) {
         static const QLocale german(QLocale::German, QLocale::Germany);
         const int point = text.indexOf(QLatin1Char('.'));
         const QString whole = point < 0 ? text : text.left(point);

@@ -23,8 +23,18 @@ public:
     // Number text for scripts and reports. Flags: bits 0-3 the number of
     // decimals; 0x1000 German form (decimal comma, dot groups), otherwise the
     // plain form that scripts read back ("1234.5"); 0x2000 drops trailing
-    // zeros of the fraction (and the point when nothing is left).
-    enum NumFlags { DecimalsMask = 0xF, GermanForm = 0x1000, TrimZeros = 0x2000 };
+    // zeros of the fraction (and the point when nothing is left). For the
+    // program's own widgets: 0x100 the German form as 0x1000 does, 0x200
+    // rounded to whole units whatever bits 0-3 say; 0x300 (768) is the way
+    // widgets show an amount ("-12.346").
+    enum NumFlags {
+        DecimalsMask = 0xF,
+        DisplayGerman = 0x100,
+        DisplayWhole = 0x200,
+        DisplayForm = DisplayGerman | DisplayWhole,
+        GermanForm = 0x1000,
+        TrimZeros = 0x2000
+    };
     static QString getNumWithFlags(double value, int flags);
 
     // HTML text: & < > always; flags: 1 line feeds as "<br>", 2 double and

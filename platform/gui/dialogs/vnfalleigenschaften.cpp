@@ -2,7 +2,7 @@
 
 #include "core/options/vnoptionsdict.h"
 #include "gui/dialogs/falleigenschaftenmodel.h"
-#include "services/interaction/userinteraction.h"
+#include "kvoservices/interaction/userinteraction.h"
 #include "widgets/dialog/kvodialog.h"
 
 #include <QHeaderView>

@@ -3,8 +3,10 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/links/vnhtmlview.h"
 #include "gui/navigation/vnnaviview.h"
+#include "gui/tools/vntoolframe.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -16,7 +18,8 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
       m_naviLayout(new QVBoxLayout(m_naviHolder)),
       m_content(new QStackedWidget(m_splitter)),
       m_startPage(new vnHtmlView(LinkOrigin::Program, m_content)),
-      m_dialogs(new QStackedWidget(m_content))
+      m_dialogs(new QStackedWidget(m_content)),
+      m_toolFrame(new vnToolFrame(this))
 {
     setObjectName(QStringLiteral("vnCentralWidget"));
     m_startPage->setObjectName(QStringLiteral("vnStartPage"));
@@ -24,10 +27,14 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
     m_naviHolder->setVisible(false);
     m_content->addWidget(m_startPage);
     m_content->addWidget(m_dialogs);
+    m_toolFrame->setVisible(false);
+    connect(m_toolFrame, &vnToolFrame::openToolsChanged, this, &vnCentralWidget::updateToolFrameVisibility);
     m_splitter->setChildrenCollapsible(false);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_splitter);
+    layout->setSpacing(0);
+    layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_toolFrame);
 }
 
 void vnCentralWidget::setNaviView(vnNaviView* view)
@@ -84,6 +91,12 @@ bool vnCentralWidget::eventFilter(QObject* watched, QEvent* event)
 void vnCentralWidget::updateNaviVisibility()
 {
     m_naviHolder->setVisible(m_naviView && !m_naviView->isHidden() && !isStartPageActive());
+    updateToolFrameVisibility();
+}
+
+void vnCentralWidget::updateToolFrameVisibility()
+{
+    m_toolFrame->setVisible(m_toolFrame->hasOpenTools() && !isStartPageActive());
 }
 
 bool vnCentralWidget::isStartPageActive() const

@@ -7,11 +7,13 @@ class QStackedWidget;
 class QVBoxLayout;
 class vnHtmlView;
 class vnNaviView;
+class vnToolFrame;
 class zWinDialog;
 
 // The work area of the main window: the start page over the whole area, or
-// the navigation view on the left and the open input dialog on the right.
-// A navigation view hidden meanwhile comes back with the dialogs.
+// the navigation view on the left, the open input dialog and, while it holds
+// an open tool, the side panel (vnToolFrame) on the right. A navigation view
+// hidden meanwhile comes back with the dialogs.
 class vnCentralWidget : public QWidget
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
     // program mode ("BACKSTAGE_MODI_<mode in decimal>").
     static QString modiLink(unsigned long mode);
 
+    vnToolFrame* toolFrame() const { return m_toolFrame; }
+
     // Shows the dialog in the dialog area (the area takes ownership).
     void showDialog(zWinDialog* dialog);
 
@@ -51,6 +55,7 @@ protected:
 
 private:
     void updateNaviVisibility();
+    void updateToolFrameVisibility();
 
     QSplitter* m_splitter;
     QWidget* m_naviHolder;
@@ -59,4 +64,5 @@ private:
     QStackedWidget* m_content;
     vnHtmlView* m_startPage;
     QStackedWidget* m_dialogs;
+    vnToolFrame* m_toolFrame;
 };

@@ -7,6 +7,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vndialogfactory.h"
+#include "gui/tools/vntoolframe.h"
 
 #include <QMainWindow>
 
@@ -23,6 +24,8 @@ vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
     : QObject(window), vnLatestInstance<vnMainWidgetFactory>(this), m_central(new vnCentralWidget(window))
 {
     window->setCentralWidget(m_central);
+    // The side panel follows the pages: tips pages bring their tool.
+    connect(this, &vnMainWidgetFactory::dialogOpened, m_central->toolFrame(), &vnToolFrame::pageOpened);
 }
 
 vnHtmlView* vnMainWidgetFactory::getBackStageWidget() const

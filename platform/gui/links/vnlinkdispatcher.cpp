@@ -4,8 +4,10 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/formcatalog.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -21,6 +23,7 @@ QSet<QByteArray>& allowedSlots()
 
 const QLatin1String slotPrefix("slot:///main/");
 const QLatin1String dialogPrefix("vndlg://");
+const QLatin1String helpPrefix("help:///");
 
 bool refuse(const QString& link, const QString& reason)
 {
@@ -97,6 +100,27 @@ bool openDialog(const QString& link, LinkOrigin origin)
     return QMetaObject::invokeMethod(target, "openDialog", Qt::QueuedConnection, Q_ARG(QString, path));
 }
 
+bool isHelpPage(const QString& page)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*\\.html$"));
+    return name.match(page).hasMatch() && QFile::exists(QStringLiteral(":/help/") + page);
+}
+
+bool openHelp(const QString& link, LinkOrigin origin)
+{
+    if (origin != LinkOrigin::Program)
+        return refuse(link, QStringLiteral("fremder Text"));
+    const QString page = QUrl::fromPercentEncoding(link.mid(helpPrefix.size()).toUtf8());
+    if (!isHelpPage(page))
+        return refuse(link, QStringLiteral("keine Hilfeseite"));
+    vnCommonMainWindow* target = vnCommonApplication::commonMainWidget();
+    if (target && target->metaObject()->indexOfMethod("showHelp(QString)") >= 0)
+        return QMetaObject::invokeMethod(target, "showHelp", Qt::QueuedConnection, Q_ARG(QString, page));
+    // Least form: the main window's help call is not built yet.
+    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::showHelp"), target);
+    return false;
+}
+
 } // namespace
 
 bool vnLinkDispatcher::dispatch(const QString& link, LinkOrigin origin)
@@ -105,6 +129,8 @@ bool vnLinkDispatcher::dispatch(const QString& link, LinkOrigin origin)
         return callSlot(link, origin);
     if (link.startsWith(dialogPrefix))
         return openDialog(link, origin);
+    if (link.startsWith(helpPrefix))
+        return openHelp(link, origin);
     const QUrl url(link);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))

@@ -18,6 +18,11 @@ enum class LinkOrigin { Program, Outside };
 //        the link is percent-decoded once, before any of this is checked;
 //   "vndlg://<dialog path>"  opens that form of the form catalogue (program
 //        text only; any other path is refused);
+//   "help:///<page>"  a page of the program's help (":/help/<page>", a
+//        relative path of letters, digits, "_" and "-" ending in ".html";
+//        program text only), opened through the main window's help call
+//        showHelp(QString); while the window has none, the user is told that
+//        the help is not available yet and the link counts as not taken;
 //   "http", "https"  open in the desktop's browser;
 //   "mailto"  opens the mail program with recipients, subject and body only.
 // Anything else is refused and logged.

@@ -63,6 +63,12 @@ public:
     ViewControllerBase* getViewControllerBase() const { return m_viewController; }
     vnMainWidgetFactory* mainWidgetFactory() const { return m_factory; }
 
+    // The side panel's tools by id (the table in gui/tools/vntoolframe.h:
+    // 10 tax slider, 20 tax meter). openTool builds the tool once and shows
+    // it; false when the id names no tool or the tool is not built yet.
+    bool openTool(int id);
+    void closeTool(int id);
+
     // Refreshes caption, save button, navigation, ribbon and toolbar. The
     // flags say what changed; the base refreshes all of it for any flag.
     virtual void updateGui(int flags);

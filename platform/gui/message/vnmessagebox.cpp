@@ -2,8 +2,8 @@
 
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionui.h"
-#include "services/dialog/dialoghelper.h"
-#include "services/interaction/userinteraction.h"
+#include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/interaction/userinteraction.h"
 #include "widgets/dialog/kvodialog.h"
 
 #include <QCheckBox>

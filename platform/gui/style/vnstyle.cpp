@@ -3,9 +3,14 @@
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
 #include "widgets/style/css.h"
+#include "widgets/util/kithelpers.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QWidget>
 
 namespace {
 
@@ -73,10 +78,10 @@ void vn_refreshStyle()
 QFont vnFontManager::getFont(int kind) const
 {
     QFont font = QApplication::font();
-    if (kind == 0) {
+    if (kind == 0)
         font.setPointSizeF(font.pointSizeF() * 1.1);
+    if (kind == 0 || kind == 9)
         font.setWeight(QFont::DemiBold);
-    }
     return font;
 }
 
@@ -84,4 +89,62 @@ vnFontManager* vn_getFontManager()
 {
     static vnFontManager manager;
     return &manager;
+}
+
+QFont vn_getFont(int kind)
+{
+    return vn_getFontManager()->getFont(kind);
+}
+
+int vn_pixelMetric(int metric, const QWidget* widget)
+{
+    return QApplication::style()->pixelMetric(QStyle::PixelMetric(metric), nullptr, widget);
+}
+
+QPixmap vn_getLoadedPixmap(const QString& name, const vnPixmapConversion* conversion)
+{
+    const QString path = knownPicturePath(name);
+    if (path.isEmpty())
+        return QPixmap();
+    const qreal ratio = qApp->devicePixelRatio();
+    QImageReader reader(path);
+    if (path.endsWith(QLatin1String(".svg")))
+        reader.setScaledSize(reader.size() * ratio);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        vn_logWarning(QStringLiteral("Bild %1 ist nicht lesbar: %2").arg(name, reader.errorString()));
+        return QPixmap();
+    }
+    if (conversion && (conversion->flags & vnPixmapConversion::Premultiplied))
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    if (path.endsWith(QLatin1String(".svg")))
+        pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+void vn_setTagValue(QWidget* widget, const QString& tag, const QVariant& value)
+{
+    KVO::setStyleProperty(widget, tag.toLatin1().constData(), value);
+}
+
+QVariant vn_getTagValue(const QWidget* widget, const QString& tag)
+{
+    return widget->property(tag.toLatin1().constData());
+}
+
+QString vn_resolveImageLinks(const QString& html)
+{
+    static const QRegularExpression link(QStringLiteral("kvo://image/([A-Za-z0-9_]+)"));
+    QString resolved;
+    int from = 0;
+    QRegularExpressionMatchIterator it = link.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const QString path = picturePath(match.captured(1));
+        resolved += html.midRef(from, match.capturedStart() - from);
+        resolved += path.isEmpty() ? match.captured() : path;
+        from = match.capturedEnd();
+    }
+    return resolved + html.midRef(from);
 }

@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QVariant>
+
+class QWidget;
 
 // The program's look, read from its resources:
 //   colours   ":/colors/colors.ini", section [Colors], NAME=#rrggbb; the
@@ -24,7 +27,10 @@ bool vn_existPixmap(const QString& name, const QString& group);
 // (Re)applies the program's style sheet to the application.
 void vn_refreshStyle();
 
-// The fonts of the program's views; kind 0 is the title font.
+// The fonts of the program's views by kind: 0 the title font (the
+// application font a tenth larger, semibold), 9 the emphasis font of tool
+// panels (the application font, semibold: amounts and captions of the tax
+// slider); any other kind the application font.
 class vnFontManager
 {
 public:
@@ -32,3 +38,35 @@ public:
 };
 
 vnFontManager* vn_getFontManager();
+QFont vn_getFont(int kind);
+
+// A metric of the program's style (QStyle::PixelMetric: 9 is the extent of a
+// scroll bar across), for the widget when given.
+int vn_pixelMetric(int metric, const QWidget* widget = nullptr);
+
+// How vn_getLoadedPixmap converts a picture. Flags:
+//   512  premultiplied ARGB32, the format in which a picture is cut into
+//        parts and composed onto a transparent image without loss
+// Other bits have no meaning.
+struct vnPixmapConversion
+{
+    enum Flag { Premultiplied = 512 };
+    int flags = 0;
+};
+
+// A picture of the resources (as vn_getPixmap finds it) made for the
+// screen: drawings are rendered at the application's device pixel ratio and
+// carry it, so their logical size is the drawing's own; conversion null or
+// its flags 0: as loaded. Null (and a log line) when the resources lack it.
+QPixmap vn_getLoadedPixmap(const QString& name, const vnPixmapConversion* conversion = nullptr);
+
+// Tag values are dynamic properties named after the tag: the style sheet
+// selects on them (vnTaxSlider[DRAW="SteuerSchieber_Horizontal"]), so a
+// change applies the style anew.
+void vn_setTagValue(QWidget* widget, const QString& tag, const QVariant& value);
+QVariant vn_getTagValue(const QWidget* widget, const QString& tag);
+
+// HTML for a label: the pictures of the text macro $IMAGE
+// ("kvo://image/NAME") as the resource files that a label loads; a name the
+// resources lack stays as written.
+QString vn_resolveImageLinks(const QString& html);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/project/programmode.h"
-#include "services/dialog/darkenwidgetraii.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
 
 #include <QDialog>
 

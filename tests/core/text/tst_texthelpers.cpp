@@ -80,6 +80,8 @@ private slots:
         QTest::newRow("negative zero") << -0.0001 << 0x2002 << "0";
         QTest::newRow("german") << -1234567.891 << 0x1002 << "-1.234.567,89";
         QTest::newRow("not finite") << qInf() << 2 << "0.00";
+        QTest::newRow("display form") << -12345.6 << 768 << "-12.346";
+        QTest::newRow("display form ignores decimals") << 999.5 << 0x302 << "1.000";
     }
     void numWithFlags()
     {

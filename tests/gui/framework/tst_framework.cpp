@@ -16,7 +16,12 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vntoolbar.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "gui/style/vnstyle.h"
+#include "gui/tools/vntoolframe.h"
+#include "gui/tools/vntoolinterface.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
 #include <memory>
@@ -46,6 +51,7 @@ public:
 public slots:
     void backstageAction(QString text) { calls << QStringLiteral("backstageAction:") + text; }
     void unlistedAction(QString text) { calls << QStringLiteral("unlistedAction:") + text; }
+    void showHelp(QString page) { calls << QStringLiteral("showHelp:") + page; }
 };
 
 // A dialog that may refuse to give up its input.
@@ -75,6 +81,45 @@ public:
 public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
+
+// A tool of the side panel in place of the tax slider, whose adapter
+// records what the frame asks of it.
+class RecordingAdapter : public vnToolFrameInterface
+{
+    Q_OBJECT
+
+public:
+    explicit RecordingAdapter(QWidget* tool) : vnToolFrameInterface(tool) {}
+
+    static QStringList& calls()
+    {
+        static QStringList made;
+        return made;
+    }
+
+    void open(bool opening) override
+    {
+        calls() << QStringLiteral("open(%1)").arg(opening);
+        vnToolFrameInterface::open(opening);
+    }
+    void aboutToOpen() override { calls() << QStringLiteral("aboutToOpen"); }
+    void aboutToClose() override { calls() << QStringLiteral("aboutToClose"); }
+    int preferredHeight(int) override { return 123; }
+};
+
+int toolsBuilt = 0;
+
+QWidget* buildRecordingTool(QWidget* frame, int)
+{
+    ++toolsBuilt;
+    auto* tool = new QWidget(frame);
+    vnToolInterface::setInterface(tool, QStringLiteral("RecordingAdapter"));
+    return tool;
+}
+
+const vnAddToolBuildList recordingTool(QStringLiteral("vnTaxSliderWidget"), buildRecordingTool);
+const vnToolInterface recordingAdapter(QStringLiteral("RecordingAdapter"),
+                                       [](QWidget* tool) -> vnToolFrameInterface* { return new RecordingAdapter(tool); });
 
 } // namespace
 
@@ -162,6 +207,96 @@ private slots:
             << QStringLiteral("backstageAction:x");
         QTest::newRow("encoded name of an unlisted slot")
             << QStringLiteral("slot:///main/unlisted%41ction(QString=x)") << true << false << QString();
+        QTest::newRow("help page") << QStringLiteral("help:///tech/steuerschieber.html") << true << true
+                                   << QStringLiteral("showHelp:tech/steuerschieber.html");
+        QTest::newRow("help from outside text") << QStringLiteral("help:///tech/steuerschieber.html") << false << false
+                                                << QString();
+        QTest::newRow("help page not there") << QStringLiteral("help:///tech/gibtesnicht.html") << true << false << QString();
+        QTest::newRow("help page outside the help") << QStringLiteral("help:///../style/fenu.qss") << true << false
+                                                    << QString();
+        QTest::newRow("help page climbing out, encoded") << QStringLiteral("help:///tech/%2E%2E/tech/steuerschieber.html")
+                                                         << true << false << QString();
+    }
+
+    // While the main window has no help call, a help link tells the user
+    // that the help is not there yet and counts as not taken.
+    void helpLinkWithoutHelpCall()
+    {
+        vnCommonMainWindow window(nullptr, Qt::WindowFlags());
+        vnCommonApplication::setMainWidget(&window);
+        KvoServices::vn_resetNotAvailableLog();
+        KvoPlatformApi::LogCapture log;
+        ScriptedUserInteraction script;
+        QVERIFY(!vnLinkDispatcher::dispatch(QStringLiteral("help:///tech/steuerschieber.html"), LinkOrigin::Program));
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().text, QStringLiteral("Diese Funktion ist in dieser Programmversion noch nicht verfügbar."));
+        QVERIFY(log.contains(QStringLiteral("showHelp ist in dieser Ausbaustufe nicht verfügbar")));
+        vnCommonApplication::setMainWidget(nullptr);
+    }
+
+    // The side panel: a tips page opens the tax slider's tool (built once)
+    // and passes its path; any other page closes it; ids without a tool or
+    // whose tool is not built open nothing.
+    void toolFrame()
+    {
+        toolsBuilt = 0;
+        RecordingAdapter::calls().clear();
+        vnToolFrame frame;
+        QSignalSpy paths(&frame, &vnToolFrame::trickPath);
+        QSignalSpy changes(&frame, &vnToolFrame::openToolsChanged);
+        frame.pageOpened(QStringLiteral("TRICKS[M]\\N\\WK"));
+        QCOMPARE(toolsBuilt, 1);
+        QVERIFY(frame.isToolOpen(vnToolFrame::TaxSliderTool));
+        QCOMPARE(paths.size(), 1);
+        QCOMPARE(paths.first().first().value<vnPath>(), vnPath(QStringLiteral("TRICKS[M]\\N\\WK")));
+        QCOMPARE(frame.tool(vnToolFrame::TaxSliderTool)->maximumHeight(), 123);
+        frame.pageOpened(QStringLiteral("TIPPS[M]"));
+        QCOMPARE(paths.size(), 2);
+        QCOMPARE(RecordingAdapter::calls(), (QStringList{"aboutToOpen", "open(1)"}));
+
+        frame.pageOpened(QStringLiteral("N[M]\\N0001"));
+        QVERIFY(!frame.hasOpenTools());
+        QVERIFY(frame.tool(vnToolFrame::TaxSliderTool)->isHidden());
+        QCOMPARE(RecordingAdapter::calls(), (QStringList{"aboutToOpen", "open(1)", "aboutToClose", "open(0)"}));
+        frame.pageOpened(QStringLiteral("TRICKS[F]\\HND"));
+        QCOMPARE(toolsBuilt, 1);
+        QCOMPARE(paths.size(), 3);
+        QCOMPARE(changes.size(), 3);
+
+        KvoServices::vn_resetNotAvailableLog();
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(!frame.openTool(vnToolFrame::TaxMeterTool));
+        QVERIFY(log.contains(QStringLiteral("vnToolFrame::vnTachoWidget ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(!frame.openTool(99));
+        QVERIFY(log.contains(QStringLiteral("Werkzeug 99 gibt es nicht")));
+        QCOMPARE(vnToolFrame::toolName(vnToolFrame::TaxSliderTool), QStringLiteral("vnTaxSliderWidget"));
+        QVERIFY(vnToolFrame::toolName(99).isEmpty());
+    }
+
+    void tipsPages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("tips");
+        QTest::newRow("tricks") << "TRICKS[M]" << true;
+        QTest::newRow("a trick of the spouse") << "TRICKS[F]\\N\\EA" << true;
+        QTest::newRow("tips") << "TIPPS[M]" << true;
+        QTest::newRow("a form") << "N[M]\\N0001" << false;
+        QTest::newRow("a longer name") << "TRICKSX[M]" << false;
+        QTest::newRow("tricks further down") << "N[M]\\TRICKS" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void tipsPages()
+    {
+        QFETCH(QString, path);
+        QTEST(vnToolFrame::isTipsPage(vnPath(path)), "tips");
+    }
+
+    // Pictures of $IMAGE become resource files a label loads.
+    void imageLinks()
+    {
+        QCOMPARE(vn_resolveImageLinks(QStringLiteral("<img src=\"kvo://image/ICON_TRICK_ROT\" width=\"16\"> "
+                                                     "<img src=\"kvo://image/GIBT_ES_NICHT\">")),
+                 QStringLiteral("<img src=\":/icons/ICON_TRICK_ROT.svg\" width=\"16\"> <img src=\"kvo://image/GIBT_ES_NICHT\">"));
     }
 
     void linkDispatch()
@@ -236,11 +371,11 @@ private slots:
     void commandsReachTheWindow()
     {
         RecordingWindow window;
-        PostQtWmCommand(window, 3063);
+        PostQtWmCommand(window, CommandId::SaveCase);
         QCOMPARE(SendQtWmCommand(window, 7), 42L);
         QCOMPARE(window.commands, QList<int>{7});
         QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(window.commands, (QList<int>{7, 3063}));
+        QCOMPARE(window.commands, (QList<int>{7, CommandId::SaveCase}));
     }
 
     void toolbarActionPostsItsCommand()
@@ -249,12 +384,12 @@ private slots:
         vnCommonApplication::setMainWidget(&window);
         QVERIFY(!vn_getToolBar(1));
         auto* bar = new vnToolBar(1, QStringLiteral("Datei"));
-        QAction* save = bar->addCommandAction(3063, QIcon(), QStringLiteral("Speichern"));
+        QAction* save = bar->addCommandAction(CommandId::SaveCase, QIcon(), QStringLiteral("Speichern"));
         QCOMPARE(vn_getToolBar(1), bar);
-        QCOMPARE(bar->getAction(3063), save);
+        QCOMPARE(bar->getAction(CommandId::SaveCase), save);
         save->trigger();
         QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(window.commands, QList<int>{3063});
+        QCOMPARE(window.commands, QList<int>{CommandId::SaveCase});
         delete bar;
         QVERIFY(!vn_getToolBar(1));
         vnCommonApplication::setMainWidget(nullptr);

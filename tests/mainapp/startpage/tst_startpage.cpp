@@ -1,10 +1,15 @@
 // The start page's text commands (backstageAction) and the open commands:
 // fOpen, openProjectByPath with the case named on the command line, loadFall.
+#include "casefilefixture.h"
 #include "fenutest.h"
-#include "../modeselection/modefixture.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
 
 #include "core/case/casefileerror.h"
+#include "core/case/casepassword.h"
+#include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
+#include "core/crypto/passworddigest.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
@@ -17,8 +22,8 @@
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "mainapp/opendialog/opendialog.h"
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "widgets/dialog/kvodialog.h"
 
@@ -26,8 +31,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableView>
 
 using KVO::DialogButton;
@@ -50,14 +53,7 @@ QString casePath(const QString& name)
 
 void setHeader(const QString& path, const QString& key, const QString& value)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("UPDATE header SET value = '%1' WHERE key = '%2'").arg(value, key)));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    CaseFileFixture::runSql(path, {CaseFileFixture::headerUpdate(key, value)});
 }
 
 // A case file of the kind: "good" (income tax 2017), "vat" (a VAT return),
@@ -105,7 +101,7 @@ QString privateText(const QString& key)
 // The main window with the mode selections and the videos it is asked for
 // recorded (the selection runs only when asked), and the answer of the
 // newer-version check chosen (1: its own).
-class StartPageWindow : public ModeFixture::TestWindow
+class StartPageWindow : public FenuTest::RecordingWindow
 {
     Q_OBJECT
 
@@ -119,12 +115,12 @@ public:
     {
         selections.append(QStringLiteral("0x%1 %2 %3").arg(ulong(mode), 0, 16).arg(command).arg(startCode));
         if (runSelections)
-            ModeFixture::TestWindow::slotHandleModiSelection(mode, command, startCode);
+            FenuTest::RecordingWindow::slotHandleModiSelection(mode, command, startCode);
     }
 
     int testDVersionTooNew(int error, const HortelProjectInfo& info, quint32 modes, bool ask) override
     {
-        return tooNewAnswer == 1 ? ModeFixture::TestWindow::testDVersionTooNew(error, info, modes, ask) : tooNewAnswer;
+        return tooNewAnswer == 1 ? FenuTest::RecordingWindow::testDVersionTooNew(error, info, modes, ask) : tooNewAnswer;
     }
 
     // Runs what the command queued (the guard's start page among it).
