@@ -3,7 +3,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/showbackstageguard.h"
-#include "mainapp/temporarymodes.h"
+#include "mainapp/casefilecheck.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
@@ -50,27 +50,24 @@ const QString kDeleteQuestion = QStringLiteral("BackstageLoescheZuletztVerwendet
 // Kinds of the open dialog.
 enum OpenDialogKind { OpenKind = 0, TakeoverKind = 1, SampleCaseKind = 2 };
 
-// The command opens a file even in the checks of a developer build.
-const quint32 kPreReleaseTestFlag = 4;
-// Files of the first product line's program that the developer build may
-// open in the Korvenna edition (mode 4).
+// The developer test flag of the shortcuts below.
+const quint32 kDeveloperTestFlag = 4;
+// Files of the first product line's program, which a developer may open in
+// the Korvenna mode (4) after a question.
 const quint32 kFirstLineProgramId = 0x10111;
 
 // The option box's buttons: Yes, No and the don't-ask-again box.
 const int kYesNoDontAskAgain = vnOptionBoxBase::Yes | vnOptionBoxBase::No | vnOptionBoxBase::DontAskAgain;
 
-const QString kPreviousYearText = QStringLiteral(
-    "Die Datei %1 kann nicht geladen werden, da es sich um eine Vorjahresdatei handelt. Bitte benutzen Sie die "
-    "Datenübernahme um die Daten aus dieser Vorjahresdatei in eine neue Datei zu übernehmen.");
-
 void setTakeoverFile(const QString& path)
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private);
+    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                      OptionSection::Private);
 }
 
 bool developerTestFlag()
 {
-    return (vn_getTestFlags() & kPreReleaseTestFlag) != 0;
+    return (vn_getTestFlags() & kDeveloperTestFlag) != 0;
 }
 
 // The developer's Ctrl click of a dialog command goes straight to the file dialog.
@@ -102,14 +99,6 @@ PROGRAM_MODE modeOf(const QString& part)
 QString nativeAbsolutePath(const QString& path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
-// A loadable error value of a file check: none, a newer version, and under
-// the developer flag a pre-release file.
-bool isLoadable(int error)
-{
-    return error == CaseFileOk || error == CaseFileNewerVersion
-           || (error == CaseFilePreRelease && developerTestFlag());
 }
 
 } // namespace
@@ -356,7 +345,7 @@ void BackstageCommands::openRecentFile(PROGRAM_MODE mode, const QString& hash, S
         modes.set(available, mode);
         error = HortelProjectInfo(path).getErrorValue(0);
     }
-    if (!isLoadable(error)) {
+    if (!isLoadableFile(error)) {
         m_window.showIoError(error, path);
         guard.setShowBackStage();
         return;
@@ -433,7 +422,7 @@ void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& gua
     path = nativeAbsolutePath(path);
     const HortelProjectInfo info(path);
     if (info.getErrorValue(0) == CaseFilePreviousYear) {
-        kvoMessageError(&m_window, KvoServices::MessageText(kPreviousYearText).arg(path), false,
+        kvoMessageError(&m_window, previousYearFileText(path), false,
                         QStringLiteral("Fehler"));
         guard.setShowBackStage();
         return;

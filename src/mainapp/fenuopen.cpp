@@ -3,7 +3,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/fenuio.h"
-#include "mainapp/temporarymodes.h"
+#include "mainapp/casefilecheck.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
@@ -29,17 +29,12 @@
 
 namespace {
 
-const quint32 kPreReleaseTestFlag = 4;
 
 // What the window's refresh after an open is about, by who handed the file.
 const int kRefreshConnector = 0x800;
 const int kRefreshClientManagement = 0x1000;
 const int kRefreshOpened = 0x400;
 const int kRefreshAfterLoad = 46;
-
-const QString kPreviousYearText = QStringLiteral(
-    "Die Datei %1 kann nicht geladen werden, da es sich um eine Vorjahresdatei handelt. Bitte benutzen Sie die "
-    "Datenübernahme um die Daten aus dieser Vorjahresdatei in eine neue Datei zu übernehmen.");
 
 // A file another program names is opened only when it is an existing case
 // file at an absolute path.
@@ -56,12 +51,6 @@ unsigned long loadFallModes()
     if (!GetGlobal()->isNUVVersion() && vnOptionsGlobal::isProg(QStringLiteral("DU_ROZEZOZI")))
         return PROGRAM_MODE::EST;
     return TemporaryModes::editionFileModes();
-}
-
-bool isLoadable(int error)
-{
-    return error == CaseFileOk || error == CaseFileNewerVersion
-           || (error == CaseFilePreRelease && (vn_getTestFlags() & kPreReleaseTestFlag));
 }
 
 } // namespace
@@ -199,12 +188,12 @@ bool OpenCommands::openProjectByPath(const QString& path)
         error = HortelProjectInfo(file).getErrorValue(0);
     }
     if (error == CaseFilePreviousYear) {
-        kvoMessageError(&m_window, KvoServices::MessageText(kPreviousYearText).arg(file), false,
+        kvoMessageError(&m_window, previousYearFileText(file), false,
                         QStringLiteral("Fehler"));
         return false;
     }
     // A newer version's file is loaded (its load shows the hint).
-    if (!isLoadable(error)) {
+    if (!isLoadableFile(error)) {
         m_window.showIoError(error, file);
         return false;
     }
@@ -232,7 +221,7 @@ bool OpenCommands::loadFall(const QString& path)
         modes.set(loadFallModes(), fileMode);
         error = HortelProjectInfo(file).getErrorValue(0);
     }
-    if (!isLoadable(error)) {
+    if (!isLoadableFile(error)) {
         m_window.showIoError(error, file);
         return false;
     }

@@ -122,6 +122,11 @@ QString titleOf(const vnOption* option)
 
 vnOptionBoxBase::vnOptionBoxBase(QWidget* parent, vnOption* option, const QString& title, const QString& question,
                                  int flags)
+    : vnMessageBox(ask(parent, option, title, question, flags))
+{
+}
+
+int vnOptionBoxBase::ask(QWidget* parent, vnOption* option, const QString& title, const QString& question, int flags)
 {
     const DialogButton::ButtonTypes buttons = dialogButtonsOf(flags);
     const int way = closedAnswer(buttons);
@@ -143,11 +148,12 @@ vnOptionBoxBase::vnOptionBoxBase(QWidget* parent, vnOption* option, const QStrin
         box.setExtraWidget(dontAsk);
     }
     KvoServices::runModalDialog(box);
-    m_result = box.pressedButton() != DialogButton::NoButton ? box.pressedButton() : way;
-    if (dontAsk && dontAsk->isChecked() && (isYes() || isOk())) {
+    const int answer = box.pressedButton() != DialogButton::NoButton ? box.pressedButton() : way;
+    if (dontAsk && dontAsk->isChecked() && (answer == DialogButton::Yes || answer == DialogButton::Ok)) {
         option->setData(DatenTyp(true));
         option->write();
     }
+    return answer;
 }
 
 vnOptionBoxGlobal::vnOptionBoxGlobal(QWidget* parent, vnOption* option, const QString& question, bool, int buttons)

@@ -23,6 +23,8 @@ public:
 protected:
     vnMessageBox(QWidget* parent, KvoServices::MessageIcon icon, const QString& title, const KvoServices::MessageText& text,
                  KVO::DialogButton::ButtonTypes buttons);
+    // A box that asked in its own way and got this answer.
+    explicit vnMessageBox(int result) : m_result(result) {}
 
 private:
     int m_result;
@@ -98,7 +100,9 @@ class vnOption;
 // suppresses the question (vnOption::dontAskAgain) and stores it. The tick
 // counts only with an answer that goes ahead (Yes or OK): a question that
 // is no longer asked goes ahead by itself.
-class vnOptionBoxBase
+// The answer is the flag of the button chosen (KVO::DialogButton); closing
+// the box counts as its way out, as with the message boxes.
+class vnOptionBoxBase : public vnMessageBox
 {
 public:
     // The buttons of the box and its don't-ask-again box, as flags.
@@ -110,21 +114,13 @@ public:
         DontAskAgain = 0x10,
     };
 
-    // The flag of the button chosen (KVO::DialogButton); closing the box
-    // counts as its way out, as with the message boxes.
-    int result() const { return m_result; }
-    bool isYes() const { return m_result == KVO::DialogButton::Yes; }
-    bool isNo() const { return m_result == KVO::DialogButton::No; }
-    bool isCancel() const { return m_result == KVO::DialogButton::Cancel; }
-    bool isOk() const { return m_result == KVO::DialogButton::Ok; }
-
 protected:
     // Shows the box while it is constructed (through the user-interaction
     // seam, as a dialog named "vnOptionBox").
     vnOptionBoxBase(QWidget* parent, vnOption* option, const QString& title, const QString& question, int buttons);
 
 private:
-    int m_result;
+    static int ask(QWidget* parent, vnOption* option, const QString& title, const QString& question, int flags);
 };
 
 // The option box of the program's options; the question text is the

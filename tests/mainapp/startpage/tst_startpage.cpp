@@ -156,8 +156,6 @@ private:
     void start(const QStringList& args = {})
     {
         m_window.reset();
-        QFile::remove(kvoDateiXml::registryPath(2017));
-        QFile::remove(kvoDateiXml::registryPath(2016));
         ModeFixture::startWith(args);
         vn_setTestFlags(0);
         KvoServices::vn_resetNotAvailableLog();

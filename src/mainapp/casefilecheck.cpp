@@ -1,4 +1,7 @@
-#include "mainapp/temporarymodes.h"
+#include "mainapp/casefilecheck.h"
+
+#include "core/case/casefileerror.h"
+#include "core/params/testmode.h"
 
 #include "core/global/globalinst.h"
 #include "core/project/project.h"
@@ -10,6 +13,8 @@ namespace {
 constexpr unsigned long kSecondLineFileModes = 0x4034b8b;
 // The same with the tax planning, 0x1000 and the two add-ons.
 constexpr unsigned long kFirstLineFileModes = 0x41b5f8b;
+// The developer flag that lets pre-release files open.
+constexpr quint32 kPreReleaseTestFlag = 4;
 
 } // namespace
 
@@ -37,4 +42,19 @@ void TemporaryModes::restore()
 unsigned long TemporaryModes::editionFileModes()
 {
     return GetGlobal()->isNUVVersion() ? kSecondLineFileModes : kFirstLineFileModes;
+}
+
+bool isLoadableFile(int error)
+{
+    return error == CaseFileOk || error == CaseFileNewerVersion
+           || (error == CaseFilePreRelease && (vn_getTestFlags() & kPreReleaseTestFlag) != 0);
+}
+
+KvoServices::MessageText previousYearFileText(const QString& path)
+{
+    return KvoServices::MessageText(
+               QStringLiteral("Die Datei %1 kann nicht geladen werden, da es sich um eine Vorjahresdatei handelt. Bitte "
+                              "benutzen Sie die Datenübernahme um die Daten aus dieser Vorjahresdatei in eine neue "
+                              "Datei zu übernehmen."))
+        .arg(path);
 }
