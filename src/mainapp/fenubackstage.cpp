@@ -1,9 +1,9 @@
 // The start page's text commands: the interpreter behind backstageAction.
 #include "mainapp/fenubackstage.h"
 
+#include "mainapp/casefilecheck.h"
 #include "mainapp/fenu.h"
 #include "mainapp/showbackstageguard.h"
-#include "mainapp/casefilecheck.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"

@@ -1,9 +1,9 @@
 // Opening a case from a command or a path.
 #include "mainapp/fenuopen.h"
 
+#include "mainapp/casefilecheck.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuio.h"
-#include "mainapp/casefilecheck.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
@@ -13,22 +13,20 @@
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
-#include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/mainwindow/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "imports/plh/vnplhimport.h"
-#include "mandverw/mvcasefile.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/message.h"
+#include "mandverw/mvcasefile.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
 
 // What the window's refresh after an open is about, by who handed the file.
 const int kRefreshConnector = 0x800;
@@ -102,6 +100,8 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
     bool accepted = false;
     if (result >= 0) {
         accepted = m_window.checkCasePassword(0) != 0;
+        if (accepted)
+            m_window.setCaseOpen(true);
         // A refused case was discarded: it is not a recent file.
         if (accepted && noRecent == 0)
             m_window.updateLastProject(path);

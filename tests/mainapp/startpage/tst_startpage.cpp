@@ -11,21 +11,21 @@
 #include "core/case/hortelprojectinfo.h"
 #include "core/crypto/passworddigest.h"
 #include "core/ini/fenuini.h"
-#include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "core/recent/kvodateixml.h"
 #include "core/recent/recentprojectlist.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/dialogs/falleigenschaftenmodel.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
-#include "mainapp/opendialog/opendialog.h"
+#include "imports/plh/vnplhimport.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "mainapp/opendialog/opendialog.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "widgets/dialog/kvodialog.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -128,6 +128,25 @@ public:
 
 public slots:
     void showVideo(int id) { videos.append(id); }
+};
+
+// A connected help-association connector that hands over a file, or fails.
+class HandingConnector : public vnPlhImport
+{
+public:
+    HandingConnector() { vnPlhImport::setInstance(this); }
+    ~HandingConnector() override { vnPlhImport::setInstance(nullptr); }
+
+    bool isConnected() const override { return true; }
+    QString getFilename(bool, bool, int) override
+    {
+        if (!error.isEmpty())
+            throw vnPlhError(1, error);
+        return file;
+    }
+
+    QString file;
+    QString error;
 };
 
 // Answers the option box of a removal: the button, and the don't-ask-again tick.
@@ -530,7 +549,7 @@ private slots:
         const QString damaged = makeCase(QStringLiteral("damaged"), QStringLiteral("kaputt.tolm2017"));
         const QString locked = makeCase(QStringLiteral("protected"), QStringLiteral("geschuetzt.tolm2017"));
         ScriptedUserInteraction script;
-        const auto open = [this](unsigned id) {
+        const auto open = [this](unsigned short id) {
             vnCommandEvt evt(m_window.get(), id);
             return m_window->fOpen(&evt, 1, ProjektIndex::activeIndex(), 0, QString());
         };
@@ -541,12 +560,12 @@ private slots:
 
         // Cancelled from the mode selection: back to it.
         script.answerNothing();
-        QCOMPARE(open(1315), 1);
-        QCOMPARE(m_window->postedCommands(), QList<int>{1314});
+        QCOMPARE(open(CommandId::OpenCaseFile), 1);
+        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::RestartModeSelection});
 
         unsaved();
         script.answerFiles({good});
-        QCOMPARE(open(1315), 1);
+        QCOMPARE(open(CommandId::OpenCaseFile), 1);
         QCOMPARE(script.transcript().size(), 2); // only the two file dialogs
         QCOMPARE(m_window->getFName(), good);
         QCOMPARE(kvoDateiXml::instance().getEntries(0, 0).first().getFilePath(), good);
@@ -554,18 +573,18 @@ private slots:
 
         // The same file again: nothing happens.
         script.answerFiles({good});
-        QCOMPARE(open(3061), 1);
+        QCOMPARE(open(CommandId::OpenCase), 1);
         QCOMPARE(script.transcript().size(), 3);
 
         unsaved();
         script.answerFiles({locked}).answerChoice(DialogButton::Cancel);
-        QCOMPARE(open(3061), 1);
+        QCOMPARE(open(CommandId::OpenCase), 1);
         QCOMPARE(script.last().title, QStringLiteral("Achtung"));
         QCOMPARE(m_window->getFName(), good);
 
         // A failed load keeps the open case and its name.
         script.answerFiles({damaged}).answerChoice(DialogButton::Discard);
-        QCOMPARE(open(3061), 0);
+        QCOMPARE(open(CommandId::OpenCase), 0);
         QCOMPARE(script.last().title, QStringLiteral("Fehler"));
         QCOMPARE(m_window->getFName(), good);
         QCOMPARE(ModeFixture::activeCase()->getValue(kLastName).toQString(), QStringLiteral("Muster"));
@@ -573,14 +592,56 @@ private slots:
         // A refused password: an empty case, and the file is no recent file.
         ModeFixture::activeCase()->ClearSichernNoetig();
         script.answerFiles({locked}).answerNothing();
-        QCOMPARE(open(3061), 1);
+        QCOMPARE(open(CommandId::OpenCase), 1);
         QCOMPARE(script.last().kind, AskKind::Password);
         QCOMPARE(m_window->getFName(), QString());
         QVERIFY(ModeFixture::activeCase()->getValue(kLastName).toQString().isEmpty());
         QVERIFY(!kvoDateiXml::instance().getEntryByFilepathHash(hashOf(locked)).isValid());
         QCOMPARE(RecentProjectList::indexOf(locked), 0);
         // Only the cancelled 1315 went back to the mode selection.
-        QCOMPARE(m_window->postedCommands().count(1314), 1);
+        QCOMPARE(m_window->postedCommands().count(CommandId::RestartModeSelection), 1);
+    }
+
+    // A file the connector hands over is opened without a dialog, and only
+    // when it is a case file at an absolute path.
+    void fileFromTheConnector_data()
+    {
+        QTest::addColumn<QString>("file"); // "case", "relative", "text", "none" or "error"
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("case file") << "case" << 1 << QString();
+        QTest::newRow("relative path") << "relative" << 0 << "Die übergebene Datei fall.tolm2017 ist keine Falldatei";
+        QTest::newRow("not a case file") << "text" << 0 << "Die übergebene Datei ";
+        QTest::newRow("nothing handed over") << "none" << 1 << QString();
+        QTest::newRow("connector error") << "error" << 0 << "&lt;b&gt;Kein Mitglied&lt;/b&gt;";
+    }
+
+    void fileFromTheConnector()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        HandingConnector connector;
+        const QString path = makeCase(QStringLiteral("good"));
+        if (file == QLatin1String("case"))
+            connector.file = path;
+        else if (file == QLatin1String("relative"))
+            connector.file = QFileInfo(path).fileName();
+        else if (file == QLatin1String("text"))
+            connector.file = casePath(QStringLiteral("liste.txt"));
+        else if (file == QLatin1String("error"))
+            connector.error = QStringLiteral("<b>Kein Mitglied</b>");
+        CaseFileFixture::writeBytes(casePath(QStringLiteral("liste.txt")), "Name;Betrag\n");
+        ScriptedUserInteraction script;
+        vnCommandEvt evt(m_window.get(), CommandId::OpenCase);
+        QCOMPARE(m_window->fOpen(&evt, 1, ProjektIndex::activeIndex(), 0, QString()), answer);
+        QCOMPARE(m_window->getFName(), file == QLatin1String("case") ? path : QString());
+        QCOMPARE(script.transcript().size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+            QVERIFY2(script.last().text.startsWith(message), qPrintable(script.last().text));
+        }
+        QFile::remove(casePath(QStringLiteral("liste.txt")));
     }
 
     // openProjectByPath: what the file and the program's state make of it.
