@@ -15,10 +15,15 @@ unsigned long EPA_::getOption(unsigned long mask, bool fromOptions)
         const auto bit = [&section](const char* key, unsigned long value) {
             return vnOptionsGlobal::getBoolOption(QLatin1String(key), section) ? value : 0ul;
         };
+        // A person never chosen or deselected is printed (as the page tree
+        // marks it), so the word that restores the options keeps it printed.
+        const auto person = [&section, &bit](const char* key, unsigned long value) {
+            return vnOptionsGlobal::getOption(QLatin1String(key), section) ? bit(key, value) : value;
+        };
         const int abgabeart = vnOptionsGlobal::getOptionData(QStringLiteral("Abgabeart"), section).toInt();
         m_options = bit("AusdruckMandant", AusdruckMandant) | bit("AusdruckEigeneUnterlagen", AusdruckEigeneUnterlagen)
-                    | bit("AusdruckFinanzamt", AusdruckFinanzamt) | bit("AuswahlStpfl", AuswahlStpfl)
-                    | bit("AuswahlGatte", AuswahlGatte) | (abgabeart == 2 ? AbgabeartElster : 0ul)
+                    | bit("AusdruckFinanzamt", AusdruckFinanzamt) | person("AuswahlStpfl", AuswahlStpfl)
+                    | person("AuswahlGatte", AuswahlGatte) | (abgabeart == 2 ? AbgabeartElster : 0ul)
                     | (abgabeart == 4 ? AbgabeartElsterSignatur : 0ul);
     }
     return m_options & mask;

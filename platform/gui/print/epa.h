@@ -37,7 +37,8 @@ public:
     static QString printerSection() { return QStringLiteral("Printer"); }
 
     // The bits of mask in the flag word; with fromOptions the word is read
-    // from the options first, else it is the word of the last reading.
+    // from the options first, else it is the word of the last reading. A
+    // person whose option was never set counts as chosen.
     unsigned long getOption(unsigned long mask, bool fromOptions);
 
     // The form contents of the active case, made on first use and anew with

@@ -108,8 +108,9 @@ void FormDocumentPainter::layout()
     const qreal rowHeight = styleOf(int(Kind::Row)).height;
     for (const FormDocumentForm& form : m_document.forms) {
         if (!form.html.isEmpty()) {
-            page = layoutHtml(form, y > kTop ? page + 1 : page);
-            y = kBottom;  // what follows starts on the next sheet
+            const qreal end = layoutHtml(form, page, y);
+            page = m_lines.last().page;
+            y = end;
             continue;
         }
         place(Kind::FormTitle, form.title, QString(), 2 * rowHeight);
@@ -123,7 +124,7 @@ void FormDocumentPainter::layout()
     m_pages = page + 1;
 }
 
-int FormDocumentPainter::layoutHtml(const FormDocumentForm& form, int page)
+qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, int page, qreal y)
 {
     auto document = std::make_unique<QTextDocument>();
     document->documentLayout()->setPaintDevice(pointDevice());
@@ -132,17 +133,29 @@ int FormDocumentPainter::layoutHtml(const FormDocumentForm& form, int page)
     document->setDefaultFont(font);
     document->setDocumentMargin(0);
     document->setHtml(QStringLiteral("<h3>%1</h3>").arg(form.title.toHtmlEscaped()) + form.html);
-    document->setPageSize(QSizeF(kWidth, kBottom - kTop));
+    const qreal sheet = kBottom - kTop;
+    document->setPageSize(QSizeF(kWidth, sheet));
     const int index = int(m_html.size());
     const int count = document->pageCount();
+    const qreal height = document->size().height();
     m_html.push_back(std::move(document));
+    // A page that fits below what stands on the sheet stays there; a longer
+    // one starts on a sheet of its own and fills as many as it needs.
+    const qreal top = y == kTop ? kTop : y + styleOf(int(Kind::FormTitle)).spaceBefore;
+    if (count == 1 && top + height <= kBottom) {
+        Line line{Kind::Html, form.title, QString(), page, top};
+        line.html = index;
+        m_lines.append(line);
+        return top + height;
+    }
+    const int first = y > kTop ? page + 1 : page;
     for (int i = 0; i < count; ++i) {
-        Line line{Kind::Html, form.title, QString(), page + i, kTop};
+        Line line{Kind::Html, form.title, QString(), first + i, kTop};
         line.html = index;
         line.htmlPage = i;
         m_lines.append(line);
     }
-    return page + count - 1;
+    return kBottom;
 }
 
 void FormDocumentPainter::paintPage(QPainter* painter, int page) const
@@ -172,7 +185,7 @@ void FormDocumentPainter::paintPage(QPainter* painter, int page) const
             QTextDocument& document = *m_html[size_t(line.html)];
             const qreal height = document.pageSize().height();
             painter->save();
-            painter->translate(kMargin, kTop - line.htmlPage * height);
+            painter->translate(kMargin, line.y - line.htmlPage * height);
             document.drawContents(painter, QRectF(0, line.htmlPage * height, kWidth, height));
             painter->restore();
             continue;

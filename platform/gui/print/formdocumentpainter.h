@@ -17,8 +17,9 @@ class QTextDocument;
 // points (1/72 inch) from the page's top left corner; the caller scales the
 // painter to its device. Every page carries the document's title, its copy
 // line and "Seite n von m"; a form's title never stands alone at the foot of
-// a page. A form with an HTML page starts on a sheet of its own and runs
-// over as many sheets as it needs.
+// a page. A form with an HTML page stays on the sheet when it fits below
+// what stands there, else it starts on a sheet of its own and runs over as
+// many sheets as it needs.
 class FormDocumentPainter
 {
 public:
@@ -40,13 +41,15 @@ private:
         QString label;
         QString value;
         int page;
-        qreal y;  // baseline; for Html the top of the block
+        qreal y;  // baseline; for Html the top of the block on the page
         int html = -1;     // Html: index into m_html
         int htmlPage = 0;  // Html: the page of that HTML document
     };
 
     void layout();
-    int layoutHtml(const FormDocumentForm& form, int page);
+    // Places the HTML page from y on the page; answers where what follows
+    // may stand.
+    qreal layoutHtml(const FormDocumentForm& form, int page, qreal y);
 
     FormDocument m_document;
     QList<Line> m_lines;

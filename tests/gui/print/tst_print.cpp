@@ -174,11 +174,24 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, value);
         QFETCH(int, bits);
+        for (const QString& option : {QString(OptionKey::AusdruckMandant), QString(OptionKey::AusdruckEigeneUnterlagen),
+                                      QString(OptionKey::AusdruckFinanzamt), QString(OptionKey::Abgabeart),
+                                      QString(OptionKey::AuswahlStpfl), QString(OptionKey::AuswahlGatte)})
+            vnOptionsGlobal::updateOptionData(DatenTyp(0), option, OptionSection::Printer);
         vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Printer);
         EPA_ info;
         QCOMPARE(info.getOption(0xFFFFFFFF, true), static_cast<unsigned long>(bits));
         vnOptionsGlobal::updateOptionData(DatenTyp(0), key, OptionSection::Printer);
         QCOMPARE(info.getOption(0xFFFFFFFF, false), static_cast<unsigned long>(bits));
+    }
+
+    // Persons never chosen count as chosen: restoring the options from the
+    // word keeps them printed.
+    void unsetPersonsArePrinted()
+    {
+        EPA_ info;
+        QCOMPARE(info.getOption(EPA_::AuswahlStpfl | EPA_::AuswahlGatte, true),
+                 static_cast<unsigned long>(EPA_::AuswahlStpfl | EPA_::AuswahlGatte));
     }
 
     void copiesFromTheOptions()
