@@ -14,16 +14,102 @@ function(fenu_glob_sources out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# A header added to a target's folder joins its automatic moc step at once:
+# when the target's file list changed since the last configuration, the
+# step's output stamp goes, so the build runs the step again (with Ninja it
+# otherwise only notices the files it read the last time).
+function(fenu_autogen_sees_new_files target)
+  get_target_property(sources ${target} SOURCES)
+  string(REPLACE ";" "\n" text "${sources}")
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL "${text}\n")
+    file(WRITE ${list_file} "${text}\n")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
+# fenu_export_headers(<target> <spelling> <folder>)
+# The target's headers are included as "<spelling>/..." by the target and by
+# what links it, and by nothing else: the include folder it exports holds a
+# link to its own folder only.
+function(fenu_export_headers target spelling folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${spelling} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${folder} ${root}/${spelling} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# fenu_layer(<target> KIND <platform|leaf|system> FOLDER <dir> ROOT <dir>)
+# Enters a library into the layer description that the include check reads:
+# its files lie in FOLDER and are spelled relative to ROOT.
+function(fenu_layer target)
+  cmake_parse_arguments(ARG "" "KIND;FOLDER;ROOT" "" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY FENU_LAYER_TARGETS ${target})
+  set_target_properties(${target} PROPERTIES
+    FENU_LAYER_KIND ${ARG_KIND} FENU_LAYER_FOLDER ${ARG_FOLDER} FENU_LAYER_ROOT ${ARG_ROOT})
+endfunction()
+
 # fenu_platform_library(<name> [DEPS <target>...])
-# One library per platform folder; headers are included as "<name>/...".
+# One library per platform folder; its headers are included as "<name>/...".
+# DEPS names the libraries below it that it includes and the Qt modules it uses.
 function(fenu_platform_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   fenu_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   add_library(${name} ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
+  fenu_autogen_sees_new_files(${name})
+  fenu_export_headers(${name} ${name} ${CMAKE_CURRENT_SOURCE_DIR})
+  fenu_layer(${name} KIND platform FOLDER ${CMAKE_CURRENT_SOURCE_DIR} ROOT ${PROJECT_SOURCE_DIR}/platform)
   target_compile_options(${name} PRIVATE ${FENU_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY FENU_PLATFORM_LIBS ${name})
+endfunction()
+
+# The libraries of the layer description that a target links, directly or
+# through an interface library such as fenu_platform.
+function(fenu_layer_links out target)
+  get_property(layers GLOBAL PROPERTY FENU_LAYER_TARGETS)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  else()
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  set(result "")
+  foreach(link IN LISTS links)
+    if(link IN_LIST layers)
+      list(APPEND result ${link})
+    elseif(TARGET ${link})
+      get_target_property(link_type ${link} TYPE)
+      if(link_type STREQUAL "INTERFACE_LIBRARY" AND NOT link MATCHES "::")
+        fenu_layer_links(nested ${link})
+        list(APPEND result ${nested})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Writes the layer description (format: tools/layercheck/layercheck.h).
+function(fenu_write_layers file)
+  get_property(layers GLOBAL PROPERTY FENU_LAYER_TARGETS)
+  set(text "# Made by CMake: the libraries, their folders and what each links.\n")
+  foreach(target IN LISTS layers)
+    get_target_property(kind ${target} FENU_LAYER_KIND)
+    get_target_property(folder ${target} FENU_LAYER_FOLDER)
+    get_target_property(root ${target} FENU_LAYER_ROOT)
+    string(APPEND text "library\t${target}\t${kind}\t${folder}\t${root}\n")
+    fenu_layer_links(links ${target})
+    foreach(link IN LISTS links)
+      string(APPEND text "link\t${target}\t${link}\n")
+    endforeach()
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
 
 # Links libraries whole, so that registration objects in them survive the

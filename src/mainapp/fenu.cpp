@@ -1,27 +1,36 @@
+// The main window's own part: its construction, the forwarders of the
+// operations the system names to their areas, and the glue that is the
+// window's alone (caption, start page, connector state).
 #include "mainapp/fenu.h"
-#include "mainapp/fenuguiupdate.h"
+#include "mainapp/fenu_p.h"
 
 #include "base/log/vnlog.h"
-#include "core/case/projektindex.h"
-#include "core/case/steuer.h"
-#include "core/cloud/vncloudaccessmanager.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnlinkdispatcher.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/mainwindow/vnupdateguievent.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/style/vnstyle.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "mainapp/casefilenames.h"
+#include "mainapp/fenucmd.h"
+#include "mainapp/fenuguiupdate.h"
+#include "mainapp/fenuinit.h"
+#include "mainapp/fenuio.h"
+#include "mainapp/fenuiopassword.h"
+#include "mainapp/fenuiorecent.h"
+#include "mainapp/fenuwindowmessages.h"
 #include "mainapp/viewcontroller.h"
-#include "services/message/message.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QShortcut>
 
@@ -33,7 +42,7 @@ const vnLinkSlotRegistration linkSlots{"backstageAction", "specialAction", "tolm
 } // namespace
 
 vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
-    : vnSteuerMainWindow(parent, flags)
+    : vnSteuerMainWindow(parent, flags), d(std::make_unique<vnFhoMainWindowPrivate>(*this))
 {
     setObjectName(QStringLiteral("vnFhoMainWindow"));
     setMainNaviView(nullptr);
@@ -64,9 +73,8 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
         steuerPtr->setContext(Qt::ApplicationShortcut);
         connect(steuerPtr, &QShortcut::activated, this, &vnFhoMainWindow::showGetSteuerPtrVarListDlg);
     }
-    // Left out: the start page's news manager and the filing-preview buttons are not built yet.
-    stepNotAvailable("vnFhoMainWindow/NewsManager");
-    stepNotAvailable("vnFhoMainWindow/AbgabePreviewbuttonServices");
+    notAvailable("vnFhoMainWindow/NewsManager");
+    notAvailable("vnFhoMainWindow/AbgabePreviewbuttonServices");
 }
 
 vnFhoMainWindow::~vnFhoMainWindow()
@@ -75,18 +83,15 @@ vnFhoMainWindow::~vnFhoMainWindow()
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor1"));
     deleteImportTree();
     if (isPLHConnected() && plhExitSignalWanted(FenuIni::getDefaultIniPath(QStringLiteral("patch"))))
-        // Least form: the connector's exit signal is not built yet.
-        stepNotAvailable("signal_PLH_TAXPROGRAM_EXIT");
+        notAvailable("signal_PLH_TAXPROGRAM_EXIT");
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor2"));
     cleanUpStage(0, false);
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor3"));
     destroyViewController();
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor4"));
-    // Left out: there is no word-processor automation object to release yet.
-    stepNotAvailable("~vnFhoMainWindow/vn_getWordApplication");
+    notAvailable("~vnFhoMainWindow/vn_getWordApplication");
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor5"));
-    // Left out: the start page's news manager is not built yet.
-    stepNotAvailable("~vnFhoMainWindow/GlobalNewsManager");
+    notAvailable("~vnFhoMainWindow/GlobalNewsManager");
 }
 
 bool vnFhoMainWindow::plhExitSignalWanted(const QString& patchIni)
@@ -97,17 +102,21 @@ bool vnFhoMainWindow::plhExitSignalWanted(const QString& patchIni)
 
 void vnFhoMainWindow::deleteImportTree()
 {
-    delete m_importTree;
-    m_importTree = nullptr;
+    delete d->importTree;
+    d->importTree = nullptr;
+}
+
+void vnFhoMainWindow::destroyViewController()
+{
+    notAvailable("destroyViewController/vnVideoData");
+    delete m_viewController;
+    m_viewController = nullptr;
 }
 
 QString vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE mode, const bool& inSaveDir)
 {
-    if (mode != PROGRAM_MODE::EUE)
-        return QString();
-    const QString folder = inSaveDir ? GetGlobal()->getSaveDir() : GetGlobal()->GethomeDir();
-    const QString extension = GetGlobal()->isNUVVersion() ? QStringLiteral("GEW2018") : QStringLiteral("eur2018");
-    return QDir(folder).filePath(QStringLiteral("muster.") + extension);
+    GlobalInst* global = GetGlobal();
+    return sampleCaseFileName(mode, inSaveDir ? global->getSaveDir() : global->GethomeDir(), global->isNUVVersion());
 }
 
 bool vnFhoMainWindow::fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const
@@ -115,6 +124,8 @@ bool vnFhoMainWindow::fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const
     const QString path = musterFallDateiname(mode, inSaveDir);
     return !path.isEmpty() && QFileInfo::exists(path);
 }
+
+// Program modes and links to other programs.
 
 bool vnFhoMainWindow::isPLHMode() const
 {
@@ -133,16 +144,42 @@ bool vnFhoMainWindow::isPLHConnected() const
     return vnPlhImport::instance()->isConnected();
 }
 
+bool vnFhoMainWindow::isPLHConnectedOrMVMode() const
+{
+    return isPLHConnected() || isMVMode();
+}
+
 QString vnFhoMainWindow::getMandantText() const
 {
     if (isMVMode() && !isPLHMode()) {
-        // Least form: the client block of client management (case and client
-        // database) is not built yet; the text stays empty.
-        notAvailable("mandantText", KvoServices::NotAvailableNotice::LogOnly);
+        // The client block of client management: the text stays empty.
+        notAvailable("mandantText");
         return QString();
     }
     return isPLHConnected() ? vnPlhImport::instance()->getMandantInfo(0) : QString();
 }
+
+QString vnFhoMainWindow::mandantText() const
+{
+    return getMandantText();
+}
+
+int vnFhoMainWindow::isPlanspielModusActive() const
+{
+    return d->planningMode.isActive() ? 1 : 0;
+}
+
+bool vnFhoMainWindow::isPlanspielModus() const
+{
+    return d->planningMode.isActive();
+}
+
+bool vnFhoMainWindow::checkPlanspielModus(bool silent)
+{
+    return d->planningMode.check(silent);
+}
+
+// Caption, start page and toolbar.
 
 void vnFhoMainWindow::setMainCaption()
 {
@@ -188,11 +225,25 @@ void vnFhoMainWindow::closeBackStage(QString otherDlgPath)
     vnSteuerMainWindow::closeBackStage(otherDlgPath);
 }
 
-void vnFhoMainWindow::specialAction(const QString& name)
+void vnFhoMainWindow::refreshStartPage(int tab, const char* startPageOperation, const char* source, int line)
 {
-    vnSteuerMainWindow::specialAction(name);
-    // Least form: the special actions are not built yet.
-    notAvailable("specialAction");
+    updateGui(22);
+    refreshToolbarAndStartPage(tab, startPageOperation, source, line);
+}
+
+void vnFhoMainWindow::refreshToolbarAndStartPage(int tab, const char* startPageOperation, const char* source, int line)
+{
+    if (QObject* mainWidget = vnCommonApplication::commonMainWidget())
+        QMetaObject::invokeMethod(mainWidget, "updateToolbar", Qt::QueuedConnection);
+    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))) {
+        if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
+            QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, tab));
+    } else if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))
+               || vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_BACKSTAGE"))) {
+        QMetaObject::invokeMethod(this, startPageOperation);
+    } else {
+        kvo_logAssert(source, line, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
+    }
 }
 
 void vnFhoMainWindow::updateToolbar()
@@ -200,18 +251,130 @@ void vnFhoMainWindow::updateToolbar()
     vnSteuerMainWindow::updateToolbar();
 }
 
-int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
+void vnFhoMainWindow::specialAction(const QString& name)
 {
-    // Least form: the assessment record set-up is not built yet; 1 as its part answers.
-    stepNotAvailable("initManualBescheidDialogData");
-    return 1;
+    vnSteuerMainWindow::specialAction(name);
+    notAvailable("specialAction");
 }
 
-bool vnFhoMainWindow::existImportBuchungen()
+// Viewers.
+
+void vnFhoMainWindow::selectDefaultViewer(const bool& value)
 {
-    // Least form: no booking import yet, so there are no imported bookings.
-    stepNotAvailable("existImportBuchungen");
-    return false;
+    if (m_viewController)
+        m_viewController->selectDefaultViewer(true, value);
+}
+
+bool vnFhoMainWindow::toggleFormViewer()
+{
+    return ::toggleFormViewer(m_viewController);
+}
+
+int vnFhoMainWindow::resetDefaultViewer(bool select)
+{
+    return ::resetDefaultViewer(m_viewController, select);
+}
+
+// Life cycle (fenuinit.cpp).
+
+void vnFhoMainWindow::init()
+{
+    WindowLifeCycle(*this).init();
+}
+
+void vnFhoMainWindow::createMainNaviView()
+{
+    WindowLifeCycle(*this).createMainNaviView();
+}
+
+void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
+{
+    WindowLifeCycle(*this).cleanUpStage(stage, keep);
+}
+
+void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
+{
+    WindowLifeCycle(*this).restartModeSelection(value, keep);
+}
+
+int vnFhoMainWindow::prepareQuitWithoutInteraction()
+{
+    return WindowLifeCycle(*this).prepareQuitWithoutInteraction();
+}
+
+void vnFhoMainWindow::refreshAfterRebuild()
+{
+    WindowLifeCycle(*this).refreshAfterRebuild();
+}
+
+void vnFhoMainWindow::doAfterShowMainWindow()
+{
+    WindowLifeCycle(*this).doAfterShowMainWindow();
+}
+
+void vnFhoMainWindow::resetCaseState(bool first, bool second)
+{
+    restartModeSelection(first, second);
+    resetFlags();
+    setProjectDueFilename(QString());
+}
+
+// Program modes (fenumodi.cpp, fenulastproject.cpp).
+
+void vnFhoMainWindow::resetModeSelectionState()
+{
+    d->modeSelection.resetState();
+}
+
+int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
+{
+    return d->modeSelection.handelModiSelection(level, cmd, startUp, MandantenModus_);
+}
+
+void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString)
+{
+    d->modeSelection.slotHandleModiSelection(modi, command);
+}
+
+bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
+{
+    return d->modeSelection.switchModeTo(mode, flag);
+}
+
+int vnFhoMainWindow::reloadLastProject(const QString& path)
+{
+    return d->modeSelection.reloadLastProject(path);
+}
+
+void vnFhoMainWindow::reopenHandedOverCase()
+{
+    d->modeSelection.reopenHandedOverCase();
+}
+
+// Commands (fenucmd.cpp, fenucmd2.cpp).
+
+int vnFhoMainWindow::command(vnCommandEvt* evt)
+{
+    return CommandRouting(*this).command(evt);
+}
+
+int vnFhoMainWindow::commandFirst(vnCommandEvt* evt)
+{
+    return CommandRouting(*this).commandFirst(evt);
+}
+
+// Case files: load (fenuio.cpp), password (fenuiopassword.cpp), save
+// (fenuiosave.cpp) and the recent-project list (fenuiorecent.cpp).
+
+int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
+{
+    return CaseLoad(*this).loadProject(path, batch);
+}
+
+int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode,
+                                   HortelProjectInfoInfoCollection* infos, int flags)
+{
+    return CaseLoad(*this).loadProjectDB(path, slot, importMode, infos, flags);
 }
 
 bool vnFhoMainWindow::loadFall(QString fallpfad)
@@ -219,213 +382,120 @@ bool vnFhoMainWindow::loadFall(QString fallpfad)
     return LoadProject(fallpfad, 0, false) == 1;
 }
 
-void vnFhoMainWindow::notAvailable(const char* operation, KvoServices::NotAvailableNotice notice,
-                                   const KvoServices::MessageText& sentence) const
+void vnFhoMainWindow::refreshAfterProjectChange(int full)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::") + QLatin1String(operation), notice,
-                                 const_cast<vnFhoMainWindow*>(this), sentence);
+    CaseLoad(*this).refreshAfterProjectChange(full);
 }
 
-void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString& path) const
+void vnFhoMainWindow::refreshProjectData(int full)
 {
-    const KvoServices::MessageText sentence =
-        path.isEmpty() ? KvoServices::MessageText()
-                       : KvoServices::MessageText(QStringLiteral("Die Daten der Datei \"%1\" können in dieser "
-                                                                 "Programmversion noch nicht übernommen werden."))
-                             .arg(QDir::toNativeSeparators(path));
-    notAvailable(operation, KvoServices::NotAvailableNotice::TellUser, sentence);
+    CaseLoad(*this).refreshProjectData(full);
 }
 
-// The takeover selection of the modes' earlier-year files is not built yet.
-void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
+int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString& caseName)
 {
-    takeoverNotAvailable("startDueAuswahl", path);
+    return CaseLoad(*this).launchFabuDueassi(parent, value, caseName);
 }
 
-// Operations of parts of the program that are not built yet. Each changes
-// nothing; one the user asks for tells the user (FENU_NOT_AVAILABLE), a step
-// the program takes by itself only logs (FENU_NOT_AVAILABLE_STEP).
-#define FENU_NOT_AVAILABLE_AS(name, params, notice)                                                        \
-    void vnFhoMainWindow::name params                                                                      \
-    {                                                                                                      \
-        notAvailable(#name, KvoServices::NotAvailableNotice::notice);                                      \
-    }
-#define FENU_NOT_AVAILABLE(name, params) FENU_NOT_AVAILABLE_AS(name, params, TellUser)
-#define FENU_NOT_AVAILABLE_STEP(name, params) FENU_NOT_AVAILABLE_AS(name, params, LogOnly)
-
-FENU_NOT_AVAILABLE(UpdateHelpCenterFromMenu, ())
-FENU_NOT_AVAILABLE(showHelp, (QString))
-FENU_NOT_AVAILABLE(showHelp, (int))
-FENU_NOT_AVAILABLE(showVideo, (int, int))
-FENU_NOT_AVAILABLE(showAnlage, (int))
-FENU_NOT_AVAILABLE_STEP(getTreeNodeVisible, (QString, int&))
-FENU_NOT_AVAILABLE_STEP(fillAccounts, (QStringList*, QString, QString, int, bool))
-FENU_NOT_AVAILABLE_STEP(fillAccountClasses, (QStringList*, int, bool))
-FENU_NOT_AVAILABLE_STEP(addVisitedNode, (QString))
-FENU_NOT_AVAILABLE_STEP(removeVisitedNode, (QString))
-FENU_NOT_AVAILABLE(printTest, ())
-FENU_NOT_AVAILABLE(nextDlg, (NVOpenTyp))
-FENU_NOT_AVAILABLE_STEP(searchForAccount, (ulong&, QString, QString, QString, bool))
-FENU_NOT_AVAILABLE(showWorkshopDialog, ())
-FENU_NOT_AVAILABLE(showAntragDialog, ())
-FENU_NOT_AVAILABLE(showImportDialog, ())
-FENU_NOT_AVAILABLE(showBuchungshilfenDialog, ())
-FENU_NOT_AVAILABLE(showUebernahmeInDialog, ())
-FENU_NOT_AVAILABLE(showTolmCloudDialog, ())
-FENU_NOT_AVAILABLE(showSteuerAutomatikDialog, ())
-FENU_NOT_AVAILABLE(showFAQ, ())
-FENU_NOT_AVAILABLE_STEP(ensureFilter, (bool))
-FENU_NOT_AVAILABLE_STEP(backstageAction, (QString))
-FENU_NOT_AVAILABLE_STEP(slotDoAfterDatenuebernameDialog, ())
-FENU_NOT_AVAILABLE_STEP(jumpToBackstageOpenNew, ())
-FENU_NOT_AVAILABLE(callVideoBrowser, ())
-FENU_NOT_AVAILABLE(startOXU, (QString))
-FENU_NOT_AVAILABLE_STEP(checkOXUPending, (QString))
-FENU_NOT_AVAILABLE(startOXUEinrichtung, ())
-FENU_NOT_AVAILABLE(startAbrufEinrichtung, ())
-FENU_NOT_AVAILABLE(startBankingEinrichtung, ())
-FENU_NOT_AVAILABLE(startKvoRestoreBackupAssistent, (QString&))
-FENU_NOT_AVAILABLE_STEP(checkGuiAfterClose, (zWinDialog*))
-FENU_NOT_AVAILABLE_STEP(afterDialogClosed, (int, int, bool))
-FENU_NOT_AVAILABLE_STEP(countThemefilter, (int&))
-FENU_NOT_AVAILABLE_STEP(checkAfterDataSaved, (zWinDialog*))
-FENU_NOT_AVAILABLE(tolmcloudAction, (QString))
-FENU_NOT_AVAILABLE_STEP(closeCloudFile, ())
-FENU_NOT_AVAILABLE(moveOpenFileToCloud, (QString))
-FENU_NOT_AVAILABLE(moveOpenFileToLocalRechner, (QString))
-FENU_NOT_AVAILABLE(showCloudServerConfig, ())
-FENU_NOT_AVAILABLE_STEP(onCloudUserLoginStateChanged, ())
-FENU_NOT_AVAILABLE(showCloudRibbonFlyout, (QRect))
-FENU_NOT_AVAILABLE(logoutCloudStep1, ())
-FENU_NOT_AVAILABLE_STEP(logoutCloudStep2, ())
-FENU_NOT_AVAILABLE(toggleFormularDirekt, ())
-FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToFilled, (QString))
-FENU_NOT_AVAILABLE(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
-FENU_NOT_AVAILABLE_STEP(updateSteuerData, ())
-FENU_NOT_AVAILABLE_STEP(onNewsLoadStateChange, ())
-FENU_NOT_AVAILABLE(toggleTTGelesenState, (QString, QString))
-FENU_NOT_AVAILABLE_STEP(showOXUWerbung, ())
-FENU_NOT_AVAILABLE_STEP(showBankingWerbung, ())
-FENU_NOT_AVAILABLE(showBankingOverview, ())
-FENU_NOT_AVAILABLE(showElsterNichtMoeglich, ())
-FENU_NOT_AVAILABLE(showElsterInfo, ())
-FENU_NOT_AVAILABLE(showElsterInfoGatte, ())
-FENU_NOT_AVAILABLE(showElsterSendebericht, (int))
-FENU_NOT_AVAILABLE(showElsterStapel, ())
-FENU_NOT_AVAILABLE(exportMBVD, ())
-FENU_NOT_AVAILABLE(getBookingsFromKontolupe, ())
-FENU_NOT_AVAILABLE(showRechnungDetails, (int))
-FENU_NOT_AVAILABLE(showPrintDialog, (QString))
-FENU_NOT_AVAILABLE_STEP(hideBackStage, ())
-FENU_NOT_AVAILABLE(slot_showFirstPlausi, ())
-FENU_NOT_AVAILABLE(uebernahmeAusEUR, (int, QString, bool))
-FENU_NOT_AVAILABLE(uebernahmeAusEURfuerMOSS, ())
-FENU_NOT_AVAILABLE_STEP(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
-FENU_NOT_AVAILABLE(bearbeiten_activated, (int))
-FENU_NOT_AVAILABLE_STEP(doRegelmaessigBuchenAfterLoad, ())
-FENU_NOT_AVAILABLE(musterbriefe_activated, (int))
-FENU_NOT_AVAILABLE(musterbriefe_activated, (int, int))
-FENU_NOT_AVAILABLE_STEP(initToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE_STEP(buildToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE_STEP(makeToolbar, (ulong, ViewerType))
-FENU_NOT_AVAILABLE(incCurrentFont, ())
-FENU_NOT_AVAILABLE(decCurrentFont, ())
-FENU_NOT_AVAILABLE(resetCurrentFont, ())
-FENU_NOT_AVAILABLE(setFarbschema, (int))
-FENU_NOT_AVAILABLE(openDBViewer, ())
-FENU_NOT_AVAILABLE_STEP(openDialogNachPlanspiel, (QString))
-FENU_NOT_AVAILABLE(openKalender, (BesitzerType))
-FENU_NOT_AVAILABLE_STEP(setTermine, ())
-FENU_NOT_AVAILABLE(slot_openVorgTermin, ())
-FENU_NOT_AVAILABLE(slot_openIndiTermin, ())
-FENU_NOT_AVAILABLE(importFromOtherPrograms, (int))
-FENU_NOT_AVAILABLE(exportToOtherPrograms, (int))
-FENU_NOT_AVAILABLE(TrennenZusammenfuehrenHeirat, ())
-FENU_NOT_AVAILABLE(TrennenZusammenfuehrenHeirat_Akt, ())
-FENU_NOT_AVAILABLE(exportElsterDataToJSON, ())
-FENU_NOT_AVAILABLE(exportStpfl, ())
-FENU_NOT_AVAILABLE(exportEhegatte, ())
-FENU_NOT_AVAILABLE(importEhegatte, ())
-FENU_NOT_AVAILABLE(importQLHWebPortal, ())
-FENU_NOT_AVAILABLE(exportQLHWebPortal, ())
-FENU_NOT_AVAILABLE(bmgQLHWebPortal, ())
-FENU_NOT_AVAILABLE(openIbanRechner, ())
-FENU_NOT_AVAILABLE(exportElsterPDFStpfl, ())
-FENU_NOT_AVAILABLE(exportElsterPDFGatte, ())
-FENU_NOT_AVAILABLE(importSteuerbescheidFromFile, ())
-FENU_NOT_AVAILABLE(importSteuerbescheidJSONFromFile, ())
-FENU_NOT_AVAILABLE(exportSteuerbescheidJSONFromFile, ())
-FENU_NOT_AVAILABLE(exportElsterPDF, (BesitzerType))
-FENU_NOT_AVAILABLE(exportBuchungenToCSV, (int))
-FENU_NOT_AVAILABLE(loadMusterfall, ())
-FENU_NOT_AVAILABLE(resetMusterfall, ())
-FENU_NOT_AVAILABLE(importEurTeil, ())
-FENU_NOT_AVAILABLE_STEP(askForSaveAfterDUE, ())
-FENU_NOT_AVAILABLE_STEP(speichernFrageAfterDatenuebernameDialog, ())
-FENU_NOT_AVAILABLE_STEP(slotDoAfterLaden, ())
-FENU_NOT_AVAILABLE_STEP(deleteFileAfterDue, ())
-FENU_NOT_AVAILABLE(exportReferenzrechnung, ())
-FENU_NOT_AVAILABLE(exportVaStReferenzData, ())
-FENU_NOT_AVAILABLE(exportReferenzSearchResult, ())
-FENU_NOT_AVAILABLE(checkResourcen, ())
-FENU_NOT_AVAILABLE(debugHistory, (int))
-FENU_NOT_AVAILABLE(verifyBuchungen, ())
-FENU_NOT_AVAILABLE(checkELSTERBescheid, ())
-FENU_NOT_AVAILABLE(showGetSteuerPtrVarListDlg, ())
-FENU_NOT_AVAILABLE(showSteuerberechnungVarListDlg, ())
-FENU_NOT_AVAILABLE(showVarListDlg, (int))
-FENU_NOT_AVAILABLE(openDialogFromClipboardByPath, ())
-FENU_NOT_AVAILABLE(openDialogFromClipboardByResourceId, ())
-FENU_NOT_AVAILABLE(printSteuerPtrListe, ())
-FENU_NOT_AVAILABLE(compareReferenzrechnung, ())
-FENU_NOT_AVAILABLE(writeModuleInfo, ())
-FENU_NOT_AVAILABLE(testSomething, ())
-FENU_NOT_AVAILABLE(printBaseNaviTree, ())
-FENU_NOT_AVAILABLE(printBaseModusNaviTree, ())
-FENU_NOT_AVAILABLE(printToolsBaseNaviTree, ())
-FENU_NOT_AVAILABLE(printToolsTree, ())
-FENU_NOT_AVAILABLE(printNaviTree, ())
-FENU_NOT_AVAILABLE(printRibbonIndexkeys, ())
-FENU_NOT_AVAILABLE(testRenewSearchIndex, ())
-FENU_NOT_AVAILABLE(formularTestPrepare, ())
-FENU_NOT_AVAILABLE(runDidoVergleich, ())
-FENU_NOT_AVAILABLE(CalcCompareGef, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_MOSS, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_ZM, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_USTVA, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_EUR, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_UST, ())
-FENU_NOT_AVAILABLE(CalcCompareEUR_GST, ())
-FENU_NOT_AVAILABLE(exportVaStReferenzData_Delete, ())
-FENU_NOT_AVAILABLE_STEP(slotRegelmaessigBuchen, ())
-FENU_NOT_AVAILABLE_STEP(slotErinnerungen, ())
-FENU_NOT_AVAILABLE(slotRechnungenVerbuchen, ())
-FENU_NOT_AVAILABLE(slotImportFromEst, (int))
-FENU_NOT_AVAILABLE_STEP(cloudTimeout, (QNetworkReply*, QTimer*))
-FENU_NOT_AVAILABLE_STEP(onCloudCreateUploadDone, (QString, QString, cloudFile))
-FENU_NOT_AVAILABLE_STEP(showElsterStapelSuccessMessage, ())
-
-// Form pages: the single-page forms wrap the page into a list for the viewer.
-void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int, int)
+void vnFhoMainWindow::queueRegularBookingsAfterLoad()
 {
-    delete idList;
-    // Least form: the form pages' viewer is not built yet.
-    notAvailable("showViewerSeiten");
+    if (!vnOptionsGlobal::getBoolOption(QStringLiteral("doEueDueNotCallRegelmaessigBuchen"), OptionSection::Private))
+        QMetaObject::invokeMethod(this, "doRegelmaessigBuchenAfterLoad", Qt::QueuedConnection);
 }
 
-void vnFhoMainWindow::showViewerSeite(Identifikator* id, int viewertype, int p_cmdId)
+int vnFhoMainWindow::checkCasePassword(int)
 {
-    auto* list = new declSlist<Identifikator>;
-    list->append(id);
-    showViewerSeiten(list, viewertype, p_cmdId);
+    return CasePasswordCheck(*this).check();
 }
 
-void vnFhoMainWindow::showViewerSeite(Identifikator id, int viewertype, int p_cmdId)
+int vnFhoMainWindow::save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name)
 {
-    showViewerSeite(new Identifikator(id), viewertype, p_cmdId);
+    return d->caseSave.save(evt, slot, noRecent, name);
 }
 
-void vnFhoMainWindow::showViewerSeite(QString path, int viewertype, int p_cmdId)
+int vnFhoMainWindow::saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset)
 {
-    showViewerSeite(new Identifikator(path), viewertype, p_cmdId);
+    return d->caseSave.saveAs(evt, slot, noRecent, preset);
+}
+
+int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
+{
+    return d->caseSave.saveProjectDB(path, slot);
+}
+
+int vnFhoMainWindow::saveProjectToFile(const QString& path)
+{
+    return d->caseSave.saveProjectToFile(path);
+}
+
+QString vnFhoMainWindow::defaultSaveAsName(ProjektIndex slot)
+{
+    return d->caseSave.defaultSaveAsName(slot);
+}
+
+bool vnFhoMainWindow::askForSave()
+{
+    return d->caseSave.askForSave();
+}
+
+int vnFhoMainWindow::updateLastProject(const QString& path)
+{
+    return d->caseSave.updateLastProject(path);
+}
+
+int vnFhoMainWindow::MenuLastProject(vnCommandEvt* evt)
+{
+    return RecentCases(*this).menuLastProject(evt);
+}
+
+void vnFhoMainWindow::MenuLastProject_AfterLadenDB(int value)
+{
+    RecentCases(*this).afterLoad(value);
+}
+
+// GUI update events (fenuguiupdate.cpp) and window messages
+// (fenuwindowmessages.cpp).
+
+void vnFhoMainWindow::customEvent(QEvent* event)
+{
+    if (GuiUpdateEvents(*this).handle(event))
+        event->accept();
+    else
+        vnSteuerMainWindow::customEvent(event);
+}
+
+void vnFhoMainWindow::resendCallPersDatenUpdateGuiEvent()
+{
+    if (QWidget* window = vnCommonApplication::commonMainWidget())
+        QCoreApplication::postEvent(window, new vnUpdateGuiEvent(int(GuiUpdateEvents::kPersonalDataChanged)));
+}
+
+int vnFhoMainWindow::dispatch(vnEvent* evt)
+{
+    return WindowMessageDispatcher(*this).dispatch(evt);
+}
+
+int vnFhoMainWindow::handleSettingChange(vnEvent* evt)
+{
+    return WindowMessageDispatcher(*this).handleSettingChange(evt);
+}
+
+void vnFhoMainWindow::autoSaveTick()
+{
+    WindowMessageDispatcher(*this).autoSaveTick();
+}
+
+void vnFhoMainWindow::appTimerTimeout()
+{
+    autoSaveTick();
+}
+
+void vnFhoMainWindow::checkDelayLoadDlls()
+{
+    WindowMessageDispatcher(*this).checkDelayLoadDlls();
+}
+
+void vnFhoMainWindow::dllCheckTest(const QString& name)
+{
+    WindowMessageDispatcher(*this).dllCheckTest(name);
 }

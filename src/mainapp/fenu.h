@@ -8,35 +8,33 @@
 #include "gui/mainwindow/viewertype.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/navigation/nvopentyp.h"
-#include "services/commands/stringcommandarg.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/commands/stringcommandarg.h"
 
-#include <QPointer>
 #include <QRect>
 #include <QStringList>
 
-class CommandRouteTable;
+#include <memory>
+
 class FenuIni;
 class HortelParameter;
-class HortelProjectInfo;
 class HortelProjectInfoInfoCollection;
-class OpenDialog;
 class QNetworkReply;
 class QTimer;
-class KVO_StartCenter;
-class vnCalendarDialog;
-class vnImportTree;
-class vnImportTreeDialog;
+class vnFhoMainWindowPrivate;
 class vnOptionsDict;
-class vnToolbarOverlay;
 class zWinDialog;
-namespace KVO {
-class NewsManager;
+namespace KvoServices {
+class MessageText;
 }
 
 // The program's one main window and the application's common main widget:
 // the hub that every part of the program reaches by command events, text
-// commands and calls of its slots by name.
+// commands and calls of its slots by name. Every operation the system names
+// is here, as a short forwarder (fenu.cpp) to the plain class of its area
+// (mode selection, case files, command routing, life cycle, GUI updates,
+// window messages, planning mode); fenu_p.h holds the areas that keep state.
+// An operation whose part is not built yet answers from the ledger of what
+// is not built yet (fenunotbuilt.cpp).
 class vnFhoMainWindow : public vnSteuerMainWindow
 {
     Q_OBJECT
@@ -52,13 +50,13 @@ public:
     QWidget* asWidget() { return this; }
     void deleteImportTree();
     // The sample case of the mode in the save folder or the program's home
-    // folder; only the cash-basis profit (0x200) has one, every other mode
+    // folder; only the cash-basis profit (EUE) has one, every other mode
     // an empty path.
     static QString musterFallDateiname(PROGRAM_MODE mode, const bool& inSaveDir);
     // Whether that sample case exists.
     bool fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const;
 
-    // Life cycle of the window for a program mode (fenuinit.cpp). Clean-up
+    // Life cycle of the window for a program mode (WindowLifeCycle). Clean-up
     // stages: 0 the window closes, 1 after a mode switch, 2 before it; keep
     // spares auto-save, lock file, temporary files, settings and bookings.
     void init();
@@ -74,7 +72,7 @@ public:
     int prepareQuitWithoutInteraction() override;
     virtual void refreshAfterRebuild();
 
-    // Program modes (fenumodi.cpp). switchModeTo enters a mode: one mode bit
+    // Program modes (ModeSelection). switchModeTo enters a mode: one mode bit
     // the edition offers, not the current one outside client management;
     // a nonzero flag keeps what cleanUpStage's keep keeps. False: refused,
     // nothing changed.
@@ -95,12 +93,12 @@ public:
     bool isMVMode() const;
     bool isPLHConnected() const;
     QString getMandantText() const;
-    int isPlanspielModusActive() const { return m_planspielModusActive ? 1 : 0; }
-    virtual bool isPlanspielModus() const { return m_planspielModusActive; }
+    int isPlanspielModusActive() const;
+    virtual bool isPlanspielModus() const;
 
     Q_INVOKABLE int handelModiSelection(ulong level, ulong cmd, int startUp = -1, int MandantenModus_ = 0);
 
-    // Window messages (fenuwindowmessages.cpp): the framework's own, and the
+    // Window messages (WindowMessageDispatcher): the framework's own, and the
     // registered ones of a second start, the client management and the
     // help-association connector.
     int dispatch(vnEvent* evt) override;
@@ -113,20 +111,21 @@ public:
     virtual void selectDefaultViewer(const bool& value);
     virtual void afterDialogClosed(int childId, int windowMode, bool flag);
 
-    // Developer test harness (fenutest.cpp).
+    // Developer test harness.
     virtual int runRegressionTests(QStringList& cases, vnCommonMainWindow* window, FenuIni* ini,
                                    HortelParameter* parameters);
     virtual int runAutoTest(HortelParameter* parameters);
 
-    // Numeric commands (fenucmd.cpp, fenucmd2.cpp). command is the entry of
-    // every command: commandFirst, then the input-dialog ids, then the
-    // window's own switch, then the base class. Results: 1 handled, 0 not
-    // handled, 42 dropped because the open input dialog did not give way.
+    // Numeric commands (CommandRouting). command is the entry of every
+    // command: commandFirst, then the input-dialog ids, then the window's own
+    // switch, then the base class. Results: 1 handled, 0 not handled, 42
+    // dropped because the open input dialog did not give way.
     int command(vnCommandEvt* evt) override;
     int commandFirst(vnCommandEvt* evt) override;
     // Tool and overview dialogs; 0 when the id is no tool's.
     int Aufruf_von_Tools(vnCommandEvt* evt);
-    // Commands 3020 to 3022 of the planning mode (command 0: the event's id).
+    // The planning mode's commands (CommandId::PlanningMode; command 0: the
+    // event's id).
     int endPlanspielModus(vnCommandEvt* evt, int command);
 
     // Refresh of ribbon, toolbar and start page after a change of mode or
@@ -138,8 +137,8 @@ public:
     void refreshStartPage(int tab, const char* startPageOperation, const char* source, int line);
     void refreshToolbarAndStartPage(int tab, const char* startPageOperation, const char* source, int line);
 
-    // Case files: load (fenuio.cpp), password (fenuiopassword.cpp), save
-    // (fenuiosave.cpp) and the recent-project list (fenuiorecent.cpp).
+    // Case files: load (CaseLoad), password (CasePasswordCheck), save
+    // (CaseSave) and the recent-project list (RecentCases).
     int LoadProject(const QString& path, int unused, bool batch) override;
     int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                       int flags) override;
@@ -157,8 +156,7 @@ public:
     int MenuLastProject(vnCommandEvt* evt) override;
     void MenuLastProject_AfterLadenDB(int value) override;
 
-    // Operations of other parts of the window that the case files call
-    // (fenuioservices.cpp).
+    // Operations of other parts of the window that the case files call.
     virtual bool toggleFormViewer();
     virtual bool checkPlanspielModus(bool silent);
     virtual void resetCaseState(bool first, bool second);
@@ -378,8 +376,8 @@ public slots:
     void exportVaStReferenzData_Delete();
 
 protected:
-    // The GUI update event (1101) and the check after a dialog closed (1102),
-    // fenuguiupdate.cpp.
+    // The GUI update event (1101) and the check after a dialog closed (1102)
+    // (GuiUpdateEvents).
     void customEvent(QEvent* event) override;
 
 protected slots:
@@ -395,106 +393,22 @@ private slots:
     void showElsterStapelSuccessMessage();
 
 private:
-    // The refresh of ribbon, toolbar and start centre after a load; the
-    // takeover variant first closes the start centre.
-    void refreshRibbonAfterLoad(bool afterTakeover);
-    // The load's earlier-year routes by the file's mode: 1 or 0 when the route
-    // ended the load, -1 when the load goes on.
-    int routeEarlierYearFile(const HortelProjectInfo& info, const QString& path);
-    // The developer I/O test's reduced load.
-    int loadProjectForIoTest(const QString& path, bool batch);
-    // The final steps of a load (view, ribbon, start centre, bookings).
-    void finishLoad(int result, bool batch);
-    // Takes the earlier case just loaded over into a new case.
-    int takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoInfoCollection& infos);
-    // The save's hand-over to save-as.
-    int saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name);
-    // Locks the case file just opened; when another program holds it, the
-    // case opens write-protected and the user is told who holds it.
-    void lockOpenedCaseFile(const QString& path);
-    // Asks what to do when the case file changed on disk since it was read:
-    // overwrite (Replace), save under another name (Save) or nothing (Cancel).
-    int askAboutChangedCaseFile();
-    // The message of a case file another program holds locked.
-    QString lockedText() const;
+    // The areas the window forwards to reach its private parts.
+    friend class CaseLoad;
+    friend class CasePasswordCheck;
+    friend class CommandRouting;
+    friend class ModeSelection;
+    friend class RecentCases;
+    friend class WindowLifeCycle;
 
-    // A function of a part of the program that is not built yet was asked
-    // for: KvoServices::vn_notAvailable with this window as the parent. The
-    // caller changes nothing and answers "did not happen".
-    // notAvailable for a step of a life-cycle operation whose part is not
-    // built yet: the log only.
-    void stepNotAvailable(const char* step) const
-    {
-        notAvailable(step, KvoServices::NotAvailableNotice::LogOnly);
-    }
+    // An operation of the window whose part is not built yet: its answer from
+    // the ledger (KvoServices::vn_notAvailable) with this window as the
+    // parent. The caller changes nothing and answers "did not happen".
+    void notAvailable(const char* operation) const;
+    void notAvailable(const char* operation, const KvoServices::MessageText& sentence) const;
     // notAvailable for a takeover from the file: the user learns which file
     // was not taken over.
     void takeoverNotAvailable(const char* operation, const QString& path) const;
-    void notAvailable(const char* operation,
-                      KvoServices::NotAvailableNotice notice = KvoServices::NotAvailableNotice::TellUser,
-                      const KvoServices::MessageText& sentence = KvoServices::MessageText()) const;
 
-    // The view controller's answer to a view command; without a controller
-    // an assertion (of that line of the first-chance switch) and 1.
-    int viewControllerCommand(vnCommandEvt* evt, int line);
-    int commandFirstByRange(vnCommandEvt* evt);
-    static const CommandRouteTable& ownCommandRoutes();
-    static const CommandRouteTable& firstChanceRoutes();
-
-    int m_editMenuFlag = 0;
-    bool m_planspielModusActive = false;
-    QPointer<OpenDialog> m_openDialog;
-    QPointer<vnToolbarOverlay> m_toolbarOverlay;
-    QPointer<KVO_StartCenter> m_StartCenter;
-    vnImportTreeDialog* m_importTreeDialog = nullptr;
-    vnImportTree* m_importTree = nullptr;
-    bool m_cloudLogoutPending = false;
-    bool m_modiSelFromStart = false;
-    PROGRAM_MODE m_modiSelMode = PROGRAM_MODE(0);
-    PROGRAM_MODE m_modiSelPrevMode = PROGRAM_MODE(0);
-    bool m_modiSelShow = false;
-    int m_modiSelMainFilter = -1;
-    int m_modiSelSubFilter = -1;
-    int m_modiSelFreibetrag = 0;
-    int m_xmlImportState = 0;
-    QPointer<vnCalendarDialog> m_calendarWindow;
-    bool m_caseFromTakeover = false;
-    // A save-as without the recent list writes a copy: the case keeps its
-    // name, its lock, its status and its file stamp.
-    bool m_savingCopy = false;
-    KVO::NewsManager* m_newsManager = nullptr;
-
-    // Steps of the mode selection (fenumodi.cpp).
-    void resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot);
-    int startSelectionStep(int fourth);
-    int modeChosenStep(ulong value, int startUp);
-    int actionChosenStep(ulong action, int startUp, int fourth);
-    int performSwitchStep(ulong value);
-    int startModeSelectionForRibbon(ulong value);
-    int continueConnectorStart();
-    int runCaseStartWizard();
-    void rememberCaseFilters();
-    void prepareNewCase(ulong action);
-    void storeCaseStartInfo();
-    // Switches to the mode; when that is refused the mode before stays.
-    void enterMode(PROGRAM_MODE mode, int flag);
-    void giveSavedFiltersToCase();
-    // True when the connector's pending action 1 (new case) ran.
-    bool applyPlhStartAction();
-    void exchangePlhPersData(int direction);
-    void refreshForOpenCase();
-    // False when the user cancelled or the save failed.
-    bool saveBeforeModeStart();
-    // False when the handed-over file's password was refused.
-    bool askHandedOverCasePassword();
-    // False (with a log line, a message and the hand-over emptied) for a mode
-    // that is not one mode bit the edition offers.
-    bool acceptsRequestedMode(PROGRAM_MODE mode);
-    void startActionInMode(PROGRAM_MODE modi, ulong command);
-    void startActionInSameMode(ulong command);
-    bool isBackStageActive() const;
-    bool m_modiSelInProgress = false;
+    std::unique_ptr<vnFhoMainWindowPrivate> d;
 };
-
-// The navigation mode (option "NaviMode") is 8.
-bool isNaviMode8();

@@ -7,6 +7,7 @@
 #include "core/case/projektindex.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "core/script/parserfunction.h"
@@ -15,7 +16,7 @@
 #include "gui/style/vnstyle.h"
 #include "mainapp/fenu.h"
 #include "mainapp/vers.h"
-#include "services/observer/coreobserver.h"
+#include "kvoservices/observer/coreobserver.h"
 #include "steuer/assfunc.h"
 
 #include <QAction>
@@ -91,7 +92,7 @@ KvoPlatformApi::KvoFramelessMainWindow* vnFenuApplication::createMainWindow()
         flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint
                 | Qt::WindowCloseButtonHint;
     auto* window = new vnFhoMainWindow(nullptr, flags);
-    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::EnableIndoRedo, OptionSection::Private);
     if (window->isFramelessWindow())
         styleTitleBar(window);
     return window;
@@ -181,7 +182,7 @@ void vnFenuApplication::initAllLocal()
     performance.snapshot(QStringLiteral("SetDB"));
 
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("validateDataOXUactive"),
-                                                   QStringLiteral("Printer"));
+                                                   OptionSection::Printer);
     performance.snapshot(QStringLiteral("updateOptionDataNotPersistent"));
 }
 

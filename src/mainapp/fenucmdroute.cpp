@@ -4,7 +4,7 @@
 
 bool CommandRoute::contains(unsigned short id) const
 {
-    return std::any_of(ids.cbegin(), ids.cend(), [id](const Ids& range) { return range.first <= id && id <= range.last; });
+    return std::any_of(ids.cbegin(), ids.cend(), [id](const CommandId::Range& range) { return range.contains(id); });
 }
 
 const CommandRoute* CommandRouteTable::find(unsigned short id) const

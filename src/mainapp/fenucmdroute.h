@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ztools/zapp/zapph/vncommandid.h"
+
 #include <QVector>
 #include <initializer_list>
 
@@ -13,16 +15,8 @@ struct CommandRoute
 {
     using Handler = int (*)(vnFhoMainWindow& window, vnCommandEvt* evt);
 
-    // One id or a closed range of ids.
-    struct Ids
-    {
-        Ids(unsigned short id) : first(id), last(id) {}
-        Ids(unsigned short from, unsigned short to) : first(from), last(to) {}
-        unsigned short first;
-        unsigned short last;
-    };
-
-    QVector<Ids> ids;
+    // The ids of the row: names and groups of the catalogue.
+    QVector<CommandId::Range> ids;
     const char* operation;
     Handler handler;
 

@@ -17,9 +17,9 @@
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"
 #include "mandverw/mvmessage.h"
-#include "services/update/scopedupdateblocker.h"
-#include "services/message/message.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/update/scopedupdateblocker.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/messagetext.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -167,26 +167,4 @@ void vn_showConnectorError(const vnErrorException& error)
         KvoServices::MessageText(QStringLiteral("Der Datenaustausch mit PLH konnte nicht durchgeführt werden "
                                                 "aufgrund folgenden Fehlers:\n%1"))
             .arg(error.text()));
-}
-
-// The window's part: the events go to the handler, every other one to the
-// framework.
-void vnFhoMainWindow::customEvent(QEvent* event)
-{
-    if (GuiUpdateEvents(*this).handle(event))
-        event->accept();
-    else
-        vnSteuerMainWindow::customEvent(event);
-}
-
-void vnFhoMainWindow::resendCallPersDatenUpdateGuiEvent()
-{
-    if (QWidget* window = vnCommonApplication::commonMainWidget())
-        QCoreApplication::postEvent(window, new vnUpdateGuiEvent(int(GuiUpdateEvents::kPersonalDataChanged)));
-}
-
-void vnFhoMainWindow::selectDefaultViewer(const bool& value)
-{
-    if (m_viewController)
-        m_viewController->selectDefaultViewer(true, value);
 }

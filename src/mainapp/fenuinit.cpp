@@ -1,8 +1,7 @@
-// Life cycle of the main window for a program mode: initialisation, the
-// navigation view, the staged clean-up, the quit preparation, the refresh
-// after a GUI rebuild and the work done once the window is first shown.
+#include "mainapp/fenuinit.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenu_p.h"
 
 #include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
@@ -11,6 +10,7 @@
 #include "core/case/steuer.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -27,9 +27,10 @@
 #include "gui/style/vnstyle.h"
 #include "imports/tree/vnimporttree.h"
 #include "mandverw/mvdependentprograms.h"
-#include "services/files/temporarilyfilestrash.h"
+#include "kvoservices/files/temporarilyfilestrash.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "steuer/mainfilter.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 namespace {
 
@@ -42,14 +43,11 @@ const int toolBoxViewer = 16;
 const int themeBarViewer = 64;
 // Modes that always show the theme view: the cash-basis profit and the
 // vehicle logbook.
-const unsigned long themeViewModes = 0x4000200;
+const unsigned long themeViewModes = PROGRAM_MODE::EUE | PROGRAM_MODE::FAHRTENBUCH;
 // The trash of the files shown to the user for a while.
 const int viewedFilesTrash = 1;
 // The banking plug-in of the booking factory.
 const int bankingPlugin = 0;
-const unsigned saveCommand = 3063;
-// The command an auto-save posts when a save falls due.
-const int autoSaveCommand = 3182;
 
 // The nodes the navigation offers: the root, everything in the
 // determination return, otherwise what the case's main filter admits.
@@ -64,7 +62,7 @@ vnNaviView* makeNaviView(QWidget* parent)
 {
     if ((vn_isAnyTest() && !GetGlobal()->isNUVVersion()) || KVO::Project::isModiActive(themeViewModes))
         return new vnNaviThemeView(parent, naviNodeFilter);
-    const DatenTyp viewer = vnOptionsGlobal::getOptionData(QStringLiteral("DlgViewer"));
+    const DatenTyp viewer = vnOptionsGlobal::getOptionData(OptionKey::DlgViewer);
     if (viewer.toInt() == toolBoxViewer)
         return new vnNaviToolBoxView(parent, naviNodeFilter);
     if (viewer.toInt() == themeBarViewer)
@@ -74,71 +72,57 @@ vnNaviView* makeNaviView(QWidget* parent)
 
 } // namespace
 
-void vnFhoMainWindow::init()
+void WindowLifeCycle::init()
 {
     if (vnCommonApplication* app = vn_getCommonApplication())
         app->readSettings();
     vn_refreshStyle();
     if (GetGlobal()->isNUVVersion() && !vnOptionsGlobal::isProg(QStringLiteral("NV_MV*"))
         && (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI"))))
-        vnOptionsGlobal::updateOptionData(DatenTyp(themeBarViewer), QStringLiteral("DlgViewer"));
-    if (vn_isAnyTest() || (m_viewController && !m_viewController->existViewer(formEntryViewer)))
-        deleteMainNaviView();
+        vnOptionsGlobal::updateOptionData(DatenTyp(themeBarViewer), OptionKey::DlgViewer);
+    if (vn_isAnyTest() || (m_window.m_viewController && !m_window.m_viewController->existViewer(formEntryViewer)))
+        m_window.deleteMainNaviView();
     if (vnNaviTreeBase_* tree = vnNaviTree_::getTree()) {
         tree->clear();
         vn_setNaviTree(tree);
     }
-    if (vn_isAnyTest() || (m_viewController && m_viewController->currentViewerType() != formEntryViewer)) {
-        createMainNaviView();
-        if (vnNaviView* view = getMainNaviView())
+    if (vn_isAnyTest()
+        || (m_window.m_viewController && m_window.m_viewController->currentViewerType() != formEntryViewer)) {
+        m_window.createMainNaviView();
+        if (vnNaviView* view = m_window.getMainNaviView())
             view->hide();
     }
-    // Left out: the recent-file filter of the framework's list is not built yet.
-    stepNotAvailable("init/updateLastProjectIniPtr");
-    m_editMenuFlag = 0;
-    m_xmlImportState = 0;
+    m_window.notAvailable("init/updateLastProjectIniPtr");
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
         steuer->clearMainFilter();
         steuer->clearSubFilter();
     }
-    resetDefaultViewer(false);
-    setFName(QString());
-    setMainCaption();
-    AutoSave::initAutoSave(autoSaveCommand);
-    updateLastProject(QString());
-    // Left out: the developer command and spy windows are not built yet.
-    stepNotAvailable("init/showDevCmdWindow");
-    // Left out: the user survey is not built yet.
-    stepNotAvailable("init/KvoTriggerSurvey");
+    m_window.resetDefaultViewer(false);
+    m_window.setFName(QString());
+    m_window.setMainCaption();
+    AutoSave::initAutoSave(CommandId::AutoSaveDue);
+    m_window.updateLastProject(QString());
+    m_window.notAvailable("init/showDevCmdWindow");
+    m_window.notAvailable("init/KvoTriggerSurvey");
     KVO::BookingFactory::instance()->addPlugin(bankingPlugin, new KVO::TolmBankingPlugin);
 }
 
-void vnFhoMainWindow::createMainNaviView()
+void WindowLifeCycle::createMainNaviView()
 {
-    if (getMainNaviView())
+    if (m_window.getMainNaviView())
         return;
     vnNaviBaseNode::setOrderMode(vn_getOrderMode());
-    setMainNaviView(makeNaviView(this));
+    m_window.setMainNaviView(makeNaviView(&m_window));
 }
 
-void vnFhoMainWindow::resetModeSelectionState()
-{
-    m_modiSelFromStart = false;
-    m_modiSelMode = PROGRAM_MODE(0);
-    m_modiSelPrevMode = PROGRAM_MODE(0);
-    m_modiSelShow = false;
-    m_modiSelMainFilter = -1;
-    m_modiSelSubFilter = -1;
-}
-
-void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
+void WindowLifeCycle::cleanUpStage(int stage, bool keep)
 {
     const bool closing = stage == 0;
     const bool afterSwitch = stage == 1;
     const bool beforeSwitch = stage == 2;
-    if ((closing || afterSwitch) && m_importTree) {
+    if ((closing || afterSwitch) && m_window.d->importTree) {
         vn_logInfo(QStringLiteral("delete ImportTree"));
-        deleteImportTree();
+        m_window.deleteImportTree();
     }
     if (!keep && (closing || beforeSwitch)) {
         vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
@@ -147,19 +131,18 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
         LockFile::cleanUpLockFile();
         KvoServices::TemporarilyFilesTrash::instance()->cleanup(viewedFilesTrash, false);
     }
-    if ((closing || afterSwitch) && m_importTreeDialog) {
+    if ((closing || afterSwitch) && m_window.d->importTreeDialog) {
         vn_logInfo(QStringLiteral("ImportTreeDialog->close(false);"));
-        m_importTreeDialog->close(false);
-        m_importTreeDialog = nullptr;
+        m_window.d->importTreeDialog->close(false);
+        m_window.d->importTreeDialog = nullptr;
     }
-    if (afterSwitch && m_viewController) {
+    if (afterSwitch && m_window.m_viewController) {
         vn_logInfo(QStringLiteral("control->reset(true);"));
-        m_viewController->reset(true);
+        m_window.m_viewController->reset(true);
     }
-    // Left out: the PDF archive settings are not built yet.
-    stepNotAvailable("cleanUpStage/kvoPdfArchiveSettings");
+    m_window.notAvailable("cleanUpStage/kvoPdfArchiveSettings");
     if (!keep && (closing || beforeSwitch)) {
-        if (!isMVMode()) {
+        if (!m_window.isMVMode()) {
             vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
             if (vnCommonApplication* app = vn_getCommonApplication())
                 app->saveSettings(false);
@@ -172,15 +155,7 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
     }
 }
 
-void vnFhoMainWindow::destroyViewController()
-{
-    // Left out: the framework's video data are not built yet.
-    stepNotAvailable("destroyViewController/vnVideoData");
-    delete m_viewController;
-    m_viewController = nullptr;
-}
-
-int vnFhoMainWindow::prepareQuitWithoutInteraction()
+int WindowLifeCycle::prepareQuitWithoutInteraction()
 {
     // Programs that depend on this one keep it running before anything of
     // the case is touched.
@@ -189,27 +164,27 @@ int vnFhoMainWindow::prepareQuitWithoutInteraction()
     Verwaltung* stack = GetFensterStack(1);
     if (stack->GetTop())
         stack->KillAll();
-    checkPlanspielModus(true);
-    if (m_viewController)
-        m_viewController->deleteViewer(printViewer);
+    m_window.checkPlanspielModus(true);
+    if (m_window.m_viewController)
+        m_window.m_viewController->deleteViewer(printViewer);
 
     bool stop = false;
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     const bool changed = steuer && steuer->SichernNoetig() != 0;
     if (AutoSave::autoSaveTime() != QTime(0, 0)) {
         // With auto-save on, a named or changed case is saved without a question.
-        if (!getFName(0).isEmpty() || changed) {
-            vnCommandEvt evt(this, saveCommand);
-            stop = save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
+        if (!m_window.getFName(0).isEmpty() || changed) {
+            vnCommandEvt evt(&m_window, CommandId::SaveCase);
+            stop = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
             if (!stop)
-                cleanUpStage(0, false);
+                m_window.cleanUpStage(0, false);
         }
     } else if (changed) {
-        const vnWarning question(this, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
+        const vnWarning question(&m_window, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
                                  GetGlobal()->getProgModeName(), 3);
         if (question.isYes()) {
-            vnCommandEvt evt(this, saveCommand);
-            stop = save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
+            vnCommandEvt evt(&m_window, CommandId::SaveCase);
+            stop = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
         } else {
             stop = question.isCancel();
         }
@@ -217,72 +192,69 @@ int vnFhoMainWindow::prepareQuitWithoutInteraction()
             steuer->ClearSichernNoetig();
     }
 
-    closeCloudFile();
+    m_window.closeCloudFile();
     if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
         if (cloud->isLoggedIn())
             cloud->logout();
     }
-    // Left out: the help indexer is not built yet.
-    stepNotAvailable("prepareQuitWithoutInteraction/HelpIndexer");
-    return stop ? 1 : vnSteuerMainWindow::prepareQuitWithoutInteraction();
+    m_window.notAvailable("prepareQuitWithoutInteraction/HelpIndexer");
+    return stop ? 1 : m_window.vnSteuerMainWindow::prepareQuitWithoutInteraction();
 }
 
-void vnFhoMainWindow::refreshAfterRebuild()
+void WindowLifeCycle::refreshAfterRebuild()
 {
     if (vnOptionsGlobal::getOption(QStringLiteral("Formularerfassung2")))
-        updateNaviTree();
+        m_window.updateNaviTree();
     else
-        rebuildNaviView();
-    m_editMenuFlag = 0;
+        m_window.rebuildNaviView();
     GetGlobal()->ClearRebuildGUI();
-    if (m_viewController && !m_viewController->existViewer(printViewer)) {
-        if (!m_viewController->existViewer(0))
-            m_viewController->selectDefaultViewer(false, false);
-        // Left out: the profit determination's refresh (updateEuerGui) is not built yet.
+    if (m_window.m_viewController && !m_window.m_viewController->existViewer(printViewer)) {
+        if (!m_window.m_viewController->existViewer(0))
+            m_window.m_viewController->selectDefaultViewer(false, false);
         if (!GetGlobal()->IsImport() && KVO::Project::isModiActive(PROGRAM_MODE::EUE) && GetGlobal()->isNUVVersion())
-            stepNotAvailable("refreshAfterRebuild/updateEuerGui");
+            m_window.notAvailable("refreshAfterRebuild/updateEuerGui");
     }
-    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), QStringLiteral("Private"));
-    // Left out: the count of notes and bookmarks is not built yet.
-    stepNotAvailable("refreshAfterRebuild/NotizHelper");
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), OptionSection::Private);
+    m_window.notAvailable("refreshAfterRebuild/NotizHelper");
 }
 
-void vnFhoMainWindow::doAfterShowMainWindow()
+void WindowLifeCycle::doAfterShowMainWindow()
 {
-    // Left out: the start page's news manager is not built yet.
-    stepNotAvailable("doAfterShowMainWindow/NewsManager");
-    vnSteuerMainWindow::doAfterShowMainWindow();
-    connect(this, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, this,
-            &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
+    m_window.notAvailable("doAfterShowMainWindow/NewsManager");
+    m_window.vnSteuerMainWindow::doAfterShowMainWindow();
+    QObject::connect(&m_window, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, &m_window,
+                     &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
     QObject* ribbon = nullptr;
     if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR")))
         ribbon = vnRibbonToolbarView::getInstance();
     else if (vnRibbonView* view = vnRibbonView::getInstance())
         ribbon = view->getTabWidget();
     if (ribbon) {
-        connect(ribbon, SIGNAL(tolmWebClicked(const QRect&)), this, SLOT(showCloudRibbonFlyout(const QRect&)),
-                Qt::UniqueConnection);
-        connect(this, &vnFhoMainWindow::logoutCloudStep1Finished, this, &vnFhoMainWindow::logoutCloudStep2,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        QObject::connect(ribbon, SIGNAL(tolmWebClicked(const QRect&)), &m_window,
+                         SLOT(showCloudRibbonFlyout(const QRect&)), Qt::UniqueConnection);
+        QObject::connect(&m_window, &vnFhoMainWindow::logoutCloudStep1Finished, &m_window,
+                         &vnFhoMainWindow::logoutCloudStep2,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
     if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
-        connect(cloud, &vnCloudAccessManager::userLoggedIn, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        connect(cloud, &vnCloudAccessManager::userLoggedOut, this, &vnFhoMainWindow::onCloudUserLoginStateChanged,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        QObject::connect(cloud, &vnCloudAccessManager::userLoggedIn, &m_window,
+                         &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        QObject::connect(cloud, &vnCloudAccessManager::userLoggedOut, &m_window,
+                         &vnFhoMainWindow::onCloudUserLoginStateChanged,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
 }
 
-void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
+void WindowLifeCycle::restartModeSelection(bool value, bool keep)
 {
     if (!keep) {
         vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
         AutoSave::cleanUpAutoSave();
-        AutoSave::initAutoSave(autoSaveCommand);
+        AutoSave::initAutoSave(CommandId::AutoSaveDue);
         vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
         LockFile::cleanUpLockFile();
     }
-    handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
-    // Left out: the data model keeps no cache of records to clear yet.
-    stepNotAvailable("restartModeSelection/clearEmptyCachedDBs");
+    m_window.handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
+    m_window.notAvailable("restartModeSelection/clearEmptyCachedDBs");
 }

@@ -1,8 +1,6 @@
-// Case load: LoadProject with its earlier-year routes, the load hook
-// loadProjectDB, the refresh after a case change and the logbook takeover
-// assistant.
+#include "mainapp/fenuio.h"
+
 #include "mainapp/fenu.h"
-#include "mainapp/fenuiocommands.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
@@ -13,6 +11,7 @@
 #include "core/case/steuer.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -24,8 +23,9 @@
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
-#include "services/cursor/waitcursor.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/message/messagetext.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,18 +34,15 @@
 namespace {
 
 const char* const kSource = "mainapp/fenuio";
-const QString kPrivate = QStringLiteral("Private");
-const QString kTakeoverFile = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
-const QString kTakeoverChoice = QStringLiteral("DatenuebernahmeAusProgrammAuswahl");
 
-constexpr quint32 kProfitMode = 0x200;
-constexpr quint32 kLogbookMode = 0x4000000;
 // The modes whose earlier-year files start the takeover selection of the mode.
-const quint32 kTakeoverSelectionModes[] = {0x20000, 0x80, 0x100, 0x1000, 0x4000, 0x80000, 0x100000, 0x800, 0x8};
+const PROGRAM_MODE kTakeoverSelectionModes[] = {
+    PROGRAM_MODE::UST_VA,       PROGRAM_MODE::UST,          PROGRAM_MODE::GEWST,
+    PROGRAM_MODE::UNNAMED_1000, PROGRAM_MODE::BRUTTO_NETTO, PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG,
+    PROGRAM_MODE::MINIJOB,      PROGRAM_MODE::UNNAMED_800,  PROGRAM_MODE::GEF_ONLY,
+};
 // The choice of the takeover selection that runs the takeover wizard.
 const int kTakeoverWizard = 8;
-// The command that runs the follow-up of a finished logbook takeover.
-const ulong kAfterLogbookTakeover = 1320;
 // Results of the logbook takeover assistant: finished, and one of the
 // values that mean it did not finish.
 const int kWizardFinished = 16;
@@ -64,7 +61,7 @@ struct PasswordQueryScope
 
 bool isTakeoverSelectionMode(quint32 mode)
 {
-    for (const quint32 listed : kTakeoverSelectionModes) {
+    for (const PROGRAM_MODE listed : kTakeoverSelectionModes) {
         if (mode == listed)
             return true;
     }
@@ -92,15 +89,15 @@ bool isNewerProgramFile(const HortelProjectInfo& info)
 
 } // namespace
 
-int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
+int CaseLoad::loadProject(const QString& path, bool batch)
 {
     const PasswordQueryScope passwordQuery;
-    toggleFormViewer();
-    const QString previousName = getFName();
+    m_window.toggleFormViewer();
+    const QString previousName = m_window.getFName();
     QString file = path;
     if (file.isEmpty()) {
         file = previousName;
-        if (!fOpenForm(file, 1))
+        if (!m_window.fOpenForm(file, 1))
             return 0;
     } else {
         if (!QFileInfo(file).isFile()) {
@@ -108,11 +105,11 @@ int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
                 vn_logWarning(QStringLiteral("Datei nicht gefunden."));
             return 0;
         }
-        if (!vn_isAnyTest() && !checkIfDifferentFile(file))
+        if (!vn_isAnyTest() && !m_window.checkIfDifferentFile(file))
             return 0;
     }
-    setFName(file);
-    if (getFName().isEmpty())
+    m_window.setFName(file);
+    if (m_window.getFName().isEmpty())
         return 0;
     if (vn_isIOTest(1))
         return loadProjectForIoTest(file, batch);
@@ -121,38 +118,36 @@ int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
         const KvoServices::WaitCursor wait;
         return HortelProjectInfo(file);
     }();
-    const bool forced = vnOptionsGlobal::getBoolOption(QStringLiteral("DUE_ERZWINGEN"), kPrivate);
+    const bool forced = vnOptionsGlobal::getBoolOption(OptionKey::DueErzwingen, OptionSection::Private);
     const bool import = info.getErrorValue() == CaseFilePreviousYear || forced;
-    if (info.getModiToLoadWith() == kProfitMode && info.getProgID() == CaseFileVersion::kProfitProgramId)
+    if (info.getModiToLoadWith() == PROGRAM_MODE::EUE && info.getProgID() == CaseFileVersion::kProfitProgramId)
         GetGlobal()->setSteuerjahr(profitFileTaxYear(info, forced));
     if (import) {
         const int routed = routeEarlierYearFile(info, file);
         // The file never becomes the case file: the case keeps its name.
-        if (getFName() == file)
-            setFName(previousName);
+        if (m_window.getFName() == file)
+            m_window.setFName(previousName);
         if (routed >= 0)
             return routed;
-        // Least form: the takeover run (selection of the data, new case) is
-        // not built yet. The file is not loaded, so the open case stays as it
-        // is; until the takeover is built the import steps below are not reached.
-        takeoverNotAvailable("doDatenuebernahme", file);
+        // The file is not loaded, so the open case stays as it is.
+        m_window.takeoverNotAvailable("doDatenuebernahme", file);
         return 0;
     }
 
     HortelProjectInfoInfoCollection infos;
-    int result = loadProjectDB(file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
-    if (showIoError(result) < 0) {
+    int result = m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
+    if (m_window.showIoError(result) < 0) {
         // A failed load leaves the case as it was; so must its name, or the
         // next save would write it over the file that failed.
-        setFName(previousName);
+        m_window.setFName(previousName);
     } else {
         result = CaseFileOk;
-        if (checkCasePassword(1) == 0)
+        if (m_window.checkCasePassword(1) == 0)
             result = CaseFileDeclined;
     }
     if (import && result >= 0) {
-        if (checkPlanspielModus(false)) {
-            setFName(QString());
+        if (m_window.checkPlanspielModus(false)) {
+            m_window.setFName(QString());
             return 1;
         }
         return takeOverLoadedEarlierCase(file, infos);
@@ -161,85 +156,85 @@ int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
     return result >= 0 ? 1 : 0;
 }
 
-int vnFhoMainWindow::routeEarlierYearFile(const HortelProjectInfo& info, const QString& path)
+int CaseLoad::routeEarlierYearFile(const HortelProjectInfo& info, const QString& path)
 {
     const PROGRAM_MODE fileMode = PROGRAM_MODE(info.getModiToLoadWith());
     if (isTakeoverSelectionMode(fileMode) && KVO::Project::isModiAvailible(fileMode)) {
-        // Least form: the selection is not built yet and tells the user, so
-        // nothing is handed over to it and nothing was taken over.
-        startDueAuswahl(fileMode, path);
+        m_window.startDueAuswahl(fileMode, path);
         return 0;
     }
-    if (fileMode == kProfitMode) {
+    if (fileMode == PROGRAM_MODE::EUE) {
         const PROGRAM_MODE currentMode = KVO::Project::getCurrentModi();
-        if (doAfterDueLoad(2, fileMode, currentMode, path) != 0) {
+        if (m_window.doAfterDueLoad(2, fileMode, currentMode, path) != 0) {
             // The assistant made a new case from the file: it has no file yet.
-            setFName(QString());
+            m_window.setFName(QString());
             return 0;
         }
         KVO::Project::setCurrentModi(currentMode);
         return -1;
     }
-    if (fileMode == kLogbookMode) {
-        const int result = launchFabuDueassi(this, 0, path);
+    if (fileMode == PROGRAM_MODE::FAHRTENBUCH) {
+        const int result = launchFabuDueassi(&m_window, 0, path);
         if (result == 0)
             return 0;
-        vnOptionsGlobal::updateOptionData(DatenTyp(path), kTakeoverFile, kPrivate);
-        slotHandleModiSelection(fileMode, kAfterLogbookTakeover, QString());
+        vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                          OptionSection::Private);
+        m_window.slotHandleModiSelection(fileMode, CommandId::LoadCaseFile, QString());
         return result;
     }
     return -1;
 }
 
-int vnFhoMainWindow::takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoInfoCollection& infos)
+int CaseLoad::takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoInfoCollection& infos)
 {
-    fOpenClosePopups(0, 0);
+    m_window.fOpenClosePopups(0, 0);
     // The earlier case never becomes the case file.
-    setFName(QString());
+    m_window.setFName(QString());
     if (infos.showAuswahldialog() != 0) {
         GetGlobal()->setDatenuebernahmeModus(1);
-        vnOptionsGlobal::updateOptionData(DatenTyp(kTakeoverWizard), kTakeoverChoice, kPrivate);
-        if (doDatenuebernahme(path) == 1) {
-            refreshAfterProjectChange(1);
+        vnOptionsGlobal::updateOptionData(DatenTyp(kTakeoverWizard), OptionKey::DatenuebernahmeAusProgrammAuswahl,
+                                          OptionSection::Private);
+        if (m_window.doDatenuebernahme(path) == 1) {
+            m_window.refreshAfterProjectChange(1);
             QCoreApplication::postEvent(vnCommonApplication::commonMainWidget(), new vnUpdateGuiEvent(0));
             if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON"))
                 refreshRibbonAfterLoad(true);
-            updateGui(14);
+            m_window.updateGui(14);
             return 1;
         }
-        resetCaseState(true, false);
+        m_window.resetCaseState(true, false);
         QCoreApplication::postEvent(vnCommonApplication::commonMainWidget(), new vnUpdateGuiEvent(0));
-        showBackStage();
+        m_window.showBackStage();
         return 0;
     }
     finishLoad(CaseFileOk, false);
     return 1;
 }
 
-void vnFhoMainWindow::finishLoad(int result, bool batch)
+void CaseLoad::finishLoad(int result, bool batch)
 {
     const bool ioTest = vn_isIOTest(1);
-    if (m_viewController)
-        m_viewController->reset(true);
+    if (m_window.m_viewController)
+        m_window.m_viewController->reset(true);
     vn_makeHomeDirCurrentDir();
     if (!batch || ioTest) {
         const KvoServices::WaitCursor wait;
         if (result >= 0) {
-            setCaseOpen(true);
+            m_window.setCaseOpen(true);
             refreshRibbonAfterLoad(false);
-            updateGui(14);
+            m_window.updateGui(14);
         } else if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE")) {
-            showBackStage();
+            m_window.showBackStage();
         }
     }
-    if (!getFName().isEmpty())
-        queueRegularBookingsAfterLoad();
+    if (!m_window.getFName().isEmpty())
+        m_window.queueRegularBookingsAfterLoad();
 }
 
-int vnFhoMainWindow::loadProjectForIoTest(const QString& path, bool batch)
+int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
 {
     if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
-        KVO::Project::setCurrentModi(kProfitMode);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
     const HortelProjectInfo info(path);
     const bool import = info.getErrorValue() == CaseFilePreviousYear;
     const int flags = batch && isNewerProgramFile(info) ? 73 : 9;
@@ -247,31 +242,32 @@ int vnFhoMainWindow::loadProjectForIoTest(const QString& path, bool batch)
     vn_logInfo(QStringLiteral("try %1").arg(QStringLiteral("LoadProject")));
     vn_logInfo(QLatin1String(kind));
     HortelProjectInfoInfoCollection infos;
-    int result = loadProjectDB(path, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, flags);
+    int result = m_window.loadProjectDB(path, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, flags);
     if (result < 0 && result != CaseFileNewerVersion)
         vn_logFatalError(QString::asprintf("%s %4d", kind, result));
     else
         result = CaseFileOk;
     // A test run opens a protected case only with its password, like any load.
-    if (result >= 0 && checkCasePassword(1) == 0)
+    if (result >= 0 && m_window.checkCasePassword(1) == 0)
         result = CaseFileDeclined;
     if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
-        KVO::Project::setCurrentModi(kProfitMode);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
     finishLoad(result, batch);
     return result >= 0 ? 1 : 0;
 }
 
-int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode,
-                                   HortelProjectInfoInfoCollection* infos, int flags)
+int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
+                            int flags)
 {
-    int result = ladenDB(path, slot, importMode, infos, flags);
+    int result = m_window.ladenDB(path, slot, importMode, infos, flags);
     if (result == CaseFileOtherMode && importMode == 1) {
         // The wage-tax reduction application and the income-tax forecast
         // open each other's files as cases, never as a takeover.
         const quint32 fileMode = HortelProjectInfo(path).getModiToLoadWith();
         const quint32 current = KVO::Project::getCurrentModi();
-        if ((fileMode == 0x10000 && current == 0x2) || (fileMode == 0x2 && current == 0x10000))
-            result = ladenDB(path, slot, 0, infos, flags);
+        if ((fileMode == PROGRAM_MODE::EST_VORSCHAU && current == PROGRAM_MODE::FREIBETRAG)
+            || (fileMode == PROGRAM_MODE::FREIBETRAG && current == PROGRAM_MODE::EST_VORSCHAU))
+            result = m_window.ladenDB(path, slot, 0, infos, flags);
     }
     if (result < 0 && result != CaseFileNewerVersion) {
         CasePassword::clearQueryState();
@@ -279,68 +275,70 @@ int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode
     }
     if (importMode == 0) {
         AutoSave::cleanUpAutoSave();
-        AutoSave::initAutoSave(FenuIoCommands::AutoSave);
+        AutoSave::initAutoSave(CommandId::AutoSaveDue);
         LockFile::cleanUpLockFile();
         if (const Steuer* loaded = GetSteuerPtr(ProjektIndex(slot)))
-            setFileStamp(loaded->fileStamp());
-        if ((flags & 0xe) == 0 && !isPlanspielModusActive()) {
-            AutoSave::autoSave(this, -1);
-            clearFlag(RestoredCopy);
+            m_window.setFileStamp(loaded->fileStamp());
+        if ((flags & 0xe) == 0 && !m_window.isPlanspielModusActive()) {
+            AutoSave::autoSave(&m_window, -1);
+            m_window.clearFlag(vnProjectMainWindow::RestoredCopy);
             lockOpenedCaseFile(path);
         }
         if ((vn_getTestFlags() & CaseFileVersion::kOpenPreReleaseTestFlag) != 0
             && HortelProjectInfo(path).getErrorValue() == CaseFilePreRelease)
-            kvoMessageHinweis(this, KvoServices::MessageText(QStringLiteral(
-                                        "<p>Die Datei %1 wurde mit einer Vorabversion des Programms "
-                                        "gespeichert und wird nur zu Testzwecken geöffnet.</p>"))
-                                        .arg(QDir::toNativeSeparators(path)));
+            kvoMessageHinweis(
+                &m_window,
+                KvoServices::MessageText(QStringLiteral("<p>Die Datei %1 wurde mit einer Vorabversion des Programms "
+                                                        "gespeichert und wird nur zu Testzwecken geöffnet.</p>"))
+                    .arg(QDir::toNativeSeparators(path)));
     }
     return result;
 }
 
-void vnFhoMainWindow::lockOpenedCaseFile(const QString& path)
+void CaseLoad::lockOpenedCaseFile(const QString& path)
 {
     if (LockFile::lockFile(path)) {
-        clearFlag(WriteProtected);
+        m_window.clearFlag(vnProjectMainWindow::WriteProtected);
         return;
     }
     // The case stays open to read and to save under another name.
-    setFlag(WriteProtected);
+    m_window.setFlag(vnProjectMainWindow::WriteProtected);
     if (!LockFile::isLocked(path))
         return;
     const LockFile::Holder holder = LockFile::holder(path);
     const auto shown = [](const QString& value) { return value.isEmpty() ? QStringLiteral("unbekannt") : value; };
-    kvoMessageHinweis(this, KvoServices::MessageText(QStringLiteral(
-                                "<p>Die Datei %1 ist in einem anderen Programm geöffnet "
-                                "(Benutzer %2, Computer %3, Programm %4, Prozess %5).</p>"
-                                "<p>Sie wird schreibgeschützt geöffnet. Ihre Änderungen können Sie unter "
-                                "einem anderen Namen $TR(speichern).</p>"))
-                                .arg(QDir::toNativeSeparators(path))
-                                .arg(shown(holder.user))
-                                .arg(shown(holder.computer))
-                                .arg(shown(holder.program))
-                                .arg(holder.processId > 0 ? QString::number(holder.processId) : shown(QString())));
+    kvoMessageHinweis(&m_window,
+                      KvoServices::MessageText(
+                          QStringLiteral("<p>Die Datei %1 ist in einem anderen Programm geöffnet "
+                                         "(Benutzer %2, Computer %3, Programm %4, Prozess %5).</p>"
+                                         "<p>Sie wird schreibgeschützt geöffnet. Ihre Änderungen können Sie unter "
+                                         "einem anderen Namen $TR(speichern).</p>"))
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(shown(holder.user))
+                          .arg(shown(holder.computer))
+                          .arg(shown(holder.program))
+                          .arg(holder.processId > 0 ? QString::number(holder.processId) : shown(QString())));
 }
 
-void vnFhoMainWindow::refreshAfterProjectChange(int full)
+void CaseLoad::refreshAfterProjectChange(int full)
 {
-    emit signal_rebuildNaviView();
+    emit m_window.signal_rebuildNaviView();
     refreshProjectData(full);
 }
 
-void vnFhoMainWindow::refreshProjectData(int full)
+void CaseLoad::refreshProjectData(int full)
 {
-    if (m_viewController)
-        m_viewController->reset(true);
+    if (m_window.m_viewController)
+        m_window.m_viewController->reset(true);
     vn_makeHomeDirCurrentDir();
-    updateGui(40);
-    if (!getFName().isEmpty())
-        queueRegularBookingsAfterLoad();
-    if (full && KVO::Project::isModiActive(0x4000200))
-        updateGui(128);
+    m_window.updateGui(40);
+    if (!m_window.getFName().isEmpty())
+        m_window.queueRegularBookingsAfterLoad();
+    if (full && KVO::Project::isModiActive(PROGRAM_MODE::EUE | PROGRAM_MODE::FAHRTENBUCH))
+        m_window.updateGui(128);
 }
 
-void vnFhoMainWindow::refreshRibbonAfterLoad(bool afterTakeover)
+void CaseLoad::refreshRibbonAfterLoad(bool afterTakeover)
 {
     if (afterTakeover) {
         if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
@@ -351,14 +349,14 @@ void vnFhoMainWindow::refreshRibbonAfterLoad(bool afterTakeover)
         if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
             QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, 1));
     } else if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE")) {
-        QMetaObject::invokeMethod(this, "closeBackStage", Qt::DirectConnection);
+        QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::DirectConnection);
     } else {
         kvo_logAssert(kSource, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     }
-    resetDefaultViewer(false);
+    m_window.resetDefaultViewer(false);
 }
 
-int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString& caseName)
+int CaseLoad::launchFabuDueassi(QWidget* parent, int value, const QString& caseName)
 {
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (value == 0 && steuer && steuer->SichernNoetig() != 0) {
@@ -370,9 +368,6 @@ int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString
         if (!question.isYes())
             return kWizardFinished;
     }
-    // Least form: the assistant's pages and data class belong to the logbook
-    // library, which this program does not have yet. Nothing is closed or
-    // cleared; the takeover did not happen.
-    takeoverNotAvailable("launchFabuDueassi", caseName);
+    m_window.takeoverNotAvailable("launchFabuDueassi", caseName);
     return kWizardNotFinished;
 }

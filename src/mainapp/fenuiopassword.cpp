@@ -1,13 +1,15 @@
-// The case password after a load.
+#include "mainapp/fenuiopassword.h"
+
 #include "mainapp/fenu.h"
-#include "mainapp/fenuiocommands.h"
 
 #include "core/case/casepassword.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/vnpassword.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
-#include "services/dialog/darkenwidgetraii.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QTimer>
 
@@ -30,29 +32,29 @@ bool closesRefusedCase()
 
 } // namespace
 
-int vnFhoMainWindow::checkCasePassword(int)
+int CasePasswordCheck::check()
 {
     // A question passed before the load counts only when it was about this
     // very case: the digest it checked must be the loaded case's own.
     const QString vetted = CasePassword::vettedDigest();
-    const bool ask = !CasePassword::wasQueryPassed() || vetted.isEmpty() || vetted != projectPassword();
+    const bool ask = !CasePassword::wasQueryPassed() || vetted.isEmpty() || vetted != m_window.projectPassword();
     CasePassword::clearQueryState();
     if (ask) {
         std::optional<KvoServices::DarkenWidgetRAII> darkened;
-        if (!projectPassword().isEmpty())
+        if (!m_window.projectPassword().isEmpty())
             darkened.emplace();
-        const int status = askPassword(this, getFName());
+        const int status = askPassword(&m_window, m_window.getFName());
         darkened.reset();
         if (status != PasswordAccepted && status != PasswordNotNeeded) {
-            discardOpenCase();
+            m_window.discardOpenCase();
             if (closesRefusedCase()) {
                 vnOptionsGlobal::updateOptionDataNotPersistent(
-                    DatenTyp(1), QStringLiteral("UeberspringeFrageNachNeuemProjekt"), QStringLiteral("Private"));
-                PostQtWmCommand(*this, FenuIoCommands::CloseCase);
+                    DatenTyp(1), OptionKey::UeberspringeFrageNachNeuemProjekt, OptionSection::Private);
+                PostQtWmCommand(m_window, CommandId::CloseCase);
             }
             return 0;
         }
     }
-    QTimer::singleShot(0, this, &vnFhoMainWindow::slotDoAfterLaden);
+    QTimer::singleShot(0, &m_window, &vnFhoMainWindow::slotDoAfterLaden);
     return 1;
 }

@@ -1,47 +1,48 @@
-// The recent-project menu: opening an entry or a path a command names.
+#include "mainapp/fenuiorecent.h"
+
 #include "mainapp/fenu.h"
-#include "mainapp/fenuiocommands.h"
 
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/mainwindow/viewcontrollerbase.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
-int vnFhoMainWindow::MenuLastProject(vnCommandEvt* evt)
+int RecentCases::menuLastProject(vnCommandEvt* evt)
 {
     if (!evt->hasStringValue()) {
-        toggleFormViewer();
-        const int index = MenuLastProject_Index(evt);
-        if (index == 0 || !MenuLastProject_FileCheck(index))
+        m_window.toggleFormViewer();
+        const int index = m_window.MenuLastProject_Index(evt);
+        if (index == 0 || !m_window.MenuLastProject_FileCheck(index))
             return 1;
         GetFensterStack(1)->KillAll();
         const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-        if (steuer && steuer->SichernNoetig() != 0 && !askForSave())
+        if (steuer && steuer->SichernNoetig() != 0 && !m_window.askForSave())
             return 1;
-        if (!MenuLastProject_LadenDB(index))
-            updateGui(1024);
+        if (!m_window.MenuLastProject_LadenDB(index))
+            m_window.updateGui(1024);
         return 1;
     }
     GetFensterStack(1)->KillAll();
-    if (!MenuLastProject_PrepareLadenDB(0))
+    if (!m_window.MenuLastProject_PrepareLadenDB(0))
         return 0;
-    MenuLastProject_BeforeLadenDB(0);
-    loadCaseFileByPath(evt->stringValue());
-    MenuLastProject_AfterLadenDB(0);
+    m_window.MenuLastProject_BeforeLadenDB(0);
+    m_window.loadCaseFileByPath(evt->stringValue());
+    m_window.MenuLastProject_AfterLadenDB(0);
     return 1;
 }
 
-void vnFhoMainWindow::MenuLastProject_AfterLadenDB(int value)
+void RecentCases::afterLoad(int value)
 {
-    buildMenu();
-    makeToolbarByModi(0);
-    updateLastProject(QString());
-    resetDefaultViewer(vnOptionsGlobal::isProg(QStringLiteral("NV*")));
-    vnSteuerMainWindow::MenuLastProject_AfterLadenDB(value);
+    m_window.buildMenu();
+    m_window.makeToolbarByModi(0);
+    m_window.updateLastProject(QString());
+    m_window.resetDefaultViewer(vnOptionsGlobal::isProg(QStringLiteral("NV*")));
+    m_window.vnSteuerMainWindow::MenuLastProject_AfterLadenDB(value);
     // The program has no separate form application: the form viewer always
     // needs the form entry started.
-    if (m_viewController && m_viewController->currentViewerType() == SecondFormEntryViewer)
-        PostQtWmCommand(*this, FenuIoCommands::FormEntry);
-    if (!getFName().isEmpty())
-        queueRegularBookingsAfterLoad();
+    if (m_window.m_viewController && m_window.m_viewController->currentViewerType() == SecondFormEntryViewer)
+        PostQtWmCommand(m_window, CommandId::FormEntry);
+    if (!m_window.getFName().isEmpty())
+        m_window.queueRegularBookingsAfterLoad();
 }

@@ -1,6 +1,7 @@
-// Case save and save-as, the proposed file name, the save question and the
-// entry of a file into the recent-project list.
+#include "mainapp/fenuiosave.h"
+
 #include "mainapp/fenu.h"
+#include "mainapp/casefilenames.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
@@ -9,9 +10,9 @@
 #include "core/case/lockfile.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vntolmcloudutils.h"
-#include "core/files/filenamehelper.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -21,20 +22,19 @@
 #include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
 #include "mandverw/mvcasefile.h"
-#include "services/cursor/waitcursor.h"
-#include "services/message/message.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/messagetext.h"
 #include "taxobjects/steuerhilfen.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 
 namespace {
 
-const QString kPrivate = QStringLiteral("Private");
 const QString kSaveText = QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?");
 const QString kNoDataText =
     QStringLiteral("Sie können die Datei nicht $TR(speichern), da Sie noch keine Daten erfasst haben.");
@@ -50,8 +50,6 @@ const QString kLockedTextClientManagement = QStringLiteral(
     "<p>Ist dies nicht der Fall, können Sie die Sperrdatei löschen. (Sie hat den gleichen Dateinamen ergänzt um die "
     "Endung .lck)</p>");
 
-constexpr quint32 kProfitMode = 0x200;
-constexpr quint32 kClientListMode = 0x2000;
 // Test flag that lets the sample case be saved.
 constexpr quint32 kSaveSampleCaseFlag = 4;
 
@@ -65,7 +63,7 @@ bool hasNoChartOfAccounts(ProjektIndex slot)
 
 bool refusesUnenteredProfitCase(QWidget* window, ProjektIndex slot)
 {
-    if (!KVO::Project::isModiActive(kProfitMode) || !hasNoChartOfAccounts(slot))
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE) || !hasNoChartOfAccounts(slot))
         return false;
     kvoMessageError(window, kNoDataText, false, QStringLiteral("Fehler"));
     return true;
@@ -73,8 +71,8 @@ bool refusesUnenteredProfitCase(QWidget* window, ProjektIndex slot)
 
 bool isSampleCase()
 {
-    return vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties"))
-        && (vn_getTestFlags() & kSaveSampleCaseFlag) == 0;
+    return vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)
+           && (vn_getTestFlags() & kSaveSampleCaseFlag) == 0;
 }
 
 // The file has the program's extension. Without a suffix it never has; with
@@ -88,71 +86,65 @@ bool hasProgramExtension(const QString& path, const QString& extension)
     return same || vn_getTestFlags() != 0 || vn_isAnyTest();
 }
 
-QString personName(const QString& first, const QString& last, bool firstNameFirst)
-{
-    const QString separator = first.isEmpty() || last.isEmpty()
-        ? QString()
-        : (firstNameFirst ? QStringLiteral(" ") : QStringLiteral(", "));
-    return firstNameFirst ? first + separator + last : last + separator + first;
-}
-
 } // namespace
 
-int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& name)
+int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& name)
 {
-    if (KVO::Project::isModiActive(kClientListMode) || isSampleCase())
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || isSampleCase())
         return 0;
     GetFensterStack(1)->saveTop(false, false, false, false);
-    if (isMVMode()) {
-        if (refusesUnenteredProfitCase(this, slot))
+    if (m_window.isMVMode()) {
+        if (refusesUnenteredProfitCase(&m_window, slot))
             return 0;
-        setFName(vn_mvGetCaseFilePath());
-        if (!getFName().isEmpty()) {
-            const QString folder = QFileInfo(getFName()).absolutePath();
+        m_window.setFName(vn_mvGetCaseFilePath());
+        if (!m_window.getFName().isEmpty()) {
+            const QString folder = QFileInfo(m_window.getFName()).absolutePath();
             QDir().mkpath(folder);
             QDir::setCurrent(folder);
         }
     }
-    if (getFName().isEmpty())
+    if (m_window.getFName().isEmpty())
         return saveAsCalledBySave(slot, noRecent, name);
 
-    if (isFlag(WriteProtected)) {
+    if (m_window.isFlag(vnProjectMainWindow::WriteProtected)) {
         // A case opened while another program held its file is write-protected
         // for that reason; the message says so.
-        kvoMessageError(this, KvoServices::MessageText(LockFile::isLocked(getFName()) ? lockedText() : kWriteProtectedText)
-                                  .withFileName(getFName()));
+        kvoMessageError(&m_window, KvoServices::MessageText(
+                                       LockFile::isLocked(m_window.getFName()) ? lockedText() : kWriteProtectedText)
+                                       .withFileName(m_window.getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
-    if (isFlag(RestoredCopy))
+    if (m_window.isFlag(vnProjectMainWindow::RestoredCopy))
         return saveAsCalledBySave(slot, noRecent, name);
     const QString extension = vnCommonApplication::getCurrentFileExtensionWithPoint(nullptr, true);
-    if (!hasProgramExtension(getFName(), extension)) {
-        const QString withExtension = getFName() + extension;
+    if (!hasProgramExtension(m_window.getFName(), extension)) {
+        const QString withExtension = m_window.getFName() + extension;
         // Declining keeps the old name, so the next save cannot overwrite
         // the other file without asking.
         if (QFileInfo::exists(withExtension)
             && KvoServices::Message::replaceQuestion(
-                   this, QStringLiteral("Achtung"),
+                   &m_window, QStringLiteral("Achtung"),
                    QStringLiteral("Die Datei existiert schon. Möchten Sie diese Datei ersetzen?"),
                    KVO::DialogButton::Cancel)
-                != KVO::DialogButton::Replace)
+                   != KVO::DialogButton::Replace)
             return 0;
-        setFName(withExtension);
+        m_window.setFName(withExtension);
     }
-    if (!QFileInfo(getFName()).absoluteDir().exists()) {
-        kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Das angegebene Verzeichnis existiert nicht."))
-                                  .withFileName(getFName()));
+    if (!QFileInfo(m_window.getFName()).absoluteDir().exists()) {
+        kvoMessageError(&m_window,
+                        KvoServices::MessageText(QStringLiteral("Das angegebene Verzeichnis existiert nicht."))
+                            .withFileName(m_window.getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
-    if (!vn_isWritable(getFName())) {
-        kvoMessageError(this, KvoServices::MessageText(kWriteProtectedText).withFileName(getFName()));
+    if (!vn_isWritable(m_window.getFName())) {
+        kvoMessageError(&m_window, KvoServices::MessageText(kWriteProtectedText).withFileName(m_window.getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
-    if (LockFile::isLocked(getFName())) {
-        kvoMessageError(this, KvoServices::MessageText(lockedText()).withFileName(getFName()));
+    if (LockFile::isLocked(m_window.getFName())) {
+        kvoMessageError(&m_window, KvoServices::MessageText(lockedText()).withFileName(m_window.getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
-    if (!m_savingCopy && caseFileChangedOnDisk()) {
+    if (!m_savingCopy && m_window.caseFileChangedOnDisk()) {
         const int answer = askAboutChangedCaseFile();
         if (answer == KVO::DialogButton::Save)
             return saveAsCalledBySave(slot, noRecent, name);
@@ -163,31 +155,31 @@ int vnFhoMainWindow::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const 
     int result = 0;
     {
         const KvoServices::WaitCursor wait;
-        vn_SaveFallInfo(getFName(), 3, nullptr, slot);
-        result = saveProjectDB(getFName(), slot.slot());
+        vn_SaveFallInfo(m_window.getFName(), 3, nullptr, slot);
+        result = m_window.saveProjectDB(m_window.getFName(), slot.slot());
     }
-    if (result == 0 && isMVMode()) {
+    if (result == 0 && m_window.isMVMode()) {
         vn_mvSetStatusBits(2);
         vn_mvSignalWaitEvent();
     }
-    showIoError(result);
-    if (isPlanspielModusActive())
-        setFName(QString());
+    m_window.showIoError(result);
+    if (m_window.isPlanspielModusActive())
+        m_window.setFName(QString());
     else if (noRecent == 0)
-        updateLastProject(getFName());
+        m_window.updateLastProject(m_window.getFName());
     return result == 0 ? 1 : 0;
 }
 
-QString vnFhoMainWindow::lockedText() const
+QString CaseSave::lockedText() const
 {
-    return isMVMode() ? kLockedTextClientManagement : kLockedText;
+    return m_window.isMVMode() ? kLockedTextClientManagement : kLockedText;
 }
 
-int vnFhoMainWindow::askAboutChangedCaseFile()
+int CaseSave::askAboutChangedCaseFile()
 {
     KvoServices::UserRequest request;
     request.kind = KvoServices::AskKind::Question;
-    request.parent = this;
+    request.parent = &m_window;
     request.title = QStringLiteral("Achtung");
     request.icon = KvoServices::MessageIcon::Warning;
     request.text = KvoServices::messageHtml(
@@ -195,7 +187,7 @@ int vnFhoMainWindow::askAboutChangedCaseFile()
             QStringLiteral("<p>Die Datei %1 wurde geändert, seit Sie sie geöffnet oder zuletzt $TR(gespeichert) haben, "
                            "vermutlich von einem anderen Programm.</p><p>Wenn Sie sie überschreiben, gehen diese "
                            "Änderungen verloren.</p>"))
-            .arg(QDir::toNativeSeparators(getFName())));
+            .arg(QDir::toNativeSeparators(m_window.getFName())));
     request.defaultValue = KVO::DialogButton::Cancel;
     const std::pair<KVO::DialogButton::ButtonType, QString> answers[] = {
         {KVO::DialogButton::Replace, QStringLiteral("Überschreiben")},
@@ -213,74 +205,76 @@ int vnFhoMainWindow::askAboutChangedCaseFile()
     return answer.given ? answer.value : int(KVO::DialogButton::Cancel);
 }
 
-int vnFhoMainWindow::saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name)
+int CaseSave::saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name)
 {
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("SaveAsCalledBySave"), kPrivate);
-    return saveAs(nullptr, slot, noRecent, name);
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), OptionKey::SaveAsCalledBySave, OptionSection::Private);
+    return m_window.saveAs(nullptr, slot, noRecent, name);
 }
 
-int vnFhoMainWindow::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& preset)
+int CaseSave::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& preset)
 {
-    if (refusesUnenteredProfitCase(this, slot))
+    if (refusesUnenteredProfitCase(&m_window, slot))
         return 0;
-    if (KVO::Project::isModiActive(kClientListMode) || isMVMode() || vnTolmCloudUtils::isTolmCloudFall(getFName()))
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || m_window.isMVMode()
+        || vnTolmCloudUtils::isTolmCloudFall(m_window.getFName()))
         return 0;
-    const bool planning = isPlanspielModusActive();
+    const bool planning = m_window.isPlanspielModusActive();
     if (planning)
-        setFName(QString());
+        m_window.setFName(QString());
     QString name;
-    if (!getFName().isEmpty()) {
-        name = getFName();
+    if (!m_window.getFName().isEmpty()) {
+        name = m_window.getFName();
         if (!preset.isNull()) {
             name = preset;
-            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("SaveAsFirstSave"), kPrivate);
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), OptionKey::SaveAsFirstSave,
+                                                           OptionSection::Private);
         }
     } else {
         name = defaultSaveAsName(slot);
-        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("SaveAsFirstSave"), kPrivate);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), OptionKey::SaveAsFirstSave, OptionSection::Private);
     }
     vn_makeFileDirCurrentDir();
-    const QString previous = getFName();
-    if (!fSaveAsForm(name, QStringList()))
+    const QString previous = m_window.getFName();
+    if (!m_window.fSaveAsForm(name, QStringList()))
         return 0;
     // The chosen file is the target of the save below; without the recent
     // list it is saved as a copy and the case keeps its name and status.
-    const CaseFileStamp previousStamp = fileStamp();
-    const unsigned long previousFlags = getFlags();
-    setFName(name);
-    clearFlag(WriteProtected | RestoredCopy);
-    setMainCaption();
-    setPassword(this);
+    const CaseFileStamp previousStamp = m_window.fileStamp();
+    const unsigned long previousFlags = m_window.getFlags();
+    m_window.setFName(name);
+    m_window.clearFlag(vnProjectMainWindow::WriteProtected | vnProjectMainWindow::RestoredCopy);
+    m_window.setMainCaption();
+    setPassword(&m_window);
     m_savingCopy = noRecent != 0;
-    const int result = save(nullptr, slot, noRecent, name);
+    const int result = m_window.save(nullptr, slot, noRecent, name);
     m_savingCopy = false;
     if (result == 0 || noRecent != 0) {
-        setFName(previous);
-        setFileStamp(previousStamp);
-        setFlag(previousFlags & (WriteProtected | RestoredCopy));
+        m_window.setFName(previous);
+        m_window.setFileStamp(previousStamp);
+        m_window.setFlag(previousFlags & (vnProjectMainWindow::WriteProtected | vnProjectMainWindow::RestoredCopy));
     }
     vn_makeHomeDirCurrentDir();
     if (noRecent == 0 && !planning) {
-        updateLastProject(getFName());
+        m_window.updateLastProject(m_window.getFName());
     } else if (planning && result != 0) {
-        updateLastProject(name);
+        m_window.updateLastProject(name);
         if (Steuer* steuer = GetSteuerPtr(slot))
             steuer->ClearSichernNoetig();
-        setFName(QString());
+        m_window.setFName(QString());
     }
-    setMainCaption();
+    m_window.setMainCaption();
     return result;
 }
 
-int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
+int CaseSave::saveProjectDB(const QString& path, int slot)
 {
     const ProjektIndex active = ProjektIndex::activeIndex();
     Steuer* steuer = GetSteuerPtr(active);
     if (DatenBase* churchTax = steuer ? steuer->GetDB(QStringLiteral("Sa_[M]"), false, true, false, false) : nullptr)
         Sa_(churchTax).fillVerbleibendeKirchensteuer();
     const bool needed = steuer && steuer->SichernNoetig() != 0;
-    const bool caseFile =
-        path != AutoSave::getAutoSaveName() && !m_savingCopy && !isPlanspielModusActive() && !vn_isIOTest(1);
+    const bool caseFile
+        = path != AutoSave::getAutoSaveName() && !m_savingCopy && !m_window.isPlanspielModusActive() && !vn_isIOTest(1);
     // The case file is locked before it is written, so that two programs
     // never both write it; the lock held so far stays until the save is done.
     std::unique_ptr<QLockFile> newLock;
@@ -289,19 +283,19 @@ int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
         if (!newLock)
             return CaseFileLocked;
     }
-    const int result = sichernDB(path, slot);
+    const int result = m_window.sichernDB(path, slot);
     if (result < 0)
         return result;
     if (caseFile) {
         const QTime autoSaveTime = AutoSave::autoSaveTime();
         AutoSave::cleanUpAutoSave();
-        AutoSave::autoSave(this, -1);
+        AutoSave::autoSave(&m_window, -1);
         AutoSave::autoSaveTime(autoSaveTime);
-        clearFlag(RestoredCopy | WriteProtected);
+        m_window.clearFlag(vnProjectMainWindow::RestoredCopy | vnProjectMainWindow::WriteProtected);
         if (newLock)
             LockFile::hold(path, std::move(newLock));
         if (const Steuer* saved = GetSteuerPtr(ProjektIndex(slot)))
-            setFileStamp(saved->fileStamp());
+            m_window.setFileStamp(saved->fileStamp());
     } else if (path == AutoSave::getAutoSaveName() && needed) {
         // An auto-save is no save: the case still has unsaved changes.
         if (Steuer* saved = GetSteuerPtr(active))
@@ -310,86 +304,63 @@ int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
     return result;
 }
 
-int vnFhoMainWindow::saveProjectToFile(const QString& path)
+int CaseSave::saveProjectToFile(const QString& path)
 {
-    return !path.isEmpty() && saveProjectDB(path, ProjektIndex::activeIndex().slot()) == 0 ? 1 : 0;
+    return !path.isEmpty() && m_window.saveProjectDB(path, ProjektIndex::activeIndex().slot()) == 0 ? 1 : 0;
 }
 
-QString vnFhoMainWindow::defaultSaveAsName(ProjektIndex slot)
+QString CaseSave::defaultSaveAsName(ProjektIndex slot)
 {
     const Steuer* steuer = GetSteuerPtr(slot);
     const HortelProjectInfoProgramData program(steuer);
-    const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
-    const bool firstNameFirst = vnOptionsGlobal::getOptionData(QStringLiteral("SaveAs")).toInt() == 2;
-    QString person = personName(program.getVorname(), program.getNachname(), firstNameFirst);
-    bool keepAsItIs = false;
-
+    SaveAsNameParts parts;
+    parts.firstName = program.getVorname();
+    parts.lastName = program.getNachname();
+    parts.firstNameFirst = vnOptionsGlobal::getOptionData(OptionKey::SaveAs).toInt() == 2;
     const QMap<QString, DatenTyp> properties = steuer ? steuer->properties() : QMap<QString, DatenTyp>();
     const int originalMode = properties.value(QStringLiteral("FallUrspruenglicherModi")).toInt();
-    if (originalMode != 0 && KVO::Project::isModiActive(ulong(originalMode))) {
-        const QString original =
-            QFileInfo(properties.value(QStringLiteral("FallUrspruenglicherName")).toQString()).completeBaseName();
-        if (!original.isEmpty()
-            && original != person + QStringLiteral(" - ")
-                    + vnCommonApplication::getCurrentFileModiShortFileDescription(mode)) {
-            person = original;
-            keepAsItIs = true;
-        }
-    }
-    if (KVO::Project::isModiActive(kProfitMode) && !getProjectDueFilename().isEmpty()) {
-        const QRegularExpression lastYear(QStringLiteral("EÜR %1$").arg(CaseFileVersion::kTaxYear));
-        person = QFileInfo(getProjectDueFilename())
-                     .completeBaseName()
-                     .replace(lastYear, QStringLiteral("EÜR %1").arg(CaseFileVersion::kTaxYear + 1));
-        keepAsItIs = true;
-        setProjectDueFilename(QString());
-    }
-
-    QString name = FileNameHelper::removeInvalidCharsFromFileName(person);
-    const QString extension = vnCommonApplication::getCurrentFileExtensionWithPoint(nullptr, true);
-    const bool planning = isPlanspielModusActive();
-    if (!name.isEmpty() && !planning) {
-        if (!keepAsItIs)
-            name = vnCommonApplication::getCurrentFileModiShortFileDescription(name, mode);
-        return name + extension;
-    }
-    const QString numbered = planning ? QStringLiteral("Planspiel%1") : QStringLiteral("Datei%1");
-    for (int n = 1;; ++n) {
-        const QString candidate =
-            vnCommonApplication::getCurrentFileModiShortFileDescription(numbered.arg(n), mode) + extension;
-        if (!QFileInfo::exists(vn_makeFullPath(candidate)))
-            return candidate;
-    }
+    if (originalMode != 0 && KVO::Project::isModiActive(ulong(originalMode)))
+        parts.originalFile = properties.value(QStringLiteral("FallUrspruenglicherName")).toQString();
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EUE))
+        parts.profitTakeoverFile = m_window.getProjectDueFilename();
+    parts.mode = KVO::Project::getCurrentModi();
+    parts.extension = vnCommonApplication::getCurrentFileExtensionWithPoint(nullptr, true);
+    parts.planning = m_window.isPlanspielModusActive();
+    parts.taken = [](const QString& fileName) { return QFileInfo::exists(vn_makeFullPath(fileName)); };
+    // The profit file taken over names one proposal only.
+    if (!parts.profitTakeoverFile.isEmpty())
+        m_window.setProjectDueFilename(QString());
+    return ::defaultSaveAsName(parts);
 }
 
-bool vnFhoMainWindow::askForSave()
+bool CaseSave::askForSave()
 {
-    const vnOption* noCase = vnOptionsGlobal::getOption(QStringLiteral("KeinFallAngelegt"), kPrivate);
+    const vnOption* noCase = vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private);
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (!noCase || noCase->data().toInt() != 0 || !steuer || steuer->SichernNoetig() == 0)
         return true;
     bool goOn = true;
     bool saveNow = false;
     if (GetGlobal()->isNUVVersion()) {
-        const vnWarning question(this, kSaveText, false, QStringLiteral("Achtung"), 3);
+        const vnWarning question(&m_window, kSaveText, false, QStringLiteral("Achtung"), 3);
         goOn = !question.isCancel();
         saveNow = question.isYes();
     } else {
-        const int answer = KvoServices::Message::saveQuestion(this, QStringLiteral("Achtung"), kSaveText,
+        const int answer = KvoServices::Message::saveQuestion(&m_window, QStringLiteral("Achtung"), kSaveText,
                                                               KVO::DialogButton::Save);
         goOn = answer != KVO::DialogButton::Cancel;
         saveNow = answer == KVO::DialogButton::Save;
     }
     if (saveNow) {
-        vnCommandEvt evt(this, static_cast<unsigned short>(kSaveCommand));
-        if (save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0)
+        vnCommandEvt evt(&m_window, CommandId::SaveCase);
+        if (m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0)
             goOn = false;
     }
     QCoreApplication::processEvents();
     return goOn;
 }
 
-int vnFhoMainWindow::updateLastProject(const QString& path)
+int CaseSave::updateLastProject(const QString& path)
 {
     if (!path.isEmpty()) {
         const HortelProjectInfo info(path);
@@ -397,10 +368,10 @@ int vnFhoMainWindow::updateLastProject(const QString& path)
             return 0;
     }
     int result = 0;
-    if (isPLHConnectedOrMVMode())
-        emit signal_setMandantText(mandantText());
-    else if (!KVO::Project::isModiActive(kClientListMode))
-        result = vnSteuerMainWindow::updateLastProject(path);
-    setMainCaption();
+    if (m_window.isPLHConnectedOrMVMode())
+        emit m_window.signal_setMandantText(m_window.mandantText());
+    else if (!KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN))
+        result = m_window.vnSteuerMainWindow::updateLastProject(path);
+    m_window.setMainCaption();
     return result;
 }

@@ -1,8 +1,7 @@
-// Program mode selection: the steps of handelModiSelection, its variant for
-// the ribbon and start-centre interface, the start of a mode together with an
-// action (slotHandleModiSelection) and the switch of the window to a mode.
+#include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"
+#include "core/options/optionnames.h"
 #include "mainapp/fenuguiupdate.h"
 
 #include "base/log/vnlog.h"
@@ -33,7 +32,8 @@
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/startwizardstub.h"
 #include "mainapp/vers.h"
-#include "services/message/message.h"
+#include "kvoservices/message/message.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -48,29 +48,6 @@ const char* const source = "mainapp/fenumodi";
 // Steps of a selection (the first argument of handelModiSelection).
 enum SelectionStep : ulong { StartSelection = 0, ModeChosen = 1, ActionChosen = 2, PerformSwitch = 99 };
 
-// Answers and actions of a selection, and the commands they post.
-enum : ulong {
-    CancelSelection = 901,
-    CaseStartWizard = 955,
-    StartMode = 933,
-    CashBookImport = 1214,
-    ModeOnly = 1293,
-    SampleCase = 1304,
-    NewCaseOrTakeover = 1311,
-    OpenCaseFile = 1315,
-    ReopenLastCase = 1316,
-    ImportFromOnlineProduct = 1334,
-    ImportFromOtherProgram = 1335,
-    TakeoverFromSelection = 1338,
-    BatchTakeover = 1339,
-    FetchPrefilledData = 1430,
-    NewCase = 3060,
-    OpenCase = 3061,
-    SaveCase = 3063,
-    Quit = 3068,
-    CloseCase = 3079,
-};
-
 // Answers of the help-association connector.
 enum ConnectorAction { ConnectorNewCase = 1, ConnectorOpen = 2, ConnectorTakeover = 3, ConnectorTakeoverChosen = 4 };
 
@@ -80,10 +57,6 @@ const int wizardFinished = 16;
 const int connectorFatalError = 0x40;
 // The kind of case information stored when a mode starts with a case.
 const int caseStartInfo = 5;
-
-const QString privateSection = QStringLiteral("Private");
-const QString noCaseYetKey = QStringLiteral("KeinFallAngelegt");
-const QString handedOverFileKey = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
 
 bool isComponent(const char* name)
 {
@@ -102,17 +75,17 @@ bool isRibbonOrStartCentre()
 
 DatenTyp privateOption(const QString& key)
 {
-    return vnOptionsGlobal::getOptionData(key, privateSection);
+    return vnOptionsGlobal::getOptionData(key, OptionSection::Private);
 }
 
 void setPrivateOption(const QString& key, const DatenTyp& value)
 {
-    vnOptionsGlobal::updateOptionData(value, key, privateSection);
+    vnOptionsGlobal::updateOptionData(value, key, OptionSection::Private);
 }
 
 void setSessionOption(const QString& key, const DatenTyp& value)
 {
-    vnOptionsGlobal::updateOptionDataNotPersistent(value, key, privateSection);
+    vnOptionsGlobal::updateOptionDataNotPersistent(value, key, OptionSection::Private);
 }
 
 bool usesStartCentreWindow()
@@ -123,7 +96,8 @@ bool usesStartCentreWindow()
 // No case was created yet: the option is set and not 0.
 bool noCaseYet()
 {
-    return vnOptionsGlobal::getOption(noCaseYetKey, privateSection) && privateOption(noCaseYetKey).toInt() != 0;
+    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
+           && privateOption(OptionKey::KeinFallAngelegt).toInt() != 0;
 }
 
 bool isOneOf(ulong value, std::initializer_list<ulong> values)
@@ -196,15 +170,26 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-} // namespace
-
+// The navigation mode (option "NaviMode") is 8.
 bool isNaviMode8()
 {
-    return vnOptionsGlobal::getOption(QStringLiteral("NaviMode"))
-           && vnOptionsGlobal::isOptionData(DatenTyp(8), QStringLiteral("NaviMode"));
+    return vnOptionsGlobal::getOption(OptionKey::NaviMode)
+           && vnOptionsGlobal::isOptionData(DatenTyp(8), OptionKey::NaviMode);
 }
 
-int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
+} // namespace
+
+void ModeSelection::resetState()
+{
+    m_fromStart = false;
+    m_mode = PROGRAM_MODE::KEIN_MODUS;
+    m_previousMode = PROGRAM_MODE::KEIN_MODUS;
+    m_show = false;
+    m_mainFilter = -1;
+    m_subFilter = -1;
+}
+
+int ModeSelection::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
 {
     if (isRibbonOrStartCentre() && startUp == 1)
         return startModeSelectionForRibbon(cmd);
@@ -219,27 +204,27 @@ int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, in
     }
 }
 
-void vnFhoMainWindow::resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot)
+void ModeSelection::resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot)
 {
-    m_modiSelFromStart = fromStart;
-    m_modiSelMode = PROGRAM_MODE(0);
-    m_modiSelPrevMode = KVO::Project::getCurrentModi();
-    m_modiSelShow = show;
-    m_modiSelMainFilter = -1;
-    m_modiSelSubFilter = -1;
-    setFName(QString());
-    if (m_viewController) {
-        m_viewController->deleteViewer(0);
-        m_viewController->reset(true);
+    m_fromStart = fromStart;
+    m_mode = PROGRAM_MODE::KEIN_MODUS;
+    m_previousMode = KVO::Project::getCurrentModi();
+    m_show = show;
+    m_mainFilter = -1;
+    m_subFilter = -1;
+    m_window.setFName(QString());
+    if (m_window.m_viewController) {
+        m_window.m_viewController->deleteViewer(0);
+        m_window.m_viewController->reset(true);
     }
     vn_neuesProjekt(slot);
-    fOpenClosePopups(0, 0);
-    setMainCaption();
+    m_window.fOpenClosePopups(0, 0);
+    m_window.setMainCaption();
 }
 
-int vnFhoMainWindow::startSelectionStep(int fourth)
+int ModeSelection::startSelectionStep(int fourth)
 {
-    if (!m_modiSelShow)
+    if (!m_show)
         return handelModiSelection(PerformSwitch, 0, -1, fourth);
     if (isRibbonOrStartCentre()) {
         const HortelParameter* parameters = vn_getConstHortelParameterPtr();
@@ -247,39 +232,39 @@ int vnFhoMainWindow::startSelectionStep(int fourth)
                                || (program_is() == 17 && parameters
                                    && parameters->getProgramModeFromTaxMode() == PROGRAM_MODE::FREIBETRAG);
         if (isComponent("COMPONENTSDB_OPTION_FEAT_MENUE"))
-            buildMenu();
+            m_window.buildMenu();
         return handelModiSelection(ModeChosen, allowance ? PROGRAM_MODE::FREIBETRAG : PROGRAM_MODE::EST, -1, 0);
     }
-    handelModiSelection(ModeChosen, m_modiSelMode, -1, 0);
+    handelModiSelection(ModeChosen, m_mode, -1, 0);
     return 0;
 }
 
-int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
+int ModeSelection::modeChosenStep(ulong value, int startUp)
 {
-    setCaseOpen(true);
-    if (value == CancelSelection) {
-        if (m_modiSelFromStart) {
+    m_window.setCaseOpen(true);
+    if (value == CommandId::CancelSelection) {
+        if (m_fromStart) {
             if (QWidget* widget = mainWidget())
-                SendQtWmCommand(*widget, Quit);
+                SendQtWmCommand(*widget, CommandId::Quit);
         } else {
             handelModiSelection(PerformSwitch, 0, -1, 0);
         }
         return 0;
     }
-    if (value == ReopenLastCase) {
-        reloadLastProject(QString());
-        setMainCaption();
+    if (value == CommandId::ReopenLastCase) {
+        m_window.reloadLastProject(QString());
+        m_window.setMainCaption();
         return 0;
     }
-    m_modiSelMode = PROGRAM_MODE(value);
+    m_mode = PROGRAM_MODE(value);
     vnPlhImport* connector = vnPlhImport::instance();
     if (connector->isConnected() && value != PROGRAM_MODE::MODUS_AUS_DATEI) {
         exchangePlhPersData(1);
-        emit signal_setMandantText(connector->getMandantInfo(0));
-        switch (connector->getAction(m_modiSelMode)) {
-        case ConnectorNewCase: return handelModiSelection(ActionChosen, NewCase, startUp, 0);
-        case ConnectorOpen: return handelModiSelection(ActionChosen, OpenCase, -1, 0);
-        case ConnectorTakeover: return handelModiSelection(ActionChosen, NewCaseOrTakeover, -1, 0);
+        emit m_window.signal_setMandantText(connector->getMandantInfo(0));
+        switch (connector->getAction(m_mode)) {
+        case ConnectorNewCase: return handelModiSelection(ActionChosen, CommandId::NewCase, startUp, 0);
+        case ConnectorOpen: return handelModiSelection(ActionChosen, CommandId::OpenCase, -1, 0);
+        case ConnectorTakeover: return handelModiSelection(ActionChosen, CommandId::NewCaseOrTakeover, -1, 0);
         default: break;
         }
     }
@@ -288,40 +273,42 @@ int vnFhoMainWindow::modeChosenStep(ulong value, int startUp)
     return 0;
 }
 
-int vnFhoMainWindow::actionChosenStep(ulong action, int startUp, int fourth)
+int ModeSelection::actionChosenStep(ulong action, int startUp, int fourth)
 {
-    setCaseOpen(true);
-    const bool startVariant = m_modiSelFromStart || KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI)
-                              || isBackStageActive();
+    m_window.setCaseOpen(true);
+    const bool startVariant
+        = m_fromStart || KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI) || isBackStageActive();
     auto start = [this] { return handelModiSelection(PerformSwitch, 1, -1, 0); };
     auto postAndStart = [&start](ulong id) {
         postToMainWidget(id);
         return start();
     };
     switch (action) {
-    case CancelSelection: return handelModiSelection(ModeChosen, CancelSelection, startUp, fourth);
-    case StartMode: return start();
-    case CaseStartWizard: return runCaseStartWizard();
-    case CashBookImport:
-    case SampleCase:
-    case OpenCaseFile:
-    case TakeoverFromSelection:
-    case BatchTakeover: return postAndStart(action);
-    case NewCaseOrTakeover: return postAndStart(startVariant ? TakeoverFromSelection : NewCaseOrTakeover);
-    case OpenCase: return postAndStart(startVariant ? OpenCaseFile : OpenCase);
-    case ReopenLastCase:
+    case CommandId::CancelSelection:
+        return handelModiSelection(ModeChosen, CommandId::CancelSelection, startUp, fourth);
+    case CommandId::StartMode: return start();
+    case CommandId::CaseStartWizard: return runCaseStartWizard();
+    case CommandId::ImportCashBook:
+    case CommandId::SampleCase:
+    case CommandId::OpenCaseFile:
+    case CommandId::TakeoverFromSelection:
+    case CommandId::BatchTakeover: return postAndStart(action);
+    case CommandId::NewCaseOrTakeover:
+        return postAndStart(startVariant ? CommandId::TakeoverFromSelection : CommandId::NewCaseOrTakeover);
+    case CommandId::OpenCase: return postAndStart(startVariant ? CommandId::OpenCaseFile : CommandId::OpenCase);
+    case CommandId::ReopenLastCase:
         start();
         reopenHandedOverCase();
-        setPrivateOption(handedOverFileKey, DatenTyp(QString()));
+        setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
         if (isRibbonOrStartCentre())
-            updateGui(110);
+            m_window.updateGui(110);
         return 1;
-    case ImportFromOnlineProduct:
-    case ImportFromOtherProgram:
-    case NewCase: {
+    case CommandId::ImportFromOnlineProduct:
+    case CommandId::ImportFromOtherProgram:
+    case CommandId::NewCase: {
         prepareNewCase(action);
         const int result = start();
-        if (action == NewCase)
+        if (action == CommandId::NewCase)
             storeCaseStartInfo();
         return result;
     }
@@ -329,7 +316,7 @@ int vnFhoMainWindow::actionChosenStep(ulong action, int startUp, int fourth)
     }
 }
 
-int vnFhoMainWindow::runCaseStartWizard()
+int ModeSelection::runCaseStartWizard()
 {
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     GlobalInst* global = GetGlobal();
@@ -342,7 +329,7 @@ int vnFhoMainWindow::runCaseStartWizard()
         steuer->clearSubFilter();
     }
     global->SetWelcherFreibetrag(-1);
-    if ((m_modiSelMode & PROGRAM_MODE::EST_MODUL) && !global->isNUVVersion()
+    if ((m_mode & PROGRAM_MODE::EST_MODUL) && !global->isNUVVersion()
         && startWizardStub(vnCommonApplication::appMainWidget(false), 0) == wizardFinished) {
         rememberCaseFilters();
         return handelModiSelection(PerformSwitch, 1, -1, 0);
@@ -355,18 +342,18 @@ int vnFhoMainWindow::runCaseStartWizard()
     return 0;
 }
 
-void vnFhoMainWindow::rememberCaseFilters()
+void ModeSelection::rememberCaseFilters()
 {
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    m_modiSelMainFilter = steuer ? steuer->getMainFilter() : -1;
-    m_modiSelSubFilter = steuer ? steuer->getSubFilter() : -1;
-    m_modiSelFreibetrag = GetGlobal()->WelcherFreibetrag();
+    m_mainFilter = steuer ? steuer->getMainFilter() : -1;
+    m_subFilter = steuer ? steuer->getSubFilter() : -1;
+    m_reductionKind = GetGlobal()->WelcherFreibetrag();
 }
 
-void vnFhoMainWindow::prepareNewCase(ulong action)
+void ModeSelection::prepareNewCase(ulong action)
 {
-    const bool incomeTax = (m_modiSelMode & PROGRAM_MODE::EST_MODUL) != 0;
-    if ((incomeTax && isNaviMode8()) || !(m_modiSelMode & PROGRAM_MODE::EST_MODUL_FREIBETRAG)) {
+    const bool incomeTax = (m_mode & PROGRAM_MODE::EST_MODUL) != 0;
+    if ((incomeTax && isNaviMode8()) || !(m_mode & PROGRAM_MODE::EST_MODUL_FREIBETRAG)) {
         storeCaseStartInfo();
         return;
     }
@@ -374,41 +361,41 @@ void vnFhoMainWindow::prepareNewCase(ulong action)
         steuer->clearMainFilter();
         steuer->clearSubFilter();
     }
-    GetGlobal()->SetWelcherFreibetrag((m_modiSelMode & PROGRAM_MODE::FREIBETRAG) ? 0 : -1);
+    GetGlobal()->SetWelcherFreibetrag((m_mode & PROGRAM_MODE::FREIBETRAG) ? 0 : -1);
     rememberCaseFilters();
-    const QVariant prefilled = property("newvast");
+    const QVariant prefilled = m_window.property("newvast");
     if (prefilled.isValid() && prefilled.toBool()) {
-        setProperty("newvast", false);
-        PostQtWmCommand(*this, FetchPrefilledData);
-    } else if (action == ImportFromOnlineProduct || action == ImportFromOtherProgram) {
-        PostQtWmCommand(*this, unsigned(action));
+        m_window.setProperty("newvast", false);
+        PostQtWmCommand(m_window, CommandId::FetchPrefilledData);
+    } else if (action == CommandId::ImportFromOnlineProduct || action == CommandId::ImportFromOtherProgram) {
+        PostQtWmCommand(m_window, unsigned(action));
     }
     storeCaseStartInfo();
 }
 
-void vnFhoMainWindow::storeCaseStartInfo()
+void ModeSelection::storeCaseStartInfo()
 {
     vn_SaveFallInfo(QString(), caseStartInfo, nullptr, ProjektIndex::activeIndex());
 }
 
-int vnFhoMainWindow::performSwitchStep(ulong value)
+int ModeSelection::performSwitchStep(ulong value)
 {
-    const PROGRAM_MODE target = value != 0 ? m_modiSelMode : m_modiSelPrevMode;
+    const PROGRAM_MODE target = value != 0 ? m_mode : m_previousMode;
     enterMode(target, 0);
     giveSavedFiltersToCase();
     applyPlhStartAction();
-    updateGui(110);
-    setMainCaption();
-    emit signal_rebuildNaviView();
+    m_window.updateGui(110);
+    m_window.setMainCaption();
+    emit m_window.signal_rebuildNaviView();
     return 0;
 }
 
-void vnFhoMainWindow::enterMode(PROGRAM_MODE mode, int flag)
+void ModeSelection::enterMode(PROGRAM_MODE mode, int flag)
 {
     const PROGRAM_MODE previous = KVO::Project::getCurrentModi();
     GetGlobal()->SetRebuildGUI();
-    KVO::Project::setCurrentModi(0);
-    if (!switchModeTo(mode, flag)) {
+    KVO::Project::setCurrentModi(PROGRAM_MODE::KEIN_MODUS);
+    if (!m_window.switchModeTo(mode, flag)) {
         // The window stays in the mode it had; it never stays without one.
         KVO::Project::setCurrentModi(previous);
         vn_logWarning(QStringLiteral("Programmmodus 0x%1 nicht gestartet, es bleibt 0x%2")
@@ -417,17 +404,17 @@ void vnFhoMainWindow::enterMode(PROGRAM_MODE mode, int flag)
     }
 }
 
-void vnFhoMainWindow::giveSavedFiltersToCase()
+void ModeSelection::giveSavedFiltersToCase()
 {
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
-        steuer->setMainFilter(m_modiSelMainFilter);
-        steuer->setSubFilter(m_modiSelSubFilter);
+        steuer->setMainFilter(m_mainFilter);
+        steuer->setSubFilter(m_subFilter);
     }
     if (!KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY))
-        GetGlobal()->SetWelcherFreibetrag(m_modiSelFreibetrag);
+        GetGlobal()->SetWelcherFreibetrag(m_reductionKind);
 }
 
-bool vnFhoMainWindow::applyPlhStartAction()
+bool ModeSelection::applyPlhStartAction()
 {
     vnPlhImport* connector = vnPlhImport::instance();
     if (!connector->isConnected())
@@ -436,11 +423,11 @@ bool vnFhoMainWindow::applyPlhStartAction()
     setPrivateOption(QStringLiteral("PlhStartStatus"), DatenTyp(newCase ? 1 : 0));
     if (newCase)
         exchangePlhPersData(2);
-    emit signal_setMandantText(connector->getMandantInfo(0));
+    emit m_window.signal_setMandantText(connector->getMandantInfo(0));
     return newCase;
 }
 
-void vnFhoMainWindow::exchangePlhPersData(int direction)
+void ModeSelection::exchangePlhPersData(int direction)
 {
     try {
         vnPlhImport::instance()->UpdatePersData(0, direction);
@@ -451,14 +438,14 @@ void vnFhoMainWindow::exchangePlhPersData(int direction)
     }
 }
 
-int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
+int ModeSelection::startModeSelectionForRibbon(ulong value)
 {
-    m_modiSelFreibetrag = 0;
+    m_reductionKind = 0;
     resetModeSelectionStep(true, value != 0, ProjektIndex::defaultIndex());
-    const bool plhOrMv = isPLHConnectedOrMVMode();
+    const bool plhOrMv = m_window.isPLHConnectedOrMVMode();
     const bool markNoCase = !usesStartCentreWindow() && !plhOrMv;
     if (markNoCase)
-        setCaseOpen(false);
+        m_window.setCaseOpen(false);
 
     bool startModeTaken = false;
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
@@ -467,32 +454,32 @@ int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
         if (mode == PROGRAM_MODE::EST && vnOptionsGlobal::isProg(QStringLiteral("DU_ROZEZOZI*")))
             mode = PROGRAM_MODE::EST_KORVENNA;
         if (mode != 0 && acceptsRequestedMode(PROGRAM_MODE(mode))) {
-            m_modiSelPrevMode = PROGRAM_MODE(mode);
+            m_previousMode = PROGRAM_MODE(mode);
             startModeTaken = true;
         }
     }
 
-    enterMode(m_modiSelPrevMode, 1);
+    enterMode(m_previousMode, 1);
     if (markNoCase)
-        setCaseOpen(false);
+        m_window.setCaseOpen(false);
     giveSavedFiltersToCase();
     const bool connectorNewCase = applyPlhStartAction();
-    updateGui(110);
-    emit signal_rebuildNaviView();
+    m_window.updateGui(110);
+    emit m_window.signal_rebuildNaviView();
 
     if (startModeTaken) {
         storeCaseStartInfo();
-        setPrivateOption(QStringLiteral("UeberspringeFrageNachNeuemProjekt"), DatenTyp(0));
-        PostQtWmCommand(*this, NewCase);
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(0));
+        PostQtWmCommand(m_window, CommandId::NewCase);
     }
 
     if (connectorNewCase)
         return continueConnectorStart();
     if (noCaseYet()) {
         if (usesStartCentreWindow()) {
-            showBackStageQueued();
+            m_window.showBackStageQueued();
         } else {
-            showBackStage();
+            m_window.showBackStage();
             if (QWidget* widget = mainWidget())
                 QMetaObject::invokeMethod(widget, "backstageAction", Qt::QueuedConnection,
                                           Q_ARG(QString, QStringLiteral("Backstage.setFocus")));
@@ -502,88 +489,96 @@ int vnFhoMainWindow::startModeSelectionForRibbon(ulong value)
     if (hasToolbar()) {
         showTabQueued(vnRibbonToolbarView::getInstance());
     } else {
-        closeBackStage();
+        m_window.closeBackStage();
         showTabQueued(vnRibbonView::getInstance());
     }
     return 0;
 }
 
 // The connector started a new case: it may choose how to go on.
-int vnFhoMainWindow::continueConnectorStart()
+int ModeSelection::continueConnectorStart()
 {
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
     const bool allowance = program_is() == 3
                            || (program_is() == 17 && parameters
                                && parameters->getProgramModeFromTaxMode() == PROGRAM_MODE::FREIBETRAG);
-    const PROGRAM_MODE proposed = allowance ? PROGRAM_MODE::FREIBETRAG : m_modiSelPrevMode;
-    if (property("PLH_CREATE_NEU_AFTER_DUE").toBool()) {
-        setProperty("PLH_CREATE_NEU_AFTER_DUE", false);
+    const PROGRAM_MODE proposed = allowance ? PROGRAM_MODE::FREIBETRAG : m_previousMode;
+    if (m_window.property("PLH_CREATE_NEU_AFTER_DUE").toBool()) {
+        m_window.setProperty("PLH_CREATE_NEU_AFTER_DUE", false);
     } else {
         int choice = vnPlhImport::instance()->getActionChoose(proposed);
         if (choice == ConnectorTakeoverChosen)
             choice = ConnectorTakeover;
         if (choice == ConnectorOpen || choice == ConnectorTakeover) {
-            m_modiSelMode = proposed;
-            return handelModiSelection(ActionChosen, choice == ConnectorOpen ? OpenCase : NewCaseOrTakeover, -1, 0);
+            m_mode = proposed;
+            return handelModiSelection(
+                ActionChosen, choice == ConnectorOpen ? CommandId::OpenCase : CommandId::NewCaseOrTakeover, -1, 0);
         }
     }
-    setCaseOpen(true);
-    updateGui(22);
-    updateGui(150);
-    refreshToolbarAndStartPage(1, "closeBackStage", source, __LINE__);
+    m_window.setCaseOpen(true);
+    m_window.updateGui(22);
+    m_window.updateGui(150);
+    m_window.refreshToolbarAndStartPage(1, "closeBackStage", source, __LINE__);
     if (!hasToolbar() && isRibbonOrStartCentre())
         showTabQueued(vnRibbonView::getInstance());
-    if (m_viewController)
-        m_viewController->setDefaultViewer(-1);
-    rebuildNaviView();
+    if (m_window.m_viewController)
+        m_window.m_viewController->setDefaultViewer(-1);
+    m_window.rebuildNaviView();
     return 0;
 }
 
-void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString)
+void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
 {
     // The step closes the dialogs and lets queued events run; a selection
     // that arrives meanwhile would switch under the running one.
-    if (m_modiSelInProgress) {
+    if (m_inProgress) {
         vn_logWarning(QStringLiteral("Programmmodus-Auswahl (0x%1, %2) verworfen: eine Auswahl läuft noch")
                           .arg(ulong(modi), 0, 16)
                           .arg(command));
         return;
     }
-    const QScopedValueRollback<bool> inProgress(m_modiSelInProgress, true);
-    setSessionOption(QStringLiteral("PasswortAbgefragt"), DatenTyp(0));
+    const QScopedValueRollback<bool> inProgress(m_inProgress, true);
+    setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(0));
     setFromBackstage("0");
-    if (checkPlanspielModus(false))
+    if (m_window.checkPlanspielModus(false))
         return;
-    if (command == ReopenLastCase && !checkIfDifferentFile(privateOption(handedOverFileKey).toQString())) {
+    if (command == CommandId::ReopenLastCase
+        && !m_window.checkIfDifferentFile(
+            privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString())) {
         refreshForOpenCase();
         return;
     }
-    if (isOneOf(command, {NewCase, CloseCase, ReopenLastCase, ImportFromOtherProgram, ImportFromOnlineProduct})
+    if (isOneOf(command, {CommandId::NewCase, CommandId::CloseCase, CommandId::ReopenLastCase,
+                          CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct})
         && !saveBeforeModeStart())
         return;
-    if (isOneOf(command, {NewCase, ReopenLastCase, NewCaseOrTakeover, TakeoverFromSelection, BatchTakeover,
-                          SampleCase, ImportFromOtherProgram, ImportFromOnlineProduct}))
-        toggleFormViewer();
-    if (isOneOf(command, {NewCase, NewCaseOrTakeover, TakeoverFromSelection, BatchTakeover, SampleCase, CloseCase,
-                          ImportFromOtherProgram, ImportFromOnlineProduct, ReopenLastCase}))
-        closeCloudFile();
-    if (isOneOf(command, {NewCase, ReopenLastCase, NewCaseOrTakeover, SampleCase, ImportFromOtherProgram,
-                          ImportFromOnlineProduct}))
+    if (isOneOf(command, {CommandId::NewCase, CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover,
+                          CommandId::TakeoverFromSelection, CommandId::BatchTakeover, CommandId::SampleCase,
+                          CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct}))
+        m_window.toggleFormViewer();
+    if (isOneOf(command,
+                {CommandId::NewCase, CommandId::NewCaseOrTakeover, CommandId::TakeoverFromSelection,
+                 CommandId::BatchTakeover, CommandId::SampleCase, CommandId::CloseCase,
+                 CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct, CommandId::ReopenLastCase}))
+        m_window.closeCloudFile();
+    if (isOneOf(command,
+                {CommandId::NewCase, CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover, CommandId::SampleCase,
+                 CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct}))
         setFromBackstage("1");
-    if (command == SampleCase) {
+    if (command == CommandId::SampleCase) {
         if (QWidget* widget = mainWidget())
             widget->setProperty("musterfallFromBackstage", true);
     }
     const PROGRAM_MODE caseMode = modi != 0 ? modi : KVO::Project::getCurrentModi();
-    if (command == ImportFromOnlineProduct
-        || ((command == NewCase || command == ImportFromOtherProgram)
+    if (command == CommandId::ImportFromOnlineProduct
+        || ((command == CommandId::NewCase || command == CommandId::ImportFromOtherProgram)
             && (caseMode == PROGRAM_MODE::EST || caseMode == PROGRAM_MODE::EST_KORVENNA)))
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("Lotse"));
-    if (isOneOf(command, {ReopenLastCase, NewCaseOrTakeover, TakeoverFromSelection})) {
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse);
+    if (isOneOf(command, {CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover, CommandId::TakeoverFromSelection})) {
         if (!askHandedOverCasePassword())
             return;
-        if (command == TakeoverFromSelection)
-            setPrivateOption(QStringLiteral("DatenuebernahmeAusProgrammAuswahl"), DatenTyp(1));
+        if (command == CommandId::TakeoverFromSelection)
+            setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(1));
     }
 
     const bool connectorDecides = GetGlobal()->isNUVVersion() && vnPlhImport::instance()->isConnected();
@@ -593,40 +588,40 @@ void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, 
         startActionInMode(modi, command);
 }
 
-void vnFhoMainWindow::refreshForOpenCase()
+void ModeSelection::refreshForOpenCase()
 {
     invokeOnMainWidget("updateToolbar");
     if (hasToolbar()) {
         showTabQueued(vnRibbonToolbarView::getInstance());
-        buildMenu();
-        activateWindow();
+        m_window.buildMenu();
+        m_window.activateWindow();
     } else if (isRibbonOrStartCentre()) {
-        QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
     } else {
         kvo_logAssert("mainapp/fenu", __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     }
 }
 
-bool vnFhoMainWindow::saveBeforeModeStart()
+bool ModeSelection::saveBeforeModeStart()
 {
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (noCaseYet() || !steuer || steuer->SichernNoetig() == 0)
         return true;
-    const vnWarning question(this, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
+    const vnWarning question(&m_window, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
                              GetGlobal()->getProgModeName(), 3);
     if (question.isCancel())
         return false;
     if (question.isYes()) {
-        vnCommandEvt evt(this, SaveCase);
-        const int saved = save(&evt, ProjektIndex::activeIndex(), 0, QString());
+        vnCommandEvt evt(&m_window, CommandId::SaveCase);
+        const int saved = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString());
         // The file about to be opened becomes the last case; an empty option
         // keeps the last case as it is.
-        const QString handedOver = privateOption(handedOverFileKey).toQString();
+        const QString handedOver = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
         if (!handedOver.isEmpty())
-            FenuIni().writeString(QStringLiteral("LastProject"), handedOver);
+            FenuIni().writeString(IniKey::LastProject, handedOver);
         if (saved == 0) {
             setFromBackstage("1");
-            QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
             return false;
         }
     }
@@ -634,11 +629,11 @@ bool vnFhoMainWindow::saveBeforeModeStart()
     return true;
 }
 
-bool vnFhoMainWindow::askHandedOverCasePassword()
+bool ModeSelection::askHandedOverCasePassword()
 {
-    setSessionOption(QStringLiteral("TempPasswort"), DatenTyp(QString()));
-    setSessionOption(QStringLiteral("PasswortAbgefragt"), DatenTyp(0));
-    const QString file = privateOption(handedOverFileKey).toQString();
+    setSessionOption(OptionKey::TempPasswort, DatenTyp(QString()));
+    setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(0));
+    const QString file = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return true;
     const QString path = QFileInfo(file).absoluteFilePath();
@@ -646,59 +641,59 @@ bool vnFhoMainWindow::askHandedOverCasePassword()
     if (properties.value(CasePassword::kProtectionProperty).toQString() != CasePassword::kProtectionOn)
         return true;
     // Only the digest the file keeps is held for the load, never a password.
-    setSessionOption(QStringLiteral("TempPasswort"), properties.value(CasePassword::kDigestProperty));
-    const int answer = askPassword(this, QString());
+    setSessionOption(OptionKey::TempPasswort, properties.value(CasePassword::kDigestProperty));
+    const int answer = askPassword(&m_window, QString());
     if (answer == PasswordAccepted || answer == PasswordNotNeeded) {
-        setSessionOption(QStringLiteral("PasswortAbgefragt"), DatenTyp(1));
+        setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(1));
         return true;
     }
-    setSessionOption(QStringLiteral("TempPasswort"), DatenTyp(QString()));
+    setSessionOption(OptionKey::TempPasswort, DatenTyp(QString()));
     if (vnTolmCloudUtils::isTolmCloudFall(path)) {
-        setFName(path);
-        closeCloudFile();
-        setFName(QString());
+        m_window.setFName(path);
+        m_window.closeCloudFile();
+        m_window.setFName(QString());
     }
     return false;
 }
 
-void vnFhoMainWindow::startActionInMode(PROGRAM_MODE modi, ulong command)
+void ModeSelection::startActionInMode(PROGRAM_MODE modi, ulong command)
 {
-    const UpdateBlocker blocker(this);
+    const UpdateBlocker blocker(&m_window);
     GetFensterStack(1)->KillAll();
     QCoreApplication::processEvents();
     if (!qobject_cast<vnFhoMainWindow*>(mainWidget()))
         return;
     if (!acceptsRequestedMode(modi))
         return;
-    m_modiSelMode = modi;
-    if (command == ModeOnly)
+    m_mode = modi;
+    if (command == CommandId::ModeOnly)
         handelModiSelection(ModeChosen, modi, -1, 0);
     else
         handelModiSelection(ActionChosen, command, -1, 0);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
-        && (command == NewCaseOrTakeover || command == TakeoverFromSelection))
+        && (command == CommandId::NewCaseOrTakeover || command == CommandId::TakeoverFromSelection))
         return;
     invokeOnMainWidget("updateToolbar");
     if (hasToolbar())
         showTabQueued(vnRibbonToolbarView::getInstance());
     else if (isRibbonOrStartCentre())
-        QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
     else
         kvo_logAssert(source, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     focusCentralWidgetQueued();
-    if (m_viewController)
-        m_viewController->setDefaultViewer(-1);
+    if (m_window.m_viewController)
+        m_window.m_viewController->setDefaultViewer(-1);
 }
 
-void vnFhoMainWindow::startActionInSameMode(ulong command)
+void ModeSelection::startActionInSameMode(ulong command)
 {
     if (command == 0)
         return;
-    const UpdateBlocker blocker(this);
+    const UpdateBlocker blocker(&m_window);
     GetFensterStack(1)->KillAll();
     postToMainWidget(command);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
-        && (command == NewCaseOrTakeover || command == TakeoverFromSelection))
+        && (command == CommandId::NewCaseOrTakeover || command == CommandId::TakeoverFromSelection))
         return;
     invokeOnMainWidget("updateToolbar");
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE) || KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH))
@@ -707,64 +702,62 @@ void vnFhoMainWindow::startActionInSameMode(ulong command)
         showTabQueued(vnRibbonToolbarView::getInstance());
     } else if (isRibbonOrStartCentre()) {
         if (vnPlhImport::instance()->isConnected())
-            QMetaObject::invokeMethod(this, "closeBackStage", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
     } else {
         kvo_logAssert(source, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     }
     focusCentralWidgetQueued();
 }
 
-void vnFhoMainWindow::reopenHandedOverCase()
+void ModeSelection::reopenHandedOverCase()
 {
-    QString file = privateOption(handedOverFileKey).toQString();
+    QString file = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
     if (file.isEmpty())
         file = RecentProjectList::path(1);
     if (file.isEmpty()) {
         vn_logInfo(QStringLiteral("Kein zuletzt verwendeter Fall zum Öffnen"));
         return;
     }
-    vnCommandEvt evt(this, ReopenLastCase);
+    vnCommandEvt evt(&m_window, CommandId::ReopenLastCase);
     evt.setStringValue(file);
-    MenuLastProject(&evt);
+    m_window.MenuLastProject(&evt);
 }
 
-bool vnFhoMainWindow::acceptsRequestedMode(PROGRAM_MODE mode)
+bool ModeSelection::acceptsRequestedMode(PROGRAM_MODE mode)
 {
     // A mode from a command, a link, a file or the start parameters: only a
     // single mode that the edition offers is started.
     if (isSingleMode(mode) && KVO::Project::isModiAvailible(mode))
         return true;
-    setPrivateOption(handedOverFileKey, DatenTyp(QString()));
+    setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
     vn_logWarning(QStringLiteral("Programmmodus 0x%1 wird nicht angeboten").arg(ulong(mode), 0, 16));
-    KvoServices::Message::message(this, QStringLiteral("Hinweis"),
+    KvoServices::Message::message(&m_window, QStringLiteral("Hinweis"),
                                   QStringLiteral("Dieser Programmteil ist in Ihrer Ausgabe nicht enthalten."));
     return false;
 }
 
-bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
+bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
 {
-    // Left out: the module libraries' presence check is not built yet.
-    stepNotAvailable("switchModeTo/initModuleLibraries");
+    m_window.notAvailable("switchModeTo/initModuleLibraries");
     // A mode is one bit that the edition offers and has a set-up of its own;
     // the current mode is entered again only in client-management mode.
-    if (!isSingleMode(mode) || (mode == KVO::Project::getCurrentModi() && !isMVMode())
+    if (!isSingleMode(mode) || (mode == KVO::Project::getCurrentModi() && !m_window.isMVMode())
         || !KVO::Project::isModiAvailible(mode) || !hasModeSetUp(mode))
         return false;
-    emit modeAboutToChanged(mode);
-    cleanUpStage(2, flag != 0);
+    emit m_window.modeAboutToChanged(mode);
+    m_window.cleanUpStage(2, flag != 0);
     GetGlobal()->setRestartModi(mode);
     setUpProgramMode();
-    setSessionOption(QStringLiteral("MainWindowInitInProgress"), DatenTyp(1));
-    init();
-    setSessionOption(QStringLiteral("MainWindowInitInProgress"), DatenTyp(0));
-    cleanUpStage(1, false);
-    // Left out: the developer command and spy windows are not built yet.
-    stepNotAvailable("switchModeTo/destroyDevCmdWindow");
+    setSessionOption(OptionKey::MainWindowInitInProgress, DatenTyp(1));
+    m_window.init();
+    setSessionOption(OptionKey::MainWindowInitInProgress, DatenTyp(0));
+    m_window.cleanUpStage(1, false);
+    m_window.notAvailable("switchModeTo/destroyDevCmdWindow");
     setUpHelpFiles(KVO::Project::getCurrentModi());
     return true;
 }
 
-bool vnFhoMainWindow::isBackStageActive() const
+bool ModeSelection::isBackStageActive() const
 {
     const vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
     return factory && factory->isBackStageActive();

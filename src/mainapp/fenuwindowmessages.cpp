@@ -4,6 +4,7 @@
 #include "base/winapi/moduleregistry.h"
 #include "core/commands/wmcommand.h"
 #include "core/errors/vnerrorexception.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -15,11 +16,11 @@
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuguiupdate.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "mandverw/mvmessage.h"
 #include "peerlink/windowmessage.h"
-#include "services/message/message.h"
-#include "services/message/systemmsgbox.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/systemmsgbox.h"
 
 #include <QApplication>
 
@@ -34,7 +35,8 @@ const std::uint32_t screenSaverCommand = 0xF140;
 // The form view that keys go on to.
 const int formViewer = 1;
 // Modes without auto-save.
-const unsigned long modesWithoutAutoSave = 0x84012200;
+const unsigned long modesWithoutAutoSave = PROGRAM_MODE::MODUS_AUS_DATEI | PROGRAM_MODE::FAHRTENBUCH
+                                           | PROGRAM_MODE::EST_VORSCHAU | PROGRAM_MODE::MANDANTEN | PROGRAM_MODE::EUE;
 // Developer test flag of the module check.
 const quint32 moduleCheckFlag = 4;
 
@@ -79,9 +81,10 @@ struct DelayLoadedModule
     unsigned long modes;
 };
 const DelayLoadedModule delayLoadedModules[] = {
-    {"fkont18.dll", 0x22380},
-    {"ffabu18.dll", 0x4000000},
-    {"fmandmain18", 8192},
+    {"fkont18.dll",
+     PROGRAM_MODE::UST_VA | PROGRAM_MODE::MANDANTEN | PROGRAM_MODE::EUE | PROGRAM_MODE::GEWST | PROGRAM_MODE::UST},
+    {"ffabu18.dll", PROGRAM_MODE::FAHRTENBUCH},
+    {"fmandmain18", PROGRAM_MODE::MANDANTEN},
 };
 
 } // namespace
@@ -212,8 +215,7 @@ int WindowMessageDispatcher::handleSettingChange(vnEvent* evt)
 {
     if (evt && evt->message() == WinApi::WM_SETTINGCHANGE && m_window.getViewControllerBase()
         && evt->hasStringValue() && evt->stringValue() == QLatin1String("devices")) {
-        // Not built yet: the printer list comes with the view controller's printing.
-        KvoServices::vn_notAvailable(QStringLiteral("vnPrinterList::updateInstance"), KvoServices::NotAvailableNotice::LogOnly);
+        KvoServices::vn_notAvailable(QStringLiteral("vnPrinterList::updateInstance"));
     }
     return 0;
 }
@@ -221,7 +223,7 @@ int WindowMessageDispatcher::handleSettingChange(vnEvent* evt)
 void WindowMessageDispatcher::autoSaveTick()
 {
     if (m_window.isPlanspielModus()
-        || vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties")))
+        || vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties))
         return;
     if (KVO::Project::getCurrentModi() != 0 && !KVO::Project::isModiActive(modesWithoutAutoSave))
         AutoSave::autoSave(&m_window, 0);
@@ -249,35 +251,4 @@ void WindowMessageDispatcher::dllCheckTest(const QString& name)
         return;
     QList<KVO::FenuHelp::Hit> results;
     KVO::FenuHelp::find(QStringLiteral("Steuer"), &results, true, true, false, nullptr, QString());
-}
-
-// The window's part.
-int vnFhoMainWindow::dispatch(vnEvent* evt)
-{
-    return WindowMessageDispatcher(*this).dispatch(evt);
-}
-
-int vnFhoMainWindow::handleSettingChange(vnEvent* evt)
-{
-    return WindowMessageDispatcher(*this).handleSettingChange(evt);
-}
-
-void vnFhoMainWindow::autoSaveTick()
-{
-    WindowMessageDispatcher(*this).autoSaveTick();
-}
-
-void vnFhoMainWindow::appTimerTimeout()
-{
-    autoSaveTick();
-}
-
-void vnFhoMainWindow::checkDelayLoadDlls()
-{
-    WindowMessageDispatcher(*this).checkDelayLoadDlls();
-}
-
-void vnFhoMainWindow::dllCheckTest(const QString& name)
-{
-    WindowMessageDispatcher(*this).dllCheckTest(name);
 }

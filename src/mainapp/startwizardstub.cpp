@@ -1,6 +1,6 @@
 #include "mainapp/startwizardstub.h"
 
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 namespace {
 
@@ -9,9 +9,8 @@ const int wizardNotFinished = 128;
 
 } // namespace
 
-// Least form: the wizard is not built yet; it did not run.
 int startWizardStub(QWidget* parent, int)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("startWizardStub"), KvoServices::NotAvailableNotice::TellUser, parent);
+    KvoServices::vn_notAvailable(QStringLiteral("startWizardStub"), parent);
     return wizardNotFinished;
 }

@@ -32,7 +32,7 @@ const int keepReductionKind = -2;
 // before, name, current mode, reduction kind, tax year, after, dialog frame.
 struct ModeSetUp
 {
-    unsigned long mode;
+    PROGRAM_MODE mode;
     const char* nuvName;    // name in the second product line
     const char* name;       // name otherwise
     int nameYear;           // year filled into %1 of the name; 0: none
@@ -98,27 +98,34 @@ void logbookEdition()
 }
 
 const ModeSetUp modeSetUps[] = {
-    {0x1, "Einkommensteuererklärung %1", "Einkommensteuererklärung %1", 2017, 0, keepReductionKind, false,
+    {PROGRAM_MODE::EST, "Einkommensteuererklärung %1", "Einkommensteuererklärung %1", 2017, 0, keepReductionKind, false,
      businessOwnerInSecondLine, businessFromWindowOrEdition},
-    {0x2, "Lohnsteuer-Ermäßigung %1", "Lohnsteuer-Ermäßigung %1", 2018, 2018, GROSSER_FREIBETRAG, false, nullptr,
-     nullptr},
-    {0x4, "Steuer %1", "Steuer %1", 2018, 0, keepReductionKind, false, nullptr, helpFilesOfMode4},
-    {0x8, "Feststellungserklärung", "Feststellungserklärung", 0, 0, GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG, false,
-     nullptr, nullptr},
-    {0x80, "Umsatzsteuererklärung", "Umsatzsteuererklärung", 0, 2017, keepReductionKind, false, nullptr, nullptr},
-    {0x100, "Gewerbesteuererklärung", "Gewerbesteuererklärung", 0, 2017, keepReductionKind, false, nullptr, nullptr},
-    {0x200, "Gewinnermittlung", "Einnahmen-Überschuss-Rechnung", 0, 2018, keepReductionKind, true, nullptr, nullptr},
-    {0x2000, "Mandantenverwaltung", "Mandantenverwaltung", 0, 0, keepReductionKind, false, nullptr, nullptr},
-    {0x4000, "Brutto-Netto Rechner", "Gehaltsrechner", 0, 0, keepReductionKind, false, nullptr, nullptr},
-    {0x10000, "Steuervorschau %1", "Einkommensteuer-Prognose %1", 2018, 2018, keepReductionKind, false, nullptr,
-     nullptr},
-    {0x20000, "Umsatzsteuer-Voranmeldung und weitere Anmeldungen", "Umsatzsteuer-Voranmeldung und weitere Anmeldungen",
-     0, 2018, keepReductionKind, false, nullptr, nullptr},
-    {0x80000, "Zuzahlungsbefreiung Krankenkasse", "Zuzahlungsbefreiung Krankenkasse", 0, 2018, keepReductionKind,
+    {PROGRAM_MODE::FREIBETRAG, "Lohnsteuer-Ermäßigung %1", "Lohnsteuer-Ermäßigung %1", 2018, 2018, GROSSER_FREIBETRAG,
      false, nullptr, nullptr},
-    {0x100000, "Minijobs im Privathaushalt", "Minijobs im Privathaushalt", 0, 2018, keepReductionKind, false, nullptr,
+    {PROGRAM_MODE::EST_KORVENNA, "Steuer %1", "Steuer %1", 2018, 0, keepReductionKind, false, nullptr,
+     helpFilesOfMode4},
+    {PROGRAM_MODE::GEF_ONLY, "Feststellungserklärung", "Feststellungserklärung", 0, 0,
+     GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG, false, nullptr, nullptr},
+    {PROGRAM_MODE::UST, "Umsatzsteuererklärung", "Umsatzsteuererklärung", 0, 2017, keepReductionKind, false, nullptr,
      nullptr},
-    {0x4000000, "Fahrtenbuch", "Fahrtenbuch", 0, 2018, keepReductionKind, true, logbookEdition, nullptr},
+    {PROGRAM_MODE::GEWST, "Gewerbesteuererklärung", "Gewerbesteuererklärung", 0, 2017, keepReductionKind, false,
+     nullptr, nullptr},
+    {PROGRAM_MODE::EUE, "Gewinnermittlung", "Einnahmen-Überschuss-Rechnung", 0, 2018, keepReductionKind, true, nullptr,
+     nullptr},
+    {PROGRAM_MODE::MANDANTEN, "Mandantenverwaltung", "Mandantenverwaltung", 0, 0, keepReductionKind, false, nullptr,
+     nullptr},
+    {PROGRAM_MODE::BRUTTO_NETTO, "Brutto-Netto Rechner", "Gehaltsrechner", 0, 0, keepReductionKind, false, nullptr,
+     nullptr},
+    {PROGRAM_MODE::EST_VORSCHAU, "Steuervorschau %1", "Einkommensteuer-Prognose %1", 2018, 2018, keepReductionKind,
+     false, nullptr, nullptr},
+    {PROGRAM_MODE::UST_VA, "Umsatzsteuer-Voranmeldung und weitere Anmeldungen",
+     "Umsatzsteuer-Voranmeldung und weitere Anmeldungen", 0, 2018, keepReductionKind, false, nullptr, nullptr},
+    {PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, "Zuzahlungsbefreiung Krankenkasse", "Zuzahlungsbefreiung Krankenkasse", 0, 2018,
+     keepReductionKind, false, nullptr, nullptr},
+    {PROGRAM_MODE::MINIJOB, "Minijobs im Privathaushalt", "Minijobs im Privathaushalt", 0, 2018, keepReductionKind,
+     false, nullptr, nullptr},
+    {PROGRAM_MODE::FAHRTENBUCH, "Fahrtenbuch", "Fahrtenbuch", 0, 2018, keepReductionKind, true, logbookEdition,
+     nullptr},
 };
 
 const ModeSetUp* findModeSetUp(unsigned long mode)
@@ -323,7 +330,7 @@ void setUpVariant(const HortelParameter& parameters)
 
 void setUpEdition()
 {
-    KVO::Project::setAvailibleModi(0);
+    KVO::Project::setAvailibleModi(PROGRAM_MODE::KEIN_MODUS);
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
     if (!parameters) {
         vn_logAssert("mainapp\\vers", 163, "%s", "paramptr");

@@ -1,15 +1,41 @@
 #include "mainapp/viewcontroller.h"
 
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
+
+namespace {
+// Viewers the form viewer toggle looks at.
+const int formViewer = 15;
+const int defaultFormViewer = 14;
+} // namespace
+
+bool toggleFormViewer(ViewControllerBase* controller)
+{
+    if (controller) {
+        if (controller->existViewer(formViewer))
+            controller->deleteViewer(formViewer);
+        else if (controller->existViewer(defaultFormViewer))
+            controller->selectDefaultViewer(false, false);
+    }
+    return false;
+}
+
+int resetDefaultViewer(ViewControllerBase* controller, bool select)
+{
+    if (!controller)
+        return 0;
+    controller->setDefaultViewer(-1);
+    if (select)
+        controller->selectDefaultViewer(false, false);
+    return 1;
+}
 
 ViewController::ViewController(vnCommonMainWindow*)
 {
 }
 
-// Least form: no viewer is built yet, so no view command is handled.
 int ViewController::command(vnCommandEvt*)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("ViewController::command"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("ViewController::command"));
     return 0;
 }
 
@@ -49,7 +75,6 @@ void ViewController::selectDefaultViewer(bool, bool)
 
 QWidget* ViewController::getFormularView(bool, int)
 {
-    // Not built yet: the form views come with the viewers.
-    KvoServices::vn_notAvailable(QStringLiteral("ViewController::getFormularView"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("ViewController::getFormularView"));
     return nullptr;
 }

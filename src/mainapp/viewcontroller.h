@@ -7,9 +7,9 @@
 class vnCommonMainWindow;
 
 // The view controller of the main window: which viewers exist, which one is
-// current and which one is the default. The viewers themselves (forms, print
-// pages, form entry) and the view commands are not built yet; until then it
-// keeps that state and answers view commands with "not handled".
+// current and which one is the default. Without the viewers themselves
+// (forms, print pages, form entry; ledger area "view controller") it keeps
+// that state and answers view commands with "not handled".
 class ViewController : public ViewControllerBase
 {
 public:
@@ -34,3 +34,11 @@ private:
     int m_currentViewer = 0;
     int m_defaultViewer = -1;
 };
+
+// The form viewer toggle of a case file operation: the form viewer (15)
+// goes, else the default form viewer (14) is selected. Always false, as the
+// operation answers; nothing without a controller.
+bool toggleFormViewer(ViewControllerBase* controller);
+// No default viewer any more, and with select the default one selected;
+// 0 without a controller, else 1.
+int resetDefaultViewer(ViewControllerBase* controller, bool select);

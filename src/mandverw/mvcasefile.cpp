@@ -1,6 +1,6 @@
 #include "mandverw/mvcasefile.h"
 
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 namespace {
 
@@ -12,10 +12,9 @@ unsigned& statusWord()
 
 } // namespace
 
-// Least form: no client-management program is linked yet, so none asks.
 QString vn_mvGetCaseFilePath()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetCaseFilePath"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetCaseFilePath"));
     return QString();
 }
 
@@ -24,8 +23,7 @@ void vn_mvSetStatusBits(unsigned bits)
     statusWord() |= bits;
 }
 
-// Least form: no client-management program is linked yet to wait for it.
 void vn_mvSignalWaitEvent()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vn_mvSignalWaitEvent"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvSignalWaitEvent"));
 }

@@ -3,8 +3,9 @@
 #include <QString>
 
 // The case files the client-management program exchanges with this program.
-// The link to that program is not built yet: no program asks to open or save
-// a file, and the status and the wait event only stay in this process.
+// Without the link to that program (ledger area "client management") no
+// program asks to open or save a file, and the status and the wait event
+// only stay in this process.
 
 // The case file the client-management program asks to save to; empty while
 // none asks.

@@ -1,6 +1,6 @@
 #include "mandverw/mvmessage.h"
 
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ int vn_mvOnMessage(unsigned code, quint32 value)
 {
     if (standIn().onMessage)
         return standIn().onMessage(code, value);
-    // Not built yet: no message of the client management is taken.
-    KvoServices::vn_notAvailable(QStringLiteral("vn_mvOnMessage"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvOnMessage"));
     return code == forgetProcessCode && value == 0 ? 1 : 0;
 }
 
@@ -34,8 +33,7 @@ int vn_mvGetMandantNr()
 {
     if (standIn().mandantNr)
         return standIn().mandantNr();
-    // Not built yet: no client is handed over.
-    KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetMandantNr"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetMandantNr"));
     return 0;
 }
 
@@ -43,15 +41,13 @@ void vn_mvConnectMandantDb()
 {
     if (standIn().connectMandantDb)
         return standIn().connectMandantDb();
-    // Not built yet: the client connection stays null.
-    KvoServices::vn_notAvailable(QStringLiteral("vn_mvConnectMandantDb"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvConnectMandantDb"));
 }
 
 int vn_mvShowImportDialog(QWidget* parent, int direction, int programMode, int* productYear)
 {
     if (standIn().showImportDialog)
         return standIn().showImportDialog(parent, direction, programMode, productYear);
-    // Not built yet: nothing is compared, nothing is shown.
-    KvoServices::vn_notAvailable(QStringLiteral("vn_mvShowImportDialog"), KvoServices::NotAvailableNotice::LogOnly);
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvShowImportDialog"));
     return 0;
 }

@@ -8,8 +8,8 @@ class QWidget;
 
 // The link to the client-management program: its messages
 // ("WM_VN_MV_MESSAGE"), its client number, its client database and its
-// master-data comparison. Not built yet: each answers what "nothing
-// happened" means for it and logs once that it was asked for.
+// master-data comparison. Without that program (ledger area "client
+// management") each answers what "nothing happened" means for it.
 
 // One message of the client-management protocol: code 100 with value 0
 // (forget the program's process) answers 1; any other code answers 0.

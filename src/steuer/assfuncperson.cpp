@@ -194,7 +194,8 @@ void verheiratetImSteuerjahr(AssiUserCall& call)
 
 void darfDatenDesEhegattenEintragen(AssiUserCall& call)
 {
-    setTruth(call, persons(call)->DarfDatenDesEhegattenEintragen() && KVO::Project::isModiActive(0x10037));
+    setTruth(call, persons(call)->DarfDatenDesEhegattenEintragen()
+                       && KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL_FREIBETRAG));
 }
 
 // Married: the family status is married or a registered partnership.
@@ -370,7 +371,10 @@ void existPerson(AssiUserCall& call)
     if (ok)
         setTruth(call, persons(call)->getPerson(index) != nullptr);
     else
-        setTruth(call, KVO::Project::getCurrentModi() == 0 || KVO::Project::isModiActive(0x9043f));
+        setTruth(call, KVO::Project::getCurrentModi() == PROGRAM_MODE::KEIN_MODUS
+                           || KVO::Project::isModiActive(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
+                                                         | PROGRAM_MODE::EST_MODUL_FREIBETRAG
+                                                         | PROGRAM_MODE::STEUERPLANUNG | PROGRAM_MODE::GEF_ONLY));
 }
 
 const AssiUserHandlerRegistration s_handlers[] = {

@@ -9,7 +9,7 @@
 #include "elster/preview/elsterdocumentpdf.h"
 #include "elster/preview/elsterdocumentview.h"
 #include "elster/preview/kvoelstertaxgui.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -53,7 +53,7 @@ private slots:
         FormCatalog::instance();
     }
 
-    void init() { KVO::Project::setCurrentModi(1); }
+    void init() { KVO::Project::setCurrentModi(PROGRAM_MODE::EST); }
 
     void cleanup()
     {
@@ -224,12 +224,17 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<Values>("values");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("determination without name") << 0x8 << Values() << "Gesellschaft";
-        QTest::newRow("determination") << 0x8 << Values{{QStringLiteral("Gef_[M]\\Gef0001_\\gef1_Name1"), DatenTyp("Erbengemeinschaft X & Y")}}
+        QTest::newRow("determination without name") << int(PROGRAM_MODE::GEF_ONLY) << Values() << "Gesellschaft";
+        QTest::newRow("determination") << int(PROGRAM_MODE::GEF_ONLY)
+                                       << Values{{QStringLiteral("Gef_[M]\\Gef0001_\\gef1_Name1"),
+                                                  DatenTyp("Erbengemeinschaft X & Y")}}
                                        << "Erbengemeinschaft X & Y";
-        QTest::newRow("VAT without company") << 0x80 << Values{{QStringLiteral("Kont_[M]\\Stamm001_\\st1_NachnameUnternehmer"), DatenTyp("Muster")}}
-                                             << "Firma Muster";
-        QTest::newRow("mini-jobs") << 0x100000 << Values{{QStringLiteral("Zmm_[M]\\Zmm0001_(16)\\zmm1_Name"), DatenTyp("Haushalt")}}
+        QTest::newRow("VAT without company")
+            << int(PROGRAM_MODE::UST)
+            << Values{{QStringLiteral("Kont_[M]\\Stamm001_\\st1_NachnameUnternehmer"), DatenTyp("Muster")}}
+            << "Firma Muster";
+        QTest::newRow("mini-jobs") << int(PROGRAM_MODE::MINIJOB)
+                                   << Values{{QStringLiteral("Zmm_[M]\\Zmm0001_(16)\\zmm1_Name"), DatenTyp("Haushalt")}}
                                    << "Haushalt";
     }
     void fallbacksOfOtherModes()

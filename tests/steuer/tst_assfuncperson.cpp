@@ -135,7 +135,7 @@ private slots:
         CaseFixture fixture;
         for (const auto& value : family())
             fixture.set(value.first, value.second);
-        KVO::Project::setCurrentModi(1);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         const Call call = run(name, args);
         QCOMPARE(call.handled, 1);
         QTEST(call.result, "result");
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(run(QStringLiteral("naviStpflGeburtsdatum"), QString()).result, QStringLiteral("0"));
         QCOMPARE(run(QStringLiteral("naviBeideErklaerung"), QString()).result, QStringLiteral("0"));
         QCOMPARE(run(QStringLiteral("existKindUnter"), QStringLiteral("18")).result, QStringLiteral("0"));
-        KVO::Project::setCurrentModi(0x80);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::UST);
         QCOMPARE(run(QStringLiteral("existPerson"), QStringLiteral("x")).result, QStringLiteral("0"));
         QCOMPARE(run(QStringLiteral("darfDatenDesEhegattenEintragen"), QString()).result, QStringLiteral("0"));
     }

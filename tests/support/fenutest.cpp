@@ -1,20 +1,40 @@
 #include "fenutest.h"
 
+#include "accounts/booking/bookingfactory.h"
 #include "base/dirs/directories.h"
+#include "core/case/lockfile.h"
+#include "core/global/coreglobals.h"
+#include "core/params/hortelparameter.h"
+#include "core/params/testmode.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/mainwindow/autosave.h"
+#include "gui/navigation/vnnavitree.h"
+#include "gui/util/vnkeyboard.h"
+#include "imports/plh/vnplhimport.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 namespace FenuTest {
 
 namespace {
+
 std::unique_ptr<QTemporaryDir>& home()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
 }
+
+std::vector<void (*)()>& resetSteps()
+{
+    static std::vector<void (*)()> steps;
+    return steps;
+}
+
 } // namespace
 
 void prepareEnvironment()
@@ -33,8 +53,36 @@ QString homeDir()
 bool isPrivateFile(const QString& path)
 {
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     return QFileInfo::exists(path) && (QFile::permissions(path) & others) == 0;
+}
+
+void resetGlobalState()
+{
+    KvoPlatformApi::resetCoreGlobals();
+    KvoPlatformApi::resetTestFlags();
+    KvoServices::vn_resetNotAvailableLog();
+    AutoSave::cleanUpAutoSave();
+    AutoSave::autoSaveTime(QTime(0, 0));
+    LockFile::cleanUpLockFile();
+    GetFensterStack(-1);
+    vn_setNaviTree(nullptr);
+    vnPlhImport::setInstance(nullptr);
+    KVO::BookingFactory::instance()->clear();
+    vn_setKeyboardModifierQuery(nullptr);
+    for (void (*step)() : resetSteps())
+        step();
+}
+
+void addResetStep(void (*step)())
+{
+    resetSteps().push_back(step);
+}
+
+void startWith(const QStringList& arguments)
+{
+    resetGlobalState();
+    HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
 }
 
 } // namespace FenuTest

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QtTest>
 
+#include "kvoservices/interaction/scripteduserinteraction.h"
+
 namespace FenuTest {
 
 // Moves every user folder into a fresh temporary folder (FENU_HOME) that is
@@ -13,16 +15,32 @@ QString homeDir();
 // The file exists and neither its group nor anyone else may read or write it.
 bool isPrivateFile(const QString& path);
 
+// Back to the state of a fresh process for every global a test can change:
+// the core's globals (options, modes, start parameters, ini defaults), the
+// test flags, the once-only log of what is not built yet, the auto-save and
+// the lock of the case file, the input dialogs, the navigation tree, the
+// help association's connector, the booking plug-ins, the keyboard query,
+// and what the application part adds (addResetStep).
+void resetGlobalState();
+// A further global to reset with resetGlobalState.
+void addResetStep(void (*step)());
+// resetGlobalState, then the start parameters of "fenu" with the arguments.
+void startWith(const QStringList& arguments = QStringList());
+
 } // namespace FenuTest
 
-// Like QTEST_MAIN, with the environment prepared before the application exists.
-#define FENU_TEST_MAIN(TestObject)                                   \
-    int main(int argc, char** argv)                                  \
-    {                                                                \
-        FenuTest::prepareEnvironment();                              \
-        QApplication app(argc, argv);                                \
-        app.setApplicationName(QStringLiteral("fenu-test"));         \
-        TestObject tc;                                               \
-        QTEST_SET_MAIN_SOURCE_PATH                                   \
-        return QTest::qExec(&tc, argc, argv);                        \
+// Like QTEST_MAIN, with the environment prepared before the application
+// exists and a scripted user interaction in place for the whole run, so that
+// a question no test expected is recorded and answered "no answer" instead
+// of blocking. A test's own ScriptedUserInteraction replaces it while it lives.
+#define FENU_TEST_MAIN(TestObject)                                \
+    int main(int argc, char** argv)                               \
+    {                                                             \
+        FenuTest::prepareEnvironment();                           \
+        QApplication app(argc, argv);                             \
+        app.setApplicationName(QStringLiteral("fenu-test"));      \
+        KvoServices::ScriptedUserInteraction unexpectedQuestions; \
+        TestObject tc;                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                \
+        return QTest::qExec(&tc, argc, argv);                     \
     }

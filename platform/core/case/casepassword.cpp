@@ -2,13 +2,11 @@
 
 #include "core/case/steuer.h"
 #include "core/crypto/passworddigest.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 
 namespace {
 
-const QString kPrivate = QStringLiteral("Private");
-const QString kTempPassword = QStringLiteral("TempPasswort");
-const QString kQueryPassed = QStringLiteral("PasswortAbgefragt");
 
 } // namespace
 
@@ -42,20 +40,21 @@ bool matches(const QString& digest, const QString& password)
 
 QString vettedDigest()
 {
-    return vnOptionsGlobal::getOptionData(kTempPassword, kPrivate).toQString();
+    return vnOptionsGlobal::getOptionData(OptionKey::TempPasswort, OptionSection::Private).toQString();
 }
 
 bool wasQueryPassed()
 {
     // The question sets 1 and its consumer 0; anything but a nonzero number
     // means it was not passed.
-    return vnOptionsGlobal::getOptionData(kQueryPassed, kPrivate).toInt() != 0;
+    return vnOptionsGlobal::getOptionData(OptionKey::PasswortAbgefragt, OptionSection::Private).toInt() != 0;
 }
 
 void clearQueryState()
 {
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), kQueryPassed, kPrivate);
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(QString()), kTempPassword, kPrivate);
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), OptionKey::PasswortAbgefragt, OptionSection::Private);
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(QString()), OptionKey::TempPasswort,
+                                                   OptionSection::Private);
 }
 
 } // namespace CasePassword

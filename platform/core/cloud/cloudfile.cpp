@@ -1,6 +1,7 @@
 #include "core/cloud/cloudfile.h"
 
 #include "core/cloud/vntolmcloudutils.h"
+#include "core/project/programmode.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,10 +133,11 @@ QString cloudFile::idToFileName(int id, bool currentYear, const QString& taxKind
 
 QString cloudFile::modiToTaxType(quint32 mode)
 {
-    constexpr quint32 IncomeTaxFamily = 0x10037;  // income tax, forecast, wage-tax reduction
-    if (mode == 0x80)
+    // Income tax, forecast, wage-tax reduction.
+    constexpr quint32 IncomeTaxFamily = PROGRAM_MODE::EST_MODUL_FREIBETRAG;
+    if (mode == PROGRAM_MODE::UST)
         return QStringLiteral("UST");
-    if (mode == 0x100)
+    if (mode == PROGRAM_MODE::GEWST)
         return QStringLiteral("GST");
     if (mode != 0 && (mode & ~IncomeTaxFamily) == 0)
         return QStringLiteral("EST");

@@ -1,40 +1,39 @@
 #include "core/commands/wmcommand.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 
 namespace {
 
-vnCommandEvt* makeCommand(QWidget& widget, unsigned id, unsigned parameter)
+vnCommandEvt* makeCommand(QObject& receiver, unsigned id, unsigned parameter)
 {
-    return new vnCommandEvt(&widget, static_cast<int>(id), static_cast<int>(parameter));
+    return new vnCommandEvt(&receiver, static_cast<int>(id), static_cast<int>(parameter));
 }
 
 } // namespace
 
-void PostQtWmCommand(QWidget& widget, unsigned id, unsigned parameter)
+void PostQtWmCommand(QObject& receiver, unsigned id, unsigned parameter)
 {
-    QCoreApplication::postEvent(&widget, makeCommand(widget, id, parameter));
+    QCoreApplication::postEvent(&receiver, makeCommand(receiver, id, parameter));
 }
 
-void PostQtWmCommand(QWidget& widget, unsigned id, const QString& text)
+void PostQtWmCommand(QObject& receiver, unsigned id, const QString& text)
 {
-    vnCommandEvt* evt = makeCommand(widget, id, 0);
+    vnCommandEvt* evt = makeCommand(receiver, id, 0);
     evt->setStringValue(text);
-    QCoreApplication::postEvent(&widget, evt);
+    QCoreApplication::postEvent(&receiver, evt);
 }
 
-long SendQtWmCommand(QWidget& widget, unsigned id, unsigned parameter)
+long SendQtWmCommand(QObject& receiver, unsigned id, unsigned parameter)
 {
-    vnCommandEvt evt(&widget, static_cast<int>(id), static_cast<int>(parameter));
-    if (auto* receiver = dynamic_cast<vnCommandReceiver*>(&widget))
-        return receiver->receiveCommand(&evt);
+    vnCommandEvt evt(&receiver, static_cast<int>(id), static_cast<int>(parameter));
+    if (auto* answering = dynamic_cast<vnCommandReceiver*>(&receiver))
+        return answering->receiveCommand(&evt);
     evt.setAccepted(false);
-    QCoreApplication::sendEvent(&widget, &evt);
+    QCoreApplication::sendEvent(&receiver, &evt);
     return evt.isAccepted() ? 1 : 0;
 }
 
-void PostQtEvent(QWidget& widget, std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam)
+void PostQtEvent(QObject& receiver, std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam)
 {
-    QCoreApplication::postEvent(&widget, new vnEvent(&widget, message, wParam, lParam));
+    QCoreApplication::postEvent(&receiver, new vnEvent(&receiver, message, wParam, lParam));
 }

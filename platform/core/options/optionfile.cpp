@@ -3,20 +3,19 @@
 #include "base/dirs/privatefile.h"
 #include "base/log/vnlog.h"
 #include "core/ini/settingsfilecheck.h"
-
+#include "core/options/optionnames.h"
 
 namespace KvoPlatformApi {
 
 namespace {
 
 const QString kDefaultSection = QStringLiteral("Default");
-const QString kFilePropertiesSection = QStringLiteral("FileProperties");
 
 // Keys whose values never leave memory: the password of a case being opened
 // and whether it has been asked for.
 bool isSessionOnlyKey(const QString& key)
 {
-    return key == QLatin1String("TempPasswort") || key == QLatin1String("PasswortAbgefragt");
+    return key == OptionKey::TempPasswort || key == OptionKey::PasswortAbgefragt;
 }
 
 bool hasPathSeparator(const QString& text)
@@ -51,7 +50,7 @@ QString OptionFile::optionSection(const QString& fileSection)
 bool OptionFile::isStorable(const QString& section, const QString& key)
 {
     return !key.isEmpty() && !hasPathSeparator(key) && !hasPathSeparator(section)
-           && section != kFilePropertiesSection && !isSessionOnlyKey(key);
+           && section != OptionSection::FileProperties && !isSessionOnlyKey(key);
 }
 
 QString OptionFile::encode(const DatenTyp& value)

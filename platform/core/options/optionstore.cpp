@@ -1,6 +1,7 @@
 #include "core/options/optionstore.h"
 
 #include "base/dirs/directories.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionobserver.h"
 
@@ -33,7 +34,7 @@ const std::vector<GroupDefinition>& builtInGroups()
 OptionStore::OptionStore(const QString& path)
     : m_file(path)
 {
-    for (const QString& name : {QString(), QStringLiteral("Private"), QStringLiteral("Printer")})
+    for (const QString& name : {QString(), QString(OptionSection::Private), QString(OptionSection::Printer)})
         ensureSection(name);
     m_sections.emplace(filePropertiesSection(),
                        std::make_unique<vnOptionsDict>(filePropertiesSection(), [](const vnOption&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/options/optionfile.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsdict.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ public:
 
     // "options.ini" in the settings folder.
     static QString defaultPath();
-    static QString filePropertiesSection() { return QStringLiteral("FileProperties"); }
+    static QString filePropertiesSection() { return OptionSection::FileProperties; }
 
     QString path() const { return m_file.path(); }
     // Null when the section does not exist.

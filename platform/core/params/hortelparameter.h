@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/project/programmode.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -99,7 +101,7 @@ private:
     int m_editionKind = 2;
     QString m_subcode;
     int m_variant = 2;
-    unsigned long m_taxMode = 0x80000000;
+    unsigned long m_taxMode = PROGRAM_MODE::MODUS_AUS_DATEI;
     QString m_progId = QStringLiteral("HQ_STD");
     QString m_startCode;
     int m_mvMode = 0;

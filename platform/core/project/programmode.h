@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QMetaType>
+#include <QtGlobal>
 
-// Bit flags of the program modes. A mode is one bit; masks combine bits and
-// are tested with KVO::Project::isModiActive. The constants live in their own
-// namespace and are reached as PROGRAM_MODE::EUE, so that their short names do
-// not clash with other names. Masks and the pseudo-mode carry the names the
-// system uses; the names of the plain modes are ours.
+// Bit flags of the program modes, 32 bits wide as the case file stores them.
+// A mode is one bit; masks combine bits (PROGRAM_MODE::EUE |
+// PROGRAM_MODE::FAHRTENBUCH) and are tested with KVO::Project::isModiActive.
+// Code names a mode only by these constants. They live in their own namespace
+// and are reached as PROGRAM_MODE::EUE, so that their short names do not clash
+// with other names. Masks and the pseudo-mode carry the names the system uses;
+// the names of the plain modes are ours.
 namespace ProgramModes {
 
-enum PROGRAM_MODE : unsigned long {
+enum PROGRAM_MODE : quint32 {
     KEIN_MODUS = 0,
     EST = 0x1,                       // income-tax return
     FREIBETRAG = 0x2,                // wage-tax reduction application
@@ -19,6 +22,8 @@ enum PROGRAM_MODE : unsigned long {
     GEWST = 0x100,                   // trade-tax return
     EUE = 0x200,                     // profit determination by cash accounting
     STEUERPLANUNG = 0x400,           // tax planning
+    UNNAMED_800 = 0x800,             // modes the system switches to and takes
+    UNNAMED_1000 = 0x1000,           // earlier files of without naming them
     MANDANTEN = 0x2000,              // client list of the client-management edition
     BRUTTO_NETTO = 0x4000,           // gross-net calculator
     EST_VORSCHAU = 0x10000,          // income-tax pre-entry and forecast

@@ -1,6 +1,7 @@
 #include "core/recent/recentprojectlist.h"
 
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
 
@@ -12,7 +13,6 @@ namespace {
 const QString kGroup = QStringLiteral("LastFilesList");
 const QString kFileKey = QStringLiteral("LastFilesListFile");
 const QString kModeKey = QStringLiteral("LastFilesListModi");
-const QString kLastProjectKey = QStringLiteral("LastProject");
 
 vnOptionGroup* group()
 {
@@ -73,7 +73,7 @@ void RecentProjectList::add(const QString& file, quint32 programMode)
         entries.resize(kMaxEntries);
     list->setEntries(entries);
     list->write();
-    FenuIni().writeString(kLastProjectKey, normalized(file));
+    FenuIni().writeString(IniKey::LastProject, normalized(file));
 }
 
 bool RecentProjectList::remove(int index)

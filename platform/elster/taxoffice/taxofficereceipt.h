@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/message/messagetext.h"
+#include "kvoservices/message/messagetext.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -17,21 +17,21 @@ struct CaseFileType
 };
 
 const CaseFileType kFileTypes[] = {
-    {0x4000000, "fabu", "Fahrtenbuch"},
-    {0x200, "eur", "EÜR"},
-    {0x80, "umsatz", "USt"},
-    {0x20000, "ustva", "USt-VA"},
-    {0x100, "gewerbe", "GewSt"},
-    {0x8, "gef", "Feststellung"},
-    {0x2, "tolm", "LSt-Ermäßigung"},
-    {0x10000, "tolm", "ESt-Vorschau"},
-    {0x400, "tolm", "Steuerplanung"},
-    {0x4000, "brutto", "Brutto-Netto"},
-    {0x80000, "zuzahl", "Zuzahlungsbefreiung"},
-    {0x100000, "minijob", "Minijob"},
-    {0x2002000, "tolm", "Mandanten"},
+    {PROGRAM_MODE::FAHRTENBUCH, "fabu", "Fahrtenbuch"},
+    {PROGRAM_MODE::EUE, "eur", "EÜR"},
+    {PROGRAM_MODE::UST, "umsatz", "USt"},
+    {PROGRAM_MODE::UST_VA, "ustva", "USt-VA"},
+    {PROGRAM_MODE::GEWST, "gewerbe", "GewSt"},
+    {PROGRAM_MODE::GEF_ONLY, "gef", "Feststellung"},
+    {PROGRAM_MODE::FREIBETRAG, "tolm", "LSt-Ermäßigung"},
+    {PROGRAM_MODE::EST_VORSCHAU, "tolm", "ESt-Vorschau"},
+    {PROGRAM_MODE::STEUERPLANUNG, "tolm", "Steuerplanung"},
+    {PROGRAM_MODE::BRUTTO_NETTO, "brutto", "Brutto-Netto"},
+    {PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, "zuzahl", "Zuzahlungsbefreiung"},
+    {PROGRAM_MODE::MINIJOB, "minijob", "Minijob"},
+    {PROGRAM_MODE::MANDANTEN | PROGRAM_MODE::MANDVERW, "tolm", "Mandanten"},
 };
-const CaseFileType kIncomeTaxFiles{0x5, "tolm", "ESt"};
+const CaseFileType kIncomeTaxFiles{PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA, "tolm", "ESt"};
 
 const CaseFileType& fileTypeOf(quint32 mode)
 {

@@ -14,9 +14,9 @@
 #include "interview/formcatalog.h"
 #include "peerlink/peerinstance.h"
 #include "peerlink/peerlinkserver.h"
-#include "services/context/appcontext.h"
-#include "services/dialog/dialoghelper.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/context/appcontext.h"
+#include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/message/messagetext.h"
 
 #include <QDir>
 #include <QFileInfo>

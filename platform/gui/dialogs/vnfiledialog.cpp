@@ -1,6 +1,6 @@
 #include "gui/dialogs/vnfiledialog.h"
 
-#include "services/interaction/userinteraction.h"
+#include "kvoservices/interaction/userinteraction.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
-#include "services/message/message.h"
+#include "kvoservices/message/message.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -4,8 +4,8 @@
 #include "core/case/steuer.h"
 #include "core/ini/fenuini.h"
 #include "gui/message/vnmessagebox.h"
-#include "services/cursor/waitcursor.h"
-#include "services/interaction/userinteraction.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/interaction/userinteraction.h"
 
 #include <QFileInfo>
 

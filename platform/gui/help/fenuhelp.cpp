@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
 #include "gui/links/vnlinkdispatcher.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 namespace KVO {
 
@@ -33,12 +34,7 @@ bool FenuHelp::call(const QString&, int kind, const QString& page)
 
 int FenuHelp::find(const QString&, QList<Hit>* results, bool, bool, bool, QProgressBar*, const QString&)
 {
-    // Not built yet: the help index comes with the help viewer.
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        vn_logInfo(QStringLiteral("KVO::FenuHelp::find ist in dieser Ausbaustufe nicht verfügbar"));
-    }
+    KvoServices::vn_notAvailable(QStringLiteral("KVO::FenuHelp::find"));
     if (results)
         results->clear();
     return 0;

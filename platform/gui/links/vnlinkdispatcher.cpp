@@ -4,7 +4,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/formcatalog.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -117,7 +117,7 @@ bool openHelp(const QString& link, LinkOrigin origin)
     if (target && target->metaObject()->indexOfMethod("showHelp(QString)") >= 0)
         return QMetaObject::invokeMethod(target, "showHelp", Qt::QueuedConnection, Q_ARG(QString, page));
     // Least form: the main window's help call is not built yet.
-    KvoServices::vn_notAvailable(QStringLiteral("showHelp"), KvoServices::NotAvailableNotice::TellUser, target);
+    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::showHelp"), target);
     return false;
 }
 

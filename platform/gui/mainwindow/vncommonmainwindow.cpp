@@ -1,5 +1,6 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
@@ -7,8 +8,9 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/tools/vntoolframe.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "peerlink/windowmessage.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,14 +19,10 @@
 #include <QWindowStateChangeEvent>
 
 namespace {
-// The command that saves the open case.
-const unsigned saveCommand = 3063;
 // Quick actions of the title bar (see KvoTitleBar::ActionType).
 const int saveAction = 1;
 const int undoAction = 3;
 const int redoAction = 4;
-const QString noCaseKey = QStringLiteral("KeinFallAngelegt");
-const QString privateSection = QStringLiteral("Private");
 } // namespace
 
 vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
@@ -218,39 +216,33 @@ void vnCommonMainWindow::openDialog(QString dlgPath)
 
 void vnCommonMainWindow::slotTitlebarSave()
 {
-    PostQtWmCommand(*this, saveCommand);
+    PostQtWmCommand(*this, CommandId::SaveCase);
 }
 
-// Least form: a case keeps no undo history yet; the title bar keeps its undo
-// and redo buttons disabled until the core reports a step (CoreObserver).
 void vnCommonMainWindow::slotUndo()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotUndo"),
-                                 KvoServices::NotAvailableNotice::TellUser, this);
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotUndo"), this);
 }
 
 void vnCommonMainWindow::slotRedo()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotRedo"),
-                                 KvoServices::NotAvailableNotice::TellUser, this);
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotRedo"), this);
 }
 
-// Least form: the calculator is not built yet.
 void vnCommonMainWindow::slotTitlebarCalculator()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotTitlebarCalculator"),
-                                 KvoServices::NotAvailableNotice::TellUser, this);
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotTitlebarCalculator"), this);
 }
 
 bool vnCommonMainWindow::isCaseOpen() const
 {
-    return vnOptionsGlobal::getOption(noCaseKey, privateSection)
-           && vnOptionsGlobal::getOptionData(noCaseKey, privateSection).toInt() == 0;
+    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
+           && vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() == 0;
 }
 
 void vnCommonMainWindow::setCaseOpen(bool open)
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(open ? 0 : 1), noCaseKey, privateSection);
+    vnOptionsGlobal::updateOptionData(DatenTyp(open ? 0 : 1), OptionKey::KeinFallAngelegt, OptionSection::Private);
     slotUpdateSaveButton();
 }
 

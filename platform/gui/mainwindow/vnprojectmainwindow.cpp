@@ -9,10 +9,12 @@
 #include "core/global/globalinst.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/recent/recentprojectlist.h"
+#include "core/recent/recentprojectmodel.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/dialogs/vnpassword.h"
 #include "gui/message/vnmessagebox.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,6 +186,7 @@ QMenu* vnProjectMainWindow::lastProjectMenu()
 {
     if (!m_lastProjectMenu) {
         m_lastProjectMenu = new QMenu(QStringLiteral("Zuletzt verwendete Dateien"), this);
+        m_recentProjects = new RecentProjectModel(this);
         fillLastProjectMenu();
     }
     return m_lastProjectMenu;
@@ -194,15 +197,17 @@ void vnProjectMainWindow::fillLastProjectMenu()
     if (!m_lastProjectMenu)
         return;
     m_lastProjectMenu->clear();
-    const QStringList paths = RecentProjectList::paths();
-    for (int i = 0; i < paths.size(); ++i) {
+    m_recentProjects->refresh();
+    const int entries = m_recentProjects->rowCount();
+    for (int row = 0; row < entries; ++row) {
         // An "&" of the path is shown, not taken as the entry's shortcut.
-        const QString path = QDir::toNativeSeparators(paths.at(i)).replace(QLatin1Char('&'), QLatin1String("&&"));
-        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(path);
-        const unsigned id = kLastProjectCommandFirst + unsigned(i);
+        const QString path
+            = m_recentProjects->index(row).data().toString().replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString text = QStringLiteral("&%1 %2").arg(row + 1).arg(path);
+        const unsigned id = CommandId::RecentProjectFirst + unsigned(row);
         m_lastProjectMenu->addAction(text, this, [this, id] { PostQtWmCommand(*this, id); });
     }
-    m_lastProjectMenu->setEnabled(!paths.isEmpty());
+    m_lastProjectMenu->setEnabled(entries > 0);
 }
 
 int vnProjectMainWindow::MenuLastProject(vnCommandEvt* evt)
@@ -219,7 +224,7 @@ int vnProjectMainWindow::MenuLastProject(vnCommandEvt* evt)
 
 int vnProjectMainWindow::MenuLastProject_Index(vnCommandEvt* evt) const
 {
-    const int index = int(evt->id()) - int(kLastProjectCommandFirst) + 1;
+    const int index = int(evt->id()) - int(CommandId::RecentProjectFirst) + 1;
     return index >= 1 && index <= RecentProjectList::count() ? index : 0;
 }
 
@@ -290,7 +295,8 @@ bool vnProjectMainWindow::loadCaseFileByPath(const QString& path)
 int vnProjectMainWindow::command(vnCommandEvt* evt)
 {
     const unsigned id = evt->id();
-    if (id >= kLastProjectCommandFirst && id < kLastProjectCommandFirst + unsigned(RecentProjectList::kMaxEntries))
+    if (id >= CommandId::RecentProjectFirst
+        && id < CommandId::RecentProjectFirst + unsigned(RecentProjectList::kMaxEntries))
         return MenuLastProject(evt);
     return vnCommonMainWindow::command(evt);
 }

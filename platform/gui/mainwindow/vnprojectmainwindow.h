@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+class RecentProjectModel;
+
 class QMenu;
 
 // The main-window base that holds the open case file: its name, the status of
@@ -25,12 +27,6 @@ public:
         RestoredCopy = 1,    // the case is a restored copy
         WriteProtected = 2,  // the case's medium is write-protected
     };
-    // The save command (the title bar's save button posts it).
-    static constexpr unsigned kSaveCommand = 3063;
-    // The commands of the recent-project menu, one per entry, the first entry
-    // first.
-    static constexpr unsigned kLastProjectCommandFirst = 0xE110;
-
     vnProjectMainWindow(QWidget* parent, Qt::WindowFlags flags);
 
     // Type 0: the full path; empty while the case has no file.
@@ -76,7 +72,7 @@ public:
     // empty path only refreshes the menu and answers 0.
     virtual int updateLastProject(const QString& path);
 
-    // The recent-project menu; its entries post kLastProjectCommandFirst
+    // The recent-project menu; its entries post CommandId::RecentProjectFirst
     // plus the entry's position less one.
     QMenu* lastProjectMenu();
     // Opens an entry of the menu (the event has no text) or the file the
@@ -126,4 +122,6 @@ private:
     CaseFileStamp m_fileStamp;
     QString m_dueFileName;
     QMenu* m_lastProjectMenu = nullptr;
+    // What the menu shows; made with the menu.
+    RecentProjectModel* m_recentProjects = nullptr;
 };

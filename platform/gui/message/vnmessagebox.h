@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/message/message.h"
+#include "kvoservices/message/message.h"
 
 // The framework's message boxes. Each shows itself while it is constructed
 // (through the user-interaction seam, with text macros expanded and HTML

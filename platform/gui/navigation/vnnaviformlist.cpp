@@ -1,45 +1,47 @@
 #include "gui/navigation/vnnaviformlist.h"
 
+#include "gui/navigation/vnnavifiltermodel.h"
+#include "gui/navigation/vnnavimodel.h"
 #include "gui/navigation/vnnavitree.h"
 
 #include <QSignalBlocker>
 
 namespace {
 
-const int pathRole = Qt::UserRole;
+QString dlgPathOf(const QModelIndex& index)
+{
+    return index.data(vnNaviModel::DlgPathRole).toString();
+}
 
 } // namespace
 
-vnNaviFormList::vnNaviFormList(const vnNaviNode* topic, QWidget* parent)
-    : QListWidget(parent), m_topicPath(topic->getDlgPath())
+vnNaviFormList::vnNaviFormList(vnNaviFilterModel* nodes, const QModelIndex& topic, QWidget* parent)
+    : QListView(parent), m_topicPath(dlgPathOf(topic))
 {
-    for (vnNaviNode* form = topic->getFirstChild(); form; form = topic->getNextChild(form)) {
-        if (!form->isVisible())
-            continue;
-        auto* item = new QListWidgetItem(form->getTitle(), this);
-        item->setData(pathRole, form->getDlgPath());
-        item->setToolTip(form->getTitle());
-    }
-    connect(this, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { emit formChosen(item->data(pathRole).toString()); });
+    setModel(nodes);
+    setRootIndex(topic);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { emit formChosen(dlgPathOf(index)); });
 }
 
 QString vnNaviFormList::selectedDlgPath() const
 {
-    const QListWidgetItem* item = currentItem();
-    return item ? item->data(pathRole).toString() : m_topicPath;
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? dlgPathOf(current) : m_topicPath;
 }
 
 bool vnNaviFormList::selectNode(const QString& dlgPath)
 {
-    int row = vn_isSameDlgPath(m_topicPath, dlgPath) ? -1 : count();
-    for (int i = 0; i < count() && row == count(); ++i) {
-        if (vn_isSameDlgPath(item(i)->data(pathRole).toString(), dlgPath))
-            row = i;
+    QModelIndex form;
+    if (!vn_isSameDlgPath(m_topicPath, dlgPath)) {
+        for (int row = 0; row < model()->rowCount(rootIndex()) && !form.isValid(); ++row) {
+            const QModelIndex candidate = model()->index(row, 0, rootIndex());
+            if (vn_isSameDlgPath(dlgPathOf(candidate), dlgPath))
+                form = candidate;
+        }
+        if (!form.isValid())
+            return false;
     }
-    if (row == count())
-        return false;
     const QSignalBlocker blocker(this);
-    setCurrentRow(row);
+    setCurrentIndex(form);
     return true;
 }

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 
-class vnNaviNode;
+class vnNaviFilterModel;
 
-// The list of a topic's visible forms, as the tool-box and theme-bar views
-// show it under their topics.
-class vnNaviFormList : public QListWidget
+// The visible forms of a topic, as the tool-box and theme-bar views show
+// them under their topics: a list view of the navigation model with the
+// topic as its root.
+class vnNaviFormList : public QListView
 {
     Q_OBJECT
 
 public:
-    vnNaviFormList(const vnNaviNode* topic, QWidget* parent = nullptr);
+    vnNaviFormList(vnNaviFilterModel* nodes, const QModelIndex& topic, QWidget* parent = nullptr);
 
     QString topicDlgPath() const { return m_topicPath; }
     // The path of the current form, else the topic's.

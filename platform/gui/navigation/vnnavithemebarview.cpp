@@ -1,5 +1,6 @@
 #include "gui/navigation/vnnavithemebarview.h"
 
+#include "gui/navigation/vnnavifiltermodel.h"
 #include "gui/navigation/vnnaviformlist.h"
 
 #include <QButtonGroup>
@@ -30,7 +31,7 @@ vnNaviThemeBarView::vnNaviThemeBarView(QWidget* parent, vnNaviNodeFilter filter)
     rebuild();
 }
 
-void vnNaviThemeBarView::fill(const vnNaviTreeBase_* tree)
+void vnNaviThemeBarView::topicsChanged()
 {
     for (QAbstractButton* button : m_buttons->buttons()) {
         m_buttons->removeButton(button);
@@ -41,16 +42,18 @@ void vnNaviThemeBarView::fill(const vnNaviTreeBase_* tree)
         m_forms->removeWidget(first);
         delete first;
     }
-    for (const vnNaviNode* topic : visibleTopics(tree)) {
+    vnNaviFilterModel* nodes = shownNodes();
+    for (int row = 0; row < nodes->rowCount(); ++row) {
+        const QModelIndex topic = nodes->index(row, 0);
         auto* button = new QToolButton(m_bar);
-        button->setText(topic->getTitle());
+        button->setText(topic.data().toString());
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const int index = m_forms->count();
         m_buttons->addButton(button, index);
         m_barLayout->addWidget(button);
-        auto* list = new vnNaviFormList(topic);
+        auto* list = new vnNaviFormList(nodes, topic);
         connect(list, &vnNaviFormList::formChosen, this, &vnNaviThemeBarView::openNode);
         m_forms->addWidget(list);
     }

@@ -20,7 +20,7 @@ public:
     bool selectNode(const QString& dlgPath) override;
 
 protected:
-    void fill(const vnNaviTreeBase_* tree) override;
+    void topicsChanged() override;
 
 private:
     vnNaviFormList* formList(int index) const;

@@ -1,68 +1,42 @@
 #include "gui/navigation/vnnavithemeview.h"
 
+#include "gui/navigation/vnnavifiltermodel.h"
+#include "gui/navigation/vnnavimodel.h"
+
 #include <QHeaderView>
 #include <QSignalBlocker>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-const int pathRole = Qt::UserRole;
-
-QTreeWidgetItem* makeItem(const vnNaviNode* node)
-{
-    auto* item = new QTreeWidgetItem(QStringList(node->getTitle()));
-    item->setData(0, pathRole, node->getDlgPath());
-    item->setToolTip(0, node->getTitle());
-    return item;
-}
-
-} // namespace
-
 vnNaviThemeView::vnNaviThemeView(QWidget* parent, vnNaviNodeFilter filter)
-    : vnNaviView(parent, std::move(filter)), m_tree(new QTreeWidget(this))
+    : vnNaviView(parent, std::move(filter)), m_tree(new QTreeView(this))
 {
     setObjectName(QStringLiteral("vnNaviThemeView"));
     m_tree->setObjectName(QStringLiteral("naviTree"));
     m_tree->header()->hide();
-    m_tree->setColumnCount(1);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setModel(shownNodes());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tree);
-    connect(m_tree, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item) { openNode(item->data(0, pathRole).toString()); });
-    connect(m_tree, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { openNode(item->data(0, pathRole).toString()); });
+    const auto open = [this](const QModelIndex& index) { openNode(index.data(vnNaviModel::DlgPathRole).toString()); };
+    connect(m_tree, &QTreeView::activated, this, open);
+    connect(m_tree, &QTreeView::clicked, this, open);
     rebuild();
-}
-
-void vnNaviThemeView::fill(const vnNaviTreeBase_* tree)
-{
-    const QSignalBlocker blocker(m_tree);
-    m_tree->clear();
-    for (const vnNaviNode* topic : visibleTopics(tree)) {
-        QTreeWidgetItem* topicItem = makeItem(topic);
-        for (const vnNaviNode* form : visibleChildren(topic))
-            topicItem->addChild(makeItem(form));
-        m_tree->addTopLevelItem(topicItem);
-    }
 }
 
 QString vnNaviThemeView::selectedDlgPath() const
 {
-    const QTreeWidgetItem* item = m_tree->currentItem();
-    return item ? item->data(0, pathRole).toString() : QString();
+    return m_tree->currentIndex().data(vnNaviModel::DlgPathRole).toString();
 }
 
 bool vnNaviThemeView::selectNode(const QString& dlgPath)
 {
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-        if (vn_isSameDlgPath((*it)->data(0, pathRole).toString(), dlgPath)) {
-            const QSignalBlocker blocker(m_tree);
-            m_tree->setCurrentItem(*it);
-            m_tree->scrollToItem(*it);
-            return true;
-        }
-    }
-    return false;
+    const QModelIndex node = shownNodes()->indexOfDlgPath(dlgPath);
+    if (!node.isValid())
+        return false;
+    const QSignalBlocker blocker(m_tree);
+    m_tree->setCurrentIndex(node);
+    m_tree->scrollTo(node);
+    return true;
 }

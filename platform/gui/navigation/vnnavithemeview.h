@@ -2,8 +2,7 @@
 
 #include "gui/navigation/vnnaviview.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 // The navigation as a tree: topics with their forms below them.
 class vnNaviThemeView : public vnNaviView
@@ -16,9 +15,6 @@ public:
     QString selectedDlgPath() const override;
     bool selectNode(const QString& dlgPath) override;
 
-protected:
-    void fill(const vnNaviTreeBase_* tree) override;
-
 private:
-    QTreeWidget* m_tree;
+    QTreeView* m_tree;
 };

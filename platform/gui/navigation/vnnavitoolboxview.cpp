@@ -1,5 +1,6 @@
 #include "gui/navigation/vnnavitoolboxview.h"
 
+#include "gui/navigation/vnnavifiltermodel.h"
 #include "gui/navigation/vnnaviformlist.h"
 
 #include <QSignalBlocker>
@@ -20,7 +21,7 @@ vnNaviToolBoxView::vnNaviToolBoxView(QWidget* parent, vnNaviNodeFilter filter)
     rebuild();
 }
 
-void vnNaviToolBoxView::fill(const vnNaviTreeBase_* tree)
+void vnNaviToolBoxView::topicsChanged()
 {
     m_filling = true;
     while (m_toolBox->count() > 0) {
@@ -28,10 +29,12 @@ void vnNaviToolBoxView::fill(const vnNaviTreeBase_* tree)
         m_toolBox->removeItem(0);
         delete first;
     }
-    for (const vnNaviNode* topic : visibleTopics(tree)) {
-        auto* list = new vnNaviFormList(topic);
+    vnNaviFilterModel* nodes = shownNodes();
+    for (int row = 0; row < nodes->rowCount(); ++row) {
+        const QModelIndex topic = nodes->index(row, 0);
+        auto* list = new vnNaviFormList(nodes, topic);
         connect(list, &vnNaviFormList::formChosen, this, &vnNaviToolBoxView::openNode);
-        m_toolBox->addItem(list, topic->getTitle());
+        m_toolBox->addItem(list, topic.data().toString());
     }
     m_filling = false;
 }

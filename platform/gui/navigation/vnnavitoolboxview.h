@@ -18,7 +18,7 @@ public:
     bool selectNode(const QString& dlgPath) override;
 
 protected:
-    void fill(const vnNaviTreeBase_* tree) override;
+    void topicsChanged() override;
 
 private:
     vnNaviFormList* page(int index) const;

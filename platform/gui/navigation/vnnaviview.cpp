@@ -3,10 +3,13 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/navigation/vnnavifiltermodel.h"
+#include "gui/navigation/vnnavimodel.h"
 
 vnNaviView::vnNaviView(QWidget* parent, vnNaviNodeFilter filter)
-    : QWidget(parent), m_filter(std::move(filter))
+    : QWidget(parent), m_filter(std::move(filter)), m_model(new vnNaviModel(this)), m_shown(new vnNaviFilterModel(this))
 {
+    m_shown->setSourceModel(m_model);
     setObjectName(QStringLiteral("vnNaviView"));
     // The view marks the dialog that shows, however it was opened.
     if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
@@ -23,7 +26,8 @@ void vnNaviView::rebuild()
     vnNaviTreeBase_* tree = getTree();
     if (tree)
         tree->applyFilter(m_filter);
-    fill(tree);
+    m_model->setTree(tree);
+    topicsChanged();
 }
 
 void vnNaviView::updateTree()
@@ -50,21 +54,6 @@ void vnNaviView::openNode(const QString& dlgPath)
     stack->KillAll();
     factory->openDialogByDlgPath(dlgPath);
     emit nodeOpened(dlgPath);
-}
-
-QList<vnNaviNode*> vnNaviView::visibleChildren(const vnNaviNode* node)
-{
-    QList<vnNaviNode*> children;
-    for (vnNaviNode* child = node->getFirstChild(); child; child = node->getNextChild(child)) {
-        if (child->isVisible())
-            children.append(child);
-    }
-    return children;
-}
-
-QList<vnNaviNode*> vnNaviView::visibleTopics(const vnNaviTreeBase_* tree)
-{
-    return tree && tree->getRoot() ? visibleChildren(tree->getRoot()) : QList<vnNaviNode*>();
 }
 
 QString vn_getOrderMode()

@@ -4,10 +4,14 @@
 
 #include <QWidget>
 
-// A navigation view beside the work area: it shows the visible nodes of the
-// framework's navigation tree (vn_getNaviTree) under its node filter, and a
-// chosen node opens its dialog path in the work area. The main window holds
-// at most one view; the program chooses which kind.
+class vnNaviFilterModel;
+class vnNaviModel;
+
+// A navigation view beside the work area: it shows the framework's
+// navigation tree (vn_getNaviTree) through the navigation model, under its
+// node filter (vnNaviFilterModel), and a chosen node opens its dialog path
+// in the work area. The views only show the model and pass choices on. The
+// main window holds at most one view; the program chooses which kind.
 class vnNaviView : public QWidget
 {
     Q_OBJECT
@@ -18,7 +22,7 @@ public:
     // The tree shown; null while the framework has none.
     vnNaviTreeBase_* getTree() const;
     // Applies the node filter to the tree and shows it anew.
-    virtual void rebuild();
+    void rebuild();
     // The same, keeping the selected node.
     virtual void updateTree();
 
@@ -37,18 +41,19 @@ signals:
     void nodeOpened(QString dlgPath);
 
 protected:
-    // Shows the visible nodes of the tree (null: nothing).
-    virtual void fill(const vnNaviTreeBase_* tree) = 0;
+    // The nodes the view shows: the tree under the node filter.
+    vnNaviFilterModel* shownNodes() const { return m_shown; }
+    // The model shows the tree anew: a view with a part per topic makes them.
+    virtual void topicsChanged() {}
     // Opens the node's dialog in the work area, once the open dialog has
     // taken over its input; a dialog that refuses stays, and so does the
     // dialog of that path when it is already open.
     void openNode(const QString& dlgPath);
 
-    static QList<vnNaviNode*> visibleChildren(const vnNaviNode* node);
-    static QList<vnNaviNode*> visibleTopics(const vnNaviTreeBase_* tree);
-
 private:
     vnNaviNodeFilter m_filter;
+    vnNaviModel* m_model;
+    vnNaviFilterModel* m_shown;
 };
 
 // The navigation's current order mode (vnNaviView::getOrderMode).

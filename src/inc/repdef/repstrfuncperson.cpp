@@ -203,21 +203,22 @@ QString fallbackName(RepNode* node, int index)
 {
     if (index == 0) {
         QString text;
-        if (KVO::Project::isModiActive(0x8)) {
+        if (KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY)) {
             text = expanded(node, QStringLiteral("$GET(Gef_[M]\\Gef0001_\\gef1_Name1)"));
             if (isEmptyText(text))
                 text = QStringLiteral("Gesellschaft");
-        } else if (KVO::Project::isModiActive(0x80000)) {
+        } else if (KVO::Project::isModiActive(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG)) {
             text = expanded(node, QStringLiteral("$GET(Zmz_[M]\\Zmz0001_\\zmz1_Name)"));
-        } else if (KVO::Project::isModiActive(0x100000)) {
+        } else if (KVO::Project::isModiActive(PROGRAM_MODE::MINIJOB)) {
             text = expanded(node, QStringLiteral("$GET(Zmm_[M]\\Zmm0001_(16)\\zmm1_Name)"));
-        } else if (KVO::Project::isModiActive(0x20380)) {
+        } else if (KVO::Project::isModiActive(PROGRAM_MODE::UST_VA | PROGRAM_MODE::EUE | PROGRAM_MODE::GEWST
+                                              | PROGRAM_MODE::UST)) {
             text = expanded(node, QStringLiteral("$GET(Kont_[M]\\Stamm001_\\st1_Firma)"));
             if (isEmptyText(text))
                 text = expanded(node, QStringLiteral("Firma $GET(Kont_[M]\\Stamm001_\\st1_NachnameUnternehmer)"));
-        } else if (KVO::Project::isModiActive(0x10437)) {
+        } else if (KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL_FREIBETRAG | PROGRAM_MODE::STEUERPLANUNG)) {
             text = expanded(node, QStringLiteral("$GET(Aa_[M]\\Aa0001_\\aa1_Name)"));
-        } else if (!KVO::Project::isModiActive(0x10035)) {
+        } else if (!KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL)) {
             kvo_logAssert(kSource, __LINE__,
                           QStringLiteral("KVO::Project::isModiActive( PROGRAM_MODE::EST_MODUL ) $MANNFRAU / $PERSON sind nicht in diesen Modi verfügbar"));
         }
@@ -225,7 +226,7 @@ QString fallbackName(RepNode* node, int index)
     }
     if (index == 1)
         return expanded(node, QStringLiteral("$EHEPARTNER"));
-    if (!KVO::Project::isModiActive(0x10437))
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL_FREIBETRAG | PROGRAM_MODE::STEUERPLANUNG))
         kvo_logAssert(kSource, __LINE__,
                       QStringLiteral("KVO::Project::isModiActive( PROGRAM_MODE::STEUERPLANUNG | PROGRAM_MODE::FREIBETRAG | "
                                      "PROGRAM_MODE::EST_MODUL ) $PERSON >1 sind nicht in diesen Modi verfügbar"));

@@ -96,7 +96,7 @@ void RepStrFuncGetSteuer(RepNode* node, const QString& args)
         return;
     }
     QString path;
-    if (ps && ps->isDeco(parseStruct::DecoHtml) && KVO::Project::isModiActive(0x10035))
+    if (ps && ps->isDeco(parseStruct::DecoHtml) && KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL))
         path = vn_mapSteuerVar2DataPath(variableName, ps);
 
     QString result;

@@ -16,10 +16,10 @@ namespace {
 const QString Source = QStringLiteral("KONTOLUPE");
 
 // "id:amount" with optional "@source", "!" (assigned to form F) and "#2" (info type 2).
-KVO::Booking booking(const QString& spec, const QString& account = QStringLiteral("acc1"), const QDate& date = QDate(2017, 3, 1))
+KVO::Booking booking(const QString& contents, const QString& account = QStringLiteral("acc1"), const QDate& date = QDate(2017, 3, 1))
 {
     KVO::Booking b;
-    QString rest = spec;
+    QString rest = contents;
     if (rest.endsWith(QLatin1String("#2"))) {
         b.setInfoBookingType(2);
         rest.chop(2);
@@ -42,8 +42,8 @@ KVO::Booking booking(const QString& spec, const QString& account = QStringLitera
 QList<KVO::Booking> bookings(const QStringList& specs)
 {
     QList<KVO::Booking> list;
-    for (const QString& spec : specs)
-        list << booking(spec);
+    for (const QString& contents : specs)
+        list << booking(contents);
     return list;
 }
 

@@ -1,5 +1,7 @@
 #include "fenutest.h"
+#include "casefilefixture.h"
 
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -18,6 +20,11 @@
 #include <QTemporaryDir>
 
 #include <unistd.h>
+
+using CaseFileFixture::contentsOf;
+using CaseFileFixture::headerUpdate;
+using CaseFileFixture::runSql;
+using CaseFileFixture::writeBytes;
 
 namespace {
 
@@ -40,7 +47,7 @@ Steuer* fillCase(ProjektIndex slot)
     steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Leer"), DatenTyp::ofType(DatenTyp::Date));
     steuer->setValue(QStringLiteral("Losst_[M]\\ElsterBDSListe_[1]\\Generisch"), DatenTyp());
     steuer->setProperty(QStringLiteral("FallUrspruenglicherModi"), DatenTyp(1));
-    steuer->setProperty(QStringLiteral("Musterfall"), DatenTyp(false));
+    steuer->setProperty(OptionKey::Musterfall, DatenTyp(false));
     steuer->setProperty(QStringLiteral("FallUrspruenglicherName"), DatenTyp("Fall Muster"));
     steuer->setMainFilter(0x5);
     steuer->setSubFilter(-3);
@@ -54,35 +61,6 @@ QStringList dumpOf(const Steuer* steuer)
     QStringList lines;
     steuer->dump(&lines);
     return lines;
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// Runs statements on a file outside the store, to make broken or foreign files.
-void runSql(const QString& path, const QStringList& statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        for (const QString& statement : statements) {
-            QSqlQuery query(db);
-            QVERIFY2(query.exec(statement), qPrintable(statement));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
 }
 
 // The page of the file that holds the table's rows (small tables fit in one).
@@ -108,11 +86,6 @@ QByteArray withPageOverwritten(const QByteArray& file, int page)
     const int pageSize = (uchar(file.at(16)) << 8) | uchar(file.at(17));
     const int start = (page - 1) * pageSize + 16;
     return file.left(start) + QByteArray(pageSize - 16, '\xff') + file.mid(start + pageSize - 16);
-}
-
-QString headerUpdate(const QString& key, const QString& value)
-{
-    return QStringLiteral("UPDATE header SET value = '%1' WHERE key = '%2'").arg(value, key);
 }
 
 } // namespace
@@ -295,17 +268,17 @@ private slots:
         QVERIFY(!path.isEmpty());
         const QByteArray saved = contentsOf(path);
         if (kind == QLatin1String("text"))
-            writeFile(path, "Name;Betrag\nMuster;12\n");
+            writeBytes(path, "Name;Betrag\nMuster;12\n");
         else if (kind == QLatin1String("empty"))
-            writeFile(path, QByteArray());
+            writeBytes(path, QByteArray());
         else if (kind == QLatin1String("signature"))
-            writeFile(path, saved.left(40));
+            writeBytes(path, saved.left(40));
         else if (kind == QLatin1String("truncated"))
-            writeFile(path, saved.left(saved.size() / 2));
+            writeBytes(path, saved.left(saved.size() / 2));
         else if (kind == QLatin1String("corrupt header"))
-            writeFile(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("header"))));
+            writeBytes(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("header"))));
         else if (kind == QLatin1String("corrupt values"))
-            writeFile(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("case_values"))));
+            writeBytes(path, withPageOverwritten(saved, rootPageOf(path, QStringLiteral("case_values"))));
         else if (kind == QLatin1String("foreign sqlite"))
             runSql(path, {QStringLiteral("DROP TABLE header"), QStringLiteral("CREATE TABLE kunden(name TEXT)")});
         else if (kind == QLatin1String("no version"))
@@ -349,18 +322,19 @@ private slots:
 
         const quint32 none = PROGRAM_MODE::MODUS_AUS_DATEI;
         QTest::newRow("this year, no mode chosen") << QStringList() << none << 0 << int(CaseFileOtherMode) << true << true;
-        QTest::newRow("this year, its mode") << QStringList() << quint32(1) << 0 << int(CaseFileOtherMode) << true << true;
-        QTest::newRow("this year, other mode") << QStringList() << quint32(0x200) << int(CaseFileOtherMode)
+        QTest::newRow("this year, its mode")
+            << QStringList() << quint32(PROGRAM_MODE::EST) << 0 << int(CaseFileOtherMode) << true << true;
+        QTest::newRow("this year, other mode") << QStringList() << quint32(PROGRAM_MODE::EUE) << int(CaseFileOtherMode)
                                                << int(CaseFileOtherMode) << true << true;
         QTest::newRow("second edition's return in mode 1")
-            << QStringList{headerUpdate(QStringLiteral("program_mode"), QStringLiteral("4"))} << quint32(1) << 0
-            << int(CaseFileOtherMode) << true << true;
+            << QStringList{headerUpdate(QStringLiteral("program_mode"), QString::number(PROGRAM_MODE::EST_KORVENNA))}
+            << quint32(PROGRAM_MODE::EST) << 0 << int(CaseFileOtherMode) << true << true;
         QTest::newRow("earlier year")
             << QStringList{headerUpdate(QStringLiteral("tax_year"), QStringLiteral("2016"))} << none
             << int(CaseFilePreviousYear) << 0 << true << false;
         QTest::newRow("earlier year by mark")
-            << QStringList{headerUpdate(QStringLiteral("previous_year"), QStringLiteral("1"))} << quint32(1)
-            << int(CaseFilePreviousYear) << 0 << true << false;
+            << QStringList{headerUpdate(QStringLiteral("previous_year"), QStringLiteral("1"))}
+            << quint32(PROGRAM_MODE::EST) << int(CaseFilePreviousYear) << 0 << true << false;
         QTest::newRow("newer build")
             << QStringList{headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.7"))} << none
             << int(CaseFileNewerVersion) << int(CaseFileOtherMode) << true << true;
@@ -368,9 +342,10 @@ private slots:
             << QStringList{headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.0"))} << none << 0
             << int(CaseFileOtherMode) << true << true;
         QTest::newRow("profit-determination program")
-            << QStringList{headerUpdate(QStringLiteral("program_id"), QString::number(CaseFileVersion::kProfitProgramId)),
-                           headerUpdate(QStringLiteral("program_mode"), QStringLiteral("512"))}
-            << quint32(0x200) << 0 << int(CaseFileOtherMode) << true << true;
+            << QStringList{headerUpdate(QStringLiteral("program_id"),
+                                        QString::number(CaseFileVersion::kProfitProgramId)),
+                           headerUpdate(QStringLiteral("program_mode"), QString::number(PROGRAM_MODE::EUE))}
+            << quint32(PROGRAM_MODE::EUE) << 0 << int(CaseFileOtherMode) << true << true;
         QTest::newRow("other program")
             << QStringList{headerUpdate(QStringLiteral("program_id"), QStringLiteral("1"))} << none
             << int(CaseFileOtherProgram) << int(CaseFileOtherProgram) << false << false;
@@ -416,10 +391,10 @@ private slots:
     void modeOfTheFile()
     {
         const QString path = savedCase(QStringLiteral("mode.fenu"));
-        runSql(path, {headerUpdate(QStringLiteral("program_mode"), QStringLiteral("4"))});
+        runSql(path, {headerUpdate(QStringLiteral("program_mode"), QString::number(PROGRAM_MODE::EST_KORVENNA))});
         const HortelProjectInfo info(path);
         QCOMPARE(info.getModiToLoadWithAbs(), quint32(4));
-        QCOMPARE(info.getModiToLoadWith(), quint32(1));
+        QCOMPARE(info.getModiToLoadWith(), quint32(PROGRAM_MODE::EST));
         QCOMPARE(info.getProgID(), quint32(CaseFileVersion::kProgramId));
         QVERIFY(info.isLastVersion());
 
@@ -471,6 +446,13 @@ private slots:
                            QStringLiteral("CREATE TABLE case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL, x)")}
             << int(CaseFileNotACaseFile);
         QTest::newRow("table missing") << QStringList{QStringLiteral("DROP TABLE notices")} << int(CaseFileDamaged);
+        // Pages of an index whose schema row is gone: every table reads as
+        // before, only the store's integrity check finds the file damaged.
+        QTest::newRow("pages no object owns")
+            << QStringList{QStringLiteral("CREATE INDEX verwaist ON case_values(value)"),
+                           QStringLiteral("PRAGMA writable_schema = ON"),
+                           QStringLiteral("DELETE FROM sqlite_master WHERE name = 'verwaist'")}
+            << int(CaseFileDamaged);
         QTest::newRow("value over the limit")
             << QStringList{QStringLiteral("UPDATE case_values SET value = printf('%.*c', %1, 'x') WHERE type = 'S'")
                                .arg(CaseFileFormat::kMaxTextBytes + 1)}
@@ -551,7 +533,7 @@ private slots:
         const HortelProjectInfoProgramData* program = HortelProjectInfo(copy).getProgramInfoPtr();
         QVERIFY(program);
         QCOMPARE(program->taxYear, 2016);
-        QCOMPARE(program->programMode, quint32(0x80));
+        QCOMPARE(program->programMode, quint32(PROGRAM_MODE::UST));
         QVERIFY(program->previousYear);
     }
 
@@ -565,7 +547,7 @@ private slots:
         const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
 
         // A case of another mode is not opened; a takeover needs an earlier year.
-        KVO::Project::setCurrentModi(0x20000);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::UST_VA);
         QCOMPARE(CaseStore::load(thisYear, slot, 0, nullptr, 0), int(CaseFileOtherMode));
         QCOMPARE(CaseStore::load(thisYear, slot, 1, nullptr, 0), int(CaseFileOtherMode));
         QVERIFY(!GetSteuerPtr(slot));
@@ -588,13 +570,15 @@ private slots:
         const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
         vn_neuesProjekt(m_slot)->setProperty(QStringLiteral("FallPasswort"), DatenTyp("digest-a"));
         vn_neuesProjekt(other)->setProperty(QStringLiteral("FallPasswort"), DatenTyp("digest-b"));
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("FallPasswort"), QStringLiteral("FileProperties")),
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("FallPasswort"), OptionSection::FileProperties),
                  DatenTyp("digest-a"));
 
         // A change through the options belongs to the active case and is saved with it.
-        vnOptionsGlobal::updateOptionData(DatenTyp("Notiz"), QStringLiteral("FallNotiz"), QStringLiteral("FileProperties"));
+        vnOptionsGlobal::updateOptionData(DatenTyp("Notiz"), QStringLiteral("FallNotiz"),
+                                          OptionSection::FileProperties);
         ProjektIndex::setActiveIndex(other);
-        QVERIFY(vnOptionsGlobal::getOptionData(QStringLiteral("FallNotiz"), QStringLiteral("FileProperties")).isEmptyValue());
+        QVERIFY(
+            vnOptionsGlobal::getOptionData(QStringLiteral("FallNotiz"), OptionSection::FileProperties).isEmptyValue());
         QCOMPARE(GetSteuerPtr(m_slot)->property(QStringLiteral("FallNotiz")), DatenTyp("Notiz"));
         ProjektIndex::setActiveIndex(m_slot);
         const QString path = filePath(QStringLiteral("properties.fenu"));

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/commands/wmcommand.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QWidget>
 
@@ -43,10 +44,10 @@ private slots:
     void constructorsFillTheFields()
     {
         QObject target;
-        vnCommandEvt shortForm(&target, static_cast<unsigned short>(3063));
+        vnCommandEvt shortForm(&target, CommandId::SaveCase);
         QCOMPARE(int(shortForm.type()), 1001);
         QCOMPARE(shortForm.message(), 273u);
-        QCOMPARE(shortForm.id(), 3063);
+        QCOMPARE(shortForm.id(), CommandId::SaveCase);
         QCOMPARE(shortForm.parameter(), 0u);
         QCOMPARE(shortForm.paramType(), 0);
 

@@ -4,6 +4,7 @@
 #include "core/global/coreglobals.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/params/hortelparameter.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@ class GlobalTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         QFile::remove(FenuIni::getDefaultIniPath());
         QCoreApplication::setApplicationVersion(QString());
     }
@@ -61,7 +62,7 @@ private slots:
     void releaseStartsAfresh()
     {
         GetGlobal()->setProgrammname(QStringLiteral("Steuer 2017"));
-        GetGlobal()->setRestartModi(0x200);
+        GetGlobal()->setRestartModi(PROGRAM_MODE::EUE);
         GetGlobal()->SetRebuildGUI();
         QVERIFY(GetGlobal()->rebuildGUI());
         QVERIFY(!GetGlobal(-1));
@@ -129,15 +130,15 @@ private slots:
         FenuIni main;
         QCOMPARE(main.section(), QStringLiteral("Steuer 2017"));
         QVERIFY(main.getString(QStringLiteral("INSTCOUNT")).isNull());
-        main.writeString(QStringLiteral("LastProject"), QStringLiteral("/home/a/Fall, 2017.fenu"));
+        main.writeString(IniKey::LastProject, QStringLiteral("/home/a/Fall, 2017.fenu"));
         main.writeInt(QStringLiteral("TestFlags"), 4, true);
-        QCOMPARE(FenuIni().getString(QStringLiteral("LastProject")), QStringLiteral("/home/a/Fall, 2017.fenu"));
+        QCOMPARE(FenuIni().getString(IniKey::LastProject), QStringLiteral("/home/a/Fall, 2017.fenu"));
         QCOMPARE(FenuIni().getInt(QStringLiteral("TestFlags")), 4);
-        QCOMPARE(FenuIni().getInt(QStringLiteral("LastProject"), -1), -1);
+        QCOMPARE(FenuIni().getInt(IniKey::LastProject, -1), -1);
         QCOMPARE(FenuIni().getString(QStringLiteral("Missing"), QStringLiteral("x")), QStringLiteral("x"));
         QCOMPARE(FenuIni(QString()).getString(QStringLiteral("INSTCOUNT")), QStringLiteral("2"));
 
-        FenuIni(QStringLiteral("Steuer 2016")).writeString(QStringLiteral("LastProject"), QStringLiteral("/alt"));
+        FenuIni(QStringLiteral("Steuer 2016")).writeString(IniKey::LastProject, QStringLiteral("/alt"));
         QVERIFY(FenuIni().existsLastYear());
         QCOMPARE(FenuIni().fileName(), FenuIni::getDefaultIniPath());
         QVERIFY(FenuIni::getDefaultIniPath().endsWith(QLatin1String("/fenu.ini")));

@@ -4,6 +4,7 @@
 #include "core/global/coreglobals.h"
 #include "core/ini/fenuini.h"
 #include "core/ini/settingsfilecheck.h"
+#include "core/options/optionnames.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
@@ -47,7 +48,7 @@ class OptionsTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         QFile::remove(OptionStore::defaultPath());
     }
 
@@ -89,26 +90,26 @@ private slots:
 
     void persistentValuesSurviveSessionValuesDoNot()
     {
-        const QString section = QStringLiteral("Private");
+        const QString section = OptionSection::Private;
         vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("Kept"), section);
         vnOptionsGlobal::updateOptionData(DatenTyp(5), QStringLiteral("Shadowed"), section);
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(9), QStringLiteral("Shadowed"), section);
-        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("DUE_ERZWINGEN"), section);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), OptionKey::DueErzwingen, section);
         // Writing a session value does not store it either.
-        vnOptionsGlobal::getOption(QStringLiteral("DUE_ERZWINGEN"), section)->write();
+        vnOptionsGlobal::getOption(OptionKey::DueErzwingen, section)->write();
 
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Shadowed"), section), DatenTyp(9));
-        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("DUE_ERZWINGEN"), section));
+        QVERIFY(vnOptionsGlobal::getBoolOption(OptionKey::DueErzwingen, section));
 
         // A second store on the same file sees only what was kept.
         OptionStore other(OptionStore::defaultPath());
         QCOMPARE(other.section(section)->getData(QStringLiteral("Kept")), DatenTyp(1));
         QCOMPARE(other.section(section)->getData(QStringLiteral("Shadowed")), DatenTyp(5));
-        QVERIFY(!other.section(section)->getOption(QStringLiteral("DUE_ERZWINGEN")));
+        QVERIFY(!other.section(section)->getOption(OptionKey::DueErzwingen));
 
         restart();
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Shadowed"), section), DatenTyp(5));
-        QVERIFY(!vnOptionsGlobal::getOption(QStringLiteral("DUE_ERZWINGEN"), section));
+        QVERIFY(!vnOptionsGlobal::getOption(OptionKey::DueErzwingen, section));
 
         // A persistent update after a session value stores the new value.
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(7), QStringLiteral("Kept"), section);
@@ -144,8 +145,8 @@ private slots:
 
     void fileUsesTypeLettersAndSections()
     {
-        vnOptionsGlobal::updateOptionData(DatenTyp::amount(1234.56), QStringLiteral("Betrag"), QStringLiteral("Printer"));
-        vnOptionsGlobal::updateOptionData(DatenTyp(64), QStringLiteral("DlgViewer"));
+        vnOptionsGlobal::updateOptionData(DatenTyp::amount(1234.56), QStringLiteral("Betrag"), OptionSection::Printer);
+        vnOptionsGlobal::updateOptionData(DatenTyp(64), OptionKey::DlgViewer);
         const QString text = optionFileText();
         QVERIFY2(text.contains(QLatin1String("[Printer]\nBetrag=W:1234.56")), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("[Default]\nDlgViewer=I:64")), qPrintable(text));
@@ -153,47 +154,47 @@ private slots:
 
     void sessionOnlyKeysNeverReachTheFile()
     {
-        const QString section = QStringLiteral("Private");
-        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("geheim")), QStringLiteral("TempPasswort"), section);
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("PasswortAbgefragt"), section);
-        vnOption* password = vnOptionsGlobal::getOption(QStringLiteral("TempPasswort"), section);
+        const QString section = OptionSection::Private;
+        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("geheim")), OptionKey::TempPasswort, section);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::PasswortAbgefragt, section);
+        vnOption* password = vnOptionsGlobal::getOption(OptionKey::TempPasswort, section);
         QVERIFY(password);
         password->setData(DatenTyp(QStringLiteral("geheim2")));
         password->write();
 
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("TempPasswort"), section).toQString(),
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::TempPasswort, section).toQString(),
                  QStringLiteral("geheim2"));
         QVERIFY(!optionFileText().contains(QLatin1String("geheim")));
         QVERIFY(!optionFileText().contains(QLatin1String("Passwort")));
         restart();
-        QVERIFY(!vnOptionsGlobal::getOption(QStringLiteral("TempPasswort"), section));
+        QVERIFY(!vnOptionsGlobal::getOption(OptionKey::TempPasswort, section));
     }
 
     void passwordLeftInTheFileIsDroppedOnLoad()
     {
         writeOptionFile("[Private]\nTempPasswort=S:geheim\nKeinFallAngelegt=I:1\n");
         LogCapture log;
-        QVERIFY(!vnOptionsGlobal::getOption(QStringLiteral("TempPasswort"), QStringLiteral("Private")));
-        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("KeinFallAngelegt"), QStringLiteral("Private")));
+        QVERIFY(!vnOptionsGlobal::getOption(OptionKey::TempPasswort, OptionSection::Private));
+        QVERIFY(vnOptionsGlobal::getBoolOption(OptionKey::KeinFallAngelegt, OptionSection::Private));
         QVERIFY(log.contains(QStringLiteral("TempPasswort: not kept in this file")));
         QVERIFY(!optionFileText().contains(QLatin1String("geheim")));
     }
 
     void filePropertiesStayInMemory()
     {
-        const QString section = QStringLiteral("FileProperties");
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("Musterfall"), section);
+        const QString section = OptionSection::FileProperties;
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Musterfall, section);
         vnOptionsGlobal::updateOptionData(DatenTyp(2), QStringLiteral("Other"));
-        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), section));
+        QVERIFY(vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, section));
         QVERIFY(!optionFileText().contains(QLatin1String("Musterfall")));
 
         QMap<QString, DatenTyp> snapshot = vnOptionsGlobal::filePropertiesSnapshot();
-        QCOMPARE(snapshot.keys(), QStringList{QStringLiteral("Musterfall")});
+        QCOMPARE(snapshot.keys(), QStringList{OptionKey::Musterfall});
 
         QMap<QString, DatenTyp> loaded;
         loaded.insert(QStringLiteral("FallPasswortschutz"), DatenTyp(QStringLiteral("aktiviert")));
         vnOptionsGlobal::replaceFileProperties(loaded);
-        QVERIFY(!vnOptionsGlobal::getOption(QStringLiteral("Musterfall"), section));
+        QVERIFY(!vnOptionsGlobal::getOption(OptionKey::Musterfall, section));
         QCOMPARE(vnOptionsGlobal::getOptionsDict(section)->getData(QStringLiteral("FallPasswortschutz")),
                  DatenTyp(QStringLiteral("aktiviert")));
         QCOMPARE(vnOptionsGlobal::filePropertiesSnapshot(), loaded);
@@ -202,16 +203,16 @@ private slots:
 
     void profileFactoryBuildsFreeStandingDictionaries()
     {
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("BankingFall"), QStringLiteral("FileProperties"));
-        std::unique_ptr<vnOptionsDict> empty(vnProfileFactory::build(QStringLiteral("FileProperties"), true));
-        std::unique_ptr<vnOptionsDict> copy(vnProfileFactory::build(QStringLiteral("FileProperties"), false));
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("BankingFall"), OptionSection::FileProperties);
+        std::unique_ptr<vnOptionsDict> empty(vnProfileFactory::build(OptionSection::FileProperties, true));
+        std::unique_ptr<vnOptionsDict> copy(vnProfileFactory::build(OptionSection::FileProperties, false));
         QVERIFY(!empty->contains(QStringLiteral("BankingFall")));
         QCOMPARE(copy->getData(QStringLiteral("BankingFall")), DatenTyp(1));
 
         *empty = *copy;
         empty->setData(QStringLiteral("BankingFall"), DatenTyp(0));
         QCOMPARE(empty->getData(QStringLiteral("BankingFall")), DatenTyp(0));
-        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("BankingFall"), QStringLiteral("FileProperties")));
+        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("BankingFall"), OptionSection::FileProperties));
     }
 
     void unknownOptionsReadEmptyAndCreateNothing()
@@ -248,8 +249,8 @@ private slots:
         QFETCH(DatenTyp, stored);
         QFETCH(DatenTyp, asked);
         QFETCH(bool, same);
-        vnOptionsGlobal::updateOptionDataNotPersistent(stored, QStringLiteral("NaviMode"));
-        QCOMPARE(vnOptionsGlobal::isOptionData(asked, QStringLiteral("NaviMode")), same);
+        vnOptionsGlobal::updateOptionDataNotPersistent(stored, OptionKey::NaviMode);
+        QCOMPARE(vnOptionsGlobal::isOptionData(asked, OptionKey::NaviMode), same);
     }
 
     void malformedEntriesAreSkippedAndLogged()
@@ -268,12 +269,12 @@ private slots:
                         "Lotse=B:1\n"
                         "Huge\\size=999999999\n");
         LogCapture log;
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Good"), QStringLiteral("Private")), DatenTyp(7));
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Text"), QStringLiteral("Private")),
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Good"), OptionSection::Private), DatenTyp(7));
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Text"), OptionSection::Private),
                  DatenTyp(QStringLiteral("ok")));
-        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse")));
+        QVERIFY(vnOptionsGlobal::getBoolOption(OptionKey::Lotse));
         for (const char* bad : {"BadNumber", "NoType", "BadLetter", "BadBool", "BadDate", "BadAmount"}) {
-            QVERIFY2(!vnOptionsGlobal::getOption(QLatin1String(bad), QStringLiteral("Private")), bad);
+            QVERIFY2(!vnOptionsGlobal::getOption(QLatin1String(bad), OptionSection::Private), bad);
             QVERIFY2(log.contains(QStringLiteral("%1: malformed value").arg(QLatin1String(bad))), bad);
         }
         QVERIFY(log.contains(QStringLiteral("Zeile 3 ist fehlerhaft")));
@@ -322,9 +323,9 @@ private slots:
             QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
         }
         LogCapture log;
-        const QString good = optionFile
-            ? vnOptionsGlobal::getOptionData(QStringLiteral("Good"), QStringLiteral("Private")).toQString()
-            : FenuIni(QStringLiteral("Private")).getString(QStringLiteral("Good"));
+        const QString good
+            = optionFile ? vnOptionsGlobal::getOptionData(QStringLiteral("Good"), OptionSection::Private).toQString()
+                         : FenuIni(OptionSection::Private).getString(QStringLiteral("Good"));
         KvoPlatformApi::Log::flushDroppedCounts();
         QCOMPARE(good.isEmpty(), setAside);
         QCOMPARE(QFile::exists(path + QStringLiteral(".defekt")), setAside);
@@ -338,9 +339,9 @@ private slots:
 
         // Written anew, the file is the user's alone.
         if (optionFile)
-            vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("Neu"), QStringLiteral("Private"));
+            vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("Neu"), OptionSection::Private);
         else
-            FenuIni(QStringLiteral("Private")).writeString(QStringLiteral("Neu"), QStringLiteral("1"));
+            FenuIni(OptionSection::Private).writeString(QStringLiteral("Neu"), QStringLiteral("1"));
         QVERIFY(FenuTest::isPrivateFile(path));
         QFile::remove(path);
     }

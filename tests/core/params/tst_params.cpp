@@ -28,7 +28,7 @@ class ParamsTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         QFile::remove(FenuIni::getDefaultIniPath());
     }
 
@@ -54,24 +54,26 @@ private slots:
         QTest::addColumn<QStringList>("projects");
         QTest::addColumn<int>("warnings");
 
-        QTest::newRow("defaults") << QStringList() << 2 << "" << 2 << 0x80000000ull << "HQ_STD" << 0 << 0
-                                  << QStringList() << 0;
-        QTest::newRow("everything")
-            << QStringList{"-edition=17", "-subcode=OMRA", "-variant=17", "-taxmode=2", "-progid=NV_STD_OMRA",
-                           "-mv=1", "-plh", "/home/a/fall.fenu", "zweiter Fall.fenu"}
-            << 17 << "OMRA" << 17 << 0x2ull << "NV_STD_OMRA" << 1 << 1
-            << QStringList{"/home/a/fall.fenu", "zweiter Fall.fenu"} << 0;
+        QTest::newRow("defaults") << QStringList() << 2 << "" << 2 << qulonglong(PROGRAM_MODE::MODUS_AUS_DATEI)
+                                  << "HQ_STD" << 0 << 0 << QStringList() << 0;
+        QTest::newRow("everything") << QStringList{"-edition=17", "-subcode=OMRA",       "-variant=17",
+                                                   "-taxmode=2",  "-progid=NV_STD_OMRA", "-mv=1",
+                                                   "-plh",        "/home/a/fall.fenu",   "zweiter Fall.fenu"}
+                                    << 17 << "OMRA" << 17 << qulonglong(PROGRAM_MODE::FREIBETRAG) << "NV_STD_OMRA" << 1
+                                    << 1 << QStringList{"/home/a/fall.fenu", "zweiter Fall.fenu"} << 0;
         QTest::newRow("hexadecimal tax mode, names without letter case")
-            << QStringList{"-TAXMODE=0x4000000", "-Edition=6", "--progid=HQ_KASSE_X", "-PLH=0"}
-            << 6 << "" << 2 << 0x4000000ull << "HQ_KASSE_X" << 0 << 0 << QStringList() << 0;
+            << QStringList{"-TAXMODE=0x4000000", "-Edition=6", "--progid=HQ_KASSE_X", "-PLH=0"} << 6 << "" << 2
+            << qulonglong(PROGRAM_MODE::FAHRTENBUCH) << "HQ_KASSE_X" << 0 << 0 << QStringList() << 0;
         QTest::newRow("bad values are ignored")
-            << QStringList{"-edition=abc", "-subcode=O M", "-variant=-3", "-taxmode=3", "-progid=../x", "-mv=x",
-                           "-plh=vielleicht"}
-            << 2 << "" << 2 << 0x80000000ull << "HQ_STD" << 0 << 0 << QStringList() << 7;
-        QTest::newRow("edition kinds end at 18") << QStringList{"-edition=19"} << 2 << "" << 2 << 0x80000000ull
-                                                 << "HQ_STD" << 0 << 0 << QStringList() << 1;
-        QTest::newRow("later argument wins") << QStringList{"-edition=3", "-edition=4"} << 4 << "" << 2
-                                             << 0x80000000ull << "HQ_STD" << 0 << 0 << QStringList() << 0;
+            << QStringList{"-edition=abc", "-subcode=O M", "-variant=-3",    "-taxmode=3",
+                           "-progid=../x", "-mv=x",        "-plh=vielleicht"}
+            << 2 << "" << 2 << qulonglong(PROGRAM_MODE::MODUS_AUS_DATEI) << "HQ_STD" << 0 << 0 << QStringList() << 7;
+        QTest::newRow("edition kinds end at 18")
+            << QStringList{"-edition=19"} << 2 << "" << 2 << qulonglong(PROGRAM_MODE::MODUS_AUS_DATEI) << "HQ_STD" << 0
+            << 0 << QStringList() << 1;
+        QTest::newRow("later argument wins")
+            << QStringList{"-edition=3", "-edition=4"} << 4 << "" << 2 << qulonglong(PROGRAM_MODE::MODUS_AUS_DATEI)
+            << "HQ_STD" << 0 << 0 << QStringList() << 0;
     }
 
     void parsesTheCommandLine()

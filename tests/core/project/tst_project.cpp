@@ -10,25 +10,37 @@ class ProjectTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { KvoPlatformApi::resetCoreGlobals(); }
+    void init() { FenuTest::resetGlobalState(); }
 
     void isModiActiveTestsTheMask_data()
     {
         QTest::addColumn<qulonglong>("current");
         QTest::addColumn<qulonglong>("mask");
         QTest::addColumn<bool>("active");
-        QTest::newRow("income tax in family") << 0x1ull << 0x10035ull << true;
-        QTest::newRow("Korvenna in family") << 0x4ull << 0x10035ull << true;
-        QTest::newRow("forecast in family") << 0x10000ull << 0x10035ull << true;
-        QTest::newRow("reduction outside family") << 0x2ull << 0x10035ull << false;
-        QTest::newRow("reduction in wider family") << 0x2ull << 0x10037ull << true;
-        QTest::newRow("cash accounting in mask") << 0x200ull << 0x4000200ull << true;
-        QTest::newRow("logbook in mask") << 0x4000000ull << 0x4000200ull << true;
-        QTest::newRow("income tax with mask 5") << 0x1ull << 0x5ull << true;
-        QTest::newRow("logbook outside mask 5") << 0x4000000ull << 0x5ull << false;
-        QTest::newRow("pseudo-mode by itself") << 0x80000000ull << 0x80000000ull << true;
-        QTest::newRow("pseudo-mode outside family") << 0x80000000ull << 0x10037ull << false;
-        QTest::newRow("no mode") << 0x0ull << 0xFFFFFFFFull << false;
+        QTest::newRow("income tax in family")
+            << qulonglong(PROGRAM_MODE::EST) << qulonglong(PROGRAM_MODE::EST_MODUL) << true;
+        QTest::newRow("Korvenna in family")
+            << qulonglong(PROGRAM_MODE::EST_KORVENNA) << qulonglong(PROGRAM_MODE::EST_MODUL) << true;
+        QTest::newRow("forecast in family")
+            << qulonglong(PROGRAM_MODE::EST_VORSCHAU) << qulonglong(PROGRAM_MODE::EST_MODUL) << true;
+        QTest::newRow("reduction outside family")
+            << qulonglong(PROGRAM_MODE::FREIBETRAG) << qulonglong(PROGRAM_MODE::EST_MODUL) << false;
+        QTest::newRow("reduction in wider family")
+            << qulonglong(PROGRAM_MODE::FREIBETRAG) << qulonglong(PROGRAM_MODE::EST_MODUL_FREIBETRAG) << true;
+        QTest::newRow("cash accounting in mask")
+            << qulonglong(PROGRAM_MODE::EUE) << qulonglong(PROGRAM_MODE::EUE | PROGRAM_MODE::FAHRTENBUCH) << true;
+        QTest::newRow("logbook in mask") << qulonglong(PROGRAM_MODE::FAHRTENBUCH)
+                                         << qulonglong(PROGRAM_MODE::EUE | PROGRAM_MODE::FAHRTENBUCH) << true;
+        QTest::newRow("income tax with mask 5")
+            << qulonglong(PROGRAM_MODE::EST) << qulonglong(PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA) << true;
+        QTest::newRow("logbook outside mask 5") << qulonglong(PROGRAM_MODE::FAHRTENBUCH)
+                                                << qulonglong(PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA) << false;
+        QTest::newRow("pseudo-mode by itself")
+            << qulonglong(PROGRAM_MODE::MODUS_AUS_DATEI) << qulonglong(PROGRAM_MODE::MODUS_AUS_DATEI) << true;
+        QTest::newRow("pseudo-mode outside family")
+            << qulonglong(PROGRAM_MODE::MODUS_AUS_DATEI) << qulonglong(PROGRAM_MODE::EST_MODUL_FREIBETRAG) << false;
+        QTest::newRow("no mode") << qulonglong(PROGRAM_MODE::KEIN_MODUS) << qulonglong(0xFFFFFFFF)
+                                 << false;  // every bit
     }
 
     void isModiActiveTestsTheMask()
@@ -51,8 +63,8 @@ private slots:
         QVERIFY(!Project::isModiAvailible(PROGRAM_MODE::FREIBETRAG));
         QVERIFY(!Project::isModiAvailible(PROGRAM_MODE::EST | PROGRAM_MODE::FREIBETRAG));
         QVERIFY(!Project::isModiAvailible(0));
-        QCOMPARE(Project::getAvailibleModi(), 0x201ul);
-        Project::setAvailibleModi(0);
+        QCOMPARE(Project::getAvailibleModi(), ulong(PROGRAM_MODE::EST | PROGRAM_MODE::EUE));
+        Project::setAvailibleModi(PROGRAM_MODE::KEIN_MODUS);
         QVERIFY(!Project::isModiAvailible(PROGRAM_MODE::EST));
     }
 
@@ -60,9 +72,10 @@ private slots:
     {
         Project::setCurrentModi(PROGRAM_MODE::EST);
         Project::setCurrentModi(PROGRAM_MODE::EUE);
-        Project::setCurrentModi(0);
+        Project::setCurrentModi(PROGRAM_MODE::KEIN_MODUS);
         QVERIFY(!Project::isModiActive(PROGRAM_MODE::EUE));
-        QVERIFY(Project::wasModiActive(0x22380));
+        QVERIFY(Project::wasModiActive(PROGRAM_MODE::UST | PROGRAM_MODE::GEWST | PROGRAM_MODE::EUE
+                                       | PROGRAM_MODE::MANDANTEN | PROGRAM_MODE::UST_VA));
         QVERIFY(Project::wasModiActive(PROGRAM_MODE::EST));
         QVERIFY(!Project::wasModiActive(PROGRAM_MODE::FAHRTENBUCH));
         Project::reset();

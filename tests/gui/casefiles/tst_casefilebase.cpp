@@ -2,7 +2,7 @@
 // recent-project list and menu, the password questions, the messages of load
 // and save results and the auto-save.
 #include "fenutest.h"
-#include "../../mainapp/casefiles/casefilefixture.h"
+#include "casefilefixture.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casepassword.h"
@@ -12,6 +12,7 @@
 #include "core/crypto/passworddigest.h"
 #include "core/global/coreglobals.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/recent/recentprojectlist.h"
@@ -19,7 +20,8 @@
 #include "gui/dialogs/vnpassword.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
 #include <QDir>
@@ -173,7 +175,7 @@ private slots:
         QCOMPARE(RecentProjectList::count(), RecentProjectList::kMaxEntries);
         QCOMPARE(RecentProjectList::path(1), again);
         QCOMPARE(RecentProjectList::path(2), files.last());
-        QCOMPARE(FenuIni().getString(QStringLiteral("LastProject")), again);
+        QCOMPARE(FenuIni().getString(IniKey::LastProject), again);
         QCOMPARE(m_window->updateLastProject(QString()), 0);
         QCOMPARE(RecentProjectList::count(), RecentProjectList::kMaxEntries);
 
@@ -196,9 +198,9 @@ private slots:
                                                                      QLatin1Char('&'), QLatin1String("&&")));
         QCOMPARE(actions.at(1)->text(), QStringLiteral("&2 ") + QDir::toNativeSeparators(first));
 
-        vnCommandEvt entry(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst + 1);
+        vnCommandEvt entry(m_window.get(), CommandId::RecentProjectFirst + 1);
         QCOMPARE(m_window->MenuLastProject_Index(&entry), 2);
-        vnCommandEvt beyond(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst + 2);
+        vnCommandEvt beyond(m_window.get(), CommandId::RecentProjectFirst + 2);
         QCOMPARE(m_window->MenuLastProject_Index(&beyond), 0);
 
         // An entry whose file is gone is reported, named as written, and
@@ -282,8 +284,8 @@ private slots:
         // The question before a load checks the file's digest, not the open case's.
         GetSteuerPtr(ProjektIndex::activeIndex())->setProperty(CasePassword::kDigestProperty,
                                                               DatenTyp(PasswordDigest::makeDigest(QStringLiteral("x"))));
-        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(m_digest), QStringLiteral("TempPasswort"),
-                                                       QStringLiteral("Private"));
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(m_digest), OptionKey::TempPasswort,
+                                                       OptionSection::Private);
         ScriptedUserInteraction script;
         script.answerText(kPassword);
         QCOMPARE(askPassword(m_window.get(), QString()), int(PasswordAccepted));
@@ -369,12 +371,18 @@ private slots:
         QTest::addColumn<quint32>("mode");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("description");
-        QTest::newRow("income tax") << quint32(0x1) << ".tolm2017" << "ESt 2017";
-        QTest::newRow("second edition's income tax") << quint32(0x4) << ".tolm2017" << "ESt 2017";
-        QTest::newRow("VAT") << quint32(0x80) << ".umsatz2017" << "USt 2017";
-        QTest::newRow("trade tax") << quint32(0x100) << ".gewerbe2017" << "GewSt 2017";
-        QTest::newRow("profit") << quint32(0x200) << ".eur2017" << "EÜR 2017";
-        QTest::newRow("logbook") << quint32(0x4000000) << ".fabu2017" << "Fahrtenbuch 2017";
+        QTest::newRow("income tax") << quint32(PROGRAM_MODE::EST) << ".tolm2017"
+                                    << "ESt 2017";
+        QTest::newRow("second edition's income tax") << quint32(PROGRAM_MODE::EST_KORVENNA) << ".tolm2017"
+                                                     << "ESt 2017";
+        QTest::newRow("VAT") << quint32(PROGRAM_MODE::UST) << ".umsatz2017"
+                             << "USt 2017";
+        QTest::newRow("trade tax") << quint32(PROGRAM_MODE::GEWST) << ".gewerbe2017"
+                                   << "GewSt 2017";
+        QTest::newRow("profit") << quint32(PROGRAM_MODE::EUE) << ".eur2017"
+                                << "EÜR 2017";
+        QTest::newRow("logbook") << quint32(PROGRAM_MODE::FAHRTENBUCH) << ".fabu2017"
+                                 << "Fahrtenbuch 2017";
     }
 
     void fileTypesOfTheModes()
@@ -399,7 +407,7 @@ private slots:
         steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Geändert"));
 
         AutoSavingWindow window;
-        AutoSave::initAutoSave(3182);
+        AutoSave::initAutoSave(CommandId::AutoSaveDue);
         AutoSave::autoSaveTime(QTime(0, 5));
         AutoSave::autoSave(&window, -1);
         QVERIFY(AutoSave::isClockRunning());
@@ -409,7 +417,7 @@ private slots:
 
         // The tick comes to the window as the timer message with the command.
         AutoSave::tick();
-        QCOMPARE(window.timerWords, QList<quint32>{3182});
+        QCOMPARE(window.timerWords, QList<quint32>{CommandId::AutoSaveDue});
         QVERIFY(QFile::exists(AutoSave::getAutoSaveName()));
         QVERIFY(!AutoSave::getAutoSaveName().startsWith(m_dir.path()));
         QCOMPARE(CaseFileFixture::contentsOf(casePath), saved);

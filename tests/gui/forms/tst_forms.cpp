@@ -19,7 +19,7 @@
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
 #include "interview/personenlist.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QCheckBox>
@@ -276,17 +276,35 @@ private slots:
         QVERIFY(line(woman, "n1_Bruttoarbeitslohn")->text().isEmpty());
     }
 
-    // Links open forms of the catalogue and nothing else.
-    void linksOpenOnlyCatalogueForms()
+    // Links open forms of the catalogue, from the program's own text only.
+    void formLinks_data()
     {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("fromProgram");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("refusal");
+        const QString form = QStringLiteral("vndlg://AA[M]%5CAA0006");
+        QTest::newRow("catalogue form") << form << true << "AA[M]\\AA0006" << QString();
+        QTest::newRow("catalogue form from outside text") << form << false << QString() << "fremder Text";
+        QTest::newRow("topic, no form") << "vndlg://TIPPS[B]" << true << QString() << "kein Formular";
+    }
+
+    void formLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, fromProgram);
+        QFETCH(QString, opened);
+        QFETCH(QString, refusal);
+        GetFensterStack(1)->KillAll();
         KvoPlatformApi::LogCapture log;
-        QVERIFY(!vnLinkDispatcher::dispatch(QStringLiteral("vndlg://TIPPS[B]"), LinkOrigin::Program));
-        QVERIFY2(log.contains(QStringLiteral("kein Formular")), qPrintable(log.lines().join('\n')));
-        QVERIFY(!vnLinkDispatcher::dispatch(QStringLiteral("vndlg://AA[M]\\AA0006"), LinkOrigin::Outside));
-        QVERIFY(vnLinkDispatcher::dispatch(QStringLiteral("vndlg://AA[M]%5CAA0006"), LinkOrigin::Program));
+        QCOMPARE(vnLinkDispatcher::dispatch(link, fromProgram ? LinkOrigin::Program : LinkOrigin::Outside),
+                 refusal.isEmpty());
         runQueued();
-        QCOMPARE(top()->getDlgPath(), QStringLiteral("AA[M]\\AA0006"));
-        QCOMPARE(top()->getBesitzer(), BesitzerFrau);
+        QCOMPARE(top() ? top()->getDlgPath() : QString(), opened);
+        if (!opened.isEmpty())
+            QCOMPARE(top()->getBesitzer(), BesitzerFrau);
+        if (!refusal.isEmpty())
+            QVERIFY2(log.contains(refusal), qPrintable(log.lines().join('\n')));
     }
 
     // A name is shown as written: no macro or script in it runs.

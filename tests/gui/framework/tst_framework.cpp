@@ -19,8 +19,9 @@
 #include "gui/style/vnstyle.h"
 #include "gui/tools/vntoolframe.h"
 #include "gui/tools/vntoolinterface.h"
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
 #include <memory>
@@ -235,7 +236,7 @@ private slots:
 
     // The side panel: a tips page opens the tax slider's tool (built once)
     // and passes its path; any other page closes it; ids without a tool or
-    // whose tool is not built open nothing.
+    // without a registered builder open nothing.
     void toolFrame()
     {
         toolsBuilt = 0;
@@ -262,10 +263,10 @@ private slots:
         QCOMPARE(paths.size(), 3);
         QCOMPARE(changes.size(), 3);
 
-        KvoServices::vn_resetNotAvailableLog();
+        // The tax meter's tool is registered by the program, not by this test.
         KvoPlatformApi::LogCapture log;
         QVERIFY(!frame.openTool(vnToolFrame::TaxMeterTool));
-        QVERIFY(log.contains(QStringLiteral("Werkzeug vnTachoWidget (20) ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(log.contains(QStringLiteral("Werkzeug vnTachoWidget (20) ist nicht registriert")));
         QVERIFY(!frame.openTool(99));
         QVERIFY(log.contains(QStringLiteral("Werkzeug 99 gibt es nicht")));
         QCOMPARE(vnToolFrame::toolName(vnToolFrame::TaxSliderTool), QStringLiteral("vnTaxSliderWidget"));
@@ -370,11 +371,11 @@ private slots:
     void commandsReachTheWindow()
     {
         RecordingWindow window;
-        PostQtWmCommand(window, 3063);
+        PostQtWmCommand(window, CommandId::SaveCase);
         QCOMPARE(SendQtWmCommand(window, 7), 42L);
         QCOMPARE(window.commands, QList<int>{7});
         QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(window.commands, (QList<int>{7, 3063}));
+        QCOMPARE(window.commands, (QList<int>{7, CommandId::SaveCase}));
     }
 
     void toolbarActionPostsItsCommand()
@@ -383,12 +384,12 @@ private slots:
         vnCommonApplication::setMainWidget(&window);
         QVERIFY(!vn_getToolBar(1));
         auto* bar = new vnToolBar(1, QStringLiteral("Datei"));
-        QAction* save = bar->addCommandAction(3063, QIcon(), QStringLiteral("Speichern"));
+        QAction* save = bar->addCommandAction(CommandId::SaveCase, QIcon(), QStringLiteral("Speichern"));
         QCOMPARE(vn_getToolBar(1), bar);
-        QCOMPARE(bar->getAction(3063), save);
+        QCOMPARE(bar->getAction(CommandId::SaveCase), save);
         save->trigger();
         QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(window.commands, QList<int>{3063});
+        QCOMPARE(window.commands, QList<int>{CommandId::SaveCase});
         delete bar;
         QVERIFY(!vn_getToolBar(1));
         vnCommonApplication::setMainWidget(nullptr);

@@ -9,7 +9,9 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/navigation/vnnavidefinition.h"
+#include "gui/navigation/vnnavifiltermodel.h"
 #include "gui/navigation/vnnaviformlist.h"
+#include "gui/navigation/vnnavimodel.h"
 #include "gui/navigation/vnnavithemebarview.h"
 #include "gui/navigation/vnnavithemeview.h"
 #include "gui/navigation/vnnavitoolboxview.h"
@@ -19,7 +21,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QToolBox>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -91,9 +93,9 @@ vnNaviView* makeView(ViewKind kind, QWidget* parent, const vnNaviNodeFilter& fil
 QStringList shownTopics(vnNaviView* view)
 {
     QStringList titles;
-    if (auto* tree = view->findChild<QTreeWidget*>()) {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            titles << tree->topLevelItem(i)->text(0);
+    if (auto* tree = view->findChild<QTreeView*>()) {
+        for (int row = 0; row < tree->model()->rowCount(); ++row)
+            titles << tree->model()->index(row, 0).data().toString();
     } else if (auto* toolBox = view->findChild<QToolBox*>()) {
         for (int i = 0; i < toolBox->count(); ++i)
             titles << toolBox->itemText(i);
@@ -104,20 +106,30 @@ QStringList shownTopics(vnNaviView* view)
     return titles;
 }
 
+// The first index below the root that shows the title; invalid when none.
+QModelIndex indexOfTitle(const QAbstractItemModel* model, const QModelIndex& root, const QString& title, bool recursive)
+{
+    const QModelIndexList found = model->rowCount(root) > 0 ? model->match(
+                                      model->index(0, 0, root), Qt::DisplayRole, title, 1,
+                                      Qt::MatchExactly | (recursive ? Qt::MatchRecursive : Qt::MatchFlags()))
+                                                            : QModelIndexList();
+    return found.value(0);
+}
+
 // Chooses a node in a view the way a user does: a click on the item, the
 // tool-box page or the theme button.
 void choose(vnNaviView* view, const QString& title)
 {
-    if (auto* tree = view->findChild<QTreeWidget*>()) {
-        const QList<QTreeWidgetItem*> items = tree->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
-        QVERIFY(!items.isEmpty());
-        emit tree->itemClicked(items.first(), 0);
+    if (auto* tree = view->findChild<QTreeView*>()) {
+        const QModelIndex node = indexOfTitle(tree->model(), QModelIndex(), title, true);
+        QVERIFY(node.isValid());
+        emit tree->clicked(node);
         return;
     }
     for (vnNaviFormList* list : view->findChildren<vnNaviFormList*>()) {
-        const QList<QListWidgetItem*> items = list->findItems(title, Qt::MatchExactly);
-        if (!items.isEmpty()) {
-            emit list->itemClicked(items.first());
+        const QModelIndex form = indexOfTitle(list->model(), list->rootIndex(), title, false);
+        if (form.isValid()) {
+            emit list->clicked(form);
             return;
         }
     }
@@ -156,7 +168,7 @@ class NavigationTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         KVO::Project::reset();
         vn_neuesProjekt(ProjektIndex::activeIndex());
     }
@@ -191,23 +203,25 @@ private slots:
                                  "NB[M]\\STLBDIALOG[1](2)", "VERW[B]"};
         const QString person = QStringLiteral("AA[M]\\AA0001");
         const QString company = QStringLiteral("KONT[M]\\STAMM001");
-        QTest::newRow("income tax") << 0x1ul << person << income;
-        QTest::newRow("Korvenna") << 0x4ul << person << income;
-        QTest::newRow("forecast") << 0x10000ul << person << income;
-        QTest::newRow("wage-tax reduction") << 0x2ul << person << income;
-        QTest::newRow("determination") << 0x8ul << "GEF_AA[M]\\GEF0001" << QStringList{"GEF_AA[M]\\GEF0001"};
-        QTest::newRow("VAT") << 0x80ul << company << QStringList{company};
-        QTest::newRow("trade tax") << 0x100ul << company << QStringList{company};
-        QTest::newRow("VAT advance") << 0x20000ul << company << QStringList{company, "VA[M]\\VA0050"};
-        QTest::newRow("cash accounting") << 0x200ul << person
+        QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << person << income;
+        QTest::newRow("Korvenna") << ulong(PROGRAM_MODE::EST_KORVENNA) << person << income;
+        QTest::newRow("forecast") << ulong(PROGRAM_MODE::EST_VORSCHAU) << person << income;
+        QTest::newRow("wage-tax reduction") << ulong(PROGRAM_MODE::FREIBETRAG) << person << income;
+        QTest::newRow("determination") << ulong(PROGRAM_MODE::GEF_ONLY) << "GEF_AA[M]\\GEF0001"
+                                       << QStringList{"GEF_AA[M]\\GEF0001"};
+        QTest::newRow("VAT") << ulong(PROGRAM_MODE::UST) << company << QStringList{company};
+        QTest::newRow("trade tax") << ulong(PROGRAM_MODE::GEWST) << company << QStringList{company};
+        QTest::newRow("VAT advance") << ulong(PROGRAM_MODE::UST_VA) << company << QStringList{company, "VA[M]\\VA0050"};
+        QTest::newRow("cash accounting") << ulong(PROGRAM_MODE::EUE) << person
                                          << QStringList{"KONT[M]\\STAMM001[0]", "KONT_PL[M]\\AA0001"};
-        QTest::newRow("mini-jobs") << 0x100000ul << "ZMM_PRIVAT[M]\\ZMM0001(16)" << QStringList();
-        QTest::newRow("co-payment") << 0x80000ul << "ZMZ[M]\\ZMZ0001[0]" << QStringList();
-        QTest::newRow("planning") << 0x400ul << person << QStringList();
-        QTest::newRow("client list") << 0x2000ul << person << QStringList();
-        QTest::newRow("gross-net") << 0x4000ul << person << QStringList();
-        QTest::newRow("client management") << 0x2000000ul << person << QStringList();
-        QTest::newRow("logbook") << 0x4000000ul << person << QStringList();
+        QTest::newRow("mini-jobs") << ulong(PROGRAM_MODE::MINIJOB) << "ZMM_PRIVAT[M]\\ZMM0001(16)" << QStringList();
+        QTest::newRow("co-payment") << ulong(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG) << "ZMZ[M]\\ZMZ0001[0]"
+                                    << QStringList();
+        QTest::newRow("planning") << ulong(PROGRAM_MODE::STEUERPLANUNG) << person << QStringList();
+        QTest::newRow("client list") << ulong(PROGRAM_MODE::MANDANTEN) << person << QStringList();
+        QTest::newRow("gross-net") << ulong(PROGRAM_MODE::BRUTTO_NETTO) << person << QStringList();
+        QTest::newRow("client management") << ulong(PROGRAM_MODE::MANDVERW) << person << QStringList();
+        QTest::newRow("logbook") << ulong(PROGRAM_MODE::FAHRTENBUCH) << person << QStringList();
     }
 
     void treePerMode()
@@ -230,10 +244,10 @@ private slots:
     void noTreeForOtherModes_data()
     {
         QTest::addColumn<unsigned long>("mode");
-        QTest::newRow("none") << 0ul;
-        QTest::newRow("from the file") << 0x80000000ul;
-        QTest::newRow("two bits") << 0x3ul;
-        QTest::newRow("unknown bit") << 0x800ul;
+        QTest::newRow("none") << ulong(PROGRAM_MODE::KEIN_MODUS);
+        QTest::newRow("from the file") << ulong(PROGRAM_MODE::MODUS_AUS_DATEI);
+        QTest::newRow("two bits") << ulong(PROGRAM_MODE::EST | PROGRAM_MODE::FREIBETRAG);
+        QTest::newRow("unknown bit") << ulong(PROGRAM_MODE::UNNAMED_800);
     }
 
     void noTreeForOtherModes()
@@ -246,7 +260,7 @@ private slots:
     // Income-kind topics carry the node ids the main filter decides on.
     void incomeTopicsCarryFilterIds()
     {
-        KVO::Project::setCurrentModi(1);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         vnNaviTreeBase_* tree = currentTree();
         const QList<QPair<QString, int>> topics{{"N[B]", 4768}, {"KAP[B]", 6144}, {"V[B]", 5632},
                                                 {"G[B]", 5376}, {"R[B]", 8448},  {"KIND[B]", 7600}};
@@ -375,6 +389,41 @@ private slots:
         QVERIFY(tree.getNode(QStringLiteral("AA[M]\\AA0006"))->isVisible());
     }
 
+    // The model shows the tree as it was when it was set, one column; the
+    // filter model only the nodes the case's filter leaves, found by path
+    // without regard to case.
+    void modelShowsTheTreeUnderTheFilter()
+    {
+        const vnNaviDefinition definition = readDefinition(smallDefinition);
+        vnNaviTreeBase_ tree;
+        tree.rebuild(definition.treeForMode(1));
+        tree.applyFilter([](const vnNaviBaseNode& node) { return node.getId() != 12; });
+        vnNaviModel model;
+        vnNaviFilterModel shown;
+        shown.setSourceModel(&model);
+        model.setTree(&tree);
+        tree.clear();
+
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.columnCount(), 1);
+        const QModelIndex persons = model.index(1, 0);
+        QCOMPARE(persons.data().toString(), QStringLiteral("Personen"));
+        QCOMPARE(persons.data(vnNaviModel::DlgPathRole).toString(), QStringLiteral("AA[B]"));
+        QCOMPARE(model.rowCount(persons), 2);
+        QCOMPARE(model.parent(model.index(1, 0, persons)), persons);
+        QVERIFY(!model.parent(persons).isValid());
+        QVERIFY(!model.index(2, 0).isValid());
+
+        QCOMPARE(shown.rowCount(shown.index(1, 0)), 1);
+        const QModelIndex form = shown.indexOfDlgPath(QStringLiteral("aa[m]\\aa0001"));
+        QCOMPARE(form.data(vnNaviModel::DlgPathRole).toString(), QStringLiteral("AA[M]\\AA0001"));
+        QCOMPARE(form.parent().data().toString(), QStringLiteral("Personen"));
+        QVERIFY(!shown.indexOfDlgPath(QStringLiteral("AA[M]\\AA0006")).isValid());
+
+        model.setTree(nullptr);
+        QCOMPARE(shown.rowCount(), 0);
+    }
+
     void views_data()
     {
         QTest::addColumn<int>("kind");
@@ -388,7 +437,7 @@ private slots:
     void views()
     {
         QFETCH(int, kind);
-        KVO::Project::setCurrentModi(0x80);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::UST);
         currentTree();
         vnCommonMainWindow window(nullptr, {});
         vnNaviView* view = makeView(ViewKind(kind), &window,
@@ -418,7 +467,7 @@ private slots:
         QCOMPARE(view->selectedDlgPath(), QStringLiteral("KONT[M]\\STAMM001"));
 
         // The mode's tree follows a switch; the filter still applies.
-        KVO::Project::setCurrentModi(0x100);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::GEWST);
         window.rebuildNaviView();
         QCOMPARE(shownTopics(view), (QStringList{"Stammdaten", "Gewerbesteuer"}));
         view->updateTree();
@@ -428,7 +477,7 @@ private slots:
     // A chosen node replaces the open page once that page let go of its input.
     void chosenNodeReplacesThePage()
     {
-        KVO::Project::setCurrentModi(1);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         currentTree();
         vnCommonMainWindow window(nullptr, {});
         vnNaviView* view = makeView(ThemeView, &window, nullptr);
@@ -450,7 +499,7 @@ private slots:
 
     void defaultAndLastDialog()
     {
-        KVO::Project::setCurrentModi(8);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::GEF_ONLY);
         vnCommonMainWindow window(nullptr, {});
         vnMainWidgetFactory* factory = window.mainWidgetFactory();
         QCOMPARE(factory->openDialogByDlgPath(QStringLiteral("LASTDLG"))->getDlgPath(),
@@ -464,7 +513,7 @@ private slots:
         // The last dialog belongs to the case: a new case starts at the default.
         vn_neuesProjekt(ProjektIndex::activeIndex());
         QVERIFY(factory->getLastDlgPath().isEmpty());
-        KVO::Project::setCurrentModi(0x100000);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::MINIJOB);
         QCOMPARE(factory->openDialogByDlgPath(QStringLiteral("LASTDLG"))->getDlgPath(),
                  QStringLiteral("ZMM_PRIVAT[M]\\ZMM0001(16)"));
     }
@@ -473,7 +522,7 @@ private slots:
     // the start page always covers the whole work area.
     void navigationShowsWithTheDialogs()
     {
-        KVO::Project::setCurrentModi(1);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         currentTree();
         vnCommonMainWindow window(nullptr, {});
         window.show();

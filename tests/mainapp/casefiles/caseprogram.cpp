@@ -17,7 +17,7 @@
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
 #include "mainapp/fenu.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,8 +48,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("fenu-caseprogram"));
     HortelParameter::init({QStringLiteral("fenu")});
-    KVO::Project::setAvailibleModi(0x1);
-    KVO::Project::setCurrentModi(0x1);
+    KVO::Project::setAvailibleModi(PROGRAM_MODE::EST);
+    KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
     vn_neuesProjekt(ProjektIndex::activeIndex());
     KvoServices::ScriptedUserInteraction closesEveryQuestion;
     vnFhoMainWindow window(nullptr, Qt::WindowFlags());

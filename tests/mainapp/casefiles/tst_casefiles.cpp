@@ -3,6 +3,8 @@
 // checks, the proposed name, the save question and the recent-project list.
 #include "fenutest.h"
 #include "casefilefixture.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
@@ -16,6 +18,7 @@
 #include "core/global/coreglobals.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
@@ -24,10 +27,11 @@
 #include "core/recent/recentprojectlist.h"
 #include "gui/mainwindow/autosave.h"
 #include "mainapp/fenu.h"
-#include "services/dialog/darkenwidgetraii.h"
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,67 +47,24 @@
 
 #include <memory>
 
+using CaseFileFixture::CaseContents;
 using CaseFileFixture::contentsOf;
+using CaseFileFixture::kFirstName;
+using CaseFileFixture::kLastName;
 using CaseFileFixture::writeBytes;
+using CaseFileFixture::writeCase;
+using ModeFixture::activeCase;
 using KVO::DialogButton;
 using KvoServices::AskKind;
 using KvoServices::ScriptedUserInteraction;
 
 namespace {
 
-const QString kFirstName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname");
-const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
-const QString kPrivate = QStringLiteral("Private");
 const QString kPassword = QStringLiteral("Kirchensteuer!9");
-const unsigned kCloseCase = 3079;
-
-struct CaseSpec
-{
-    quint32 mode = 0x1;
-    int year = 2017;
-    QString first = QStringLiteral("Max");
-    QString last = QStringLiteral("Muster");
-    QString digest;
-};
-
-// Writes a case file through the case store.
-void writeCase(const QString& path, const CaseSpec& spec)
-{
-    const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
-    Steuer* steuer = vn_neuesProjekt(work);
-    steuer->setProgramMode(spec.mode);
-    steuer->setTaxYear(spec.year);
-    steuer->setValue(kFirstName, DatenTyp(spec.first));
-    steuer->setValue(kLastName, DatenTyp(spec.last));
-    if (!spec.digest.isEmpty()) {
-        steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(spec.digest));
-        steuer->setProperty(CasePassword::kProtectionProperty, DatenTyp(CasePassword::kProtectionOn));
-    }
-    QCOMPARE(CaseStore::save(path, work), int(CaseFileOk));
-    DeleteSteuerPtr(work);
-}
-
-void setHeader(const QString& path, const QString& key, const QString& value)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("UPDATE header SET value = '%1' WHERE key = '%2'").arg(value, key)));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-}
 
 QString optionFileText()
 {
     return QString::fromUtf8(contentsOf(KvoPlatformApi::OptionStore::defaultPath()));
-}
-
-Steuer* activeCase()
-{
-    return GetSteuerPtr(ProjektIndex::activeIndex());
 }
 
 QString lastNameOfActiveCase()
@@ -111,30 +72,11 @@ QString lastNameOfActiveCase()
     return activeCase()->getValue(kLastName).toQString();
 }
 
-// The main window, with the loads it runs counted by import mode.
-class TestWindow : public vnFhoMainWindow
+// The main window as the program makes it: it runs its commands and saves.
+std::unique_ptr<FenuTest::RecordingWindow> makeWindow()
 {
-public:
-    TestWindow() : vnFhoMainWindow(nullptr, Qt::WindowFlags()) {}
-
-    QList<int> loads;
-    QList<unsigned> commands;
-
-    int ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
-                int flags) override
-    {
-        loads.append(importMode);
-        return vnFhoMainWindow::ladenDB(path, slot, importMode, infos, flags);
-    }
-
-protected:
-    void customEvent(QEvent* event) override
-    {
-        if (event->type() == vnEvent::EventType)
-            commands.append(static_cast<vnEvent*>(event)->id());
-        vnFhoMainWindow::customEvent(event);
-    }
-};
+    return std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
+}
 
 // Notes for every question whether the main window was darkened.
 class DarkeningRecorder : public ScriptedUserInteraction
@@ -158,7 +100,7 @@ class CaseFilesTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_digest;
-    std::unique_ptr<TestWindow> m_window;
+    std::unique_ptr<FenuTest::RecordingWindow> m_window;
 
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
 
@@ -167,7 +109,7 @@ private:
     {
         vn_neuesProjekt(ProjektIndex::activeIndex())->setValue(kLastName, DatenTyp("Vorher"));
         m_window->setFName(filePath(QStringLiteral("vorher.tolm2017")));
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
     }
 
 private slots:
@@ -179,14 +121,12 @@ private slots:
     void init()
     {
         CaseFileFixture::startAfresh();
-        HortelParameter::init({QStringLiteral("fenu")});
-        KVO::Project::setAvailibleModi(0x1 | 0x2 | 0x80 | 0x200 | 0x10000);
-        KVO::Project::setCurrentModi(0x1);
+        FenuTest::startWith();
+        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FREIBETRAG | PROGRAM_MODE::UST
+                                       | PROGRAM_MODE::EUE | PROGRAM_MODE::EST_VORSCHAU);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         GetGlobal()->SetfileDir(m_dir.path());
-        LockFile::cleanUpLockFile();
-        AutoSave::cleanUpAutoSave();
-        KvoServices::vn_resetNotAvailableLog();
-        m_window = std::make_unique<TestWindow>();
+        m_window = makeWindow();
     }
 
     void cleanup()
@@ -246,18 +186,20 @@ private slots:
         QFETCH(QString, holds);
 
         QString path = filePath(QStringLiteral("fall.tolm2017"));
-        CaseSpec spec;
+        CaseContents contents;
         if (kind.startsWith(QLatin1String("earlier")))
-            spec.year = 2016;
+            contents.year = 2016;
         if (kind == QLatin1String("other mode") || kind == QLatin1String("earlier VAT"))
-            spec.mode = 0x80;
+            contents.mode = PROGRAM_MODE::UST;
         if (kind == QLatin1String("earlier profit"))
-            spec.mode = 0x200;
-        writeCase(path, spec);
+            contents.mode = PROGRAM_MODE::EUE;
+        writeCase(path, contents);
         if (kind == QLatin1String("newer"))
-            setHeader(path, QStringLiteral("program_version"), QStringLiteral("18.0.9"));
+            CaseFileFixture::runSql(
+                path, {CaseFileFixture::headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.9"))});
         else if (kind == QLatin1String("other program"))
-            setHeader(path, QStringLiteral("program_id"), QStringLiteral("1"));
+            CaseFileFixture::runSql(path,
+                                    {CaseFileFixture::headerUpdate(QStringLiteral("program_id"), QStringLiteral("1"))});
         else if (kind == QLatin1String("text"))
             writeBytes(path, "Name;Betrag\nMuster;12\n");
         else if (kind == QLatin1String("truncated"))
@@ -267,7 +209,8 @@ private slots:
         else if (kind == QLatin1String("missing"))
             QFile::remove(path);
         else if (kind.startsWith(QLatin1String("pre-release")))
-            setHeader(path, QStringLiteral("prerelease"), QStringLiteral("1"));
+            CaseFileFixture::runSql(path,
+                                    {CaseFileFixture::headerUpdate(QStringLiteral("prerelease"), QStringLiteral("1"))});
         if (kind == QLatin1String("pre-release, flag"))
             vn_setTestFlags(CaseFileVersion::kOpenPreReleaseTestFlag);
         openPreviousCase();
@@ -296,17 +239,18 @@ private slots:
         // A load never writes: the file is as it was.
         QCOMPARE(contentsOf(path), before);
         // Nothing is handed over to a takeover selection that is not there.
-        QVERIFY(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl"), kPrivate)
-                    .toQString()
-                    .isEmpty());
+        QVERIFY(
+            vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private)
+                .toQString()
+                .isEmpty());
         if (answer == 1 && name == QLatin1String("file"))
-            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("KeinFallAngelegt"), kPrivate).toInt(), 0);
+            QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt(), 0);
     }
 
     void emptyPathAsksForTheFile()
     {
         const QString path = filePath(QStringLiteral("gewaehlt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         openPreviousCase();
         const QString previous = m_window->getFName();
         ScriptedUserInteraction script;
@@ -328,12 +272,14 @@ private slots:
     void forcedTakeoverOfAProfitFile()
     {
         const QString path = filePath(QStringLiteral("betrieb.eur2017"));
-        CaseSpec spec;
-        spec.mode = 0x200;
-        writeCase(path, spec);
-        setHeader(path, QStringLiteral("program_id"), QString::number(CaseFileVersion::kProfitProgramId));
-        KVO::Project::setCurrentModi(0x200);
-        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(true), QStringLiteral("DUE_ERZWINGEN"), kPrivate);
+        CaseContents contents;
+        contents.mode = PROGRAM_MODE::EUE;
+        writeCase(path, contents);
+        CaseFileFixture::runSql(path,
+                                {CaseFileFixture::headerUpdate(QStringLiteral("program_id"),
+                                                               QString::number(CaseFileVersion::kProfitProgramId))});
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(true), OptionKey::DueErzwingen, OptionSection::Private);
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 0);
         QCOMPARE(GetGlobal()->getSteuerjahr(), 2018);
@@ -372,11 +318,14 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<quint32>("fileMode"); // of the earlier-year file
         QTest::addColumn<int>("didNotHappen");
-        for (const quint32 mode : {0x20000u, 0x80u, 0x100u, 0x1000u, 0x4000u, 0x80000u, 0x100000u, 0x800u, 0x8u, 0x1u,
-                                   0x200u, 0x4000000u})
-            QTest::addRow("earlier-year file of mode 0x%x", mode) << "load" << mode << 0;
-        QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << 0x4000000u << 0;
-        QTest::newRow("takeover run") << "doDatenuebernahme" << 0x1u << 0;
+        for (const PROGRAM_MODE mode :
+             {PROGRAM_MODE::UST_VA, PROGRAM_MODE::UST, PROGRAM_MODE::GEWST, PROGRAM_MODE::UNNAMED_1000,
+              PROGRAM_MODE::BRUTTO_NETTO, PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, PROGRAM_MODE::MINIJOB,
+              PROGRAM_MODE::UNNAMED_800, PROGRAM_MODE::GEF_ONLY, PROGRAM_MODE::EST, PROGRAM_MODE::EUE,
+              PROGRAM_MODE::FAHRTENBUCH})
+            QTest::addRow("earlier-year file of mode 0x%x", unsigned(mode)) << "load" << quint32(mode) << 0;
+        QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << quint32(PROGRAM_MODE::FAHRTENBUCH) << 0;
+        QTest::newRow("takeover run") << "doDatenuebernahme" << quint32(PROGRAM_MODE::EST) << 0;
     }
 
     void leastForms()
@@ -384,13 +333,15 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(quint32, fileMode);
         QFETCH(int, didNotHappen);
-        KVO::Project::setAvailibleModi(0x1 | 0x8 | 0x80 | 0x100 | 0x200 | 0x800 | 0x1000 | 0x4000 | 0x20000 | 0x80000
-                                       | 0x100000 | 0x4000000);
+        KVO::Project::setAvailibleModi(
+            PROGRAM_MODE::EST | PROGRAM_MODE::GEF_ONLY | PROGRAM_MODE::UST | PROGRAM_MODE::GEWST | PROGRAM_MODE::EUE
+            | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::UNNAMED_1000 | PROGRAM_MODE::BRUTTO_NETTO | PROGRAM_MODE::UST_VA
+            | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::MINIJOB | PROGRAM_MODE::FAHRTENBUCH);
         const QString path = filePath(QStringLiteral("vorjahr.tolm2016"));
-        CaseSpec spec;
-        spec.mode = fileMode;
-        spec.year = 2016;
-        writeCase(path, spec);
+        CaseContents contents;
+        contents.mode = fileMode;
+        contents.year = 2016;
+        writeCase(path, contents);
         openPreviousCase();
         const QString previous = m_window->getFName();
         ScriptedUserInteraction script;
@@ -454,10 +405,12 @@ private slots:
         QTest::addColumn<quint32>("currentMode");
         QTest::addColumn<int>("result");
         QTest::addColumn<QList<int>>("loads");
-        QTest::newRow("reduction file in the forecast") << quint32(0x2) << quint32(0x10000) << 0 << QList<int>{1, 0};
-        QTest::newRow("forecast file in the reduction") << quint32(0x10000) << quint32(0x2) << 0 << QList<int>{1, 0};
-        QTest::newRow("VAT file in the forecast") << quint32(0x80) << quint32(0x10000) << int(CaseFileOtherMode)
-                                                  << QList<int>{1};
+        QTest::newRow("reduction file in the forecast")
+            << quint32(PROGRAM_MODE::FREIBETRAG) << quint32(PROGRAM_MODE::EST_VORSCHAU) << 0 << QList<int>{1, 0};
+        QTest::newRow("forecast file in the reduction")
+            << quint32(PROGRAM_MODE::EST_VORSCHAU) << quint32(PROGRAM_MODE::FREIBETRAG) << 0 << QList<int>{1, 0};
+        QTest::newRow("VAT file in the forecast") << quint32(PROGRAM_MODE::UST) << quint32(PROGRAM_MODE::EST_VORSCHAU)
+                                                  << int(CaseFileOtherMode) << QList<int>{1};
     }
 
     void otherModeRetry()
@@ -467,9 +420,9 @@ private slots:
         QFETCH(int, result);
         QFETCH(QList<int>, loads);
         const QString path = filePath(QStringLiteral("modus.tolm2017"));
-        CaseSpec spec;
-        spec.mode = fileMode;
-        writeCase(path, spec);
+        CaseContents contents;
+        contents.mode = fileMode;
+        writeCase(path, contents);
         KVO::Project::setCurrentModi(currentMode);
         QCOMPARE(m_window->loadProjectDB(path, ProjektIndex::activeIndex().slot(), 1, nullptr, 0), result);
         QCOMPARE(m_window->loads, loads);
@@ -502,20 +455,23 @@ private slots:
         QFETCH(int, questions);
         QFETCH(bool, opened);
         const QString path = filePath(QStringLiteral("geschuetzt.tolm2017"));
-        CaseSpec spec;
-        spec.digest = m_digest;
-        writeCase(path, spec);
+        CaseContents contents;
+        contents.digest = m_digest;
+        writeCase(path, contents);
         if (situation == QLatin1String("newer")) {
-            setHeader(path, QStringLiteral("program_version"), QStringLiteral("18.0.9"));
+            CaseFileFixture::runSql(
+                path, {CaseFileFixture::headerUpdate(QStringLiteral("program_version"), QStringLiteral("18.0.9"))});
             answers.prepend(QString()); // closes the hint about the newer version
         }
         if (situation.startsWith(QLatin1String("vetted"))) {
             const QString vetted =
                 situation == QLatin1String("vetted") ? m_digest : PasswordDigest::makeDigest(QStringLiteral("x"));
-            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(vetted), QStringLiteral("TempPasswort"), kPrivate);
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(vetted), OptionKey::TempPasswort,
+                                                           OptionSection::Private);
         }
         if (situation.startsWith(QLatin1String("vetted")) || situation == QLatin1String("stale mark"))
-            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("PasswortAbgefragt"), kPrivate);
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), OptionKey::PasswortAbgefragt,
+                                                           OptionSection::Private);
         if (situation == QLatin1String("test flag"))
             vn_setTestFlags(2);
         if (situation == QLatin1String("iotest"))
@@ -541,25 +497,26 @@ private slots:
         if (opened) {
             QCOMPARE(m_window->getFName(), path);
             QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
-            QVERIFY(!m_window->commands.contains(kCloseCase));
+            QVERIFY(!m_window->commands.contains(CommandId::CloseCase));
         } else {
             // Nothing of the refused case stays: an empty unnamed case, then the
             // close command.
             QVERIFY(m_window->getFName().isEmpty());
             QVERIFY(activeCase()->isAllEmpty());
             QVERIFY(CasePassword::digestOf(activeCase()).isEmpty());
-            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("UeberspringeFrageNachNeuemProjekt"), kPrivate)
-                         .toInt(),
-                     1);
-            QCOMPARE(m_window->commands, QList<unsigned>{kCloseCase});
+            QCOMPARE(
+                vnOptionsGlobal::getOptionData(OptionKey::UeberspringeFrageNachNeuemProjekt, OptionSection::Private)
+                    .toInt(),
+                1);
+            QCOMPARE(m_window->commands, QList<int>{CommandId::CloseCase});
         }
         // The question's state lives for one load; neither password nor
         // digest ever reaches the option file.
         QVERIFY(!CasePassword::wasQueryPassed());
         QVERIFY(CasePassword::vettedDigest().isEmpty());
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("SaveAs"));
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::SaveAs);
         const QString options = optionFileText();
-        QVERIFY(options.contains(QStringLiteral("SaveAs")));
+        QVERIFY(options.contains(OptionKey::SaveAs));
         QVERIFY(!options.contains(kPassword));
         QVERIFY(!options.contains(QStringLiteral("pbkdf2")));
         QVERIFY(!options.contains(QStringLiteral("Passwort")));
@@ -581,8 +538,8 @@ private slots:
 
         QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(script.last().kind, AskKind::SaveFile);
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("SaveAsCalledBySave"), kPrivate).toInt(), 1);
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("SaveAsFirstSave"), kPrivate).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::SaveAsCalledBySave, OptionSection::Private).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::SaveAsFirstSave, OptionSection::Private).toInt(), 1);
         QCOMPARE(m_window->getFName(), target);
         QCOMPARE(steuer->SichernNoetig(), 0);
         QCOMPARE(RecentProjectList::path(1), target);
@@ -597,7 +554,7 @@ private slots:
     void titleBarSaveSavesTheOpenCase()
     {
         const QString path = filePath(QStringLiteral("offen.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Neu"));
@@ -614,9 +571,9 @@ private slots:
     void replaceDeclinedThenSaveAgain()
     {
         const QString other = filePath(QStringLiteral("fall.tolm2017"));
-        CaseSpec otherSpec;
-        otherSpec.last = QStringLiteral("Andere");
-        writeCase(other, otherSpec);
+        CaseContents otherContents;
+        otherContents.last = QStringLiteral("Andere");
+        writeCase(other, otherContents);
         const QByteArray otherBytes = contentsOf(other);
         const QString bare = filePath(QStringLiteral("fall"));
         activeCase()->setValue(kLastName, DatenTyp("Meiner"));
@@ -660,7 +617,7 @@ private slots:
         if (target == QLatin1String("read-only") && ::geteuid() == 0)
             QSKIP("the superuser writes read-only files");
         QString path = filePath(QStringLiteral("ziel.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         QLockFile otherProgram(path + QStringLiteral(".lck"));
         if (target == QLatin1String("flag"))
             m_window->setFlag(vnProjectMainWindow::WriteProtected);
@@ -682,7 +639,7 @@ private slots:
         QCOMPARE(script.transcript().at(0).title, QStringLiteral("Fehler"));
         QVERIFY2(script.transcript().at(0).text.startsWith(message), qPrintable(script.transcript().at(0).text));
         QCOMPARE(script.transcript().at(1).kind, AskKind::SaveFile);
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("SaveAsCalledBySave"), kPrivate).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::SaveAsCalledBySave, OptionSection::Private).toInt(), 1);
         QCOMPARE(contentsOf(path), before);
         QCOMPARE(m_window->getFName(), elsewhere);
         QCOMPARE(HortelProjectInfo(elsewhere).getProgramInfoPtr()->getNachname(), QStringLiteral("Neu"));
@@ -706,7 +663,7 @@ private slots:
     void interruptedSaveLeavesTheOldFile()
     {
         const QString path = filePath(QStringLiteral("alt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         const QByteArray before = contentsOf(path);
@@ -729,7 +686,7 @@ private slots:
     {
         const QString path = filePath(QStringLiteral("muster.tolm2017"));
         m_window->setFName(path);
-        activeCase()->setProperty(QStringLiteral("Musterfall"), DatenTyp(true));
+        activeCase()->setProperty(OptionKey::Musterfall, DatenTyp(true));
         activeCase()->setValue(kLastName, DatenTyp("Geändert"));
         ScriptedUserInteraction script;
         QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 0);
@@ -780,7 +737,7 @@ private slots:
         QTest::addColumn<QString>("dueFile");
         QTest::addColumn<QString>("existing");
         QTest::addColumn<QString>("proposal");
-        const quint32 est = 0x1;
+        const quint32 est = PROGRAM_MODE::EST;
         QTest::newRow("last name first") << est << "Max" << "Muster" << 0 << QString() << QString() << QString()
                                          << "Muster, Max - ESt 2017.tolm2017";
         QTest::newRow("first name first") << est << "Max" << "Muster" << 2 << QString() << QString() << QString()
@@ -796,9 +753,9 @@ private slots:
         QTest::newRow("name the case was made with")
             << est << "Max" << "Muster" << 0 << "/alt/Familie Muster.tolm2016" << QString() << QString()
             << "Familie Muster.tolm2017";
-        QTest::newRow("profit takeover of last year")
-            << quint32(0x200) << "Max" << "Muster" << 0 << QString() << "/alt/Bäckerei EÜR 2017.eur2017" << QString()
-            << "Bäckerei EÜR 2018.eur2017";
+        QTest::newRow("profit takeover of last year") << quint32(PROGRAM_MODE::EUE) << "Max"
+                                                      << "Muster" << 0 << QString() << "/alt/Bäckerei EÜR 2017.eur2017"
+                                                      << QString() << "Bäckerei EÜR 2018.eur2017";
     }
 
     void proposedName()
@@ -815,7 +772,7 @@ private slots:
         Steuer* steuer = activeCase();
         steuer->setValue(kFirstName, DatenTyp(first));
         steuer->setValue(kLastName, DatenTyp(last));
-        vnOptionsGlobal::updateOptionData(DatenTyp(saveAsOption), QStringLiteral("SaveAs"));
+        vnOptionsGlobal::updateOptionData(DatenTyp(saveAsOption), OptionKey::SaveAs);
         if (!originalName.isEmpty()) {
             steuer->setProperty(QStringLiteral("FallUrspruenglicherModi"), DatenTyp(int(mode)));
             steuer->setProperty(QStringLiteral("FallUrspruenglicherName"), DatenTyp(originalName));
@@ -849,7 +806,7 @@ private slots:
         m_window->setFName(path);
         activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
         if (caseCreated)
-            vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+            vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
         ScriptedUserInteraction script;
         if (answer >= 0)
             script.answerChoice(answer);
@@ -864,7 +821,7 @@ private slots:
 
     void failedSaveKeepsTheCase()
     {
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
         activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::Save).answerNothing();
@@ -876,7 +833,7 @@ private slots:
     void reloadAfterAFailedSaveKeepsTheCase()
     {
         const QString path = filePath(QStringLiteral("zuletzt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         openPreviousCase();
         // Unnamed: the save asks for a file, and the question is closed.
         m_window->setFName(QString());
@@ -906,18 +863,18 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, listed);
         const QString path = filePath(QStringLiteral("liste.tolm2017"));
-        CaseSpec spec;
+        CaseContents contents;
         if (kind == QLatin1String("earlier"))
-            spec.year = 2016;
-        writeCase(path, spec);
+            contents.year = 2016;
+        writeCase(path, contents);
         if (kind == QLatin1String("text"))
             writeBytes(path, "kein Fall");
         if (kind == QLatin1String("client list"))
-            KVO::Project::setCurrentModi(0x2000);
+            KVO::Project::setCurrentModi(PROGRAM_MODE::MANDANTEN);
         if (kind == QLatin1String("client management")) {
             m_window.reset();
             HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
-            m_window = std::make_unique<TestWindow>();
+            m_window = makeWindow();
         }
         QSignalSpy clientCaption(m_window.get(), &vnFhoMainWindow::signal_setMandantText);
         QCOMPARE(m_window->updateLastProject(path), answer);
@@ -928,10 +885,10 @@ private slots:
     void recentEntryAsksBeforeLeavingTheCase()
     {
         const QString path = filePath(QStringLiteral("zuletzt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         m_window->updateLastProject(path);
         openPreviousCase();
-        vnCommandEvt entry(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst);
+        vnCommandEvt entry(m_window.get(), CommandId::RecentProjectFirst);
 
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::Cancel);
@@ -954,7 +911,7 @@ private slots:
         writeBytes(path, "kein Fall");
         openPreviousCase();
         const QString previous = m_window->getFName();
-        vnCommandEvt byPath(m_window.get(), vnProjectMainWindow::kLastProjectCommandFirst);
+        vnCommandEvt byPath(m_window.get(), CommandId::RecentProjectFirst);
         byPath.setStringValue(path);
         ScriptedUserInteraction script;
         QCOMPARE(m_window->MenuLastProject(&byPath), 1);
@@ -984,11 +941,11 @@ private slots:
         QFETCH(QString, fileHolds);
         QFETCH(int, result);
         const QString path = filePath(QStringLiteral("x$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))k.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Unsere"));
-        CaseSpec theirs;
+        CaseContents theirs;
         theirs.last = QStringLiteral("Ihre");
         writeCase(path, theirs);
 
@@ -1022,7 +979,7 @@ private slots:
     void touchedFileIsNoChange()
     {
         const QString path = filePath(QStringLiteral("beruehrt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         QFile file(path);
@@ -1041,8 +998,8 @@ private slots:
     {
         const QString first = filePath(QStringLiteral("erste.tolm2017"));
         const QString second = filePath(QStringLiteral("zweite.tolm2017"));
-        writeCase(first, CaseSpec());
-        writeCase(second, CaseSpec());
+        writeCase(first, CaseContents());
+        writeCase(second, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(first, 0, false), 1);
         QCOMPARE(LockFile::lockedPath(), first);
@@ -1056,7 +1013,7 @@ private slots:
         QCOMPARE(script.transcript().size(), 0);
 
         // A refused password lets the case go as well.
-        CaseSpec locked;
+        CaseContents locked;
         locked.digest = m_digest;
         writeCase(first, locked);
         script.answerText(QString());
@@ -1068,7 +1025,7 @@ private slots:
     void caseHeldByAnotherProgramOpensWriteProtected()
     {
         const QString path = filePath(QStringLiteral("belegt.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         QLockFile otherProgram(path + QStringLiteral(".lck"));
         QVERIFY(otherProgram.tryLock(0));
         const QByteArray before = contentsOf(path);
@@ -1102,7 +1059,7 @@ private slots:
     {
         const QString path = filePath(QStringLiteral("fall.tolm2017"));
         const QString copy = filePath(QStringLiteral("kopie.tolm2017"));
-        writeCase(path, CaseSpec());
+        writeCase(path, CaseContents());
         ScriptedUserInteraction script;
         QCOMPARE(m_window->LoadProject(path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Kopiert"));
@@ -1114,7 +1071,7 @@ private slots:
         QVERIFY(!QFile::exists(copy + QStringLiteral(".lck")));
         QCOMPARE(m_window->fileStamp().path, path);
 
-        CaseSpec theirs;
+        CaseContents theirs;
         theirs.last = QStringLiteral("Ihre");
         writeCase(path, theirs);
         script.clearTranscript();

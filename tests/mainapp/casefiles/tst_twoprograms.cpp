@@ -3,6 +3,7 @@
 // never is a change lost; a save killed at any step leaves the old or the new
 // file, complete, and the next load removes what the killed save left.
 #include "fenutest.h"
+#include "casefilefixture.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
@@ -15,8 +16,6 @@
 #include <memory>
 
 namespace {
-
-const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
 
 class CaseProgram
 {
@@ -75,25 +74,15 @@ private:
     QProcess m_process;
 };
 
-// The last name of the case in the file; empty when it does not load.
-QString lastNameIn(const QString& path)
-{
-    const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
-    QString name;
-    if (CaseStore::load(path, slot, 0, nullptr, 0) == CaseFileOk)
-        name = GetSteuerPtr(slot)->getValue(kLastName).toQString();
-    DeleteSteuerPtr(slot);
-    return name;
-}
-
 // A case file with this last name, written by this process.
 void writeCase(const QString& path, const QString& lastName)
 {
-    const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
-    vn_neuesProjekt(slot)->setValue(kLastName, DatenTyp(lastName));
-    QCOMPARE(CaseStore::save(path, slot), int(CaseFileOk));
-    DeleteSteuerPtr(slot);
+    CaseFileFixture::CaseContents contents;
+    contents.last = lastName;
+    CaseFileFixture::writeCase(path, contents);
 }
+
+using CaseFileFixture::lastNameIn;
 
 QStringList leftoversBeside(const QString& path)
 {

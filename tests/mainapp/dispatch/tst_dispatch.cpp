@@ -1,4 +1,5 @@
 #include "fenutest.h"
+#include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/coreglobals.h"
@@ -9,8 +10,9 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdmutex.h"
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/notavailable/notavailable.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -18,38 +20,6 @@
 #include <memory>
 
 namespace {
-
-void startWith(const QStringList& arguments)
-{
-    KvoPlatformApi::resetCoreGlobals();
-    HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
-}
-
-// A view controller that records the commands it gets and answers with a
-// fixed result.
-class RecordingViewController : public ViewControllerBase
-{
-public:
-    explicit RecordingViewController(int answer) : m_answer(answer) {}
-
-    int command(vnCommandEvt* evt) override
-    {
-        received.append(evt->id());
-        return m_answer;
-    }
-    void reset(bool) override {}
-    bool existViewer(int) const override { return false; }
-    void deleteViewer(int) override {}
-    int currentViewerType() const override { return 0; }
-    void setDefaultViewer(int) override {}
-    void selectDefaultViewer(bool, bool) override {}
-    QWidget* getFormularView(bool, int) override { return nullptr; }
-
-    QList<int> received;
-
-private:
-    int m_answer;
-};
 
 class RecordingDialog : public zWinDialog
 {
@@ -65,20 +35,8 @@ public:
     QList<int> received;
 };
 
-// The main window with a view controller of the test's choosing (none at
-// first).
-class TestWindow : public vnFhoMainWindow
-{
-public:
-    TestWindow() : vnFhoMainWindow(nullptr, {}) { destroyViewController(); }
-
-    RecordingViewController* installViewController(int answer)
-    {
-        auto* controller = new RecordingViewController(answer);
-        m_viewController = controller;
-        return controller;
-    }
-};
+using FenuTest::RecordingViewController;
+using FenuTest::RecordingWindow;
 
 // A receiver whose command handler asks a modal question (a nested event
 // loop) under the re-entry guard, like the commands that leave the case.
@@ -87,7 +45,7 @@ class GuardedReceiver : public QObject
 public:
     void customEvent(QEvent*) override
     {
-        const vnFenuCommandMutex guard(this, 3060);
+        const vnFenuCommandMutex guard(this, CommandId::NewCase);
         countsSeen.append(guard.count());
         if (guard.count() > 1)
             return;
@@ -103,6 +61,23 @@ public:
     int bodyRuns = 0;
 };
 
+// The first and the last id of a group of the catalogue.
+int firstOf(CommandId::Group group)
+{
+    return group.begin()->first;
+}
+
+int lastOf(CommandId::Group group)
+{
+    return (group.end() - 1)->last;
+}
+
+// The dynamic property in which the re-entry guard counts the command.
+QByteArray guardProperty(unsigned id)
+{
+    return "vnFenuCommandMutex_" + QByteArray::number(id);
+}
+
 const char* const noControllerText = "vnFhoMainWindow::commandFirst : ViewController existiert nicht!";
 
 } // namespace
@@ -112,11 +87,7 @@ class DispatchTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        startWith({});
-        KvoServices::vn_resetNotAvailableLog();
-    }
+    void init() { FenuTest::startWith(); }
 
     void cleanup()
     {
@@ -134,25 +105,29 @@ private slots:
         QTest::addColumn<int>("assertionLine"); // 0: none
         QTest::addColumn<bool>("toldNotBuilt");
 
-        QTest::newRow("view range, no controller") << 2000 << -1 << false << 1 << false << false << 1282 << false;
-        QTest::newRow("view range end") << 2996 << 7 << false << 7 << true << false << 0 << false;
-        QTest::newRow("gap between the view ranges") << 2493 << 7 << false << 0 << false << false << 0 << false;
-        QTest::newRow("explicit view id, no controller") << 3065 << -1 << false << 1 << false << false << 315 << false;
-        QTest::newRow("explicit view id declined goes on") << 8800 << 0 << false << 0 << true << false << 0 << false;
-        QTest::newRow("theme bar outside the second line") << 1413 << -1 << false << 1 << false << false << 337 << false;
-        QTest::newRow("commandFirst answers first") << 1419 << -1 << true << 1 << false << false << 0 << false;
-        QTest::newRow("tool id no tool takes") << 5000 << -1 << false << 0 << false << false << 0 << false;
-        QTest::newRow("planning mode") << 3021 << -1 << false << 1 << false << false << 0 << false;
-        QTest::newRow("open dialog") << 1336 << -1 << false << 1 << false << false << 0 << true;
-        QTest::newRow("input-dialog id, no dialog") << 800 << -1 << false << 1 << false << false << 0 << false;
-        QTest::newRow("input-dialog id to the dialog") << 914 << 3 << true << 1 << false << true << 0 << false;
-        QTest::newRow("id after the input-dialog range") << 869 << -1 << true << 0 << false << false << 0 << false;
-        QTest::newRow("id for the base class") << 1955 << 3 << false << 0 << false << false << 0 << false;
-        QTest::newRow("own switch to the controller") << 3220 << 5 << false << 5 << true << false << 0 << false;
-        QTest::newRow("own switch without controller") << 3221 << -1 << false << 1 << false << false << 0 << false;
-        QTest::newRow("first-chance id without its handler") << 1209 << -1 << false << 1 << false << false << 0 << true;
-        QTest::newRow("own id without its handler") << 1227 << -1 << false << 0 << false << false << 0 << true;
-        QTest::newRow("nothing to do") << 3044 << -1 << false << 1 << false << false << 0 << false;
+        using namespace CommandId;
+        const int afterFirstInputRange = InputDialog.begin()->last + 1;
+        // clang-format off
+        QTest::newRow("view range, no controller") << int(ViewFirst) << -1 << false << 1 << false << false << 1282 << false;
+        QTest::newRow("view range end") << int(ViewLast) << 7 << false << 7 << true << false << 0 << false;
+        QTest::newRow("gap between the view ranges") << int(ViewGapFirst) << 7 << false << 0 << false << false << 0 << false;
+        QTest::newRow("explicit view id, no controller") << int(StartFilingBatch) << -1 << false << 1 << false << false << 315 << false;
+        QTest::newRow("explicit view id declined goes on") << lastOf(ViewControllerCommands) << 0 << false << 0 << true << false << 0 << false;
+        QTest::newRow("theme bar outside the second line") << int(ThemeBar) << -1 << false << 1 << false << false << 337 << false;
+        QTest::newRow("commandFirst answers first") << int(CloseStartPage) << -1 << true << 1 << false << false << 0 << false;
+        QTest::newRow("tool id no tool takes") << int(ToolFirst) << -1 << false << 0 << false << false << 0 << false;
+        QTest::newRow("planning mode") << int(PlanningOff) << -1 << false << 1 << false << false << 0 << false;
+        QTest::newRow("open dialog") << int(CommandId::OpenDialog) << -1 << false << 1 << false << false << 0 << true;
+        QTest::newRow("input-dialog id, no dialog") << firstOf(InputDialog) << -1 << false << 1 << false << false << 0 << false;
+        QTest::newRow("input-dialog id to the dialog") << lastOf(InputDialog) << 3 << true << 1 << false << true << 0 << false;
+        QTest::newRow("id after the input-dialog range") << afterFirstInputRange << -1 << true << 0 << false << false << 0 << false;
+        QTest::newRow("id for the base class") << int(PassedToFramework) << 3 << false << 0 << false << false << 0 << false;
+        QTest::newRow("own switch to the controller") << firstOf(ViewControllerOwnSwitch) << 5 << false << 5 << true << false << 0 << false;
+        QTest::newRow("own switch without controller") << lastOf(ViewControllerOwnSwitch) << -1 << false << 1 << false << false << 0 << false;
+        QTest::newRow("first-chance id without its handler") << int(DataTakeover) << -1 << false << 1 << false << false << 0 << true;
+        QTest::newRow("own id without its handler") << int(AppendBookingTemplates) << -1 << false << 0 << false << false << 0 << true;
+        QTest::newRow("nothing to do") << int(Nothing) << -1 << false << 1 << false << false << 0 << false;
+        // clang-format on
     }
 
     void routing()
@@ -165,9 +140,10 @@ private slots:
         QFETCH(bool, dialogGetsIt);
         QFETCH(int, assertionLine);
         QFETCH(bool, toldNotBuilt);
-        TestWindow window;
-        RecordingViewController* controller =
-            controllerAnswer < 0 ? nullptr : window.installViewController(controllerAnswer);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
+        RecordingViewController* controller
+            = controllerAnswer < 0 ? nullptr : window.installRecordingViewController(controllerAnswer);
         // A command may open another dialog in its place, which closes it.
         QPointer<RecordingDialog> dialog;
         if (dialogOpen) {
@@ -194,28 +170,31 @@ private slots:
 
     void postedCommandReachesTheChain()
     {
-        TestWindow window;
-        RecordingViewController* controller = window.installViewController(1);
-        PostQtWmCommand(window, 2100, 0);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
+        RecordingViewController* controller = window.installRecordingViewController(1);
+        PostQtWmCommand(window, CommandId::ViewFirst, 0);
         QVERIFY(controller->received.isEmpty());
         QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(controller->received, QList<int>{2100});
+        QCOMPARE(controller->received, QList<int>{CommandId::ViewFirst});
     }
 
     void guardedIdReturnsAtOnceWhileRunning()
     {
-        TestWindow window;
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
         KvoPlatformApi::LogCapture log;
         KvoServices::ScriptedUserInteraction script;
-        window.setProperty("vnFenuCommandMutex_3060", 1);
-        QCOMPARE(SendQtWmCommand(window, 3060), 1l);
+        const QByteArray guard = guardProperty(CommandId::NewCase);
+        window.setProperty(guard, 1);
+        QCOMPARE(SendQtWmCommand(window, CommandId::NewCase), 1l);
         QVERIFY(!log.contains(QStringLiteral("dateiVerlassen")));
-        QCOMPARE(window.property("vnFenuCommandMutex_3060").toInt(), 1);
+        QCOMPARE(window.property(guard).toInt(), 1);
 
-        window.setProperty("vnFenuCommandMutex_3060", 0);
-        QCOMPARE(SendQtWmCommand(window, 3060), 1l);
+        window.setProperty(guard, 0);
+        QCOMPARE(SendQtWmCommand(window, CommandId::NewCase), 1l);
         QVERIFY(log.contains(QStringLiteral("dateiVerlassen")));
-        QCOMPARE(window.property("vnFenuCommandMutex_3060").toInt(), 0);
+        QCOMPARE(window.property(guard).toInt(), 0);
     }
 
     void guardStopsReentryFromANestedLoop()
@@ -225,17 +204,17 @@ private slots:
         QCoreApplication::sendPostedEvents(&receiver);
         QCOMPARE(receiver.bodyRuns, 1);
         QCOMPARE(receiver.countsSeen, (QList<int>{1, 2}));
-        QCOMPARE(receiver.property("vnFenuCommandMutex_3060").toInt(), 0);
+        QCOMPARE(receiver.property(guardProperty(CommandId::NewCase)).toInt(), 0);
         // Another command's count is its own.
-        const vnFenuCommandMutex other(&receiver, 3079);
+        const vnFenuCommandMutex other(&receiver, CommandId::CloseCase);
         QCOMPARE(other.count(), 1);
-        QCOMPARE(receiver.property("vnFenuCommandMutex_3060").toInt(), 0);
+        QCOMPARE(receiver.property(guardProperty(CommandId::NewCase)).toInt(), 0);
     }
 
     void guardOutlivesItsTarget()
     {
         auto target = std::make_unique<QObject>();
-        auto guard = std::make_unique<vnFenuCommandMutex>(target.get(), 3079);
+        auto guard = std::make_unique<vnFenuCommandMutex>(target.get(), CommandId::CloseCase);
         QCOMPARE(guard->count(), 1);
         target.reset();
         QCOMPARE(guard->count(), 0);
@@ -264,8 +243,9 @@ private slots:
         QFETCH(int, tab);
         QFETCH(bool, startPageShown);
         QFETCH(bool, assertion);
-        startWith(switches);
-        TestWindow window;
+        FenuTest::startWith(switches);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
         vnRibbonToolbarView toolbar;
         toolbar.addTab(QStringLiteral("Start"), new QWidget);
         toolbar.addTab(QStringLiteral("Fall"), new QWidget);

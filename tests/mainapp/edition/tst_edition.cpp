@@ -12,12 +12,6 @@
 
 namespace {
 
-void startWith(const QStringList& arguments)
-{
-    KvoPlatformApi::resetCoreGlobals();
-    HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
-}
-
 QStringList edition(const char* kind, const char* subcode, const char* variant, const char* progid)
 {
     return {QStringLiteral("-edition=%1").arg(QLatin1String(kind)),
@@ -29,12 +23,16 @@ QStringList edition(const char* kind, const char* subcode, const char* variant, 
 const QStringList testMode{QStringLiteral("-test=EDITION")};
 
 // The modes of edition kind 2 without and with a test mode.
-const qulonglong allModes = 0x1 | 0x10000 | 0x8 | 0x80 | 0x4000000 | 0x100 | 0x20000 | 0x200 | 0x4000 | 0x80000
-                            | 0x100000 | 0x2;
-const qulonglong planning = 0x400;
-const qulonglong discounterModes = 0x1 | 0x10000 | 0x8 | 0x2;
-const qulonglong omraModes = discounterModes | 0x80 | 0x100 | 0x20000 | 0x4000;
-const qulonglong nuvModes = omraModes | 0x4000000 | 0x200;
+const qulonglong allModes = PROGRAM_MODE::EST | PROGRAM_MODE::EST_VORSCHAU | PROGRAM_MODE::GEF_ONLY | PROGRAM_MODE::UST
+                            | PROGRAM_MODE::FAHRTENBUCH | PROGRAM_MODE::GEWST | PROGRAM_MODE::UST_VA | PROGRAM_MODE::EUE
+                            | PROGRAM_MODE::BRUTTO_NETTO | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::MINIJOB
+                            | PROGRAM_MODE::FREIBETRAG;
+const qulonglong planning = PROGRAM_MODE::STEUERPLANUNG;
+const qulonglong discounterModes
+    = PROGRAM_MODE::EST | PROGRAM_MODE::EST_VORSCHAU | PROGRAM_MODE::GEF_ONLY | PROGRAM_MODE::FREIBETRAG;
+const qulonglong omraModes
+    = discounterModes | PROGRAM_MODE::UST | PROGRAM_MODE::GEWST | PROGRAM_MODE::UST_VA | PROGRAM_MODE::BRUTTO_NETTO;
+const qulonglong nuvModes = omraModes | PROGRAM_MODE::FAHRTENBUCH | PROGRAM_MODE::EUE;
 
 } // namespace
 
@@ -43,10 +41,7 @@ class EditionTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        KvoPlatformApi::resetCoreGlobals();
-    }
+    void cleanup() { FenuTest::resetGlobalState(); }
 
     void editionSetUp_data()
     {
@@ -58,46 +53,60 @@ private slots:
         QTest::addColumn<bool>("statusbar");
 
         const QString est = QStringLiteral("Einkommensteuererklärung 2017");
-        QTest::newRow("kind 2") << edition("2", "", "2", "HQ_STD") << allModes << 0x1ull << est << 2017 << true;
+        QTest::newRow("kind 2") << edition("2", "", "2", "HQ_STD") << allModes << qulonglong(PROGRAM_MODE::EST) << est
+                                << 2017 << true;
         QTest::newRow("kind 2, test mode") << edition("2", "", "2", "HQ_STD") + testMode << (allModes | planning)
-                                           << 0x1ull << est << 2017 << true;
-        QTest::newRow("DISCOUNTER") << edition("17", "DISCOUNTER", "17", "NV_STD") << discounterModes << 0x1ull << est
-                                    << 2017 << true;
-        QTest::newRow("DISCOUNTER, test mode") << edition("17", "DISCOUNTER", "17", "NV_STD") + testMode
-                                               << (discounterModes | planning) << 0x1ull << est << 2017 << true;
-        QTest::newRow("OMRA") << edition("17", "OMRA", "17", "NV_STD_OMRA") << omraModes << 0x1ull << est << 2017
-                              << true;
-        QTest::newRow("NUV") << edition("17", "NUV", "17", "NV_STD") << nuvModes << 0x1ull << est << 2017 << true;
+                                           << qulonglong(PROGRAM_MODE::EST) << est << 2017 << true;
+        QTest::newRow("DISCOUNTER") << edition("17", "DISCOUNTER", "17", "NV_STD") << discounterModes
+                                    << qulonglong(PROGRAM_MODE::EST) << est << 2017 << true;
+        QTest::newRow("DISCOUNTER, test mode")
+            << edition("17", "DISCOUNTER", "17", "NV_STD") + testMode << (discounterModes | planning)
+            << qulonglong(PROGRAM_MODE::EST) << est << 2017 << true;
+        QTest::newRow("OMRA") << edition("17", "OMRA", "17", "NV_STD_OMRA") << omraModes
+                              << qulonglong(PROGRAM_MODE::EST) << est << 2017 << true;
+        QTest::newRow("NUV") << edition("17", "NUV", "17", "NV_STD") << nuvModes << qulonglong(PROGRAM_MODE::EST) << est
+                             << 2017 << true;
         QTest::newRow("MIVA") << edition("17", "MIVA", "17", "NV_MIVA")
-                              << qulonglong(discounterModes | 0x4000000 | 0x4000) << 0x1ull << est << 2017 << true;
+                              << qulonglong(discounterModes | PROGRAM_MODE::FAHRTENBUCH | PROGRAM_MODE::BRUTTO_NETTO)
+                              << qulonglong(PROGRAM_MODE::EST) << est << 2017 << true;
         QTest::newRow("MIVA, logbook tax mode")
             << edition("17", "MIVA", "17", "NV_MIVA") + QStringList{QStringLiteral("-taxmode=0x4000000")}
-            << 0x4000000ull << 0x4000000ull << QStringLiteral("Fahrtenbuch") << 2018 << false;
-        QTest::newRow("lower-case nuv") << edition("17", "nuv", "17", "NV_STD") << 0x1ull << 0x1ull << est << 2017
-                                        << true;
-        QTest::newRow("lower-case nuv, test mode") << edition("17", "nuv", "17", "NV_STD") + testMode
-                                                   << (0x1ull | planning) << 0x1ull << est << 2017 << true;
+            << qulonglong(PROGRAM_MODE::FAHRTENBUCH) << qulonglong(PROGRAM_MODE::FAHRTENBUCH)
+            << QStringLiteral("Fahrtenbuch") << 2018 << false;
+        QTest::newRow("lower-case nuv") << edition("17", "nuv", "17", "NV_STD") << qulonglong(PROGRAM_MODE::EST)
+                                        << qulonglong(PROGRAM_MODE::EST) << est << 2017 << true;
+        QTest::newRow("lower-case nuv, test mode")
+            << edition("17", "nuv", "17", "NV_STD") + testMode << (qulonglong(PROGRAM_MODE::EST) | planning)
+            << qulonglong(PROGRAM_MODE::EST) << est << 2017 << true;
         QTest::newRow("second line, tax mode 2")
-            << edition("17", "NUV", "17", "NV_STD") + QStringList{QStringLiteral("-taxmode=2")} << nuvModes << 0x2ull
-            << QStringLiteral("Lohnsteuer-Ermäßigung 2018") << 2018 << true;
+            << edition("17", "NUV", "17", "NV_STD") + QStringList{QStringLiteral("-taxmode=2")} << nuvModes
+            << qulonglong(PROGRAM_MODE::FREIBETRAG) << QStringLiteral("Lohnsteuer-Ermäßigung 2018") << 2018 << true;
         QTest::newRow("variant 17 outside the second line")
-            << edition("17", "NUV", "17", "HQ_STD") + QStringList{QStringLiteral("-taxmode=2")} << nuvModes << 0x1ull
-            << est << 2017 << true;
+            << edition("17", "NUV", "17", "HQ_STD") + QStringList{QStringLiteral("-taxmode=2")} << nuvModes
+            << qulonglong(PROGRAM_MODE::EST) << est << 2017 << true;
         QTest::newRow("tax mode without a set-up")
             << edition("17", "NUV", "17", "NV_STD") + QStringList{QStringLiteral("-taxmode=0x400")} << nuvModes
-            << 0x1ull << est << 2017 << true;
-        QTest::newRow("variant 1") << edition("1", "", "1", "HQ_FABU") << 0x4000000ull << 0x4000000ull
-                                   << QStringLiteral("Fahrtenbuch") << 2018 << false;
-        QTest::newRow("variant 3") << edition("3", "", "3", "HQ_LST") << 0x2ull << 0x2ull
+            << qulonglong(PROGRAM_MODE::EST) << est << 2017 << true;
+        QTest::newRow("variant 1") << edition("1", "", "1", "HQ_FABU") << qulonglong(PROGRAM_MODE::FAHRTENBUCH)
+                                   << qulonglong(PROGRAM_MODE::FAHRTENBUCH) << QStringLiteral("Fahrtenbuch") << 2018
+                                   << false;
+        QTest::newRow("variant 3") << edition("3", "", "3", "HQ_LST") << qulonglong(PROGRAM_MODE::FREIBETRAG)
+                                   << qulonglong(PROGRAM_MODE::FREIBETRAG)
                                    << QStringLiteral("Lohnsteuer-Ermäßigung 2018") << 2018 << true;
-        QTest::newRow("variant 4") << edition("4", "", "4", "HQ_KORVENNA") << 0x4ull << 0x4ull
-                                   << QStringLiteral("Steuer 2018") << 2017 << true;
-        QTest::newRow("variant 6") << edition("6", "", "6", "HQ_EUR") << qulonglong(0x200 | 0x80 | 0x100 | 0x4000000 | 0x20000)
-                                   << 0x200ull << QStringLiteral("Einnahmen-Überschuss-Rechnung") << 2018 << false;
-        QTest::newRow("variant 18, second line") << edition("18", "", "18", "NV_EUR") << 0x200ull << 0x200ull
-                                                 << QStringLiteral("Gewinnermittlung") << 2018 << false;
-        QTest::newRow("variant outside the table") << edition("5", "", "9", "HQ_STD") << 0x0ull << 0x0ull << QString()
-                                                   << 2017 << true;
+        QTest::newRow("variant 4") << edition("4", "", "4", "HQ_KORVENNA") << qulonglong(PROGRAM_MODE::EST_KORVENNA)
+                                   << qulonglong(PROGRAM_MODE::EST_KORVENNA) << QStringLiteral("Steuer 2018") << 2017
+                                   << true;
+        QTest::newRow("variant 6") << edition("6", "", "6", "HQ_EUR")
+                                   << qulonglong(PROGRAM_MODE::EUE | PROGRAM_MODE::UST | PROGRAM_MODE::GEWST
+                                                 | PROGRAM_MODE::FAHRTENBUCH | PROGRAM_MODE::UST_VA)
+                                   << qulonglong(PROGRAM_MODE::EUE) << QStringLiteral("Einnahmen-Überschuss-Rechnung")
+                                   << 2018 << false;
+        QTest::newRow("variant 18, second line")
+            << edition("18", "", "18", "NV_EUR") << qulonglong(PROGRAM_MODE::EUE) << qulonglong(PROGRAM_MODE::EUE)
+            << QStringLiteral("Gewinnermittlung") << 2018 << false;
+        QTest::newRow("variant outside the table")
+            << edition("5", "", "9", "HQ_STD") << qulonglong(PROGRAM_MODE::KEIN_MODUS)
+            << qulonglong(PROGRAM_MODE::KEIN_MODUS) << QString() << 2017 << true;
     }
 
     void editionSetUp()
@@ -108,7 +117,7 @@ private slots:
         QFETCH(QString, modeName);
         QFETCH(int, taxYear);
         QFETCH(bool, statusbar);
-        startWith(arguments);
+        FenuTest::startWith(arguments);
         KvoPlatformApi::LogCapture log;
 
         setUpProgramMode();
@@ -128,7 +137,7 @@ private slots:
 
     void firstRunNamesProgramIniDatabasesAndHelp()
     {
-        startWith(edition("17", "OMRA", "17", "NV_STD_OMRA"));
+        FenuTest::startWith(edition("17", "OMRA", "17", "NV_STD_OMRA"));
         setUpProgramMode();
         GlobalInst* global = GetGlobal();
         const QString name = QGuiApplication::applicationDisplayName();
@@ -147,7 +156,7 @@ private slots:
 
     void emptyProgramNameWithSectionSetsOnlyTheName()
     {
-        startWith(edition("2", "", "2", "HQ_STD"));
+        FenuTest::startWith(edition("2", "", "2", "HQ_STD"));
         FenuIni::setDefaultMainSection(QStringLiteral("Eigene"), false);
         setUpProgramMode();
         QCOMPARE(GetGlobal()->getProgrammname(), QGuiApplication::applicationDisplayName() + QStringLiteral(" 2018"));
@@ -161,13 +170,15 @@ private slots:
         QTest::addColumn<int>("reductionKind");
         QTest::addColumn<int>("taxYear");
         QTest::addColumn<QString>("modeName");
-        QTest::newRow("wage-tax reduction") << 0x2ull << int(GROSSER_FREIBETRAG) << 2018
+        QTest::newRow("wage-tax reduction") << qulonglong(PROGRAM_MODE::FREIBETRAG) << int(GROSSER_FREIBETRAG) << 2018
                                             << QStringLiteral("Lohnsteuer-Ermäßigung 2018");
-        QTest::newRow("determination") << 0x8ull << int(GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG) << 2017
+        QTest::newRow("determination") << qulonglong(PROGRAM_MODE::GEF_ONLY)
+                                       << int(GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG) << 2017
                                        << QStringLiteral("Feststellungserklärung");
-        QTest::newRow("forecast") << 0x10000ull << int(KEIN_FREIBETRAG) << 2018
+        QTest::newRow("forecast") << qulonglong(PROGRAM_MODE::EST_VORSCHAU) << int(KEIN_FREIBETRAG) << 2018
                                   << QStringLiteral("Einkommensteuer-Prognose 2018");
-        QTest::newRow("gross-net") << 0x4000ull << int(KEIN_FREIBETRAG) << 2017 << QStringLiteral("Gehaltsrechner");
+        QTest::newRow("gross-net") << qulonglong(PROGRAM_MODE::BRUTTO_NETTO) << int(KEIN_FREIBETRAG) << 2017
+                                   << QStringLiteral("Gehaltsrechner");
     }
 
     void restartModeRunsOneRow()
@@ -176,7 +187,7 @@ private slots:
         QFETCH(int, reductionKind);
         QFETCH(int, taxYear);
         QFETCH(QString, modeName);
-        startWith(edition("2", "", "2", "HQ_STD"));
+        FenuTest::startWith(edition("2", "", "2", "HQ_STD"));
         setUpProgramMode();
         const unsigned long available = KVO::Project::getAvailibleModi();
         const QString programName = GetGlobal()->getProgrammname();
@@ -196,7 +207,7 @@ private slots:
 
     void withoutStartParametersNothingIsOffered()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         KvoPlatformApi::LogCapture log;
         setUpProgramMode();
         QCOMPARE(log.count(QStringLiteral("paramptr")), 1);

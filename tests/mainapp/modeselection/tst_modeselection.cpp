@@ -2,28 +2,32 @@
 // a mode with an action (slotHandleModiSelection), the switch itself and the
 // reopening of a handed-over case.
 #include "fenutest.h"
+#include "core/options/optionnames.h"
 #include "modefixture.h"
+#include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/navigation/vnnavitree.h"
 #include "gui/util/vnkeyboard.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "mainapp/fenu.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 using KVO::DialogButton;
 using KvoServices::ScriptedUserInteraction;
-using ModeFixture::TestWindow;
+using TestWindow = FenuTest::RecordingWindow;
 
 namespace {
 
-const QString kPrivate = QStringLiteral("Private");
-const QString kHandedOver = QStringLiteral("DatenuebernahmeDateiAusProgrammAuswahl");
 const QString kPassword = QStringLiteral("Lohnsteuer#18");
 const QStringList kClassic{QStringLiteral("-COMPONENTSDB_OPTION_FEAT_RIBBON=0"),
                            QStringLiteral("-COMPONENTSDB_OPTION_FEAT_BACKSTAGE=0")};
@@ -38,7 +42,7 @@ void holdCtrl(bool held)
 
 QString privateText(const QString& key)
 {
-    return vnOptionsGlobal::getOptionData(key, kPrivate).toQString();
+    return vnOptionsGlobal::getOptionData(key, OptionSection::Private).toQString();
 }
 
 } // namespace
@@ -84,70 +88,92 @@ private slots:
         const int no = DialogButton::No;
         const int cancel = DialogButton::Cancel;
         using L = QList<int>;
+        // The modes and commands of the rows.
+        constexpr ulong none = PROGRAM_MODE::KEIN_MODUS;
+        constexpr ulong est = PROGRAM_MODE::EST;
+        constexpr ulong reduction = PROGRAM_MODE::FREIBETRAG;
+        constexpr ulong gef = PROGRAM_MODE::GEF_ONLY;
+        constexpr ulong vat = PROGRAM_MODE::UST;
+        constexpr ulong forecast = PROGRAM_MODE::EST_VORSCHAU;
+        constexpr ulong notOffered = PROGRAM_MODE::UNNAMED_800;
+        constexpr ulong fromFile = PROGRAM_MODE::MODUS_AUS_DATEI;
+        constexpr ulong noCommand = 0;
+        constexpr ulong cancelSelection = CommandId::CancelSelection;
+        constexpr ulong quit = CommandId::Quit;
+        constexpr ulong openFile = CommandId::OpenCaseFile;
+        constexpr ulong openCase = CommandId::OpenCase;
+        constexpr ulong takeover = CommandId::NewCaseOrTakeover;
+        constexpr ulong takeoverFromSelection = CommandId::TakeoverFromSelection;
+        constexpr ulong cashBook = CommandId::ImportCashBook;
+        constexpr ulong wizard = CommandId::CaseStartWizard;
+        constexpr ulong newCase = CommandId::NewCase;
+        constexpr ulong closeCase = CommandId::CloseCase;
+        constexpr ulong modeOnly = CommandId::ModeOnly;
+        constexpr ulong unknownAction = 4711;
         // clang-format off
         QTest::newRow("kind 0 without selection re-enters the mode")
-            << kClassic << 1ul << true << 0ul << h << 0ul << 0ul << 0 << false << -1 << 1 << 1ul << L{} << 0 << true;
+            << kClassic << est << true << none << h << 0ul << 0ul << 0 << false << -1 << 1 << est << L{} << 0 << true;
         QTest::newRow("ribbon kind 0 chooses mode 1 and waits")
-            << ribbon << 8ul << true << 0ul << h << 0ul << 1ul << 0 << false << -1 << 1 << 8ul << L{} << 0 << false;
+            << ribbon << gef << true << none << h << 0ul << 1ul << 0 << false << -1 << 1 << gef << L{} << 0 << false;
         QTest::newRow("ribbon kind 0 with Ctrl starts mode 1")
-            << ribbon << 8ul << true << 0ul << h << 0ul << 1ul << 0 << true << -1 << 1 << 1ul << L{} << 0 << true;
+            << ribbon << gef << true << none << h << 0ul << 1ul << 0 << true << -1 << 1 << est << L{} << 0 << true;
         QTest::newRow("allowance program chooses mode 2")
-            << QStringList{"-variant=3"} << 8ul << true << 0ul << h << 0ul << 1ul << 0 << true << -1 << 1 << 2ul << L{} << 0 << true;
+            << QStringList{"-variant=3"} << gef << true << none << h << 0ul << 1ul << 0 << true << -1 << 1 << reduction << L{} << 0 << true;
         QTest::newRow("kind 1 waits for the action")
-            << ribbon << 1ul << true << 0ul << h << 1ul << 8ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+            << ribbon << est << true << none << h << 1ul << gef << -1 << false << -1 << 1 << est << L{} << 0 << false;
         QTest::newRow("kind 1 with Ctrl starts the mode")
-            << ribbon << 1ul << true << 0ul << h << 1ul << 8ul << -1 << true << -1 << 1 << 8ul << L{} << 0 << true;
+            << ribbon << est << true << none << h << 1ul << gef << -1 << true << -1 << 1 << gef << L{} << 0 << true;
         QTest::newRow("cancel from the start quits")
-            << kClassic << 1ul << true << 0ul << h << 1ul << 901ul << 2 << false << -1 << 1 << 1ul << L{3068} << 0 << false;
+            << kClassic << est << true << none << h << 1ul << cancelSelection << 2 << false << -1 << 1 << est << L{quit} << 0 << false;
         QTest::newRow("cancel without a mode before keeps the mode")
-            << ribbon << 1ul << true << 0ul << h << 1ul << 901ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
-        QTest::newRow("open on the start page posts 1315")
-            << ribbon << 1ul << true << 8ul << h << 2ul << 3061ul << -1 << false << -1 << 1 << 8ul << L{1315} << 0 << true;
-        QTest::newRow("open in the work area posts 3061")
-            << ribbon << 1ul << false << 8ul << h << 2ul << 3061ul << -1 << false << -1 << 1 << 8ul << L{3061} << 0 << true;
-        QTest::newRow("takeover on the start page posts 1338")
-            << ribbon << 1ul << true << 8ul << h << 2ul << 1311ul << -1 << false << -1 << 1 << 8ul << L{1338} << 0 << true;
-        QTest::newRow("cash book import posts 1214")
-            << ribbon << 1ul << true << 8ul << h << 2ul << 1214ul << -1 << false << -1 << 1 << 8ul << L{1214} << 0 << true;
+            << ribbon << est << true << none << h << 1ul << cancelSelection << -1 << false << -1 << 1 << est << L{} << 0 << false;
+        QTest::newRow("open on the start page opens a case file")
+            << ribbon << est << true << gef << h << 2ul << openCase << -1 << false << -1 << 1 << gef << L{openFile} << 0 << true;
+        QTest::newRow("open in the work area posts the open command")
+            << ribbon << est << false << gef << h << 2ul << openCase << -1 << false << -1 << 1 << gef << L{openCase} << 0 << true;
+        QTest::newRow("takeover on the start page takes over from the selection")
+            << ribbon << est << true << gef << h << 2ul << takeover << -1 << false << -1 << 1 << gef << L{takeoverFromSelection} << 0 << true;
+        QTest::newRow("cash book import posts its command")
+            << ribbon << est << true << gef << h << 2ul << cashBook << -1 << false << -1 << 1 << gef << L{cashBook} << 0 << true;
         // The wizard is not built yet: it says so and does not finish.
         QTest::newRow("case-start wizard never finishes")
-            << ribbon << 1ul << true << 0x10000ul << h << 2ul << 955ul << -1 << false << -1 << 1 << 1ul << L{} << 1 << false;
+            << ribbon << est << true << forecast << h << 2ul << wizard << -1 << false << -1 << 1 << est << L{} << 1 << false;
         QTest::newRow("unknown action")
-            << ribbon << 1ul << true << 8ul << h << 2ul << 4711ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+            << ribbon << est << true << gef << h << 2ul << unknownAction << -1 << false << -1 << 1 << est << L{} << 0 << false;
         QTest::newRow("switch to a mode not offered keeps the mode")
-            << ribbon << 1ul << true << 0x800ul << h << 99ul << 1ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+            << ribbon << est << true << notOffered << h << 99ul << 1ul << -1 << false << -1 << 1 << est << L{} << 0 << false;
         QTest::newRow("same mode posts the command")
-            << ribbon << 1ul << true << 0ul << s << 1ul << 3060ul << -1 << false << -1 << 1 << 1ul << L{3060} << 0 << false;
+            << ribbon << est << true << none << s << est << newCase << -1 << false << -1 << 1 << est << L{newCase} << 0 << false;
         QTest::newRow("mode 0 posts the command")
-            << ribbon << 1ul << true << 0ul << s << 0ul << 3079ul << -1 << false << -1 << 1 << 1ul << L{3079} << 0 << false;
+            << ribbon << est << true << none << s << none << closeCase << -1 << false << -1 << 1 << est << L{closeCase} << 0 << false;
         QTest::newRow("other mode starts with a new case")
-            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << -1 << 1 << 8ul << L{} << 0 << true;
+            << ribbon << est << true << none << s << gef << newCase << -1 << false << -1 << 1 << gef << L{} << 0 << true;
         QTest::newRow("other mode starts and opens")
-            << ribbon << 1ul << true << 0ul << s << 0x80ul << 1315ul << -1 << false << -1 << 1 << 0x80ul << L{1315} << 0 << true;
+            << ribbon << est << true << none << s << vat << openFile << -1 << false << -1 << 1 << vat << L{openFile} << 0 << true;
         QTest::newRow("mode only waits")
-            << ribbon << 1ul << true << 0ul << s << 8ul << 1293ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+            << ribbon << est << true << none << s << gef << modeOnly << -1 << false << -1 << 1 << est << L{} << 0 << false;
         QTest::newRow("mode only with Ctrl starts")
-            << ribbon << 1ul << true << 0ul << s << 8ul << 1293ul << -1 << true << -1 << 1 << 8ul << L{} << 0 << true;
+            << ribbon << est << true << none << s << gef << modeOnly << -1 << true << -1 << 1 << gef << L{} << 0 << true;
         QTest::newRow("another mode without a command")
-            << ribbon << 1ul << true << 0ul << s << 8ul << 0ul << -1 << false << -1 << 1 << 1ul << L{} << 0 << false;
+            << ribbon << est << true << none << s << gef << noCommand << -1 << false << -1 << 1 << est << L{} << 0 << false;
         QTest::newRow("mode not offered")
-            << ribbon << 1ul << true << 0ul << s << 0x800ul << 3060ul << -1 << false << -1 << 1 << 1ul << L{} << 1 << false;
+            << ribbon << est << true << none << s << notOffered << newCase << -1 << false << -1 << 1 << est << L{} << 1 << false;
         QTest::newRow("two mode bits")
-            << ribbon << 1ul << true << 0ul << s << 0x9ul << 3060ul << -1 << false << -1 << 1 << 1ul << L{} << 1 << false;
+            << ribbon << est << true << none << s << (gef | est) << newCase << -1 << false << -1 << 1 << est << L{} << 1 << false;
         QTest::newRow("the pseudo-mode")
-            << ribbon << 1ul << true << 0ul << s << 0x80000000ul << 3060ul << -1 << false << -1 << 1 << 1ul << L{} << 1 << false;
+            << ribbon << est << true << none << s << fromFile << newCase << -1 << false << -1 << 1 << est << L{} << 1 << false;
         QTest::newRow("unsaved, cancel")
-            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << cancel << 1 << 1ul << L{} << 1 << false;
+            << ribbon << est << true << none << s << gef << newCase << -1 << false << cancel << 1 << est << L{} << 1 << false;
         QTest::newRow("unsaved, no")
-            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << no << 1 << 8ul << L{} << 1 << true;
+            << ribbon << est << true << none << s << gef << newCase << -1 << false << no << 1 << gef << L{} << 1 << true;
         QTest::newRow("unsaved, yes and saved")
-            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << yes << 1 << 8ul << L{} << 1 << true;
+            << ribbon << est << true << none << s << gef << newCase << -1 << false << yes << 1 << gef << L{} << 1 << true;
         QTest::newRow("unsaved, yes and not saved")
-            << ribbon << 1ul << true << 0ul << s << 8ul << 3060ul << -1 << false << yes << 0 << 1ul << L{} << 1 << false;
+            << ribbon << est << true << none << s << gef << newCase << -1 << false << yes << 0 << est << L{} << 1 << false;
         QTest::newRow("unsaved in the same mode, yes")
-            << ribbon << 1ul << true << 0ul << s << 0ul << 3060ul << -1 << false << yes << 1 << 1ul << L{3060} << 1 << false;
+            << ribbon << est << true << none << s << none << newCase << -1 << false << yes << 1 << est << L{newCase} << 1 << false;
         QTest::newRow("unsaved, not asked for opening a file")
-            << ribbon << 1ul << true << 0ul << s << 8ul << 1315ul << -1 << false << cancel << 1 << 8ul << L{1315} << 0 << true;
+            << ribbon << est << true << none << s << gef << openFile << -1 << false << cancel << 1 << gef << L{openFile} << 0 << true;
         // clang-format on
     }
 
@@ -209,11 +235,12 @@ private slots:
     {
         ModeFixture::startWith({});
         TestWindow window;
-        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("/tmp/fall.stfl")), kHandedOver, kPrivate);
+        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("/tmp/fall.stfl")),
+                                          OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private);
         ScriptedUserInteraction script;
         KvoPlatformApi::LogCapture log;
-        window.slotHandleModiSelection(PROGRAM_MODE(0x1000), 1311);
-        QVERIFY(privateText(kHandedOver).isEmpty());
+        window.slotHandleModiSelection(PROGRAM_MODE::UNNAMED_1000, CommandId::NewCaseOrTakeover);
+        QVERIFY(privateText(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).isEmpty());
         QVERIFY(log.contains(QStringLiteral("Programmmodus 0x1000 wird nicht angeboten")));
         QCOMPARE(script.last().text, QStringLiteral("Dieser Programmteil ist in Ihrer Ausgabe nicht enthalten."));
     }
@@ -223,15 +250,17 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<ulong>("mode");
         QTest::addColumn<bool>("switched");
-        QTest::newRow("no mode") << QStringList() << 0ul << false;
-        QTest::newRow("the current mode") << QStringList() << 1ul << false;
-        QTest::newRow("the current mode in client management") << QStringList{"-mv=1"} << 1ul << true;
-        QTest::newRow("not offered") << QStringList() << 0x800ul << false;
-        QTest::newRow("not offered by the edition") << QStringList{"-edition=3", "-variant=3"} << 1ul << false;
-        QTest::newRow("two mode bits") << QStringList() << 0x81ul << false;
-        QTest::newRow("the pseudo-mode") << QStringList() << 0x80000000ul << false;
-        QTest::newRow("offered in a test mode but without a set-up") << QStringList{"-TEST=x"} << 0x400ul << false;
-        QTest::newRow("another mode") << QStringList() << 0x100ul << true;
+        constexpr ulong est = PROGRAM_MODE::EST;
+        QTest::newRow("no mode") << QStringList() << ulong(PROGRAM_MODE::KEIN_MODUS) << false;
+        QTest::newRow("the current mode") << QStringList() << est << false;
+        QTest::newRow("the current mode in client management") << QStringList{"-mv=1"} << est << true;
+        QTest::newRow("not offered") << QStringList() << ulong(PROGRAM_MODE::UNNAMED_800) << false;
+        QTest::newRow("not offered by the edition") << QStringList{"-edition=3", "-variant=3"} << est << false;
+        QTest::newRow("two mode bits") << QStringList() << ulong(PROGRAM_MODE::UST | PROGRAM_MODE::EST) << false;
+        QTest::newRow("the pseudo-mode") << QStringList() << ulong(PROGRAM_MODE::MODUS_AUS_DATEI) << false;
+        QTest::newRow("offered in a test mode but without a set-up")
+            << QStringList{"-TEST=x"} << ulong(PROGRAM_MODE::STEUERPLANUNG) << false;
+        QTest::newRow("another mode") << QStringList() << ulong(PROGRAM_MODE::GEWST) << true;
     }
 
     void switchModeToRefuses()
@@ -253,7 +282,8 @@ private slots:
         if (!switched)
             QCOMPARE(GetGlobal()->GetDB_Odbc_Name(0), QStringLiteral("Hortel7"));
         if (switched)
-            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("MainWindowInitInProgress"), kPrivate).toInt(), 0);
+            QCOMPARE(
+                vnOptionsGlobal::getOptionData(OptionKey::MainWindowInitInProgress, OptionSection::Private).toInt(), 0);
     }
 
     // The ribbon start of the program takes the start code's mode and asks
@@ -263,15 +293,17 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<ulong>("mode");
         QTest::addColumn<QList<int>>("commands");
-        QTest::newRow("no start code") << QStringList() << 1ul << QList<int>();
-        QTest::newRow("determination") << QStringList{"-start=gef"} << 8ul << QList<int>{3060};
+        constexpr ulong est = PROGRAM_MODE::EST;
+        const QList<int> newCase{CommandId::NewCase};
+        QTest::newRow("no start code") << QStringList() << est << QList<int>();
+        QTest::newRow("determination") << QStringList{"-start=gef"} << ulong(PROGRAM_MODE::GEF_ONLY) << newCase;
         QTest::newRow("income tax in the Korvenna edition")
-            << QStringList{"-start=EST", "-edition=4", "-variant=2", "-progid=DU_ROZEZOZI_STD"} << 4ul
-            << QList<int>{3060};
-        QTest::newRow("unknown code") << QStringList{"-start=XYZ"} << 1ul << QList<int>();
-        QTest::newRow("mode not offered") << QStringList{"-start=FABU", "-edition=3", "-variant=3"} << 2ul
-                                          << QList<int>();
-        QTest::newRow("client management ignores it") << QStringList{"-start=GEF", "-mv=1"} << 1ul << QList<int>();
+            << QStringList{"-start=EST", "-edition=4", "-variant=2", "-progid=DU_ROZEZOZI_STD"}
+            << ulong(PROGRAM_MODE::EST_KORVENNA) << newCase;
+        QTest::newRow("unknown code") << QStringList{"-start=XYZ"} << est << QList<int>();
+        QTest::newRow("mode not offered") << QStringList{"-start=FABU", "-edition=3", "-variant=3"}
+                                          << ulong(PROGRAM_MODE::FREIBETRAG) << QList<int>();
+        QTest::newRow("client management ignores it") << QStringList{"-start=GEF", "-mv=1"} << est << QList<int>();
     }
 
     void startCode()
@@ -286,7 +318,7 @@ private slots:
         QCOMPARE(ulong(KVO::Project::getCurrentModi()), mode);
         QCOMPARE(window.postedCommands(), commands);
         // Without a case yet the start page shows.
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("KeinFallAngelegt"), kPrivate).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt(), 1);
         QVERIFY(window.mainWidgetFactory()->isBackStageActive());
         // The navigation shows the mode's tree.
         QVERIFY(vn_getNaviTree() && vn_getNaviTree()->getRoot());
@@ -301,39 +333,40 @@ private slots:
         ModeFixture::activeCase()->setSubFilter(3);
         GetGlobal()->SetWelcherFreibetrag(1);
         ScriptedUserInteraction script;
-        window.handelModiSelection(1, 0x10000, -1, 0);
-        QCOMPARE(window.handelModiSelection(2, 955, -1, 0), 0);
+        window.handelModiSelection(1, PROGRAM_MODE::EST_VORSCHAU, -1, 0);
+        QCOMPARE(window.handelModiSelection(2, CommandId::CaseStartWizard, -1, 0), 0);
         QCOMPARE(ModeFixture::activeCase()->getMainFilter(), 5);
         QCOMPARE(ModeFixture::activeCase()->getSubFilter(), 3);
         QCOMPARE(int(GetGlobal()->WelcherFreibetrag()), 1);
     }
 
-    // 1316 opens the handed-over file, in the same mode as a posted command,
+    // Reopening the last case opens the handed-over file, in the same mode as a posted command,
     // in another mode as the selection's action.
     void reopenOpensTheHandedOverFile()
     {
         ModeFixture::startWith({});
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("fall.stfl"));
-        ModeFixture::writeCase(file, 1);
+        ModeFixture::writeCase(file, PROGRAM_MODE::EST);
         TestWindow window;
         window.runCommands = true;
-        vnOptionsGlobal::updateOptionData(DatenTyp(file), kHandedOver, kPrivate);
-        window.slotHandleModiSelection(PROGRAM_MODE(0), 1316);
-        QCOMPARE(window.postedCommands(), QList<int>{1316});
+        vnOptionsGlobal::updateOptionData(DatenTyp(file), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                          OptionSection::Private);
+        window.slotHandleModiSelection(PROGRAM_MODE::KEIN_MODUS, CommandId::ReopenLastCase);
+        QCOMPARE(window.postedCommands(), QList<int>{CommandId::ReopenLastCase});
         QCOMPARE(window.getFName(), file);
 
         // The file that is open already is not opened again.
         window.commands.clear();
-        window.slotHandleModiSelection(PROGRAM_MODE(0), 1316);
+        window.slotHandleModiSelection(PROGRAM_MODE::KEIN_MODUS, CommandId::ReopenLastCase);
         QCOMPARE(window.postedCommands(), QList<int>());
 
-        window.switchModeTo(PROGRAM_MODE(8), 0);
+        window.switchModeTo(PROGRAM_MODE::GEF_ONLY, 0);
         QVERIFY(window.getFName().isEmpty());
-        window.slotHandleModiSelection(PROGRAM_MODE(1), 1316);
-        QCOMPARE(ulong(KVO::Project::getCurrentModi()), 1ul);
+        window.slotHandleModiSelection(PROGRAM_MODE::EST, CommandId::ReopenLastCase);
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
         QCOMPARE(window.getFName(), file);
-        QVERIFY(privateText(kHandedOver).isEmpty());
+        QVERIFY(privateText(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).isEmpty());
     }
 
     void reopenOfABrokenFileLeavesNoName()
@@ -348,7 +381,8 @@ private slots:
         TestWindow window;
         window.runCommands = true;
         ScriptedUserInteraction script;
-        vnOptionsGlobal::updateOptionData(DatenTyp(file), kHandedOver, kPrivate);
+        vnOptionsGlobal::updateOptionData(DatenTyp(file), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                          OptionSection::Private);
         window.reopenHandedOverCase();
         QVERIFY(window.getFName().isEmpty());
         QCOMPARE(script.transcript().size(), 1);
@@ -371,19 +405,20 @@ private slots:
         ModeFixture::startWith({});
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("geschuetzt.stfl"));
-        ModeFixture::writeCase(file, 8, kPassword);
+        ModeFixture::writeCase(file, PROGRAM_MODE::GEF_ONLY, kPassword);
         TestWindow window;
-        vnOptionsGlobal::updateOptionData(DatenTyp(file), kHandedOver, kPrivate);
+        vnOptionsGlobal::updateOptionData(DatenTyp(file), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                          OptionSection::Private);
         ScriptedUserInteraction script;
         if (typed.isNull())
             script.answerNothing();
         else
             script.answerText(typed);
-        window.slotHandleModiSelection(PROGRAM_MODE(8), 1311);
-        QCOMPARE(ulong(KVO::Project::getCurrentModi()), accepted ? 8ul : 1ul);
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("PasswortAbgefragt"), kPrivate).toInt(),
+        window.slotHandleModiSelection(PROGRAM_MODE::GEF_ONLY, CommandId::NewCaseOrTakeover);
+        QCOMPARE(KVO::Project::getCurrentModi(), accepted ? PROGRAM_MODE::GEF_ONLY : PROGRAM_MODE::EST);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::PasswortAbgefragt, OptionSection::Private).toInt(),
                  accepted ? 1 : 0);
-        const QString held = privateText(QStringLiteral("TempPasswort"));
+        const QString held = privateText(OptionKey::TempPasswort);
         QVERIFY(held != kPassword);
         QCOMPARE(held.isEmpty(), !accepted);
         QFile options(KvoPlatformApi::OptionStore::defaultPath());
@@ -398,11 +433,11 @@ private slots:
         TestWindow window;
         KvoPlatformApi::LogCapture log;
         QMetaObject::invokeMethod(&window, "slotHandleModiSelection", Qt::QueuedConnection,
-                                  Q_ARG(PROGRAM_MODE, PROGRAM_MODE(0x100)), Q_ARG(ulong, 3060));
-        window.slotHandleModiSelection(PROGRAM_MODE(8), 1315);
-        QCOMPARE(ulong(KVO::Project::getCurrentModi()), 8ul);
+                                  Q_ARG(PROGRAM_MODE, PROGRAM_MODE::GEWST), Q_ARG(ulong, CommandId::NewCase));
+        window.slotHandleModiSelection(PROGRAM_MODE::GEF_ONLY, CommandId::OpenCaseFile);
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::GEF_ONLY);
         QVERIFY(log.contains(QStringLiteral("verworfen: eine Auswahl läuft noch")));
-        QCOMPARE(window.postedCommands(), QList<int>{1315});
+        QCOMPARE(window.postedCommands(), QList<int>{CommandId::OpenCaseFile});
     }
 };
 

@@ -2,9 +2,12 @@
 // staged clean-up, the booking plug-in, the quit preparation and the start
 // of the program with a case file.
 #include "fenutest.h"
-#include "../modeselection/modefixture.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
 
+#include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
@@ -12,9 +15,10 @@
 #include "gui/mainwindow/viewcontrollerbase.h"
 #include "gui/navigation/vnnaviview.h"
 #include "mainapp/fenuapp.h"
-#include "services/files/temporarilyfilestrash.h"
+#include "kvoservices/files/temporarilyfilestrash.h"
+#include "mandverw/mvdependentprograms.h"
 #include "services/finance/overview/tolmbankingplugin.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QTemporaryDir>
@@ -23,7 +27,7 @@
 
 using KVO::DialogButton;
 using KvoServices::ScriptedUserInteraction;
-using ModeFixture::TestWindow;
+using TestWindow = FenuTest::RecordingWindow;
 
 namespace {
 
@@ -86,15 +90,16 @@ private slots:
         QTest::addColumn<ulong>("mode");
         QTest::addColumn<int>("dlgViewer"); // 0: no option
         QTest::addColumn<QString>("view");
-        QTest::newRow("default") << QStringList() << 1ul << 0 << "vnNaviThemeView";
-        QTest::newRow("tool box") << QStringList() << 1ul << 16 << "vnNaviToolBoxView";
-        QTest::newRow("theme bar") << QStringList() << 8ul << 64 << "vnNaviThemeBarView";
-        QTest::newRow("other viewer value") << QStringList() << 1ul << 32 << "vnNaviThemeView";
-        QTest::newRow("cash-basis profit") << QStringList() << 0x200ul << 16 << "vnNaviThemeView";
-        QTest::newRow("vehicle logbook") << QStringList() << 0x4000000ul << 64 << "vnNaviThemeView";
-        QTest::newRow("test mode") << QStringList{"-test=ABC"} << 1ul << 16 << "vnNaviThemeView";
-        QTest::newRow("test mode, second line") << QStringList{"-test=ABC", "-progid=NV_STD"} << 1ul << 16
-                                                << "vnNaviToolBoxView";
+        QTest::newRow("default") << QStringList() << ulong(PROGRAM_MODE::EST) << 0 << "vnNaviThemeView";
+        QTest::newRow("tool box") << QStringList() << ulong(PROGRAM_MODE::EST) << 16 << "vnNaviToolBoxView";
+        QTest::newRow("theme bar") << QStringList() << ulong(PROGRAM_MODE::GEF_ONLY) << 64 << "vnNaviThemeBarView";
+        QTest::newRow("other viewer value") << QStringList() << ulong(PROGRAM_MODE::EST) << 32 << "vnNaviThemeView";
+        QTest::newRow("cash-basis profit") << QStringList() << ulong(PROGRAM_MODE::EUE) << 16 << "vnNaviThemeView";
+        QTest::newRow("vehicle logbook") << QStringList() << ulong(PROGRAM_MODE::FAHRTENBUCH) << 64
+                                         << "vnNaviThemeView";
+        QTest::newRow("test mode") << QStringList{"-test=ABC"} << ulong(PROGRAM_MODE::EST) << 16 << "vnNaviThemeView";
+        QTest::newRow("test mode, second line")
+            << QStringList{"-test=ABC", "-progid=NV_STD"} << ulong(PROGRAM_MODE::EST) << 16 << "vnNaviToolBoxView";
     }
 
     void naviViewKind()
@@ -105,7 +110,7 @@ private slots:
         QFETCH(QString, view);
         ModeFixture::startWith(args);
         if (dlgViewer != 0)
-            vnOptionsGlobal::updateOptionData(DatenTyp(dlgViewer), QStringLiteral("DlgViewer"));
+            vnOptionsGlobal::updateOptionData(DatenTyp(dlgViewer), OptionKey::DlgViewer);
         TestWindow window;
         KVO::Project::setCurrentModi(mode);
         window.init();
@@ -187,7 +192,7 @@ private slots:
         TestWindow window;
         int deleted = 0;
         KVO::BookingFactory::instance()->addPlugin(0, new CountedPlugin(&deleted));
-        QVERIFY(window.switchModeTo(PROGRAM_MODE(8), 1));
+        QVERIFY(window.switchModeTo(PROGRAM_MODE::GEF_ONLY, 1));
         QCOMPARE(deleted, 1);
         QVERIFY(dynamic_cast<KVO::TolmBankingPlugin*>(KVO::BookingFactory::instance()->getPlugin(0)));
         QCOMPARE(KVO::BookingFactory::instance()->countPlugins(), 1);

@@ -1,4 +1,6 @@
 #include "fenutest.h"
+#include "casefilefixture.h"
+#include "core/options/optionnames.h"
 #include "slottable.h"
 
 #include "base/log/vnlog.h"
@@ -21,7 +23,8 @@
 #include "gui/script/anlagendb2parserfunction.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuapp.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "steuer/assfunc.h"
 
 #include <QAction>
@@ -29,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -52,50 +56,30 @@ TestApplication* application()
     return static_cast<TestApplication*>(qApp);
 }
 
-void startWith(const QStringList& arguments)
-{
-    KvoPlatformApi::resetCoreGlobals();
-    HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
-}
-
 // The main window of the edition as the program makes it, in the income-tax
 // mode, on a fresh option file.
 std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> createWindowOf(const QString& progId)
 {
     QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
-    startWith({QStringLiteral("-progid=") + progId});
+    FenuTest::startWith({QStringLiteral("-progid=") + progId});
     KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
     return std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow>(application()->createMainWindow());
 }
 
-const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
-
 // A case file in the test's home folder, written through the case store.
 QString writeCase(const QString& name, const QString& lastName, const QString& password = QString())
 {
+    CaseFileFixture::CaseContents contents;
+    contents.last = lastName;
+    if (!password.isEmpty())
+        contents.digest = PasswordDigest::makeDigest(password);
     const QString path = QDir(FenuTest::homeDir()).filePath(name);
-    const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
-    Steuer* steuer = vn_neuesProjekt(work);
-    steuer->setValue(kLastName, DatenTyp(lastName));
-    if (!password.isEmpty()) {
-        steuer->setProperty(CasePassword::kDigestProperty, DatenTyp(PasswordDigest::makeDigest(password)));
-        steuer->setProperty(CasePassword::kProtectionProperty, DatenTyp(CasePassword::kProtectionOn));
-    }
-    const int saved = CaseStore::save(path, work);
-    DeleteSteuerPtr(work);
-    return saved == 0 ? path : QString();
+    CaseFileFixture::writeCase(path, contents);
+    return path;
 }
 
-QString lastNameIn(const QString& path)
-{
-    const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
-    vn_neuesProjekt(work);
-    QString name;
-    if (CaseStore::load(path, work, 0, nullptr, 0) == 0)
-        name = GetSteuerPtr(work)->getValue(kLastName).toQString();
-    DeleteSteuerPtr(work);
-    return name;
-}
+using CaseFileFixture::kLastName;
+using CaseFileFixture::lastNameIn;
 
 // Contrast ratio of two colours by their relative luminance (WCAG 2).
 double contrast(const QColor& a, const QColor& b)
@@ -120,6 +104,60 @@ QColor inkOf(const QIcon& icon, QIcon::Mode mode = QIcon::Normal)
     return ink;
 }
 
+// Default arguments for a slot invoked by name: a null pointer, a default
+// value of a registered type, zero for an enum; none for a class the meta
+// type system cannot make.
+class DefaultArguments
+{
+public:
+    explicit DefaultArguments(const QMetaMethod& method)
+    {
+        static const QByteArrayList enums{"NVOpenTyp", "BesitzerType", "ViewerType"};
+        for (const QByteArray& name : method.parameterTypes()) {
+            QByteArray type = name;
+            if (type.endsWith('&'))
+                type.chop(1);
+            if (type.endsWith('*')) {
+                m_values.push_back({0, new void*(nullptr)});
+            } else if (enums.contains(type)) {
+                m_values.push_back({0, new qint64(0)});
+            } else if (const int id = QMetaType::type(type); id != QMetaType::UnknownType) {
+                m_values.push_back({id, QMetaType::create(id)});
+            } else {
+                m_complete = false;
+                return;
+            }
+            m_names.append(name);
+        }
+    }
+    ~DefaultArguments()
+    {
+        for (const auto& [type, data] : m_values) {
+            if (type != 0)
+                QMetaType::destroy(type, data);
+            else
+                ::operator delete(data);
+        }
+    }
+    DefaultArguments(const DefaultArguments&) = delete;
+    DefaultArguments& operator=(const DefaultArguments&) = delete;
+
+    bool complete() const { return m_complete; }
+    bool invoke(QObject* object, const QMetaMethod& method) const
+    {
+        QGenericArgument arguments[5];
+        for (size_t i = 0; i < m_values.size(); ++i)
+            arguments[i] = QGenericArgument(m_names.at(int(i)).constData(), m_values[i].second);
+        return method.invoke(object, Qt::DirectConnection, arguments[0], arguments[1], arguments[2], arguments[3],
+                             arguments[4]);
+    }
+
+private:
+    std::vector<std::pair<int, void*>> m_values;
+    QByteArrayList m_names;
+    bool m_complete = true;
+};
+
 } // namespace
 
 class MainAppTest : public QObject
@@ -127,10 +165,7 @@ class MainAppTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        startWith({});
-    }
+    void init() { FenuTest::startWith({}); }
 
     void testArgumentIsLogged_data()
     {
@@ -181,8 +216,8 @@ private slots:
         QCOMPARE(global->GetDB_Name(0), QStringLiteral("main_eigen.mdb"));
         QCOMPARE(global->GetDB_Name(8), QStringLiteral("main18.mdb"));
         QCOMPARE(global->GetDB_Dir(12), QStringLiteral("/daten/mandanten"));
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("validateDataOXUactive"), QStringLiteral("Printer")).toInt(),
-                 0);
+        QCOMPARE(
+            vnOptionsGlobal::getOptionData(QStringLiteral("validateDataOXUactive"), OptionSection::Printer).toInt(), 0);
         for (const QString& key : {QStringLiteral("INSTCOUNT"), QStringLiteral("DB_ODBC_NAME5"),
                                    QStringLiteral("DB_NAME"), QStringLiteral("DB_DIR12")})
             ini.writeString(key, QString());
@@ -221,10 +256,60 @@ private slots:
         QCOMPARE(int(meta.method(index).methodType()), type);
     }
 
-    void slotTableIsComplete()
+    // Every slot of the window, invoked by name, answers "not built yet" only
+    // through a row of the ledger, and a slot the ledger names answers as its
+    // row says: one log line, and a message only when the user asked for it.
+    void unbuiltSlotsAnswerFromTheLedger()
     {
-        QCOMPARE(int(std::size(mainWindowSlots)), 181);
-        QCOMPARE(int(std::size(mainWindowSignals)), 11);
+        auto window = createWindowOf(QStringLiteral("HQ_STD"));
+        const QMetaObject* meta = &vnFhoMainWindow::staticMetaObject;
+        int unbuilt = 0;
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            const DefaultArguments arguments(method);
+            if (method.methodType() != QMetaMethod::Slot || !arguments.complete())
+                continue;
+            const QByteArray signature = method.methodSignature();
+            const QString operation = QStringLiteral("vnFhoMainWindow::") + QString::fromLatin1(method.name());
+            KvoServices::vn_resetNotAvailableLog();
+            KvoServices::ScriptedUserInteraction script;
+            KvoPlatformApi::LogCapture log;
+            QVERIFY2(arguments.invoke(window.get(), method), signature.constData());
+            QVERIFY2(!log.contains(QStringLiteral("fehlt im Verzeichnis")), signature.constData());
+            const KvoServices::NotBuiltOperation* row = KvoServices::findNotBuilt(operation);
+            if (!row)
+                continue;
+            QVERIFY2(log.count(operation + QStringLiteral(" ist in dieser Ausbaustufe nicht verfügbar")) == 1,
+                     signature.constData());
+            QCOMPARE(script.transcript().size(), row->notice == KvoServices::NotAvailableNotice::TellUser ? 1 : 0);
+            ++unbuilt;
+        }
+        QVERIFY(unbuilt > 150);
+    }
+
+    // The window declares its slots, signals and invokable exactly as the
+    // table lists them: none lost, none added behind the table's back.
+    void windowDeclaresExactlyTheTable()
+    {
+        const auto listed = [](const auto& table) {
+            QSet<QByteArray> signatures;
+            for (const char* signature : table)
+                signatures.insert(QMetaObject::normalizedSignature(signature));
+            return signatures;
+        };
+        QSet<QByteArray> slotSet, invokableSet, signalSet;
+        const QMetaObject& meta = vnFhoMainWindow::staticMetaObject;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            const QMetaMethod method = meta.method(i);
+            switch (method.methodType()) {
+            case QMetaMethod::Slot: slotSet.insert(method.methodSignature()); break;
+            case QMetaMethod::Signal: signalSet.insert(method.methodSignature()); break;
+            default: invokableSet.insert(method.methodSignature()); break;
+            }
+        }
+        QCOMPARE(slotSet, listed(mainWindowSlots));
+        QCOMPARE(signalSet, listed(mainWindowSignals));
+        QCOMPARE(invokableSet, listed(mainWindowInvokables));
     }
 
     void windowLifeCycle()
@@ -293,7 +378,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, shortcuts);
-        startWith(arguments);
+        FenuTest::startWith(arguments);
         vnFhoMainWindow window(nullptr, {});
         QCOMPARE(window.findChildren<QShortcut*>().size(), shortcuts);
     }
@@ -317,7 +402,7 @@ private slots:
         auto* window = qobject_cast<vnFhoMainWindow*>(created.get());
         QVERIFY(window);
         QVERIFY(window->isFramelessWindow());
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("enableIndoRedo"), QStringLiteral("Private")).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::EnableIndoRedo, OptionSection::Private).toInt(), 1);
         QCOMPARE(!window->logoFrame()->isHidden(), logoAndActions);
         QCOMPARE(window->getTitleBarAction(1) != nullptr, logoAndActions);
         QCOMPARE(window->getTitleBarAction(6) != nullptr, false);
@@ -451,7 +536,7 @@ private slots:
             file.write(content);
             QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         }
-        startWith({});
+        FenuTest::startWith({});
         KvoServices::ScriptedUserInteraction script;
         QTimer::singleShot(0, this, [this] {
             // After the steps the program queued when its window was shown.
@@ -470,7 +555,7 @@ private slots:
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QDir::toNativeSeparators(options)), qPrintable(told.first()));
         QVERIFY2(told.first().contains(QDir::toNativeSeparators(ini) + QStringLiteral(".defekt")), qPrintable(told.first()));
-        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse")));
+        QVERIFY(vnOptionsGlobal::getBoolOption(OptionKey::Lotse));
         for (const QString& path : {options, ini + QStringLiteral(".defekt"), vn_getLogFile()})
             QVERIFY2(FenuTest::isPrivateFile(path), qPrintable(path));
         QFile::remove(options);

@@ -4,61 +4,22 @@
 // messages: a window that records the operations they call, a connector
 // and a view controller to script.
 
-#include "../modeselection/modefixture.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
 
 #include "core/errors/vnerrorexception.h"
 #include "core/params/testmode.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/mainwindow/viewcontrollerbase.h"
+#include "imports/plh/vnplhimport.h"
 #include "mandverw/mvmessage.h"
 
 #include <QVariantList>
 
 namespace MessageFixture {
 
-class MessageWindow : public ModeFixture::TestWindow
-{
-public:
-    void selectDefaultViewer(const bool& value) override
-    {
-        viewerSelections.append(value);
-        TestWindow::selectDefaultViewer(value);
-    }
-    void checkGuiAfterClose(zWinDialog*) override { ++guiChecks; }
-    void afterDialogClosed(int childId, int windowMode, bool flag) override
-    {
-        closedDialogs.append(QVariantList{childId, windowMode, flag});
-    }
-    void refreshAfterProjectChange(int full) override { refreshes.append(full); }
-    bool isPlanspielModus() const override { return planning; }
-    int handleSettingChange(vnEvent* evt) override
-    {
-        settingChanges.append(evt->hasStringValue() ? evt->stringValue() : QString());
-        return TestWindow::handleSettingChange(evt);
-    }
-    // The window's view controller is the given one from now on (not owned).
-    void useViewController(ViewControllerBase* controller)
-    {
-        destroyViewController();
-        m_viewController = controller;
-        m_foreignController = true;
-    }
-    ~MessageWindow() override
-    {
-        if (m_foreignController)
-            m_viewController = nullptr;
-    }
-
-    QList<bool> viewerSelections;
-    int guiChecks = 0;
-    QList<QVariantList> closedDialogs;
-    QList<int> refreshes;
-    QStringList settingChanges;
-    bool planning = false;
-
-private:
-    bool m_foreignController = false;
-};
+// The main window with everything recorded that the messages call.
+using MessageWindow = FenuTest::RecordingWindow;
 
 // A help-association connector whose answers the test chooses.
 class FakeConnector : public vnPlhImport
@@ -121,14 +82,5 @@ public:
     bool withFormViewer = false;
     FormView formView;
 };
-
-inline void cleanUp()
-{
-    ModeFixture::cleanUp();
-    vn_mvSetLinkStandIn(MvLinkStandIn());
-    KvoPlatformApi::resetTestFlags();
-    AutoSave::cleanUpAutoSave();
-    AutoSave::autoSaveTime(QTime(0, 0));
-}
 
 } // namespace MessageFixture

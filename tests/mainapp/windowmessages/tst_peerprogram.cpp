@@ -11,7 +11,7 @@
 #include "mainapp/fenuapp.h"
 #include "peerlink/peerlinkserver.h"
 #include "peerlink/peersocketfolder.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include <QDialog>
 #include <QFile>
@@ -101,7 +101,7 @@ private slots:
     void cleanup()
     {
         m_server.reset();
-        MessageFixture::cleanUp();
+        ModeFixture::cleanUp();
         setFolderMode(ownerOnly);
     }
 

@@ -2,6 +2,7 @@
 // (dispatch), the auto-save tick, the settings change and the developer
 // checks.
 #include "fenutest.h"
+#include "core/options/optionnames.h"
 #include "messagefixture.h"
 
 #include "base/log/vnlog.h"
@@ -13,8 +14,9 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "peerlink/windowmessage.h"
-#include "services/interaction/scripteduserinteraction.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -100,13 +102,10 @@ private slots:
     void init()
     {
         ModeFixture::startWith({});
-        KVO::Project::setCurrentModi(1);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
     }
 
-    void cleanup()
-    {
-        MessageFixture::cleanUp();
-    }
+    void cleanup() { ModeFixture::cleanUp(); }
 
     // Flags below 128 rebuild the GUI only when the core asked for it, with a
     // snapshot after each step.
@@ -565,13 +564,13 @@ private slots:
         QTest::addColumn<bool>("planning");
         QTest::addColumn<bool>("sample");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("income tax") << 1ul << false << false << true;
-        QTest::newRow("planning mode") << 1ul << true << false << false;
-        QTest::newRow("sample case") << 1ul << false << true << false;
-        QTest::newRow("cash-basis profit") << 0x200ul << false << false << false;
-        QTest::newRow("vehicle logbook") << 0x4000000ul << false << false << false;
-        QTest::newRow("VAT return") << 0x80ul << false << false << true;
-        QTest::newRow("no mode") << 0ul << false << false << false;
+        QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << false << false << true;
+        QTest::newRow("planning mode") << ulong(PROGRAM_MODE::EST) << true << false << false;
+        QTest::newRow("sample case") << ulong(PROGRAM_MODE::EST) << false << true << false;
+        QTest::newRow("cash-basis profit") << ulong(PROGRAM_MODE::EUE) << false << false << false;
+        QTest::newRow("vehicle logbook") << ulong(PROGRAM_MODE::FAHRTENBUCH) << false << false << false;
+        QTest::newRow("VAT return") << ulong(PROGRAM_MODE::UST) << false << false << true;
+        QTest::newRow("no mode") << ulong(PROGRAM_MODE::KEIN_MODUS) << false << false << false;
     }
 
     void autoSaveTick()
@@ -584,9 +583,9 @@ private slots:
         KVO::Project::setCurrentModi(mode);
         window.planning = planning;
         if (sample)
-            ModeFixture::activeCase()->setProperty(QStringLiteral("Musterfall"), DatenTyp(true));
+            ModeFixture::activeCase()->setProperty(OptionKey::Musterfall, DatenTyp(true));
         ModeFixture::activeCase()->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Muster"));
-        AutoSave::initAutoSave(3182);
+        AutoSave::initAutoSave(CommandId::AutoSaveDue);
         AutoSave::autoSaveTime(QTime(0, 5));
         AutoSave::autoSave(&window, -1);
         AutoSave::tick();
@@ -618,8 +617,8 @@ private slots:
     {
         QTest::addColumn<ulong>("mode");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("income tax") << 1ul << "checkDelayLoadDlls: fkont18.dll ist geladen";
-        QTest::newRow("after the cash-basis profit") << 0x200ul << "";
+        QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << "checkDelayLoadDlls: fkont18.dll ist geladen";
+        QTest::newRow("after the cash-basis profit") << ulong(PROGRAM_MODE::EUE) << "";
     }
 
     void moduleCheck()

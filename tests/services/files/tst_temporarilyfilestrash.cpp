@@ -1,6 +1,6 @@
 #include "fenutest.h"
 
-#include "services/files/temporarilyfilestrash.h"
+#include "kvoservices/files/temporarilyfilestrash.h"
 
 #include <QDir>
 #include <QFile>

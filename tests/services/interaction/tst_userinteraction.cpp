@@ -1,8 +1,8 @@
 #include "fenutest.h"
 
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/message/message.h"
-#include "services/message/messagetext.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/messagetext.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -44,6 +44,19 @@ private slots:
         QCOMPARE(t[2].text, QStringLiteral("Wirklich?"));
         QVERIFY(!t[2].answer.given);
         QVERIFY(t[2].scripted);
+    }
+
+    // FENU_TEST_MAIN keeps a script in place: a question no test expected
+    // is recorded and answered "no answer" instead of waiting for a user.
+    void anUnexpectedQuestionNeverBlocks()
+    {
+        auto* fallback = dynamic_cast<ScriptedUserInteraction*>(&UserInteraction::current());
+        QVERIFY(fallback);
+        const int before = fallback->transcript().size();
+        QCOMPARE(Message::yesNoQuestion(nullptr, QStringLiteral("Frage"), QStringLiteral("Unerwartet?")),
+                 int(DialogButton::No));
+        QCOMPARE(fallback->transcript().size(), before + 1);
+        QVERIFY(!fallback->last().answer.given);
     }
 
     void exhaustedScriptRecordsAndAnswersNothing()

@@ -6,8 +6,8 @@
 
 #include "core/macro/macrotext.h"
 #include "core/script/parsestruct.h"
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/message/message.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/message/message.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "core/global/coreglobals.h"
 #include "core/global/globalinst.h"
 #include "core/params/hortelparameter.h"
-#include "services/context/appcontext.h"
-#include "services/dialog/darkenwidgetraii.h"
-#include "services/dialog/dialoghelper.h"
-#include "services/interaction/scripteduserinteraction.h"
-#include "services/progress/kvoprogressbar.h"
+#include "kvoservices/context/appcontext.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/progress/kvoprogressbar.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
 #include <QCheckBox>
@@ -77,7 +77,7 @@ class SelectionMessageTest : public QObject
 private slots:
     void init()
     {
-        KvoPlatformApi::resetCoreGlobals();
+        FenuTest::resetGlobalState();
         HortelParameter::init({QStringLiteral("fenu")});
         KvoServices::AppContext::instance()->setTerminalApplication(false);
     }

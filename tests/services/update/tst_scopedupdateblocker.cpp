@@ -1,7 +1,7 @@
 #include "fenutest.h"
 
-#include "services/dialog/dialoghelper.h"
-#include "services/update/scopedupdateblocker.h"
+#include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/update/scopedupdateblocker.h"
 
 #include <QWidget>
 

@@ -3,6 +3,7 @@
 #include "core/commands/wmcommand.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
@@ -12,8 +13,8 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/style/vnstyle.h"
 #include "gui/util/guihelper.h"
-#include "services/overview/kvooverviewpage.h"
-#include "services/parser/parser.h"
+#include "kvoservices/overview/kvooverviewpage.h"
+#include "kvoservices/parser/parser.h"
 #include "services/tacho/core/tachoeurdata.h"
 #include "services/tacho/core/tachogstdata.h"
 #include "services/tacho/core/tachosteuerdata.h"
@@ -23,6 +24,7 @@
 #include "widgets/flyout/flyout.h"
 #include "widgets/label/kvolabel.h"
 #include "widgets/scroll/scrollarea.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -31,8 +33,6 @@ namespace KVO {
 
 namespace {
 
-constexpr unsigned kPlanspielAn = 3020;
-constexpr unsigned kPlanspielAus = 3021;
 constexpr int kFlyoutFlags = Flyout::ClosesOnOutsideClick;
 constexpr int kPointerLeftShift = 73;
 
@@ -165,7 +165,7 @@ void tachoContentWidget::updatePlanspielButtons()
         m_hilfe->hide();
         return;
     }
-    const bool planning = vnOptionsGlobal::getBoolOption(QStringLiteral("PlanspielModus"), QString());
+    const bool planning = vnOptionsGlobal::getBoolOption(OptionKey::PlanspielModus, QString());
     m_einschalten->setVisible(!planning);
     m_beenden->setVisible(planning);
     m_hilfe->setVisible(planning);
@@ -173,12 +173,12 @@ void tachoContentWidget::updatePlanspielButtons()
 
 void tachoContentWidget::planspielAnClicked()
 {
-    leaveForCommand(kPlanspielAn);
+    leaveForCommand(CommandId::PlanningOn);
 }
 
 void tachoContentWidget::planspielAusClicked()
 {
-    leaveForCommand(kPlanspielAus);
+    leaveForCommand(CommandId::PlanningOff);
 }
 
 void tachoContentWidget::hilfeClicked()

@@ -16,9 +16,9 @@
 // The answer: an optional enum (empty when no answer was clicked), or an int
 // for int and void (-1 when none; for void the position, counted from 0).
 
-#include "services/cursor/nowaitcursor.h"
-#include "services/dialog/darkenwidgetraii.h"
-#include "services/progress/kvoprogressbar.h"
+#include "kvoservices/cursor/nowaitcursor.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/progress/kvoprogressbar.h"
 #include "widgets/dialog/selectionmessageboxbase.h"
 #include "widgets/overview/overviewbutton.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessagedetails.h"

@@ -2,11 +2,11 @@
 
 #include "base/log/vnlog.h"
 #include "gui/links/vnlinkdispatcher.h"
-#include "services/context/appcontext.h"
-#include "services/dialog/dialoghelper.h"
-#include "services/interaction/userinteraction.h"
-#include "services/message/messagetext.h"
-#include "services/parser/parser.h"
+#include "kvoservices/context/appcontext.h"
+#include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/messagetext.h"
+#include "kvoservices/parser/parser.h"
 #include "widgets/overview/overviewbutton.h"
 
 namespace KvoServices {

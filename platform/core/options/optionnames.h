@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+// The option sections and keys that more than one part of the program reads
+// or writes, and the ini keys they share: one spelling each. A key that one
+// file alone uses stays a constant of that file.
+namespace OptionNames {
+
+template<int N>
+constexpr QLatin1String name(const char (&text)[N])
+{
+    return QLatin1String(text, N - 1);
+}
+
+} // namespace OptionNames
+
+namespace OptionSection {
+// Settings and states of the program itself.
+constexpr QLatin1String Private = OptionNames::name("Private");
+// The properties of the open case, saved with it.
+constexpr QLatin1String FileProperties = OptionNames::name("FileProperties");
+// Printing and filing.
+constexpr QLatin1String Printer = OptionNames::name("Printer");
+} // namespace OptionSection
+
+namespace OptionKey {
+// Section "Private": no case created yet (1), so the start page shows.
+constexpr QLatin1String KeinFallAngelegt = OptionNames::name("KeinFallAngelegt");
+// The file the mode selection hands over to open or take over.
+constexpr QLatin1String DatenuebernahmeDateiAusProgrammAuswahl
+    = OptionNames::name("DatenuebernahmeDateiAusProgrammAuswahl");
+// The takeover started from the mode selection (8: straight to the wizard).
+constexpr QLatin1String DatenuebernahmeAusProgrammAuswahl = OptionNames::name("DatenuebernahmeAusProgrammAuswahl");
+// The question for a new case is skipped once.
+constexpr QLatin1String UeberspringeFrageNachNeuemProjekt = OptionNames::name("UeberspringeFrageNachNeuemProjekt");
+// The password question before a load passed (session only).
+constexpr QLatin1String PasswortAbgefragt = OptionNames::name("PasswortAbgefragt");
+// The digest the passed question checked (session only, never a password).
+constexpr QLatin1String TempPasswort = OptionNames::name("TempPasswort");
+// Earlier-year data are taken over even from a file of this year.
+constexpr QLatin1String DueErzwingen = OptionNames::name("DUE_ERZWINGEN");
+// A save-as that a save handed over, and the first save of a new case.
+constexpr QLatin1String SaveAsCalledBySave = OptionNames::name("SaveAsCalledBySave");
+constexpr QLatin1String SaveAsFirstSave = OptionNames::name("SaveAsFirstSave");
+// The main window is being set up for a mode.
+constexpr QLatin1String MainWindowInitInProgress = OptionNames::name("MainWindowInitInProgress");
+constexpr QLatin1String EnableIndoRedo = OptionNames::name("enableIndoRedo");
+// Section "FileProperties": the open case is a sample case.
+constexpr QLatin1String Musterfall = OptionNames::name("Musterfall");
+// Default section: how the navigation shows, the guide, the save-as name.
+constexpr QLatin1String NaviMode = OptionNames::name("NaviMode");
+constexpr QLatin1String DlgViewer = OptionNames::name("DlgViewer");
+constexpr QLatin1String Lotse = OptionNames::name("Lotse");
+constexpr QLatin1String SaveAs = OptionNames::name("SaveAs");
+// Default section: the planning mode is on (the planning mode switches it,
+// the tax meter shows its buttons by it).
+constexpr QLatin1String PlanspielModus = OptionNames::name("PlanspielModus");
+} // namespace OptionKey
+
+namespace IniKey {
+// The case opened last.
+constexpr QLatin1String LastProject = OptionNames::name("LastProject");
+} // namespace IniKey

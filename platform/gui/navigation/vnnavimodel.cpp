@@ -1,0 +1,86 @@
+#include "gui/navigation/vnnavimodel.h"
+
+#include "gui/navigation/vnnavitree.h"
+
+struct vnNaviModel::Item
+{
+    QString title;
+    QString dlgPath;
+    bool visible = true;
+    const Item* parent = nullptr;
+    int row = 0;
+    std::vector<std::unique_ptr<Item>> children;
+
+    void addChildrenOf(const vnNaviNode* node)
+    {
+        for (int i = 0; i < node->childCount(); ++i) {
+            const vnNaviNode* child = node->childAt(i);
+            auto item = std::make_unique<Item>();
+            item->title = child->getTitle();
+            item->dlgPath = child->getDlgPath();
+            item->visible = child->isVisible();
+            item->parent = this;
+            item->row = int(children.size());
+            item->addChildrenOf(child);
+            children.push_back(std::move(item));
+        }
+    }
+};
+
+vnNaviModel::vnNaviModel(QObject* parent) : QAbstractItemModel(parent), m_root(std::make_unique<Item>()) {}
+
+vnNaviModel::~vnNaviModel() = default;
+
+void vnNaviModel::setTree(const vnNaviTreeBase_* tree)
+{
+    beginResetModel();
+    m_root = std::make_unique<Item>();
+    if (tree && tree->getRoot())
+        m_root->addChildrenOf(tree->getRoot());
+    endResetModel();
+}
+
+const vnNaviModel::Item* vnNaviModel::itemOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<const Item*>(index.internalPointer()) : m_root.get();
+}
+
+QModelIndex vnNaviModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const Item* item = itemOf(parent);
+    if (column != 0 || row < 0 || row >= int(item->children.size()))
+        return QModelIndex();
+    return createIndex(row, column, item->children[std::size_t(row)].get());
+}
+
+QModelIndex vnNaviModel::parent(const QModelIndex& child) const
+{
+    const Item* parent = child.isValid() ? itemOf(child)->parent : nullptr;
+    if (!parent || parent == m_root.get())
+        return QModelIndex();
+    return createIndex(parent->row, 0, const_cast<Item*>(parent));
+}
+
+int vnNaviModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.column() > 0 ? 0 : int(itemOf(parent)->children.size());
+}
+
+int vnNaviModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QVariant vnNaviModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const Item* item = itemOf(index);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: return item->title;
+    case DlgPathRole: return item->dlgPath;
+    case VisibleRole: return item->visible;
+    default: return QVariant();
+    }
+}

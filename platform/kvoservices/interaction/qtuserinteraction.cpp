@@ -1,0 +1,127 @@
+#include "kvoservices/interaction/qtuserinteraction.h"
+
+#include "widgets/dialog/choicedialog.h"
+#include "widgets/dialog/selectionmessageboxbase.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace KvoServices {
+
+namespace {
+
+QMessageBox::Icon toQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+UserAnswer QtUserInteraction::ask(const UserRequest& request)
+{
+    switch (request.kind) {
+    case AskKind::Message:
+    case AskKind::Question:
+        return askWithButtons(request);
+    case AskKind::Choice:
+        return askChoice(request);
+    case AskKind::Password:
+        return askPassword(request);
+    case AskKind::OpenFile:
+    case AskKind::OpenFiles:
+    case AskKind::SaveFile:
+    case AskKind::Directory:
+        return askFiles(request);
+    case AskKind::Dialog:
+        if (!request.dialog)
+            return UserAnswer::none();
+        return UserAnswer::choice(request.dialog->exec());
+    }
+    return UserAnswer::none();
+}
+
+UserAnswer QtUserInteraction::askWithButtons(const UserRequest& request)
+{
+    QMessageBox box(toQtIcon(request.icon), request.title, request.text, QMessageBox::NoButton, request.parent);
+    box.setTextFormat(Qt::RichText);
+    QHash<QAbstractButton*, int> values;
+    for (const UserChoice& choice : request.choices) {
+        QPushButton* button = box.addButton(choice.label, choice.rejecting ? QMessageBox::RejectRole
+                                                                           : QMessageBox::AcceptRole);
+        values.insert(button, choice.value);
+        if (choice.value == request.defaultValue)
+            box.setDefaultButton(button);
+        if (choice.rejecting)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked || !values.contains(clicked))
+        return UserAnswer::none();
+    return UserAnswer::choice(values.value(clicked));
+}
+
+UserAnswer QtUserInteraction::askChoice(const UserRequest& request)
+{
+    if (auto* box = qobject_cast<KVO::SelectionMessageBoxBase*>(request.dialog)) {
+        const int position = box->runModal();
+        return position < 0 ? UserAnswer::none() : UserAnswer::choice(position);
+    }
+    QList<KVO::ChoiceDialog::Entry> entries;
+    for (const UserChoice& choice : request.choices)
+        entries.append({choice.value, choice.label, choice.description, choice.icon});
+    KVO::ChoiceDialog dialog(request.parent, request.title, request.text, entries, request.defaultValue);
+    dialog.exec();
+    return dialog.hasAnswer() ? UserAnswer::choice(dialog.chosenValue()) : UserAnswer::none();
+}
+
+UserAnswer QtUserInteraction::askPassword(const UserRequest& request)
+{
+    QInputDialog dialog(request.parent);
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.text);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // The prompt names a file: it is shown as written, never read as HTML.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
+        return UserAnswer::none();
+    return UserAnswer::withText(dialog.textValue());
+}
+
+UserAnswer QtUserInteraction::askFiles(const UserRequest& request)
+{
+    QStringList files;
+    switch (request.kind) {
+    case AskKind::OpenFile:
+        files << QFileDialog::getOpenFileName(request.parent, request.text, request.directory, request.filter);
+        break;
+    case AskKind::OpenFiles:
+        files = QFileDialog::getOpenFileNames(request.parent, request.text, request.directory, request.filter);
+        break;
+    case AskKind::SaveFile:
+        files << QFileDialog::getSaveFileName(request.parent, request.text, request.directory, request.filter);
+        break;
+    case AskKind::Directory:
+        files << QFileDialog::getExistingDirectory(request.parent, request.text, request.directory);
+        break;
+    default:
+        break;
+    }
+    files.removeAll(QString());
+    return files.isEmpty() ? UserAnswer::none() : UserAnswer::withFiles(files);
+}
+
+} // namespace KvoServices

@@ -1,0 +1,77 @@
+#include "kvoservices/interaction/userinteraction.h"
+
+#include "kvoservices/interaction/qtuserinteraction.h"
+
+#include <QDialog>
+
+namespace KvoServices {
+
+namespace {
+UserInteraction*& installed()
+{
+    static UserInteraction* interaction = nullptr;
+    return interaction;
+}
+} // namespace
+
+QStringList UserRequest::choiceLabels() const
+{
+    QStringList labels;
+    for (const UserChoice& choice : choices)
+        labels.append(choice.label);
+    return labels;
+}
+
+UserAnswer UserAnswer::choice(int value)
+{
+    UserAnswer answer;
+    answer.given = true;
+    answer.value = value;
+    return answer;
+}
+
+UserAnswer UserAnswer::withText(const QString& text)
+{
+    UserAnswer answer;
+    answer.given = true;
+    answer.text = text;
+    return answer;
+}
+
+UserAnswer UserAnswer::withFiles(const QStringList& files)
+{
+    UserAnswer answer;
+    answer.given = true;
+    answer.files = files;
+    answer.text = files.value(0);
+    return answer;
+}
+
+UserInteraction& UserInteraction::current()
+{
+    if (installed())
+        return *installed();
+    static QtUserInteraction dialogs;
+    return dialogs;
+}
+
+UserInteraction* UserInteraction::install(UserInteraction* interaction)
+{
+    UserInteraction* previous = installed();
+    installed() = interaction;
+    return previous;
+}
+
+int runModalDialog(QDialog& dialog)
+{
+    UserRequest request;
+    request.kind = AskKind::Dialog;
+    request.parent = dialog.parentWidget();
+    request.title = dialog.windowTitle();
+    request.text = dialog.objectName();
+    request.dialog = &dialog;
+    const UserAnswer answer = UserInteraction::current().ask(request);
+    return answer.given ? answer.value : QDialog::Rejected;
+}
+
+} // namespace KvoServices

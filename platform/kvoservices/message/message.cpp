@@ -1,0 +1,56 @@
+#include "kvoservices/message/message.h"
+
+#include "kvoservices/message/messagetext.h"
+
+namespace KvoServices {
+
+void Message::message(QWidget* parent, const QString& title, const MessageText& text)
+{
+    ask(parent, MessageIcon::Information, title, text, KVO::DialogButton::Ok, KVO::DialogButton::Ok,
+        KVO::DialogButton::Ok);
+}
+
+int Message::yesNoQuestion(QWidget* parent, const QString& title, const MessageText& text, int defaultButton)
+{
+    return ask(parent, MessageIcon::Question, title, text, KVO::DialogButton::Yes | KVO::DialogButton::No,
+               defaultButton, KVO::DialogButton::No);
+}
+
+int Message::saveQuestion(QWidget* parent, const QString& title, const MessageText& text, int defaultButton)
+{
+    return ask(parent, MessageIcon::Question, title, text,
+               KVO::DialogButton::Save | KVO::DialogButton::Discard | KVO::DialogButton::Cancel, defaultButton,
+               KVO::DialogButton::Cancel);
+}
+
+int Message::replaceQuestion(QWidget* parent, const QString& title, const MessageText& text, int defaultButton)
+{
+    return ask(parent, MessageIcon::Warning, title, text, KVO::DialogButton::Replace | KVO::DialogButton::Cancel,
+               defaultButton, KVO::DialogButton::Cancel);
+}
+
+int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text, ButtonTypes buttons,
+                 int defaultButton, int closedAnswer)
+{
+    UserRequest request;
+    request.kind = buttons.testFlag(KVO::DialogButton::Yes) || buttons.testFlag(KVO::DialogButton::Save)
+                           || buttons.testFlag(KVO::DialogButton::Replace)
+                       ? AskKind::Question
+                       : AskKind::Message;
+    request.parent = parent;
+    request.title = expandMessageMacros(title);
+    request.text = messageHtml(text);
+    request.icon = icon;
+    request.defaultValue = defaultButton;
+    for (const ButtonType button : KVO::DialogButton::inDisplayOrder(buttons)) {
+        UserChoice choice;
+        choice.value = int(button);
+        choice.label = KVO::DialogButton::label(button);
+        choice.rejecting = int(button) == closedAnswer;
+        request.choices.append(choice);
+    }
+    const UserAnswer answer = UserInteraction::current().ask(request);
+    return answer.given ? answer.value : closedAnswer;
+}
+
+} // namespace KvoServices

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/messagetext.h"
+#include "widgets/dialog/dialogbutton.h"
+
+namespace KvoServices {
+
+// Message boxes of the services library. Texts may hold text macros and HTML,
+// and take outside values as literals (MessageText);
+// every box asks through the user-interaction seam. An answer is the flag of
+// the button chosen (KVO::DialogButton).
+class Message
+{
+public:
+    using ButtonType = KVO::DialogButton::ButtonType;
+    using ButtonTypes = KVO::DialogButton::ButtonTypes;
+
+    // An information with one OK button.
+    static void message(QWidget* parent, const QString& title, const MessageText& text);
+    // Yes or No; closing the box answers No.
+    static int yesNoQuestion(QWidget* parent, const QString& title, const MessageText& text,
+                             int defaultButton = KVO::DialogButton::Yes);
+    // Save, Discard (do not save) or Cancel; closing the box answers Cancel.
+    static int saveQuestion(QWidget* parent, const QString& title, const MessageText& text,
+                            int defaultButton = KVO::DialogButton::Save);
+
+    // Replace (the existing file) or Cancel; closing the box answers Cancel.
+    static int replaceQuestion(QWidget* parent, const QString& title, const MessageText& text,
+                               int defaultButton = KVO::DialogButton::Cancel);
+
+    // The common form: the buttons in flag order; closing the box answers
+    // closedAnswer.
+    static int ask(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text,
+                   ButtonTypes buttons, int defaultButton, int closedAnswer);
+};
+
+} // namespace KvoServices

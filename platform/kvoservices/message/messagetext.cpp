@@ -1,0 +1,38 @@
+#include "kvoservices/message/messagetext.h"
+
+#include "core/macro/macrotext.h"
+
+#include <QDir>
+#include <QTextDocument>
+
+namespace KvoServices {
+
+QString expandMessageMacros(const QString& text)
+{
+    return vn_replaceMacroText(text);
+}
+
+MessageText MessageText::withFileName(const QString& path) const
+{
+    if (path.isEmpty())
+        return *this;
+    const QString marker = QLatin1Char('%') + QString::number(m_values.size() + 1);
+    MessageText named(*this);
+    named.m_text += Qt::mightBeRichText(m_text) ? QStringLiteral("<p>Datei: %1</p>").arg(marker)
+                                                : QStringLiteral("\nDatei: %1").arg(marker);
+    return named.arg(QDir::toNativeSeparators(path));
+}
+
+QString messageHtml(const MessageText& text)
+{
+    // Whether the wording is HTML is decided before the values go in, so a
+    // value can neither make a plain text HTML nor be escaped twice.
+    return vn_replaceMacroTextWithLiterals(text.text(), text.values(), nullptr, [](const QString& expanded) {
+        QString html = Qt::mightBeRichText(expanded) ? expanded : expanded.toHtmlEscaped();
+        html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        return html;
+    });
+}
+
+
+} // namespace KvoServices

@@ -1,0 +1,30 @@
+#pragma once
+
+// The main window's private implementation: its areas that keep state and
+// the state no caller of the window sees. Only the window's own files and
+// its areas include it, so a change here recompiles them alone. The areas
+// without state (case load, password, recent cases, command routing, life
+// cycle, GUI update events, window messages) are made per call.
+
+#include "mainapp/fenuiosave.h"
+#include "mainapp/fenumodi.h"
+#include "mainapp/fenuplanning.h"
+
+class vnFhoMainWindow;
+class vnImportTree;
+class vnImportTreeDialog;
+
+class vnFhoMainWindowPrivate
+{
+public:
+    explicit vnFhoMainWindowPrivate(vnFhoMainWindow& window)
+        : modeSelection(window), caseSave(window), planningMode(window)
+    {}
+
+    ModeSelection modeSelection;
+    CaseSave caseSave;
+    PlanningMode planningMode;
+    // The import tree and its dialog, while they are open.
+    vnImportTree* importTree = nullptr;
+    vnImportTreeDialog* importTreeDialog = nullptr;
+};

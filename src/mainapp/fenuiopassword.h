@@ -1,0 +1,18 @@
+#pragma once
+
+class vnFhoMainWindow;
+
+// The case password after a load: asked unless a question before the load
+// passed for this very case; a refused password discards the case (and, with
+// the ribbon or the start page, leaves it). Keeps no state.
+class CasePasswordCheck
+{
+public:
+    explicit CasePasswordCheck(vnFhoMainWindow& window) : m_window(window) {}
+
+    // 1: the case stays open; 0: the password was refused.
+    int check();
+
+private:
+    vnFhoMainWindow& m_window;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+
+#include <QString>
+
+class vnCommandEvt;
+class vnFhoMainWindow;
+
+// Saving the main window's case: save and save-as with their checks and
+// questions, the save hook saveProjectDB with the lock and the auto-save
+// copy, the proposed file name, the save question and the entry of a file
+// into the recent-project list.
+class CaseSave
+{
+public:
+    explicit CaseSave(vnFhoMainWindow& window) : m_window(window) {}
+    CaseSave(const CaseSave&) = delete;
+    CaseSave& operator=(const CaseSave&) = delete;
+
+    int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name);
+    int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset);
+    int saveProjectDB(const QString& path, int slot);
+    int saveProjectToFile(const QString& path);
+    // The proposal of defaultSaveAsName for the case of the slot; a profit
+    // file taken over names one proposal only.
+    QString defaultSaveAsName(ProjektIndex slot);
+    bool askForSave();
+    int updateLastProject(const QString& path);
+
+private:
+    // The save's hand-over to save-as.
+    int saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString& name);
+    // Asks what to do when the case file changed on disk since it was read:
+    // overwrite (Replace), save under another name (Save) or nothing (Cancel).
+    int askAboutChangedCaseFile();
+    // The message of a case file another program holds locked.
+    QString lockedText() const;
+
+    vnFhoMainWindow& m_window;
+    // A save-as without the recent list writes a copy: the case keeps its
+    // name, its lock, its status and its file stamp.
+    bool m_savingCopy = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/project/programmode.h"
+
+#include <QString>
+
+class ProjektIndex;
+class vnFhoMainWindow;
+
+// The program mode selection of the main window: the steps of
+// handelModiSelection and its variant for the ribbon and start-centre
+// interface, the start of a mode together with an action
+// (slotHandleModiSelection), the switch of the window to a mode and the
+// reopening of the last or the handed-over case. It keeps the state of the
+// selection that runs; the window forwards its operations here.
+class ModeSelection
+{
+public:
+    explicit ModeSelection(vnFhoMainWindow& window) : m_window(window) {}
+    ModeSelection(const ModeSelection&) = delete;
+    ModeSelection& operator=(const ModeSelection&) = delete;
+
+    int handelModiSelection(ulong level, ulong cmd, int startUp, int mandantenModus);
+    void slotHandleModiSelection(PROGRAM_MODE modi, ulong command);
+    bool switchModeTo(PROGRAM_MODE mode, int flag);
+    int reloadLastProject(const QString& path);
+    void reopenHandedOverCase();
+    // Forgets the selection: no mode chosen, none before, no filters kept.
+    void resetState();
+
+private:
+    void resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot);
+    int startSelectionStep(int fourth);
+    int modeChosenStep(ulong value, int startUp);
+    int actionChosenStep(ulong action, int startUp, int fourth);
+    int performSwitchStep(ulong value);
+    int startModeSelectionForRibbon(ulong value);
+    int continueConnectorStart();
+    int runCaseStartWizard();
+    void rememberCaseFilters();
+    void prepareNewCase(ulong action);
+    void storeCaseStartInfo();
+    // Switches to the mode; when that is refused the mode before stays.
+    void enterMode(PROGRAM_MODE mode, int flag);
+    void giveSavedFiltersToCase();
+    // True when the connector's pending action 1 (new case) ran.
+    bool applyPlhStartAction();
+    void exchangePlhPersData(int direction);
+    void refreshForOpenCase();
+    // False when the user cancelled or the save failed.
+    bool saveBeforeModeStart();
+    // False when the handed-over file's password was refused.
+    bool askHandedOverCasePassword();
+    // False (with a log line, a message and the hand-over emptied) for a mode
+    // that is not one mode bit the edition offers.
+    bool acceptsRequestedMode(PROGRAM_MODE mode);
+    void startActionInMode(PROGRAM_MODE modi, ulong command);
+    void startActionInSameMode(ulong command);
+    bool isBackStageActive() const;
+
+    vnFhoMainWindow& m_window;
+    bool m_fromStart = false;
+    PROGRAM_MODE m_mode = PROGRAM_MODE::KEIN_MODUS;
+    PROGRAM_MODE m_previousMode = PROGRAM_MODE::KEIN_MODUS;
+    bool m_show = false;
+    int m_mainFilter = -1;
+    int m_subFilter = -1;
+    int m_reductionKind = 0;
+    // A selection runs (its steps let queued events run).
+    bool m_inProgress = false;
+};

@@ -1,0 +1,282 @@
+// The main window's operations whose part is not built yet: each changes
+// nothing, answers from the ledger of what is not built yet
+// (KvoServices::vn_notAvailable) and returns its "did not happen" value.
+#include "mainapp/fenu.h"
+
+#include "kvoservices/message/messagetext.h"
+#include "kvoservices/notavailable/notavailable.h"
+
+#include <QDir>
+
+void vnFhoMainWindow::notAvailable(const char* operation) const
+{
+    notAvailable(operation, KvoServices::MessageText());
+}
+
+void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::MessageText& sentence) const
+{
+    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::") + QLatin1String(operation),
+                                 const_cast<vnFhoMainWindow*>(this), sentence);
+}
+
+void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString& path) const
+{
+    const KvoServices::MessageText sentence
+        = path.isEmpty() ? KvoServices::MessageText()
+                         : KvoServices::MessageText(QStringLiteral("Die Daten der Datei \"%1\" können in dieser "
+                                                                   "Programmversion noch nicht übernommen werden."))
+                               .arg(QDir::toNativeSeparators(path));
+    notAvailable(operation, sentence);
+}
+
+void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
+{
+    takeoverNotAvailable("startDueAuswahl", path);
+}
+
+int vnFhoMainWindow::doDatenuebernahme(const QString& path)
+{
+    takeoverNotAvailable("doDatenuebernahme", path);
+    return 0;
+}
+
+int vnFhoMainWindow::doAfterDueLoad(int, PROGRAM_MODE, PROGRAM_MODE, const QString&)
+{
+    // No new case was made: the caller goes on with the takeover.
+    notAvailable("doAfterDueLoad");
+    return 0;
+}
+
+int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
+{
+    // 1 as the assessment record set-up answers.
+    notAvailable("initManualBescheidDialogData");
+    return 1;
+}
+
+bool vnFhoMainWindow::existImportBuchungen()
+{
+    // No booking import, so there are no imported bookings.
+    notAvailable("existImportBuchungen");
+    return false;
+}
+
+void vnFhoMainWindow::buildMenu()
+{
+    notAvailable("buildMenu");
+}
+
+void vnFhoMainWindow::makeToolbarByModi(int)
+{
+    notAvailable("makeToolbarByModi");
+}
+
+int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt*)
+{
+    // No id is a tool's: the command goes on to the next handler.
+    notAvailable("Aufruf_von_Tools");
+    return 0;
+}
+
+int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
+{
+    // The planning mode is never on: there is nothing to end.
+    notAvailable("endPlanspielModus");
+    return 1;
+}
+
+int vnFhoMainWindow::runRegressionTests(QStringList&, vnCommonMainWindow*, FenuIni*, HortelParameter*)
+{
+    // 0: the last case was not loaded.
+    notAvailable("runRegressionTests");
+    return 0;
+}
+
+int vnFhoMainWindow::runAutoTest(HortelParameter*)
+{
+    notAvailable("runAutoTest");
+    return 0;
+}
+
+// Slots that only answer from the ledger.
+#define FENU_NOT_BUILT(name, params)  \
+    void vnFhoMainWindow::name params \
+    {                                 \
+        notAvailable(#name);          \
+    }
+
+FENU_NOT_BUILT(UpdateHelpCenterFromMenu, ())
+FENU_NOT_BUILT(showHelp, (QString))
+FENU_NOT_BUILT(showHelp, (int))
+FENU_NOT_BUILT(showVideo, (int, int))
+FENU_NOT_BUILT(showAnlage, (int))
+FENU_NOT_BUILT(getTreeNodeVisible, (QString, int&))
+FENU_NOT_BUILT(fillAccounts, (QStringList*, QString, QString, int, bool))
+FENU_NOT_BUILT(fillAccountClasses, (QStringList*, int, bool))
+FENU_NOT_BUILT(addVisitedNode, (QString))
+FENU_NOT_BUILT(removeVisitedNode, (QString))
+FENU_NOT_BUILT(printTest, ())
+FENU_NOT_BUILT(nextDlg, (NVOpenTyp))
+FENU_NOT_BUILT(searchForAccount, (ulong&, QString, QString, QString, bool))
+FENU_NOT_BUILT(showWorkshopDialog, ())
+FENU_NOT_BUILT(showAntragDialog, ())
+FENU_NOT_BUILT(showImportDialog, ())
+FENU_NOT_BUILT(showBuchungshilfenDialog, ())
+FENU_NOT_BUILT(showUebernahmeInDialog, ())
+FENU_NOT_BUILT(showTolmCloudDialog, ())
+FENU_NOT_BUILT(showSteuerAutomatikDialog, ())
+FENU_NOT_BUILT(showFAQ, ())
+FENU_NOT_BUILT(ensureFilter, (bool))
+FENU_NOT_BUILT(backstageAction, (QString))
+FENU_NOT_BUILT(slotDoAfterDatenuebernameDialog, ())
+FENU_NOT_BUILT(jumpToBackstageOpenNew, ())
+FENU_NOT_BUILT(callVideoBrowser, ())
+FENU_NOT_BUILT(startOXU, (QString))
+FENU_NOT_BUILT(checkOXUPending, (QString))
+FENU_NOT_BUILT(startOXUEinrichtung, ())
+FENU_NOT_BUILT(startAbrufEinrichtung, ())
+FENU_NOT_BUILT(startBankingEinrichtung, ())
+FENU_NOT_BUILT(startKvoRestoreBackupAssistent, (QString&))
+FENU_NOT_BUILT(checkGuiAfterClose, (zWinDialog*))
+FENU_NOT_BUILT(afterDialogClosed, (int, int, bool))
+FENU_NOT_BUILT(countThemefilter, (int&))
+FENU_NOT_BUILT(checkAfterDataSaved, (zWinDialog*))
+FENU_NOT_BUILT(tolmcloudAction, (QString))
+FENU_NOT_BUILT(closeCloudFile, ())
+FENU_NOT_BUILT(moveOpenFileToCloud, (QString))
+FENU_NOT_BUILT(moveOpenFileToLocalRechner, (QString))
+FENU_NOT_BUILT(showCloudServerConfig, ())
+FENU_NOT_BUILT(onCloudUserLoginStateChanged, ())
+FENU_NOT_BUILT(showCloudRibbonFlyout, (QRect))
+FENU_NOT_BUILT(logoutCloudStep1, ())
+FENU_NOT_BUILT(logoutCloudStep2, ())
+FENU_NOT_BUILT(toggleFormularDirekt, ())
+FENU_NOT_BUILT(setEditingStatusForAllChildsToFilled, (QString))
+FENU_NOT_BUILT(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
+FENU_NOT_BUILT(updateSteuerData, ())
+FENU_NOT_BUILT(onNewsLoadStateChange, ())
+FENU_NOT_BUILT(toggleTTGelesenState, (QString, QString))
+FENU_NOT_BUILT(showOXUWerbung, ())
+FENU_NOT_BUILT(showBankingWerbung, ())
+FENU_NOT_BUILT(showBankingOverview, ())
+FENU_NOT_BUILT(showElsterNichtMoeglich, ())
+FENU_NOT_BUILT(showElsterInfo, ())
+FENU_NOT_BUILT(showElsterInfoGatte, ())
+FENU_NOT_BUILT(showElsterSendebericht, (int))
+FENU_NOT_BUILT(showElsterStapel, ())
+FENU_NOT_BUILT(exportMBVD, ())
+FENU_NOT_BUILT(getBookingsFromKontolupe, ())
+FENU_NOT_BUILT(showRechnungDetails, (int))
+FENU_NOT_BUILT(showPrintDialog, (QString))
+FENU_NOT_BUILT(hideBackStage, ())
+FENU_NOT_BUILT(slot_showFirstPlausi, ())
+FENU_NOT_BUILT(uebernahmeAusEUR, (int, QString, bool))
+FENU_NOT_BUILT(uebernahmeAusEURfuerMOSS, ())
+FENU_NOT_BUILT(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
+FENU_NOT_BUILT(bearbeiten_activated, (int))
+FENU_NOT_BUILT(doRegelmaessigBuchenAfterLoad, ())
+FENU_NOT_BUILT(musterbriefe_activated, (int))
+FENU_NOT_BUILT(musterbriefe_activated, (int, int))
+FENU_NOT_BUILT(initToolbar, (ulong, ViewerType))
+FENU_NOT_BUILT(buildToolbar, (ulong, ViewerType))
+FENU_NOT_BUILT(makeToolbar, (ulong, ViewerType))
+FENU_NOT_BUILT(incCurrentFont, ())
+FENU_NOT_BUILT(decCurrentFont, ())
+FENU_NOT_BUILT(resetCurrentFont, ())
+FENU_NOT_BUILT(setFarbschema, (int))
+FENU_NOT_BUILT(openDBViewer, ())
+FENU_NOT_BUILT(openDialogNachPlanspiel, (QString))
+FENU_NOT_BUILT(openKalender, (BesitzerType))
+FENU_NOT_BUILT(setTermine, ())
+FENU_NOT_BUILT(slot_openVorgTermin, ())
+FENU_NOT_BUILT(slot_openIndiTermin, ())
+FENU_NOT_BUILT(importFromOtherPrograms, (int))
+FENU_NOT_BUILT(exportToOtherPrograms, (int))
+FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat, ())
+FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat_Akt, ())
+FENU_NOT_BUILT(exportElsterDataToJSON, ())
+FENU_NOT_BUILT(exportStpfl, ())
+FENU_NOT_BUILT(exportEhegatte, ())
+FENU_NOT_BUILT(importEhegatte, ())
+FENU_NOT_BUILT(importQLHWebPortal, ())
+FENU_NOT_BUILT(exportQLHWebPortal, ())
+FENU_NOT_BUILT(bmgQLHWebPortal, ())
+FENU_NOT_BUILT(openIbanRechner, ())
+FENU_NOT_BUILT(exportElsterPDFStpfl, ())
+FENU_NOT_BUILT(exportElsterPDFGatte, ())
+FENU_NOT_BUILT(importSteuerbescheidFromFile, ())
+FENU_NOT_BUILT(importSteuerbescheidJSONFromFile, ())
+FENU_NOT_BUILT(exportSteuerbescheidJSONFromFile, ())
+FENU_NOT_BUILT(exportElsterPDF, (BesitzerType))
+FENU_NOT_BUILT(exportBuchungenToCSV, (int))
+FENU_NOT_BUILT(loadMusterfall, ())
+FENU_NOT_BUILT(resetMusterfall, ())
+FENU_NOT_BUILT(importEurTeil, ())
+FENU_NOT_BUILT(askForSaveAfterDUE, ())
+FENU_NOT_BUILT(speichernFrageAfterDatenuebernameDialog, ())
+FENU_NOT_BUILT(slotDoAfterLaden, ())
+FENU_NOT_BUILT(deleteFileAfterDue, ())
+FENU_NOT_BUILT(exportReferenzrechnung, ())
+FENU_NOT_BUILT(exportVaStReferenzData, ())
+FENU_NOT_BUILT(exportReferenzSearchResult, ())
+FENU_NOT_BUILT(checkResourcen, ())
+FENU_NOT_BUILT(debugHistory, (int))
+FENU_NOT_BUILT(verifyBuchungen, ())
+FENU_NOT_BUILT(checkELSTERBescheid, ())
+FENU_NOT_BUILT(showGetSteuerPtrVarListDlg, ())
+FENU_NOT_BUILT(showSteuerberechnungVarListDlg, ())
+FENU_NOT_BUILT(showVarListDlg, (int))
+FENU_NOT_BUILT(openDialogFromClipboardByPath, ())
+FENU_NOT_BUILT(openDialogFromClipboardByResourceId, ())
+FENU_NOT_BUILT(printSteuerPtrListe, ())
+FENU_NOT_BUILT(compareReferenzrechnung, ())
+FENU_NOT_BUILT(writeModuleInfo, ())
+FENU_NOT_BUILT(testSomething, ())
+FENU_NOT_BUILT(printBaseNaviTree, ())
+FENU_NOT_BUILT(printBaseModusNaviTree, ())
+FENU_NOT_BUILT(printToolsBaseNaviTree, ())
+FENU_NOT_BUILT(printToolsTree, ())
+FENU_NOT_BUILT(printNaviTree, ())
+FENU_NOT_BUILT(printRibbonIndexkeys, ())
+FENU_NOT_BUILT(testRenewSearchIndex, ())
+FENU_NOT_BUILT(formularTestPrepare, ())
+FENU_NOT_BUILT(runDidoVergleich, ())
+FENU_NOT_BUILT(CalcCompareGef, ())
+FENU_NOT_BUILT(CalcCompareEUR_MOSS, ())
+FENU_NOT_BUILT(CalcCompareEUR_ZM, ())
+FENU_NOT_BUILT(CalcCompareEUR_USTVA, ())
+FENU_NOT_BUILT(CalcCompareEUR_EUR, ())
+FENU_NOT_BUILT(CalcCompareEUR_UST, ())
+FENU_NOT_BUILT(CalcCompareEUR_GST, ())
+FENU_NOT_BUILT(exportVaStReferenzData_Delete, ())
+FENU_NOT_BUILT(slotRegelmaessigBuchen, ())
+FENU_NOT_BUILT(slotErinnerungen, ())
+FENU_NOT_BUILT(slotRechnungenVerbuchen, ())
+FENU_NOT_BUILT(slotImportFromEst, (int))
+FENU_NOT_BUILT(cloudTimeout, (QNetworkReply*, QTimer*))
+FENU_NOT_BUILT(onCloudCreateUploadDone, (QString, QString, cloudFile))
+FENU_NOT_BUILT(showElsterStapelSuccessMessage, ())
+
+// Form pages: the single-page forms wrap the page into a list for the viewer.
+void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int, int)
+{
+    delete idList;
+    notAvailable("showViewerSeiten");
+}
+
+void vnFhoMainWindow::showViewerSeite(Identifikator* id, int viewertype, int p_cmdId)
+{
+    auto* list = new declSlist<Identifikator>;
+    list->append(id);
+    showViewerSeiten(list, viewertype, p_cmdId);
+}
+
+void vnFhoMainWindow::showViewerSeite(Identifikator id, int viewertype, int p_cmdId)
+{
+    showViewerSeite(new Identifikator(id), viewertype, p_cmdId);
+}
+
+void vnFhoMainWindow::showViewerSeite(QString path, int viewertype, int p_cmdId)
+{
+    showViewerSeite(new Identifikator(path), viewertype, p_cmdId);
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <initializer_list>
+
+// The command ids of the program, in one place: the route tables, every post
+// and send of a command, and the tests name them from here. An id that one
+// handler owns alone has a name; ids that go to one handler together form a
+// group (a list of ids and closed ranges), and the route tables name the
+// group. The numbers are the system's: files, peers and the platform's
+// tables keep them, so they never change.
+namespace CommandId {
+
+enum : unsigned short {
+    // Answers and actions of the mode selection (handelModiSelection).
+    CancelSelection = 901,
+    StartMode = 933,
+    CaseStartWizard = 955,
+    ModeOnly = 1293,
+    SampleCase = 1304,
+
+    // Commands the main window handles by itself.
+    ImportFromOtherPrograms = 29,
+    FocusSearchLine = 1200,
+    DataTakeover = 1209,
+    ImportCashBook = 1214,
+    TakeOverFromProfitEmbedded = 1225,
+    TakeOverFromProfitForMoss = 1224,
+    AppendBookingTemplates = 1227,
+    UpdateProfitGui = 1251,
+    ImportClientMasterData = 1252,
+    BackToClientManagement = 1253,
+    ReturnFromClientManagement = 1254,
+    UpdateTitleForAccountYear = 1256,
+    DeleteBookingTemplates = 1258,
+    CarryForwardBalances = 1259,
+    TakeOverTurnover = 1260,
+    CarryForwardBalancesOfAllAccounts = 1261,
+    ReloadLastProject = 1292,
+    LeaveCase = 1305,
+    BackToPlatform = 1306,
+    CheckNewDocumentsFromServer = 1307,
+    CasePropertiesSummary = 1308,
+    NewCaseWithTakeover = 1310,
+    NewCaseOrTakeover = 1311,
+    SeparateOrMergeSpouses = 1312,
+    CasePropertiesFirstPage = 1313,
+    RestartModeSelection = 1314,
+    OpenCaseFile = 1315,
+    ReopenLastCase = 1316,
+    // Loads a case file named in the event's text (after a takeover).
+    LoadCaseFile = 1320,
+    ImportFromOnlineProduct = 1334,
+    ImportFromOtherProgram = 1335,
+    OpenDialog = 1336,
+    TakeoverFromSelection = 1338,
+    BatchTakeover = 1339,
+    // The entry of importFromOtherPrograms that follows closing the dialogs.
+    ImportFromOtherProgramsMenuEntry = 1340,
+    ToggleGuide = 1412,
+    ThemeBar = 1413,
+    FilingIntoBatch = 1415,
+    CloseStartPage = 1419,
+    FetchPrefilledData = 1430,
+    ClearFlagAllChilds = 1582,
+    ContextHelp = 1606,
+    LegalSourcesFlyout = 1622,
+    HelpVersionPage = 1683,
+    ProfilePropertiesParticipation = 1591,
+    WorkshopElsterCertificate = 1595,
+    ProfilePropertiesCertificate = 1596,
+    TestLayout = 1946,
+    TestLayoutLarge = 1947,
+    SelectDefaultViewer = 1951,
+    ToggleNaviMode = 1952,
+    // An id that no table of the main window claims: it goes on to the
+    // framework's base class.
+    PassedToFramework = 1955,
+    Undo = 3004,
+    Redo = 3005,
+    FormEntry = 3019,
+    // The planning mode: on (the tax meter's button), off, and opening the
+    // tax meter again.
+    PlanningOn = 3020,
+    PlanningOff = 3021,
+    OpenTaxMeter = 3022,
+    CalendarTaxpayer = 3032,
+    Nothing = 3044,
+    CalendarSpouse = 3045,
+    NewCase = 3060,
+    OpenCase = 3061,
+    SaveCase = 3063,
+    SaveCaseAs = 3064,
+    StartFilingBatch = 3065,
+    Quit = 3068,
+    CloseCase = 3079,
+    // An auto-save falls due (AutoSave::initAutoSave).
+    AutoSaveDue = 3182,
+    UpdateImportTree = 3201,
+    ImportFromOtherProgramsClosingDialogs = 3224,
+    UpdateLastProject = 3228,
+    SetMainCaption = 3253,
+    CompressAccountsDatabase = 3258,
+    ElsterHelpPage = 3431,
+    // What the import tree dialog takes as "update yourself".
+    ImportTreeDialogUpdate = 9998,
+
+    // The entries of the recent-project menu, one id an entry from here on.
+    RecentProjectFirst = 0xE110,
+
+    // Bounds of the groups below that the dispatch treats as ranges.
+    ViewFirst = 2000,
+    ViewGapFirst = 2493,
+    ViewGapLast = 2494,
+    ViewLast = 2996,
+    ToolFirst = 4096,
+    ToolLast = 24575,
+};
+
+// One id or a closed range of ids.
+struct Range
+{
+    constexpr Range(unsigned short id) : first(id), last(id) {}
+    constexpr Range(unsigned short from, unsigned short to) : first(from), last(to) {}
+    constexpr bool contains(unsigned short id) const { return first <= id && id <= last; }
+    unsigned short first;
+    unsigned short last;
+};
+
+using Group = std::initializer_list<Range>;
+
+constexpr bool contains(Group group, unsigned short id)
+{
+    for (const Range& range : group) {
+        if (range.contains(id))
+            return true;
+    }
+    return false;
+}
+
+// Ids of the open input dialog.
+inline constexpr Group InputDialog{{800, 868}, 911, 912, 914};
+// The view controller's ranges and its single ids.
+inline constexpr Group ViewRange{{ViewFirst, ViewGapFirst - 1}, {ViewGapLast + 1, ViewLast}};
+inline constexpr Group ViewControllerCommands{
+    1373,         {1376, 1380}, 1409,         1411,      1944,
+    1945,         {3010, 3012}, {3015, 3017}, FormEntry, {StartFilingBatch, 3067},
+    {3069, 3071}, {3204, 3206}, 3215,         3226,      3227,
+    3231,         3232,         3251,         3252,      8800,
+    8816,         8824,         9088,         9096,      9280,
+    9328,         9336,         12384,        12416,     12480,
+    12672,        12688,        13648,        16784};
+inline constexpr Group ViewControllerOwnSwitch{3220, 3221};
+// Tool and overview dialogs.
+inline constexpr Group ToolCalls{1205, 1210, 1212, {1330, 1333}, 1337, 1390};
+inline constexpr Group ToolRange{{ToolFirst, ToolLast}};
+// The planning mode's commands.
+inline constexpr Group PlanningMode{{PlanningOn, OpenTaxMeter}};
+inline constexpr Group CasePropertiesPages{CasePropertiesSummary, CasePropertiesFirstPage};
+inline constexpr Group NewCaseWithTakeoverCommands{NewCaseWithTakeover, NewCaseOrTakeover, TakeoverFromSelection};
+inline constexpr Group OpenCaseCommands{OpenCaseFile, OpenCase};
+inline constexpr Group FilingBatchSelection{{1416, 1418}};
+// Fetching documents and pre-filled data from the tax authority.
+inline constexpr Group FetchDocuments{
+    1423, 1424, {FetchPrefilledData, 1432}, {1436, 1441}, 8832, 8968, 8976, 8984, 8992, 9000, 9008};
+inline constexpr Group UpdateCheck{{1584, 1587}};
+inline constexpr Group ProfileProperties{ProfilePropertiesParticipation, ProfilePropertiesCertificate};
+inline constexpr Group SaveCommands{SaveCase, SaveCaseAs};
+// The edit menu (bearbeiten_activated).
+inline constexpr Group EditMenu{{1208, 1211}, 1216, 1217, 1228, {1230, 1232}, {1235, 1237},
+                                {1239, 1244}, 1246, 1247, 1250, 1353,         1354};
+// The cash book of the accounts module.
+inline constexpr Group CashBook{1213, ImportCashBook, 1215, 1245, 1248, 1249};
+// Values of the profit determination taken into a form.
+inline constexpr Group TakeOverFromProfit{{1219, 1223}, TakeOverFromProfitEmbedded};
+// Leave the case and switch the program mode, or end the program.
+inline constexpr Group SwitchMode{1276, 1277, {1280, 1291}, 1294, 1295, Quit};
+// Leave the open case with a question.
+inline constexpr Group LeaveCaseCommands{LeaveCase, ImportFromOnlineProduct, ImportFromOtherProgram, NewCase,
+                                         CloseCase};
+inline constexpr Group NewEmptyCase{{1317, 1319}};
+inline constexpr Group ThemeFilter{1350, 1351};
+inline constexpr Group HelpForCommand{{1601, 1605}, 1615, 1616, 1679, 1681, 1682};
+inline constexpr Group Manual{{1609, 1611}};
+inline constexpr Group UndoRedo{Undo, Redo};
+inline constexpr Group Calendar{CalendarTaxpayer, CalendarSpouse};
+inline constexpr Group StartSiblingProgram{{3085, 3092}, {3094, 3096}};
+
+} // namespace CommandId

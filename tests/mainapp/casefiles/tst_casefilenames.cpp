@@ -1,0 +1,93 @@
+// The rules that name case files, as pure functions of their parts.
+#include "fenutest.h"
+
+#include "mainapp/casefilenames.h"
+
+#include <QSet>
+
+class CaseFileNamesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultSaveAsName_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("originalFile");
+        QTest::addColumn<QString>("profitFile");
+        QTest::addColumn<bool>("planning");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("proposal");
+        const QString none;
+        QTest::newRow("person") << "Max"
+                                << "Muster" << none << none << false << QStringList()
+                                << "Muster, Max - ESt 2017.tolm2017";
+        QTest::newRow("a taken name is proposed all the same")
+            << "Max"
+            << "Muster" << none << none << false << QStringList{"Muster, Max - ESt 2017.tolm2017"}
+            << "Muster, Max - ESt 2017.tolm2017";
+        QTest::newRow("original file whose name the person would give")
+            << "Max"
+            << "Muster"
+            << "/alt/Muster, Max - ESt 2017.tolm2016" << none << false << QStringList()
+            << "Muster, Max - ESt 2017.tolm2017";
+        QTest::newRow("original file of another name")
+            << "Max"
+            << "Muster"
+            << "/alt/Familie.tolm2016" << none << false << QStringList() << "Familie.tolm2017";
+        QTest::newRow("profit file of another year keeps its name")
+            << "Max"
+            << "Muster" << none << "/alt/Laden EÜR 2015.eur2016" << false << QStringList() << "Laden EÜR 2015.tolm2017";
+        QTest::newRow("planning numbers even with a person")
+            << "Max"
+            << "Muster" << none << none << true << QStringList() << "Planspiel1 - ESt 2017.tolm2017";
+        QTest::newRow("planning skips taken numbers")
+            << none << none << none << none << true
+            << QStringList{"Planspiel1 - ESt 2017.tolm2017", "Planspiel2 - ESt 2017.tolm2017"}
+            << "Planspiel3 - ESt 2017.tolm2017";
+    }
+
+    void defaultSaveAsName()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, originalFile);
+        QFETCH(QString, profitFile);
+        QFETCH(bool, planning);
+        QFETCH(QStringList, taken);
+        SaveAsNameParts parts;
+        parts.firstName = first;
+        parts.lastName = last;
+        parts.originalFile = originalFile;
+        parts.profitTakeoverFile = profitFile;
+        parts.mode = PROGRAM_MODE::EST;
+        parts.extension = QStringLiteral(".tolm2017");
+        parts.planning = planning;
+        const QSet<QString> takenNames(taken.cbegin(), taken.cend());
+        parts.taken = [&takenNames](const QString& name) { return takenNames.contains(name); };
+        QTEST(::defaultSaveAsName(parts), "proposal");
+    }
+
+    void sampleCaseFileName_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<bool>("secondLine");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("cash-basis profit") << quint32(PROGRAM_MODE::EUE) << false << "/daten/muster.eur2018";
+        QTest::newRow("second product line") << quint32(PROGRAM_MODE::EUE) << true << "/daten/muster.GEW2018";
+        QTest::newRow("income tax has none") << quint32(PROGRAM_MODE::EST) << false << QString();
+        QTest::newRow("profit among other modes has none")
+            << quint32(PROGRAM_MODE::EUE | PROGRAM_MODE::UST) << false << QString();
+    }
+
+    void sampleCaseFileName()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(bool, secondLine);
+        QTEST(::sampleCaseFileName(PROGRAM_MODE(mode), QStringLiteral("/daten"), secondLine), "path");
+    }
+};
+
+FENU_TEST_MAIN(CaseFileNamesTest)
+#include "tst_casefilenames.moc"

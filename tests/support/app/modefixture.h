@@ -1,0 +1,21 @@
+#pragma once
+
+// Helpers of the tests of the main window: fresh runs of an edition.
+
+#include "core/case/steuer.h"
+
+#include <QStringList>
+
+namespace ModeFixture {
+
+// A fresh run with the start parameters: no option or ini file, every global
+// reset, the edition set up, an empty case in the active slot.
+void startWith(const QStringList& arguments = QStringList());
+// After a test: the input dialogs closed and every global reset.
+void cleanUp();
+// Writes a case file of the mode through the case store; with a password
+// the file is protected by its digest.
+void writeCase(const QString& path, quint32 mode, const QString& password = QString());
+Steuer* activeCase();
+
+} // namespace ModeFixture
