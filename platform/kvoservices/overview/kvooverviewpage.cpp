@@ -115,6 +115,10 @@ QWidget* makeSeparator(const QDomElement& element, QWidget* parent)
 
 KvoOverviewPage::KvoOverviewPage(QWidget* parent) : QWidget(parent)
 {
+    // A page lies on the background of text fields, whatever holds it.
+    QPalette background = palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Base));
+    setPalette(background);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 }

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kFlyoutFlags = Flyout::ClosesOnOutsideClick;
 constexpr int kPointerLeftShift = 73;
+constexpr int kHeadingAndButtonsHeight = 160;
 
 struct ModeLook
 {
@@ -124,7 +125,9 @@ tachoContentWidget::tachoContentWidget(Flyout* flyout)
 
     auto* heading = new Label(expanded(QLatin1String(look.heading)), this);
     heading->setObjectName(QStringLiteral("TachoUeberschrift"));
-    auto* scroll = new ScrollArea(this);
+    // As high as the page, as far as the screen allows beside the heading
+    // and the buttons.
+    auto* scroll = new LargerScrollArea(this, 0, kHeadingAndButtonsHeight);
     m_page->setAutoFillBackground(true);
     scroll->setWidget(m_page);
 
