@@ -6,6 +6,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
+#include "core/xml/xmldocument.h"
 
 namespace KvoPlatformApi {
 
@@ -18,6 +19,7 @@ void resetCoreGlobals()
     HortelParameter::release();
     FenuIni::resetDefaults();
     SettingsFileCheck::reset();
+    setXmlDocumentFolder(QString());
 }
 
 } // namespace KvoPlatformApi
