@@ -136,7 +136,7 @@ private slots:
     void noDataPage()
     {
         CaseFixture fixture;
-        for (const QString meter : {QStringLiteral("Ust_"), QStringLiteral("Gst_")}) {
+        for (const QString& meter : {QStringLiteral("Ust_"), QStringLiteral("Gst_")}) {
             QCOMPARE(pageElements(page(meter, lines(line("Zeile", "ust_Saldo", "forceShow=\"true\"")))),
                      QStringList{"label_fehler@0,0=$SEMIBOLD_ON()Sie haben noch keine Daten erfasst.$SEMIBOLD_OFF()"});
         }

@@ -228,6 +228,20 @@ private slots:
         for (const char* caption : {"Erster", "Zweiter", "Null", "Lohn"})
             QVERIFY2(everything.contains(QLatin1String(caption)), caption);
     }
+
+    // Test flag 0x400000 reads the definition again before each page.
+    void testFlagRereadsTheDefinition()
+    {
+        CaseFixture fixture;
+        DefinitionFolder folder;
+        folder.write(QStringLiteral("TACHOSTEUERDATA"), definition(block(headline("Alt"))));
+        KVO::TachoSteuerData meter;
+        folder.write(QStringLiteral("TACHOSTEUERDATA"), definition(block(headline("Neu"))));
+        QVERIFY(meter.toXML().contains(QStringLiteral("Alt")));
+        vn_setTestFlags(0x400000);
+        QVERIFY(meter.toXML().contains(QStringLiteral("Neu")));
+        QCOMPARE(meter.elements.size(), 6);
+    }
 };
 
 FENU_TEST_MAIN(TachoSteuerTest)

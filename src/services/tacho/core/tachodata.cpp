@@ -1,6 +1,7 @@
 #include "services/tacho/core/tachodata.h"
 
 #include "base/log/vnlog.h"
+#include "core/params/testmode.h"
 #include "core/xml/xmldocument.h"
 
 #include <QDomDocument>
@@ -147,9 +148,32 @@ TachoElement::TachoElement(int kind, const QHash<int, QString>& texts, const QHa
 
 TachoData::~TachoData() = default;
 
+TachoData::TachoData(const char* definition, const QVector<int>& before, const QVector<int>& after)
+    : m_definition(definition), m_before(before), m_after(after)
+{
+    loadElements();
+}
+
 QString TachoData::toXML()
 {
     return QString();
+}
+
+void TachoData::loadElements()
+{
+    elements.clear();
+    for (int kind : m_before)
+        elements.append(TachoElement(kind));
+    readDefinition(QLatin1String(m_definition), elements);
+    for (int kind : m_after)
+        elements.append(TachoElement(kind));
+}
+
+void TachoData::rereadWhenAsked()
+{
+    constexpr quint32 kRereadDefinitions = 0x400000;
+    if (m_definition && (vn_getTestFlags() & kRereadDefinitions))
+        loadElements();
 }
 
 void TachoData::readDefinition(const QString& name, QVector<TachoElement>& elements)

@@ -65,6 +65,7 @@ public:
 class TachoData
 {
 public:
+    TachoData() = default;
     virtual ~TachoData();
     // The page XML; the base has none (a null text).
     virtual QString toXML();
@@ -89,6 +90,21 @@ public:
     static void readDefinition(const QString& name, QVector<TachoElement>& elements);
 
     QVector<TachoElement> elements;
+
+protected:
+    // A meter of a definition: the elements are the rows the meter adds
+    // before it (kinds), the definition's, and the rows it adds after it.
+    TachoData(const char* definition, const QVector<int>& before, const QVector<int>& after);
+    // With the developer test flag 0x400000 the elements are read anew, so
+    // that an edited definition shows without a restart.
+    void rereadWhenAsked();
+
+private:
+    void loadElements();
+
+    const char* m_definition = nullptr;
+    QVector<int> m_before;
+    QVector<int> m_after;
 };
 
 } // namespace KVO

@@ -1,7 +1,6 @@
 #include "services/tacho/core/tachoeurdata.h"
 
 #include "base/log/vnlog.h"
-#include "core/params/testmode.h"
 #include "services/tacho/core/tachopage.h"
 
 #include <utility>
@@ -11,8 +10,6 @@ namespace KVO {
 namespace {
 
 const char* const kSource = "services/tacho/core/tachoeurdata";
-const char* const kDefinition = "TACHOEURDATA";
-constexpr quint32 kRereadDefinitions = 0x400000;
 constexpr int kColumns = 2;
 // Category 5903 counts towards the profit only while the profit so far is
 // at most this.
@@ -20,12 +17,6 @@ constexpr unsigned kCappedCategory = 5903;
 const EuroType kCapProfit(200000.0);
 
 using namespace TachoPage;
-
-void appendOwnRows(QVector<TachoElement>& elements)
-{
-    elements.append(TachoElement(TachoElement::ResultRow));
-    elements.append(TachoElement(TachoElement::Hairline));
-}
 
 QString coloured(const EuroType& value)
 {
@@ -168,11 +159,7 @@ private:
 
 } // namespace
 
-TachoEurData::TachoEurData()
-{
-    appendOwnRows(elements);
-    readDefinition(QLatin1String(kDefinition), elements);
-}
+TachoEurData::TachoEurData() : TachoData("TACHOEURDATA", {TachoElement::ResultRow, TachoElement::Hairline}, {}) {}
 
 TachoEurData* TachoEurData::instance()
 {
@@ -188,11 +175,7 @@ void TachoEurData::fetchKategorien(QVector<KategorieMitKonten>& list)
 
 QString TachoEurData::toXML()
 {
-    if (vn_getTestFlags() & kRereadDefinitions) {
-        elements.clear();
-        appendOwnRows(elements);
-        readDefinition(QLatin1String(kDefinition), elements);
-    }
+    rereadWhenAsked();
     kategorien.clear();
     fetchKategorien(kategorien);
     return EurPage(kategorien).build(elements);

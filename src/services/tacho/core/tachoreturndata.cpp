@@ -12,7 +12,6 @@ namespace KVO {
 namespace {
 
 constexpr quint32 kShowEverything = 0x800;
-constexpr quint32 kRereadDefinitions = 0x400000;
 constexpr int kColumns = 3;
 
 using namespace TachoPage;
@@ -57,24 +56,15 @@ CellValue tableCell(const TabListeSum& table, int row, int column)
 
 } // namespace
 
-TachoReturnData::TachoReturnData(const char* definition, const char* source) : m_definition(definition), m_source(source)
+TachoReturnData::TachoReturnData(const char* definition, const char* source)
+    : TachoData(definition, {}, {TachoElement::ResultRow}), m_source(source)
 {
-    readElements();
-}
-
-void TachoReturnData::readElements()
-{
-    readDefinition(QLatin1String(m_definition), elements);
-    elements.append(TachoElement(TachoElement::ResultRow));
 }
 
 QString TachoReturnData::toXML()
 {
+    rereadWhenAsked();
     const quint32 testFlags = vn_getTestFlags();
-    if (testFlags & kRereadDefinitions) {
-        elements.clear();
-        readElements();
-    }
     DatenBase* data = record(GetSteuerPtr(ProjektIndex::activeIndex()));
     if (!data) {
         return begin(QStringLiteral("Zuduzuruzar"))

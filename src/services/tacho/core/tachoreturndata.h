@@ -32,11 +32,9 @@ protected:
     virtual bool resultDue(const DatenBase& record, QString* amountText) const = 0;
 
 private:
-    void readElements();
     // The row of a line; empty when it is not shown.
     QString valueRow(const TachoElement& element, DatenBase& record, int row) const;
 
-    const char* m_definition;
     const char* m_source;
 };
 

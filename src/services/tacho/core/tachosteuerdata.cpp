@@ -15,9 +15,7 @@ namespace KVO {
 namespace {
 
 const char* const kSource = "services/tacho/core/tachosteuerdata";
-const char* const kDefinition = "TACHOSTEUERDATA";
 constexpr quint32 kShowEverything = 0x800;
-constexpr quint32 kRereadDefinitions = 0x400000;
 constexpr double kTolerance = 0.0000001;
 
 // Indices of MultiSteuerPtr.
@@ -26,13 +24,6 @@ constexpr int kTaxpayerSeparate = 3;
 constexpr int kSpouseSeparate = 4;
 
 using namespace TachoPage;
-
-void appendOwnRows(QVector<TachoElement>& elements)
-{
-    elements.append(TachoElement(TachoElement::ComparisonHeading));
-    elements.append(TachoElement(TachoElement::AssessmentTypeRow));
-    elements.append(TachoElement(TachoElement::ResultRow));
-}
 
 TSteuer* part(TSteuer* computation, int index)
 {
@@ -351,9 +342,8 @@ private:
 } // namespace
 
 TachoSteuerData::TachoSteuerData()
+    : TachoData("TACHOSTEUERDATA", {TachoElement::ComparisonHeading, TachoElement::AssessmentTypeRow, TachoElement::ResultRow}, {})
 {
-    appendOwnRows(elements);
-    readDefinition(QLatin1String(kDefinition), elements);
 }
 
 TachoSteuerData* TachoSteuerData::instance()
@@ -364,11 +354,7 @@ TachoSteuerData* TachoSteuerData::instance()
 
 QString TachoSteuerData::toXML()
 {
-    if (vn_getTestFlags() & kRereadDefinitions) {
-        elements.clear();
-        appendOwnRows(elements);
-        readDefinition(QLatin1String(kDefinition), elements);
-    }
+    rereadWhenAsked();
     ZeigeSteuer* computation = ProjektIndex::activeIndex().getSteuerberechnungPtr();
     TSteuer* current = computation ? computation->SteuerBerechnung(true) : nullptr;
     // Without a case the page shows the rows of an empty computation.
