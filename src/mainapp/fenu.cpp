@@ -21,13 +21,16 @@
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/casefilenames.h"
+#include "mainapp/fenubackstage.h"
 #include "mainapp/fenucmd.h"
 #include "mainapp/fenuguiupdate.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/fenuio.h"
 #include "mainapp/fenuiopassword.h"
 #include "mainapp/fenuiorecent.h"
+#include "mainapp/fenuopen.h"
 #include "mainapp/fenuwindowmessages.h"
+#include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
 
 #include <QCoreApplication>
@@ -379,7 +382,58 @@ int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode
 
 bool vnFhoMainWindow::loadFall(QString fallpfad)
 {
-    return LoadProject(fallpfad, 0, false) == 1;
+    return OpenCommands(*this).loadFall(fallpfad);
+}
+
+int vnFhoMainWindow::fOpen(vnCommandEvt* evt, int, ProjektIndex, int noRecent, const QString&)
+{
+    return OpenCommands(*this).fOpen(evt, noRecent);
+}
+
+bool vnFhoMainWindow::openProjectByPath(const QString& path)
+{
+    return OpenCommands(*this).openProjectByPath(path);
+}
+
+int vnFhoMainWindow::fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot, int flag, const QString& text)
+{
+    return OpenCommands(*this).fOpenNormal(evt, value, slot, flag, text);
+}
+
+void vnFhoMainWindow::resetProject()
+{
+    OpenCommands(*this).resetProject();
+}
+
+void vnFhoMainWindow::finishOpenCommand(vnCommandEvt* evt)
+{
+    postResetAfterDueCommand(evt);
+}
+
+void vnFhoMainWindow::finishDueCommand(vnCommandEvt* evt)
+{
+    postResetAfterDueCommand(evt);
+}
+
+void vnFhoMainWindow::postResetAfterDueCommand(vnCommandEvt* evt)
+{
+    OpenCommands(*this).postResetAfterCommand(evt);
+}
+
+void vnFhoMainWindow::backstageAction(QString command)
+{
+    BackstageCommands(*this).run(command);
+}
+
+void vnFhoMainWindow::showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage)
+{
+    if (d->openDialog)
+        d->openDialog->deleteLater();
+    d->openDialog = new OpenDialog(mode, kind, this);
+    d->openDialog->setWindowModality(Qt::WindowModal);
+    if (atComputerPage)
+        d->openDialog->selectStartPage();
+    d->openDialog->show();
 }
 
 void vnFhoMainWindow::refreshAfterProjectChange(int full)

@@ -168,6 +168,27 @@ public:
     QString mandantText() const;
     int doAfterDueLoad(int kind, PROGRAM_MODE fileMode, PROGRAM_MODE currentMode, const QString& path);
     int doDatenuebernahme(const QString& path);
+    // Asks where to start the guide and starts it (without a question when
+    // "Private"/"switchLotseOhneFrage" is set).
+    virtual void startLotse(bool flag);
+
+    // Opening a case from a command or a path (OpenCommands). fOpen is the
+    // open command (1315, 3061): 1 done or cancelled, 0 failed; the slot is
+    // always the active one.
+    int fOpen(vnCommandEvt* evt, int unused, ProjektIndex slot, int noRecent, const QString& text);
+    bool openProjectByPath(const QString& path) override;
+    int fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot, int flag, const QString& text) override;
+    void resetProject() override;
+    // The end of an open or takeover command that was cancelled or done:
+    // after 1315, 1338 and 1339 the case state is reset (command 1314).
+    void finishOpenCommand(vnCommandEvt* evt);
+    void finishDueCommand(vnCommandEvt* evt);
+    void postResetAfterDueCommand(vnCommandEvt* evt);
+
+    // The open dialog (kind 0 open, 1 takeover, 2 sample cases) for the mode,
+    // window-modal, in place of one shown before; at the "Computer" page
+    // when asked.
+    void showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage);
 
 signals:
     void logoutCloudStep1Finished();
@@ -214,7 +235,7 @@ public slots:
     void showFAQ();
     void ensureFilter(bool updateNavi = false);
 
-    // Text commands.
+    // Text commands (the start page's: BackstageCommands).
     void backstageAction(QString command);
     void specialAction(const QString& name) override;
 
@@ -286,7 +307,7 @@ public slots:
     void doRegelmaessigBuchenAfterLoad();
 
     // Program modes, menus and toolbars.
-    void slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString startcode = QString());
+    virtual void slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString startcode = QString());
     void musterbriefe_activated(int id);
     void musterbriefe_activated(int id, int kind);
     void initToolbar(ulong flags, ViewerType vt = NoViewer);
@@ -394,10 +415,12 @@ private slots:
 
 private:
     // The areas the window forwards to reach its private parts.
+    friend class BackstageCommands;
     friend class CaseLoad;
     friend class CasePasswordCheck;
     friend class CommandRouting;
     friend class ModeSelection;
+    friend class OpenCommands;
     friend class RecentCases;
     friend class WindowLifeCycle;
 

@@ -10,6 +10,9 @@
 #include "mainapp/fenumodi.h"
 #include "mainapp/fenuplanning.h"
 
+#include <QPointer>
+
+class OpenDialog;
 class vnFhoMainWindow;
 class vnImportTree;
 class vnImportTreeDialog;
@@ -27,4 +30,6 @@ public:
     // The import tree and its dialog, while they are open.
     vnImportTree* importTree = nullptr;
     vnImportTreeDialog* importTreeDialog = nullptr;
+    // The newest open dialog while it lives.
+    QPointer<OpenDialog> openDialog;
 };

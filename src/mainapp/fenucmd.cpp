@@ -97,7 +97,13 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
              window.notAvailable(evt->id() == CommandId::CloseCase ? "dateiVerlassen(CloseCase)" : "dateiVerlassen");
              return 1;
          }},
-        {{CommandId::RestartModeSelection}, "restartModeSelection", nullptr},
+        // After an open or takeover command: back to the mode selection.
+        {{CommandId::RestartModeSelection},
+         "restartModeSelection",
+         [](Window& window, vnCommandEvt*) {
+             window.restartModeSelection(true, true);
+             return 1;
+         }},
         // The most recent case, or the file the mode selection handed over.
         {{CommandId::ReopenLastCase},
          "reopenHandedOverCase",

@@ -91,7 +91,13 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {CommandId::CasePropertiesPages, "fallEigenschaften", nullptr},
         {CommandId::NewCaseWithTakeoverCommands, "neuerFallMitDatenuebernahme", nullptr},
         {{CommandId::SeparateOrMergeSpouses}, "TrennenZusammenfuehrenCommand", nullptr},
-        {CommandId::OpenCaseCommands, "fOpen", nullptr},
+        {CommandId::OpenCaseCommands,
+         "fOpen",
+         [](Window& window, vnCommandEvt* evt) {
+             vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+             window.fOpen(evt, 1, ProjektIndex::activeIndex(), 0, QString());
+             return 1;
+         }},
         {{CommandId::BatchTakeover}, "stapelDatenuebernahme", nullptr},
         {CommandId::ViewControllerCommands, "ViewController::command",
          [](Window& window, vnCommandEvt* evt) {

@@ -21,11 +21,11 @@ public:
     void refreshAfterProjectChange(int full);
     void refreshProjectData(int full);
     int launchFabuDueassi(QWidget* parent, int value, const QString& caseName);
-
-private:
     // The refresh of ribbon, toolbar and start centre after a load; the
     // takeover variant first closes the start centre.
     void refreshRibbonAfterLoad(bool afterTakeover);
+
+private:
     // The load's earlier-year routes by the file's mode: 1 or 0 when the route
     // ended the load, -1 when the load goes on.
     int routeEarlierYearFile(const HortelProjectInfo& info, const QString& path);

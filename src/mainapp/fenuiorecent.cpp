@@ -1,6 +1,7 @@
 #include "mainapp/fenuiorecent.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenuio.h"
 
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
@@ -43,6 +44,10 @@ void RecentCases::afterLoad(int value)
     // needs the form entry started.
     if (m_window.m_viewController && m_window.m_viewController->currentViewerType() == SecondFormEntryViewer)
         PostQtWmCommand(m_window, CommandId::FormEntry);
-    if (!m_window.getFName().isEmpty())
+    if (!m_window.getFName().isEmpty()) {
+        // The opened case takes the place of the start page.
+        if (m_window.isCaseOpen())
+            CaseLoad(m_window).refreshRibbonAfterLoad(false);
         m_window.queueRegularBookingsAfterLoad();
+    }
 }

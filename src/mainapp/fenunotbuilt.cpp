@@ -2,6 +2,7 @@
 // nothing, answers from the ledger of what is not built yet
 // (KvoServices::vn_notAvailable) and returns its "did not happen" value.
 #include "mainapp/fenu.h"
+#include "mainapp/showbackstageguard.h"
 
 #include "kvoservices/message/messagetext.h"
 #include "kvoservices/notavailable/notavailable.h"
@@ -29,9 +30,26 @@ void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString&
     notAvailable(operation, sentence);
 }
 
+// The text commands of parts not built yet give up: the user learns so,
+// and the start page comes back.
 void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
 {
+    ShowBackStageGuard guard;
     takeoverNotAvailable("startDueAuswahl", path);
+    guard.setShowBackStage();
+}
+
+void vnFhoMainWindow::tolmcloudAction(QString)
+{
+    ShowBackStageGuard guard;
+    notAvailable("tolmcloudAction");
+    guard.setShowBackStage();
+}
+
+void vnFhoMainWindow::startLotse(bool)
+{
+    // The case's guide state stays as stored.
+    notAvailable("startLotse");
 }
 
 int vnFhoMainWindow::doDatenuebernahme(const QString& path)
@@ -127,7 +145,6 @@ FENU_NOT_BUILT(showTolmCloudDialog, ())
 FENU_NOT_BUILT(showSteuerAutomatikDialog, ())
 FENU_NOT_BUILT(showFAQ, ())
 FENU_NOT_BUILT(ensureFilter, (bool))
-FENU_NOT_BUILT(backstageAction, (QString))
 FENU_NOT_BUILT(slotDoAfterDatenuebernameDialog, ())
 FENU_NOT_BUILT(jumpToBackstageOpenNew, ())
 FENU_NOT_BUILT(callVideoBrowser, ())
@@ -141,7 +158,6 @@ FENU_NOT_BUILT(checkGuiAfterClose, (zWinDialog*))
 FENU_NOT_BUILT(afterDialogClosed, (int, int, bool))
 FENU_NOT_BUILT(countThemefilter, (int&))
 FENU_NOT_BUILT(checkAfterDataSaved, (zWinDialog*))
-FENU_NOT_BUILT(tolmcloudAction, (QString))
 FENU_NOT_BUILT(closeCloudFile, ())
 FENU_NOT_BUILT(moveOpenFileToCloud, (QString))
 FENU_NOT_BUILT(moveOpenFileToLocalRechner, (QString))

@@ -137,15 +137,18 @@ const ModeSetUp* findModeSetUp(unsigned long mode)
     return nullptr;
 }
 
+QString modeName(const ModeSetUp& row)
+{
+    const QString name = QString::fromUtf8(global()->isNUVVersion() ? row.nuvName : row.name);
+    return row.nameYear != 0 ? name.arg(row.nameYear) : name;
+}
+
 void runModeSetUp(const ModeSetUp& row)
 {
     commonStep();
     if (row.before)
         row.before();
-    QString name = QString::fromUtf8(global()->isNUVVersion() ? row.nuvName : row.name);
-    if (row.nameYear != 0)
-        name = name.arg(row.nameYear);
-    global()->setProgModeName(name);
+    global()->setProgModeName(modeName(row));
     KVO::Project::setCurrentModi(row.mode);
     if (row.reductionKind != keepReductionKind)
         global()->SetWelcherFreibetrag(row.reductionKind);
@@ -348,6 +351,12 @@ void setUpEdition()
 bool hasModeSetUp(PROGRAM_MODE mode)
 {
     return findModeSetUp(mode) != nullptr;
+}
+
+QString vn_modi2ModiTitle_pur(PROGRAM_MODE mode)
+{
+    const ModeSetUp* row = findModeSetUp(mode);
+    return row ? modeName(*row) : QString();
 }
 
 void setUpHelpFiles(PROGRAM_MODE mode)

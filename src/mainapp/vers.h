@@ -2,6 +2,8 @@
 
 #include "core/project/programmode.h"
 
+#include <QString>
+
 // Sets up the program mode named by the restart mode (GlobalInst) and resets
 // the restart mode to 0. Without a restart mode of the mode table it sets up
 // the edition: the modes the edition offers, program name, ini sections,
@@ -12,6 +14,10 @@ void setUpProgramMode();
 
 // Whether the mode has a set-up of its own; the program enters no other mode.
 bool hasModeSetUp(PROGRAM_MODE mode);
+
+// The name of the mode as the program shows it ("Einkommensteuererklärung
+// 2017"); empty for a mode without a set-up.
+QString vn_modi2ModiTitle_pur(PROGRAM_MODE mode);
 
 // Names the specialist and the program help file of the mode.
 void setUpHelpFiles(PROGRAM_MODE mode);

@@ -12,6 +12,13 @@ unsigned& statusWord()
 
 } // namespace
 
+// Least form: no client-management program is linked yet, so none asks.
+QString vn_mvGetOpenFilePath()
+{
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetOpenFilePath"));
+    return QString();
+}
+
 QString vn_mvGetCaseFilePath()
 {
     KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetCaseFilePath"));

@@ -7,6 +7,9 @@
 // program asks to open or save a file, and the status and the wait event
 // only stay in this process.
 
+// The case file the client-management program asks to open (the first
+// exchanged path); empty while none asks.
+QString vn_mvGetOpenFilePath();
 // The case file the client-management program asks to save to; empty while
 // none asks.
 QString vn_mvGetCaseFilePath();

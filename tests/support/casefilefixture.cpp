@@ -7,8 +7,6 @@
 #include "core/case/casestore.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
-#include "core/ini/fenuini.h"
-#include "core/options/optionstore.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -21,8 +19,7 @@ const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
 
 void startAfresh()
 {
-    QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
-    QFile::remove(FenuIni::getDefaultIniPath());
+    FenuTest::removeSettingsFiles();
     FenuTest::resetGlobalState();
     DeleteSteuerPtr(ProjektIndex::activeIndex());
     vn_neuesProjekt(ProjektIndex::activeIndex());

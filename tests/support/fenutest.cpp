@@ -4,8 +4,11 @@
 #include "base/dirs/directories.h"
 #include "core/case/lockfile.h"
 #include "core/global/coreglobals.h"
+#include "core/ini/fenuini.h"
+#include "core/options/optionstore.h"
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
+#include "core/recent/kvodateixml.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/navigation/vnnavitree.h"
@@ -77,6 +80,13 @@ void resetGlobalState()
 void addResetStep(void (*step)())
 {
     resetSteps().push_back(step);
+}
+
+void removeSettingsFiles()
+{
+    for (const QString& path : {KvoPlatformApi::OptionStore::defaultPath(), FenuIni::getDefaultIniPath(),
+                                kvoDateiXml::registryPath(2017), kvoDateiXml::registryPath(2016)})
+        QFile::remove(path);
 }
 
 void startWith(const QStringList& arguments)

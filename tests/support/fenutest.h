@@ -26,6 +26,9 @@ void resetGlobalState();
 void addResetStep(void (*step)());
 // resetGlobalState, then the start parameters of "fenu" with the arguments.
 void startWith(const QStringList& arguments = QStringList());
+// Removes the settings files of the run: option file, ini file and the
+// recent-files registries, as a first start finds them.
+void removeSettingsFiles();
 
 } // namespace FenuTest
 

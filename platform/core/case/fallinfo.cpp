@@ -1,5 +1,7 @@
 #include "core/case/fallinfo.h"
 
+#include "core/case/casefileerror.h"
+#include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsdict.h"
 
@@ -25,4 +27,15 @@ void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, Projekt
         properties.insert(QStringLiteral("FallSpeicherort"), folder);
         steuer->setProperties(properties);
     }
+}
+
+int vn_GetFallInfo(const QString& path, vnOptionsDict* dict)
+{
+    if (!dict || path.isEmpty())
+        return 0;
+    const HortelProjectInfo info(path);
+    if (info.readStatus() != CaseFileOk)
+        return 0;
+    dict->replaceValues(info.getXmlInfo());
+    return 1;
 }

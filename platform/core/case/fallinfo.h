@@ -12,3 +12,9 @@ class vnOptionsDict;
 // and change nothing. With a dictionary the values go there instead of into
 // the case of the slot.
 void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot);
+
+// Reads the case properties stored in the case file into the dictionary
+// (replacing its values) without loading the case. Nonzero when the file's
+// case information was read; 0 (the dictionary unchanged) for a file that
+// is missing or no readable case file.
+int vn_GetFallInfo(const QString& path, vnOptionsDict* dict);

@@ -6,6 +6,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
+#include "core/recent/kvodateixml.h"
 #include "core/xml/xmldocument.h"
 
 namespace KvoPlatformApi {
@@ -20,6 +21,7 @@ void resetCoreGlobals()
     FenuIni::resetDefaults();
     SettingsFileCheck::reset();
     setXmlDocumentFolder(QString());
+    kvoDateiXml::releaseInstances();
 }
 
 } // namespace KvoPlatformApi

@@ -4,6 +4,7 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionobserver.h"
+#include "core/options/vnoptionui.h"
 
 namespace KvoPlatformApi {
 
@@ -42,6 +43,9 @@ OptionStore::OptionStore(const QString& path)
                        }));
     for (const GroupDefinition& group : builtInGroups())
         ensureSection(QLatin1String(group.section))->addGroup(QLatin1String(group.name), group.entryKeys);
+    // Question options exist from the start and ask until the user says not to.
+    for (const vnOptionUI* option = vnOptionUI::begin(); option != vnOptionUI::end(); ++option)
+        ensureSection(option->getSection())->loadData(option->getKey(), DatenTyp(false));
     load();
 }
 

@@ -12,8 +12,8 @@ namespace KvoPlatformApi {
 
 // The sections of the options: loaded from the option file, changed in
 // memory, and written back option by option (or group by group) as they are
-// stored. The sections "", "Private" and "Printer" and the built-in option
-// groups always exist. "FileProperties" holds the properties of the open case
+// stored. The sections "", "Private" and "Printer", the built-in option
+// groups and the question options (vnOptionUI) always exist. "FileProperties" holds the properties of the open case
 // in memory; the case store loads and saves them with the case, the option
 // file never sees them.
 class OptionStore

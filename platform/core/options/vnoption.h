@@ -33,6 +33,9 @@ public:
     bool isData(const DatenTyp& value) const;
     // The value is switched on (a nonzero number).
     bool isActive() const { return m_value.toBool(); }
+    // For an option that stands for a question (vnOptionUI): the user chose
+    // not to be asked again. The value is that state.
+    bool dontAskAgain() const { return isActive(); }
 
     virtual void write();
 

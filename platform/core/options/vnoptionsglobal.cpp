@@ -48,6 +48,11 @@ vnOption* vnOptionsGlobal::getOption(const QString& key, const QString& section)
     return dict ? dict->getOption(key) : nullptr;
 }
 
+const vnOptionUI* vnOptionsGlobal::getOptionUI(const QString& key, const QString& section)
+{
+    return vnOptionUI::find(key, section);
+}
+
 bool vnOptionsGlobal::getBoolOption(const QString& key, const QString& section)
 {
     const vnOption* option = getOption(key, section);

@@ -5,6 +5,7 @@
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionobserver.h"
 #include "core/options/vnoptionsdict.h"
+#include "core/options/vnoptionui.h"
 
 #include <QMap>
 #include <QString>
@@ -30,6 +31,8 @@ public:
         return getOption(key, section);
     }
     static bool getBoolOption(const QString& key, const QString& section = QString());
+    // What the user sees of a question option; null for other options.
+    static const vnOptionUI* getOptionUI(const QString& key, const QString& section = QString());
     static DatenTyp getOptionData(const QString& key, const QString& section = QString());
     // The option exists and holds the value (numbers compared by amount).
     static bool isOptionData(const DatenTyp& value, const QString& key, const QString& section = QString());

@@ -4,9 +4,7 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "core/recent/kvodateixml.h"
 
 namespace {
 
@@ -17,11 +15,6 @@ const QString kModeKey = QStringLiteral("LastFilesListModi");
 vnOptionGroup* group()
 {
     return dynamic_cast<vnOptionGroup*>(vnOptionsGlobal::getOption(kGroup));
-}
-
-QString normalized(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
@@ -48,9 +41,9 @@ QStringList RecentProjectList::paths()
 
 int RecentProjectList::indexOf(const QString& file)
 {
-    const QString wanted = normalized(file);
+    const QString wanted = kvoDateiXmlEntry::normalizedPath(file);
     for (int index = 1; index <= count(); ++index) {
-        if (normalized(path(index)) == wanted)
+        if (kvoDateiXmlEntry::normalizedPath(path(index)) == wanted)
             return index;
     }
     return 0;
@@ -66,14 +59,14 @@ void RecentProjectList::add(const QString& file, quint32 programMode)
     const int listed = indexOf(file);
     if (listed > 0)
         entry = entries.takeAt(listed - 1);
-    entry.insert(kFileKey, DatenTyp(normalized(file)));
+    entry.insert(kFileKey, DatenTyp(kvoDateiXmlEntry::normalizedPath(file)));
     entry.insert(kModeKey, DatenTyp(unsigned(programMode)));
     entries.prepend(entry);
     if (entries.size() > kMaxEntries)
         entries.resize(kMaxEntries);
     list->setEntries(entries);
     list->write();
-    FenuIni().writeString(IniKey::LastProject, normalized(file));
+    FenuIni().writeString(IniKey::LastProject, kvoDateiXmlEntry::normalizedPath(file));
 }
 
 bool RecentProjectList::remove(int index)

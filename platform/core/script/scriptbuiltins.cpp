@@ -117,6 +117,15 @@ Outcome isMVMode(const QString& args, ScriptValue& out, QString& error)
     return Outcome::Done;
 }
 
+// isMac(): the program runs on macOS; never here.
+Outcome isMac(const QString& args, ScriptValue& out, QString& error)
+{
+    if (!noArguments(QStringLiteral("isMac"), args, error))
+        return Outcome::Failed;
+    out = ScriptValue::truth(false);
+    return Outcome::Done;
+}
+
 } // namespace
 
 Outcome call(const QString& name, const QString& args, parseStruct* ps, ScriptValue& out, QString& error)
@@ -133,6 +142,8 @@ Outcome call(const QString& name, const QString& args, parseStruct* ps, ScriptVa
         return isProg(args, out, error);
     if (name == QLatin1String("isMVMode"))
         return isMVMode(args, out, error);
+    if (name == QLatin1String("isMac"))
+        return isMac(args, out, error);
     return Outcome::NotBuiltin;
 }
 

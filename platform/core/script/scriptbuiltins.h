@@ -5,7 +5,7 @@
 class parseStruct;
 
 // The functions the script engine knows itself: get, set, isEdit, badDate,
-// isProg, isMVMode.
+// isProg, isMVMode, isMac.
 namespace ScriptBuiltins {
 
 enum class Outcome { NotBuiltin, Done, Failed };

@@ -172,7 +172,7 @@ void vnCommonApplication::openCaseFileArgument(vnSteuerMainWindow* window, const
                                     .arg(QDir::toNativeSeparators(caseFile)));
         return;
     }
-    window->LoadProject(caseFile, 0, false);
+    window->openProjectByPath(caseFile);
 }
 
 void vnCommonApplication::tellSettingsProblems(QWidget* window)

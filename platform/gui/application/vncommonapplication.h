@@ -45,8 +45,9 @@ public:
 
     // The case file named on the command line; empty when none.
     QString caseFileArgument() const;
-    // Opens that file in the window once the program has started; a file
-    // that is not there is named in a message.
+    // Opens that file in the window once the program has started, through
+    // the window's open hook (openProjectByPath); a file that is not there is
+    // named in a message.
     static void openCaseFileArgument(vnSteuerMainWindow* window, const QString& caseFile);
 
     // The extension of the case files of the mode (null: the current mode),

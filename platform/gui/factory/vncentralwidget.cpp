@@ -57,6 +57,16 @@ void vnCentralWidget::showStartPage()
     updateNaviVisibility();
 }
 
+void vnCentralWidget::refresh(int what, int flags, int mode)
+{
+    emit startPageRefreshRequested(what, flags, mode);
+}
+
+QString vnCentralWidget::modiLink(unsigned long mode)
+{
+    return QStringLiteral("BACKSTAGE_MODI_%1").arg(mode);
+}
+
 void vnCentralWidget::showDialogs()
 {
     m_content->setCurrentWidget(m_dialogs);

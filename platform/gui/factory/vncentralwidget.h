@@ -30,6 +30,12 @@ public:
     void showStartPage();
     void showDialogs();
     bool isStartPageActive() const;
+    // Asks the start page to build itself anew (its content changed, e.g.
+    // the recent files); the arguments say what changed and are passed on.
+    void refresh(int what, int flags, int mode);
+    // The text key whose translation is the link to the start page of a
+    // program mode ("BACKSTAGE_MODI_<mode in decimal>").
+    static QString modiLink(unsigned long mode);
 
     vnToolFrame* toolFrame() const { return m_toolFrame; }
 
@@ -40,6 +46,9 @@ public:
     void restoreSizes();
     // Shows the parts anew after the GUI was rebuilt.
     void updateCentralWidget();
+
+signals:
+    void startPageRefreshRequested(int what, int flags, int mode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

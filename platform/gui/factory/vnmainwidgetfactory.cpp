@@ -48,6 +48,11 @@ bool vnMainWidgetFactory::isBackStageActive() const
     return m_central->isStartPageActive();
 }
 
+void vnMainWidgetFactory::killAll()
+{
+    GetFensterStack(1)->KillAll();
+}
+
 QString vnMainWidgetFactory::getLastDlgPath() const
 {
     return vnOptionsGlobal::getOptionData(lastDialogKey, OptionStore::filePropertiesSection()).toQString();

@@ -29,6 +29,8 @@ public:
     void showBackStage();
     void closeBackStage();
     bool isBackStageActive() const;
+    // Closes every open input dialog (the window stack of case slot 1).
+    void killAll();
 
     // Opens the input dialog of the path on the window stack of case slot 1
     // and shows it: "LASTDLG" is the last dialog of the case (else the

@@ -8,3 +8,8 @@ vnHtmlView::vnHtmlView(LinkOrigin origin, QWidget* parent)
     connect(this, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& link) { vnLinkDispatcher::dispatch(link, m_origin); });
 }
+
+bool vnHtmlView::followLink(const QString& link) const
+{
+    return vnLinkDispatcher::dispatch(link, m_origin);
+}

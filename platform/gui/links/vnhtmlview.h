@@ -14,6 +14,8 @@ public:
     explicit vnHtmlView(LinkOrigin origin, QWidget* parent = nullptr);
 
     LinkOrigin origin() const { return m_origin; }
+    // Follows a link text as a click on it would, with the page's origin.
+    bool followLink(const QString& link) const;
 
 private:
     LinkOrigin m_origin;

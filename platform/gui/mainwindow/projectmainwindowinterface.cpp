@@ -16,6 +16,11 @@ bool ProjectMainWindowInterface::checkLoadAllowed(const QString&)
     return true;
 }
 
+bool ProjectMainWindowInterface::openProjectByPath(const QString&)
+{
+    return false;
+}
+
 int ProjectMainWindowInterface::saveProjectToFile(const QString& path)
 {
     return saveProjectDB(path, 1);

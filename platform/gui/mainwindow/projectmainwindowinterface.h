@@ -21,5 +21,9 @@ public:
     virtual int sichernDB(const QString& path, int slot) = 0;
     // False when the file must not be loaded now.
     virtual bool checkLoadAllowed(const QString& path);
+    // Opens the case file of the path (the command line's, another
+    // program's): true when its opening was started. The plain form opens
+    // nothing.
+    virtual bool openProjectByPath(const QString& path);
     virtual int saveProjectToFile(const QString& path);
 };

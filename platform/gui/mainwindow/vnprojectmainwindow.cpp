@@ -8,6 +8,7 @@
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/recent/kvodateixml.h"
 #include "core/recent/recentprojectlist.h"
 #include "core/recent/recentprojectmodel.h"
 #include "gui/application/vncommonapplication.h"
@@ -94,6 +95,11 @@ bool vnProjectMainWindow::fSaveAsForm(QString& path, const QStringList& filters)
 
 int vnProjectMainWindow::showIoError(int result)
 {
+    return showIoError(result, getFName());
+}
+
+int vnProjectMainWindow::showIoError(int result, const QString& path)
+{
     if (result >= 0 || result == CaseFileDeclined)
         return result;
     // Every message names the file it is about: the case file being read or written.
@@ -102,12 +108,12 @@ int vnProjectMainWindow::showIoError(int result)
         kvoMessageHinweis(this, KvoServices::MessageText(text + QStringLiteral(" Einige Angaben werden in dieser "
                                                                                "Version möglicherweise nicht "
                                                                                "angezeigt."))
-                                    .withFileName(getFName()));
+                                    .withFileName(path));
         return CaseFileOk;
     }
     if (text.isEmpty())
         text = QStringLiteral("Die Datei konnte nicht verarbeitet werden (Fehler %1).").arg(result);
-    kvoMessageError(this, KvoServices::MessageText(text).withFileName(getFName()));
+    kvoMessageError(this, KvoServices::MessageText(text).withFileName(path));
     return result;
 }
 
@@ -116,11 +122,23 @@ QString vnProjectMainWindow::projectPassword() const
     return CasePassword::digestOf(GetSteuerPtr(ProjektIndex::activeIndex()));
 }
 
-void vnProjectMainWindow::fOpenClosePopups(int, int)
+vnProjectMainWindow::Popups vnProjectMainWindow::fOpenClosePopups(int, int)
 {
+    Popups closed;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowType() == Qt::Popup)
+        if (widget->isVisible() && widget->windowType() == Qt::Popup) {
+            closed.append(widget);
             widget->close();
+        }
+    }
+    return closed;
+}
+
+void vnProjectMainWindow::showPopups(const Popups& popups)
+{
+    for (const QPointer<QWidget>& popup : popups) {
+        if (popup)
+            popup->show();
     }
 }
 
@@ -175,7 +193,11 @@ int vnProjectMainWindow::updateLastProject(const QString& path)
 {
     int added = 0;
     if (!path.isEmpty()) {
-        RecentProjectList::add(path, HortelProjectInfo(path).getModiToLoadWithAbs());
+        // The menu's list and the registry of the start page and the open
+        // dialog learn of the file in the same step.
+        const quint32 mode = HortelProjectInfo(path).getModiToLoadWithAbs();
+        RecentProjectList::add(path, mode);
+        kvoDateiXml::instance().recordUse(path, mode);
         added = 1;
     }
     fillLastProjectMenu();
@@ -288,6 +310,7 @@ bool vnProjectMainWindow::loadCaseFileByPath(const QString& path)
     }
     if (!MenuLastProject_PasswordCheck())
         return false;
+    setCaseOpen(true);
     updateLastProject(getFName());
     return true;
 }

@@ -5,6 +5,8 @@
 #include "gui/mainwindow/projectmainwindowinterface.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class RecentProjectModel;
@@ -56,10 +58,16 @@ public:
     // as a hint and answers 0, the declined load (-12) shows nothing. A
     // negative answer means failure.
     int showIoError(int result);
+    // The same for a file that is not (or not yet) the case file: the
+    // message names that file.
+    int showIoError(int result, const QString& path);
     // The password digest of the open case; empty when it has none.
     QString projectPassword() const;
-    // Closes the pop-up windows (menus, fly-outs) before a case changes.
-    void fOpenClosePopups(int, int);
+    // Closes the pop-up windows (menus, fly-outs) before a case changes and
+    // answers them; showPopups shows those again that still exist.
+    using Popups = QList<QPointer<QWidget>>;
+    Popups fOpenClosePopups(int, int);
+    void showPopups(const Popups& popups);
 
     // Hooks of the case file. Password: 1 accepted or not needed, 0 refused
     // (the case was discarded). Save and save as: 1 saved, 0 not. Save
@@ -108,9 +116,10 @@ public slots:
 
 protected:
     // Loads the file into the active slot as the case file: the name, the
-    // load, its message, the password step and the recent list. A failed load
-    // leaves case and name as they were; a refused password leaves an empty
-    // unnamed case. True when it was opened.
+    // load, its message, the password step, the recent list and the mark
+    // that a case is open (setCaseOpen). A failed load leaves case and name
+    // as they were; a refused password leaves an empty unnamed case. True
+    // when it was opened.
     bool loadCaseFileByPath(const QString& path);
     // Replaces the open case by an empty, unnamed one and lets its file go.
     void discardOpenCase();

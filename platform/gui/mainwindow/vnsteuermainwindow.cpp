@@ -1,6 +1,8 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 
+#include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
+#include "core/case/hortelprojectinfo.h"
 
 vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnProjectMainWindow(parent, flags)
@@ -12,6 +14,35 @@ int vnSteuerMainWindow::LoadProject(const QString& path, int, bool)
     if (path.isEmpty() || !checkLoadAllowed(path) || !checkIfDifferentFile(path))
         return 0;
     return loadCaseFileByPath(path) ? 1 : 0;
+}
+
+bool vnSteuerMainWindow::openProjectByPath(const QString& path)
+{
+    return LoadProject(path, 0, false) == 1;
+}
+
+int vnSteuerMainWindow::fOpenNormal(vnCommandEvt*, int, ProjektIndex, int, const QString&)
+{
+    QString path = getFName();
+    if (!fOpenForm(path, 1))
+        return 1;
+    return LoadProject(path, 0, false);
+}
+
+void vnSteuerMainWindow::resetProject()
+{
+    discardOpenCase();
+}
+
+int vnSteuerMainWindow::testDVersionTooNew(int error, const HortelProjectInfo& info, quint32, bool)
+{
+    if (error != CaseFileNewerVersion)
+        return error;
+    // Read into a slot of its own, which goes again: the open case is not touched.
+    const ProjektIndex scratch = vn_getNextFreeSteuerPtrIndex();
+    const int result = vn_ladenDB(info.path(), scratch, 0, nullptr, 0);
+    DeleteSteuerPtr(scratch);
+    return result == CaseFileOk || result == CaseFileNewerVersion ? CaseFileOk : result;
 }
 
 int vnSteuerMainWindow::ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,

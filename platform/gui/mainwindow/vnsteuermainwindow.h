@@ -2,6 +2,9 @@
 
 #include "gui/mainwindow/vnprojectmainwindow.h"
 
+class HortelProjectInfo;
+class vnCommandEvt;
+
 // The main-window base of the tax program: opens case files.
 class vnSteuerMainWindow : public vnProjectMainWindow
 {
@@ -12,6 +15,20 @@ public:
 
     // Loads the case file into the active case slot: 1 loaded, 0 not.
     virtual int LoadProject(const QString& path, int unused, bool batch);
+    // Opens the file by LoadProject; true when it was loaded.
+    bool openProjectByPath(const QString& path) override;
+    // The plain open command: the file dialog, then LoadProject. 1 when done
+    // or cancelled, 0 when the load failed.
+    virtual int fOpenNormal(vnCommandEvt* evt, int, ProjektIndex slot, int, const QString&);
+    // Replaces the open case by an empty, unnamed one.
+    virtual void resetProject();
+
+    // Whether a file of a newer program version (error CaseFileNewerVersion
+    // of its HortelProjectInfo) can be opened: 0 when the case store reads
+    // the whole file, else the store's error code. Other error values come
+    // back unchanged. Nothing is asked and the open case stays as it is;
+    // the modes and the last argument change nothing here.
+    virtual int testDVersionTooNew(int error, const HortelProjectInfo& info, quint32 modes, bool ask);
 
     // The case store's load and save (vn_ladenDB, vn_sichernDB).
     int ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,

@@ -1,5 +1,14 @@
 #include "gui/message/vnmessagebox.h"
 
+#include "core/options/vnoption.h"
+#include "core/options/vnoptionui.h"
+#include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/interaction/userinteraction.h"
+#include "widgets/dialog/kvodialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
 using KVO::DialogButton;
 using KvoServices::MessageIcon;
 
@@ -84,5 +93,70 @@ kvoMessageError::kvoMessageError(QWidget* parent, const KvoServices::MessageText
 
 Hinweis::Hinweis(QWidget* parent, const KvoServices::MessageText& text, const QString& title)
     : vnMessageBox(parent, MessageIcon::Information, title, text, DialogButton::Ok)
+{
+}
+
+namespace {
+
+DialogButton::ButtonTypes dialogButtonsOf(int flags)
+{
+    DialogButton::ButtonTypes buttons;
+    if (flags & vnOptionBoxBase::Ok)
+        buttons |= DialogButton::Ok;
+    if (flags & vnOptionBoxBase::Yes)
+        buttons |= DialogButton::Yes;
+    if (flags & vnOptionBoxBase::No)
+        buttons |= DialogButton::No;
+    if (flags & vnOptionBoxBase::Cancel)
+        buttons |= DialogButton::Cancel;
+    return buttons ? buttons : DialogButton::ButtonTypes(DialogButton::Ok);
+}
+
+QString titleOf(const vnOption* option)
+{
+    const vnOptionUI* ui = option ? vnOptionUI::find(option->key(), QString()) : nullptr;
+    return ui ? ui->getTitle() : QStringLiteral("Frage");
+}
+
+} // namespace
+
+vnOptionBoxBase::vnOptionBoxBase(QWidget* parent, vnOption* option, const QString& title, const QString& question,
+                                 int flags)
+    : vnMessageBox(ask(parent, option, title, question, flags))
+{
+}
+
+int vnOptionBoxBase::ask(QWidget* parent, vnOption* option, const QString& title, const QString& question, int flags)
+{
+    const DialogButton::ButtonTypes buttons = dialogButtonsOf(flags);
+    const int way = closedAnswer(buttons);
+    KVO::Dialog box(parent ? parent : KvoServices::DialogHelper::getDialogParent(), KVO::Dialog::Plain, int(buttons),
+                    buttons.testFlag(DialogButton::Yes) ? int(DialogButton::Yes) : way);
+    box.setObjectName(QStringLiteral("vnOptionBox"));
+    box.setWindowTitle(KvoServices::expandMessageMacros(title));
+    auto* text = new QLabel(KvoServices::messageHtml(KvoServices::MessageText(question)));
+    text->setObjectName(QStringLiteral("question"));
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::RichText);
+    text->setContentsMargins(16, 16, 16, 8);
+    text->setMinimumWidth(420);
+    box.setContent(text);
+    QCheckBox* dontAsk = nullptr;
+    if ((flags & DontAskAgain) && option) {
+        dontAsk = new QCheckBox(QStringLiteral("Diese Frage nicht mehr stellen"));
+        dontAsk->setObjectName(QStringLiteral("dontAskAgain"));
+        box.setExtraWidget(dontAsk);
+    }
+    KvoServices::runModalDialog(box);
+    const int answer = box.pressedButton() != DialogButton::NoButton ? box.pressedButton() : way;
+    if (dontAsk && dontAsk->isChecked() && (answer == DialogButton::Yes || answer == DialogButton::Ok)) {
+        option->setData(DatenTyp(true));
+        option->write();
+    }
+    return answer;
+}
+
+vnOptionBoxGlobal::vnOptionBoxGlobal(QWidget* parent, vnOption* option, const QString& question, bool, int buttons)
+    : vnOptionBoxBase(parent, option, titleOf(option), question, buttons)
 {
 }

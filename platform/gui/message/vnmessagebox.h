@@ -23,6 +23,8 @@ public:
 protected:
     vnMessageBox(QWidget* parent, KvoServices::MessageIcon icon, const QString& title, const KvoServices::MessageText& text,
                  KVO::DialogButton::ButtonTypes buttons);
+    // A box that asked in its own way and got this answer.
+    explicit vnMessageBox(int result) : m_result(result) {}
 
 private:
     int m_result;
@@ -89,4 +91,43 @@ class Hinweis : public vnMessageBox
 {
 public:
     Hinweis(QWidget* parent, const KvoServices::MessageText& text, const QString& title = QStringLiteral("Hinweis"));
+};
+
+class vnOption;
+
+// A question that stands for an option (vnOptionUI): the user may tick
+// "Diese Frage nicht mehr stellen", which sets the option's state that
+// suppresses the question (vnOption::dontAskAgain) and stores it. The tick
+// counts only with an answer that goes ahead (Yes or OK): a question that
+// is no longer asked goes ahead by itself.
+// The answer is the flag of the button chosen (KVO::DialogButton); closing
+// the box counts as its way out, as with the message boxes.
+class vnOptionBoxBase : public vnMessageBox
+{
+public:
+    // The buttons of the box and its don't-ask-again box, as flags.
+    enum ButtonFlag {
+        Ok = 0x1,
+        Yes = 0x2,
+        No = 0x4,
+        Cancel = 0x8,
+        DontAskAgain = 0x10,
+    };
+
+protected:
+    // Shows the box while it is constructed (through the user-interaction
+    // seam, as a dialog named "vnOptionBox").
+    vnOptionBoxBase(QWidget* parent, vnOption* option, const QString& title, const QString& question, int buttons);
+
+private:
+    static int ask(QWidget* parent, vnOption* option, const QString& title, const QString& question, int flags);
+};
+
+// The option box of the program's options; the question text is the
+// option's (vnOptionUI::getQuestion), the title the option UI's ("Frage"
+// without one). The bool argument is kept for the callers, which pass false.
+class vnOptionBoxGlobal : public vnOptionBoxBase
+{
+public:
+    vnOptionBoxGlobal(QWidget* parent, vnOption* option, const QString& question, bool flag, int buttons);
 };

@@ -47,3 +47,8 @@ QString vnPlhImport::getMandantInfo(int) const
 {
     return QString();
 }
+
+QString vnPlhImport::getFilename(bool, bool, int)
+{
+    throw vnPlhError(0, QStringLiteral("Kein PLH-Connector verbunden."));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors/vnerrorexception.h"
 #include "core/project/programmode.h"
 
 #include <QString>
@@ -43,4 +44,11 @@ public:
     virtual void UpdatePersData(int kind, int direction);
     // The caption text of the current member; empty without a connection.
     virtual QString getMandantInfo(int kind) const;
+
+    // An error of the connector with its text for the user.
+    using vnPlhError = vnErrorException;
+    // The case file the connector hands over to open; throws vnPlhError
+    // when it cannot name one. The arguments are the connector's and are
+    // passed on.
+    virtual QString getFilename(bool forSave, bool takeover, int kind);
 };

@@ -272,6 +272,7 @@ private slots:
         QCOMPARE(vn_execute(QStringLiteral("isMVMode()")), 1);
         HortelParameter::release();
         QCOMPARE(vn_execute(QStringLiteral("isMVMode()")), 0);
+        QCOMPARE(vn_execute(QStringLiteral("isMac()")), 0);
         KvoPlatformApi::LogCapture log;
         QCOMPARE(vn_execute(QStringLiteral("isProg()")), 0);
         QCOMPARE(vn_execute(QStringLiteral("isMVMode(1)")), 0);

@@ -496,10 +496,13 @@ private slots:
     {
         const std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> created = createWindowOf(QStringLiteral("HQ_STD"));
         auto* window = qobject_cast<vnFhoMainWindow*>(created.get());
+        application()->setUpProgramMode();
         const QString path = writeCase(QStringLiteral("befehlszeile.tolm2017"), QStringLiteral("Muster"));
         KvoServices::ScriptedUserInteraction script;
 
+        // The file goes to the mode selection, which opens it by a command.
         vnCommonApplication::openCaseFileArgument(window, path);
+        QCoreApplication::sendPostedEvents(window, vnEvent::EventType);
         QCOMPARE(window->getFName(), path);
         GetSteuerPtr(ProjektIndex::activeIndex())->setValue(kLastName, DatenTyp("Gespeichert"));
         window->getTitleBarAction(KvoPlatformApi::KvoTitleBar::Save)->trigger();

@@ -5,13 +5,10 @@
 
 #include "core/case/projektindex.h"
 #include "core/crypto/passworddigest.h"
-#include "core/ini/fenuini.h"
-#include "core/options/optionstore.h"
 #include "mainapp/vers.h"
 #include "mandverw/mvdependentprograms.h"
 #include "mandverw/mvmessage.h"
 
-#include <QFile>
 
 namespace ModeFixture {
 
@@ -30,8 +27,7 @@ const bool registered = (FenuTest::addResetStep(resetApplicationGlobals), true);
 
 void startWith(const QStringList& arguments)
 {
-    QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
-    QFile::remove(FenuIni::getDefaultIniPath());
+    FenuTest::removeSettingsFiles();
     FenuTest::startWith(arguments);
     setUpProgramMode();
     DeleteSteuerPtr(ProjektIndex::activeIndex());

@@ -56,6 +56,8 @@ enum : unsigned short {
     BatchTakeover = 1339,
     // The entry of importFromOtherPrograms that follows closing the dialogs.
     ImportFromOtherProgramsMenuEntry = 1340,
+    // The edit menu's guide and main filter (the determination return's start).
+    GuideAndMainFilter = 1353,
     ToggleGuide = 1412,
     ThemeBar = 1413,
     FilingIntoBatch = 1415,
@@ -167,7 +169,7 @@ inline constexpr Group ProfileProperties{ProfilePropertiesParticipation, Profile
 inline constexpr Group SaveCommands{SaveCase, SaveCaseAs};
 // The edit menu (bearbeiten_activated).
 inline constexpr Group EditMenu{{1208, 1211}, 1216, 1217, 1228, {1230, 1232}, {1235, 1237},
-                                {1239, 1244}, 1246, 1247, 1250, 1353,         1354};
+                                {1239, 1244}, 1246, 1247, 1250, GuideAndMainFilter, 1354};
 // The cash book of the accounts module.
 inline constexpr Group CashBook{1213, ImportCashBook, 1215, 1245, 1248, 1249};
 // Values of the profit determination taken into a form.

@@ -1,0 +1,60 @@
+#include "mainapp/casefilecheck.h"
+
+#include "core/case/casefileerror.h"
+#include "core/params/testmode.h"
+
+#include "core/global/globalinst.h"
+#include "core/project/project.h"
+
+namespace {
+
+// Income tax, wage-tax reduction, determination, VAT, trade tax, profit,
+// 0x800, gross-net, forecast, VAT advance returns and the logbook.
+constexpr unsigned long kSecondLineFileModes = 0x4034b8b;
+// The same with the tax planning, 0x1000 and the two add-ons.
+constexpr unsigned long kFirstLineFileModes = 0x41b5f8b;
+// The developer flag that lets pre-release files open.
+constexpr quint32 kPreReleaseTestFlag = 4;
+
+} // namespace
+
+TemporaryModes::TemporaryModes()
+    : m_available(KVO::Project::getAvailibleModi()), m_current(KVO::Project::getCurrentModi())
+{
+}
+
+void TemporaryModes::set(unsigned long available, unsigned long current)
+{
+    m_changed = true;
+    KVO::Project::setAvailibleModi(available);
+    KVO::Project::setCurrentModi(current);
+}
+
+void TemporaryModes::restore()
+{
+    if (!m_changed)
+        return;
+    m_changed = false;
+    KVO::Project::setAvailibleModi(m_available);
+    KVO::Project::setCurrentModi(m_current);
+}
+
+unsigned long TemporaryModes::editionFileModes()
+{
+    return GetGlobal()->isNUVVersion() ? kSecondLineFileModes : kFirstLineFileModes;
+}
+
+bool isLoadableFile(int error)
+{
+    return error == CaseFileOk || error == CaseFileNewerVersion
+           || (error == CaseFilePreRelease && (vn_getTestFlags() & kPreReleaseTestFlag) != 0);
+}
+
+KvoServices::MessageText previousYearFileText(const QString& path)
+{
+    return KvoServices::MessageText(
+               QStringLiteral("Die Datei %1 kann nicht geladen werden, da es sich um eine Vorjahresdatei handelt. Bitte "
+                              "benutzen Sie die Datenübernahme um die Daten aus dieser Vorjahresdatei in eine neue "
+                              "Datei zu übernehmen."))
+        .arg(path);
+}

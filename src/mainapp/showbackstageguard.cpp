@@ -1,0 +1,18 @@
+#include "mainapp/showbackstageguard.h"
+
+#include "core/options/vnoptionsglobal.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+
+ShowBackStageGuard::ShowBackStageGuard()
+    : m_useStartcenter(vnOptionsGlobal::getOptionData(QStringLiteral("UseStartcenter"), QStringLiteral("Private")).toInt())
+{
+}
+
+ShowBackStageGuard::~ShowBackStageGuard()
+{
+    if (!m_showBackStage)
+        return;
+    if (QWidget* widget = vnCommonApplication::commonMainWidget())
+        QMetaObject::invokeMethod(widget, "showBackStageQueued");
+}
