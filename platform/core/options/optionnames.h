@@ -53,6 +53,9 @@ constexpr QLatin1String NaviMode = OptionNames::name("NaviMode");
 constexpr QLatin1String DlgViewer = OptionNames::name("DlgViewer");
 constexpr QLatin1String Lotse = OptionNames::name("Lotse");
 constexpr QLatin1String SaveAs = OptionNames::name("SaveAs");
+// Default section: the planning mode is on (the planning mode switches it,
+// the tax meter shows its buttons by it).
+constexpr QLatin1String PlanspielModus = OptionNames::name("PlanspielModus");
 } // namespace OptionKey
 
 namespace IniKey {

@@ -67,6 +67,6 @@ void vn_setTagValue(QWidget* widget, const QString& tag, const QVariant& value);
 QVariant vn_getTagValue(const QWidget* widget, const QString& tag);
 
 // HTML for a label: the pictures of the text macro $IMAGE
-// ("kvo://image/NAME") as the resource files that a label loads; a name the
-// resources lack stays as written.
+// ("kvo://image/NAME") as the resource files that a label loads
+// (KVO::resolveImageLinks, widgets/style/pictures.h).
 QString vn_resolveImageLinks(const QString& html);

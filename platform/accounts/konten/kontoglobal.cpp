@@ -1,0 +1,96 @@
+#include "accounts/konten/kontoglobal.h"
+
+#include "accounts/konten/kontenrahmen.h"
+#include "base/log/vnlog.h"
+#include "core/case/steuer.h"
+#include "interview/fieldcheck.h"
+
+#include <array>
+#include <memory>
+
+const char* const KontoGlobal::kBuchungen = "Kont_[M]\\Eur0000_";
+const char* const KontoGlobal::kBuchung = "Eur0001_";
+
+namespace {
+
+struct Registry
+{
+    std::array<std::unique_ptr<KontoGlobal>, ProjektIndex::kSlotCount> bySlot;
+    KontoGlobal* current = nullptr;
+};
+
+Registry& registry()
+{
+    static Registry kept;
+    return kept;
+}
+
+// The form's account field ("check=konto") takes only accounts of the chart.
+const bool s_checksAccounts = [] {
+    FieldCheck::installCheck(QStringLiteral("konto"), [](const QString& entry) {
+        bool ok = false;
+        const unsigned number = entry.toUInt(&ok);
+        return ok && Kontenrahmen::instance().hasKonto(number) ? QString()
+                                                               : QStringLiteral("Dieses Konto gibt es im Kontenrahmen nicht.");
+    });
+    return true;
+}();
+
+} // namespace
+
+QVector<KategorieMitKonten> KontoGlobal::kategorienListe() const
+{
+    Q_UNUSED(s_checksAccounts)
+    QVector<KategorieMitKonten> list;
+    Steuer* steuer = GetSteuerPtr(m_slot);
+    if (!steuer)
+        return list;
+    const Kontenrahmen& chart = Kontenrahmen::instance();
+    QHash<unsigned, EuroType> sums;
+    if (DatenBase* bookings = steuer->GetDB(QLatin1String(kBuchungen))) {
+        const QString entryName = QLatin1String(kBuchung);
+        const int count = bookings->listEntryCount(entryName);
+        for (int number = 1; number <= count; ++number) {
+            const DatenBase* booking = bookings->listEntry(entryName, number);
+            if (!booking)
+                continue;
+            const DatenTyp account = booking->getValue(QStringLiteral("eur1_Konto"));
+            const EuroType amount(booking->getValue(QStringLiteral("eur1_Betrag")).toDouble());
+            if (account.isEmptyValue() || amount.isZero())
+                continue;
+            const Kontenrahmen::Kategorie* category = chart.kategorieOf(account.toUnsigned());
+            if (!category) {
+                vn_logWarning(QStringLiteral("Buchung %1 auf einem Konto außerhalb des Kontenrahmens bleibt unberücksichtigt").arg(number));
+                continue;
+            }
+            sums[account.toUnsigned()] += category->einnahmen ? -amount : amount;
+        }
+    }
+    for (const Kontenrahmen::Kategorie& category : chart.kategorien()) {
+        KategorieMitKonten entry{category.nummer, category.name, {}};
+        for (const Kontenrahmen::KontoDef& account : category.konten)
+            entry.konten.append({account.nummer, account.name, sums.value(account.nummer)});
+        list.append(entry);
+    }
+    return list;
+}
+
+void KontoGlobal::getKategorienListe(QVector<KategorieMitKonten>& kategorien)
+{
+    kategorien.clear();
+    if (const KontoGlobal* current = registry().current)
+        kategorien = current->kategorienListe();
+}
+
+KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool)
+{
+    Registry& kept = registry();
+    kept.current = nullptr;
+    if (!index.isValid() || !GetSteuerPtr(index))
+        return nullptr;
+    std::unique_ptr<KontoGlobal>& object = kept.bySlot[index.slot()];
+    if (!object)
+        object = std::make_unique<KontoGlobal>(index);
+    kept.current = object.get();
+    return kept.current;
+}
