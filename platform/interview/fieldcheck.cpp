@@ -3,6 +3,7 @@
 #include "core/text/datehelper.h"
 #include "interview/formcatalog.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -20,6 +21,12 @@ QString withoutBlanks(const QString& text)
     return result;
 }
 
+QHash<QString, FieldCheck::InstalledCheck>& installedChecks()
+{
+    static QHash<QString, FieldCheck::InstalledCheck> checks;
+    return checks;
+}
+
 QString rangeHint(const FieldDef& field)
 {
     if (!field.minimum.isEmpty() && !field.maximum.isEmpty())
@@ -30,6 +37,16 @@ QString rangeHint(const FieldDef& field)
 }
 
 } // namespace
+
+QStringList FieldCheck::checkNames()
+{
+    return {QStringLiteral("idnr"), QStringLiteral("iban"), QStringLiteral("bic"), QStringLiteral("plz"), QStringLiteral("konto")};
+}
+
+void FieldCheck::installCheck(const QString& name, const InstalledCheck& check)
+{
+    installedChecks().insert(name, check);
+}
 
 bool FieldCheck::parseGermanNumber(const QString& text, double* value)
 {
@@ -199,6 +216,11 @@ FieldCheck::Result FieldCheck::check(const FieldDef& field, const QString& text)
         } else if (field.check == QLatin1String("plz") && !isValidPostcode(trimmed)) {
             result.hint = QStringLiteral("Die Postleitzahl hat 5 Ziffern.");
             return result;
+        } else if (field.check == QLatin1String("konto")) {
+            const InstalledCheck installed = installedChecks().value(field.check);
+            result.hint = installed ? installed(trimmed) : QStringLiteral("Der Kontenrahmen ist nicht geladen; das Konto kann nicht geprüft werden.");
+            if (!result.hint.isEmpty())
+                return result;
         }
     }
     result.ok = true;

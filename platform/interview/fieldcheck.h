@@ -3,6 +3,9 @@
 #include "core/data/datentyp.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 struct FieldDef;
 
@@ -21,6 +24,16 @@ public:
     };
 
     static Result check(const FieldDef& field, const QString& text);
+
+    // The format checks a field may name: "idnr", "iban", "bic", "plz" and
+    // "konto". "konto" (an account of the chart of accounts) belongs to the
+    // accounts library, which installs it; until then such an entry is
+    // refused with a hint, never stored unchecked.
+    static QStringList checkNames();
+    // A check installed by a library above: the hint for an entry (trimmed,
+    // not empty), empty when the entry is fine.
+    using InstalledCheck = std::function<QString(const QString& entry)>;
+    static void installCheck(const QString& name, const InstalledCheck& check);
     // The text a stored value is shown as in its field.
     static QString display(const FieldDef& field, const DatenTyp& value);
     // The same where the value is only read (lists, printouts): a choice

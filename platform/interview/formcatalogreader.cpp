@@ -1,6 +1,7 @@
 #include "interview/formcatalogreader.h"
 
 #include "core/model/vnpath.h"
+#include "interview/fieldcheck.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -60,6 +61,7 @@ const QHash<QString, DatenTyp::Typ>& typeNames()
         {QStringLiteral("int"), DatenTyp::Int},       {QStringLiteral("unsigned"), DatenTyp::Unsigned},
         {QStringLiteral("bool"), DatenTyp::Bool},     {QStringLiteral("amount"), DatenTyp::Amount},
         {QStringLiteral("double"), DatenTyp::Double}, {QStringLiteral("date"), DatenTyp::Date},
+        {QStringLiteral("table"), DatenTyp::Table},
     };
     return names;
 }
@@ -292,8 +294,10 @@ void FormCatalogReader::readField(const Statement& statement)
         field.subValues = sub.split(QChar(','));
     if ((!field.townField.isEmpty() || !field.stateField.isEmpty()) && field.check != QLatin1String("plz"))
         where(QStringLiteral("town und state gehören zu check=plz"));
-    if (!field.check.isEmpty() && !QStringList({QStringLiteral("idnr"), QStringLiteral("iban"), QStringLiteral("bic"), QStringLiteral("plz")}).contains(field.check))
+    if (!field.check.isEmpty() && !FieldCheck::checkNames().contains(field.check))
         where(QStringLiteral("unbekannte Prüfung \"%1\"").arg(field.check));
+    if (field.typ == DatenTyp::Table && !field.derived)
+        where(QStringLiteral("eine Tabelle ist immer derived"));
 
     const auto fits = [&](const QString& text) {
         DatenTyp value;

@@ -29,13 +29,15 @@
 // path does not say it (the spouse's record "Aa_[M]\Aa0006_": owner=F).
 //
 // Fields: <type> is one of text, longtext, int, unsigned, bool, amount,
-// double, date. Attributes:
+// double, date, table (a table the computation fills: always derived).
+// Attributes:
 //   choices="<value>:<text>|<value>:<text>..."  shown as a choice box
 //   default=<value>      start value (stored text form: 1234.5, 2017-12-31)
 //   derived              filled by the computation, read-only in forms
 //   array=<n>            an array value: name[0] .. name[n-1]
 //   sub=<a>,<b>...       sub-values: name.a, name.b ...
-//   check=idnr|iban|bic|plz   format check of the entry
+//   check=idnr|iban|bic|plz|konto   format check of the entry (konto: an
+//                        account of the chart of accounts, fieldcheck.h)
 //   town=<field> state=<field>  with check=plz: the record's fields of the
 //                        town and state, filled from the postcode while empty
 //   min=<n> max=<n>      allowed range of a number

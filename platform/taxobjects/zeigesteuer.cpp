@@ -130,3 +130,11 @@ void vn_deleteGemerkteSteuerberechnung(ProjektIndex slot)
     if (slot.isValid())
         slotComputations()[slot.slot()].remembered.reset();
 }
+
+bool VergleichsBerechnung(bool on, ProjektIndex slot)
+{
+    if (on)
+        return vn_createGemerkteSteuerberechnung(slot) != nullptr;
+    vn_deleteGemerkteSteuerberechnung(slot);
+    return true;
+}

@@ -51,3 +51,9 @@ private:
 TSteuer* vn_createGemerkteSteuerberechnung(ProjektIndex slot);
 TSteuer* vn_getGemerkteSteuerberechnung(ProjektIndex slot);
 void vn_deleteGemerkteSteuerberechnung(ProjektIndex slot);
+
+// The comparison computation of the planning mode: on takes the slot's
+// remembered computation (the case before the planned changes), off drops
+// it. True when the slot then has a remembered computation exactly as
+// asked (on without a case in the slot gives false).
+bool VergleichsBerechnung(bool on, ProjektIndex slot);

@@ -199,6 +199,10 @@ private slots:
                                                    << "test.forms:2: html: ../x.html ist kein Seitenname";
         QTest::newRow("input without a record") << QByteArray("form A[M]\\A1 title=T id=1 child=1\n  html a.html\n  input a_Name\n")
                                                 << "test.forms:1: form A[M]\\A1: record fehlt";
+        QTest::newRow("table typed in") << QByteArray("record A_ class=A\n  field a_X table \"X\"\n")
+                                        << "test.forms:2: field a_X: eine Tabelle ist immer derived";
+        QTest::newRow("unknown check") << QByteArray("record A_ class=A\n  field a_X text \"X\" check=konten\n")
+                                       << "test.forms:2: field a_X: unbekannte Prüfung \"konten\"";
     }
     void brokenCatalogue()
     {

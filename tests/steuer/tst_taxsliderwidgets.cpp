@@ -3,11 +3,9 @@
 #include "taxcases.h"
 #include "formwindow.h"
 
-#include "base/log/vnlog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/style/vnstyle.h"
 #include "gui/tools/vntoolframe.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "steuer/KvoSteuerSchieberKategorien/steuerschieberkategorie.h"
 #include "steuer/KvoSteuerSchieberKategorien/vntaxcategorydata.h"
 #include "steuer/KvoSteuerSchieberKategorien/vntaxcategorysliderwidget.h"
@@ -439,10 +437,10 @@ private slots:
         QCOMPARE(frame->tool(vnToolFrame::TaxSliderTool), panel);
         QCOMPARE(shownCaptions(*panel).size(), 2);
 
-        KvoServices::vn_resetNotAvailableLog();
-        KvoPlatformApi::LogCapture log;
-        QVERIFY(!window.window()->openTool(vnToolFrame::TaxMeterTool));
-        QVERIFY(log.contains(QStringLiteral("vnToolFrame::vnTachoWidget ist in dieser Ausbaustufe nicht verfügbar")));
+        // The tax meter's tool opens beside the slider and leaves it open.
+        QVERIFY(window.window()->openTool(vnToolFrame::TaxMeterTool));
+        QVERIFY(frame->isToolOpen(vnToolFrame::TaxSliderTool));
+        window.window()->closeTool(vnToolFrame::TaxMeterTool);
         QVERIFY(frame->isToolOpen(vnToolFrame::TaxSliderTool));
     }
 

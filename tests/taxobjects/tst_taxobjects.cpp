@@ -7,6 +7,8 @@
 #include "core/case/steuer.h"
 #include "interview/formcatalog.h"
 #include "taxcalc/assessment/assessmentresult.h"
+#include "core/data/tabliste.h"
+#include "taxobjects/businessreturns.h"
 #include "taxobjects/steuerhilfen.h"
 #include "taxobjects/steuervariablenkatalog.h"
 #include "taxobjects/tlohnsteuerbeide.h"
@@ -262,6 +264,57 @@ private slots:
         vn_createGemerkteSteuerberechnung(ProjektIndex::activeIndex());
         vn_neuesProjekt(ProjektIndex::activeIndex());
         QVERIFY(!vn_getGemerkteSteuerberechnung(ProjektIndex::activeIndex()));
+
+        // The planning mode's comparison computation takes and drops it.
+        QVERIFY(VergleichsBerechnung(true, ProjektIndex::activeIndex()));
+        QVERIFY(vn_getGemerkteSteuerberechnung(ProjektIndex::activeIndex()));
+        QVERIFY(VergleichsBerechnung(false, ProjektIndex::activeIndex()));
+        QVERIFY(!vn_getGemerkteSteuerberechnung(ProjektIndex::activeIndex()));
+        QVERIFY(!VergleichsBerechnung(true, ProjektIndex(7)));
+    }
+
+    // The VAT and trade-tax returns: every stored form recomputes their
+    // derived fields from the record, without marking the case changed; a
+    // case without the record has none to read.
+    void businessReturnsFollowTheirRecords()
+    {
+        CaseFixture fixture;
+        Steuer* steuer = fixture.steuer();
+        QVERIFY(!Ust_::record(steuer));
+        QVERIFY(!Gst_::record(steuer));
+        fixture.set(QStringLiteral("Ust_[M]\\ust_Umsatz19"), DatenTyp(10000));
+        fixture.set(QStringLiteral("Ust_[M]\\ust_Umsatz7"), DatenTyp(1000));
+        fixture.set(QStringLiteral("Ust_[M]\\ust_Vorsteuer"), euro(500));
+        fixture.set(QStringLiteral("Ust_[M]\\ust_Vorauszahlungen"), euro(1200));
+        fixture.set(QStringLiteral("Gst_[M]\\gst_Gewinn"), euro(60000));
+        fixture.set(QStringLiteral("Gst_[M]\\gst_Hebesatz"), DatenTyp(400));
+        fixture.set(QStringLiteral("Gst_[M]\\gst_Vorauszahlungen"), euro(5000));
+        steuer->ClearSichernNoetig();
+        steuer->UpdateAll();
+        QVERIFY(!steuer->SichernNoetig());
+
+        DatenBase* vat = Ust_::record(steuer);
+        QVERIFY(vat);
+        QCOMPARE(Ust_::getSaldo(*vat), EuroType(270.0));
+        QCOMPARE(fixture.value(QStringLiteral("Ust_[M]\\ust_Verbleibend")), euro(1470));
+        const TabListeSum turnovers = fixture.value(QStringLiteral("Ust_[M]\\ust_Umsaetze")).toTable();
+        QCOMPARE(turnovers.getNumRows(), 2);
+        QCOMPARE(turnovers.zeile(1).data(1), euro(70));
+        QCOMPARE(turnovers.getSumZeile().data(1), euro(1970));
+
+        DatenBase* tradeTax = Gst_::record(steuer);
+        QVERIFY(tradeTax);
+        QCOMPARE(fixture.value(QStringLiteral("Gst_[M]\\gst_Steuermessbetrag")), euro(1242.5));
+        QCOMPARE(Gst_::getErgebnis(*tradeTax, 1), EuroType(4970.0));
+        QCOMPARE(Gst_::getErgebnis(*tradeTax, 2), EuroType(5000.0));
+        QCOMPARE(Gst_::getErgebnis(*tradeTax, 3), EuroType(30.0));
+        QVERIFY(Gst_::getErgebnis(*tradeTax, 4).isNull());
+
+        // Without a multiplier the law allows there is no tax to show.
+        fixture.set(QStringLiteral("Gst_[M]\\gst_Hebesatz"), DatenTyp(150));
+        steuer->UpdateAll();
+        QVERIFY(Gst_::getErgebnis(*tradeTax, 1).isNull());
+        QVERIFY(Gst_::getErgebnis(*tradeTax, 3).isNull());
     }
 
     // The year list is kept among the case's values: it survives a save and

@@ -1,5 +1,7 @@
 #include "core/data/datentyp.h"
 
+#include "core/data/tabliste.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <charconv>
@@ -73,6 +75,11 @@ DatenTyp DatenTyp::longText(const QString& value)
     return DatenTyp(LongText, value);
 }
 
+DatenTyp DatenTyp::table(const TabListeSum& value)
+{
+    return DatenTyp(Table, QVariant::fromValue(value));
+}
+
 DatenTyp DatenTyp::ofType(Typ typ)
 {
     return DatenTyp(typ, QVariant());
@@ -91,6 +98,8 @@ bool DatenTyp::isEmptyValue() const
         return m_value.toString().isEmpty();
     if (m_typ == Date)
         return !m_value.toDate().isValid();
+    if (m_typ == Table)
+        return m_value.value<TabListeSum>().getNumRows() == 0;
     return false;
 }
 
@@ -137,6 +146,11 @@ QDate DatenTyp::toDate() const
     return QDate();
 }
 
+TabListeSum DatenTyp::toTable() const
+{
+    return m_typ == Table ? m_value.value<TabListeSum>() : TabListeSum();
+}
+
 QString DatenTyp::toQString(int /*flags*/, const QString& format) const
 {
     if (isEmptyValue())
@@ -176,6 +190,7 @@ void DatenTyp::SetValue(const DatenTyp& other)
     case Amount: m_value = roundCents(other.toDouble()); break;
     case Double: m_value = other.toDouble(); break;
     case Date: m_value = other.toDate(); break;
+    case Table: m_value = QVariant::fromValue(other.toTable()); break;
     default: m_value = other.toQString(); break;
     }
 }
@@ -193,6 +208,9 @@ bool DatenTyp::DatenTypFromString(const QString& text, const QString& format)
     case LongText:
         m_value = text;
         return true;
+    case Table:
+        // Tables are derived, never typed in.
+        return false;
     case Date: {
         const QDate d = QDate::fromString(text.trimmed(), format.isEmpty() ? kDisplayDate : format);
         if (!d.isValid())
@@ -229,6 +247,7 @@ QString DatenTyp::toStorageText() const
     case Double: return QString::number(m_value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case Date: return m_value.toDate().toString(Qt::ISODate);
     case Bool: return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case Table: return toTable().toStorageText();
     default: return m_value.toString();
     }
 }
@@ -242,7 +261,7 @@ DatenTyp DatenTyp::fromStorageText(char typ, const QString& text)
 
 bool DatenTyp::isTypeLetter(QChar typ)
 {
-    return QStringLiteral("GILBWFSUD").contains(typ);
+    return QStringLiteral("GILBWFSUDT").contains(typ);
 }
 
 namespace {
@@ -340,6 +359,13 @@ bool DatenTyp::parseStorageText(char typ, const QString& text, DatenTyp* value)
     }
     case Text: *value = DatenTyp(text); return true;
     case LongText: *value = longText(text); return true;
+    case Table: {
+        TabListeSum read;
+        if (!TabListeSum::fromStorageText(text, &read))
+            return false;
+        *value = table(read);
+        return true;
+    }
     default: return false;
     }
 }
@@ -350,5 +376,7 @@ bool DatenTyp::operator==(const DatenTyp& other) const
         return false;
     if (isEmptyValue() || other.isEmptyValue())
         return isEmptyValue() == other.isEmptyValue();
+    if (m_typ == Table)
+        return toTable() == other.toTable();
     return m_value == other.m_value;
 }

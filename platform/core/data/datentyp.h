@@ -4,16 +4,18 @@
 #include <QString>
 #include <QVariant>
 
+class TabListeSum;
+
 // One typed value of the data model and of the option store.
 // The type is a letter code (getTyp): 'I' int, 'L' unsigned, 'B' bool,
 // 'W' amount (Euro, two decimals), 'F' double, 'S' text, 'U' long text,
-// 'D' date, 'G' generic (no value yet).
+// 'D' date, 'T' table (core/data/tabliste.h), 'G' generic (no value yet).
 class DatenTyp
 {
 public:
     enum Typ : char {
         Generic = 'G', Int = 'I', Unsigned = 'L', Bool = 'B', Amount = 'W',
-        Double = 'F', Text = 'S', LongText = 'U', Date = 'D'
+        Double = 'F', Text = 'S', LongText = 'U', Date = 'D', Table = 'T'
     };
 
     DatenTyp() = default;
@@ -26,6 +28,7 @@ public:
     explicit DatenTyp(const QDate& value);
     static DatenTyp amount(double euro);
     static DatenTyp longText(const QString& value);
+    static DatenTyp table(const TabListeSum& value);
     // An empty value of the given type.
     static DatenTyp ofType(Typ typ);
 
@@ -41,6 +44,8 @@ public:
     bool toBool() const;
     double toDouble(bool* ok = nullptr) const;
     QDate toDate() const;
+    // The table of a table value; an empty table for any other value.
+    TabListeSum toTable() const;
     // Display text: German number format ("1234,56" for amounts), dates as
     // dd.MM.yyyy; a non-empty format is a QDate format for dates and the
     // number of decimals for numbers.

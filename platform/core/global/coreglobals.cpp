@@ -7,6 +7,7 @@
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
 #include "core/recent/kvodateixml.h"
+#include "core/xml/xmldocument.h"
 
 namespace KvoPlatformApi {
 
@@ -19,6 +20,7 @@ void resetCoreGlobals()
     HortelParameter::release();
     FenuIni::resetDefaults();
     SettingsFileCheck::reset();
+    setXmlDocumentFolder(QString());
     kvoDateiXml::releaseInstances();
 }
 

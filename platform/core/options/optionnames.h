@@ -68,6 +68,9 @@ constexpr QLatin1String AusdruckEigeneUnterlagen = OptionNames::name("AusdruckEi
 constexpr QLatin1String AusdruckMandant = OptionNames::name("AusdruckMandant");
 constexpr QLatin1String AusdruckAnzahl = OptionNames::name("AusdruckAnzahl");
 constexpr QLatin1String Drucker = OptionNames::name("Drucker");
+// Default section: the planning mode is on (the planning mode switches it,
+// the tax meter shows its buttons by it).
+constexpr QLatin1String PlanspielModus = OptionNames::name("PlanspielModus");
 } // namespace OptionKey
 
 namespace IniKey {

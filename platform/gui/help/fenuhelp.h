@@ -20,6 +20,14 @@ public:
     // an empty name.
     static QString getHelpFileName(int id, long mode);
 
+    // Opens a page of the help: the help file (GlobalInst::Getfenu_hlp),
+    // the kind (2: a page of the program's own help, ":/help/<page>") and
+    // the page ("tech/planspielmodus.html"). It goes the way of a help link
+    // (vnlinkdispatcher.h); false when the page was not opened (no such
+    // page, another kind, or the main window has no help yet: the user is
+    // told).
+    static bool call(const QString& helpFile, int kind, const QString& page);
+
     // One place of the help where a search word was found.
     struct Hit
     {

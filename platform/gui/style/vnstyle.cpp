@@ -1,32 +1,24 @@
 #include "gui/style/vnstyle.h"
 
+#include "gui/style/vnicons.h"
+
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
 #include "widgets/style/css.h"
+#include "widgets/style/pictures.h"
 #include "widgets/util/kithelpers.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QWidget>
 
 namespace {
 
-QString picturePath(const QString& name)
-{
-    for (const char* suffix : {".svg", ".png"}) {
-        const QString path = QStringLiteral(":/icons/") + name + QLatin1String(suffix);
-        if (QFile::exists(path))
-            return path;
-    }
-    return QString();
-}
-
 QString knownPicturePath(const QString& name)
 {
-    const QString path = picturePath(name);
+    const QString path = KVO::picturePath(name);
     if (path.isEmpty())
         vn_logWarning(QStringLiteral("Bild %1 fehlt in den Ressourcen").arg(name));
     return path;
@@ -50,6 +42,8 @@ QColor vn_getColor(const QString& name)
 
 QIcon vn_getIcon(const QString& name)
 {
+    if (vn_hasIconKey(name))
+        return vn_iconForKey(name);
     const QString path = knownPicturePath(name);
     return path.isEmpty() ? QIcon() : QIcon(path);
 }
@@ -62,7 +56,7 @@ QPixmap vn_getPixmap(const QString& name)
 
 bool vn_existPixmap(const QString& name, const QString& group)
 {
-    return !picturePath(group + QLatin1Char('_') + name).isEmpty();
+    return !KVO::picturePath(group + QLatin1Char('_') + name).isEmpty();
 }
 
 void vn_refreshStyle()
@@ -135,16 +129,5 @@ QVariant vn_getTagValue(const QWidget* widget, const QString& tag)
 
 QString vn_resolveImageLinks(const QString& html)
 {
-    static const QRegularExpression link(QStringLiteral("kvo://image/([A-Za-z0-9_]+)"));
-    QString resolved;
-    int from = 0;
-    QRegularExpressionMatchIterator it = link.globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const QString path = picturePath(match.captured(1));
-        resolved += html.midRef(from, match.capturedStart() - from);
-        resolved += path.isEmpty() ? match.captured() : path;
-        from = match.capturedEnd();
-    }
-    return resolved + html.midRef(from);
+    return KVO::resolveImageLinks(html);
 }

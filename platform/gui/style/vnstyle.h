@@ -14,7 +14,8 @@ class QWidget;
 //             second product line (edition code "*NV*") first looks in
 //             section [ColorsSecondLine] (the widget kit's KVO::Css holds
 //             the table)
-//   pictures  ":/icons/<NAME>.svg" or ":/icons/<NAME>.png"
+//   pictures  ":/icons/<NAME>.svg" or ":/icons/<NAME>.png"; an icon whose
+//             name is a key of the icon table (vnicons.h) is the table's
 //   style     ":/style/fenu.qss", the style sheet of the whole program
 // A name that is not in the resources gives an invalid colour or a null
 // picture, and one warning in the log.
@@ -67,6 +68,6 @@ void vn_setTagValue(QWidget* widget, const QString& tag, const QVariant& value);
 QVariant vn_getTagValue(const QWidget* widget, const QString& tag);
 
 // HTML for a label: the pictures of the text macro $IMAGE
-// ("kvo://image/NAME") as the resource files that a label loads; a name the
-// resources lack stays as written.
+// ("kvo://image/NAME") as the resource files that a label loads
+// (KVO::resolveImageLinks, widgets/style/pictures.h).
 QString vn_resolveImageLinks(const QString& html);

@@ -3,7 +3,6 @@
 #include "base/log/vnlog.h"
 #include "gui/tools/vntabwidget.h"
 #include "gui/tools/vntoolinterface.h"
-#include "kvoservices/notavailable/notavailable.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -86,8 +85,9 @@ QWidget* vnToolFrame::buildTool(int id)
         return nullptr;
     }
     const vnToolBuilder builder = vnAddToolBuildList::builder(QString::fromLatin1(entry->name));
+    // Every tool of the table is registered by the program before main.
     if (!builder) {
-        KvoServices::vn_notAvailable(QStringLiteral("vnToolFrame::") + QLatin1String(entry->name));
+        vn_logWarning(QStringLiteral("Werkzeug %1 (%2) ist nicht registriert").arg(QLatin1String(entry->name)).arg(id));
         return nullptr;
     }
     QWidget* tool = builder(this, id);

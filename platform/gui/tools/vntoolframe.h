@@ -42,7 +42,7 @@ public:
     static bool isTipsPage(const vnPath& path);
 
     // Builds the tool when needed and shows it. False when the id names no
-    // tool or its part of the program is not built (logged).
+    // tool or no builder is registered for it (logged).
     bool openTool(int id);
     void closeTool(int id);
     bool isToolOpen(int id) const;

@@ -214,7 +214,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::openDialogNachPlanspiel", "planning mode", LogOnly},
 
         {"vnFhoMainWindow::Aufruf_von_Tools", "tools", LogOnly},
-        {"vnToolFrame::vnTachoWidget", "tax meter", LogOnly},
 
         {"vnFhoMainWindow::zurueckZurMandantenverwaltung", "client management", TellUser},
         {"vnFhoMainWindow::rueckgabeAusMandantenverwaltung", "client management", TellUser},

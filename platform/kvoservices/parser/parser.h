@@ -19,4 +19,10 @@ public:
     parseStruct* getActDialogConfig() const { return nullptr; }
 };
 
+// The plain configuration of an expansion: no form context, HTML output.
+inline parseStruct* ParserConfig()
+{
+    return nullptr;
+}
+
 } // namespace KvoServices

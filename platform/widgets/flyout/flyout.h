@@ -43,6 +43,9 @@ public:
     int pointerPosition() const { return m_pointerPosition; }
     void setDeleteOnClose(bool on);
     QWidget* anchor() const { return m_anchor; }
+    // The point given at construction, in screen coordinates; none when the
+    // fly-out points at its anchor.
+    const std::optional<QPoint>& point() const { return m_point; }
 
     // Where the flyout goes with its present size; shown flyouts are there.
     FlyoutGeometry placement() const;

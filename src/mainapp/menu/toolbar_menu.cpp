@@ -1,6 +1,6 @@
 #include "mainapp/menu/toolbar_menu.h"
 
-#include "accounts/konto/kontoglobal.h"
+#include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/global/globalinst.h"

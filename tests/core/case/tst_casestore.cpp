@@ -1,4 +1,6 @@
 #include "fenutest.h"
+
+#include "core/data/tabliste.h"
 #include "casefilefixture.h"
 
 #include "core/options/optionnames.h"
@@ -30,7 +32,7 @@ namespace {
 
 const QString kBirthday = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum");
 
-// A case with a value of every type, properties, filters and visited forms.
+// A case with a value of every type (a table with a text cell and an empty row), properties, filters and visited forms.
 Steuer* fillCase(ProjektIndex slot)
 {
     Steuer* steuer = vn_neuesProjekt(slot);
@@ -45,6 +47,8 @@ Steuer* fillCase(ProjektIndex slot)
     steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Satz"), DatenTyp(0.1 + 0.2));
     steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Notiz"), DatenTyp::longText(QStringLiteral("Zeile 1\nZeile 2 ' \" ; --")));
     steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Leer"), DatenTyp::ofType(DatenTyp::Date));
+    steuer->setValue(QStringLiteral("Ad_[M]\\Ad0020_(2)\\ad20_Tabelle"),
+                     DatenTyp::table(TabListeSum({Zeile({DatenTyp::amount(10000), DatenTyp("\"]; --")}), Zeile()})));
     steuer->setValue(QStringLiteral("Losst_[M]\\ElsterBDSListe_[1]\\Generisch"), DatenTyp());
     steuer->setProperty(QStringLiteral("FallUrspruenglicherModi"), DatenTyp(1));
     steuer->setProperty(OptionKey::Musterfall, DatenTyp(false));

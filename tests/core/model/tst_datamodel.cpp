@@ -1,6 +1,7 @@
 #include "fenutest.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/tabliste.h"
 #include "core/model/datenbase.h"
 #include "core/model/datenbasebuilder.h"
 #include "core/model/recordschema.h"
@@ -364,6 +365,59 @@ private slots:
         root.ClearAll();
         QVERIFY(root.isAllEmpty());
         QVERIFY(root.children().isEmpty());
+    }
+
+    // Table values: the sum row adds each column of numbers exactly (amounts
+    // to the cent), leaves a column with a text empty and counts short rows;
+    // cells and rows outside the table read empty; the stored text gives the
+    // table back.
+    void tableValues()
+    {
+        const TabListeSum table({Zeile({DatenTyp::amount(0.1), DatenTyp("19 %"), DatenTyp(2)}),
+                                 Zeile({DatenTyp::amount(0.2), DatenTyp(1.5)}),
+                                 Zeile({DatenTyp::amount(1e9)})});
+        const Zeile sum = table.getSumZeile();
+        QCOMPARE(sum.getNumCols(), 3);
+        QCOMPARE(sum.data(0), DatenTyp::amount(1000000000.3));
+        QVERIFY(sum.data(1).isEmptyValue());
+        QCOMPARE(sum.data(2), DatenTyp(2.0));
+        QVERIFY(table.zeile(3).data(0).isEmptyValue());
+        QVERIFY(table.zeile(-1).data(0).isEmptyValue());
+        QVERIFY(table.zeile(1).data(2).isEmptyValue());
+        QVERIFY(TabListeSum().getSumZeile().cells().isEmpty());
+
+        const DatenTyp value = DatenTyp::table(table);
+        QCOMPARE(value.getTyp(), char(DatenTyp::Table));
+        QVERIFY(DatenTyp::table(TabListeSum()).isEmptyValue());
+        DatenTyp read;
+        QVERIFY(DatenTyp::parseStorageText(DatenTyp::Table, value.toStorageText(), &read));
+        QCOMPARE(read, value);
+        QCOMPARE(read.toTable(), table);
+        QVERIFY(read != DatenTyp::table(TabListeSum({Zeile({DatenTyp::amount(0.1)})})));
+        QVERIFY(DatenTyp(5).toTable().getNumRows() == 0);
+        // Tables are computed, never typed in.
+        DatenTyp typed = DatenTyp::ofType(DatenTyp::Table);
+        QVERIFY(!typed.DatenTypFromString(QStringLiteral("12"), QString()));
+    }
+
+    void malformedStoredTablesAreRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no JSON") << QStringLiteral("[[\"W:1\"");
+        QTest::newRow("no array") << QStringLiteral("{\"W\":1}");
+        QTest::newRow("row no array") << QStringLiteral("[\"W:1\"]");
+        QTest::newRow("cell no text") << QStringLiteral("[[1]]");
+        QTest::newRow("cell without letter") << QStringLiteral("[[\"12\"]]");
+        QTest::newRow("unknown letter") << QStringLiteral("[[\"Q:1\"]]");
+        QTest::newRow("value of another type") << QStringLiteral("[[\"I:zwölf\"]]");
+        QTest::newRow("table in a table") << QStringLiteral("[[\"T:[]\"]]");
+    }
+    void malformedStoredTablesAreRefused()
+    {
+        QFETCH(QString, text);
+        DatenTyp value(7);
+        QVERIFY(!DatenTyp::parseStorageText(DatenTyp::Table, text, &value));
+        QCOMPARE(value, DatenTyp(7));
     }
 };
 

@@ -237,7 +237,7 @@ private slots:
 
     // The side panel: a tips page opens the tax slider's tool (built once)
     // and passes its path; any other page closes it; ids without a tool or
-    // whose tool is not built open nothing.
+    // without a registered builder open nothing.
     void toolFrame()
     {
         toolsBuilt = 0;
@@ -264,10 +264,10 @@ private slots:
         QCOMPARE(paths.size(), 3);
         QCOMPARE(changes.size(), 3);
 
-        KvoServices::vn_resetNotAvailableLog();
+        // The tax meter's tool is registered by the program, not by this test.
         KvoPlatformApi::LogCapture log;
         QVERIFY(!frame.openTool(vnToolFrame::TaxMeterTool));
-        QVERIFY(log.contains(QStringLiteral("vnToolFrame::vnTachoWidget ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(log.contains(QStringLiteral("Werkzeug vnTachoWidget (20) ist nicht registriert")));
         QVERIFY(!frame.openTool(99));
         QVERIFY(log.contains(QStringLiteral("Werkzeug 99 gibt es nicht")));
         QCOMPARE(vnToolFrame::toolName(vnToolFrame::TaxSliderTool), QStringLiteral("vnTaxSliderWidget"));

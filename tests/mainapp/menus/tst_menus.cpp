@@ -2,7 +2,7 @@
 #include "modefixture.h"
 #include "recordingwindow.h"
 
-#include "accounts/konto/kontoglobal.h"
+#include "accounts/konten/kontoglobal.h"
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
@@ -101,11 +101,7 @@ class MenusTest : public QObject
 
 private slots:
     void init() { ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")}); }
-    void cleanup()
-    {
-        vn_setKontoGlobal(ProjektIndex::activeIndex(), nullptr);
-        ModeFixture::cleanUp();
-    }
+    void cleanup() { ModeFixture::cleanUp(); }
 
     // Every command of the definition reaches a stage of the chain: an id a
     // handler takes, a slot of the window that takes its argument, a list
@@ -247,9 +243,9 @@ private slots:
         QTest::newRow("year-end 2017") << 0x200 << 0 << 2017 << 0 << 1216 << true << "Tb_JahrAbschluss";
         QTest::newRow("year-end 2018") << 0x200 << 0 << 2018 << 0 << 1216 << true << "Tb_JahrAbschluss_Neu";
         QTest::newRow("year-end made") << 0x200 << 0 << 2017 << 1 << 1216 << false << "Tb_JahrAbschluss";
-        QTest::newRow("no accounts") << 0x200 << 0 << 0 << 0 << 1216 << false << "Tb_JahrAbschluss_Neu";
+        QTest::newRow("no bookkeeping, case of 2017") << 0x200 << 0 << 0 << 0 << 1216 << false << "Tb_JahrAbschluss";
         QTest::newRow("accounts forms") << 0x200 << 0 << 2017 << 0 << 1238 << true << QString();
-        QTest::newRow("accounts forms without accounts") << 0x200 << 0 << 0 << 0 << 1238 << false << QString();
+        QTest::newRow("accounts forms without bookkeeping") << 0x200 << 0 << 0 << 0 << 1238 << false << QString();
     }
 
     void buttonsOfTheCase()
@@ -265,11 +261,10 @@ private slots:
         KVO::Project::setCurrentModi(unsigned(mode));
         GetGlobal()->SetWelcherFreibetrag(kind);
         if (year != 0) {
-            auto accounts = std::make_unique<KontoGlobal>();
+            KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), true);
             accounts->setKontenplanName(QStringLiteral("SKR 03"));
             accounts->setSteuerjahr(year);
             accounts->setJahresabschluss(closing);
-            vn_setKontoGlobal(ProjektIndex::activeIndex(), std::move(accounts));
         }
         RecordingWindow window;
         window.setUpToolbar(CentralViewer);
@@ -286,7 +281,6 @@ private slots:
     {
         ModeFixture::startWith(classicToolbar(QStringLiteral("6")));
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
-        vn_setKontoGlobal(ProjektIndex::activeIndex(), std::make_unique<KontoGlobal>());
         RecordingWindow window;
         window.setUpToolbar(CentralViewer);
         vnToolBar* toolbar = vn_getToolBar(1);

@@ -80,7 +80,11 @@ enum : unsigned short {
     Undo = 3004,
     Redo = 3005,
     FormEntry = 3019,
+    // The planning mode: on (the tax meter's button), off, and opening the
+    // tax meter again.
+    PlanningOn = 3020,
     PlanningOff = 3021,
+    OpenTaxMeter = 3022,
     CalendarTaxpayer = 3032,
     Nothing = 3044,
     CalendarSpouse = 3045,
@@ -187,7 +191,7 @@ inline constexpr Group ProfitPrintVariants{12416, 12480, 12672, 13648, 16784};
 inline constexpr Group ToolCalls{1205, 1210, 1212, {1330, 1333}, 1337, 1390};
 inline constexpr Group ToolRange{{ToolFirst, ToolLast}};
 // The planning mode's commands.
-inline constexpr Group PlanningMode{{3020, 3022}};
+inline constexpr Group PlanningMode{{PlanningOn, OpenTaxMeter}};
 inline constexpr Group CasePropertiesPages{CasePropertiesSummary, CasePropertiesFirstPage};
 inline constexpr Group NewCaseWithTakeoverCommands{NewCaseWithTakeover, NewCaseOrTakeover, TakeoverFromSelection};
 inline constexpr Group OpenCaseCommands{OpenCaseFile, OpenCase};

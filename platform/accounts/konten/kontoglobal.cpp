@@ -1,0 +1,103 @@
+#include "accounts/konten/kontoglobal.h"
+
+#include "accounts/konten/kontenrahmen.h"
+#include "base/log/vnlog.h"
+#include "core/case/steuer.h"
+#include "interview/fieldcheck.h"
+
+#include <memory>
+
+const char* const KontoGlobal::kBuchungen = "Kont_[M]\\Eur0000_";
+const char* const KontoGlobal::kBuchung = "Eur0001_";
+
+namespace {
+
+const QString kKeeper = QStringLiteral("KontoGlobal");
+
+// The slot GetKontoGlobalExternal gave an object for last.
+ProjektIndex& currentSlot()
+{
+    static ProjektIndex slot;
+    return slot;
+}
+
+KontoGlobal* keptBy(Steuer* steuer)
+{
+    return steuer ? static_cast<KontoGlobal*>(steuer->recordKeeper(kKeeper)) : nullptr;
+}
+
+// The form's account field ("check=konto") takes only accounts of the chart.
+const bool s_checksAccounts = [] {
+    FieldCheck::installCheck(QStringLiteral("konto"), [](const QString& entry) {
+        bool ok = false;
+        const unsigned number = entry.toUInt(&ok);
+        return ok && Kontenrahmen::instance().hasKonto(number) ? QString()
+                                                               : QStringLiteral("Dieses Konto gibt es im Kontenrahmen nicht.");
+    });
+    return true;
+}();
+
+} // namespace
+
+QVector<KategorieMitKonten> KontoGlobal::kategorienListe() const
+{
+    Q_UNUSED(s_checksAccounts)
+    QVector<KategorieMitKonten> list;
+    Steuer* steuer = GetSteuerPtr(m_slot);
+    if (!steuer)
+        return list;
+    const Kontenrahmen& chart = Kontenrahmen::instance();
+    QHash<unsigned, EuroType> sums;
+    if (DatenBase* bookings = steuer->GetDB(QLatin1String(kBuchungen))) {
+        const QString entryName = QLatin1String(kBuchung);
+        const int count = bookings->listEntryCount(entryName);
+        for (int number = 1; number <= count; ++number) {
+            const DatenBase* booking = bookings->listEntry(entryName, number);
+            if (!booking)
+                continue;
+            const DatenTyp account = booking->getValue(QStringLiteral("eur1_Konto"));
+            const EuroType amount(booking->getValue(QStringLiteral("eur1_Betrag")).toDouble());
+            if (account.isEmptyValue() || amount.isZero())
+                continue;
+            const Kontenrahmen::Kategorie* category = chart.kategorieOf(account.toUnsigned());
+            if (!category) {
+                vn_logWarning(QStringLiteral("Buchung %1 auf einem Konto außerhalb des Kontenrahmens bleibt unberücksichtigt").arg(number));
+                continue;
+            }
+            sums[account.toUnsigned()] += category->einnahmen ? -amount : amount;
+        }
+    }
+    for (const Kontenrahmen::Kategorie& category : chart.kategorien()) {
+        KategorieMitKonten entry{category.nummer, category.name, {}};
+        for (const Kontenrahmen::KontoDef& account : category.konten)
+            entry.konten.append({account.nummer, account.name, sums.value(account.nummer)});
+        list.append(entry);
+    }
+    return list;
+}
+
+void KontoGlobal::getKategorienListe(QVector<KategorieMitKonten>& kategorien)
+{
+    kategorien.clear();
+    if (const KontoGlobal* current = keptBy(GetSteuerPtr(currentSlot())))
+        kategorien = current->kategorienListe();
+}
+
+KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool)
+{
+    currentSlot() = ProjektIndex();
+    Steuer* steuer = GetSteuerPtr(index);
+    if (!steuer)
+        return nullptr;
+    currentSlot() = index;
+    if (KontoGlobal* kept = keptBy(steuer))
+        return kept;
+    auto made = std::make_unique<KontoGlobal>(index);
+    made->setSteuerjahr(steuer->taxYear());
+    return static_cast<KontoGlobal*>(steuer->addRecordKeeper(kKeeper, std::move(made)));
+}
+
+KontoGlobal* GetKontoGlobal(ProjektIndex index, bool create)
+{
+    return GetKontoGlobalExternal(index, create);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace KVO {
+
+// The program's pictures: ":/icons/<NAME>.svg" or ":/icons/<NAME>.png"
+// (resources/icons/); empty when the resources hold neither.
+QString picturePath(const QString& name);
+
+// HTML for a label: the links "kvo://image/NAME" that the text macro $IMAGE
+// writes, as the resource files a label loads. A size or state variant after
+// the name ("kvo://image/ICON_HOCH2%5Bn_s16%5D", that is "[n_s16]") takes
+// the picture of that name with its variant when the resources hold one,
+// else the plain picture (the img element's width and height scale it). A
+// name the resources lack stays as written.
+QString resolveImageLinks(const QString& html);
+
+} // namespace KVO
