@@ -137,7 +137,9 @@ bool musterbriefeActivated(int id, int kind, const QString& lettersDir, const QS
             // Files of the folders are outside input: shown as written; only
             // the program's own letters are filled with the case's values.
             const QString adapted = QDir(templatesDir).filePath(QFileInfo(letter.source).fileName());
-            html = QFileInfo(adapted).isFile() ? readText(adapted) : vn_replaceMacroText(readText(letter.source));
+            html = QFileInfo(adapted).isFile()
+                       ? readText(adapted)
+                       : vn_replaceMacroText(readText(QStringLiteral(":/letters/briefkopf.html")) + readText(letter.source));
         }
         LetterDialog dialog(parent, letter.title, html, lettersDir);
         KvoServices::runModalDialog(dialog);

@@ -45,8 +45,9 @@ public:
 } // namespace KVO
 
 // Opens the letter of the id and kind read-only: kinds below 30 from the
-// program's letters, filled with the open case's values (an adapted copy of
-// the same file name in the adapted-templates directory is taken instead);
+// program's letters, after the program's letterhead, filled with the open
+// case's values (an adapted copy of the same file name in the
+// adapted-templates directory is taken instead, as written);
 // kinds from 30 on from the adapted-templates directory. Letters from the
 // folders are shown as written. The
 // user can save a copy (into the letters directory by default). False,
