@@ -56,9 +56,13 @@ public:
     explicit ZeigeLohnsteuer(ProjektIndex slot) : m_slot(slot) {}
     // Null when the slot holds no case.
     TLohnsteuerBeide* LohnsteuerBerechnung();
+    // The computation mode, a flag word of the callers.
+    unsigned long getModus() const { return m_mode; }
+    void setModus(unsigned long mode) { m_mode = mode; }
 
 private:
     ProjektIndex m_slot;
+    unsigned long m_mode = 0;
     std::unique_ptr<TLohnsteuerBeide> m_result;
     quint64 m_case = 0;  // the case's tree id
     quint64 m_stamp = 0;

@@ -90,7 +90,15 @@ TSteuer* ZeigeSteuer::SteuerBerechnung(bool compute)
     m_case = steuer->treeId();
     m_stamp = steuer->changeStamp();
     m_due = false;
+    m_computedMode = m_mode;
     return m_steuer.get();
+}
+
+void ZeigeSteuer::setModus(unsigned long mode)
+{
+    if (mode != m_mode)
+        m_due = true;
+    m_mode = mode;
 }
 
 TSteuer* vn_createGemerkteSteuerberechnung(ProjektIndex slot)

@@ -28,12 +28,21 @@ public:
     // last one, which may be outdated); null when the slot holds no case.
     TSteuer* SteuerBerechnung(bool compute);
 
+    // The computation mode, a flag word of the callers (bit 0x10: a
+    // computation with the extra variants of the computation pages):
+    // getModus(0) the mode asked for, getModus(1) the mode of the last
+    // computation run. A new mode makes the computation due.
+    unsigned long getModus(int which) const { return which == 0 ? m_mode : m_computedMode; }
+    void setModus(unsigned long mode);
+
 private:
     ProjektIndex m_slot;
     std::unique_ptr<TSteuer> m_steuer;
     quint64 m_case = 0;  // the case's tree id
     quint64 m_stamp = 0;
     bool m_due = true;
+    unsigned long m_mode = 0;
+    unsigned long m_computedMode = 0;
 };
 
 // The remembered computation of a slot (the tax meter's "Original"): a deep

@@ -30,6 +30,7 @@
 #include "mainapp/fenuiorecent.h"
 #include "mainapp/fenuopen.h"
 #include "mainapp/fenuwindowmessages.h"
+#include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
 
@@ -249,9 +250,31 @@ void vnFhoMainWindow::refreshToolbarAndStartPage(int tab, const char* startPageO
     }
 }
 
+// Toolbar and banner bar (menu/toolbar_menu.cpp).
+
+void vnFhoMainWindow::initToolbar(ulong flags, ViewerType vt)
+{
+    ToolbarMenu(*this).initToolbar(flags, vt);
+}
+
+void vnFhoMainWindow::buildToolbar(ulong flags, ViewerType vt)
+{
+    ToolbarMenu(*this).buildToolbar(flags, vt);
+}
+
+void vnFhoMainWindow::makeToolbar(ulong flags, ViewerType vt)
+{
+    vnSteuerMainWindow::makeToolbar(flags, vt);
+}
+
 void vnFhoMainWindow::updateToolbar()
 {
-    vnSteuerMainWindow::updateToolbar();
+    ToolbarMenu(*this).updateToolbar();
+}
+
+void vnFhoMainWindow::makeToolbarByModi(int)
+{
+    setUpToolbar(m_viewController ? m_viewController->currentViewerType() : CentralViewer);
 }
 
 void vnFhoMainWindow::specialAction(const QString& name)
@@ -260,7 +283,39 @@ void vnFhoMainWindow::specialAction(const QString& name)
     notAvailable("specialAction");
 }
 
-// Viewers.
+// Viewers and form pages (viewcontroller.cpp).
+
+void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int viewertype, int p_cmdId)
+{
+    ::showViewerSeiten(m_viewController, idList, viewertype, p_cmdId);
+}
+
+void vnFhoMainWindow::showViewerSeite(Identifikator* id, int viewertype, int p_cmdId)
+{
+    auto* list = new declSlist<Identifikator>;
+    list->append(id);
+    showViewerSeiten(list, viewertype, p_cmdId);
+}
+
+void vnFhoMainWindow::showViewerSeite(Identifikator id, int viewertype, int p_cmdId)
+{
+    showViewerSeite(new Identifikator(id), viewertype, p_cmdId);
+}
+
+void vnFhoMainWindow::showViewerSeite(QString path, int viewertype, int p_cmdId)
+{
+    showViewerSeite(new Identifikator(path), viewertype, p_cmdId);
+}
+
+void vnFhoMainWindow::showAnlage(int anlId)
+{
+    showViewerSeite(new Identifikator(anlId, 0, 3, 1, 0, 0), FormViewer, 0);
+}
+
+void vnFhoMainWindow::updateSteuerData()
+{
+    ::updateSteuerData(m_viewController);
+}
 
 void vnFhoMainWindow::selectDefaultViewer(const bool& value)
 {

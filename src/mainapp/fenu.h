@@ -5,7 +5,7 @@
 #include "core/model/besitzertype.h"
 #include "core/model/identifikator.h"
 #include "core/project/programmode.h"
-#include "gui/mainwindow/viewertype.h"
+#include "gui/viewer/viewertype.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/navigation/nvopentyp.h"
 #include "kvoservices/commands/stringcommandarg.h"
@@ -162,7 +162,21 @@ public:
     virtual void resetCaseState(bool first, bool second);
     virtual int resetDefaultViewer(bool select);
     virtual void queueRegularBookingsAfterLoad();
-    virtual void buildMenu();
+    // The menu bar (fenumenu.cpp): none when the ribbon is on and the menu
+    // component off, else the shared menus' bar.
+    void buildMenu() override;
+    void updateMenuBarVisibility();
+    // The folder of the help association's own sample letters: the writable
+    // home directory and the expanded sampleLetterFolderTemplate.
+    QString letterTemplatesDir() const;
+    // The client folder and the template folder a sample letter of the
+    // kind is looked for in (before the platform's folder rule).
+    struct SampleLetterFolders
+    {
+        QString clientDir;
+        QString templateDir;
+    };
+    SampleLetterFolders sampleLetterFolders(int kind) const;
     void makeToolbarByModi(int flags);
     bool isPLHConnectedOrMVMode() const;
     QString mandantText() const;
@@ -310,9 +324,9 @@ public slots:
     virtual void slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString startcode = QString());
     void musterbriefe_activated(int id);
     void musterbriefe_activated(int id, int kind);
-    void initToolbar(ulong flags, ViewerType vt = NoViewer);
-    void buildToolbar(ulong flags, ViewerType vt = NoViewer);
-    void makeToolbar(ulong flags, ViewerType vt = NoViewer);
+    void initToolbar(ulong flags, ViewerType vt = CentralViewer) override;
+    void buildToolbar(ulong flags, ViewerType vt = CentralViewer) override;
+    void makeToolbar(ulong flags, ViewerType vt = CentralViewer) override;
     void updateToolbar() override;
 
     // Fonts and colours.

@@ -5,7 +5,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/fenu.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class CommandRouteTable;
 class vnCommandEvt;
 class vnFhoMainWindow;
@@ -21,6 +23,11 @@ public:
     // The view controller's answer to a view command; without a controller
     // an assertion (of that line of the first-chance switch) and 1.
     int viewControllerCommand(vnCommandEvt* evt, int line);
+    // Which stage of the chain takes the id ("commandFirst:<operation>",
+    // "ViewController", "command:<operation>", "Aufruf_von_Tools" ...);
+    // empty when none does and the id would end unhandled at the framework's
+    // base (fenucmdstages.cpp).
+    static QString stageOf(unsigned short id);
 
 private:
     int commandFirstByRange(vnCommandEvt* evt);

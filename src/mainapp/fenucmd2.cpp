@@ -11,7 +11,7 @@
 #include "core/project/project.h"
 #include "core/script/vnexecute.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdroute.h"
 #include "ztools/zapp/zapph/vncommandid.h"

@@ -12,7 +12,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"

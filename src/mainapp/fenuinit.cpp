@@ -17,7 +17,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/mainwindow/autosave.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnavithemebarview.h"
 #include "gui/navigation/vnnavithemeview.h"
@@ -35,9 +35,9 @@
 namespace {
 
 // The viewer of the direct form entry; while it shows, the navigation view stays.
-const int formEntryViewer = 17;
+const ViewerType formEntryViewer = InterviewViewer;
 // The viewer of the print pages.
-const int printViewer = -2;
+const ViewerType printViewer = AllPageViewers;
 // Values of the option "DlgViewer" that choose the navigation view.
 const int toolBoxViewer = 16;
 const int themeBarViewer = 64;
@@ -209,7 +209,7 @@ void WindowLifeCycle::refreshAfterRebuild()
         m_window.rebuildNaviView();
     GetGlobal()->ClearRebuildGUI();
     if (m_window.m_viewController && !m_window.m_viewController->existViewer(printViewer)) {
-        if (!m_window.m_viewController->existViewer(0))
+        if (!m_window.m_viewController->existViewer(CentralViewer))
             m_window.m_viewController->selectDefaultViewer(false, false);
         if (!GetGlobal()->IsImport() && KVO::Project::isModiActive(PROGRAM_MODE::EUE) && GetGlobal()->isNUVVersion())
             m_window.notAvailable("refreshAfterRebuild/updateEuerGui");

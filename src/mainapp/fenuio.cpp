@@ -19,7 +19,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/autosave.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"

@@ -6,7 +6,7 @@
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 int RecentCases::menuLastProject(vnCommandEvt* evt)

@@ -10,7 +10,7 @@
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -32,7 +32,7 @@ int ModeSelection::reloadLastProject(const QString& path)
         }
     }
     if (m_window.m_viewController)
-        m_window.m_viewController->setDefaultViewer(-1);
+        m_window.m_viewController->setDefaultViewer(ViewerType(-1));
     const QString file = path.isEmpty() ? FenuIni().getString(IniKey::LastProject) : path;
     if (file.isEmpty())
         return 0;

@@ -24,7 +24,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnpassword.h"
 #include "gui/factory/vnmainwidgetfactory.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
@@ -214,7 +214,7 @@ void ModeSelection::resetModeSelectionStep(bool fromStart, bool show, ProjektInd
     m_subFilter = -1;
     m_window.setFName(QString());
     if (m_window.m_viewController) {
-        m_window.m_viewController->deleteViewer(0);
+        m_window.m_viewController->deleteViewer(CentralViewer);
         m_window.m_viewController->reset(true);
     }
     vn_neuesProjekt(slot);
@@ -522,7 +522,7 @@ int ModeSelection::continueConnectorStart()
     if (!hasToolbar() && isRibbonOrStartCentre())
         showTabQueued(vnRibbonView::getInstance());
     if (m_window.m_viewController)
-        m_window.m_viewController->setDefaultViewer(-1);
+        m_window.m_viewController->setDefaultViewer(ViewerType(-1));
     m_window.rebuildNaviView();
     return 0;
 }
@@ -682,7 +682,7 @@ void ModeSelection::startActionInMode(PROGRAM_MODE modi, ulong command)
         kvo_logAssert(source, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     focusCentralWidgetQueued();
     if (m_window.m_viewController)
-        m_window.m_viewController->setDefaultViewer(-1);
+        m_window.m_viewController->setDefaultViewer(ViewerType(-1));
 }
 
 void ModeSelection::startActionInSameMode(ulong command)

@@ -79,16 +79,6 @@ bool vnFhoMainWindow::existImportBuchungen()
     return false;
 }
 
-void vnFhoMainWindow::buildMenu()
-{
-    notAvailable("buildMenu");
-}
-
-void vnFhoMainWindow::makeToolbarByModi(int)
-{
-    notAvailable("makeToolbarByModi");
-}
-
 int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt*)
 {
     // No id is a tool's: the command goes on to the next handler.
@@ -127,7 +117,6 @@ FENU_NOT_BUILT(UpdateHelpCenterFromMenu, ())
 FENU_NOT_BUILT(showHelp, (QString))
 FENU_NOT_BUILT(showHelp, (int))
 FENU_NOT_BUILT(showVideo, (int, int))
-FENU_NOT_BUILT(showAnlage, (int))
 FENU_NOT_BUILT(getTreeNodeVisible, (QString, int&))
 FENU_NOT_BUILT(fillAccounts, (QStringList*, QString, QString, int, bool))
 FENU_NOT_BUILT(fillAccountClasses, (QStringList*, int, bool))
@@ -169,7 +158,6 @@ FENU_NOT_BUILT(logoutCloudStep2, ())
 FENU_NOT_BUILT(toggleFormularDirekt, ())
 FENU_NOT_BUILT(setEditingStatusForAllChildsToFilled, (QString))
 FENU_NOT_BUILT(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
-FENU_NOT_BUILT(updateSteuerData, ())
 FENU_NOT_BUILT(onNewsLoadStateChange, ())
 FENU_NOT_BUILT(toggleTTGelesenState, (QString, QString))
 FENU_NOT_BUILT(showOXUWerbung, ())
@@ -191,11 +179,6 @@ FENU_NOT_BUILT(uebernahmeAusEURfuerMOSS, ())
 FENU_NOT_BUILT(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
 FENU_NOT_BUILT(bearbeiten_activated, (int))
 FENU_NOT_BUILT(doRegelmaessigBuchenAfterLoad, ())
-FENU_NOT_BUILT(musterbriefe_activated, (int))
-FENU_NOT_BUILT(musterbriefe_activated, (int, int))
-FENU_NOT_BUILT(initToolbar, (ulong, ViewerType))
-FENU_NOT_BUILT(buildToolbar, (ulong, ViewerType))
-FENU_NOT_BUILT(makeToolbar, (ulong, ViewerType))
 FENU_NOT_BUILT(incCurrentFont, ())
 FENU_NOT_BUILT(decCurrentFont, ())
 FENU_NOT_BUILT(resetCurrentFont, ())
@@ -272,27 +255,3 @@ FENU_NOT_BUILT(slotImportFromEst, (int))
 FENU_NOT_BUILT(cloudTimeout, (QNetworkReply*, QTimer*))
 FENU_NOT_BUILT(onCloudCreateUploadDone, (QString, QString, cloudFile))
 FENU_NOT_BUILT(showElsterStapelSuccessMessage, ())
-
-// Form pages: the single-page forms wrap the page into a list for the viewer.
-void vnFhoMainWindow::showViewerSeiten(declSlist<Identifikator>* idList, int, int)
-{
-    delete idList;
-    notAvailable("showViewerSeiten");
-}
-
-void vnFhoMainWindow::showViewerSeite(Identifikator* id, int viewertype, int p_cmdId)
-{
-    auto* list = new declSlist<Identifikator>;
-    list->append(id);
-    showViewerSeiten(list, viewertype, p_cmdId);
-}
-
-void vnFhoMainWindow::showViewerSeite(Identifikator id, int viewertype, int p_cmdId)
-{
-    showViewerSeite(new Identifikator(id), viewertype, p_cmdId);
-}
-
-void vnFhoMainWindow::showViewerSeite(QString path, int viewertype, int p_cmdId)
-{
-    showViewerSeite(new Identifikator(path), viewertype, p_cmdId);
-}

@@ -15,7 +15,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/dialogs/verwaltung.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/cursor/waitcursor.h"

@@ -11,7 +11,9 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/mainwindow/autosave.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/print/vnprinterlist.h"
+#include "gui/viewer/formularapp.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"
@@ -33,7 +35,7 @@ const unsigned long waitingForClientManagement = 0x4000;
 // The system command of the screen saver (masked with 0xFFF0).
 const std::uint32_t screenSaverCommand = 0xF140;
 // The form view that keys go on to.
-const int formViewer = 1;
+const ViewerType formViewer = FormViewer;
 // Modes without auto-save.
 const unsigned long modesWithoutAutoSave = PROGRAM_MODE::MODUS_AUS_DATEI | PROGRAM_MODE::FAHRTENBUCH
                                            | PROGRAM_MODE::EST_VORSCHAU | PROGRAM_MODE::MANDANTEN | PROGRAM_MODE::EUE;
@@ -215,7 +217,7 @@ int WindowMessageDispatcher::handleSettingChange(vnEvent* evt)
 {
     if (evt && evt->message() == WinApi::WM_SETTINGCHANGE && m_window.getViewControllerBase()
         && evt->hasStringValue() && evt->stringValue() == QLatin1String("devices")) {
-        KvoServices::vn_notAvailable(QStringLiteral("vnPrinterList::updateInstance"));
+        vnPrinterList::updateInstance();
     }
     return 0;
 }

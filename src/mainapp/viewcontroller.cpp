@@ -1,80 +1,765 @@
 #include "mainapp/viewcontroller.h"
 
+#include "base/log/vnlog.h"
+#include "core/case/projektindex.h"
+#include "core/commands/commandpayload.h"
+#include "core/case/steuer.h"
+#include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "elster/filing/vnabgabewizarddialog.h"
+#include "elster/history/prt.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/navigation/vnnaviview.h"
+#include "gui/print/epa.h"
+#include "gui/print/vnfviewtreenode.h"
+#include "gui/print/vnprinterlist.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/viewer/formularapp.h"
+#include "gui/viewer/vnformentryviewer.h"
+#include "interview/formularinhalt.h"
+#include "interview/personenlist.h"
+#include "mainapp/fenu.h"
+#include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "taxobjects/tlohnsteuerbeide.h"
+#include "taxobjects/zeigesteuer.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QApplication>
+#include <QVariant>
 
 namespace {
-// Viewers the form viewer toggle looks at.
-const int formViewer = 15;
-const int defaultFormViewer = 14;
+
+const char* const kSource = "mainapp\\fenucont";
+// Lines of the start-area assertions.
+const int kCloseBackStageLine = 201;
+const int kNoStartAreaLine = 207;
+
+// The top dialog refused to store: the command is dropped.
+const int kDropped = 42;
+const int kDefaultPrintCommand = 3065;
+const QString kPrinter = QStringLiteral("Printer");
+
+
+// Modes whose computation command pages are the planning years (0x400) or
+// the determination (8).
+const unsigned long kDeterminationMode = 0x8;
+const unsigned long kPlanningMode = 0x400;
+// Modes in which 3012 and 3019 do nothing: VAT advance returns, profit
+// determination, add-on modules, logbook.
+const unsigned long kNoFormViewerModes = 0x4090200;
+// Computation modes that show the extra variants of the computation pages.
+const unsigned long kDetailedComputation = 0x10;
+// Flags of the form contents that choose a print variant of the profit
+// determination.
+const unsigned long kVariantFlags = 0x78000000;
+
+bool inRange(unsigned short id, unsigned short first, unsigned short last)
+{
+    return first <= id && id <= last;
+}
+
+// The identifier kind of a generic page command.
+int pageKind(unsigned short id)
+{
+    if (inRange(id, 2000, 2492))
+        return 3;
+    return inRange(id, 2495, 2595) ? 1 : 2;
+}
+
+bool isGenericPage(unsigned short id)
+{
+    return inRange(id, 2000, 2492) || inRange(id, 2495, 2996);
+}
+
+bool isProfitPrintVariant(unsigned short id)
+{
+    return CommandId::contains(CommandId::ProfitPrintVariants, id);
+}
+
+vnFhoMainWindow* fhoWindow(vnCommonMainWindow* window)
+{
+    return qobject_cast<vnFhoMainWindow*>(window);
+}
+
+bool isTopDialogOfRecord(const QString& className)
+{
+    zWinDialog* top = GetFensterStack(1)->GetTop();
+    DatenBase* record = top ? top->GetEditDatenPtr() : nullptr;
+    return record && record->className() == className;
+}
+
+// The copy count is forced to one in the second product line, except for
+// the dialogs of the VAT advance returns.
+bool copyCountForced()
+{
+    return vnOptionsGlobal::isProg(QStringLiteral("NV*")) && !isTopDialogOfRecord(QStringLiteral("Va0000_"));
+}
+
+void storePrinterOption(const QString& key, int value)
+{
+    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, kPrinter);
+}
+
+// The "Printer" options from the flag word (EPA_::getOption).
+void restorePrinterOptions(unsigned long flags)
+{
+    storePrinterOption(QStringLiteral("Abgabeart"),
+                       (flags & EPA_::AbgabeartElsterSignatur) ? 4 : (flags & EPA_::AbgabeartElster) ? 2 : 1);
+    storePrinterOption(QStringLiteral("AuswahlStpfl"), (flags & EPA_::AuswahlStpfl) ? 1 : 0);
+    storePrinterOption(QStringLiteral("AuswahlGatte"), (flags & EPA_::AuswahlGatte) ? 1 : 0);
+    storePrinterOption(QStringLiteral("AusdruckEigeneUnterlagen"), (flags & EPA_::AusdruckEigeneUnterlagen) ? 1 : 0);
+    storePrinterOption(QStringLiteral("AusdruckFinanzamt"), (flags & EPA_::AusdruckFinanzamt) ? 1 : 0);
+    storePrinterOption(QStringLiteral("AusdruckMandant"), (flags & EPA_::AusdruckMandant) ? 1 : 0);
+}
+
+unsigned long computationMode(int which)
+{
+    ZeigeSteuer* computation = ProjektIndex::activeIndex().getSteuerberechnungPtr();
+    return computation ? computation->getModus(which) : 0;
+}
+
 } // namespace
+
+int askForEST1V()
+{
+    return 0;
+}
 
 bool toggleFormViewer(ViewControllerBase* controller)
 {
     if (controller) {
-        if (controller->existViewer(formViewer))
-            controller->deleteViewer(formViewer);
-        else if (controller->existViewer(defaultFormViewer))
+        if (controller->existViewer(DocumentViewer))
+            controller->deleteViewer(DocumentViewer);
+        else if (controller->existViewer(FormEntryViewer))
             controller->selectDefaultViewer(false, false);
     }
     return false;
+}
+
+void showViewerSeiten(ViewControllerBase* controller, declSlist<Identifikator>* idList, int viewerType, int commandId)
+{
+    const std::unique_ptr<declSlist<Identifikator>> list(idList);
+    if (!controller) {
+        vn_logAssert("mainapp\\fenucmd", 178, "%s",
+                     "control && \"vnFhoMainWindow::showViewerSeiten : ViewController existiert nicht.\"");
+        return;
+    }
+    if (!list)
+        return;
+    if (viewerType == FormViewer && commandId != 0)
+        controller->setCurrentViewId(commandId);
+    controller->selectViewer(ViewerType(viewerType), list.get(), nullptr, false, true);
+}
+
+void updateSteuerData(ViewControllerBase* controller)
+{
+    const ProjektIndex active = ProjektIndex::activeIndex();
+    if (ZeigeSteuer* computation = active.getSteuerberechnungPtr())
+        computation->setBerechnungNoetig(true);
+    getLohnsteuerberechnungPtr(true, active);
+    if (controller)
+        controller->dropFInhalt();
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
+    // The framework's observers of changed tax data are not built yet.
+    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::steuerData_has_changed"));
 }
 
 int resetDefaultViewer(ViewControllerBase* controller, bool select)
 {
     if (!controller)
         return 0;
-    controller->setDefaultViewer(-1);
+    controller->setDefaultViewer(ViewerType(-1));
     if (select)
         controller->selectDefaultViewer(false, false);
     return 1;
 }
 
-ViewController::ViewController(vnCommonMainWindow*)
+ViewController::ViewController(vnCommonMainWindow* window) : ViewControllerBase(window)
 {
 }
 
-int ViewController::command(vnCommandEvt*)
+ViewController::~ViewController() = default;
+
+bool ViewController::handlesCommand(unsigned short id)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("ViewController::command"));
-    return 0;
+    using namespace CommandId;
+    static constexpr Group ids{ChecklistPage, ChecklistPageFiling, FormEntryView, InterviewView, OverviewTaxpayerPage,
+                               OverviewSpousePage, OverviewAllPage, DefaultView, FormPreview, ShowPageList,
+                               PrintPageList, FormEntry, StartFilingBatch, FilingWizard, NewFiling, ClearFormContents,
+                               ViewNothing, PrintDialogState, SelectInFormView, QuickPrintTaxpayer, QuickPrintSpouse,
+                               NewWageTaxComputation, RefreshFormViews, ComputationPages, ComputationPagesDetailed,
+                               DeterminationPages, PlanningPages, AnnexPlanningComparison, AnnexPlanningYears,
+                               AssessmentDownloadBoth, AssessmentDownloadSpouse};
+    return isGenericPage(id) || CommandId::contains(ids, id) || isProfitPrintVariant(id);
 }
 
-void ViewController::reset(bool)
+bool ViewController::saveTopDialog()
 {
-    m_viewers.clear();
-    m_currentViewer = 0;
+    Verwaltung* stack = GetFensterStack(1);
+    // The work area keeps the path of the last dialog itself when it opens
+    // one (vnMainWidgetFactory), so nothing is taken from a protocol here.
+    return !stack->GetTop() || stack->saveTop(false, false, true, false);
 }
 
-bool ViewController::existViewer(int viewerType) const
+void ViewController::showPage(int number)
 {
-    return m_viewers.contains(viewerType);
+    if (vnFhoMainWindow* window = fhoWindow(m_window))
+        window->showViewerSeite(new Identifikator(number, 0, 3, 1, 0, 0), FormViewer, 0);
 }
 
-void ViewController::deleteViewer(int viewerType)
+void ViewController::leaveStartArea()
 {
-    m_viewers.remove(viewerType);
-    if (m_currentViewer == viewerType)
-        m_currentViewer = 0;
+    const QString noCase = QStringLiteral("KeinFallAngelegt");
+    if (!vnOptionsGlobal::getOption(noCase, QStringLiteral("Private"))
+        || vnOptionsGlobal::getOptionData(noCase, QStringLiteral("Private")).toInt() != 0)
+        return;
+    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))) {
+        if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
+            QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, 1));
+    } else if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))
+               || vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_BACKSTAGE"))) {
+        QWidget* mainWidget = vnCommonApplication::commonMainWidget();
+        if (mainWidget && mainWidget->inherits("vnFhoMainWindow"))
+            QMetaObject::invokeMethod(mainWidget, "closeBackStage");
+        else
+            kvo_logAssert(kSource, kCloseBackStageLine,
+                          QStringLiteral("vnFhoMainWindow::closeBackStage sollte ausgefuehrt werden"));
+    } else {
+        kvo_logAssert(kSource, kNoStartAreaLine, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
+    }
 }
 
-int ViewController::currentViewerType() const
+int ViewController::command(vnCommandEvt* evt)
 {
-    return m_currentViewer;
+    const unsigned short id = evt->id();
+    if (isGenericPage(id)) {
+        if (!saveTopDialog())
+            return kDropped;
+        if (vnFhoMainWindow* window = fhoWindow(m_window))
+            window->showViewerSeite(new Identifikator(id, 0, 3, pageKind(id), 0, 0), FormViewer, CommandId::ShowPageList);
+        return 1;
+    }
+    switch (id) {
+    case CommandId::ChecklistPage:
+    case CommandId::ChecklistPageFiling:
+    case CommandId::OverviewTaxpayerPage:
+    case CommandId::OverviewSpousePage:
+    case CommandId::OverviewAllPage: {
+        if (!saveTopDialog())
+            return kDropped;
+        const int page = id == CommandId::OverviewTaxpayerPage  ? 2685
+                         : id == CommandId::OverviewSpousePage ? 2686
+                         : id == CommandId::OverviewAllPage    ? 29950
+                                                                : 29999;
+        showPage(page);
+        return 1;
+    }
+    case CommandId::FormEntryView:
+    case CommandId::InterviewView:
+        return viewCommand(id);
+    case CommandId::DefaultView:
+        selectDefaultViewer(false, false);
+        return 1;
+    case CommandId::FormPreview:
+    case CommandId::FormEntry:
+        return formViewerCommand(id);
+    case CommandId::ShowPageList:
+        return showPageList(evt);
+    case CommandId::PrintPageList:
+        return printPageList(evt);
+    case CommandId::NewFiling:
+        if (vnOptionsGlobal::getBoolOption(QStringLiteral("NeueAbgabe"), QStringLiteral("Private"))) {
+            leaveStartArea();
+            openDialog(QStringLiteral("STEUER[M]"));
+            return 1;
+        }
+        evt->setId(CommandId::StartFilingBatch);
+        return filingCommand(evt);
+    case CommandId::StartFilingBatch:
+        return filingCommand(evt);
+    case CommandId::FilingWizard:
+        return filingWizardCommand();
+    case CommandId::ClearFormContents:
+        clearFInhalt();
+        return 1;
+    case CommandId::ViewNothing:
+        return 1;
+    case CommandId::PrintDialogState:
+        m_printDialogActive = evt->parameter() != 0;
+        m_printDialogCommand = evt->parameter() != 0 ? int(evt->parameter()) : kDefaultPrintCommand;
+        return 1;
+    case CommandId::SelectInFormView:
+        return selectInFormView(evt);
+    case CommandId::QuickPrintTaxpayer:
+    case CommandId::QuickPrintSpouse:
+        return quickPrint(id);
+    case CommandId::NewWageTaxComputation:
+        ProjektIndex::activeIndex().deleteSteuerberechnungPtr();
+        getLohnsteuerberechnungPtr(true, ProjektIndex::activeIndex());
+        return 1;
+    case CommandId::RefreshFormViews:
+        if (m_formView)
+            m_formView->updateFormularInhalt(getFInhalt(true), nullptr, nullptr, QString());
+        if (m_secondView && m_secondView->formularApp())
+            m_secondView->refreshPage();
+        return 1;
+    case CommandId::ComputationPages:
+    case CommandId::ComputationPagesDetailed:
+    case CommandId::DeterminationPages:
+    case CommandId::PlanningPages:
+        return computationPages(id);
+    case CommandId::AnnexPlanningComparison:
+        return annexPage(2523);
+    case CommandId::AnnexPlanningYears:
+        return annexPage(2522);
+    case CommandId::AssessmentDownloadBoth:
+    case CommandId::AssessmentDownloadSpouse:
+        return KVO::BescheidpruefungWizard::downloadElsterBescheid(id == CommandId::AssessmentDownloadBoth ? 3 : 2) ? 1 : 0;
+    default:
+        if (isProfitPrintVariant(id))
+            return filingCommand(evt);
+        return ViewControllerBase::command(evt);
+    }
 }
 
-void ViewController::setDefaultViewer(int viewerType)
+int ViewController::viewCommand(unsigned short id)
 {
-    m_defaultViewer = viewerType;
+    const ViewerType type = id == CommandId::FormEntryView ? DirectFormEntryViewer : InterviewViewer;
+    if (id == CommandId::FormEntryView) {
+        vnOptionsGlobal::updateOptionData(DatenTyp(32), QStringLiteral("NaviMode"));
+        m_currentViewId = CommandId::FormEntryView;
+    }
+    if (!m_printDialogActive) {
+        m_lastViewId = id;
+        if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer))
+            return 1;
+        selectViewer(type, nullptr, nullptr, false, true);
+        if (id == CommandId::InterviewView) {
+            if (vnNaviView* navigation = vn_getNaviView())
+                navigation->updateTree();
+        }
+        return 1;
+    }
+    if (m_formView && m_formView->isActive())
+        selectViewer(type, nullptr, nullptr, false, true);
+    return handlePrintDialogMsg(false);
 }
 
-void ViewController::selectDefaultViewer(bool, bool)
+int ViewController::formViewerCommand(unsigned short id)
 {
-    m_currentViewer = m_defaultViewer == -1 ? 0 : m_defaultViewer;
-    m_viewers.insert(m_currentViewer);
+    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(QStringLiteral("Formularerfassung2")))
+        return 1;
+    if (KVO::Project::isModiActive(kNoFormViewerModes))
+        return 1;
+    vnFhoMainWindow* window = fhoWindow(m_window);
+    if ((computationMode(0) & kDetailedComputation) || KVO::Project::isModiActive(0x4000)) {
+        if (window)
+            window->updateSteuerData();
+    } else if (KVO::Project::isModiActive(0x20000) || KVO::Project::isModiActive(0x100000)) {
+        storePrinterOption(QStringLiteral("Abgabeart"), 1);
+        if (window)
+            window->updateSteuerData();
+    }
+    m_currentViewId = id;
+    if (id == CommandId::FormEntry) {
+        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+            steuer->clearMainFilter();
+    }
+    selectViewer(id == CommandId::FormEntry ? SecondFormEntryViewer : FormViewer, nullptr, nullptr, false, true);
+    if (m_printDialogActive)
+        handlePrintDialogMsg(true);
+    return 1;
 }
 
-QWidget* ViewController::getFormularView(bool, int)
+int ViewController::showPageList(vnCommandEvt* evt)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("ViewController::getFormularView"));
-    return nullptr;
+    std::unique_ptr<declSlist<Identifikator>> list = CommandPayload<declSlist<Identifikator>>::take(evt->parameter());
+    if (list) {
+        if (vnFhoMainWindow* window = fhoWindow(m_window))
+            window->showViewerSeiten(list.release(), FormViewer, CommandId::ShowPageList);
+    }
+    return 1;
+}
+
+int ViewController::printPageList(vnCommandEvt* evt)
+{
+    std::unique_ptr<declSlist<Identifikator>> list = CommandPayload<declSlist<Identifikator>>::take(evt->parameter());
+    if (!list)
+        return 1;
+    if (!saveTopDialog())
+        return kDropped;
+    // Decided once: the top dialog may change while the print runs.
+    const bool forced = copyCountForced();
+    const QString count = QStringLiteral("AusdruckAnzahl");
+    const int remembered = vnOptionsGlobal::getOptionData(count, kPrinter).toInt();
+    if (forced)
+        storePrinterOption(count, 1);
+    const unsigned long flags = getPrintInfo() ? getPrintInfo()->getOption(0xFFFFFFFF, true) : 0;
+    storePrinterOption(QStringLiteral("AusdruckEigeneUnterlagen"), 0);
+    storePrinterOption(QStringLiteral("AusdruckFinanzamt"), 0);
+    storePrinterOption(QStringLiteral("AusdruckMandant"), 0);
+    const bool ok = print(PrintListViewer, nullptr, list.get());
+    list.reset();
+    if (forced)
+        storePrinterOption(count, remembered);
+    storePrinterOption(QStringLiteral("AusdruckEigeneUnterlagen"), (flags & EPA_::AusdruckEigeneUnterlagen) ? 1 : 0);
+    storePrinterOption(QStringLiteral("AusdruckFinanzamt"), (flags & EPA_::AusdruckFinanzamt) ? 1 : 0);
+    storePrinterOption(QStringLiteral("AusdruckMandant"), (flags & EPA_::AusdruckMandant) ? 1 : 0);
+    if (ok) {
+        QWidget* mainWidget = vnCommonApplication::commonMainWidget();
+        if (mainWidget) {
+            bool isInt = false;
+            mainWidget->property("PRINT_DLG_ID").toInt(&isInt);
+            if (isInt)
+                KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"));
+            mainWidget->setProperty("PRINT_DLG_ID", QVariant());
+        }
+        if (m_printDialogCommand != 0 && m_printDialogActive)
+            handlePrintDialogMsg(true);
+    }
+    return 1;
+}
+
+int ViewController::selectInFormView(vnCommandEvt* evt)
+{
+    const std::unique_ptr<Identifikator> id = CommandPayload<Identifikator>::take(evt->parameter());
+    if (id && m_formView && m_formView->getFormView())
+        m_formView->getFormView()->selection(*id);
+    return 1;
+}
+
+int ViewController::annexPage(int page)
+{
+    vnFhoMainWindow* window = fhoWindow(m_window);
+    if (window)
+        window->updateSteuerData();
+    getFInhalt(false);
+    auto* content = dynamic_cast<FormularType*>(getPrintInfo()->getFInhalt(false));
+    if (!content)
+        return 1;
+    FormularSeite* annexes = content->AllgAnlagen(3);
+    annexes->delAnlage(page);
+    annexes->insertAnlage(page, nullptr, 0);
+    showPage(page);
+    return 1;
+}
+
+bool ViewController::askInputCheckFirst()
+{
+    // The question needs the option's description (its text, its check box
+    // and its don't-ask-again mark); option descriptions are not built yet,
+    // so there is none and the question is not asked, as the filing does
+    // when the option has no description.
+    KvoServices::vn_notAvailable(QStringLiteral("vnOptionsGlobal::getOptionUI"));
+    return true;
+}
+
+int ViewController::filingCommand(vnCommandEvt* evt)
+{
+    const unsigned short id = evt->id();
+    if (vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse")) && id != CommandId::StartFilingBatch) {
+        kvoMessageError(nullptr,
+                        KvoServices::MessageText(QStringLiteral("$TR(Der nuv-Lotse) ist aktiviert. Zum Ausführen der "
+                                                                "gewählten Funktion müssen Sie $TR(den nuv-Lotsen) beenden.")),
+                        false, KvoServices::expandMessageMacros(QStringLiteral("$TR(nuv-Lotse) aktiv")));
+        return 1;
+    }
+    leaveStartArea();
+    if (!saveTopDialog())
+        return kDropped;
+    if (vnOptionsGlobal::getBoolOption(QStringLiteral("AbgabeWizzard"))) {
+        runFilingWizard(1);
+        return 1;
+    }
+    if (!m_printDialogActive && vnOptionsGlobal::getBoolOption(QStringLiteral("TechhelpGlobalplausiNeedupdate"))
+        && !askInputCheckFirst())
+        return 1;
+    setReturnViewAndPrint(id, evt->parameter(), 0);
+    return 1;
+}
+
+void ViewController::setReturnViewAndPrint(int id, unsigned parameter, int formViewerValue)
+{
+    if (!existViewer(FormViewer) && !m_printDialogActive && askForEST1V() == -1)
+        return;
+    if (computationMode(1) & kDetailedComputation) {
+        if (vnFhoMainWindow* window = fhoWindow(m_window))
+            window->updateSteuerData();
+    }
+    if (existViewer(DirectFormEntryViewer) && parameter != 0)
+        m_returnViewId = CommandId::FormEntryView;
+    else if ((existViewer(FormViewer) && parameter != 0) || existViewer(FormEntryViewer))
+        m_returnViewId = formViewerValue;
+    else
+        m_returnViewId = m_lastViewId;
+    printDialog(id);
+}
+
+int ViewController::filingWizardCommand()
+{
+    if (!isElsterInstalled(true))
+        return 1;
+    if (!saveTopDialog())
+        return kDropped;
+    if (vnOptionsGlobal::getOption(QStringLiteral("AbgabeWizzard"))) {
+        runFilingWizard(2);
+        return 1;
+    }
+    setReturnViewAndPrint(CommandId::FilingWizard, 0, CommandId::FormPreview);
+    return 1;
+}
+
+void ViewController::runFilingWizard(int mode)
+{
+    const int result = vnAbgabeWizardDialog::start(vnCommonApplication::appMainWidget(false), mode);
+    if (existViewer(FormEntryViewer))
+        getFInhalt(true);
+    if (result == 32) {
+        QCoreApplication::processEvents();
+        if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
+            PostQtWmCommand(*mainWidget, CommandId::StartFilingBatch, 1);
+    }
+}
+
+int ViewController::quickPrint(unsigned short id)
+{
+    const unsigned long flags = getPrintInfo() ? getPrintInfo()->getOption(0xFFFFFFFF, true) : 0;
+    const PersonenList* persons = PN(ProjektIndex::activeIndex(), 0);
+    const bool both = persons && persons->getBeideErklaerungenAbgabe();
+    QString text = QStringLiteral("<h4>Schnelldruck der Steuerformulare und Anlagen ");
+    if (both)
+        text += id == CommandId::QuickPrintSpouse ? QStringLiteral("für den Ehepartner") : QStringLiteral("für den Steuerpflichtigen");
+    text += QStringLiteral("</h4>Hiermit starten Sie den Ausdruck der kompletten Steuererklärung (Steuerformulare und "
+                           "Anlagen) in zweifacher Auswertung, d. h. eine vollständige Steuerakte für das Finanzamt und "
+                           "eine vollständige Steuerakte für Ihre Unterlagen.<br /><br />Soll der Ausdruck auf den "
+                           "Drucker <i>$NAME_DRUCKER</i> jetzt gestartet werden?");
+    if (!vn_isAnyTest()) {
+        const kvoMessageQuestion question(vnCommonApplication::appMainWidget(false), text, false, QStringLiteral("Frage"));
+        if (question.isNo() || question.isCancel())
+            return 0;
+    }
+    QCoreApplication::processEvents();
+    if (!vnPrinterList::checkPrinter(vnPrinterList::getCurrentPrinter(), true, m_window))
+        return 1;
+    storePrinterOption(QStringLiteral("Abgabeart"), 1);
+    storePrinterOption(QStringLiteral("AuswahlStpfl"), both && id == CommandId::QuickPrintSpouse ? 0 : 1);
+    storePrinterOption(QStringLiteral("AuswahlGatte"), both && id == CommandId::QuickPrintTaxpayer ? 0 : 1);
+    storePrinterOption(QStringLiteral("AusdruckEigeneUnterlagen"), 1);
+    storePrinterOption(QStringLiteral("AusdruckFinanzamt"), 1);
+    storePrinterOption(QStringLiteral("AusdruckMandant"), 0);
+    {
+        // A print dialog that may still be open does not choose the target.
+        const EPA_::WithoutPrintDialog quiet(getPrintInfo());
+        doPrint(nullptr);
+    }
+    restorePrinterOptions(flags);
+    return 1;
+}
+
+int ViewController::computationPages(unsigned short id)
+{
+    if (!saveTopDialog())
+        return kDropped;
+    if (m_formView && m_formView->isActive())
+        m_formView->setProperty("OpenById", QVariant());
+    if (id == CommandId::PlanningPages || id == CommandId::DeterminationPages) {
+        if (FormularTypeBase* content = getPrintInfo()->getFInhalt(false)) {
+            content->clearFlag(kVariantFlags);
+            content->setFlag(id == CommandId::PlanningPages ? 0x10000000 : 0x8000000);
+        }
+    }
+    vnFhoMainWindow* window = fhoWindow(m_window);
+    auto list = std::make_unique<declSlist<Identifikator>>();
+    const unsigned long rememberedFlag = GetGlobal()->GetSteuerberechnungFlag();
+    if (KVO::Project::isModiActive(kDeterminationMode)) {
+        if (window)
+            window->updateSteuerData();
+        if (auto* content = dynamic_cast<FormularType*>(getFInhalt(false))) {
+            content->AllgAnlagen(3)->delAnlage(2499);
+            list->append(new Identifikator(2499, 1, 3, 1, 0, 0));
+        }
+    } else if (KVO::Project::isModiActive(kPlanningMode)) {
+        if (window)
+            window->updateSteuerData();
+        if (auto* content = dynamic_cast<FormularType*>(getFInhalt(false))) {
+            for (int page : {2522, 2523}) {
+                content->AllgAnlagen(3)->delAnlage(page);
+                content->AllgAnlagen(3)->insertAnlage(page, nullptr, 0);
+                list->append(new Identifikator(page, 0, 3, 1, 0, 0));
+            }
+        }
+    } else {
+        const unsigned long flag = id == CommandId::ComputationPagesDetailed ? rememberedFlag | kDetailedComputation : rememberedFlag;
+        GetGlobal()->SetSteuerberechnungFlag(flag);
+        const bool wageTaxReduction = KVO::Project::isModiActive(0x2);
+        if (KVO::Project::isModiActive(0x800)
+            || (!wageTaxReduction && (flag != rememberedFlag || computationMode(1) != rememberedFlag))) {
+            if (window)
+                window->updateSteuerData();
+        }
+        if (getPrintInfo()->getFInhalt(false)) {
+            if (wageTaxReduction) {
+                if (ZeigeLohnsteuer* wageTax = getLohnsteuerberechnungPtr(false, ProjektIndex::activeIndex()))
+                    wageTax->setModus(0);
+            } else if (KVO::Project::isModiActive(0x10035)) {
+                if (ZeigeSteuer* computation = ProjektIndex::activeIndex().getSteuerberechnungPtr())
+                    computation->setModus(GetGlobal()->GetSteuerberechnungFlag());
+            }
+        }
+        list->append(new Identifikator(2553, 0, 3, 1, 0, 0));
+    }
+    if (!list->isEmpty()) {
+        if (window)
+            window->showViewerSeiten(list.release(), FormViewer, id);
+    } else if (m_formView && m_formView->isActive()) {
+        deleteViewer(FormViewer);
+    }
+    // In the determination and planning modes nothing was remembered: the
+    // flag stays as it is (step 9 restores only what step 7 changed).
+    if (id == CommandId::ComputationPagesDetailed && !KVO::Project::isModiActive(0xc00 | kDeterminationMode))
+        GetGlobal()->SetSteuerberechnungFlag(rememberedFlag);
+    return 1;
+}
+
+bool ViewController::print(ViewerType type, declSlist<DruckSeite>* pages, declSlist<Identifikator>* ids)
+{
+    return ViewControllerBase::print(type, pages, ids);
+}
+
+FormularTypeBase* ViewController::getFInhalt(bool refresh)
+{
+    if (!refresh)
+        refresh = m_formView && m_formView->needsRefresh();
+    const QList<FormularApp*> views = m_window ? m_window->findChildren<FormularApp*>() : QList<FormularApp*>();
+    // Refreshing the contents first: the views show them below.
+    FormularTypeBase* result = ViewControllerBase::getFInhalt(refresh);
+    if (!refresh)
+        return result;
+    for (FormularApp* view : views) {
+        if (!view->isActive()) {
+            view->setNeedsRefresh(false);
+            continue;
+        }
+        if (!m_formView)
+            continue;
+        const uint openById = m_formView->property("OpenById").toUInt();
+        if (openById == 1423 || openById == 1424)
+            continue;
+        declSlist<Identifikator> shown;
+        for (const Identifikator& page : view->getLastPages())
+            shown.append(new Identifikator(page));
+        view->updateFormularInhalt(result, shown.isEmpty() ? nullptr : &shown, nullptr, QString());
+    }
+    return result;
+}
+
+int ViewController::doPrint(declSlist<DruckSeite>* pages)
+{
+    std::unique_ptr<vnFviewTreeNode> built;
+    vnFviewTreeNode* tree = getPrintInfo()->getTvData();
+    if (!tree) {
+        built.reset(vn_buildAndInitFviewTree(getFInhalt(false)));
+        tree = built.get();
+    }
+    if (!tree) {
+        kvoMessageHinweis(m_window, QStringLiteral("Es sind keine Formulare zum Drucken vorhanden."));
+        return 0;
+    }
+    declSlist<DruckSeite> own;
+    if (!pages)
+        pages = &own;
+    const int state = property("vnAbgabeAgent::doPrint:ftv_elstate").toString() == QLatin1String("ftv_Unbekannt") ? 0 : 1;
+    if (pages->isEmpty())
+        tree->getSelected(pages, 0, 3, state, false, true, 0);
+    const int result = pages->isEmpty() ? -1 : (print(FormViewer, pages, nullptr) ? 1 : 0);
+    if (result != 0) {
+        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
+            kvoAbgabeDaten submission;
+            steuer->Prt()->saveAbgabe(submission);
+        }
+        KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"));
+        if (isTopDialogOfRecord(QStringLiteral("Va0000_"))) {
+            vnCommandEvt evt(vnCommonApplication::commonMainWidget(), 0, 6);
+            GetFensterStack(1)->GetTop()->command(&evt);
+        }
+    }
+    if (FormularTypeBase* content = getPrintInfo()->getFInhalt(false)) {
+        if (content->getFlags() & 0x80000000ul)
+            content->setFlag(0x40);
+    }
+    return result;
+}
+
+int ViewController::printDialog(int commandId)
+{
+    m_printDialogCommand = commandId != 0 ? commandId : kDefaultPrintCommand;
+    if (KVO::Project::isModiActive(0x200)) {
+        deleteViewer(FormViewer);
+        KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::SetFormular"));
+        if (FormularTypeBase* content = getFInhalt(false)) {
+            content->clearFlag(kVariantFlags);
+            switch (commandId) {
+            case 12416:
+                content->setFlag(0x8000000);
+                break;
+            case 12480:
+                content->setFlag(0x20000);
+                break;
+            case 12672:
+                content->setFlag(0x10000000);
+                break;
+            case 13648:
+                content->setFlag(0x40000000);
+                break;
+            case 16784:
+                content->setFlag(0x20000000);
+                getPrintInfo()->setFormularSatz(EPA_::HouseholdMiniJobForms);
+                break;
+            default:
+                break;
+            }
+        }
+        if (commandId == 13648) {
+            FormularTypeBase* content = getPrintInfo()->getFInhalt(true);
+            if (content && !content->check(2161, 9, 1)) {
+                kvoMessageWarnung(m_window,
+                                  QStringLiteral("Bitte erfassen Sie in dem nachfolgenden Dialog zuerst Ihre Daten der "
+                                                 "Einnahmen-Überschuss-Rechnung entweder manuell oder übernehmen Sie "
+                                                 "die Daten aus den Einnahmen/Ausgaben."),
+                                  false, QStringLiteral("Achtung"));
+                openDialog(QStringLiteral("KONT_EUER[M]\\EUR0001"));
+                return 0;
+            }
+        }
+    }
+    if (KVO::Project::isModiActive(0x4000000)) {
+        deleteViewer(FormViewer);
+        if (FormularTypeBase* content = getPrintInfo()->getFInhalt(true))
+            content->clearFlag(0x4000000);
+    }
+    if (KVO::Project::isModiActive(0x100000))
+        getPrintInfo()->setFormularSatz(EPA_::HouseholdMiniJobForms);
+    return ViewControllerBase::printDialog(-1);
+}
+
+void ViewController::dropFInhalt()
+{
+    clearFInhalt();
+}
+
+int ViewController::addFormDirect(declSlist<Identifikator>* ids, vnFviewTreeNode* node)
+{
+    const int result = selectFormularViewer(ids, node, DirectFormEntryViewer);
+    m_returnViewId = m_lastViewId;
+    // The one-time hint needs the option's description, which is not built
+    // yet: without one there is no hint.
+    KvoServices::vn_notAvailable(QStringLiteral("vnOptionsGlobal::getOptionUI"));
+    return result;
 }

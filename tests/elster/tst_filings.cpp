@@ -6,8 +6,8 @@
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/history/prt.h"
 #include "elster/taxoffice/taxofficefolder.h"
-#include "elster/preview/elsterdocumentpdf.h"
-#include "elster/preview/elsterdocumentview.h"
+#include "gui/print/formdocumentpdf.h"
+#include "gui/print/formdocumentview.h"
 #include "elster/preview/kvoelstertaxgui.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 
@@ -175,7 +175,7 @@ private slots:
 
         ElsterCase::make(false)->setValue(ElsterCase::kWage, DatenTyp::amount(42000));
         const kvoElsterJahressteuerData data = returnOf(1, {QStringLiteral("N[M]\\N0001")});
-        QVERIFY(!ElsterDocumentPdf::write(data.document(), pdf));
+        QVERIFY(!FormDocumentPdf::write(data.document(), pdf));
         KvoServices::ScriptedUserInteraction answers;
         answers.answerFiles({pdf});
         QVERIFY(!kvoElsterTaxGui(nullptr).exportElsterPDF(data));
@@ -204,7 +204,7 @@ private slots:
 
         const kvoElsterJahressteuerData data = returnOf(3, {QStringLiteral("N[M]\\N0001"), QStringLiteral("N[F]\\N0001"),
                                                             QStringLiteral("N[M]\\N0002")});
-        const ElsterDocument& document = data.document();
+        const FormDocument& document = data.document();
         QCOMPARE(document.title, QStringLiteral("Einkommensteuererklärung 2017"));
         QCOMPARE(document.headLines.value(0),
                  QStringLiteral("Steuerpflichtige Person: Erika Muster, Identifikationsnummer 86 095 742 719"));
@@ -212,7 +212,7 @@ private slots:
         // The form without values is left out.
         QCOMPARE(document.forms.size(), 2);
         QCOMPARE(document.forms.at(0).title, QStringLiteral("Lohnsteuerbescheinigung (steuerpflichtige Person)"));
-        const QList<ElsterDocumentRow> expected = {
+        const QList<FormDocumentRow> expected = {
             {true, QStringLiteral("Arbeitslohn und Steuerabzüge"), QString()},
             {false, QStringLiteral("Steuerklasse"), QStringLiteral("IV")},
             {false, QStringLiteral("Bruttoarbeitslohn (Zeile 3)"), QStringLiteral("42.000,00 €")},
@@ -236,9 +236,9 @@ private slots:
         QVERIFY(kvoElsterTaxGui(nullptr).preview(data, 15));
         QVERIFY(kvoElsterTaxGui(nullptr).preview(data, 15));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QList<ElsterDocumentView*> views;
+        QList<FormDocumentView*> views;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* view = qobject_cast<ElsterDocumentView*>(widget); view && view->isVisible())
+            if (auto* view = qobject_cast<FormDocumentView*>(widget); view && view->isVisible())
                 views.append(view);
         }
         QCOMPARE(views.size(), 1);
@@ -253,7 +253,7 @@ private slots:
         for (int entry = 1; entry <= 12; ++entry)
             steuer->setValue(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{%1}\\ki1_Vorname").arg(entry), DatenTyp("Kind"));
         const kvoElsterJahressteuerData data = returnOf(1, kvoElsterJahressteuerData::formsWithData(ProjektIndex::defaultIndex(), 1));
-        QVERIFY(ElsterDocumentPainter(data.document()).pageCount() >= 2);
+        QVERIFY(FormDocumentPainter(data.document()).pageCount() >= 2);
 
         QTemporaryDir dir;
         KvoServices::ScriptedUserInteraction answers;

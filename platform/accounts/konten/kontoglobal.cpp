@@ -5,7 +5,6 @@
 #include "core/case/steuer.h"
 #include "interview/fieldcheck.h"
 
-#include <array>
 #include <memory>
 
 const char* const KontoGlobal::kBuchungen = "Kont_[M]\\Eur0000_";
@@ -13,16 +12,18 @@ const char* const KontoGlobal::kBuchung = "Eur0001_";
 
 namespace {
 
-struct Registry
-{
-    std::array<std::unique_ptr<KontoGlobal>, ProjektIndex::kSlotCount> bySlot;
-    KontoGlobal* current = nullptr;
-};
+const QString kKeeper = QStringLiteral("KontoGlobal");
 
-Registry& registry()
+// The slot GetKontoGlobalExternal gave an object for last.
+ProjektIndex& currentSlot()
 {
-    static Registry kept;
-    return kept;
+    static ProjektIndex slot;
+    return slot;
+}
+
+KontoGlobal* keptBy(Steuer* steuer)
+{
+    return steuer ? static_cast<KontoGlobal*>(steuer->recordKeeper(kKeeper)) : nullptr;
 }
 
 // The form's account field ("check=konto") takes only accounts of the chart.
@@ -78,19 +79,25 @@ QVector<KategorieMitKonten> KontoGlobal::kategorienListe() const
 void KontoGlobal::getKategorienListe(QVector<KategorieMitKonten>& kategorien)
 {
     kategorien.clear();
-    if (const KontoGlobal* current = registry().current)
+    if (const KontoGlobal* current = keptBy(GetSteuerPtr(currentSlot())))
         kategorien = current->kategorienListe();
 }
 
 KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool)
 {
-    Registry& kept = registry();
-    kept.current = nullptr;
-    if (!index.isValid() || !GetSteuerPtr(index))
+    currentSlot() = ProjektIndex();
+    Steuer* steuer = GetSteuerPtr(index);
+    if (!steuer)
         return nullptr;
-    std::unique_ptr<KontoGlobal>& object = kept.bySlot[index.slot()];
-    if (!object)
-        object = std::make_unique<KontoGlobal>(index);
-    kept.current = object.get();
-    return kept.current;
+    currentSlot() = index;
+    if (KontoGlobal* kept = keptBy(steuer))
+        return kept;
+    auto made = std::make_unique<KontoGlobal>(index);
+    made->setSteuerjahr(steuer->taxYear());
+    return static_cast<KontoGlobal*>(steuer->addRecordKeeper(kKeeper, std::move(made)));
+}
+
+KontoGlobal* GetKontoGlobal(ProjektIndex index, bool create)
+{
+    return GetKontoGlobalExternal(index, create);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case/caserecords.h"
 #include "core/case/projektindex.h"
 #include "core/data/eurotype.h"
 
@@ -30,7 +31,7 @@ struct KategorieMitKonten
 // as on the receipt (a refund negative). A booking on an account outside
 // the chart (only a changed case file holds one: the form refuses it) is
 // left out and logged.
-class KontoGlobal
+class KontoGlobal : public CaseRecordKeeper
 {
 public:
     static const char* const kBuchungen;     // the list's record
@@ -38,6 +39,24 @@ public:
 
     explicit KontoGlobal(ProjektIndex slot) : m_slot(slot) {}
     ProjektIndex slot() const { return m_slot; }
+
+    // The settings of the case's bookkeeping (profit determination and cash
+    // book): its cash account (0: none), the name of its chart of accounts
+    // (empty while the bookkeeping is not set up), whether the year-end
+    // closing is made (0: not), whether the case is liable to VAT, its tax
+    // year. The bookkeeping sets them; the object belongs to the case (as
+    // one of its record keepers, writing no rows yet), so another case, or
+    // the same case loaded anew, starts unset, in the case's tax year.
+    int getKassenkonto() const { return m_cashAccount; }
+    QString getKontenplanName() const { return m_chartName; }
+    int getJahresabschluss() const { return m_yearEndClosing; }
+    bool getUstPflicht() const { return m_vatLiable; }
+    int getSteuerjahr() const { return m_taxYear; }
+    void setKassenkonto(int account) { m_cashAccount = account; }
+    void setKontenplanName(const QString& name) { m_chartName = name; }
+    void setJahresabschluss(int state) { m_yearEndClosing = state; }
+    void setUstPflicht(bool liable) { m_vatLiable = liable; }
+    void setSteuerjahr(int year) { m_taxYear = year; }
 
     // Every category of the chart in its order, each with every account
     // and its sum (0 without bookings); empty when the slot holds no case.
@@ -48,12 +67,20 @@ public:
     // none.
     static void getKategorienListe(QVector<KategorieMitKonten>& kategorien);
 
+    bool writeRecords(CaseRecordTables*) const override { return true; }
+
 private:
     ProjektIndex m_slot;
+    int m_cashAccount = 0;
+    QString m_chartName;
+    int m_yearEndClosing = 0;
+    bool m_vatLiable = false;
+    int m_taxYear = 0;
 };
 
-// The accounts object of a case slot, made on first use and kept for the
-// run; it becomes the one the static KontoGlobal calls read. Null for an
-// invalid slot or one without a case. The flag is kept for callers; the
-// object only reads the case.
+// The accounts object of a case slot, made on first use and kept by the
+// case; it becomes the one the static KontoGlobal calls read. Null for an invalid slot or one without
+// a case. The flag is kept for callers; the object only reads the case.
 KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool create);
+// The same object, asked for by the case's own bookkeeping.
+KontoGlobal* GetKontoGlobal(ProjektIndex index, bool create);

@@ -59,3 +59,8 @@ QString Directories::logFile()
 }
 
 } // namespace KvoPlatformApi
+
+QString KVO_ApplicationDirectories::getWriteableHomeDir()
+{
+    return KvoPlatformApi::Directories::dataDir() + QLatin1Char('/');
+}

@@ -22,3 +22,12 @@ public:
 };
 
 } // namespace KvoPlatformApi
+
+// The program's writable home directory (the data folder), as the program's
+// folder names are appended to it: it ends with a separator, so that
+// getWriteableHomeDir() + "name" names a folder inside it.
+class KVO_ApplicationDirectories
+{
+public:
+    static QString getWriteableHomeDir();
+};

@@ -4,7 +4,9 @@
 #include "base/window/kvotitlebar.h"
 
 #include <QEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QWindow>
 
@@ -16,15 +18,37 @@ const int borderWidth = 4;
 } // namespace
 
 KvoFramelessMainWindow::KvoFramelessMainWindow(QWidget* parent, Qt::WindowFlags flags)
-    : KvoFramelessMainWindowInterface(parent, flags), m_borderColor(QStringLiteral("#23415a"))
+    : KvoFramelessMainWindowInterface(parent, flags),
+      m_top(new QWidget(this)),
+      m_topLayout(new QVBoxLayout(m_top)),
+      m_borderColor(QStringLiteral("#23415a"))
 {
+    m_top->setObjectName(QStringLiteral("topArea"));
+    m_topLayout->setContentsMargins(0, 0, 0, 0);
+    m_topLayout->setSpacing(0);
+    setMenuWidget(m_top);
     if (!flags.testFlag(Qt::FramelessWindowHint))
         return;
     m_titleBar = new KvoTitleBar(this);
-    setMenuWidget(m_titleBar);
+    m_topLayout->addWidget(m_titleBar);
     setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
     setMouseTracking(true);
     connect(this, &KvoFramelessMainWindowInterface::windowFocusStateChanged, m_titleBar, &KvoTitleBar::setActive);
+}
+
+void KvoFramelessMainWindow::setMenuBar(QMenuBar* menuBar)
+{
+    if (m_menuBar == menuBar)
+        return;
+    delete m_menuBar;
+    m_menuBar = menuBar;
+    if (menuBar)
+        m_topLayout->insertWidget(m_titleBar ? 1 : 0, menuBar);
+}
+
+void KvoFramelessMainWindow::addTopWidget(QWidget* widget)
+{
+    m_topLayout->addWidget(widget);
 }
 
 KvoLogoFrame* KvoFramelessMainWindow::logoFrame() const

@@ -3,8 +3,12 @@
 #include "base/window/kvoframelessmainwindowinterface.h"
 
 #include <QColor>
+#include <QMenuBar>
+#include <QPointer>
 
 class QAction;
+
+class QVBoxLayout;
 
 namespace KvoPlatformApi {
 
@@ -15,6 +19,11 @@ class KvoTitleBar;
 // title bar and a thin border that resizes the window. Without that flag it
 // is a plain QMainWindow with the system frame, and the title-bar operations
 // do nothing (queries answer null).
+//
+// Above the toolbars lies its top area: the title bar (when frameless), the
+// menu bar, then the widgets added with addTopWidget (ribbon, banner bar),
+// in that order. The top area is the QMainWindow's menu widget, so the menu
+// bar is set with this class's setMenuBar, never QMainWindow's.
 class KvoFramelessMainWindow : public KvoFramelessMainWindowInterface
 {
     Q_OBJECT
@@ -42,6 +51,14 @@ public:
     void setTitleBarText(const QString& text);
     void setTitleBarProgramName(const QString& programName);
 
+    // Shows the menu bar in the top area (the window takes it over; an
+    // earlier one is deleted); null removes the menu bar.
+    void setMenuBar(QMenuBar* menuBar);
+    // The menu bar shown; null when there is none.
+    QMenuBar* shownMenuBar() const { return m_menuBar; }
+    // Adds a widget at the end of the top area (the window takes it over).
+    void addTopWidget(QWidget* widget);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,6 +69,9 @@ private:
     Qt::Edges edgesAt(const QPoint& pos) const;
 
     KvoTitleBar* m_titleBar = nullptr;
+    QWidget* m_top;
+    QVBoxLayout* m_topLayout;
+    QPointer<QMenuBar> m_menuBar;
     QColor m_borderColor;
 };
 

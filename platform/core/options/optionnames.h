@@ -53,6 +53,21 @@ constexpr QLatin1String NaviMode = OptionNames::name("NaviMode");
 constexpr QLatin1String DlgViewer = OptionNames::name("DlgViewer");
 constexpr QLatin1String Lotse = OptionNames::name("Lotse");
 constexpr QLatin1String SaveAs = OptionNames::name("SaveAs");
+// Default section: form entry is on; the second form entry is offered; the
+// input check is due again since the tax data changed.
+constexpr QLatin1String Formularerfassung = OptionNames::name("Formularerfassung");
+constexpr QLatin1String Formularerfassung2 = OptionNames::name("Formularerfassung2");
+constexpr QLatin1String TechhelpGlobalplausiNeedupdate = OptionNames::name("TechhelpGlobalplausiNeedupdate");
+// Section "Printer": the kind of filing (1 paper, 2 ELSTER, 4 ELSTER with a
+// signature), the persons printed, the copies and their number, the printer.
+constexpr QLatin1String Abgabeart = OptionNames::name("Abgabeart");
+constexpr QLatin1String AuswahlStpfl = OptionNames::name("AuswahlStpfl");
+constexpr QLatin1String AuswahlGatte = OptionNames::name("AuswahlGatte");
+constexpr QLatin1String AusdruckFinanzamt = OptionNames::name("AusdruckFinanzamt");
+constexpr QLatin1String AusdruckEigeneUnterlagen = OptionNames::name("AusdruckEigeneUnterlagen");
+constexpr QLatin1String AusdruckMandant = OptionNames::name("AusdruckMandant");
+constexpr QLatin1String AusdruckAnzahl = OptionNames::name("AusdruckAnzahl");
+constexpr QLatin1String Drucker = OptionNames::name("Drucker");
 // Default section: the planning mode is on (the planning mode switches it,
 // the tax meter shows its buttons by it).
 constexpr QLatin1String PlanspielModus = OptionNames::name("PlanspielModus");

@@ -2,7 +2,7 @@
 
 #include "core/case/steuer.h"
 #include "elster/history/prt.h"
-#include "elster/preview/elsterdocumentpdf.h"
+#include "gui/print/formdocumentpdf.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +12,10 @@
 
 namespace {
 
-ElsterDocument sendReport(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time,
+FormDocument sendReport(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time,
                           const QString& fileName)
 {
-    ElsterDocument report;
+    FormDocument report;
     report.title = QStringLiteral("ELSTER Sendebericht");
     report.headLines = QStringList{
         QStringLiteral("Übergeben an das lokale Finanzamt am %1 um %2 Uhr")
@@ -24,7 +24,7 @@ ElsterDocument sendReport(const kvoElsterJahressteuerData& data, const QString& 
     };
     report.remark = QStringLiteral("Das lokale Finanzamt ist ein Ordner auf diesem Computer; die Erklärung liegt dort "
                                    "in seinem Ausgangsordner.");
-    ElsterDocumentForm form;
+    FormDocumentForm form;
     form.title = data.document().title;
     for (const QString& line : data.document().headLines)
         form.rows.append({false, line, QString()});
@@ -39,9 +39,9 @@ ElsterDocument sendReport(const kvoElsterJahressteuerData& data, const QString& 
 QByteArray ElsterFiling::outboxContent(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time)
 {
     QJsonArray forms;
-    for (const ElsterDocumentForm& form : data.document().forms) {
+    for (const FormDocumentForm& form : data.document().forms) {
         QJsonArray rows;
-        for (const ElsterDocumentRow& row : form.rows) {
+        for (const FormDocumentRow& row : form.rows) {
             rows.append(row.isSection ? QJsonObject{{QStringLiteral("section"), row.label}}
                                       : QJsonObject{{QStringLiteral("label"), row.label}, {QStringLiteral("value"), row.value}});
         }
@@ -78,7 +78,7 @@ kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const T
     filing.setElsterTelenummer(ticket);
     filing.setElsterBescheidRueck(data.getSteuerbescheidRequest().isBescheidRueck());
     filing.setSteuerBescheidEmail(data.getSteuerbescheidRequest().getEmail());
-    const QByteArray returnPdf = ElsterDocumentPdf::render(data.document());
+    const QByteArray returnPdf = FormDocumentPdf::render(data.document());
     if (!filing.saveFileData(kvoAbgabeDaten::ElsterDokument, 0, returnPdf, data.document().title)) {
         *problem = QStringLiteral("Die Erklärung konnte nicht als PDF erstellt werden.");
         return kvoAbgabeDaten();
@@ -87,8 +87,8 @@ kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const T
                                         outboxContent(data, ticket, time), problem);
     if (path.isEmpty())
         return kvoAbgabeDaten();
-    const ElsterDocument report = sendReport(data, ticket, time, QFileInfo(path).fileName());
-    if (!filing.saveFileData(kvoAbgabeDaten::Sendebericht, 0, ElsterDocumentPdf::render(report), report.title)) {
+    const FormDocument report = sendReport(data, ticket, time, QFileInfo(path).fileName());
+    if (!filing.saveFileData(kvoAbgabeDaten::Sendebericht, 0, FormDocumentPdf::render(report), report.title)) {
         QFile::remove(path);
         *problem = QStringLiteral("Der Sendebericht konnte nicht erstellt werden.");
         return kvoAbgabeDaten();

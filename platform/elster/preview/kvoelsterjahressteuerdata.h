@@ -2,7 +2,7 @@
 
 #include "core/case/projektindex.h"
 #include "elster/api/steuerbescheid.h"
-#include "elster/preview/elsterdocument.h"
+#include "interview/formdocument.h"
 
 #include <QStringList>
 
@@ -43,7 +43,7 @@ public:
 
     // The return as a document: "Einkommensteuererklärung <year>", the
     // persons with their identification numbers, then the forms.
-    const ElsterDocument& document() const { return m_document; }
+    const FormDocument& document() const { return m_document; }
     // A name for the return's file: "Einkommensteuererklaerung2017_<name>".
     QString fileBaseName() const;
 
@@ -56,6 +56,6 @@ private:
     bool m_vollstaendig;
     bool m_beideAbgabe;
     ElsterAPI::SteuerbescheidRequest m_request;
-    ElsterDocument m_document;
+    FormDocument m_document;
     QString m_lastName;
 };

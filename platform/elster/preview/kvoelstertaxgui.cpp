@@ -3,13 +3,13 @@
 #include "base/dirs/directories.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/filing/elsterfiling.h"
-#include "elster/preview/elsterdocumentpdf.h"
-#include "elster/preview/elsterdocumentview.h"
+#include "gui/print/formdocumentpdf.h"
+#include "gui/print/formdocumentview.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
-#include "gui/mainwindow/viewertype.h"
+#include "gui/viewer/viewcontrollerbase.h"
+#include "gui/viewer/viewertype.h"
 #include "gui/message/vnmessagebox.h"
 
 #include <QDir>
@@ -63,11 +63,12 @@ bool kvoElsterTaxGui::preview(const kvoElsterJahressteuerData& data, int)
 {
     if (tellNothingToShow(m_parent, data))
         return false;
-    auto* view = new ElsterDocumentView(data.document());
+    auto* view = new FormDocumentView(data.document());
     vnCommonMainWindow* window = vn_getCommonMainWindow();
     ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr;
-    if (QWidget* container = controller ? controller->getFormularView(true, FormViewer) : nullptr) {
+    if (QWidget* container = controller ? controller->getViewerWidget(true, DocumentViewer) : nullptr) {
         showIn(container, view);
+        controller->selectViewer(DocumentViewer, nullptr, nullptr, false, true);
         return true;
     }
     if (previewWindow())
@@ -92,7 +93,7 @@ bool kvoElsterTaxGui::exportElsterPDF(const kvoElsterJahressteuerData& data)
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    if (!ElsterDocumentPdf::write(data.document(), path)) {
+    if (!FormDocumentPdf::write(data.document(), path)) {
         kvoMessageError(m_parent,
                         KvoServices::MessageText(QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden.")).withFileName(path));
         return false;

@@ -11,15 +11,15 @@ class kvoElsterTaxGui
 public:
     explicit kvoElsterTaxGui(QWidget* parent);
 
-    // Shows the return read-only in viewer 1 of the main window's view
-    // controller (the form view widget it gives for viewer 1 takes the
-    // preview as its only content); without one, in a window of its own
-    // that replaces the previous preview window. False, after a hint, when
+    // Shows the return read-only in the document viewer (15) of the main
+    // window's view controller (its widget takes the preview as its only
+    // content); without one, in a window of its own that replaces the
+    // previous preview window. False, after a hint, when
     // the data hold no form with values. The viewer type is kept for
     // callers.
     bool preview(const kvoElsterJahressteuerData& data, int viewerType);
     // Asks for a PDF file (through the user-interaction seam) and writes the
-    // return there (ElsterDocumentPdf). False when there is nothing to
+    // return there (FormDocumentPdf). False when there is nothing to
     // write (after a hint), the user cancels, or the file cannot be written
     // (after an error naming it; no file is left).
     bool exportElsterPDF(const kvoElsterJahressteuerData& data);

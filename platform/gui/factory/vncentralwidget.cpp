@@ -90,7 +90,7 @@ bool vnCentralWidget::eventFilter(QObject* watched, QEvent* event)
 
 void vnCentralWidget::updateNaviVisibility()
 {
-    m_naviHolder->setVisible(m_naviView && !m_naviView->isHidden() && !isStartPageActive());
+    m_naviHolder->setVisible(m_naviView && !m_naviView->isHidden() && m_content->currentWidget() == m_dialogs);
     updateToolFrameVisibility();
 }
 
@@ -109,6 +109,19 @@ void vnCentralWidget::showDialog(zWinDialog* dialog)
     m_dialogs->addWidget(dialog);
     m_dialogs->setCurrentWidget(dialog);
     showDialogs();
+}
+
+void vnCentralWidget::showViewer(QWidget* viewer)
+{
+    if (m_content->indexOf(viewer) < 0)
+        m_content->addWidget(viewer);
+    m_content->setCurrentWidget(viewer);
+    updateNaviVisibility();
+}
+
+bool vnCentralWidget::isShowing(const QWidget* viewer) const
+{
+    return viewer && m_content->currentWidget() == viewer;
 }
 
 void vnCentralWidget::restoreSizes()

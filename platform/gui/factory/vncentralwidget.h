@@ -10,10 +10,11 @@ class vnNaviView;
 class vnToolFrame;
 class zWinDialog;
 
-// The work area of the main window: the start page over the whole area, or
-// the navigation view on the left, the open input dialog and, while it holds
-// an open tool, the side panel (vnToolFrame) on the right. A navigation view
-// hidden meanwhile comes back with the dialogs.
+// The work area of the main window: the start page over the whole area, the
+// navigation view on the left, the open input dialog and, while it holds an
+// open tool, the side panel (vnToolFrame) on the right, or a viewer of the
+// view controller (form pages, form entry, print list) over the whole area.
+// A navigation view hidden meanwhile comes back with the dialogs.
 class vnCentralWidget : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,10 @@ public:
 
     // Shows the dialog in the dialog area (the area takes ownership).
     void showDialog(zWinDialog* dialog);
+    // Shows a viewer over the whole area (the area takes ownership).
+    void showViewer(QWidget* viewer);
+    // Whether the viewer is what the area shows.
+    bool isShowing(const QWidget* viewer) const;
 
     // The navigation gets a quarter of the width again.
     void restoreSizes();

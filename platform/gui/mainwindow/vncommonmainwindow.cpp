@@ -2,11 +2,17 @@
 
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "gui/application/vncommonapplication.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnaviview.h"
+#include "gui/menu/vnaction.h"
+#include "gui/ribbon/vnbannerbar.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
+#include "gui/ribbon/vntoolbar.h"
+#include "gui/ribbon/vnzuduzuruzarbutton.h"
 #include "gui/tools/vntoolframe.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "peerlink/windowmessage.h"
@@ -107,6 +113,8 @@ void vnCommonMainWindow::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    buildMenu();
+    setUpToolbar(m_viewController ? m_viewController->currentViewerType() : CentralViewer);
     sendWindowMessage(KvoPlatformApi::WinApi::WM_GETMINMAXINFO, 0, 0);
 }
 
@@ -209,6 +217,73 @@ void vnCommonMainWindow::updateToolbar()
         toolbar->updateView();
 }
 
+void vnCommonMainWindow::makeToolbar(ulong, ViewerType)
+{
+    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))) {
+        vnRibbonViewBase* ribbon = nullptr;
+        if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))) {
+            if (!vnRibbonToolbarView::getInstance())
+                addTopWidget(ribbon = new vnRibbonToolbarView);
+        } else if (!vnRibbonView::getInstance()) {
+            addTopWidget(ribbon = new vnRibbonView);
+        }
+        if (ribbon)
+            ribbon->updateView();
+        return;
+    }
+    if (!vn_getBannerBar(1)) {
+        auto* banner = new vnBannerBar(1);
+        banner->setCaption(QGuiApplication::applicationDisplayName());
+        (new vnZuduzuRuzarButton(banner))->hide();
+        banner->updatePos();
+        addTopWidget(banner);
+    }
+    if (!vn_getToolBar(1)) {
+        auto* toolbar = new vnToolBar(1, QStringLiteral("Symbolleiste"), this);
+        toolbar->setMovable(false);
+        addToolBar(Qt::TopToolBarArea, toolbar);
+    }
+}
+
+void vnCommonMainWindow::initToolbar(ulong, ViewerType)
+{
+    if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
+        toolbar->updateView();
+    if (vnRibbonView* ribbon = vnRibbonView::getInstance())
+        ribbon->updateView();
+}
+
+void vnCommonMainWindow::buildToolbar(ulong, ViewerType)
+{
+}
+
+void vnCommonMainWindow::buildMenu()
+{
+}
+
+void vnCommonMainWindow::setUpToolbar(ViewerType type)
+{
+    makeToolbar(0, type);
+    initToolbar(0, type);
+    buildToolbar(0, type);
+}
+
+void vnCommonMainWindow::command(QAction* action)
+{
+    post_popupmenu_command(action);
+}
+
+void vnCommonMainWindow::post_popupmenu_command(QAction* action)
+{
+    const auto* command = qobject_cast<vnAction*>(action);
+    if (!action || command)
+        return;
+    bool ok = false;
+    const int id = action->data().toInt(&ok);
+    if (ok && id > 0)
+        PostQtWmCommand(*this, unsigned(id));
+}
+
 void vnCommonMainWindow::openDialog(QString dlgPath)
 {
     m_factory->openDialogByDlgPath(dlgPath);
@@ -259,4 +334,21 @@ void vnCommonMainWindow::slotUndoRedoAvailable(bool undo, bool redo)
         action->setEnabled(undo);
     if (QAction* action = getTitleBarAction(redoAction))
         action->setEnabled(redo);
+}
+
+bool vn_isBackStageActive()
+{
+    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    return factory && factory->isBackStageActive();
+}
+
+bool vn_isFormularerfassung()
+{
+    return vnOptionsGlobal::getBoolOption(QStringLiteral("Formularerfassung"));
+}
+
+vnNaviView* vn_getNaviView()
+{
+    vnCommonMainWindow* window = vn_getCommonMainWindow();
+    return window ? window->getMainNaviView() : nullptr;
 }

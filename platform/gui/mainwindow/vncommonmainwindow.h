@@ -3,7 +3,9 @@
 #include "base/window/kvoframelessmainwindow.h"
 #include "core/commands/wmcommand.h"
 #include "core/flags/vnstatusflags.h"
+#include "gui/viewer/viewertype.h"
 
+class QAction;
 class ViewControllerBase;
 class vnMainWidgetFactory;
 class vnNaviView;
@@ -74,6 +76,11 @@ public:
     virtual void updateGui(int flags);
     void showMainWindow();
 
+    // The toolbar feature flags: which buttons the toolbar of the current
+    // mode carries (vnCommands::featureBitsOf), set when the tax toolbar is
+    // made.
+    vnStatusFlags& toolbarFeatures() { return m_toolbarFeatures; }
+
 public slots:
     // The framework has no special actions of its own; the program's window
     // calls this first and then runs its own.
@@ -83,6 +90,27 @@ public slots:
     virtual void closeBackStage(QString otherDlgPath);
     virtual void setMainCaption();
     virtual void updateToolbar();
+    // Makes the command bars the component switches choose when they are
+    // missing: with "COMPONENTSDB_OPTION_FEAT_RIBBON" the ribbon (its
+    // toolbar variant with "COMPONENTSDB_OPTION_FEAT_TOOLBAR"), else banner
+    // bar 1 and toolbar 1; the ribbon is refreshed. The flags and the
+    // viewer type are kept for the program's window.
+    virtual void makeToolbar(ulong flags, ViewerType type = CentralViewer);
+    // The ribbon's part of setting up the bars for a viewer: it refreshes.
+    virtual void initToolbar(ulong flags, ViewerType type = CentralViewer);
+    // The program attaches its popup menus to toolbar buttons; the base has none.
+    virtual void buildToolbar(ulong flags, ViewerType type = CentralViewer);
+    // The bars for the viewer shown: makeToolbar, initToolbar and
+    // buildToolbar in turn. The window runs it when it is first shown, the
+    // view controller whenever another viewer shows.
+    void setUpToolbar(ViewerType type);
+    // The program's menu bar; the base has none. The window makes it when it
+    // is first shown.
+    virtual void buildMenu();
+    // Popup entries that are no vnAction post the int of their data; a
+    // vnAction delivers its command itself.
+    void command(QAction* action);
+    void post_popupmenu_command(QAction* action);
     // Opens the input dialog of the path ("LASTDLG": the last one).
     void openDialog(QString dlgPath);
 
@@ -115,5 +143,13 @@ protected:
 
 private:
     vnMainWidgetFactory* m_factory;
+    vnStatusFlags m_toolbarFeatures;
     bool m_shown = false;
 };
+
+// The start page fills the work area.
+bool vn_isBackStageActive();
+// Form entry is on (the bool option "Formularerfassung" of the default section).
+bool vn_isFormularerfassung();
+// The navigation view of the common main window; null when none.
+vnNaviView* vn_getNaviView();

@@ -3,6 +3,12 @@
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
+#include "kvoservices/notavailable/notavailable.h"
+
+namespace {
+// The forms of the accounts module (a toolbar button of the profit determination).
+const unsigned short kAccountsForms = 1238;
+} // namespace
 
 vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnProjectMainWindow(parent, flags)
@@ -54,4 +60,18 @@ int vnSteuerMainWindow::ladenDB(const QString& path, int slot, int importMode, H
 int vnSteuerMainWindow::sichernDB(const QString& path, int slot)
 {
     return vn_sichernDB(path, ProjektIndex(slot));
+}
+
+bool vnSteuerMainWindow::handlesCommand(unsigned short id)
+{
+    return id == kAccountsForms;
+}
+
+int vnSteuerMainWindow::command(vnCommandEvt* evt)
+{
+    if (evt->id() == kAccountsForms) {
+        KvoServices::vn_notAvailable(QStringLiteral("vnSteuerMainWindow::kontenFormulare"), this);
+        return 1;
+    }
+    return vnProjectMainWindow::command(evt);
 }

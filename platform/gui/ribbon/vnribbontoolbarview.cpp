@@ -1,5 +1,11 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/menu/vnaction.h"
+#include "gui/menu/vncommands.h"
+#include "gui/ribbon/vntoolbar.h"
+
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -17,6 +23,17 @@ vnRibbonToolbarView::vnRibbonToolbarView(QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_pages);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+}
+
+vnToolBar* vnRibbonToolbarView::getInstanceTax(int number)
+{
+    vnToolBar* toolbar = vn_getToolBar(number);
+    if (!toolbar)
+        return nullptr;
+    const unsigned long features = vnCommands::getInstance()->fillToolBar(toolbar, QStringLiteral("tax"));
+    if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
+        window->toolbarFeatures().setFlag(features, ~features);
+    return toolbar;
 }
 
 int vnRibbonToolbarView::addTab(const QString& title, QWidget* page)
@@ -39,4 +56,40 @@ void vnRibbonToolbarView::showTab(int index)
 {
     if (index >= 0 && index < m_tabs->count())
         m_tabs->setCurrentIndex(index);
+}
+
+void vnRibbonToolbarView::rebuildTabs()
+{
+    const int shown = qMax(0, currentTab());
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    while (QWidget* page = m_pages->widget(0)) {
+        m_pages->removeWidget(page);
+        page->deleteLater();
+    }
+    vnCommands* commands = vnCommands::getInstance();
+    for (const vnRibbonTabDef& tab : commands->definition().tabs()) {
+        if (!vnCommandDefinition::applies(tab.filter))
+            continue;
+        auto* bar = new QToolBar(tab.title);
+        bar->setObjectName(tab.title);
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bar->setIconSize(QSize(24, 24));
+        for (const vnRibbonGroupDef& group : tab.groups) {
+            if (!vnCommandDefinition::applies(group.filter))
+                continue;
+            if (!bar->actions().isEmpty())
+                bar->addSeparator();
+            for (const QString& key : group.items) {
+                const vnCommandDef* command = commands->definition().command(key);
+                if (command && vnCommandDefinition::applies(*command) && command->kind != vnCommandDef::List)
+                    bar->addAction(commands->createAction(*command, bar));
+            }
+        }
+        if (!bar->actions().isEmpty())
+            addTab(tab.title, bar);
+        else
+            delete bar;
+    }
+    showTab(qMin(shown, tabCount() - 1));
 }

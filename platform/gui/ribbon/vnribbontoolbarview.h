@@ -5,10 +5,12 @@
 
 class QStackedWidget;
 class QTabBar;
+class vnToolBar;
 
 // The toolbar variant of the ribbon: a row of tabs, each showing one
-// toolbar. Tab 0 belongs to the start page, tab 1 to the open case. There is
-// at most one; getInstance answers null while none exists.
+// toolbar with the commands of a ribbon tab of the command definition. Tab 0
+// belongs to the start page, tab 1 to the open case. There is at most one;
+// getInstance answers null while none exists.
 class vnRibbonToolbarView : public vnRibbonViewBase, public vnLatestInstance<vnRibbonToolbarView>
 {
     Q_OBJECT
@@ -17,8 +19,12 @@ public:
     explicit vnRibbonToolbarView(QWidget* parent = nullptr);
 
     static vnRibbonToolbarView* getInstance() { return latestInstance(); }
+    // Fills the numbered toolbar with the tax toolbar of the current mode
+    // (toolbar "tax" of the command definition) and gives the common main
+    // window its feature bits; the toolbar, or null when there is none.
+    static vnToolBar* getInstanceTax(int number);
 
-    // Adds a tab that shows the widget (usually a vnToolBar); returns its index.
+    // Adds a tab that shows the widget (usually a toolbar); returns its index.
     int addTab(const QString& title, QWidget* page);
     int currentTab() const;
     int tabCount() const;
@@ -29,6 +35,9 @@ public slots:
 signals:
     // The online-storage button was clicked; the rectangle is its global place.
     void tolmWebClicked(const QRect& rect);
+
+protected:
+    void rebuildTabs() override;
 
 private:
     QTabBar* m_tabs;

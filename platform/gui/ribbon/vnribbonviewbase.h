@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 // What the ribbon and its toolbar variant have in common: tabs that can be
-// shown by number, controls found by object name, and a refresh request.
+// shown by number, controls found by object name, and a refresh: the tabs
+// of the command definition are made anew when the program mode changed
+// since they were made, else the controls re-read their state.
 class vnRibbonViewBase : public QWidget
 {
     Q_OBJECT
@@ -16,9 +19,15 @@ public:
 
 public slots:
     virtual void showTab(int index) = 0;
-    // Asks every control to re-read its state (enabled, checked, visible).
-    void updateView() { emit viewUpdateRequested(); }
+    void updateView();
 
 signals:
     void viewUpdateRequested();
+
+protected:
+    // Replaces the tabs with those of the definition for the current mode.
+    virtual void rebuildTabs() = 0;
+
+private:
+    QString m_signature;
 };

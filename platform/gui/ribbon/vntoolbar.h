@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QHash>
 #include <QToolBar>
 
-// A numbered toolbar of the main window. Its actions carry command ids; a
-// triggered action posts its command to the common main widget.
+class vnAction;
+
+// A numbered toolbar of the main window. Its actions are vnActions with
+// command ids; a triggered action delivers its command to the common main
+// widget. A button with a popup menu opens it: at once when the button only
+// opens the popup, else from its arrow.
 class vnToolBar : public QToolBar
 {
     Q_OBJECT
@@ -15,14 +18,21 @@ public:
     ~vnToolBar() override;
 
     int number() const { return m_number; }
-    QAction* addCommandAction(unsigned long commandId, const QIcon& icon, const QString& text);
-    // The action of a command id; null when the toolbar has none.
-    QAction* getAction(unsigned long commandId) const { return m_actions.value(commandId); }
+    vnAction* addCommandAction(unsigned long commandId, const QIcon& icon, const QString& text);
+    // The first action of a command id; null when the toolbar has none.
+    vnAction* getAction(int commandId) const;
     void setActionVisible(unsigned long commandId, bool visible);
+    // Removes every action and deletes those the toolbar owns.
+    void removeActionsAndDelete();
+    // Relabels the action; the key names its icon (vn_iconForKey) and
+    // becomes its object name.
+    void setActionText(QAction* action, const QString& text, const QString& key);
+
+protected:
+    void actionEvent(QActionEvent* event) override;
 
 private:
     int m_number;
-    QHash<unsigned long, QAction*> m_actions;
 };
 
 // The toolbar with the number; null when absent.

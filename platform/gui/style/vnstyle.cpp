@@ -1,5 +1,7 @@
 #include "gui/style/vnstyle.h"
 
+#include "gui/style/vnicons.h"
+
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
 #include "widgets/style/css.h"
@@ -40,6 +42,8 @@ QColor vn_getColor(const QString& name)
 
 QIcon vn_getIcon(const QString& name)
 {
+    if (vn_hasIconKey(name))
+        return vn_iconForKey(name);
     const QString path = knownPicturePath(name);
     return path.isEmpty() ? QIcon() : QIcon(path);
 }

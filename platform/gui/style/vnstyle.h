@@ -14,7 +14,8 @@ class QWidget;
 //             second product line (edition code "*NV*") first looks in
 //             section [ColorsSecondLine] (the widget kit's KVO::Css holds
 //             the table)
-//   pictures  ":/icons/<NAME>.svg" or ":/icons/<NAME>.png"
+//   pictures  ":/icons/<NAME>.svg" or ":/icons/<NAME>.png"; an icon whose
+//             name is a key of the icon table (vnicons.h) is the table's
 //   style     ":/style/fenu.qss", the style sheet of the whole program
 // A name that is not in the resources gives an invalid colour or a null
 // picture, and one warning in the log.

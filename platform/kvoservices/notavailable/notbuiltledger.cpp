@@ -27,8 +27,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::destroyViewController/vnVideoData", "help", LogOnly},
         {"KVO::FenuHelp::find", "help", LogOnly},
 
-        {"vnFhoMainWindow::showAnlage", "form pages", TellUser},
-        {"vnFhoMainWindow::showViewerSeiten", "form pages", TellUser},
         {"vnFhoMainWindow::nextDlg", "form pages", TellUser},
         {"vnFhoMainWindow::printTest", "form pages", TellUser},
         {"vnFhoMainWindow::toggleFormularDirekt", "form pages", TellUser},
@@ -75,17 +73,11 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::init/KvoTriggerSurvey", "start page", LogOnly},
 
         {"vnFhoMainWindow::bearbeiten_activated", "menus and toolbar", TellUser},
-        {"vnFhoMainWindow::musterbriefe_activated", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::incCurrentFont", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::decCurrentFont", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::resetCurrentFont", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::setFarbschema", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::geschwisterprogrammStarten", "menus and toolbar", TellUser},
-        {"vnFhoMainWindow::buildMenu", "menus and toolbar", LogOnly},
-        {"vnFhoMainWindow::makeToolbarByModi", "menus and toolbar", LogOnly},
-        {"vnFhoMainWindow::initToolbar", "menus and toolbar", LogOnly},
-        {"vnFhoMainWindow::buildToolbar", "menus and toolbar", LogOnly},
-        {"vnFhoMainWindow::makeToolbar", "menus and toolbar", LogOnly},
         {"vnFhoMainWindow::init/updateLastProjectIniPtr", "menus and toolbar", LogOnly},
 
         {"vnFhoMainWindow::undoRedo", "title bar", TellUser},
@@ -169,6 +161,9 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::checkOXUPending", "filing", LogOnly},
         {"vnFhoMainWindow::showElsterStapelSuccessMessage", "filing", LogOnly},
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
+        {"vnAbgabeWizardDialog::start", "filing", TellUser},
+        {"isElsterInstalled", "filing", TellUser},
+        {"KVO::BescheidpruefungWizard::downloadElsterBescheid", "assessment notices", TellUser},
 
         {"vnFhoMainWindow::importSteuerbescheidFromFile", "assessment notices", TellUser},
         {"vnFhoMainWindow::importSteuerbescheidJSONFromFile", "assessment notices", TellUser},
@@ -208,11 +203,12 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::showPrintDialog", "view controller", TellUser},
         {"vnFhoMainWindow::openDBViewer", "view controller", TellUser},
-        {"ViewController::command", "view controller", LogOnly},
-        {"ViewController::getFormularView", "view controller", LogOnly},
-        {"vnPrinterList::updateInstance", "view controller", LogOnly},
+        {"vnOptionsGlobal::getOptionUI", "view controller", LogOnly},
+        {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
+        {"KontoGlobal::SetFormular", "bookings and banking", LogOnly},
+        {"vnSteuerMainWindow::kontenFormulare", "bookings and banking", TellUser},
+        {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
-        {"vnFhoMainWindow::updateSteuerData", "tax computation", LogOnly},
 
         {"vnFhoMainWindow::endPlanspielModus", "planning mode", LogOnly},
         {"vnFhoMainWindow::openDialogNachPlanspiel", "planning mode", LogOnly},

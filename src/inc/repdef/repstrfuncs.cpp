@@ -1,6 +1,7 @@
 #include "inc/repdef/repstrfuncs.h"
 
 #include "core/macro/repnode.h"
+#include "core/options/vnoptionsglobal.h"
 #include "inc/repdef/repdefsp.h"
 
 // Macros whose callback body is not written yet stay as written in the text,
@@ -16,7 +17,6 @@ void RepStrFuncNews(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncLastFiles(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncHtmlDialog(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncMBriefe(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncLhvKuerzel(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncFabu(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncHelpAssociation(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncCloudAccount(RepNode* node, const QString&) { node->setNotHandled(); }
@@ -31,4 +31,18 @@ void RepStrFuncKont(RepNode* node, const QString& args)
     node->setDone(false);
     int out = 0;
     node->setDest(kontDbConnectionId(args, 0, out));
+}
+
+// "$LHVKUERZEL": the short name of the help association the edition works
+// for; empty in other editions.
+void RepStrFuncLhvKuerzel(RepNode* node, const QString&)
+{
+    if (!node)
+        return;
+    if (vnOptionsGlobal::isProg(QStringLiteral("*XKT_GREV")))
+        node->setDest(QStringLiteral("QLH"));
+    else if (vnOptionsGlobal::isProg(QStringLiteral("*XKT_PLH")))
+        node->setDest(QStringLiteral("PLH"));
+    else
+        node->clearDest();
 }

@@ -97,6 +97,26 @@ private slots:
         QVERIFY(categories.isEmpty());
     }
 
+    // The bookkeeping's settings belong to the case: another case in the
+    // slot starts unset, in its own tax year.
+    void settingsFollowTheCase()
+    {
+        {
+            CaseFixture fixture;
+            fixture.steuer()->setTaxYear(2018);
+            KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), true);
+            QCOMPARE(accounts->getSteuerjahr(), 2018);
+            accounts->setKassenkonto(1000);
+            accounts->setKontenplanName(QStringLiteral("SKR 03"));
+            QCOMPARE(GetKontoGlobal(ProjektIndex::activeIndex(), false)->getKassenkonto(), 1000);
+        }
+        CaseFixture other;
+        const KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false);
+        QCOMPARE(accounts->getKassenkonto(), 0);
+        QVERIFY(accounts->getKontenplanName().isEmpty());
+        QCOMPARE(accounts->getSteuerjahr(), other.steuer()->taxYear());
+    }
+
     // The form's account field takes accounts of the chart only.
     void accountFieldChecksTheChart_data()
     {

@@ -15,6 +15,7 @@
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/menu/vnaction.h"
 #include "gui/ribbon/vntoolbar.h"
 #include "gui/style/vnstyle.h"
 #include "gui/tools/vntoolframe.h"
@@ -384,7 +385,7 @@ private slots:
         vnCommonApplication::setMainWidget(&window);
         QVERIFY(!vn_getToolBar(1));
         auto* bar = new vnToolBar(1, QStringLiteral("Datei"));
-        QAction* save = bar->addCommandAction(CommandId::SaveCase, QIcon(), QStringLiteral("Speichern"));
+        vnAction* save = bar->addCommandAction(CommandId::SaveCase, QIcon(), QStringLiteral("Speichern"));
         QCOMPARE(vn_getToolBar(1), bar);
         QCOMPARE(bar->getAction(CommandId::SaveCase), save);
         save->trigger();

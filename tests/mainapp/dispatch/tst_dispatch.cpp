@@ -6,7 +6,7 @@
 #include "core/params/hortelparameter.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdmutex.h"

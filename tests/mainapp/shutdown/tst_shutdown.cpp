@@ -12,7 +12,7 @@
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/autosave.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/navigation/vnnaviview.h"
 #include "mainapp/fenuapp.h"
 #include "kvoservices/files/temporarilyfilestrash.h"

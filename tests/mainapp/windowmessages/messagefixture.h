@@ -10,7 +10,8 @@
 #include "core/errors/vnerrorexception.h"
 #include "core/params/testmode.h"
 #include "gui/mainwindow/autosave.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/formularapp.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "imports/plh/vnplhimport.h"
 #include "mandverw/mvmessage.h"
 
@@ -47,10 +48,12 @@ public:
     QList<QPair<int, int>> updates;
 };
 
-// Records the window messages posted to it.
-class FormView : public QWidget
+// A form viewer that records the window messages posted to it.
+class FormView : public FormularApp
 {
 public:
+    FormView() : FormularApp(FormViewer) {}
+
     bool event(QEvent* event) override
     {
         if (event->type() == vnEvent::EventType) {
@@ -58,7 +61,7 @@ public:
             received.append(QList<quint32>{evt->message(), evt->wParam(), evt->lParam()});
             return true;
         }
-        return QWidget::event(event);
+        return FormularApp::event(event);
     }
     QList<QList<quint32>> received;
 };
@@ -67,16 +70,12 @@ public:
 class FormViewController : public ViewControllerBase
 {
 public:
+    FormViewController() : ViewControllerBase(nullptr) {}
     int command(vnCommandEvt*) override { return 0; }
-    void reset(bool) override {}
-    bool existViewer(int viewerType) const override { return viewerType == 1 && withFormViewer; }
-    void deleteViewer(int) override {}
-    int currentViewerType() const override { return 0; }
-    void setDefaultViewer(int) override {}
-    void selectDefaultViewer(bool, bool) override {}
-    QWidget* getFormularView(bool, int viewerType) override
+    int existViewer(ViewerType viewerType) override { return viewerType == FormViewer && withFormViewer; }
+    FormularApp* getFormularView(bool, ViewerType viewerType) override
     {
-        return viewerType == 1 && withFormViewer ? &formView : nullptr;
+        return viewerType == FormViewer && withFormViewer ? &formView : nullptr;
     }
 
     bool withFormViewer = false;

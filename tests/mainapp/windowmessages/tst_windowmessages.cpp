@@ -11,6 +11,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/application/vnprinterwatcher.h"
+#include "gui/print/vnprinterlist.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "peerlink/windowmessage.h"
@@ -600,13 +601,15 @@ private slots:
         MessageWindow window;
         QStringList printers{"Laser"};
         vnPrinterWatcher watcher([&] { return printers; });
+        vnPrinterList::setPrinterSource([&] { return printers; }, [] { return QStringLiteral("Laser"); });
         QVERIFY(!watcher.check());
         QVERIFY(!watcher.check());
         printers << "Tinte";
         KvoPlatformApi::LogCapture log;
         QVERIFY(watcher.check());
         QCOMPARE(window.settingChanges, QStringList{"devices"});
-        QVERIFY(log.contains(QStringLiteral("vnPrinterList::updateInstance")));
+        QVERIFY(log.contains(QStringLiteral("Drucker: Laser, Tinte, PDF-Datei; gewählt: Laser")));
+        vnPrinterList::setPrinterSource({}, {});
 
         vnEvent fonts(&window, 26u, 0u, 0u);
         fonts.setStringValue(QStringLiteral("fonts"));

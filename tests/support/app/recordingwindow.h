@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "mainapp/fenu.h"
 
 #include <QList>
@@ -14,16 +14,10 @@ namespace FenuTest {
 class RecordingViewController : public ViewControllerBase
 {
 public:
-    explicit RecordingViewController(int answer) : m_answer(answer) {}
+    explicit RecordingViewController(int answer) : ViewControllerBase(nullptr), m_answer(answer) {}
 
     int command(vnCommandEvt* evt) override;
-    void reset(bool) override {}
-    bool existViewer(int) const override { return false; }
-    void deleteViewer(int) override {}
-    int currentViewerType() const override { return 0; }
-    void setDefaultViewer(int) override {}
-    void selectDefaultViewer(bool, bool) override {}
-    QWidget* getFormularView(bool, int) override { return nullptr; }
+    int existViewer(ViewerType) override { return 0; }
 
     QList<int> received;
 

@@ -106,6 +106,39 @@ enum : unsigned short {
     // What the import tree dialog takes as "update yourself".
     ImportTreeDialogUpdate = 9998,
 
+    // The view controller's own commands (ViewController::command).
+    ChecklistPage = 1378,
+    FormEntryView = 1380,
+    InterviewView = 1409,
+    OverviewTaxpayerPage = 1944,
+    OverviewSpousePage = 1945,
+    DefaultView = 3010,
+    FormPreview = 3012,
+    ShowPageList = 3015,
+    PrintPageList = 3016,
+    FilingWizard = 3066,
+    NewFiling = 3069,
+    ClearFormContents = 3204,
+    ViewNothing = 3205,
+    PrintDialogState = 3206,
+    SelectInFormView = 3215,
+    QuickPrintTaxpayer = 3231,
+    QuickPrintSpouse = 3232,
+    NewWageTaxComputation = 3251,
+    RefreshFormViews = 3252,
+    ComputationPages = 8800,
+    ComputationPagesDetailed = 8816,
+    ChecklistPageFiling = 8824,
+    AnnexPlanningComparison = 9088,
+    AnnexPlanningYears = 9096,
+    OverviewAllPage = 9280,
+    AssessmentDownloadBoth = 9328,
+    AssessmentDownloadSpouse = 9336,
+    DeterminationPages = 12384,
+    PlanningPages = 12688,
+    // The tax meter (a command of the planning mode's range).
+    TaxMeter = 3022,
+
     // The entries of the recent-project menu, one id an entry from here on.
     RecentProjectFirst = 0xE110,
 
@@ -152,6 +185,8 @@ inline constexpr Group ViewControllerCommands{
     9328,         9336,         12384,        12416,     12480,
     12672,        12688,        13648,        16784};
 inline constexpr Group ViewControllerOwnSwitch{3220, 3221};
+// The print variants of the profit determination (the e-filing steps).
+inline constexpr Group ProfitPrintVariants{12416, 12480, 12672, 13648, 16784};
 // Tool and overview dialogs.
 inline constexpr Group ToolCalls{1205, 1210, 1212, {1330, 1333}, 1337, 1390};
 inline constexpr Group ToolRange{{ToolFirst, ToolLast}};

@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+// The filing wizard of e-filing: it leads through the filing of a return
+// (mode 1 from the e-filing command, 2 from the filing-wizard command) and
+// answers 32 when the print dialog is to follow. Not built yet: it says so,
+// files nothing and answers 0.
+class vnAbgabeWizardDialog
+{
+public:
+    static int start(QWidget* parent, int mode);
+};
+
+// Whether the e-filing client for the ELSTER transmission with a
+// certificate is set up; not built yet: with tell the user learns so, and
+// the answer is false.
+bool isElsterInstalled(bool tell);

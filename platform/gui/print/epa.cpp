@@ -1,0 +1,59 @@
+#include "gui/print/epa.h"
+
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/options/vnoptionsglobal.h"
+#include "interview/formularinhalt.h"
+
+EPA_::EPA_() = default;
+EPA_::~EPA_() = default;
+
+unsigned long EPA_::getOption(unsigned long mask, bool fromOptions)
+{
+    if (fromOptions) {
+        const QString section = printerSection();
+        const auto bit = [&section](const char* key, unsigned long value) {
+            return vnOptionsGlobal::getBoolOption(QLatin1String(key), section) ? value : 0ul;
+        };
+        // A person never chosen or deselected is printed (as the page tree
+        // marks it), so the word that restores the options keeps it printed.
+        const auto person = [&section, &bit](const char* key, unsigned long value) {
+            return vnOptionsGlobal::getOption(QLatin1String(key), section) ? bit(key, value) : value;
+        };
+        const int abgabeart = vnOptionsGlobal::getOptionData(QStringLiteral("Abgabeart"), section).toInt();
+        m_options = bit("AusdruckMandant", AusdruckMandant) | bit("AusdruckEigeneUnterlagen", AusdruckEigeneUnterlagen)
+                    | bit("AusdruckFinanzamt", AusdruckFinanzamt) | person("AuswahlStpfl", AuswahlStpfl)
+                    | person("AuswahlGatte", AuswahlGatte) | (abgabeart == 2 ? AbgabeartElster : 0ul)
+                    | (abgabeart == 4 ? AbgabeartElsterSignatur : 0ul);
+    }
+    return m_options & mask;
+}
+
+FormularTypeBase* EPA_::getFInhalt(bool refresh)
+{
+    const ProjektIndex active = ProjektIndex::activeIndex();
+    if (!GetSteuerPtr(active)) {
+        m_content.reset();
+        return nullptr;
+    }
+    if (refresh || !m_content)
+        m_content = std::make_unique<FormularType>(active);
+    return m_content.get();
+}
+
+void EPA_::clearFInhalt()
+{
+    m_content.reset();
+}
+
+EPA_::WithoutPrintDialog::WithoutPrintDialog(EPA_* info) : m_info(info), m_saved(info ? info->printDialog() : nullptr)
+{
+    if (m_info)
+        m_info->setPrintDialog(nullptr);
+}
+
+EPA_::WithoutPrintDialog::~WithoutPrintDialog()
+{
+    if (m_info && m_saved)
+        m_info->setPrintDialog(m_saved);
+}

@@ -1,0 +1,216 @@
+#include "gui/print/formdocumentpainter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QTextDocument>
+
+namespace {
+
+constexpr qreal kPageWidth = 595.28;
+constexpr qreal kPageHeight = 841.89;
+constexpr qreal kMargin = 56.0;
+constexpr qreal kHeaderHeight = 28.0;
+constexpr qreal kLabelShare = 0.62;
+constexpr qreal kTop = kMargin + kHeaderHeight;
+constexpr qreal kBottom = kPageHeight - kMargin;
+constexpr qreal kWidth = kPageWidth - 2 * kMargin;
+
+struct Style
+{
+    int pixelSize;
+    bool bold;
+    bool italic;
+    qreal height;      // the line's height
+    qreal spaceBefore;
+};
+
+QFont fontOf(const Style& style)
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(style.pixelSize);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    return font;
+}
+
+const QColor kRule(150, 150, 150);
+
+// By FormDocumentPainter::Kind (Html has no line style of its own).
+Style styleOf(int kind)
+{
+    static const Style styles[] = {
+        {16, true, false, 24, 0},   // Title
+        {10, false, false, 14, 0},  // HeadLine
+        {9, false, true, 13, 6},    // Remark
+        {12, true, false, 20, 14},  // FormTitle
+        {10, true, false, 16, 6},   // Section
+        {9, false, false, 13, 0},   // Row
+        {9, false, false, 13, 0},   // Html
+    };
+    return styles[kind];
+}
+
+// HTML is laid out as if on a device of 72 dots per inch, so that its point
+// sizes are the painter's units whatever device it later draws on.
+QPaintDevice* pointDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(72 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+} // namespace
+
+FormDocumentPainter::FormDocumentPainter(const FormDocument& document) : m_document(document)
+{
+    layout();
+}
+
+FormDocumentPainter::~FormDocumentPainter() = default;
+FormDocumentPainter::FormDocumentPainter(FormDocumentPainter&&) noexcept = default;
+FormDocumentPainter& FormDocumentPainter::operator=(FormDocumentPainter&&) noexcept = default;
+
+QSizeF FormDocumentPainter::pageSize()
+{
+    return QSizeF(kPageWidth, kPageHeight);
+}
+
+void FormDocumentPainter::layout()
+{
+    int page = 0;
+    qreal y = kTop;
+    const auto place = [&](Kind kind, const QString& label, const QString& value, qreal keepWithNext) {
+        const Style style = styleOf(int(kind));
+        qreal before = y == kTop ? 0 : style.spaceBefore;
+        if (y + before + style.height + keepWithNext > kBottom && y > kTop) {
+            ++page;
+            y = kTop;
+            before = 0;
+        }
+        y += before + style.height;
+        m_lines.append({kind, label, value, page, y});
+    };
+
+    place(Kind::Title, m_document.title, QString(), 0);
+    for (const QString& line : m_document.headLines)
+        place(Kind::HeadLine, line, QString(), 0);
+    if (!m_document.remark.isEmpty())
+        place(Kind::Remark, m_document.remark, QString(), 0);
+    const qreal rowHeight = styleOf(int(Kind::Row)).height;
+    for (const FormDocumentForm& form : m_document.forms) {
+        if (!form.html.isEmpty()) {
+            const qreal end = layoutHtml(form, page, y);
+            page = m_lines.last().page;
+            y = end;
+            continue;
+        }
+        place(Kind::FormTitle, form.title, QString(), 2 * rowHeight);
+        for (const FormDocumentRow& row : form.rows) {
+            if (row.isSection)
+                place(Kind::Section, row.label, QString(), rowHeight);
+            else
+                place(Kind::Row, row.label, row.value, 0);
+        }
+    }
+    m_pages = page + 1;
+}
+
+qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, int page, qreal y)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->documentLayout()->setPaintDevice(pointDevice());
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(9);
+    document->setDefaultFont(font);
+    document->setDocumentMargin(0);
+    document->setHtml(QStringLiteral("<h3>%1</h3>").arg(form.title.toHtmlEscaped()) + form.html);
+    const qreal sheet = kBottom - kTop;
+    document->setPageSize(QSizeF(kWidth, sheet));
+    const int index = int(m_html.size());
+    const int count = document->pageCount();
+    const qreal height = document->size().height();
+    m_html.push_back(std::move(document));
+    // A page that fits below what stands on the sheet stays there; a longer
+    // one starts on a sheet of its own and fills as many as it needs.
+    const qreal top = y == kTop ? kTop : y + styleOf(int(Kind::FormTitle)).spaceBefore;
+    if (count == 1 && top + height <= kBottom) {
+        Line line{Kind::Html, form.title, QString(), page, top};
+        line.html = index;
+        m_lines.append(line);
+        return top + height;
+    }
+    const int first = y > kTop ? page + 1 : page;
+    for (int i = 0; i < count; ++i) {
+        Line line{Kind::Html, form.title, QString(), first + i, kTop};
+        line.html = index;
+        line.htmlPage = i;
+        m_lines.append(line);
+    }
+    return kBottom;
+}
+
+void FormDocumentPainter::paintPage(QPainter* painter, int page) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillRect(QRectF(0, 0, kPageWidth, kPageHeight), Qt::white);
+    painter->setPen(Qt::black);
+
+    // Running header: title and copy at the left, the page at the right.
+    const Style headerStyle{8, false, false, 12, 0};
+    painter->setFont(fontOf(headerStyle));
+    const QRectF header(kMargin, kMargin, kWidth, 14);
+    QString left = m_document.title;
+    if (!m_document.copyLine.isEmpty())
+        left += QStringLiteral(" \u2013 ") + m_document.copyLine;
+    painter->drawText(header, Qt::AlignLeft | Qt::AlignVCenter, left);
+    painter->drawText(header, Qt::AlignRight | Qt::AlignVCenter,
+                      QStringLiteral("Seite %1 von %2").arg(page + 1).arg(m_pages));
+    painter->setPen(QPen(kRule, 0.5));
+    painter->drawLine(QPointF(kMargin, kMargin + 18), QPointF(kMargin + kWidth, kMargin + 18));
+
+    for (const Line& line : m_lines) {
+        if (line.page != page)
+            continue;
+        if (line.kind == Kind::Html) {
+            QTextDocument& document = *m_html[size_t(line.html)];
+            const qreal height = document.pageSize().height();
+            painter->save();
+            painter->translate(kMargin, line.y - line.htmlPage * height);
+            document.drawContents(painter, QRectF(0, line.htmlPage * height, kWidth, height));
+            painter->restore();
+            continue;
+        }
+        const Style style = styleOf(int(line.kind));
+        const QFont font = fontOf(style);
+        const QFontMetricsF metrics(font);
+        painter->setFont(font);
+        painter->setPen(line.kind == Kind::Remark ? QColor(90, 90, 90) : QColor(Qt::black));
+        const qreal baseline = line.y - (style.height - metrics.ascent() - metrics.descent()) / 2 - metrics.descent();
+        if (line.kind == Kind::Row) {
+            const qreal labelWidth = kWidth * kLabelShare;
+            painter->drawText(QPointF(kMargin + 8, baseline),
+                              metrics.elidedText(line.label, Qt::ElideRight, labelWidth - 16));
+            const QString value = metrics.elidedText(line.value, Qt::ElideRight, kWidth - labelWidth);
+            painter->drawText(QPointF(kMargin + kWidth - metrics.horizontalAdvance(value), baseline), value);
+            painter->setPen(QPen(QColor(225, 225, 225), 0.4));
+            painter->drawLine(QPointF(kMargin + 8, line.y), QPointF(kMargin + kWidth, line.y));
+            continue;
+        }
+        painter->drawText(QPointF(kMargin, baseline), metrics.elidedText(line.label, Qt::ElideRight, kWidth));
+        if (line.kind == Kind::FormTitle) {
+            painter->setPen(QPen(kRule, 0.8));
+            painter->drawLine(QPointF(kMargin, line.y), QPointF(kMargin + kWidth, line.y));
+        }
+    }
+    painter->restore();
+}

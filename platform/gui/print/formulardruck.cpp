@@ -1,0 +1,97 @@
+#include "gui/print/formulardruck.h"
+
+#include "base/dirs/directories.h"
+#include "base/log/vnlog.h"
+#include "core/options/vnoptionsglobal.h"
+#include "gui/print/epa.h"
+#include "gui/print/formdocumentpainter.h"
+#include "gui/print/formdocumentpdf.h"
+#include "gui/print/pdffile.h"
+#include "gui/print/vnprinterlist.h"
+#include "interview/formularinhalt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxCopies = 10;
+
+bool paintCopies(QPrinter& printer, const std::vector<std::unique_ptr<FormDocumentPainter>>& copies)
+{
+    QList<const FormDocumentPainter*> documents;
+    for (const auto& copy : copies)
+        documents.append(copy.get());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const bool complete = FormDocumentPdf::paint(painter, printer, documents);
+    return painter.end() && complete;
+}
+
+} // namespace
+
+QStringList FormularDruck::copyLines()
+{
+    const QString section = EPA_::printerSection();
+    QStringList kinds;
+    if (vnOptionsGlobal::getBoolOption(QStringLiteral("AusdruckFinanzamt"), section))
+        kinds.append(QStringLiteral("Exemplar für das Finanzamt"));
+    if (vnOptionsGlobal::getBoolOption(QStringLiteral("AusdruckEigeneUnterlagen"), section))
+        kinds.append(QStringLiteral("Exemplar für Ihre Unterlagen"));
+    if (vnOptionsGlobal::getBoolOption(QStringLiteral("AusdruckMandant"), section))
+        kinds.append(QStringLiteral("Exemplar für den Mandanten"));
+    if (kinds.isEmpty())
+        kinds.append(QString());
+    const int count = qBound(1, vnOptionsGlobal::getOptionData(QStringLiteral("AusdruckAnzahl"), section).toInt(), kMaxCopies);
+    QStringList copies;
+    for (const QString& kind : kinds) {
+        for (int i = 0; i < count; ++i)
+            copies.append(kind);
+    }
+    return copies;
+}
+
+QString FormularDruck::quickPrintFile(const QString& caseName, const QDateTime& time)
+{
+    QString name = QFileInfo(caseName).completeBaseName();
+    if (name.isEmpty())
+        name = QStringLiteral("Steuerfall");
+    return QDir(KvoPlatformApi::Directories::saveDir())
+        .filePath(QStringLiteral("%1_%2.pdf").arg(name, time.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+}
+
+bool FormularDruck::print(const FormularTypeBase& content, const QList<const FormularSeite*>& pages,
+                          const QStringList& copies, const Target& target)
+{
+    std::vector<std::unique_ptr<FormDocumentPainter>> documents;
+    for (const QString& copy : copies) {
+        const FormDocument document = content.document(pages, copy);
+        if (document.forms.isEmpty())
+            return false;
+        documents.push_back(std::make_unique<FormDocumentPainter>(document));
+    }
+    if (documents.empty())
+        return false;
+    if (vnPrinterList::isPdfPrinter(target.printer)) {
+        QDir().mkpath(QFileInfo(target.pdfPath).absolutePath());
+        return PdfFile::print(target.pdfPath, content.title(),
+                              [&documents](QPrinter& printer) { return paintCopies(printer, documents); });
+    }
+    const QPrinterInfo info = QPrinterInfo::printerInfo(target.printer);
+    if (info.isNull()) {
+        vn_logWarning(QStringLiteral("Drucker %1 nicht gefunden").arg(target.printer));
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    printer.setDocName(content.title());
+    return paintCopies(printer, documents);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class FormularSeite;
+class FormularTypeBase;
+
+// A printout of pages of the form contents: each chosen copy in turn (the
+// copy named in every page's header), on a printer of the printing system or
+// as a PDF file.
+class FormularDruck
+{
+public:
+    struct Target
+    {
+        QString printer;
+        // The file of the PDF printer.
+        QString pdfPath;
+    };
+
+    // The copies the options of section "Printer" choose, as the headers name
+    // them: "AusdruckFinanzamt", "AusdruckEigeneUnterlagen", "AusdruckMandant",
+    // each "AusdruckAnzahl" times (1 to 10); one copy without a name when
+    // none is chosen.
+    static QStringList copyLines();
+    // The file of a print without the dialog: the save folder, the case's
+    // name (else "Steuerfall") and the time: "Muster_20180315-142501.pdf".
+    static QString quickPrintFile(const QString& caseName, const QDateTime& time);
+    // Prints the pages once per copy. False when it could not print: no
+    // page has content, the printer does not take the job, or the PDF could
+    // not be written (then no file is left and an existing one stays).
+    static bool print(const FormularTypeBase& content, const QList<const FormularSeite*>& pages,
+                      const QStringList& copies, const Target& target);
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "gui/print/formulardruck.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTreeView;
+class vnFviewTreeModel;
+class vnFviewTreeNode;
+
+// The print dialog: the pages to print (the page tree with its marks), the
+// persons, the copies and their number, and the printer or PDF file. It
+// starts from the options of section "Printer" and stores the choice there
+// ("AuswahlStpfl", "AuswahlGatte", "AusdruckFinanzamt",
+// "AusdruckEigeneUnterlagen", "AusdruckMandant", "AusdruckAnzahl",
+// "Drucker"). Its widgets carry those option names as object names, the
+// PDF file line "PdfDatei". It runs through the user-interaction seam.
+class vnPrintDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The tree is the caller's and outlives the dialog; quickPrintFile is
+    // the PDF file proposed.
+    vnPrintDialog(QWidget* parent, vnFviewTreeNode* tree, const QString& proposedPdfFile);
+    ~vnPrintDialog() override;
+
+    // Checks the choice and stores it in the options; false (after telling
+    // the user why) when nothing is marked or the PDF printer has no file.
+    bool takeChoices();
+    bool choicesTaken() const { return m_taken; }
+    FormularDruck::Target target() const;
+
+    void accept() override;
+
+private:
+    void ownerToggled(int owner, bool checked);
+    void printerChanged();
+    void browse();
+
+    vnFviewTreeNode* m_tree;
+    vnFviewTreeModel* m_model;
+    QTreeView* m_pages;
+    QCheckBox* m_taxpayer;
+    QCheckBox* m_spouse;
+    QCheckBox* m_taxOffice;
+    QCheckBox* m_ownFiles;
+    QCheckBox* m_client;
+    QSpinBox* m_count;
+    QComboBox* m_printer;
+    QLineEdit* m_pdfFile;
+    QPushButton* m_browse;
+    bool m_taken = false;
+};

@@ -1,0 +1,25 @@
+#include "gui/ribbon/vnzuduzuruzarbutton.h"
+
+#include "core/commands/wmcommand.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/style/vnicons.h"
+
+namespace {
+// Opens the tax meter (the planning mode's third command).
+const unsigned kTaxMeterCommand = 3022;
+} // namespace
+
+vnZuduzuRuzarButton::vnZuduzuRuzarButton(QWidget* parent) : QToolButton(parent)
+{
+    setObjectName(QStringLiteral("vnZuduzuRuzarButton"));
+    setText(QStringLiteral("Steuertacho"));
+    setIcon(vn_iconForKey(QStringLiteral("ICON_TACHO")));
+    setIconSize(QSize(24, 24));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, this, [] {
+        if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
+            PostQtWmCommand(*window, kTaxMeterCommand);
+    });
+}

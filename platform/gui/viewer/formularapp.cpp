@@ -1,0 +1,231 @@
+#include "gui/viewer/formularapp.h"
+
+#include "gui/menu/vncommands.h"
+#include "gui/print/formdocumentview.h"
+#include "gui/print/vnfviewtreemodel.h"
+#include "gui/print/vnfviewtreenode.h"
+#include "gui/ribbon/vntoolbar.h"
+#include "interview/formularinhalt.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal kZoomStep = 0.25;
+constexpr qreal kZoomMin = 0.5;
+constexpr qreal kZoomMax = 2.0;
+
+// The pages below a node of the tree, in order.
+void collectPages(const vnFviewTreeNode* node, QList<Identifikator>& pages)
+{
+    if (node->isPage())
+        pages.append(node->page());
+    for (int row = 0; row < node->childCount(); ++row)
+        collectPages(node->child(row), pages);
+}
+
+} // namespace
+
+vnFormPagesView::vnFormPagesView(bool checkable, QWidget* parent)
+    : QWidget(parent),
+      m_model(new vnFviewTreeModel(checkable, this)),
+      m_tree(new QTreeView),
+      m_note(new QLabel),
+      m_pagesLayout(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("vnFormPagesView"));
+    m_tree->setObjectName(QStringLiteral("ftvBox2"));
+    m_tree->setModel(m_model);
+    m_tree->setHeaderHidden(true);
+    m_note->setObjectName(QStringLiteral("pageNote"));
+    m_note->setWordWrap(true);
+    m_note->setMargin(8);
+    m_note->hide();
+    connect(m_tree, &QTreeView::clicked, this, &vnFormPagesView::treeClicked);
+
+    auto* pages = new QWidget;
+    m_pagesLayout->setContentsMargins(0, 0, 0, 0);
+    m_pagesLayout->addWidget(m_note);
+    pages->setLayout(m_pagesLayout);
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(m_tree);
+    splitter->addWidget(pages);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({260, 740});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+}
+
+vnFormPagesView::~vnFormPagesView()
+{
+    m_model->setRoot(nullptr);
+}
+
+void vnFormPagesView::show(const FormularTypeBase* content, const QList<Identifikator>& pages)
+{
+    m_content = content;
+    m_model->setRoot(nullptr);
+    m_root.reset(vn_buildAndInitFviewTree(content));
+    m_model->setRoot(m_root.get());
+    m_tree->expandAll();
+    showPages(pages);
+}
+
+bool vnFormPagesView::selection(const Identifikator& page)
+{
+    showPages({page});
+    return m_content && m_content->findPage(page);
+}
+
+bool vnFormPagesView::step(int delta)
+{
+    if (!m_content || m_shown.size() != 1)
+        return false;
+    const QList<const FormularSeite*> pages = m_content->allPages();
+    for (int i = 0; i < pages.size(); ++i) {
+        if (!pages.at(i)->isNamedBy(m_shown.first()))
+            continue;
+        const int next = i + delta;
+        if (next < 0 || next >= pages.size())
+            return false;
+        showPages({pages.at(next)->identifikator()});
+        return true;
+    }
+    return false;
+}
+
+void vnFormPagesView::zoom(int steps)
+{
+    m_zoom = qBound(kZoomMin, m_zoom + steps * kZoomStep, kZoomMax);
+    if (m_document)
+        m_document->setZoom(m_zoom);
+}
+
+void vnFormPagesView::showNote(const QString& text)
+{
+    m_shown.clear();
+    delete m_document;
+    m_document = nullptr;
+    m_note->setText(text);
+    m_note->show();
+}
+
+QString vnFormPagesView::note() const
+{
+    return m_note->isHidden() ? QString() : m_note->text();
+}
+
+void vnFormPagesView::treeClicked()
+{
+    const vnFviewTreeNode* node = m_model->nodeOf(m_tree->currentIndex());
+    if (!node)
+        return;
+    QList<Identifikator> pages;
+    collectPages(node, pages);
+    showPages(pages);
+}
+
+void vnFormPagesView::showPages(const QList<Identifikator>& pages)
+{
+    m_shown = pages;
+    delete m_document;
+    m_document = nullptr;
+    if (!m_content) {
+        m_note->setText(QStringLiteral("Es ist kein Fall geöffnet, dessen Formulare angezeigt werden könnten."));
+        m_note->show();
+        return;
+    }
+    QList<const FormularSeite*> found;
+    QStringList missing;
+    if (pages.isEmpty())
+        found = m_content->allPages();
+    for (const Identifikator& id : pages) {
+        if (const FormularSeite* page = m_content->findPage(id))
+            found.append(page);
+        else
+            missing.append(QString::number(id.number()));
+    }
+    QStringList notes;
+    if (!missing.isEmpty())
+        notes.append(missing.size() == 1
+                         ? QStringLiteral("Die Seite %1 ist in diesem Fall nicht vorhanden.").arg(missing.first())
+                         : QStringLiteral("Die Seiten %1 sind in diesem Fall nicht vorhanden.").arg(missing.join(QStringLiteral(", "))));
+    const FormDocument document = m_content->document(found, QString());
+    if (document.forms.isEmpty() && missing.isEmpty())
+        notes.append(QStringLiteral("Für diese Seiten liegen im Fall noch keine Angaben vor."));
+    m_note->setText(notes.join(QLatin1Char(' ')));
+    m_note->setVisible(!notes.isEmpty());
+    if (document.forms.isEmpty())
+        return;
+    m_document = new FormDocumentView(document);
+    m_document->setZoom(m_zoom);
+    m_pagesLayout->addWidget(m_document, 1);
+    if (pages.size() == 1) {
+        if (const vnFviewTreeNode* node = m_root ? m_root->find(found.value(0)->identifikator()) : nullptr)
+            m_tree->setCurrentIndex(m_model->indexOf(node));
+    }
+}
+
+FormularApp::FormularApp(ViewerType type, QWidget* parent, bool checkable)
+    : QWidget(parent), m_type(type), m_layout(new QVBoxLayout(this)), m_view(new vnFormPagesView(checkable))
+{
+    setObjectName(QStringLiteral("FormularApp"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_view, 1);
+}
+
+FormularApp::~FormularApp() = default;
+
+void FormularApp::updateFormularInhalt(FormularTypeBase* content, declSlist<Identifikator>* pages, vnFviewTreeNode*,
+                                       const QString&)
+{
+    QList<Identifikator> shown = m_view->shownPages();
+    if (pages) {
+        shown.clear();
+        for (int i = 0; i < pages->count(); ++i)
+            shown.append(*pages->at(i));
+    }
+    m_content = content;
+    m_refresh = false;
+    m_view->show(content, shown);
+}
+
+QList<Identifikator> FormularApp::getLastPages() const
+{
+    return m_view->shownPages();
+}
+
+void FormularApp::createToolbarActions(bool clear, vnToolBar* toolbar)
+{
+    if (!toolbar)
+        toolbar = vn_getToolBar(1);
+    if (!toolbar)
+        return;
+    if (clear)
+        toolbar->removeActionsAndDelete();
+    vnCommands::getInstance()->fillToolBar(toolbar, QStringLiteral("form"));
+}
+
+vnFormularPreview::vnFormularPreview(QWidget* parent, vnFviewTreeNode* node, declSlist<Identifikator>* pages,
+                                     ViewerType type, bool)
+    : FormularApp(type, parent, true)
+{
+    setObjectName(QStringLiteral("vnFormularPreview"));
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* print = buttons->addButton(QStringLiteral("Markierte Seiten drucken …"), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("printMarked"));
+    connect(print, &QPushButton::clicked, this, &vnFormularPreview::printRequested);
+    mainLayout()->addWidget(buttons);
+    QList<Identifikator> shown;
+    if (node)
+        collectPages(node, shown);
+    for (int i = 0; pages && i < pages->count(); ++i)
+        shown.append(*pages->at(i));
+    getFormView()->preset(shown);
+}

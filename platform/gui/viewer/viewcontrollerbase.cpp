@@ -1,0 +1,548 @@
+#include "gui/viewer/viewcontrollerbase.h"
+
+#include "base/dirs/directories.h"
+#include "base/log/vnlog.h"
+#include "core/commands/wmcommand.h"
+#include "core/global/globalinst.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/factory/vncentralwidget.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/mainwindow/vnprojectmainwindow.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/print/epa.h"
+#include "gui/print/formulardruck.h"
+#include "gui/print/vnfviewtreenode.h"
+#include "gui/print/vnprintdialog.h"
+#include "gui/print/vnprinterlist.h"
+#include "gui/viewer/formularapp.h"
+#include "gui/viewer/vnformentryviewer.h"
+#include "interview/formularinhalt.h"
+#include "kvoservices/interaction/userinteraction.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+namespace {
+
+// The commands of the base.
+enum BaseCommand : unsigned short {
+    AboutCommand = 1373,
+    SystemInfoCommand = 1376,
+    SupportCommand = 1377,
+    PrintListCommand = 1379,
+    PrinterChoiceCommand = 1411,
+    PrintListCommand2 = 2493,
+    PrinterChoiceCommand2 = 2494,
+    AllPagesCommand = 3011,
+    PrintDialogCommand = 3017,
+    ZoomInCommand = 3220,
+    ZoomOutCommand = 3221,
+    PageBeforeCommand = 3226,
+    PageAfterCommand = 3227,
+};
+// The print dialog opens and closes (its parameter: its command, or 0).
+const unsigned kPrintDialogStateCommand = 3206;
+// The command a print dialog stands for when none is given.
+const int kDefaultPrintCommand = 3065;
+
+const ViewerType kPageViewers[] = {FormViewer,    DirectFormEntryViewer, FormEntryViewer,
+                                   DocumentViewer, PrintListViewer,       SecondFormEntryViewer};
+
+vnCentralWidget* centralWidget()
+{
+    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    return factory ? factory->getCentralWidget() : nullptr;
+}
+
+} // namespace
+
+ViewControllerBase::ViewControllerBase(vnCommonMainWindow* window) : m_window(window), m_printInfo(new EPA_)
+{
+    setObjectName(QStringLiteral("ViewController"));
+}
+
+ViewControllerBase::~ViewControllerBase()
+{
+    for (const QPointer<QWidget>& viewer : qAsConst(m_viewers))
+        delete viewer.data();
+}
+
+int ViewControllerBase::command(vnCommandEvt* evt)
+{
+    FormularApp* form = getFormularView(false, FormViewer);
+    switch (evt->id()) {
+    case AboutCommand:
+        infoDialog();
+        return 1;
+    case SystemInfoCommand:
+        sysInfoDialog();
+        return 1;
+    case SupportCommand:
+        supportDialog();
+        return 1;
+    case PrintListCommand:
+    case PrintListCommand2:
+        return doPreview();
+    case PrinterChoiceCommand:
+    case PrinterChoiceCommand2:
+        printerDialog();
+        return 1;
+    case AllPagesCommand:
+        return selectFormularViewer(nullptr, nullptr, FormViewer);
+    case PrintDialogCommand:
+        printDialog(PrintDialogCommand);
+        return 1;
+    case ZoomInCommand:
+    case ZoomOutCommand:
+        if (form && form->isActive())
+            form->getFormView()->zoom(evt->id() == ZoomInCommand ? 1 : -1);
+        return 1;
+    case PageBeforeCommand:
+    case PageAfterCommand:
+        if (form && form->isActive())
+            form->getFormView()->step(evt->id() == PageAfterCommand ? 1 : -1);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool ViewControllerBase::isBaseCommand(unsigned short id)
+{
+    switch (id) {
+    case AboutCommand:
+    case SystemInfoCommand:
+    case SupportCommand:
+    case PrintListCommand:
+    case PrintListCommand2:
+    case PrinterChoiceCommand:
+    case PrinterChoiceCommand2:
+    case AllPagesCommand:
+    case PrintDialogCommand:
+    case ZoomInCommand:
+    case ZoomOutCommand:
+    case PageBeforeCommand:
+    case PageAfterCommand:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ViewControllerBase::isPageViewer(ViewerType type)
+{
+    return std::find(std::begin(kPageViewers), std::end(kPageViewers), type) != std::end(kPageViewers);
+}
+
+QWidget* ViewControllerBase::makeViewer(ViewerType type)
+{
+    switch (type) {
+    case FormViewer:
+        return new FormularApp(type);
+    case PrintListViewer: {
+        auto* preview = new vnFormularPreview(nullptr, nullptr, nullptr, type, false);
+        connect(preview, &vnFormularPreview::printRequested, this, &ViewControllerBase::printMarkedOfPreview);
+        return preview;
+    }
+    case DirectFormEntryViewer:
+    case FormEntryViewer:
+    case SecondFormEntryViewer:
+        return new vnFormEntryViewer(type, [this](bool refresh) { return getFInhalt(refresh); });
+    case DocumentViewer: {
+        auto* document = new QWidget;
+        document->setObjectName(QStringLiteral("vnDocumentViewer"));
+        (new QVBoxLayout(document))->setContentsMargins(0, 0, 0, 0);
+        return document;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+QWidget* ViewControllerBase::getViewerWidget(bool create, ViewerType type)
+{
+    if (!isPageViewer(type))
+        return nullptr;
+    QWidget* viewer = m_viewers.value(type);
+    if (viewer || !create)
+        return viewer;
+    viewer = makeViewer(type);
+    m_viewers.insert(type, viewer);
+    if (type == FormViewer)
+        m_formView = static_cast<FormularApp*>(viewer);
+    if (type == SecondFormEntryViewer)
+        m_secondView = static_cast<vnFormEntryViewer*>(viewer);
+    return viewer;
+}
+
+void ViewControllerBase::show(QWidget* viewer, ViewerType type)
+{
+    const bool changed = m_current != type;
+    m_current = type;
+    if (changed && m_window)
+        m_window->setUpToolbar(type);
+    vnCentralWidget* central = centralWidget();
+    if (!central)
+        return;
+    if (viewer)
+        central->showViewer(viewer);
+    else
+        central->showDialogs();
+}
+
+int ViewControllerBase::selectViewer(ViewerType type, declSlist<Identifikator>* ids, vnFviewTreeNode* node,
+                                     const bool&, const bool& showIt)
+{
+    if (type == CentralViewer || type == InterviewViewer) {
+        m_viewers.insert(CentralViewer, nullptr);
+        m_viewers.insert(InterviewViewer, nullptr);
+        // The start page stays until a command leaves it; a viewer of pages
+        // gives way to the dialogs.
+        const bool pagesShown = m_current != CentralViewer && m_current != InterviewViewer;
+        if (showIt && (pagesShown || !vn_isBackStageActive()))
+            show(nullptr, type);
+        else if (showIt)
+            m_current = type;
+        return 1;
+    }
+    QWidget* viewer = getViewerWidget(true, type);
+    if (!viewer)
+        return 0;
+    if (auto* form = qobject_cast<FormularApp*>(viewer)) {
+        FormularTypeBase* content = getFInhalt(form->needsRefresh() || !form->hasFormData());
+        form->updateFormularInhalt(content, ids, node, QString());
+    } else if (auto* entry = qobject_cast<vnFormEntryViewer*>(viewer)) {
+        const Identifikator* first = ids ? ids->at(0) : nullptr;
+        if (first && first->hasPath())
+            entry->openForm(first->path().toString());
+        else
+            entry->refreshPage();
+    }
+    if (showIt)
+        show(viewer, type);
+    return 1;
+}
+
+int ViewControllerBase::existViewer(ViewerType type)
+{
+    if (type == AllPageViewers) {
+        for (ViewerType page : kPageViewers) {
+            if (m_viewers.value(page))
+                return 1;
+        }
+        return 0;
+    }
+    if (type == CentralViewer || type == InterviewViewer)
+        return m_viewers.contains(type) ? 1 : 0;
+    return m_viewers.value(type) ? 1 : 0;
+}
+
+int ViewControllerBase::deleteViewer(ViewerType type)
+{
+    if (type == AllPageViewers) {
+        int deleted = 0;
+        for (ViewerType page : kPageViewers)
+            deleted |= deleteViewer(page);
+        return deleted;
+    }
+    if (type == CentralViewer || type == InterviewViewer) {
+        if (type == CentralViewer && GetFensterStack(1)->GetTop())
+            GetFensterStack(1)->KillAll();
+        return m_viewers.remove(type) > 0 ? 1 : 0;
+    }
+    const QPointer<QWidget> viewer = m_viewers.take(type);
+    if (!viewer)
+        return 0;
+    const bool wasShown = m_current == type;
+    delete viewer.data();
+    if (wasShown)
+        show(nullptr, CentralViewer);
+    return 1;
+}
+
+QList<const FormularSeite*> ViewControllerBase::pagesToPrint(declSlist<DruckSeite>* pages, declSlist<Identifikator>* ids,
+                                                             FormularTypeBase* content)
+{
+    QList<Identifikator> wanted;
+    for (int i = 0; pages && i < pages->count(); ++i)
+        wanted.append(pages->at(i)->id);
+    for (int i = 0; !pages && ids && i < ids->count(); ++i)
+        wanted.append(*ids->at(i));
+    if (!pages && !ids) {
+        const std::unique_ptr<vnFviewTreeNode> tree(vn_buildAndInitFviewTree(content));
+        declSlist<DruckSeite> marked;
+        tree->getSelected(&marked, 0, 3, 1, false, true, 0);
+        for (int i = 0; i < marked.count(); ++i)
+            wanted.append(marked.at(i)->id);
+    }
+    QList<const FormularSeite*> found;
+    for (const Identifikator& id : wanted) {
+        const FormularSeite* page = content->findPage(id);
+        if (page && !found.contains(page))
+            found.append(page);
+    }
+    return found;
+}
+
+QString ViewControllerBase::caseName() const
+{
+    const auto* window = qobject_cast<const vnProjectMainWindow*>(m_window);
+    return window ? window->getFName(0) : QString();
+}
+
+bool ViewControllerBase::print(ViewerType, declSlist<DruckSeite>* pages, declSlist<Identifikator>* ids)
+{
+    QWidget* parent = m_printInfo->printDialog() ? m_printInfo->printDialog() : static_cast<QWidget*>(m_window);
+    FormularTypeBase* content = getFInhalt(false);
+    if (!content) {
+        kvoMessageHinweis(parent, QStringLiteral("Es ist kein Fall geöffnet, dessen Formulare gedruckt werden könnten."));
+        return false;
+    }
+    const QList<const FormularSeite*> chosen = pagesToPrint(pages, ids, content);
+    if (content->document(chosen, QString()).forms.isEmpty()) {
+        kvoMessageHinweis(parent, QStringLiteral("Die gewählten Seiten enthalten nichts, was gedruckt werden könnte."));
+        return false;
+    }
+    FormularDruck::Target target;
+    if (auto* dialog = qobject_cast<vnPrintDialog*>(m_printInfo->printDialog()))
+        target = dialog->target();
+    else
+        target = {vnPrinterList::getCurrentPrinter(),
+                  FormularDruck::quickPrintFile(caseName(), QDateTime::currentDateTime())};
+    const bool pdf = vnPrinterList::isPdfPrinter(target.printer);
+    if (!FormularDruck::print(*content, chosen, FormularDruck::copyLines(), target)) {
+        kvoMessageError(parent, KvoServices::MessageText(QStringLiteral("Der Ausdruck konnte nicht erstellt werden."))
+                                    .withFileName(pdf ? target.pdfPath : QString()));
+        return false;
+    }
+    if (pdf)
+        kvoMessageHinweis(parent, KvoServices::MessageText(QStringLiteral("Der Ausdruck wurde als PDF-Datei gespeichert."))
+                                      .withFileName(target.pdfPath));
+    return true;
+}
+
+FormularTypeBase* ViewControllerBase::getFInhalt(bool refresh)
+{
+    return m_printInfo->getFInhalt(refresh);
+}
+
+void ViewControllerBase::clearFInhalt()
+{
+    m_printInfo->clearFInhalt();
+    for (const QPointer<QWidget>& viewer : qAsConst(m_viewers)) {
+        if (auto* form = qobject_cast<FormularApp*>(viewer.data()))
+            form->setNeedsRefresh(true);
+    }
+}
+
+int ViewControllerBase::doPrint(declSlist<DruckSeite>* pages)
+{
+    FormularTypeBase* content = getFInhalt(false);
+    if (!content) {
+        kvoMessageHinweis(m_window, QStringLiteral("Es sind keine Formulare zum Drucken vorhanden."));
+        return 0;
+    }
+    declSlist<DruckSeite> own;
+    if (!pages) {
+        std::unique_ptr<vnFviewTreeNode> built;
+        vnFviewTreeNode* tree = m_printInfo->getTvData();
+        if (!tree) {
+            built.reset(vn_buildAndInitFviewTree(content));
+            tree = built.get();
+        }
+        tree->getSelected(&own, 0, 3, 1, false, true, 0);
+        pages = &own;
+    }
+    if (pages->isEmpty())
+        return -1;
+    return print(FormViewer, pages, nullptr) ? 1 : 0;
+}
+
+int ViewControllerBase::doPreview()
+{
+    return selectViewer(PrintListViewer, nullptr, nullptr, false, true);
+}
+
+void ViewControllerBase::infoDialog()
+{
+    const QString name = GetGlobal()->getProgrammname().isEmpty() ? QGuiApplication::applicationDisplayName()
+                                                                    : GetGlobal()->getProgrammname();
+    kvoMessageHinweis(m_window,
+                      KvoServices::MessageText(QStringLiteral("<p><b>%1</b></p><p>Steuerjahr 2017, Programmjahr 2018</p>"
+                                                              "<p>Version %2</p>"))
+                          .arg(name)
+                          .arg(QGuiApplication::applicationVersion()),
+                      false, QStringLiteral("Info"));
+}
+
+void ViewControllerBase::sysInfoDialog()
+{
+    kvoMessageHinweis(m_window,
+                      KvoServices::MessageText(QStringLiteral("<p>Betriebssystem: %1</p><p>Qt %2</p>"
+                                                              "<p>Datenordner: %3</p><p>Ordner der Fälle: %4</p>"))
+                          .arg(QSysInfo::prettyProductName())
+                          .arg(QString::fromLatin1(qVersion()))
+                          .arg(QDir::toNativeSeparators(KvoPlatformApi::Directories::dataDir()))
+                          .arg(QDir::toNativeSeparators(KvoPlatformApi::Directories::saveDir())),
+                      false, QStringLiteral("Systeminformationen"));
+}
+
+void ViewControllerBase::supportDialog()
+{
+    kvoMessageHinweis(m_window,
+                      KvoServices::MessageText(QStringLiteral("<p>Wenn Sie Hilfe brauchen, legen Sie Ihrer Anfrage bitte "
+                                                              "das Protokoll des Programms bei:</p><p>%1</p>"))
+                          .arg(QDir::toNativeSeparators(KvoPlatformApi::Directories::logFile())),
+                      false, QStringLiteral("Support"));
+}
+
+int ViewControllerBase::printDialog(int commandId)
+{
+    if (commandId != -1)
+        m_printDialogCommand = commandId != 0 ? commandId : kDefaultPrintCommand;
+    FormularTypeBase* content = getFInhalt(true);
+    if (!content) {
+        kvoMessageHinweis(m_window, QStringLiteral("Es sind keine Formulare zum Drucken vorhanden."));
+        return 0;
+    }
+    const std::unique_ptr<vnFviewTreeNode> tree(vn_buildAndInitFviewTree(content));
+    if (m_window)
+        SendQtWmCommand(*m_window, kPrintDialogStateCommand, unsigned(m_printDialogCommand));
+    int printed = 0;
+    {
+        vnPrintDialog dialog(m_window, tree.get(), FormularDruck::quickPrintFile(caseName(), QDateTime::currentDateTime()));
+        m_printInfo->setTvData(tree.get());
+        m_printInfo->setPrintDialog(&dialog);
+        const bool accepted = KvoServices::runModalDialog(dialog) == QDialog::Accepted
+                              && (dialog.choicesTaken() || dialog.takeChoices());
+        if (accepted)
+            printed = doPrint(nullptr);
+        m_printInfo->setPrintDialog(nullptr);
+        m_printInfo->setTvData(nullptr);
+    }
+    if (m_window)
+        SendQtWmCommand(*m_window, kPrintDialogStateCommand, 0);
+    return printed == 1 ? 1 : 0;
+}
+
+int ViewControllerBase::printerDialog()
+{
+    const QStringList printers = vnPrinterList::printers();
+    KvoServices::UserRequest request;
+    request.kind = KvoServices::AskKind::Choice;
+    request.parent = m_window;
+    request.title = QStringLiteral("Drucker wählen");
+    request.text = QStringLiteral("Auf welchem Drucker soll das Programm drucken?");
+    for (int i = 0; i < printers.size(); ++i)
+        request.choices.append({i, printers.at(i), QString(), QIcon(), false});
+    request.choices.append({-1, QStringLiteral("Abbrechen"), QString(), QIcon(), true});
+    request.defaultValue = printers.indexOf(vnPrinterList::getCurrentPrinter());
+    const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
+    if (!answer.given || answer.value < 0 || answer.value >= printers.size())
+        return 0;
+    vnPrinterList::setCurrentPrinter(printers.at(answer.value));
+    return 1;
+}
+
+void ViewControllerBase::reset(bool)
+{
+    for (ViewerType page : kPageViewers)
+        deleteViewer(page);
+    m_viewers.clear();
+    m_current = CentralViewer;
+    m_printDialogActive = false;
+    clearFInhalt();
+}
+
+EPA_* ViewControllerBase::getPrintInfo()
+{
+    return m_printInfo.get();
+}
+
+void ViewControllerBase::setDefaultViewer(ViewerType type)
+{
+    m_default = type;
+}
+
+int ViewControllerBase::selectDefaultViewer(bool first, const bool& second)
+{
+    const ViewerType type = m_default == -1 ? InterviewViewer : ViewerType(m_default);
+    Q_UNUSED(second)
+    return selectViewer(type, nullptr, nullptr, first, true);
+}
+
+void ViewControllerBase::dropFInhalt()
+{
+    clearFInhalt();
+}
+
+QScrollArea* ViewControllerBase::getModiSel(bool)
+{
+    return nullptr;
+}
+
+QWidget* ViewControllerBase::getCentralWidget(bool)
+{
+    return centralWidget();
+}
+
+FormularApp* ViewControllerBase::getFormularView(bool create, ViewerType type)
+{
+    QWidget* viewer = getViewerWidget(create, type);
+    if (auto* entry = qobject_cast<vnFormEntryViewer*>(viewer))
+        return entry->formularApp();
+    return qobject_cast<FormularApp*>(viewer);
+}
+
+int ViewControllerBase::handlePrintDialogMsg(bool refresh)
+{
+    if (refresh)
+        getFInhalt(true);
+    return 1;
+}
+
+void ViewControllerBase::openDialog(const QString& dlgPath)
+{
+    if (m_window)
+        m_window->openDialog(dlgPath);
+    selectViewer(CentralViewer, nullptr, nullptr, false, true);
+}
+
+int ViewControllerBase::selectFormularViewer(declSlist<Identifikator>* ids, vnFviewTreeNode* node, ViewerType type)
+{
+    return selectViewer(type, ids, node, false, true);
+}
+
+int ViewControllerBase::addFormDirect(declSlist<Identifikator>* ids, vnFviewTreeNode* node)
+{
+    return selectFormularViewer(ids, node, DirectFormEntryViewer);
+}
+
+int ViewControllerBase::selectModiSelViewer()
+{
+    return 0;
+}
+
+int ViewControllerBase::selectCentralViewer()
+{
+    return selectViewer(CentralViewer, nullptr, nullptr, false, true);
+}
+
+void ViewControllerBase::printMarkedOfPreview()
+{
+    auto* preview = qobject_cast<vnFormularPreview*>(m_viewers.value(PrintListViewer).data());
+    vnFviewTreeNode* tree = preview ? preview->getFormView()->tree() : nullptr;
+    if (!tree)
+        return;
+    declSlist<DruckSeite> marked;
+    tree->getSelected(&marked, 0, 3, 1, false, true, 0);
+    if (marked.isEmpty()) {
+        kvoMessageHinweis(m_window, QStringLiteral("Bitte markieren Sie mindestens eine Seite zum Drucken."));
+        return;
+    }
+    doPrint(&marked);
+}

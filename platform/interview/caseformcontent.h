@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+#include "interview/formdocument.h"
+
+#include <QList>
+#include <QStringList>
+
+class FormCatalog;
+class PersonenList;
+class Steuer;
+struct FormBinding;
+
+// What the forms of a case hold, as printed: the rows of a form (its
+// sections and the values stored in its fields, sections without a value
+// after them left out) and the forms that hold values for an owner. The
+// printout of a case and the return filed through ELSTER show the same.
+namespace CaseFormContent {
+
+QList<FormDocumentRow> rows(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding);
+
+// The forms of the catalogue that hold values of the owner's return (1 the
+// taxpayer's forms and those of both, 2 the spouse's and those of both,
+// 3 all), as dialog paths in the catalogue's order; one per list entry of
+// a list form.
+QStringList formsWithData(ProjektIndex slot, int besitzer, const FormCatalog& catalog);
+
+// The form's title as printed: the entry number put in, and, when the case
+// has a spouse, whose the form is for forms kept per person.
+QString title(const FormBinding& binding, bool withSpouse);
+
+// The lines naming the persons of the owner's return (1 the taxpayer, 2 the
+// spouse, 3 both), each with the identification number when there is one.
+QStringList personLines(const PersonenList& persons, int besitzer);
+
+} // namespace CaseFormContent

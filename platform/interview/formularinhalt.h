@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+#include "core/model/besitzertype.h"
+#include "core/model/identifikator.h"
+#include "interview/formdocument.h"
+#include "interview/formularseiten.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class DatenBase;
+class FormCatalog;
+class FormularType;
+
+// One page of a case's form contents: a form of the return for an owner
+// (and list entry), a computation, an overview or a page the program makes,
+// with what it prints. A page of general annexes holds further pages.
+class FormularSeite
+{
+public:
+    FormularSeite() = default;
+    FormularSeite(int number, int kind, BesitzerType owner, int entry = 0);
+
+    int number() const { return m_number; }
+    // 1 computation, 2 overview, 3 form of the return.
+    int kind() const { return m_kind; }
+    BesitzerType owner() const { return m_owner; }
+    int entry() const { return m_entry; }
+    // How view commands name the page: (number, entry, owner, kind, 0, 0).
+    Identifikator identifikator() const;
+    // An identifier names the page when the numbers are equal and it names
+    // no other owner (0 or 3 name any) and no other entry (0 names any).
+    bool isNamedBy(const Identifikator& id) const;
+
+    QString dlgPath() const { return m_dlgPath; }
+    void setDlgPath(const QString& path) { m_dlgPath = path; }
+    const FormDocumentForm& content() const { return m_content; }
+    void setContent(const FormDocumentForm& content) { m_content = content; }
+    QString title() const { return m_content.title; }
+
+    // The annex pages of a page of general annexes, in order.
+    const std::vector<FormularSeite>& anlagen() const { return m_anlagen; }
+    // Removes the annex pages of the number; false when there were none.
+    bool delAnlage(int number);
+    // Adds the page of the number as its form contents make it for this
+    // page's owner, after the annexes of lower numbers. The planning records
+    // (null when the case has none) and the flags are kept for callers.
+    void insertAnlage(int number, const DatenBase* planning, int flags);
+
+private:
+    friend class FormularType;
+
+    int m_number = 0;
+    int m_kind = 0;
+    BesitzerType m_owner = BesitzerKeiner;
+    int m_entry = 0;
+    QString m_dlgPath;
+    FormDocumentForm m_content;
+    std::vector<FormularSeite> m_anlagen;
+    const FormularType* m_maker = nullptr;
+};
+
+// The form contents of a case: what it prints and what the form viewers
+// show. Flags belong to the callers (print variants, refresh marks).
+class FormularTypeBase
+{
+public:
+    virtual ~FormularTypeBase();
+
+    // Whether the contents hold the page of the number with something to
+    // print; the two further arguments are kept for callers.
+    virtual bool check(int number, int kind, int flag) const;
+    // Every page, the forms first, then the general annexes of the
+    // taxpayer, the spouse and both.
+    virtual QList<const FormularSeite*> allPages() const = 0;
+    // The page an identifier names; null when the contents lack it.
+    const FormularSeite* findPage(const Identifikator& id) const;
+
+    unsigned long getFlags() const { return m_flags; }
+    void setFlags(unsigned long flags) { m_flags = flags; }
+    void setFlag(unsigned long bits) { m_flags |= bits; }
+    void clearFlag(unsigned long bits) { m_flags &= ~bits; }
+
+    // What the printout is called ("Einkommensteuererklärung 2017") and the
+    // lines naming the persons.
+    QString title() const { return m_title; }
+    QStringList headLines() const { return m_headLines; }
+    // The pages as a printable document with the copy line; pages without
+    // content are left out.
+    FormDocument document(const QList<const FormularSeite*>& pages, const QString& copyLine) const;
+
+protected:
+    QString m_title;
+    QStringList m_headLines;
+
+private:
+    unsigned long m_flags = 0;
+};
+
+// The form contents of the case in a slot, made from the form catalogue, the
+// page table and the case's values as they are when it is made.
+class FormularType : public FormularTypeBase
+{
+public:
+    FormularType(ProjektIndex slot, const FormCatalog& catalog, const FormularSeitenTabelle& table);
+    // With the program's catalogue and page table.
+    explicit FormularType(ProjektIndex slot);
+    // Its pages make their annexes through it: it stays where it is.
+    FormularType(const FormularType&) = delete;
+    FormularType& operator=(const FormularType&) = delete;
+
+    QList<const FormularSeite*> allPages() const override;
+    const QList<FormularSeite>& formPages() const { return m_forms; }
+    // The page of general annexes of the owner (1, 2 or 3; anything else
+    // is 3).
+    FormularSeite* AllgAnlagen(int owner);
+
+    // The page of the number for an owner and entry as the contents make
+    // it, whether the case has it or not (empty content when not).
+    FormularSeite makePage(int number, BesitzerType owner, int entry = 0) const;
+private:
+    FormDocumentForm contentOf(const FormularSeitenTabelle::Row& row, const QString& dlgPath) const;
+    FormDocumentForm overview(int besitzer) const;
+    FormDocumentForm checklist() const;
+
+    ProjektIndex m_slot;
+    const FormCatalog& m_catalog;
+    const FormularSeitenTabelle& m_table;
+    bool m_withSpouse = false;
+    QList<FormularSeite> m_forms;
+    FormularSeite m_annexes[3];
+};

@@ -1,0 +1,271 @@
+#include "casefixture.h"
+#include "fenutest.h"
+
+#include "core/options/optionnames.h"
+#include "core/options/optionstore.h"
+#include "core/project/programmode.h"
+#include "core/options/vnoptionsglobal.h"
+#include "gui/menu/vncommanddefinition.h"
+#include "gui/print/epa.h"
+#include "gui/print/formulardruck.h"
+#include "gui/print/pdffile.h"
+#include "gui/print/vnfviewtreenode.h"
+#include "gui/style/vnicons.h"
+#include "interview/formcatalog.h"
+#include "interview/formularinhalt.h"
+#include "interview/formularseiten.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kFirstName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname");
+const QString kWageTaxpayer = QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn");
+const QString kWageSpouse = QStringLiteral("N_[F]\\N0001_\\n1_Bruttoarbeitslohn");
+
+QString tableLine(const QString& fields)
+{
+    return QString(fields).replace(QLatin1Char('|'), QLatin1Char('\t'));
+}
+
+} // namespace
+
+class PrintTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // No option of an earlier test function.
+    void init()
+    {
+        QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
+        FenuTest::resetGlobalState();
+    }
+
+    // The program's own tables read without a fault.
+    void programTablesRead()
+    {
+        QVERIFY(!FormularSeitenTabelle::instance().rows().isEmpty());
+        QVERIFY(FormularSeitenTabelle::instance().row(2553));
+        QVERIFY(!vnCommandDefinition::instance().isEmpty());
+        for (const vnCommandDef& command : vnCommandDefinition::instance().commands()) {
+            if (!command.icon.isEmpty())
+                QVERIFY2(vn_hasIconKey(command.icon), qPrintable(command.key));
+        }
+    }
+
+    void pageTableRefusesBadRows_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("fields") << tableLine("2101|3|AA[M]\\AA0001|-") << QStringLiteral("fünf Felder");
+        QTest::newRow("number") << tableLine("0|3|AA[M]\\AA0001|-|-") << QStringLiteral("Seitennummer");
+        QTest::newRow("kind") << tableLine("2101|4|AA[M]\\AA0001|-|-") << QStringLiteral("Art");
+        QTest::newRow("no such form") << tableLine("2101|3|XY[M]\\XY0001|-|-") << QStringLiteral("kein Formular");
+        QTest::newRow("no such page") << tableLine("2101|1|summary|-|Titel") << QStringLiteral("kein Formular");
+        QTest::newRow("mask") << tableLine("2101|3|AA[M]\\AA0001|x|-") << QStringLiteral("Modusmaske");
+        QTest::newRow("title of a made page") << tableLine("2101|1|checklist|-|-") << QStringLiteral("Titel fehlt");
+        QTest::newRow("twice") << tableLine("2101|3|AA[M]\\AA0001|-|-") + QLatin1Char('\n') + tableLine("2101|3|AA[M]\\AA0006|-|-")
+                               << QStringLiteral("doppelt");
+    }
+
+    void pageTableRefusesBadRows()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, error);
+        QStringList errors;
+        const FormularSeitenTabelle table = FormularSeitenTabelle::read(line.toUtf8(), FormCatalog::instance(), &errors);
+        QVERIFY(table.rows().isEmpty());
+        QVERIFY2(!errors.isEmpty() && errors.last().contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
+    // The contents hold a page per form with values and owner, the
+    // computation as an annex of the income-tax modes; identifiers name
+    // pages with or without owner and entry.
+    void formContentsOfACase()
+    {
+        CaseFixture fixture;
+        fixture.steuer()->setProgramMode(PROGRAM_MODE::EST);
+        fixture.set(kFirstName, DatenTyp(QStringLiteral("Erika")));
+        fixture.set(kWageTaxpayer, DatenTyp::amount(42000));
+        fixture.set(kWageSpouse, DatenTyp::amount(1000));
+        FormularType content(ProjektIndex::defaultIndex());
+        const FormularSeite* wageTaxpayer = content.findPage(Identifikator(2110, 0, BesitzerMann, 3, 0, 0));
+        QVERIFY(wageTaxpayer);
+        QCOMPARE(wageTaxpayer->dlgPath(), QStringLiteral("N[M]\\N0001"));
+        QVERIFY(wageTaxpayer->content().rows.contains({false, QStringLiteral("Bruttoarbeitslohn (Zeile 3)"),
+                                                       QStringLiteral("42.000,00 €")}));
+        QCOMPARE(content.findPage(Identifikator(2110, 0, BesitzerFrau, 3, 0, 0))->owner(), BesitzerFrau);
+        QCOMPARE(content.findPage(Identifikator(2110, 0, BesitzerBeide, 3, 0, 0)), wageTaxpayer);
+        QVERIFY(!content.findPage(Identifikator(2111, 0, BesitzerBeide, 3, 0, 0)));
+        QVERIFY(content.findPage(Identifikator(2553, 0, BesitzerBeide, 1, 0, 0)));
+        QVERIFY(content.check(2110, 0, 0));
+        QVERIFY(!content.check(2161, 9, 1));
+
+        // Annexes go and come back by number.
+        FormularSeite* annexes = content.AllgAnlagen(3);
+        QVERIFY(annexes->delAnlage(2553));
+        QVERIFY(!content.findPage(Identifikator(2553, 0, 3, 1, 0, 0)));
+        annexes->insertAnlage(2553, nullptr, 0);
+        QCOMPARE(content.findPage(Identifikator(2553, 0, 3, 1, 0, 0))->title(), QStringLiteral("Berechnung der Einkommensteuer"));
+    }
+
+    // The page tree marks the persons the "Printer" options choose and hands
+    // out the marked pages of an owner.
+    void pageTreeFollowsThePersons_data()
+    {
+        QTest::addColumn<int>("taxpayer"); // -1: option not set
+        QTest::addColumn<int>("spouse");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<QList<int>>("owners");
+        QTest::newRow("options not set, both") << -1 << -1 << 3 << QList<int>{1, 2, 3};
+        QTest::newRow("taxpayer only") << 1 << 0 << 3 << QList<int>{1, 3};
+        QTest::newRow("spouse only") << 0 << 1 << 3 << QList<int>{2, 3};
+        QTest::newRow("both, asked for the spouse") << 1 << 1 << 2 << QList<int>{2, 3};
+    }
+
+    void pageTreeFollowsThePersons()
+    {
+        QFETCH(int, taxpayer);
+        QFETCH(int, spouse);
+        QFETCH(int, owner);
+        QFETCH(QList<int>, owners);
+        CaseFixture fixture;
+        fixture.set(kWageTaxpayer, DatenTyp::amount(42000));
+        fixture.set(kWageSpouse, DatenTyp::amount(1000));
+        fixture.set(QStringLiteral("Ad_[M]\\Ad0020_\\ad20_IBAN_Eingabe"), DatenTyp(QStringLiteral("DE02120300000000202051")));
+        if (taxpayer >= 0)
+            vnOptionsGlobal::updateOptionData(DatenTyp(taxpayer), OptionKey::AuswahlStpfl, OptionSection::Printer);
+        if (spouse >= 0)
+            vnOptionsGlobal::updateOptionData(DatenTyp(spouse), OptionKey::AuswahlGatte, OptionSection::Printer);
+        FormularType content(ProjektIndex::defaultIndex());
+        const std::unique_ptr<vnFviewTreeNode> tree(vn_buildAndInitFviewTree(&content));
+        declSlist<DruckSeite> pages;
+        tree->getSelected(&pages, 3, owner, 1, false, true, 0);
+        QList<int> seen;
+        for (int i = 0; i < pages.count(); ++i) {
+            if (!seen.contains(pages.at(i)->id.besitzer()))
+                seen.append(pages.at(i)->id.besitzer());
+        }
+        std::sort(seen.begin(), seen.end());
+        QCOMPARE(seen, owners);
+    }
+
+    // The flag word carries exactly the bits the options set.
+    void printerFlagWord_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("client copy") << QString(OptionKey::AusdruckMandant) << 1 << 0x400;
+        QTest::newRow("own copy") << QString(OptionKey::AusdruckEigeneUnterlagen) << 1 << 0x800;
+        QTest::newRow("tax office copy") << QString(OptionKey::AusdruckFinanzamt) << 1 << 0x1000;
+        QTest::newRow("ELSTER") << QString(OptionKey::Abgabeart) << 2 << 0x2000;
+        QTest::newRow("ELSTER with signature") << QString(OptionKey::Abgabeart) << 4 << 0x10000;
+        QTest::newRow("paper") << QString(OptionKey::Abgabeart) << 1 << 0;
+        QTest::newRow("taxpayer") << QString(OptionKey::AuswahlStpfl) << 1 << 0x20000;
+        QTest::newRow("spouse") << QString(OptionKey::AuswahlGatte) << 1 << 0x40000;
+    }
+
+    void printerFlagWord()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, value);
+        QFETCH(int, bits);
+        for (const QString& option : {QString(OptionKey::AusdruckMandant), QString(OptionKey::AusdruckEigeneUnterlagen),
+                                      QString(OptionKey::AusdruckFinanzamt), QString(OptionKey::Abgabeart),
+                                      QString(OptionKey::AuswahlStpfl), QString(OptionKey::AuswahlGatte)})
+            vnOptionsGlobal::updateOptionData(DatenTyp(0), option, OptionSection::Printer);
+        vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Printer);
+        EPA_ info;
+        QCOMPARE(info.getOption(0xFFFFFFFF, true), static_cast<unsigned long>(bits));
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), key, OptionSection::Printer);
+        QCOMPARE(info.getOption(0xFFFFFFFF, false), static_cast<unsigned long>(bits));
+    }
+
+    // Persons never chosen count as chosen: restoring the options from the
+    // word keeps them printed.
+    void unsetPersonsArePrinted()
+    {
+        EPA_ info;
+        QCOMPARE(info.getOption(EPA_::AuswahlStpfl | EPA_::AuswahlGatte, true),
+                 static_cast<unsigned long>(EPA_::AuswahlStpfl | EPA_::AuswahlGatte));
+    }
+
+    void copiesFromTheOptions()
+    {
+        QCOMPARE(FormularDruck::copyLines(), QStringList{QString()});
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::AusdruckFinanzamt, OptionSection::Printer);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::AusdruckEigeneUnterlagen, OptionSection::Printer);
+        vnOptionsGlobal::updateOptionData(DatenTyp(2), OptionKey::AusdruckAnzahl, OptionSection::Printer);
+        QCOMPARE(FormularDruck::copyLines(),
+                 (QStringList{QStringLiteral("Exemplar für das Finanzamt"), QStringLiteral("Exemplar für das Finanzamt"),
+                              QStringLiteral("Exemplar für Ihre Unterlagen"), QStringLiteral("Exemplar für Ihre Unterlagen")}));
+    }
+
+    // A PDF replaces the file only when whole; a failed printout leaves the
+    // old file and nothing beside it.
+    void pdfIsWholeOrNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("druck.pdf"));
+        const auto onePage = [](QPrinter& printer) {
+            QPainter painter(&printer);
+            painter.drawText(100, 100, QStringLiteral("Seite"));
+            return painter.end();
+        };
+        QVERIFY(PdfFile::print(path, QStringLiteral("Test"), onePage));
+        QVERIFY(PdfFile::isComplete(path));
+        QVERIFY(FenuTest::isPrivateFile(path));
+        const QByteArray first = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+        QVERIFY(!PdfFile::print(path, QStringLiteral("Test"), [](QPrinter&) { return false; }));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), first);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("druck.pdf")});
+
+        QVERIFY(!PdfFile::print(QStringLiteral("/proc/fenu-nicht-beschreibbar/druck.pdf"), QStringLiteral("Test"), onePage));
+    }
+
+    void commandDefinitionRefusesFaults_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("twice") << "command a \"A\" id=1\ncommand a \"B\" id=2" << "doppelt";
+        QTest::newRow("does nothing") << "command a \"A\"" << "genau eines";
+        QTest::newRow("two things") << "command a \"A\" id=1 slot=x" << "genau eines";
+        QTest::newRow("bad id") << "command a \"A\" id=70000" << "Befehlsnummer";
+        QTest::newRow("unknown item") << "command a \"A\" id=1\nmenu \"M\"\n item b\nend" << "nicht definiert";
+        QTest::newRow("internal item") << "command a \"A\" id=1 internal\nmenu \"M\"\n item a\nend" << "intern";
+        QTest::newRow("open block") << "command a \"A\" id=1\nmenu \"M\"\n item a" << "ohne \"end\"";
+        QTest::newRow("stray end") << "end" << "ohne Block";
+        QTest::newRow("group outside a tab") << "group \"G\"" << "nur in einem Tab";
+        QTest::newRow("off without checkable") << "command a \"A\" id=1 off=2" << "checkable";
+        QTest::newRow("unknown attribute") << "command a \"A\" id=1 colour=red" << "unbekanntes Attribut";
+        QTest::newRow("bad mask") << "menu \"M\" modes=zero\nend" << "Modusmaske";
+    }
+
+    void commandDefinitionRefusesFaults()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        QStringList errors;
+        QVERIFY(vnCommandDefinition::read(text.toUtf8(), &errors).isEmpty());
+        QVERIFY2(!errors.isEmpty() && errors.first().contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
+    void iconsByKey()
+    {
+        QCOMPARE(vn_iconKeyBase(QStringLiteral("ICON_VOR%5Bn_s32%5D")), QStringLiteral("ICON_VOR"));
+        QCOMPARE(vn_iconKeyBase(QStringLiteral("ICON_VOR[n_s32]")), QStringLiteral("ICON_VOR"));
+        QVERIFY(!kvo_getPixmap(QStringLiteral("ICON_TACHO%5Bn_s32%5D"), 32, 0).isNull());
+        QVERIFY(!kvo_getPixmap(QStringLiteral("ICON_DRUCKEN"), 24, 1).isNull());
+        QCOMPARE(QIcon::themeName(), vn_iconThemeName());
+    }
+};
+
+FENU_TEST_MAIN(PrintTest)
+#include "tst_print.moc"

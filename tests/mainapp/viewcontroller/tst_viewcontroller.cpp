@@ -1,0 +1,381 @@
+#include "fenutest.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
+
+#include "base/dirs/directories.h"
+#include "core/case/steuer.h"
+#include "core/commands/commandpayload.h"
+#include "core/options/optionnames.h"
+#include "core/options/optionstore.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/programmode.h"
+#include "elster/history/prt.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/print/epa.h"
+#include "gui/print/vnprintdialog.h"
+#include "gui/print/vnprinterlist.h"
+#include "gui/viewer/formularapp.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "mainapp/viewcontroller.h"
+#include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using FenuTest::RecordingWindow;
+
+const QString kFirstName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname");
+const QString kLastName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
+const QString kWage = QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn");
+const QString kStatus = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Familienstand");
+const QString kBoth = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_beideEintragen");
+const QString kAssessment = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Veranlagungsart");
+
+// The persons the "Printer" options chose while a print ran.
+using PrintedPersons = QList<QPair<int, int>>;
+
+// The controller with what the tests look at: its state, the print dialog
+// it is asked for and the "Printer" options while it prints.
+class ProbeController : public ViewController
+{
+public:
+    using ViewController::ViewController;
+
+    bool printDialogActive() const { return m_printDialogActive; }
+    int printDialogCommand() const { return m_printDialogCommand; }
+    int printDialog(int commandId) override
+    {
+        dialogs.append(commandId);
+        return recordOnly ? 1 : ViewController::printDialog(commandId);
+    }
+    int doPrint(declSlist<DruckSeite>* pages) override
+    {
+        const QString section = OptionSection::Printer;
+        printedWith.append({vnOptionsGlobal::getOptionData(OptionKey::AuswahlStpfl, section).toInt(),
+                            vnOptionsGlobal::getOptionData(OptionKey::AuswahlGatte, section).toInt()});
+        return recordOnly ? 1 : ViewController::doPrint(pages);
+    }
+
+    bool recordOnly = true;
+    QList<int> dialogs;
+    PrintedPersons printedWith;
+};
+
+// A dialog on the window stack that refuses to give way.
+class RefusingDialog : public zWinDialog
+{
+public:
+    RefusingDialog() : zWinDialog(QStringLiteral("AA[M]\\AA0001"), 0) {}
+    bool saveInput() override { return false; }
+};
+
+int send(QWidget& window, unsigned id, unsigned parameter = 0)
+{
+    return int(SendQtWmCommand(window, id, parameter));
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return 0;
+}
+
+QStringList pdfsIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+void setPrinter(const QString& key, int value)
+{
+    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Printer);
+}
+
+} // namespace
+
+class ViewControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
+        // No printer of the printing system: the PDF printer is the current one.
+        vnPrinterList::setPrinterSource([] { return QStringList(); }, [] { return QString(); });
+        QDir(KvoPlatformApi::Directories::saveDir()).removeRecursively();
+    }
+
+    void cleanup()
+    {
+        vnPrinterList::setPrinterSource({}, {});
+        ModeFixture::cleanUp();
+    }
+
+    // The page commands name the page and its identifier kind; the gap
+    // between the two ranges belongs to the framework's base.
+    void pageCommands_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("last of kind 3") << 2492 << 3;
+        QTest::newRow("first of kind 1") << 2495 << 1;
+        QTest::newRow("first of kind 2") << 2596 << 2;
+    }
+
+    void pageCommands()
+    {
+        QFETCH(int, id);
+        QFETCH(int, kind);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        QCOMPARE(send(window, unsigned(id)), 1);
+        FormularApp* form = window.getViewControllerBase()->getFormularView(false, FormViewer);
+        QVERIFY(form);
+        QCOMPARE(form->getLastPages(), QList<Identifikator>{Identifikator(id, 0, 3, kind, 0, 0)});
+        QCOMPARE(window.getViewControllerBase()->currentViewId(), int(CommandId::ShowPageList));
+        // The case lacks the page: the viewer says so.
+        QCOMPARE(form->getFormView()->note(), QStringLiteral("Die Seite %1 ist in diesem Fall nicht vorhanden.").arg(id));
+    }
+
+    void gapGoesToTheBase()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        ViewControllerBase* controller = window.getViewControllerBase();
+        // 2493: the base's print list (viewer 18), 2494: the printer choice.
+        vnCommandEvt printList(&window, CommandId::ViewGapFirst);
+        QCOMPARE(controller->command(&printList), 1);
+        QVERIFY(window.getViewControllerBase()->existViewer(PrintListViewer));
+        QCOMPARE(window.getViewControllerBase()->getViewerWidget(false, PrintListViewer)->objectName(),
+                 QStringLiteral("vnFormularPreview"));
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerChoice(0);
+        vnCommandEvt printer(&window, CommandId::ViewGapLast);
+        QCOMPARE(controller->command(&printer), 1);
+        QCOMPARE(answers.last().title, QStringLiteral("Drucker wählen"));
+        QCOMPARE(vnPrinterList::getCurrentPrinter(), vnPrinterList::pdfPrinterName());
+    }
+
+    void refusedDialogDropsTheCommand()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        auto* dialog = new RefusingDialog;
+        GetFensterStack(1)->push(dialog);
+        QCOMPARE(send(window, 2110), 42);
+        QCOMPARE(send(window, CommandId::ComputationPages), 42);
+        QVERIFY(!window.getViewControllerBase()->existViewer(FormViewer));
+        GetFensterStack(1)->KillAll();
+    }
+
+    void printDialogState()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        auto* probe = new ProbeController(&window);
+        window.useViewController(probe);
+        QCOMPARE(send(window, CommandId::PrintDialogState, CommandId::FilingWizard), 1);
+        QVERIFY(probe->printDialogActive());
+        QCOMPARE(probe->printDialogCommand(), int(CommandId::FilingWizard));
+        QCOMPARE(send(window, CommandId::PrintDialogState, 0), 1);
+        QVERIFY(!probe->printDialogActive());
+        QCOMPARE(probe->printDialogCommand(), int(CommandId::StartFilingBatch));
+        window.removeViewController();
+        delete probe;
+    }
+
+    // A new filing without the option "NeueAbgabe" is the filing of 3065.
+    void newFilingIsTheFiling()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        auto* probe = new ProbeController(&window);
+        window.useViewController(probe);
+        QCOMPARE(send(window, CommandId::NewFiling), 1);
+        QCOMPARE(send(window, CommandId::StartFilingBatch), 1);
+        QCOMPARE(probe->dialogs, (QList<int>{CommandId::StartFilingBatch, CommandId::StartFilingBatch}));
+        window.removeViewController();
+        delete probe;
+    }
+
+    // The quick print chooses the persons by the filing kind, prints, and
+    // puts the printer options back from the flag word; declined, it does
+    // nothing.
+    void quickPrint_data()
+    {
+        QTest::addColumn<bool>("both");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("textPart");
+        QTest::addColumn<PrintedPersons>("printedWith");
+        using P = PrintedPersons;
+        QTest::newRow("joint, taxpayer") << false << int(CommandId::QuickPrintTaxpayer) << int(KVO::DialogButton::Yes)
+                                         << 1 << "Anlagen </h4>" << P{{1, 1}};
+        QTest::newRow("joint, spouse") << false << int(CommandId::QuickPrintSpouse) << int(KVO::DialogButton::Yes)
+                                       << 1 << "Anlagen </h4>" << P{{1, 1}};
+        QTest::newRow("separate, taxpayer") << true << int(CommandId::QuickPrintTaxpayer) << int(KVO::DialogButton::Yes)
+                                            << 1 << "für den Steuerpflichtigen" << P{{1, 0}};
+        QTest::newRow("separate, spouse") << true << int(CommandId::QuickPrintSpouse) << int(KVO::DialogButton::Yes)
+                                          << 1 << "für den Ehepartner" << P{{0, 1}};
+        QTest::newRow("declined") << false << int(CommandId::QuickPrintTaxpayer) << int(KVO::DialogButton::No) << 0
+                                  << "Anlagen </h4>" << P{};
+    }
+
+    void quickPrint()
+    {
+        QFETCH(bool, both);
+        QFETCH(int, id);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(QString, textPart);
+        QFETCH(PrintedPersons, printedWith);
+        if (both) {
+            ModeFixture::activeCase()->setValue(kStatus, DatenTyp(1));
+            ModeFixture::activeCase()->setValue(kBoth, DatenTyp(1));
+            ModeFixture::activeCase()->setValue(kAssessment, DatenTyp(8));
+        }
+        // Options before: ELSTER with signature, the taxpayer, a client copy.
+        setPrinter(OptionKey::Abgabeart, 4);
+        setPrinter(OptionKey::AuswahlStpfl, 1);
+        setPrinter(OptionKey::AuswahlGatte, 0);
+        setPrinter(OptionKey::AusdruckMandant, 1);
+        setPrinter(OptionKey::AusdruckFinanzamt, 0);
+        setPrinter(OptionKey::AusdruckEigeneUnterlagen, 0);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        auto* probe = new ProbeController(&window);
+        window.useViewController(probe);
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerChoice(answer);
+        QCOMPARE(send(window, unsigned(id)), result);
+        QVERIFY(answers.transcript().first().text.contains(textPart));
+        QVERIFY(answers.transcript().first().text.contains(QStringLiteral("<i>PDF-Datei</i>")));
+        QCOMPARE(probe->printedWith, printedWith);
+        const QString section = OptionSection::Printer;
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, section).toInt(), 4);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::AuswahlStpfl, section).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::AuswahlGatte, section).toInt(), 0);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::AusdruckMandant, section).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::AusdruckFinanzamt, section).toInt(), 0);
+        window.removeViewController();
+        delete probe;
+    }
+
+    // The quick print of a small case writes a PDF with both copies into the
+    // save folder, says where, and records the print in the case.
+    void quickPrintWritesThePdf()
+    {
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setValue(kFirstName, DatenTyp(QStringLiteral("Erika")));
+        steuer->setValue(kLastName, DatenTyp(QStringLiteral("Mustermann")));
+        steuer->setValue(kWage, DatenTyp::amount(42000));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerChoice(KVO::DialogButton::Yes).answerNothing();
+        QCOMPARE(send(window, CommandId::QuickPrintTaxpayer), 1);
+        const QString folder = KvoPlatformApi::Directories::saveDir();
+        const QStringList pdfs = pdfsIn(folder);
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY(pdfs.first().startsWith(QLatin1String("Steuerfall_")));
+        const QString path = QDir(folder).filePath(pdfs.first());
+        QVERIFY(answers.last().text.contains(QStringLiteral("als PDF-Datei gespeichert")));
+        QVERIFY(answers.last().text.contains(pdfs.first()));
+        QVERIFY(FenuTest::isPrivateFile(path));
+        QVERIFY(pdfPages(path) >= 2);
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(QStringLiteral("Exemplar für das Finanzamt")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Exemplar für Ihre Unterlagen")));
+        QVERIFY(text.contains(QStringLiteral("Erika Mustermann")));
+        QVERIFY(text.contains(QStringLiteral("Lohnsteuerbescheinigung")));
+        QVERIFY(text.contains(QStringLiteral("42.000,00 €")));
+        QVERIFY(text.contains(QStringLiteral("Berechnung der Einkommensteuer")));
+        QCOMPARE(steuer->Prt()->getLastAbgabe(3, 3).getVorgangstyp(), int(kvoAbgabeDaten::Druck));
+    }
+
+    // The print dialog sends 3206 on opening and closing; a target that
+    // cannot be written gives an error, no file, and "not printed".
+    void printDialogToAnUnwritableFile()
+    {
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(42000));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        auto* probe = new ProbeController(&window);
+        probe->recordOnly = false;
+        window.useViewController(probe);
+        QList<bool> stateWhileOpen;
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerDialog([&](QDialog& dialog) {
+            stateWhileOpen.append(probe->printDialogActive());
+            dialog.findChild<QComboBox*>(QStringLiteral("Drucker"))->setCurrentText(vnPrinterList::pdfPrinterName());
+            dialog.findChild<QLineEdit*>(QStringLiteral("PdfDatei"))
+                ->setText(QStringLiteral("/proc/fenu-nicht-beschreibbar/erklaerung.pdf"));
+            return static_cast<vnPrintDialog&>(dialog).takeChoices() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        answers.answerNothing();
+        QCOMPARE(probe->printDialog(CommandId::StartFilingBatch), 0);
+        QCOMPARE(stateWhileOpen, QList<bool>{true});
+        QVERIFY(!probe->printDialogActive());
+        QCOMPARE(answers.last().text.left(41), QStringLiteral("Der Ausdruck konnte nicht erstellt werden"));
+        QVERIFY(answers.last().text.contains(QStringLiteral("erklaerung.pdf")));
+        QVERIFY(!QFile::exists(QStringLiteral("/proc/fenu-nicht-beschreibbar/erklaerung.pdf")));
+        window.removeViewController();
+        delete probe;
+    }
+
+    void printWithoutACase()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        DeleteSteuerPtr(ProjektIndex::activeIndex());
+        KvoServices::ScriptedUserInteraction answers;
+        QCOMPARE(window.getViewControllerBase()->doPrint(nullptr), 0);
+        QCOMPARE(answers.last().text, QStringLiteral("Es sind keine Formulare zum Drucken vorhanden."));
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+    }
+
+    // A page list travels as a payload id; a missing one ends the command.
+    void pageListPayload()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        auto list = std::make_unique<declSlist<Identifikator>>();
+        list->append(new Identifikator(2553, 0, 3, 1, 0, 0));
+        const unsigned payload = CommandPayload<declSlist<Identifikator>>::put(std::move(list));
+        QCOMPARE(send(window, CommandId::ShowPageList, payload), 1);
+        QCOMPARE(window.getViewControllerBase()->getFormularView(false, FormViewer)->getLastPages(),
+                 QList<Identifikator>{Identifikator(2553, 0, 3, 1, 0, 0)});
+        QCOMPARE(CommandPayload<declSlist<Identifikator>>::pending(), 0);
+        QCOMPARE(send(window, CommandId::PrintPageList, payload), 1);
+        QCOMPARE(send(window, CommandId::SelectInFormView, 0), 1);
+    }
+
+    // The assessment download is not built: it says so and answers 0; in a
+    // sample case it says there is no new notice.
+    void assessmentDownload()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        KvoServices::ScriptedUserInteraction answers;
+        QCOMPARE(send(window, CommandId::AssessmentDownloadBoth), 0);
+        QVERIFY(answers.last().text.contains(QStringLiteral("noch nicht")));
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Musterfall, OptionSection::FileProperties);
+        QCOMPARE(send(window, CommandId::AssessmentDownloadSpouse), 0);
+        QCOMPARE(answers.last().title, QStringLiteral("ELSTER-Steuerbescheid herunterladen"));
+        QCOMPARE(answers.last().text, QStringLiteral("<p>Es liegt kein neuer ELSTER - Steuerbescheid vor.</p>"));
+    }
+};
+
+FENU_TEST_MAIN(ViewControllerTest)
+#include "tst_viewcontroller.moc"
