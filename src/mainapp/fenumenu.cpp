@@ -2,6 +2,7 @@
 // window has a menu bar, the shared menus, the letters' folders, and the
 // lists the menus show (recent projects, sample letters, form pages).
 
+#include "ztools/zapp/zapph/vncommandid.h"
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/global/mandantglobal.h"
@@ -27,8 +28,6 @@ namespace {
 const char* const kMenuSource = "mainapp/fenumenu";
 const int kNoMenuBarLine = 93;
 // The page commands of the view controller that show one page by number.
-const int kFirstPageCommand = 2000;
-const int kLastPageCommand = 2996;
 
 bool isMenuLess()
 {
@@ -80,7 +79,7 @@ void fillPages(QMenu* menu)
     for (const FormularSeite* page : content->allPages()) {
         const int number = page->number();
         const Identifikator id = page->identifikator();
-        if (number >= kFirstPageCommand && number <= kLastPageCommand && id.subNumber() == 0
+        if (number >= CommandId::ViewFirst && number <= CommandId::ViewLast && id.subNumber() == 0
             && (id.besitzer() == BesitzerMann || id.besitzer() == BesitzerBeide))
             menu->addAction(new vnAction(page->title(), number, window, menu));
         else

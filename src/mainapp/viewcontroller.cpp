@@ -43,7 +43,6 @@ const int kNoStartAreaLine = 207;
 
 // The top dialog refused to store: the command is dropped.
 const int kDropped = 42;
-const int kDefaultPrintCommand = 3065;
 const QString kPrinter = QStringLiteral("Printer");
 
 
@@ -293,7 +292,7 @@ int ViewController::command(vnCommandEvt* evt)
         return 1;
     case CommandId::PrintDialogState:
         m_printDialogActive = evt->parameter() != 0;
-        m_printDialogCommand = evt->parameter() != 0 ? int(evt->parameter()) : kDefaultPrintCommand;
+        m_printDialogCommand = evt->parameter() != 0 ? int(evt->parameter()) : int(CommandId::StartFilingBatch);
         return 1;
     case CommandId::SelectInFormView:
         return selectInFormView(evt);
@@ -359,10 +358,10 @@ int ViewController::formViewerCommand(unsigned short id)
     if (KVO::Project::isModiActive(kNoFormViewerModes))
         return 1;
     vnFhoMainWindow* window = fhoWindow(m_window);
-    if ((computationMode(0) & kDetailedComputation) || KVO::Project::isModiActive(0x4000)) {
+    if ((computationMode(0) & kDetailedComputation) || KVO::Project::isModiActive(PROGRAM_MODE::BRUTTO_NETTO)) {
         if (window)
             window->updateSteuerData();
-    } else if (KVO::Project::isModiActive(0x20000) || KVO::Project::isModiActive(0x100000)) {
+    } else if (KVO::Project::isModiActive(PROGRAM_MODE::UST_VA) || KVO::Project::isModiActive(PROGRAM_MODE::MINIJOB)) {
         storePrinterOption(QStringLiteral("Abgabeart"), 1);
         if (window)
             window->updateSteuerData();
@@ -598,8 +597,8 @@ int ViewController::computationPages(unsigned short id)
     } else {
         const unsigned long flag = id == CommandId::ComputationPagesDetailed ? rememberedFlag | kDetailedComputation : rememberedFlag;
         GetGlobal()->SetSteuerberechnungFlag(flag);
-        const bool wageTaxReduction = KVO::Project::isModiActive(0x2);
-        if (KVO::Project::isModiActive(0x800)
+        const bool wageTaxReduction = KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG);
+        if (KVO::Project::isModiActive(PROGRAM_MODE::UNNAMED_800)
             || (!wageTaxReduction && (flag != rememberedFlag || computationMode(1) != rememberedFlag))) {
             if (window)
                 window->updateSteuerData();
@@ -608,7 +607,7 @@ int ViewController::computationPages(unsigned short id)
             if (wageTaxReduction) {
                 if (ZeigeLohnsteuer* wageTax = getLohnsteuerberechnungPtr(false, ProjektIndex::activeIndex()))
                     wageTax->setModus(0);
-            } else if (KVO::Project::isModiActive(0x10035)) {
+            } else if (KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL)) {
                 if (ZeigeSteuer* computation = ProjektIndex::activeIndex().getSteuerberechnungPtr())
                     computation->setModus(GetGlobal()->GetSteuerberechnungFlag());
             }
@@ -699,8 +698,8 @@ int ViewController::doPrint(declSlist<DruckSeite>* pages)
 
 int ViewController::printDialog(int commandId)
 {
-    m_printDialogCommand = commandId != 0 ? commandId : kDefaultPrintCommand;
-    if (KVO::Project::isModiActive(0x200)) {
+    m_printDialogCommand = commandId != 0 ? commandId : int(CommandId::StartFilingBatch);
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
         deleteViewer(FormViewer);
         KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::SetFormular"));
         if (FormularTypeBase* content = getFInhalt(false)) {
@@ -739,12 +738,12 @@ int ViewController::printDialog(int commandId)
             }
         }
     }
-    if (KVO::Project::isModiActive(0x4000000)) {
+    if (KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH)) {
         deleteViewer(FormViewer);
         if (FormularTypeBase* content = getPrintInfo()->getFInhalt(true))
             content->clearFlag(0x4000000);
     }
-    if (KVO::Project::isModiActive(0x100000))
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MINIJOB))
         getPrintInfo()->setFormularSatz(EPA_::HouseholdMiniJobForms);
     return ViewControllerBase::printDialog(-1);
 }

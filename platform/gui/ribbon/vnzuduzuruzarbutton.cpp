@@ -4,11 +4,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/style/vnicons.h"
-
-namespace {
-// Opens the tax meter (the planning mode's third command).
-const unsigned kTaxMeterCommand = 3022;
-} // namespace
+#include "ztools/zapp/zapph/vncommandid.h"
 
 vnZuduzuRuzarButton::vnZuduzuRuzarButton(QWidget* parent) : QToolButton(parent)
 {
@@ -20,6 +16,6 @@ vnZuduzuRuzarButton::vnZuduzuRuzarButton(QWidget* parent) : QToolButton(parent)
     setAutoRaise(true);
     connect(this, &QToolButton::clicked, this, [] {
         if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
-            PostQtWmCommand(*window, kTaxMeterCommand);
+            PostQtWmCommand(*window, CommandId::TaxMeter);
     });
 }

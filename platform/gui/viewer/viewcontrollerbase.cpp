@@ -10,6 +10,7 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/mainwindow/vnprojectmainwindow.h"
 #include "gui/message/vnmessagebox.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 #include "gui/print/epa.h"
 #include "gui/print/formulardruck.h"
 #include "gui/print/vnfviewtreenode.h"
@@ -27,27 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The commands of the base.
-enum BaseCommand : unsigned short {
-    AboutCommand = 1373,
-    SystemInfoCommand = 1376,
-    SupportCommand = 1377,
-    PrintListCommand = 1379,
-    PrinterChoiceCommand = 1411,
-    PrintListCommand2 = 2493,
-    PrinterChoiceCommand2 = 2494,
-    AllPagesCommand = 3011,
-    PrintDialogCommand = 3017,
-    ZoomInCommand = 3220,
-    ZoomOutCommand = 3221,
-    PageBeforeCommand = 3226,
-    PageAfterCommand = 3227,
-};
-// The print dialog opens and closes (its parameter: its command, or 0).
-const unsigned kPrintDialogStateCommand = 3206;
-// The command a print dialog stands for when none is given.
-const int kDefaultPrintCommand = 3065;
 
 const ViewerType kPageViewers[] = {FormViewer,    DirectFormEntryViewer, FormEntryViewer,
                                    DocumentViewer, PrintListViewer,       SecondFormEntryViewer};
@@ -75,36 +55,36 @@ int ViewControllerBase::command(vnCommandEvt* evt)
 {
     FormularApp* form = getFormularView(false, FormViewer);
     switch (evt->id()) {
-    case AboutCommand:
+    case CommandId::AboutProgram:
         infoDialog();
         return 1;
-    case SystemInfoCommand:
+    case CommandId::SystemInfo:
         sysInfoDialog();
         return 1;
-    case SupportCommand:
+    case CommandId::Support:
         supportDialog();
         return 1;
-    case PrintListCommand:
-    case PrintListCommand2:
+    case CommandId::PrintList:
+    case CommandId::PrintListInView:
         return doPreview();
-    case PrinterChoiceCommand:
-    case PrinterChoiceCommand2:
+    case CommandId::PrinterChoice:
+    case CommandId::PrinterChoiceInView:
         printerDialog();
         return 1;
-    case AllPagesCommand:
+    case CommandId::AllPages:
         return selectFormularViewer(nullptr, nullptr, FormViewer);
-    case PrintDialogCommand:
-        printDialog(PrintDialogCommand);
+    case CommandId::PrintDialog:
+        printDialog(CommandId::PrintDialog);
         return 1;
-    case ZoomInCommand:
-    case ZoomOutCommand:
+    case CommandId::ZoomIn:
+    case CommandId::ZoomOut:
         if (form && form->isActive())
-            form->getFormView()->zoom(evt->id() == ZoomInCommand ? 1 : -1);
+            form->getFormView()->zoom(evt->id() == CommandId::ZoomIn ? 1 : -1);
         return 1;
-    case PageBeforeCommand:
-    case PageAfterCommand:
+    case CommandId::PageBefore:
+    case CommandId::PageAfter:
         if (form && form->isActive())
-            form->getFormView()->step(evt->id() == PageAfterCommand ? 1 : -1);
+            form->getFormView()->step(evt->id() == CommandId::PageAfter ? 1 : -1);
         return 1;
     default:
         return 0;
@@ -114,19 +94,19 @@ int ViewControllerBase::command(vnCommandEvt* evt)
 bool ViewControllerBase::isBaseCommand(unsigned short id)
 {
     switch (id) {
-    case AboutCommand:
-    case SystemInfoCommand:
-    case SupportCommand:
-    case PrintListCommand:
-    case PrintListCommand2:
-    case PrinterChoiceCommand:
-    case PrinterChoiceCommand2:
-    case AllPagesCommand:
-    case PrintDialogCommand:
-    case ZoomInCommand:
-    case ZoomOutCommand:
-    case PageBeforeCommand:
-    case PageAfterCommand:
+    case CommandId::AboutProgram:
+    case CommandId::SystemInfo:
+    case CommandId::Support:
+    case CommandId::PrintList:
+    case CommandId::PrintListInView:
+    case CommandId::PrinterChoice:
+    case CommandId::PrinterChoiceInView:
+    case CommandId::AllPages:
+    case CommandId::PrintDialog:
+    case CommandId::ZoomIn:
+    case CommandId::ZoomOut:
+    case CommandId::PageBefore:
+    case CommandId::PageAfter:
         return true;
     default:
         return false;
@@ -403,7 +383,7 @@ void ViewControllerBase::supportDialog()
 int ViewControllerBase::printDialog(int commandId)
 {
     if (commandId != -1)
-        m_printDialogCommand = commandId != 0 ? commandId : kDefaultPrintCommand;
+        m_printDialogCommand = commandId != 0 ? commandId : int(CommandId::StartFilingBatch);
     FormularTypeBase* content = getFInhalt(true);
     if (!content) {
         kvoMessageHinweis(m_window, QStringLiteral("Es sind keine Formulare zum Drucken vorhanden."));
@@ -411,7 +391,7 @@ int ViewControllerBase::printDialog(int commandId)
     }
     const std::unique_ptr<vnFviewTreeNode> tree(vn_buildAndInitFviewTree(content));
     if (m_window)
-        SendQtWmCommand(*m_window, kPrintDialogStateCommand, unsigned(m_printDialogCommand));
+        SendQtWmCommand(*m_window, CommandId::PrintDialogState, unsigned(m_printDialogCommand));
     int printed = 0;
     {
         vnPrintDialog dialog(m_window, tree.get(), FormularDruck::quickPrintFile(caseName(), QDateTime::currentDateTime()));
@@ -425,7 +405,7 @@ int ViewControllerBase::printDialog(int commandId)
         m_printInfo->setTvData(nullptr);
     }
     if (m_window)
-        SendQtWmCommand(*m_window, kPrintDialogStateCommand, 0);
+        SendQtWmCommand(*m_window, CommandId::PrintDialogState, 0);
     return printed == 1 ? 1 : 0;
 }
 

@@ -159,7 +159,7 @@ void ToolbarMenu::initToolbar(unsigned long flags, ViewerType type)
                 search = new vnSearchLine(banner, vn_translate(QStringLiteral("DEFAULTTEXT_SUCHE")), 0);
                 search->setMinimumWidth(260);
             }
-            search->setVisible(type == InterviewViewer && KVO::Project::isModiActive(0x10035));
+            search->setVisible(type == InterviewViewer && KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL));
         }
         banner->updatePos();
     }
@@ -209,7 +209,7 @@ void ToolbarMenu::updateBannerBar()
         return;
     if (auto* taxMeter = banner->findChild<vnZuduzuRuzarButton*>()) {
         const vnOption* background = vnOptionsGlobal::getOption(QStringLiteral("TachoHintergrund"));
-        taxMeter->setVisible(background && background->isActive() && !KVO::Project::isModiActive(0x80000000)
+        taxMeter->setVisible(background && background->isActive() && !KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI)
                              && !vn_isBackStageActive());
     }
     banner->updatePos();
@@ -269,14 +269,14 @@ void ToolbarMenu::updateToolbar()
     updateBannerBar();
     if (!toolbar)
         return;
-    if (m_window.toolbarFeatures().isFlag(DeterminationButton) && KVO::Project::isModiActive(0x8)) {
+    if (m_window.toolbarFeatures().isFlag(DeterminationButton) && KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY)) {
         if (vnAction* button = toolbar->getAction(Determination)) {
             const bool show = GetGlobal()->WelcherFreibetrag() != GESONDERTE_FESTSTELLUNG;
             button->setVisible(show);
             button->setEnabled(show);
         }
     }
-    if (m_window.toolbarFeatures().isFlag(YearEndButtons) && KVO::Project::isModiActive(0x200))
+    if (m_window.toolbarFeatures().isFlag(YearEndButtons) && KVO::Project::isModiActive(PROGRAM_MODE::EUE))
         updateAccountsButtons(toolbar);
     vnCommands::refreshStates(toolbar);
 }

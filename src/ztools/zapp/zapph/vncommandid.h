@@ -84,7 +84,6 @@ enum : unsigned short {
     // tax meter again.
     PlanningOn = 3020,
     PlanningOff = 3021,
-    OpenTaxMeter = 3022,
     CalendarTaxpayer = 3032,
     Nothing = 3044,
     CalendarSpouse = 3045,
@@ -139,6 +138,22 @@ enum : unsigned short {
     // The tax meter (a command of the planning mode's range).
     TaxMeter = 3022,
 
+    // Commands of the view controller's base (the central area's viewers,
+    // printing, zoom and the program information).
+    AboutProgram = 1373,
+    SystemInfo = 1376,
+    Support = 1377,
+    PrintList = 1379,
+    PrinterChoice = 1411,
+    PrintListInView = 2493,
+    PrinterChoiceInView = 2494,
+    AllPages = 3011,
+    PrintDialog = 3017,
+    ZoomIn = 3220,
+    ZoomOut = 3221,
+    PageBefore = 3226,
+    PageAfter = 3227,
+
     // The entries of the recent-project menu, one id an entry from here on.
     RecentProjectFirst = 0xE110,
 
@@ -191,7 +206,7 @@ inline constexpr Group ProfitPrintVariants{12416, 12480, 12672, 13648, 16784};
 inline constexpr Group ToolCalls{1205, 1210, 1212, {1330, 1333}, 1337, 1390};
 inline constexpr Group ToolRange{{ToolFirst, ToolLast}};
 // The planning mode's commands.
-inline constexpr Group PlanningMode{{PlanningOn, OpenTaxMeter}};
+inline constexpr Group PlanningMode{{PlanningOn, TaxMeter}};
 inline constexpr Group CasePropertiesPages{CasePropertiesSummary, CasePropertiesFirstPage};
 inline constexpr Group NewCaseWithTakeoverCommands{NewCaseWithTakeover, NewCaseOrTakeover, TakeoverFromSelection};
 inline constexpr Group OpenCaseCommands{OpenCaseFile, OpenCase};
