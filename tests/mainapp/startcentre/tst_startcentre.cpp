@@ -14,6 +14,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "core/recent/kvodateixml.h"
+#include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/widgets/vnfilebutton.h"
 #include "gui/widgets/vnuebersichtsbutton.h"
@@ -451,6 +452,26 @@ private slots:
         QVERIFY(m_window->isVisible());
         QCOMPARE(shown.count(), 1);
         QVERIFY(m_window->mainWidgetFactory()->isBackStageActive());
+    }
+
+    // Without a main window of the program, the actions do nothing.
+    void withoutTheProgramsMainWindow()
+    {
+        ModeFixture::startWith({hqStandard()});
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Anderes Programm"));
+        vnCommonApplication::setMainWidget(&other);
+        KVO_StartCenter centre(nullptr, Qt::WindowFlags());
+        KVO_StartCenterWidget* widget = centre.startCenterWidget();
+        QCOMPARE(centre.windowTitle(), other.windowTitle());
+        ScriptedUserInteraction script;
+        for (const QString& action : actionTexts(widget))
+            actionButton(widget, action)->click();
+        widget->goBack();
+        widget->showVideo();
+        flushQueuedCalls();
+        QVERIFY(script.transcript().isEmpty());
+        vnCommonApplication::setMainWidget(nullptr);
     }
 
     // The start centre is the default; the option file can choose the page
