@@ -12,6 +12,7 @@
 
 #include <QPointer>
 
+class KVO_StartCenter;
 class OpenDialog;
 class vnFhoMainWindow;
 class vnImportTree;
@@ -32,4 +33,6 @@ public:
     vnImportTreeDialog* importTreeDialog = nullptr;
     // The newest open dialog while it lives.
     QPointer<OpenDialog> openDialog;
+    // The start centre the window made, while it lives (StartPageDisplay).
+    QPointer<KVO_StartCenter> m_StartCenter;
 };

@@ -345,9 +345,8 @@ void CaseLoad::refreshRibbonAfterLoad(bool afterTakeover)
             factory->closeBackStage();
     }
     QMetaObject::invokeMethod(vnCommonApplication::commonMainWidget(), "updateToolbar", Qt::QueuedConnection);
-    if (isComponent("COMPONENTSDB_OPTION_FEAT_TOOLBAR")) {
-        if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
-            QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, 1));
+    if (vnFhoMainWindow::toolbarShowsTabs()) {
+        QMetaObject::invokeMethod(vnRibbonToolbarView::getInstance(), "showTab", Qt::QueuedConnection, Q_ARG(int, 1));
     } else if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE")) {
         QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::DirectConnection);
     } else {

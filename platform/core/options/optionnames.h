@@ -27,6 +27,9 @@ constexpr QLatin1String Printer = OptionNames::name("Printer");
 namespace OptionKey {
 // Section "Private": no case created yet (1), so the start page shows.
 constexpr QLatin1String KeinFallAngelegt = OptionNames::name("KeinFallAngelegt");
+// Section "Private": nonzero, the start page is the start centre, a window of
+// its own; 0, the start page inside the main window.
+constexpr QLatin1String UseStartcenter = OptionNames::name("UseStartcenter");
 // The file the mode selection hands over to open or take over.
 constexpr QLatin1String DatenuebernahmeDateiAusProgrammAuswahl
     = OptionNames::name("DatenuebernahmeDateiAusProgrammAuswahl");

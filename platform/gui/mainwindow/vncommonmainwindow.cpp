@@ -94,6 +94,7 @@ void vnCommonMainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    emit mainWindowClosed();
 }
 
 void vnCommonMainWindow::changeEvent(QEvent* event)

@@ -17,7 +17,8 @@ class vnNaviView;
 //
 // Command events (vnEvent, type 1001) reach dispatch(), sent or posted;
 // dispatch hands WM_COMMAND messages (273) to command(). Closing the window
-// asks prepareQuitWithoutInteraction() first; 1 keeps the window open.
+// asks prepareQuitWithoutInteraction() first; 1 keeps the window open,
+// otherwise it closes and reports mainWindowClosed().
 //
 // The framework's own window messages (WinApi::FrameworkMessage) come to
 // dispatch as well: 19 when the minimised window is restored (a nonzero
@@ -130,6 +131,8 @@ public slots:
 signals:
     void backstageShown();
     void backstageClosed();
+    // The window closed (its quit preparation let it): the program ends.
+    void mainWindowClosed();
 
 protected:
     void customEvent(QEvent* event) override;

@@ -24,6 +24,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::kvoUrteilFlyout", "help", TellUser},
         {"vnFhoMainWindow::elsterHilfeseite", "help", TellUser},
         {"vnFhoMainWindow::prepareQuitWithoutInteraction/HelpIndexer", "help", LogOnly},
+        {"vnFhoMainWindow::findWidgetByName", "help", LogOnly},
         {"vnFhoMainWindow::destroyViewController/vnVideoData", "help", LogOnly},
         {"KVO::FenuHelp::find", "help", LogOnly},
 
@@ -62,7 +63,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::showSteuerAutomatikDialog", "start page", TellUser},
         {"vnFhoMainWindow::updateCheck", "start page", TellUser},
         {"vnFhoMainWindow::vnProfilesPropertiesDlg", "start page", TellUser},
-        {"vnFhoMainWindow::jumpToBackstageOpenNew", "start page", LogOnly},
         {"vnFhoMainWindow::hideBackStage", "start page", LogOnly},
         {"vnFhoMainWindow::onNewsLoadStateChange", "start page", LogOnly},
         {"vnFhoMainWindow::showOXUWerbung", "start page", LogOnly},
@@ -98,6 +98,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::TrennenZusammenfuehrenHeirat", "case files", TellUser},
         {"vnFhoMainWindow::TrennenZusammenfuehrenHeirat_Akt", "case files", TellUser},
         {"vnFhoMainWindow::dateiVerlassen(CloseCase)", "case files", LogOnly},
+        {"vnFhoMainWindow::switchModeByCommand(Quit)", "case files", LogOnly},
         {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
         {"vnFhoMainWindow::switchModeTo/initModuleLibraries", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
@@ -140,6 +141,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::logoutCloudStep2", "online storage", LogOnly},
         {"vnFhoMainWindow::cloudTimeout", "online storage", LogOnly},
         {"vnFhoMainWindow::onCloudCreateUploadDone", "online storage", LogOnly},
+        {"vnCloudLoginDialog", "online storage", TellUser},
 
         {"vnFhoMainWindow::startOXU", "filing", TellUser},
         {"vnFhoMainWindow::startOXUEinrichtung", "filing", TellUser},
