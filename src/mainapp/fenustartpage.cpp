@@ -14,7 +14,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
-#include "gui/mainwindow/viewcontrollerbase.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/update/scopedupdateblocker.h"
@@ -26,8 +26,6 @@ namespace {
 // The diagnostic entries name the window's source as the system does.
 const char* const kSource = "mainapp\\fenu";
 const QString kStartCenterName = QStringLiteral("KVO_StartCenter");
-// The viewer that the start page replaces.
-const int startPageViewer = 1;
 
 bool isComponent(const char* name)
 {
@@ -57,7 +55,7 @@ void StartPageDisplay::show()
 {
     // The input dialogs here have no plausibility overlays to close first.
     if (ViewControllerBase* controller = m_window.getViewControllerBase())
-        controller->deleteViewer(startPageViewer);
+        controller->deleteViewer(FormViewer);
     if (usesStartCentreWindow())
         showStartCentre();
     else

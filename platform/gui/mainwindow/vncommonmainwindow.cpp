@@ -337,12 +337,6 @@ void vnCommonMainWindow::slotUndoRedoAvailable(bool undo, bool redo)
         action->setEnabled(redo);
 }
 
-bool vn_isBackStageActive()
-{
-    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
-    return factory && factory->isBackStageActive();
-}
-
 bool vn_isFormularerfassung()
 {
     return vnOptionsGlobal::getBoolOption(QStringLiteral("Formularerfassung"));

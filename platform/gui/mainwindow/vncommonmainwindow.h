@@ -150,8 +150,6 @@ private:
     bool m_shown = false;
 };
 
-// The start page fills the work area.
-bool vn_isBackStageActive();
 // Form entry is on (the bool option "Formularerfassung" of the default section).
 bool vn_isFormularerfassung();
 // The navigation view of the common main window; null when none.

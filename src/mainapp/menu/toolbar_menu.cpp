@@ -8,6 +8,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/programvariant.h"
 #include "core/project/project.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/menu/vnaction.h"
 #include "gui/menu/vncommands.h"
 #include "gui/menu/vnmenu.h"
