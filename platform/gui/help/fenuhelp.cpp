@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
+#include "gui/links/vnlinkdispatcher.h"
 #include "kvoservices/notavailable/notavailable.h"
 
 namespace KVO {
@@ -19,6 +20,11 @@ QString FenuHelp::getHelpFileName(int id, long mode)
     if (mode > 0)
         base += QLatin1Char('_') + GlobalInst::mapModi2ShortStr(static_cast<unsigned long>(mode));
     return base + QStringLiteral(".xml");
+}
+
+bool FenuHelp::call(const QString&, int, const QString& page)
+{
+    return vnLinkDispatcher::dispatch(QStringLiteral("help:///") + page, LinkOrigin::Program);
 }
 
 int FenuHelp::find(const QString&, QList<Hit>* results, bool, bool, bool, QProgressBar*, const QString&)

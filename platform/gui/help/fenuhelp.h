@@ -20,6 +20,13 @@ public:
     // an empty name.
     static QString getHelpFileName(int id, long mode);
 
+    // Opens a page of the program's help (":/help/<page>", e.g.
+    // "tech/musterfall.html") in the main window's help, as the link
+    // "help:///<page>" does. The help file and the kind of call (2: a page
+    // of the file) choose nothing more here: the program has one help. False
+    // when the page was not opened.
+    static bool call(const QString& helpFile, int kind, const QString& page);
+
     // One place of the help where a search word was found.
     struct Hit
     {

@@ -3,6 +3,8 @@
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+#include "ztools/zapp/zapph/vnevent.h"
 
 vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnProjectMainWindow(parent, flags)
@@ -14,6 +16,15 @@ int vnSteuerMainWindow::LoadProject(const QString& path, int, bool)
     if (path.isEmpty() || !checkLoadAllowed(path) || !checkIfDifferentFile(path))
         return 0;
     return loadCaseFileByPath(path) ? 1 : 0;
+}
+
+int vnSteuerMainWindow::command(vnCommandEvt* evt)
+{
+    if (evt->id() == CommandId::LoadCaseFile && evt->hasStringValue()) {
+        LoadProject(evt->stringValue(), 0, false);
+        return 1;
+    }
+    return vnProjectMainWindow::command(evt);
 }
 
 bool vnSteuerMainWindow::openProjectByPath(const QString& path)

@@ -30,6 +30,10 @@ public:
     // the modes and the last argument change nothing here.
     virtual int testDVersionTooNew(int error, const HortelProjectInfo& info, quint32 modes, bool ask);
 
+    // Command 1320 with a text opens the case file it names (LoadProject);
+    // the rest goes to the project window.
+    int command(vnCommandEvt* evt) override;
+
     // The case store's load and save (vn_ladenDB, vn_sichernDB).
     int ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                 int flags) override;
