@@ -9,11 +9,13 @@
 #include "scriptedcloudbackend.h"
 
 #include "base/dirs/directories.h"
+#include "base/log/vnlog.h"
 #include "core/cloud/cloudfile.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/ini/fenuini.h"
 #include "core/macro/macrotext.h"
+#include "core/macro/texttable.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
@@ -22,6 +24,7 @@
 #include "gui/cloud/vncloudloginwidget.h"
 #include "gui/files/ordnerbutton.h"
 #include "gui/files/vncloudfilegridwidget.h"
+#include "gui/style/vnstyle.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/opendialog/cloudpages.h"
@@ -356,6 +359,9 @@ private slots:
         QCOMPARE(dialog->helpButton()->text(),
                  kind == 2 ? QStringLiteral("Hilfe") : QStringLiteral("Wie finde ich meine Dateien wieder?"));
         QVERIFY(dialog->pageList()->width() >= 220);
+        // The second product line draws lines between list, page and footer.
+        const bool lines = args.contains(QStringLiteral("-progid=NV_STD")) && kind != 2;
+        QCOMPARE(dialog->findChildren<QWidget*>(QStringLiteral("sepLine")).size(), lines ? 2 : 0);
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
     }
 
@@ -465,6 +471,25 @@ private slots:
         dialog->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(FenuIni(QStringLiteral("WidgetGeometry")).getString(QStringLiteral("opendialog_position")).contains(QLatin1String(",1000,700,")));
+    }
+
+    // Every colour, palette, picture and text the dialog names is in the resources.
+    void resources()
+    {
+        const KvoPlatformApi::LogCapture log;
+        for (const char* color : {"COLOR_WIDGET_BACKGROUND", "COLOR_FOOTER_BACKGROUND", "COLOR_NAVITREE_SELECTED",
+                                  "COLOR_NAVITREE_HOVER", "COLOR_NAVITREE_BACKGROUND", "COLOR_TEXT"})
+            QVERIFY2(vn_getColor(QLatin1String(color)).isValid(), color);
+        vn_getPalette(QStringLiteral("PALETTE_NAVITREE"));
+        vn_getPalette(QStringLiteral("PALETTE_NAVI"));
+        for (const char* icon : {"ICON_HISTORY", "ICON_ORDNER", "ICON_TOLMWEBDATEIOEFFNEN", "ICON_MUSTERFALL", "ICON_QUINDOR",
+                                 "ICON_ANDERE_STEUERPROGRAMME", "ICON_DATENUEBERNAHME", "ICON_HILFE", "ICON_HILFE_HELL",
+                                 "ICON_DATENUEBERNAHME_ANDERE_STEUERPROGRAMME", "ICON_DATEI"})
+            QVERIFY2(!vn_getPixmap(QLatin1String(icon)).isNull(), icon);
+        QVERIFY2(log.lines().isEmpty(), qPrintable(log.lines().join('\n')));
+        for (const char* text : {"TOLM_WEB", "gespeichert", "den_PROGNAMENJAHR", "den_PROGNAMEN", "PROGJAHR",
+                                 "WORKSHOP_DIDO_ONLINE_LINK", "WORKSHOP_WIE_FINDE_ICH"})
+            QVERIFY2(TextTable::instance().contains(QLatin1String(text)), text);
     }
 
     // The online storage's switch: on unless the option turns it off.
