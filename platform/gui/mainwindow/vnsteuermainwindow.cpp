@@ -4,6 +4,8 @@
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+#include "ztools/zapp/zapph/vnevent.h"
 
 namespace {
 // The forms of the accounts module (a toolbar button of the profit determination).
@@ -64,13 +66,17 @@ int vnSteuerMainWindow::sichernDB(const QString& path, int slot)
 
 bool vnSteuerMainWindow::handlesCommand(unsigned short id)
 {
-    return id == kAccountsForms;
+    return id == kAccountsForms || id == CommandId::LoadCaseFile;
 }
 
 int vnSteuerMainWindow::command(vnCommandEvt* evt)
 {
     if (evt->id() == kAccountsForms) {
         KvoServices::vn_notAvailable(QStringLiteral("vnSteuerMainWindow::kontenFormulare"), this);
+        return 1;
+    }
+    if (evt->id() == CommandId::LoadCaseFile && evt->hasStringValue()) {
+        LoadProject(evt->stringValue(), 0, false);
         return 1;
     }
     return vnProjectMainWindow::command(evt);
