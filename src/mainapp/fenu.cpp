@@ -239,11 +239,11 @@ void vnFhoMainWindow::refreshToolbarAndStartPage(int tab, const char* startPageO
 {
     if (QObject* mainWidget = vnCommonApplication::commonMainWidget())
         QMetaObject::invokeMethod(mainWidget, "updateToolbar", Qt::QueuedConnection);
-    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))) {
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar)) {
         if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
             QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, tab));
-    } else if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))
-               || vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_BACKSTAGE"))) {
+    } else if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)
+               || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage)) {
         QMetaObject::invokeMethod(this, startPageOperation);
     } else {
         kvo_logAssert(source, line, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
