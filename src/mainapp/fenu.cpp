@@ -261,8 +261,8 @@ void vnFhoMainWindow::showTabOrStartPage(int tab, const char* startPageOperation
     if (toolbarShowsTabs()) {
         QMetaObject::invokeMethod(vnRibbonToolbarView::getInstance(), "showTab", Qt::QueuedConnection,
                                   Q_ARG(int, tab));
-    } else if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))
-               || vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_BACKSTAGE"))) {
+    } else if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)
+               || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage)) {
         QMetaObject::invokeMethod(this, startPageOperation);
     } else {
         kvo_logAssert(source, line, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
@@ -288,7 +288,7 @@ void vnFhoMainWindow::makeToolbar(ulong flags, ViewerType vt)
 
 bool vnFhoMainWindow::toolbarShowsTabs()
 {
-    return vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))
+    return vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar)
            && vnRibbonToolbarView::getInstance();
 }
 

@@ -198,7 +198,7 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
 
 void WindowLifeCycle::refreshAfterRebuild()
 {
-    if (vnOptionsGlobal::getOption(QStringLiteral("Formularerfassung2")))
+    if (vnOptionsGlobal::getOption(OptionKey::Formularerfassung2))
         m_window.updateNaviTree();
     else
         m_window.rebuildNaviView();
@@ -220,7 +220,7 @@ void WindowLifeCycle::doAfterShowMainWindow()
     QObject::connect(&m_window, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, &m_window,
                      &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
     QObject* ribbon = nullptr;
-    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR")))
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar))
         ribbon = vnRibbonToolbarView::getInstance();
     else if (vnRibbonView* view = vnRibbonView::getInstance())
         ribbon = view->getTabWidget();

@@ -59,11 +59,6 @@ const int connectorFatalError = 0x40;
 // The kind of case information stored when a mode starts with a case.
 const int caseStartInfo = 5;
 
-bool isComponent(const char* name)
-{
-    return vnOptionsGlobal::isComponent(QLatin1String(name));
-}
-
 bool hasToolbar()
 {
     return vnFhoMainWindow::toolbarShowsTabs();
@@ -71,7 +66,8 @@ bool hasToolbar()
 
 bool isRibbonOrStartCentre()
 {
-    return isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE");
+    return vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)
+           || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage);
 }
 
 DatenTyp privateOption(const QString& key)
@@ -232,7 +228,7 @@ int ModeSelection::startSelectionStep(int fourth)
         const bool allowance = program_is() == 3
                                || (program_is() == 17 && parameters
                                    && parameters->getProgramModeFromTaxMode() == PROGRAM_MODE::FREIBETRAG);
-        if (isComponent("COMPONENTSDB_OPTION_FEAT_MENUE"))
+        if (vnOptionsGlobal::isComponent(ComponentSwitch::Menu))
             m_window.buildMenu();
         return handelModiSelection(ModeChosen, allowance ? PROGRAM_MODE::FREIBETRAG : PROGRAM_MODE::EST, -1, 0);
     }

@@ -78,7 +78,7 @@ public:
     void showMainWindow();
 
     // The toolbar feature flags: which buttons the toolbar of the current
-    // mode carries (vnCommands::featureBitsOf), set when the tax toolbar is
+    // mode carries (vnCommands::ToolbarFeature), set when the tax toolbar is
     // made.
     vnStatusFlags& toolbarFeatures() { return m_toolbarFeatures; }
 
@@ -92,10 +92,10 @@ public slots:
     virtual void setMainCaption();
     virtual void updateToolbar();
     // Makes the command bars the component switches choose when they are
-    // missing: with "COMPONENTSDB_OPTION_FEAT_RIBBON" the ribbon (its
-    // toolbar variant with "COMPONENTSDB_OPTION_FEAT_TOOLBAR"), else banner
-    // bar 1 and toolbar 1; the ribbon is refreshed. The flags and the
-    // viewer type are kept for the program's window.
+    // missing: with ComponentSwitch::Ribbon the ribbon (its toolbar variant
+    // with ComponentSwitch::Toolbar), else banner bar 1 and toolbar 1; the
+    // ribbon is refreshed. The flags and the viewer type are kept for the
+    // program's window.
     virtual void makeToolbar(ulong flags, ViewerType type = CentralViewer);
     // The ribbon's part of setting up the bars for a viewer: it refreshes.
     virtual void initToolbar(ulong flags, ViewerType type = CentralViewer);

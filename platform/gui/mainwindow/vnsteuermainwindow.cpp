@@ -7,11 +7,6 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
-namespace {
-// The forms of the accounts module (a toolbar button of the profit determination).
-const unsigned short kAccountsForms = 1238;
-} // namespace
-
 vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnProjectMainWindow(parent, flags)
 {
@@ -66,12 +61,12 @@ int vnSteuerMainWindow::sichernDB(const QString& path, int slot)
 
 bool vnSteuerMainWindow::handlesCommand(unsigned short id)
 {
-    return id == kAccountsForms || id == CommandId::LoadCaseFile;
+    return id == CommandId::AccountsForms || id == CommandId::LoadCaseFile;
 }
 
 int vnSteuerMainWindow::command(vnCommandEvt* evt)
 {
-    if (evt->id() == kAccountsForms) {
+    if (evt->id() == CommandId::AccountsForms) {
         KvoServices::vn_notAvailable(QStringLiteral("vnSteuerMainWindow::kontenFormulare"), this);
         return 1;
     }

@@ -35,10 +35,10 @@ public:
                 int flags) override;
     int sichernDB(const QString& path, int slot) override;
 
-    // The commands of the tax framework: 1238, the forms of the accounts
-    // module (not built yet: the user is told so), and 1320 with a text,
-    // which opens the case file it names (LoadProject). The rest goes on to
-    // the case-file base.
+    // The commands of the tax framework: CommandId::AccountsForms, the forms
+    // of the accounts module (not built yet: the user is told so), and
+    // CommandId::LoadCaseFile with a text, which opens the case file it names
+    // (LoadProject). The rest goes on to the case-file base.
     int command(vnCommandEvt* evt) override;
     static bool handlesCommand(unsigned short id);
 };
