@@ -66,6 +66,13 @@ void setPrivateOption(const QString& key, int value)
     vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
 }
 
+// A file the connector or the client management names counts only when it
+// is an existing regular file.
+QString existingFile(const QString& path)
+{
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 } // namespace
 
 int FirstChanceCommands::dataTakeover(vnCommandEvt*)
@@ -94,11 +101,11 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
         QString file;
         vnPlhImport* connector = vnPlhImport::instance();
         if (connector->isConnected()) {
-            file = connector->getFilename(true, false, 0);
-            if (GetGlobal()->isNUVVersion() && !QFileInfo::exists(file))
-                file = connector->getFilename(true, false, 1);
+            file = existingFile(connector->getFilename(true, false, 0));
+            if (GetGlobal()->isNUVVersion() && file.isEmpty())
+                file = existingFile(connector->getFilename(true, false, 1));
         } else {
-            file = vn_mvGetOpenFilePath();
+            file = existingFile(vn_mvGetOpenFilePath());
         }
         if (selectionModes)
             m_window.runDueAuswahlDialog(mode, file, kind, active, value, false);
@@ -246,9 +253,10 @@ bool FirstChanceCommands::runFile(const QString& address)
 
 int FirstChanceCommands::workshopElsterCertificate(vnCommandEvt*)
 {
-    const QString address = vn_translate(QStringLiteral("WORKSHOP_ELSTERZERTIFIKAT"));
-    if (!runFile(address))
-        vn_logInfo(QStringLiteral("WORKSHOP_ELSTERZERTIFIKAT: keine Web-Adresse"));
+    if (!runFile(vn_translate(QStringLiteral("WORKSHOP_ELSTERZERTIFIKAT"))))
+        kvoMessageError(&m_window,
+                        QStringLiteral("Die Seite zum ELSTER-Zertifikat konnte nicht im Browser geöffnet werden."),
+                        false, QStringLiteral("Fehler"));
     return 1;
 }
 

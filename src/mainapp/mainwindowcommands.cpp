@@ -368,7 +368,8 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
     if (quit && !m_window.isFlag(EndChosen)) {
         // The box comes before the case is closed: a box closed without an
         // answer leaves the open case as it was.
-        const QuitBoxAnswer answer = quitBoxShows() ? askQuitBox() : QuitBoxAnswer::EndProgram;
+        const bool withBox = quitBoxShows();
+        const QuitBoxAnswer answer = withBox ? askQuitBox() : QuitBoxAnswer::EndProgram;
         if (answer == QuitBoxAnswer::None) {
             guideOffWhenOn();
             return 1;
@@ -383,7 +384,7 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
             PostQtWmCommand(m_window, CommandId::CloseCase);
             return 1;
         }
-        if (quitBoxShows())
+        if (withBox)
             m_window.setFlag(EndChosen);
         vnInet::callActionsOnEnd();
     } else {
@@ -454,7 +455,7 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     const bool noCase = privateOption(OptionKey::KeinFallAngelegt) != 0;
     if (noCase)
         setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
-    setPrivateOption(OptionKey::KeinFallAngelegt, 0);
+    m_window.setCaseOpen(true);
     vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
     if (vnCommonApplication* app = vn_getCommonApplication())
         app->saveSettings(false);
