@@ -183,24 +183,18 @@ int MainWindowCommands::bookingTemplates(vnCommandEvt* evt)
 int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
 {
     const unsigned short id = evt->id();
-    const QString title = QStringLiteral("Neue Datei erzeugen?");
-    if (id == CommandId::NewEmptyCaseWithoutCheck) {
-        const int answer = KvoServices::Message::yesNoQuestion(
-            &m_window, title,
-            QStringLiteral("Sollen die aktuellen Daten ohne weitere Nachfrage und ohne eine Prüfung, ob sie zu noch "
-                           "ungesichert sind, gelöscht werden?"),
-            KVO::DialogButton::Yes);
-        if (answer != KVO::DialogButton::Yes)
-            return base(evt);
-    } else if (id == CommandId::NewEmptyCaseChecked && caseChanged()) {
-        const int answer = KvoServices::Message::yesNoQuestion(
-            &m_window, title,
-            QStringLiteral("Die aktuelle Datei enthält noch ungesicherte Daten. Sollen die aktuellen Daten trotzdem "
-                           "ohne weitere Nachfrage gelöscht werden?"),
-            KVO::DialogButton::Yes);
-        if (answer != KVO::DialogButton::Yes)
-            return base(evt);
-    }
+    QString question;
+    if (id == CommandId::NewEmptyCaseWithoutCheck)
+        question = QStringLiteral("Sollen die aktuellen Daten ohne weitere Nachfrage und ohne eine Prüfung, ob sie zu "
+                                  "noch ungesichert sind, gelöscht werden?");
+    else if (id == CommandId::NewEmptyCaseChecked && caseChanged())
+        question = QStringLiteral("Die aktuelle Datei enthält noch ungesicherte Daten. Sollen die aktuellen Daten "
+                                  "trotzdem ohne weitere Nachfrage gelöscht werden?");
+    if (!question.isEmpty()
+        && KvoServices::Message::yesNoQuestion(&m_window, QStringLiteral("Neue Datei erzeugen?"), question,
+                                               KVO::DialogButton::Yes)
+               != KVO::DialogButton::Yes)
+        return base(evt);
     QApplication::beep();
     m_window.restartModeSelection(false, false);
     return 1;
@@ -405,17 +399,26 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
     return 1;
 }
 
+// The window closes through its quit preparation; auto-save and the case
+// file's lock go only when it did close, so that a program kept running
+// keeps its case locked and saved.
 void MainWindowCommands::endProgram()
 {
     // The client-management program hears of the end over the peer link,
     // from its link library.
     if (m_window.isFlag(EndChosen) && m_window.isMVMode())
         KvoServices::vn_notAvailable(QStringLiteral("vn_mvSendProgramEnd"));
+    bool closed = false;
+    const QMetaObject::Connection closing
+        = QObject::connect(&m_window, &vnCommonMainWindow::mainWindowClosed, [&closed] { closed = true; });
+    vn_quitApplication();
+    QObject::disconnect(closing);
+    if (!closed)
+        return;
     vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
     AutoSave::cleanUpAutoSave();
     vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
     LockFile::cleanUpLockFile();
-    vn_quitApplication();
 }
 
 PROGRAM_MODE MainWindowCommands::modeOfSwitchCommand(unsigned short id)
