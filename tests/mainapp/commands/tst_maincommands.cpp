@@ -475,10 +475,29 @@ private slots:
         QCOMPARE(send(window, CommandId::SiblingReductionApplication), 0l);
         QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(script.last().title, QStringLiteral("Fehler"));
-        const QString expected = KvoServices::expandMessageMacros(
-            QStringLiteral("Das Programm \"$MODITITLE(0,2)\" konnte nicht gestartet werden."));
-        QVERIFY2(script.last().text.contains(expected.toHtmlEscaped()) || script.last().text.contains(expected),
+        QVERIFY2(script.last().text.contains(QStringLiteral("Das Programm &quot;Lohnsteuer-Ermäßigung 2018&quot; "
+                                                            "konnte nicht gestartet werden.")),
                  qPrintable(script.last().text));
+    }
+
+    // The mode title macro of that text.
+    void modeTitleMacro_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expanded");
+        QTest::newRow("with year") << "$MODITITLE(0,2)" << "Lohnsteuer-Ermäßigung 2018";
+        QTest::newRow("without year") << "$MODITITLE(1,2)" << "Lohnsteuer-Ermäßigung";
+        QTest::newRow("current mode") << "$MODITITLE(1)" << "Einkommensteuererklärung";
+        QTest::newRow("unknown kind") << "$MODITITLE(5,2)" << "$MODITITLE(5,2)";
+        QTest::newRow("not a mode") << "$MODITITLE(0,x)" << "$MODITITLE(0,x)";
+    }
+
+    void modeTitleMacro()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expanded);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        QCOMPARE(KvoServices::expandMessageMacros(text), expanded);
     }
 
     // The update commands' flags.
