@@ -75,6 +75,15 @@ void killAllDialogs(vnEvent* evt)
         stack->KillAll(evt);
 }
 
+// Closes the open input dialogs for a command that leaves them behind; true
+// when none stays open, so that the command goes on at once instead of
+// waiting to be given again.
+bool dialogsGaveWay(vnEvent* evt)
+{
+    killAllDialogs(evt);
+    return !GetFensterStack(1)->GetTop();
+}
+
 struct SwitchRow
 {
     unsigned short id;
@@ -204,11 +213,8 @@ int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
 // help association's platform (BackToPlatform).
 int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
 {
-    Verwaltung* stack = GetFensterStack(1);
-    if (stack->GetTop()) {
-        stack->KillAll(evt);
+    if (!dialogsGaveWay(evt))
         return 1;
-    }
     const QString title = QStringLiteral("Neuer Mandant?");
     if (m_window.checkPlanspielModus(false))
         return 1;
@@ -340,11 +346,8 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
         m_window.d->importTreeDialog->close(false);
         m_window.d->importTreeDialog = nullptr;
     }
-    Verwaltung* stack = GetFensterStack(1);
-    if (stack->GetTop()) {
-        stack->KillAll(evt);
+    if (!dialogsGaveWay(evt))
         return 1;
-    }
     m_window.checkPlanspielModus(true);
     if (m_window.isPlanspielModus())
         return 1;
@@ -375,6 +378,8 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
             if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
                 steuer->ClearSichernNoetig();
             m_window.setFName(QString());
+            // The user chose to leave the case: the close asks no more.
+            setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
             PostQtWmCommand(m_window, CommandId::CloseCase);
             return 1;
         }

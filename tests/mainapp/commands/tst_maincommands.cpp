@@ -349,6 +349,9 @@ private slots:
         QCOMPARE(window.isFlag(MainWindowCommands::EndChosen), ended);
         window.commands.clear();
         QCOMPARE(window.postedCommands(), posted);
+        // Back to the start closes the case without a further question.
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(window.isCaseOpen(), answer != 0);
         // The cloud case closes for an answer only; without one the case keeps its name.
         QCOMPARE(log.contains(QStringLiteral("vnFhoMainWindow::closeCloudFile") + notBuilt), answer >= 0);
         QCOMPARE(window.getFName().isEmpty(), answer == 0);
