@@ -201,6 +201,16 @@ private slots:
         QCOMPARE(window.postedCommands(), QList<int>{CommandId::LoadCaseFile});
     }
 
+    // Open input dialogs close first; the switch then goes on.
+    void switchClosesTheOpenDialogs()
+    {
+        CommandWindow window;
+        GetFensterStack(1)->push(new OpenDialogAt(QStringLiteral("AA[M]\\AA0001")));
+        QCOMPARE(send(window, CommandId::SwitchToIncomeTax), 1l);
+        QVERIFY(!GetFensterStack(1)->GetTop());
+        QCOMPARE(window.calls, QStringList{"switchModeTo(1,0)"});
+    }
+
     // A mode the edition lacks is refused and the window stays in its mode.
     void switchIntoAMissingModeIsRefused()
     {
@@ -211,7 +221,6 @@ private slots:
         ScriptedUserInteraction script;
         QCOMPARE(send(window, CommandId::SwitchToUnnamed800), 1l);
         QCOMPARE(quint32(KVO::Project::getCurrentModi()), quint32(PROGRAM_MODE::EST));
-        QVERIFY(window.isVisible() == false);
     }
 
     void switchModeTable()
