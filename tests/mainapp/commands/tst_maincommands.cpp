@@ -414,6 +414,46 @@ private slots:
         QCOMPARE(window.calls, reset ? QStringList{"restartModeSelection(0,0)"} : QStringList{});
     }
 
+    // The client management hands the window back: with code 0 a new case
+    // follows through CloseCase without a question; code 1 with the ribbon
+    // only refreshes.
+    void handBackFromClientManagement_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<int>>("posted");
+        QTest::newRow("code 0") << 0 << QList<int>{CommandId::CloseCase};
+        QTest::newRow("code 1") << 1 << QList<int>{};
+        QTest::newRow("code 2") << 2 << QList<int>{CommandId::CloseCase};
+    }
+
+    void handBackFromClientManagement()
+    {
+        QFETCH(int, code);
+        QFETCH(QList<int>, posted);
+        CommandWindow window;
+        window.setFlag(MainWindowCommands::HiddenForClientManagement);
+        ScriptedUserInteraction script;
+        QCOMPARE(send(window, CommandId::ReturnFromClientManagement, unsigned(code)), 1l);
+        QVERIFY(!window.isFlag(MainWindowCommands::HiddenForClientManagement));
+        QCOMPARE(HortelParameter::getInstanz()->isMVMode(), code);
+        window.commands.clear();
+        QCOMPARE(window.postedCommands(), posted);
+        QVERIFY(script.transcript().isEmpty());
+    }
+
+    // Back to the client management without unsaved data outside it asks
+    // for a new client first; No leaves it to the base class.
+    void backToClientManagementAsks()
+    {
+        CommandWindow window;
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::No);
+        QCOMPARE(send(window, CommandId::BackToClientManagement), 0l);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Neuer Mandant?"));
+        QCOMPARE(script.last().text, QStringLiteral("Wollen Sie einen neuen Mandanten auswählen?"));
+    }
+
     // The booking templates: refused while a booking dialog is open; asked
     // first; the accounts module's part is not built yet.
     void bookingTemplates_data()
