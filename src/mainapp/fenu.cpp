@@ -27,6 +27,9 @@
 #include "mainapp/fenuio.h"
 #include "mainapp/fenuiopassword.h"
 #include "mainapp/fenuiorecent.h"
+#include "mainapp/fenuionotices.h"
+#include "mainapp/fenuiosplit.h"
+#include "mainapp/fenuiospouses.h"
 #include "mainapp/fenuopen.h"
 #include "mainapp/fenustartpage.h"
 #include "mainapp/fenuwindowmessages.h"
@@ -614,4 +617,87 @@ void vnFhoMainWindow::checkDelayLoadDlls()
 void vnFhoMainWindow::dllCheckTest(const QString& name)
 {
     WindowMessageDispatcher(*this).dllCheckTest(name);
+}
+
+// Spouses' copies, the PDF of a filed return and notices from files.
+void vnFhoMainWindow::exportEhegatte()
+{
+    SpouseCopies(*this).exportEhegatte();
+}
+
+void vnFhoMainWindow::exportStpfl()
+{
+    SpouseCopies(*this).exportStpfl();
+}
+
+void vnFhoMainWindow::importEhegatte()
+{
+    SpouseCopies(*this).importEhegatte();
+}
+
+void vnFhoMainWindow::exportElsterPDF(BesitzerType p_besitzer)
+{
+    SpouseCopies(*this).exportElsterPDF(p_besitzer);
+}
+
+void vnFhoMainWindow::exportElsterPDFGatte()
+{
+    exportElsterPDF(BesitzerFrau);
+}
+
+void vnFhoMainWindow::exportElsterPDFStpfl()
+{
+    exportElsterPDF(SpouseCopies::taxpayerPdfOwner());
+}
+
+void vnFhoMainWindow::importSteuerbescheidFromFile()
+{
+    NoticeFiles(vnCommonApplication::commonMainWidget()).importRecordFile();
+}
+
+void vnFhoMainWindow::importSteuerbescheidJSONFromFile()
+{
+    NoticeFiles(vnCommonApplication::commonMainWidget()).importJsonFile();
+}
+
+void vnFhoMainWindow::exportSteuerbescheidJSONFromFile()
+{
+    NoticeFiles(vnCommonApplication::commonMainWidget()).exportJsonFile();
+}
+
+void vnFhoMainWindow::exportElsterDataToJSON()
+{
+    // The menu keeps the entry; there is nothing to export.
+}
+
+int vnFhoMainWindow::TrennenZusammenfuehrenCommand(vnCommandEvt* evt)
+{
+    bool marriage = false;
+    bool currentYear = false;
+    return TrennenZusammenfuehren(evt, &marriage, &currentYear);
+}
+
+void vnFhoMainWindow::TrennenZusammenfuehrenHeirat()
+{
+    bool marriage = true;
+    bool currentYear = false;
+    TrennenZusammenfuehren(nullptr, &marriage, &currentYear);
+}
+
+void vnFhoMainWindow::TrennenZusammenfuehrenHeirat_Akt()
+{
+    bool marriage = true;
+    bool currentYear = true;
+    TrennenZusammenfuehren(nullptr, &marriage, &currentYear);
+}
+
+int vnFhoMainWindow::TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, bool* currentYear)
+{
+    return SplitMerge(*this).run(evt, marriage, currentYear);
+}
+
+int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int takeoverKind, ProjektIndex slot,
+                                         int previousYear, bool marriage)
+{
+    return SplitMerge(*this).runSelection(mode, path, takeoverKind, slot, previousYear, marriage);
 }

@@ -214,6 +214,15 @@ public:
     // when asked.
     void showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage);
 
+    // Split and merge of spouses' cases (SplitMerge): the command (1312)
+    // and the run with the marriage and current-year flags; 1 in every case.
+    int TrennenZusammenfuehrenCommand(vnCommandEvt* evt);
+    virtual int TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, bool* currentYear);
+    // The partial data takeover's selection of a loaded case (slot) for the
+    // mode; takeover kind 1 is a selection. 1 when it was shown.
+    virtual int runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int takeoverKind, ProjektIndex slot,
+                                    int previousYear, bool marriage);
+
 signals:
     void logoutCloudStep1Finished();
     void signal_setMandantText(QString text);

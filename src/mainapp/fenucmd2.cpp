@@ -90,7 +90,8 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {{CommandId::CheckNewDocumentsFromServer}, "checkNewBelegeFromServer", nullptr},
         {CommandId::CasePropertiesPages, "fallEigenschaften", nullptr},
         {CommandId::NewCaseWithTakeoverCommands, "neuerFallMitDatenuebernahme", nullptr},
-        {{CommandId::SeparateOrMergeSpouses}, "TrennenZusammenfuehrenCommand", nullptr},
+        {{CommandId::SeparateOrMergeSpouses}, "TrennenZusammenfuehrenCommand",
+         [](Window& window, vnCommandEvt* evt) { return window.TrennenZusammenfuehrenCommand(evt); }},
         {CommandId::OpenCaseCommands,
          "fOpen",
          [](Window& window, vnCommandEvt* evt) {

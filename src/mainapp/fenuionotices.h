@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+// Assessment notices from and to files: an ELSTER notice record file or a
+// notice's JSON file into the taxpayer's list of the active case
+// ("Losst_[M]\ElsterBDSListe_[0]"), and the current notice out as JSON.
+// Record files are read in the system's encoding first, then as UTF-8;
+// JSON files the other way round. Keeps no state.
+class NoticeFiles
+{
+public:
+    explicit NoticeFiles(QWidget* parent) : m_parent(parent) {}
+
+    void importRecordFile();
+    void importJsonFile();
+    void exportJsonFile();
+
+private:
+    QWidget* m_parent;
+};
