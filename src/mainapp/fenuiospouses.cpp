@@ -47,7 +47,8 @@ void SpouseCopies::saveChangedCopy(Change change)
 void SpouseCopies::exportEhegatte()
 {
     saveChangedCopy([](Steuer* copy) {
-        DatendesEheGattenloeschen(copy, BesitzerMann, false);
+        // The copy replaces the taxpayer's data; it reads the spouse's name
+        // and address as they apply first, which may be the taxpayer's.
         DatendesEheGattenkopieren(copy, copy, BesitzerFrau, BesitzerMann, QDate());
         // The spouse is the copy's taxpayer now, and only that.
         DatendesEheGattenloeschen(copy, BesitzerFrau, false);
