@@ -27,6 +27,8 @@
 #include "mainapp/fenuio.h"
 #include "mainapp/fenuiopassword.h"
 #include "mainapp/fenuiorecent.h"
+#include "mainapp/fenuiomodule.h"
+#include "mainapp/fenuioeu.h"
 #include "mainapp/fenuionotices.h"
 #include "mainapp/fenuiosplit.h"
 #include "mainapp/fenuiospouses.h"
@@ -696,8 +698,30 @@ int vnFhoMainWindow::TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, b
     return SplitMerge(*this).run(evt, marriage, currentYear);
 }
 
-int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int takeoverKind, ProjektIndex slot,
-                                         int previousYear, bool marriage)
+int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
+                                         int& value, bool flag)
 {
-    return SplitMerge(*this).runSelection(mode, path, takeoverKind, slot, previousYear, marriage);
+    return SplitMerge(*this).runSelection(mode, path, kind, source, value, flag);
+}
+
+// Takeovers into the open case from the program's own files and the client
+// management.
+int vnFhoMainWindow::fOpen_Import_DUE_Eigene(vnCommandEvt* evt)
+{
+    return OwnFileTakeover(*this).run(evt);
+}
+
+int vnFhoMainWindow::fOpen_Import_DUE_VA(vnCommandEvt* evt)
+{
+    return ModuleTakeover(*this).takeOverIntoAdvanceReturns(evt);
+}
+
+int vnFhoMainWindow::fOpen_Import_DUE_ZM(vnCommandEvt* evt)
+{
+    return ModuleTakeover(*this).takeOverIntoAddOnModule(evt);
+}
+
+int vnFhoMainWindow::importMandantenStammdaten(vnCommandEvt*)
+{
+    return ModuleTakeover(*this).importClientMasterData();
 }

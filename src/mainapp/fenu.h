@@ -209,6 +209,19 @@ public:
     void finishDueCommand(vnCommandEvt* evt);
     void postResetAfterDueCommand(vnCommandEvt* evt);
 
+    // The takeover selection of a file (kind 1: partial takeover).
+    virtual int runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
+                                    int& value, bool flag);
+    // Takeovers from a file: the program's own earlier files, VAT advance
+    // returns, EC sales lists; a case file (always 1).
+    int fOpen_Import_DUE_Eigene(vnCommandEvt* evt);
+    int fOpen_Import_DUE_VA(vnCommandEvt* evt);
+    int fOpen_Import_DUE_ZM(vnCommandEvt* evt);
+    int startDueFromFile(vnCommandEvt* evt);
+    // The client's master data from the client management (command 1252);
+    // always 1.
+    int importMandantenStammdaten(vnCommandEvt* evt);
+
     // The open dialog (kind 0 open, 1 takeover, 2 sample cases) for the mode,
     // window-modal, in place of one shown before; at the "Computer" page
     // when asked.
@@ -218,10 +231,6 @@ public:
     // and the run with the marriage and current-year flags; 1 in every case.
     int TrennenZusammenfuehrenCommand(vnCommandEvt* evt);
     virtual int TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, bool* currentYear);
-    // The partial data takeover's selection of a loaded case (slot) for the
-    // mode; takeover kind 1 is a selection. 1 when it was shown.
-    virtual int runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int takeoverKind, ProjektIndex slot,
-                                    int previousYear, bool marriage);
 
 signals:
     void logoutCloudStep1Finished();

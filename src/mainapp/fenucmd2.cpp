@@ -86,7 +86,8 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              return 1;
          }},
         {{CommandId::DataTakeover}, "doDatenuebernahme", nullptr},
-        {{CommandId::ImportClientMasterData}, "importMandantenStammdaten", nullptr},
+        {{CommandId::ImportClientMasterData}, "importMandantenStammdaten",
+         [](Window& window, vnCommandEvt* evt) { return window.importMandantenStammdaten(evt); }},
         {{CommandId::CheckNewDocumentsFromServer}, "checkNewBelegeFromServer", nullptr},
         {CommandId::CasePropertiesPages, "fallEigenschaften", nullptr},
         {CommandId::NewCaseWithTakeoverCommands, "neuerFallMitDatenuebernahme", nullptr},

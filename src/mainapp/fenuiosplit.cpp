@@ -65,8 +65,8 @@ int takeoverMode(int kind)
 // A taxpayer whose personal data nobody entered.
 bool taxpayerNeverEdited(Steuer* steuer)
 {
-    DatenBase* record = steuer ? steuer->GetDB(kTaxpayerRecord) : nullptr;
-    return !record || record->isAllEmpty();
+    const DatenBase* record = steuer ? steuer->GetDB(kTaxpayerRecord) : nullptr;
+    return !record || record->getEditingStatus(DatenBase::ViewNo(), true) == DatenBase::NothingEntered;
 }
 
 QString personName(const Steuer* partner, bool spouse)
@@ -187,7 +187,8 @@ int SplitMerge::run(vnCommandEvt* evt, const bool* marriage, const bool* current
             GetFensterStack(1)->KillAll(evt);
         GetGlobal()->setDatenuebernahmeModus(takeoverMode(kind));
         wait.reset();
-        m_window.runDueAuswahlDialog(KVO::Project::getCurrentModi(), path, 1, slot, previousYear,
+        int takeoverKind = 1;
+        m_window.runDueAuswahlDialog(KVO::Project::getCurrentModi(), path, takeoverKind, slot, previousYear,
                                      kind == TrennenZusammenfuehrenHeiratStpfl);
         // A takeover that never called back leaves no partner case behind.
         if (pending() && pending()->slot == slot)

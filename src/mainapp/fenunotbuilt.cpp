@@ -59,6 +59,16 @@ int vnFhoMainWindow::doDatenuebernahme(const QString& path)
     return 0;
 }
 
+// The file's takeover is not built: the command ends as when no file was
+// chosen, and the file stays unnamed and untouched.
+int vnFhoMainWindow::startDueFromFile(vnCommandEvt* evt)
+{
+    takeoverNotAvailable("startDueFromFile", QString());
+    finishDueCommand(evt);
+    emit dueFileDlgCancled();
+    return 1;
+}
+
 int vnFhoMainWindow::doAfterDueLoad(int, PROGRAM_MODE, PROGRAM_MODE, const QString&)
 {
     // No new case was made: the caller goes on with the takeover.

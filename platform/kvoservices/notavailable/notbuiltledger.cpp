@@ -104,6 +104,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::doDatenuebernahme", "data takeover", TellUser},
         {"vnFhoMainWindow::startDueAuswahl", "data takeover", TellUser},
+        {"vnFhoMainWindow::startDueFromFile", "data takeover", TellUser},
         {"vnFhoMainWindow::runDueAuswahlDialog", "data takeover", TellUser},
         {"vnFhoMainWindow::neuerFallMitDatenuebernahme", "data takeover", TellUser},
         {"vnFhoMainWindow::stapelDatenuebernahme", "data takeover", TellUser},
@@ -207,7 +208,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::zurueckZurMandantenverwaltung", "client management", TellUser},
         {"vnFhoMainWindow::rueckgabeAusMandantenverwaltung", "client management", TellUser},
-        {"vnFhoMainWindow::importMandantenStammdaten", "client management", TellUser},
         {"vnFhoMainWindow::mandantText", "client management", LogOnly},
         {"vn_mvGetOpenFilePath", "client management", LogOnly},
         {"vn_mvGetCaseFilePath", "client management", LogOnly},
@@ -216,6 +216,10 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vn_mvGetMandantNr", "client management", LogOnly},
         {"vn_mvConnectMandantDb", "client management", LogOnly},
         {"vn_mvShowImportDialog", "client management", LogOnly},
+        {"vn_mvTransferStammdaten", "client management", TellUser},
+        {"Zmz_::importANDDueFromHortel", "add-on modules", TellUser},
+        {"Zmm_::importANDDue", "add-on modules", TellUser},
+        {"Protokoll_::Add", "case protocol", LogOnly},
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},
