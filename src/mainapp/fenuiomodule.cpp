@@ -156,7 +156,12 @@ bool ModuleTakeover::loadSource(const Source& source)
     int result = 0;
     {
         const KvoServices::WaitCursor wait;
+        // A file of another module is read in its own mode.
+        const quint32 current = KVO::Project::getCurrentModi();
+        if (source.fileMode != 0)
+            KVO::Project::setCurrentModi(source.fileMode);
         result = vn_ladenDB(source.path, loaded, source.previousYear, nullptr, kSourceLoadFlags);
+        KVO::Project::setCurrentModi(current);
     }
     const int password = (result == 0 || result == CaseFileNewerVersion) && GetSteuerPtr(loaded)
                              ? askPassword(&m_window, source.path, loaded)
