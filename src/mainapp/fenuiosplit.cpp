@@ -19,6 +19,7 @@
 #include "interview/personenlist.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
@@ -217,24 +218,14 @@ int SplitMerge::runSelection(PROGRAM_MODE, const QString&, int takeoverKind, Pro
         applyTrennenZusammenfuehren(0);
         return 0;
     }
-    KvoServices::UserRequest request;
-    request.kind = KvoServices::AskKind::Question;
-    request.parent = &m_window;
-    request.title = QStringLiteral("Teildatenübernahme");
-    request.icon = KvoServices::MessageIcon::Question;
-    request.text = KvoServices::messageHtml(
-        KvoServices::MessageText(QStringLiteral("Möchten Sie %1 als $EHEPARTNER_UNBESTIMMT übernehmen?"))
-            .arg(personName(partner, mode == 6).trimmed()));
-    request.defaultValue = KVO::DialogButton::Yes;
-    for (const KVO::DialogButton::ButtonType button : {KVO::DialogButton::Yes, KVO::DialogButton::No}) {
-        KvoServices::UserChoice choice;
-        choice.value = int(button);
-        choice.label = KVO::DialogButton::label(button);
-        choice.rejecting = button == KVO::DialogButton::No;
-        request.choices.append(choice);
-    }
-    const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
-    const int applied = answer.given && answer.value == KVO::DialogButton::Yes ? 1 : 0;
+    const int applied = KvoServices::Message::yesNoQuestion(
+                            &m_window, QStringLiteral("Teildatenübernahme"),
+                            KvoServices::MessageText(QStringLiteral("Möchten Sie %1 als $EHEPARTNER_UNBESTIMMT "
+                                                                    "übernehmen?"))
+                                .arg(personName(partner, mode == 6).trimmed()))
+                                == KVO::DialogButton::Yes
+                            ? 1
+                            : 0;
     vnOptionsGlobal::updateOptionData(DatenTyp(applied), kSelectionAnswer, OptionSection::Private);
     applyTrennenZusammenfuehren(applied);
     return 1;

@@ -272,6 +272,7 @@ private slots:
         ScriptedUserInteraction script;
         script.answerFiles({partner}).answerChoice(KVO::DialogButton::No);
         m_window->TrennenZusammenfuehrenHeirat_Akt();
+        QVERIFY(script.transcript().at(1).text.contains(QStringLiteral("Anna Schmidt als Ehepartner übernehmen?")));
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeAusProgrammAuswahl"),
                                                 OptionSection::Private)
                      .toInt(),
