@@ -62,19 +62,28 @@ bool hasContent(const DatenTyp& value)
     return !value.toQString().isEmpty();
 }
 
+// The value someone entered at the path; an empty one where the record only
+// has its start value (the spouse's state 17 means "as the taxpayer").
+DatenTyp storedValue(const Steuer* steuer, const QString& path)
+{
+    const int split = path.lastIndexOf(QLatin1Char('\\'));
+    const DatenBase* record = const_cast<Steuer*>(steuer)->GetDB(path.left(split));
+    return record && record->fieldNames().contains(path.mid(split + 1)) ? steuer->getValue(path) : DatenTyp();
+}
+
 // The owner's value of the field as it applies: a spouse without a name or
 // address of their own has the taxpayer's.
 DatenTyp appliedValue(const Steuer* steuer, int owner, const PersonField& field)
 {
     if (owner == BesitzerFrau) {
         const bool own = field.kind == FieldKind::Own
-                         || (field.kind == FieldKind::Name && hasContent(steuer->getValue(fieldPath(owner, field))))
+                         || (field.kind == FieldKind::Name && hasContent(storedValue(steuer, fieldPath(owner, field))))
                          || (field.kind == FieldKind::Address
                              && steuer->getValue(kSpouseRecord + QLatin1Char('\\') + kOtherAddress).toInt() == 1);
         if (!own)
-            return steuer->getValue(taxpayerPath(field));
+            return storedValue(steuer, taxpayerPath(field));
     }
-    return steuer->getValue(fieldPath(owner, field));
+    return storedValue(steuer, fieldPath(owner, field));
 }
 
 bool sameText(const DatenTyp& a, const DatenTyp& b)
@@ -90,15 +99,15 @@ void writePerson(Steuer* steuer, int owner, const QList<DatenTyp>& values)
     bool otherAddress = false;
     for (int i = 0; i < values.size(); ++i) {
         const PersonField& field = kPersonFields[i];
-        if (owner == BesitzerFrau && field.kind == FieldKind::Address
-            && !sameText(values.at(i), steuer->getValue(taxpayerPath(field))))
+        if (owner == BesitzerFrau && field.kind == FieldKind::Address && hasContent(values.at(i))
+            && !sameText(values.at(i), storedValue(steuer, taxpayerPath(field))))
             otherAddress = true;
     }
     for (int i = 0; i < values.size(); ++i) {
         const PersonField& field = kPersonFields[i];
         const DatenTyp& value = values.at(i);
         if (owner == BesitzerFrau && field.kind == FieldKind::Name
-            && sameText(value, steuer->getValue(taxpayerPath(field))))
+            && sameText(value, storedValue(steuer, taxpayerPath(field))))
             continue;
         if (owner == BesitzerFrau && field.kind == FieldKind::Address && !otherAddress)
             continue;
@@ -169,10 +178,32 @@ bool KopiereSteuerPtr(ProjektIndex from, ProjektIndex to, bool)
     return CaseSlots::install(to, std::move(copy)) != nullptr;
 }
 
+// A spouse who shares the taxpayer's name or address keeps them as their
+// own before the taxpayer's data go.
+void keepSpouseOwnNameAndAddress(Steuer* steuer)
+{
+    if (!steuer->GetDB(kSpouseRecord))
+        return;
+    bool hasAddress = false;
+    for (const PersonField& field : kPersonFields) {
+        if (field.kind == FieldKind::Own)
+            continue;
+        const DatenTyp value = appliedValue(steuer, BesitzerFrau, field);
+        if (!hasContent(value))
+            continue;
+        steuer->setValue(fieldPath(BesitzerFrau, field), value);
+        hasAddress = hasAddress || field.kind == FieldKind::Address;
+    }
+    if (hasAddress)
+        steuer->setValue(kSpouseRecord + QLatin1Char('\\') + kOtherAddress, DatenTyp(true));
+}
+
 void DatendesEheGattenloeschen(Steuer* steuer, int owner, bool)
 {
     if (!steuer)
         return;
+    if (owner == BesitzerMann)
+        keepSpouseOwnNameAndAddress(steuer);
     for (const QString& path : vn_ehegattenRecordPaths(owner))
         removeRecord(steuer, path);
 }

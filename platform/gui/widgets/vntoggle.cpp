@@ -7,6 +7,9 @@ vnToggleSwitch::vnToggleSwitch(int value, const QString& text, QWidget* parent) 
 {
     setCheckable(true);
     setObjectName(QStringLiteral("vnToggleSwitch_%1").arg(value));
+    // The switch that is on must stand out in every style.
+    setStyleSheet(QStringLiteral("vnToggleSwitch:checked { background-color: palette(highlight); "
+                                 "color: palette(highlighted-text); }"));
 }
 
 vnToggle::vnToggle(Qt::Orientation orientation, const QString& name, QWidget* parent)

@@ -99,7 +99,7 @@ QString text(const Steuer* steuer, const QString& path)
 const Person kMax{QStringLiteral("Max"), QStringLiteral("Muster"), QDate(1980, 1, 2), 3};
 const Person kErika{QStringLiteral("Erika"), QString(), QDate(1982, 3, 4), 5};
 const Person kAnna{QStringLiteral("Anna"), QStringLiteral("Schmidt"), QDate(1985, 6, 7), 1};
-const Person kBen{QStringLiteral("Ben"), QStringLiteral("Schmidt"), QDate(1984, 8, 9), 4};
+const Person kBen{QStringLiteral("Ben"), QString(), QDate(1984, 8, 9), 4};
 
 bool allSlotsFree()
 {
@@ -163,7 +163,10 @@ private slots:
         // Into a case whose taxpayer has another name and lives elsewhere.
         Steuer* other = vn_neuesProjekt(ProjektIndex(ProjektIndex::kFirstFreeSlot));
         putPersons(other, kAnna, std::nullopt);
+        other->setValue(kTaxpayer + QStringLiteral("_aa1_Bundesland"), DatenTyp(9));
         DatendesEheGattenkopieren(steuer, other, BesitzerMann, BesitzerFrau, QDate());
+        // Same town, and no state given: the same address.
+        QVERIFY(!other->getValue(kSpouse + QStringLiteral("aa6_abweichendeAnschrift")).toBool());
         QCOMPARE(text(other, kSpouse + QStringLiteral("aa6_Vorname")), QStringLiteral("Max"));
         QCOMPARE(text(other, kSpouse + QStringLiteral("aa6_abweichenderFName")), QStringLiteral("Muster"));
         QCOMPARE(other->getValue(kSpouseWage).toInt(), 3);
@@ -252,6 +255,8 @@ private slots:
             // The partner's other person stays out; the marriage is entered.
             const int taxClass = spouse == QLatin1String("Anna") ? kAnna.taxClass : kBen.taxClass;
             QCOMPARE(active()->getValue(kSpouseWage).toInt(), taxClass);
+            // The partner case's common name comes with either person.
+            QCOMPARE(text(active(), kSpouse + QStringLiteral("aa6_abweichenderFName")), QStringLiteral("Schmidt"));
             QCOMPARE(active()->getValue(kTaxpayer + QStringLiteral("aa1_Familienstand")).toInt(), 1);
             QCOMPARE(active()->getValue(kTaxpayer + QStringLiteral("aa1_VerheiratetSeit")).toDate(), kMarried);
             QCOMPARE(text(active(), kTaxpayer + QStringLiteral("aa1_Vorname")), QStringLiteral("Max"));
