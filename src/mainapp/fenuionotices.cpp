@@ -71,13 +71,25 @@ bool store(const ElsterAPI::Steuerbescheid& notice, int line)
 
 } // namespace
 
+QByteArray NoticeFiles::chooseAndRead(const QString& caption, const QString& filter)
+{
+    const QString path = vnFileDialog::getOpenFileName(m_parent, caption, QString(), filter);
+    return path.isEmpty() ? QByteArray() : readFile(m_parent, path);
+}
+
+void NoticeFiles::storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line, const QString& failure,
+                               const QString& success)
+{
+    if (store(notice, line))
+        kvoMessageHinweis(m_parent, KvoServices::MessageText(success), false, kHint);
+    else
+        kvoMessageError(m_parent, KvoServices::MessageText(failure), false, kError);
+}
+
 void NoticeFiles::importRecordFile()
 {
-    const QString path = vnFileDialog::getOpenFileName(m_parent, QStringLiteral("ElsterBescheidDatensatz importieren ..."),
-                                                       QString(), QStringLiteral("*.00n;*.*"));
-    if (path.isEmpty())
-        return;
-    const QByteArray bytes = readFile(m_parent, path);
+    const QByteArray bytes = chooseAndRead(QStringLiteral("ElsterBescheidDatensatz importieren ..."),
+                                           QStringLiteral("*.00n;*.*"));
     if (bytes.isNull())
         return;
     ElsterAPI::Error error;
@@ -91,27 +103,17 @@ void NoticeFiles::importRecordFile()
         kvoMessageError(m_parent, KvoServices::MessageText(ElsterAPI::ErrorHelper::getInfo(error).getText()), false, kError);
         return;
     }
-    const ElsterAPI::Steuerbescheid notice(
-        data, ElsterAPI::SteuerbescheidInfo(QStringLiteral("Datei"), QDateTime::currentDateTime()),
-        ElsterAPI::MetaData(), error);
-    if (!store(notice, 1459)) {
-        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Der Import des ELSTER-Bescheiddatensatzes war "
-                                                                          "fehlerhaft.")),
-                        false, kError);
-        return;
-    }
-    kvoMessageHinweis(m_parent, KvoServices::MessageText(QStringLiteral("ELSTER-Bescheiddatensatz wurde erfolgreich "
-                                                                        "importiert.")),
-                      false, kHint);
+    storeAndTell(ElsterAPI::Steuerbescheid(
+                     data, ElsterAPI::SteuerbescheidInfo(QStringLiteral("Datei"), QDateTime::currentDateTime()),
+                     ElsterAPI::MetaData(), error),
+                 1459, QStringLiteral("Der Import des ELSTER-Bescheiddatensatzes war fehlerhaft."),
+                 QStringLiteral("ELSTER-Bescheiddatensatz wurde erfolgreich importiert."));
 }
 
 void NoticeFiles::importJsonFile()
 {
-    const QString path = vnFileDialog::getOpenFileName(m_parent, QStringLiteral("Steuerbescheid-JSON importieren ..."),
-                                                       QString(), QStringLiteral("*.json;*.*"));
-    if (path.isEmpty())
-        return;
-    const QByteArray bytes = readFile(m_parent, path);
+    const QByteArray bytes = chooseAndRead(QStringLiteral("Steuerbescheid-JSON importieren ..."),
+                                           QStringLiteral("*.json;*.*"));
     if (bytes.isNull())
         return;
     QJsonParseError error;
@@ -122,14 +124,8 @@ void NoticeFiles::importJsonFile()
         kvoMessageError(m_parent, KvoServices::MessageText(error.errorString()), false, kError);
         return;
     }
-    if (!store(notice, 1338)) {
-        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Der Import des Steuerbescheid-JSON hat Fehler "
-                                                                          "verursacht.")),
-                        false, kError);
-        return;
-    }
-    kvoMessageHinweis(m_parent, KvoServices::MessageText(QStringLiteral("Steuerbescheid-JSON wurde erfolgreich importiert.")),
-                      false, kHint);
+    storeAndTell(notice, 1338, QStringLiteral("Der Import des Steuerbescheid-JSON hat Fehler verursacht."),
+                 QStringLiteral("Steuerbescheid-JSON wurde erfolgreich importiert."));
 }
 
 void NoticeFiles::exportJsonFile()

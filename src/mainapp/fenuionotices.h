@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 class QWidget;
+namespace ElsterAPI {
+class Steuerbescheid;
+}
 
 // Assessment notices from and to files: an ELSTER notice record file or a
 // notice's JSON file into the taxpayer's list of the active case
@@ -17,5 +23,11 @@ public:
     void exportJsonFile();
 
 private:
+    // The chosen file's bytes; null when none was chosen or it could not be
+    // read (the user was told).
+    QByteArray chooseAndRead(const QString& caption, const QString& filter);
+    // Adds the notice to the taxpayer's list and tells how it went.
+    void storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line, const QString& failure, const QString& success);
+
     QWidget* m_parent;
 };
