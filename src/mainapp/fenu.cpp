@@ -28,6 +28,11 @@
 #include "mainapp/fenuiomuster.h"
 #include "mainapp/fenuiopassword.h"
 #include "mainapp/fenuiorecent.h"
+#include "mainapp/fenuiomodule.h"
+#include "mainapp/fenuioeu.h"
+#include "mainapp/fenuionotices.h"
+#include "mainapp/fenuiosplit.h"
+#include "mainapp/fenuiospouses.h"
 #include "mainapp/fenuopen.h"
 #include "mainapp/fenustartpage.h"
 #include "mainapp/fenuwindowmessages.h"
@@ -654,4 +659,109 @@ void vnFhoMainWindow::checkDelayLoadDlls()
 void vnFhoMainWindow::dllCheckTest(const QString& name)
 {
     WindowMessageDispatcher(*this).dllCheckTest(name);
+}
+
+// Spouses' copies, the PDF of a filed return and notices from files.
+void vnFhoMainWindow::exportEhegatte()
+{
+    SpouseCopies(*this).exportEhegatte();
+}
+
+void vnFhoMainWindow::exportStpfl()
+{
+    SpouseCopies(*this).exportStpfl();
+}
+
+void vnFhoMainWindow::importEhegatte()
+{
+    SpouseCopies(*this).importEhegatte();
+}
+
+void vnFhoMainWindow::exportElsterPDF(BesitzerType p_besitzer)
+{
+    SpouseCopies(*this).exportElsterPDF(p_besitzer);
+}
+
+void vnFhoMainWindow::exportElsterPDFGatte()
+{
+    exportElsterPDF(BesitzerFrau);
+}
+
+void vnFhoMainWindow::exportElsterPDFStpfl()
+{
+    exportElsterPDF(SpouseCopies::taxpayerPdfOwner());
+}
+
+void vnFhoMainWindow::importSteuerbescheidFromFile()
+{
+    NoticeFiles(vnCommonApplication::commonMainWidget()).importRecordFile();
+}
+
+void vnFhoMainWindow::importSteuerbescheidJSONFromFile()
+{
+    NoticeFiles(vnCommonApplication::commonMainWidget()).importJsonFile();
+}
+
+void vnFhoMainWindow::exportSteuerbescheidJSONFromFile()
+{
+    NoticeFiles(vnCommonApplication::commonMainWidget()).exportJsonFile();
+}
+
+void vnFhoMainWindow::exportElsterDataToJSON()
+{
+    // The menu keeps the entry; there is nothing to export.
+}
+
+int vnFhoMainWindow::TrennenZusammenfuehrenCommand(vnCommandEvt* evt)
+{
+    bool marriage = false;
+    bool currentYear = false;
+    return TrennenZusammenfuehren(evt, &marriage, &currentYear);
+}
+
+void vnFhoMainWindow::TrennenZusammenfuehrenHeirat()
+{
+    bool marriage = true;
+    bool currentYear = false;
+    TrennenZusammenfuehren(nullptr, &marriage, &currentYear);
+}
+
+void vnFhoMainWindow::TrennenZusammenfuehrenHeirat_Akt()
+{
+    bool marriage = true;
+    bool currentYear = true;
+    TrennenZusammenfuehren(nullptr, &marriage, &currentYear);
+}
+
+int vnFhoMainWindow::TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, bool* currentYear)
+{
+    return SplitMerge(*this).run(evt, marriage, currentYear);
+}
+
+int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
+                                         int& value, bool flag)
+{
+    return SplitMerge(*this).runSelection(mode, path, kind, source, value, flag);
+}
+
+// Takeovers into the open case from the program's own files and the client
+// management.
+int vnFhoMainWindow::fOpen_Import_DUE_Eigene(vnCommandEvt* evt)
+{
+    return OwnFileTakeover(*this).run(evt);
+}
+
+int vnFhoMainWindow::fOpen_Import_DUE_VA(vnCommandEvt* evt)
+{
+    return ModuleTakeover(*this).takeOverIntoAdvanceReturns(evt);
+}
+
+int vnFhoMainWindow::fOpen_Import_DUE_ZM(vnCommandEvt* evt)
+{
+    return ModuleTakeover(*this).takeOverIntoAddOnModule(evt);
+}
+
+int vnFhoMainWindow::importMandantenStammdaten(vnCommandEvt*)
+{
+    return ModuleTakeover(*this).importClientMasterData();
 }

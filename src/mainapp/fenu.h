@@ -234,11 +234,19 @@ public:
     int stapelDatenuebernahme(vnCommandEvt* evt);
     // The program's own update after an update check found one; 0: none ran.
     virtual int UpdateMyself(int flags, bool silent);
+    // The client's master data from the client management (command 1252);
+    // always 1.
+    int importMandantenStammdaten(vnCommandEvt* evt);
 
     // The open dialog (kind 0 open, 1 takeover, 2 sample cases) for the mode,
     // window-modal, in place of one shown before; at the "Computer" page
     // when asked.
     void showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage);
+
+    // Split and merge of spouses' cases (SplitMerge): the command (1312)
+    // and the run with the marriage and current-year flags; 1 in every case.
+    int TrennenZusammenfuehrenCommand(vnCommandEvt* evt);
+    virtual int TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, bool* currentYear);
 
 signals:
     void logoutCloudStep1Finished();

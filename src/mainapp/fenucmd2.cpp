@@ -88,7 +88,8 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              return 1;
          }},
         {{CommandId::DataTakeover}, "doDatenuebernahme", Commands::route<&Commands::dataTakeover>},
-        {{CommandId::ImportClientMasterData}, "importMandantenStammdaten", nullptr},
+        {{CommandId::ImportClientMasterData}, "importMandantenStammdaten",
+         [](Window& window, vnCommandEvt* evt) { return window.importMandantenStammdaten(evt); }},
         {{CommandId::CheckNewDocumentsFromServer}, "checkNewBelegeFromServer", nullptr},
         {CommandId::CasePropertiesPages, "fallEigenschaften", Commands::route<&Commands::caseProperties>},
         {CommandId::NewCaseWithTakeoverCommands,

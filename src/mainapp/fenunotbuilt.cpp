@@ -75,30 +75,6 @@ int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt*)
     return 1;
 }
 
-int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE, const QString& path, int&, ProjektIndex, int&, bool)
-{
-    takeoverNotAvailable("runDueAuswahlDialog", path);
-    return 0;
-}
-
-int vnFhoMainWindow::fOpen_Import_DUE_Eigene(vnCommandEvt*)
-{
-    notAvailable("fOpen_Import_DUE_Eigene");
-    return 0;
-}
-
-int vnFhoMainWindow::fOpen_Import_DUE_VA(vnCommandEvt*)
-{
-    notAvailable("fOpen_Import_DUE_VA");
-    return 0;
-}
-
-int vnFhoMainWindow::fOpen_Import_DUE_ZM(vnCommandEvt*)
-{
-    notAvailable("fOpen_Import_DUE_ZM");
-    return 0;
-}
-
 void vnFhoMainWindow::toggleLotse(bool)
 {
     // The guide stays as it is.
@@ -260,21 +236,9 @@ FENU_NOT_BUILT(slot_openVorgTermin, ())
 FENU_NOT_BUILT(slot_openIndiTermin, ())
 FENU_NOT_BUILT(importFromOtherPrograms, (int))
 FENU_NOT_BUILT(exportToOtherPrograms, (int))
-FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat, ())
-FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat_Akt, ())
-FENU_NOT_BUILT(exportElsterDataToJSON, ())
-FENU_NOT_BUILT(exportStpfl, ())
-FENU_NOT_BUILT(exportEhegatte, ())
-FENU_NOT_BUILT(importEhegatte, ())
 FENU_NOT_BUILT(importQLHWebPortal, ())
 FENU_NOT_BUILT(exportQLHWebPortal, ())
 FENU_NOT_BUILT(bmgQLHWebPortal, ())
-FENU_NOT_BUILT(exportElsterPDFStpfl, ())
-FENU_NOT_BUILT(exportElsterPDFGatte, ())
-FENU_NOT_BUILT(importSteuerbescheidFromFile, ())
-FENU_NOT_BUILT(importSteuerbescheidJSONFromFile, ())
-FENU_NOT_BUILT(exportSteuerbescheidJSONFromFile, ())
-FENU_NOT_BUILT(exportElsterPDF, (BesitzerType))
 FENU_NOT_BUILT(exportBuchungenToCSV, (int))
 FENU_NOT_BUILT(importEurTeil, ())
 FENU_NOT_BUILT(askForSaveAfterDUE, ())

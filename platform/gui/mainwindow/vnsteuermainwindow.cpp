@@ -3,6 +3,9 @@
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
+#include "core/case/steuer.h"
+#include "gui/dialogs/vnpassword.h"
+#include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
@@ -46,6 +49,28 @@ int vnSteuerMainWindow::testDVersionTooNew(int error, const HortelProjectInfo& i
     const int result = vn_ladenDB(info.path(), scratch, 0, nullptr, 0);
     DeleteSteuerPtr(scratch);
     return result == CaseFileOk || result == CaseFileNewerVersion ? CaseFileOk : result;
+}
+
+int vnSteuerMainWindow::openFile(vnCommandEvt*, ProjektIndex slot, int, const QString& name)
+{
+    QString path = name;
+    if (!slot.isValid() || slot == ProjektIndex::activeIndex() || !fOpenForm(path, 1))
+        return 0;
+    int result = 0;
+    {
+        const KvoServices::WaitCursor wait;
+        result = ladenDB(path, slot.slot(), 0, nullptr, 0);
+    }
+    if (showIoError(result, path) < 0) {
+        DeleteSteuerPtr(slot);
+        return 0;
+    }
+    const int password = askPassword(this, path, slot);
+    if (password != PasswordAccepted && password != PasswordNotNeeded) {
+        DeleteSteuerPtr(slot);
+        return 0;
+    }
+    return 1;
 }
 
 int vnSteuerMainWindow::ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,

@@ -22,6 +22,11 @@ public:
     virtual int fOpenNormal(vnCommandEvt* evt, int, ProjektIndex slot, int, const QString&);
     // Replaces the open case by an empty, unnamed one.
     virtual void resetProject();
+    // Lets the user choose a case file and loads it into the slot (not as the
+    // open case: the window's file name stays), then asks for that case's
+    // own password when it has one. 1 loaded; 0 cancelled, failed (the
+    // error was shown) or the password refused: the slot is freed then.
+    virtual int openFile(vnCommandEvt* evt, ProjektIndex slot, int, const QString& name);
 
     // Whether a file of a newer program version (error CaseFileNewerVersion
     // of its HortelProjectInfo) can be opened: 0 when the case store reads
