@@ -20,6 +20,7 @@
 #include "gui/style/vnstyle.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "mainapp/auswahl.h"
 #include "mainapp/casefilenames.h"
 #include "mainapp/fenubackstage.h"
 #include "mainapp/fenucmd.h"
@@ -30,6 +31,8 @@
 #include "mainapp/fenuiorecent.h"
 #include "mainapp/fenuopen.h"
 #include "mainapp/fenuwindowmessages.h"
+#include "mainapp/menu/menu_bearbeiten.h"
+#include "mainapp/menu/menu_buchungen.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
@@ -607,4 +610,65 @@ void vnFhoMainWindow::checkDelayLoadDlls()
 void vnFhoMainWindow::dllCheckTest(const QString& name)
 {
     WindowMessageDispatcher(*this).dllCheckTest(name);
+}
+
+// Edit menu and bookings (EditMenu, BookingSlots).
+void vnFhoMainWindow::bearbeiten_activated(int id)
+{
+    EditMenu(*this).activated(id);
+}
+
+int vnFhoMainWindow::editMenuFlag() const
+{
+    return d->editMenuFlag;
+}
+
+void vnFhoMainWindow::setEditMenuFlag(int flag)
+{
+    d->editMenuFlag = flag;
+}
+
+void vnFhoMainWindow::uebernahmeAusEUR(int cmd, QString dlgpath, bool p_embeded)
+{
+    BookingSlots(*this).uebernahmeAusEUR(cmd, dlgpath, p_embeded);
+}
+
+void vnFhoMainWindow::uebernahmeAusEURfuerMOSS()
+{
+    BookingSlots(*this).uebernahmeAusEURfuerMOSS();
+}
+
+void vnFhoMainWindow::festschreibungsdatumSetzenNachUstVA(int monat, int quartal, bool mode_va)
+{
+    BookingSlots(*this).festschreibungsdatumSetzenNachUstVA(monat, quartal, mode_va);
+}
+
+void vnFhoMainWindow::doRegelmaessigBuchenAfterLoad()
+{
+    BookingSlots(*this).doRegelmaessigBuchenAfterLoad();
+}
+
+void vnFhoMainWindow::slotRegelmaessigBuchen()
+{
+    BookingSlots(*this).slotRegelmaessigBuchen();
+}
+
+void vnFhoMainWindow::slotErinnerungen()
+{
+    BookingSlots(*this).slotErinnerungen();
+}
+
+void vnFhoMainWindow::slotRechnungenVerbuchen()
+{
+    BookingSlots(*this).slotRechnungenVerbuchen();
+}
+
+bool vnFhoMainWindow::isRootDialogAllowed() const
+{
+    return true;
+}
+
+int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt* evt)
+{
+    return ToolCalls(*this).call(evt);
 }

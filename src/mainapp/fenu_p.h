@@ -32,4 +32,6 @@ public:
     vnImportTreeDialog* importTreeDialog = nullptr;
     // The newest open dialog while it lives.
     QPointer<OpenDialog> openDialog;
+    // The edit menu cleared a filter the case had.
+    int editMenuFlag = 0;
 };

@@ -46,6 +46,27 @@ void vnFhoMainWindow::tolmcloudAction(QString)
     guard.setShowBackStage();
 }
 
+void vnFhoMainWindow::closePopups(int)
+{
+    notAvailable("closePopups");
+}
+
+void vnFhoMainWindow::updateEuerGui()
+{
+    notAvailable("updateEuerGui/refresh");
+}
+
+void vnFhoMainWindow::updateTitleForAccountYear()
+{
+    notAvailable("updateTitleForAccountYear/refresh");
+}
+
+void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
+{
+    // vn_getPelmoranz2: the online-banking transactions.
+    notAvailable("fetchOnlineBankingAfterLoad");
+}
+
 void vnFhoMainWindow::startLotse(bool)
 {
     // The case's guide state stays as stored.
@@ -77,13 +98,6 @@ bool vnFhoMainWindow::existImportBuchungen()
     // No booking import, so there are no imported bookings.
     notAvailable("existImportBuchungen");
     return false;
-}
-
-int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt*)
-{
-    // No id is a tool's: the command goes on to the next handler.
-    notAvailable("Aufruf_von_Tools");
-    return 0;
 }
 
 int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
@@ -174,11 +188,6 @@ FENU_NOT_BUILT(showRechnungDetails, (int))
 FENU_NOT_BUILT(showPrintDialog, (QString))
 FENU_NOT_BUILT(hideBackStage, ())
 FENU_NOT_BUILT(slot_showFirstPlausi, ())
-FENU_NOT_BUILT(uebernahmeAusEUR, (int, QString, bool))
-FENU_NOT_BUILT(uebernahmeAusEURfuerMOSS, ())
-FENU_NOT_BUILT(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
-FENU_NOT_BUILT(bearbeiten_activated, (int))
-FENU_NOT_BUILT(doRegelmaessigBuchenAfterLoad, ())
 FENU_NOT_BUILT(incCurrentFont, ())
 FENU_NOT_BUILT(decCurrentFont, ())
 FENU_NOT_BUILT(resetCurrentFont, ())
@@ -248,9 +257,6 @@ FENU_NOT_BUILT(CalcCompareEUR_EUR, ())
 FENU_NOT_BUILT(CalcCompareEUR_UST, ())
 FENU_NOT_BUILT(CalcCompareEUR_GST, ())
 FENU_NOT_BUILT(exportVaStReferenzData_Delete, ())
-FENU_NOT_BUILT(slotRegelmaessigBuchen, ())
-FENU_NOT_BUILT(slotErinnerungen, ())
-FENU_NOT_BUILT(slotRechnungenVerbuchen, ())
 FENU_NOT_BUILT(slotImportFromEst, (int))
 FENU_NOT_BUILT(cloudTimeout, (QNetworkReply*, QTimer*))
 FENU_NOT_BUILT(onCloudCreateUploadDone, (QString, QString, cloudFile))

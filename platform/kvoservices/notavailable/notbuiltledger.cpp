@@ -43,6 +43,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::checkGuiAfterClose", "form pages", LogOnly},
         {"vnFhoMainWindow::afterDialogClosed", "form pages", LogOnly},
         {"vnFhoMainWindow::checkAfterDataSaved", "form pages", LogOnly},
+        {"vnFhoMainWindow::closePopups", "window hooks", LogOnly},
         {"vnFhoMainWindow::refreshAfterRebuild/NotizHelper", "form pages", LogOnly},
 
         {"vnFhoMainWindow::filterDlgPurForCurrentMode", "filters and guide", TellUser},
@@ -50,6 +51,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::startLotse", "filters and guide", LogOnly},
         {"vnFhoMainWindow::slot_showFirstPlausi", "filters and guide", TellUser},
         {"vnFhoMainWindow::ensureFilter", "filters and guide", LogOnly},
+        {"filterDlgPur", "filters and guide", TellUser},
         {"vnFhoMainWindow::countThemefilter", "filters and guide", LogOnly},
         {"isFilterNodeVisible", "filters and guide", LogOnly},
 
@@ -72,7 +74,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::doAfterShowMainWindow/NewsManager", "start page", LogOnly},
         {"vnFhoMainWindow::init/KvoTriggerSurvey", "start page", LogOnly},
 
-        {"vnFhoMainWindow::bearbeiten_activated", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::incCurrentFont", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::decCurrentFont", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::resetCurrentFont", "menus and toolbar", TellUser},
@@ -174,9 +175,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::showBankingOverview", "bookings and banking", TellUser},
         {"vnFhoMainWindow::getBookingsFromKontolupe", "bookings and banking", TellUser},
         {"vnFhoMainWindow::showRechnungDetails", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::uebernahmeAusEUR", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::uebernahmeAusEURfuerMOSS", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::slotRechnungenVerbuchen", "bookings and banking", TellUser},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},
         {"vnFhoMainWindow::openIbanRechner", "bookings and banking", TellUser},
         {"vnFhoMainWindow::kassenbuch", "bookings and banking", TellUser},
@@ -189,12 +187,11 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::fillAccounts", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::fillAccountClasses", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::searchForAccount", "bookings and banking", LogOnly},
-        {"vnFhoMainWindow::festschreibungsdatumSetzenNachUstVA", "bookings and banking", LogOnly},
-        {"vnFhoMainWindow::doRegelmaessigBuchenAfterLoad", "bookings and banking", LogOnly},
-        {"vnFhoMainWindow::slotRegelmaessigBuchen", "bookings and banking", LogOnly},
-        {"vnFhoMainWindow::slotErinnerungen", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::existImportBuchungen", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::refreshAfterRebuild/updateEuerGui", "bookings and banking", LogOnly},
+        {"vnFhoMainWindow::updateEuerGui/refresh", "bookings and banking", LogOnly},
+        {"vnFhoMainWindow::updateTitleForAccountYear/refresh", "bookings and banking", LogOnly},
+        {"vnFhoMainWindow::fetchOnlineBankingAfterLoad", "bookings and banking", LogOnly},
 
         {"vnFhoMainWindow::openKalender", "calendar", TellUser},
         {"vnFhoMainWindow::slot_openVorgTermin", "calendar", TellUser},
@@ -206,6 +203,14 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnOptionsGlobal::getOptionUI", "view controller", LogOnly},
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
         {"KontoGlobal::SetFormular", "bookings and banking", LogOnly},
+        {"KontoGlobal::regelmaessigBuchen", "bookings and banking", LogOnly},
+        {"KontoGlobal::toggleJahresabschluss", "bookings and banking", TellUser},
+        {"Kont_::UebernahmeUstGst", "bookings and banking", LogOnly},
+        {"ShowEUEJADialog", "bookings and banking", TellUser},
+        {"vn_eurJahresabschluss", "bookings and banking", TellUser},
+        {"kvo_eurFestschreibung", "bookings and banking", TellUser},
+        {"vn_rebRechnungenVerbuchenAssi", "bookings and banking", TellUser},
+        {"vn_uebernahmeFuerMOSSErklaerungGUI", "bookings and banking", TellUser},
         {"vnSteuerMainWindow::kontenFormulare", "bookings and banking", TellUser},
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
@@ -213,7 +218,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::endPlanspielModus", "planning mode", LogOnly},
         {"vnFhoMainWindow::openDialogNachPlanspiel", "planning mode", LogOnly},
 
-        {"vnFhoMainWindow::Aufruf_von_Tools", "tools", LogOnly},
 
         {"vnFhoMainWindow::zurueckZurMandantenverwaltung", "client management", TellUser},
         {"vnFhoMainWindow::rueckgabeAusMandantenverwaltung", "client management", TellUser},
