@@ -4,15 +4,21 @@
 #include "core/params/testmode.h"
 
 #include "core/global/globalinst.h"
+#include "core/project/programmode.h"
 #include "core/project/project.h"
 
 namespace {
 
 // Income tax, wage-tax reduction, determination, VAT, trade tax, profit,
 // 0x800, gross-net, forecast, VAT advance returns and the logbook.
-constexpr unsigned long kSecondLineFileModes = 0x4034b8b;
+constexpr unsigned long kSecondLineFileModes =
+    PROGRAM_MODE::EST | PROGRAM_MODE::FREIBETRAG | PROGRAM_MODE::GEF_ONLY | PROGRAM_MODE::UST | PROGRAM_MODE::GEWST
+    | PROGRAM_MODE::EUE | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::BRUTTO_NETTO | PROGRAM_MODE::EST_VORSCHAU
+    | PROGRAM_MODE::UST_VA | PROGRAM_MODE::FAHRTENBUCH;
 // The same with the tax planning, 0x1000 and the two add-ons.
-constexpr unsigned long kFirstLineFileModes = 0x41b5f8b;
+constexpr unsigned long kFirstLineFileModes = kSecondLineFileModes | PROGRAM_MODE::STEUERPLANUNG
+                                              | PROGRAM_MODE::UNNAMED_1000 | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
+                                              | PROGRAM_MODE::MINIJOB;
 // The developer flag that lets pre-release files open.
 constexpr quint32 kPreReleaseTestFlag = 4;
 

@@ -13,7 +13,6 @@
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
@@ -30,6 +29,7 @@
 #include "mainapp/fenuiopassword.h"
 #include "mainapp/fenuiorecent.h"
 #include "mainapp/fenuopen.h"
+#include "mainapp/fenustartpage.h"
 #include "mainapp/fenuwindowmessages.h"
 #include "mainapp/menu/menu_bearbeiten.h"
 #include "mainapp/menu/menu_buchungen.h"
@@ -210,11 +210,7 @@ void vnFhoMainWindow::setMainCaption()
 
 void vnFhoMainWindow::showBackStage()
 {
-    if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
-        factory->showBackStage();
-    emit backstageShown();
-    if (!isVisible())
-        showMainWindow();
+    StartPageDisplay(*this).show();
 }
 
 void vnFhoMainWindow::showBackStageQueued()
@@ -224,12 +220,12 @@ void vnFhoMainWindow::showBackStageQueued()
 
 void vnFhoMainWindow::closeBackStage(QString otherDlgPath)
 {
-    // An empty path opens the edition's default dialog, "donotopen" none.
-    if (otherDlgPath == QLatin1String("donotopen"))
-        otherDlgPath.clear();
-    else if (otherDlgPath.isEmpty() && !vnOptionsGlobal::isProg(QStringLiteral("HQ_*")))
-        otherDlgPath = QStringLiteral("DEFAULTDLG");
-    vnSteuerMainWindow::closeBackStage(otherDlgPath);
+    StartPageDisplay(*this).close(otherDlgPath);
+}
+
+void vnFhoMainWindow::jumpToBackstageOpenNew()
+{
+    StartPageDisplay(*this).jumpToOpenNew();
 }
 
 void vnFhoMainWindow::refreshStartPage(int tab, const char* startPageOperation, const char* source, int line)
@@ -242,11 +238,16 @@ void vnFhoMainWindow::refreshToolbarAndStartPage(int tab, const char* startPageO
 {
     if (QObject* mainWidget = vnCommonApplication::commonMainWidget())
         QMetaObject::invokeMethod(mainWidget, "updateToolbar", Qt::QueuedConnection);
-    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))) {
-        if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
-            QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, tab));
-    } else if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))
-               || vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_BACKSTAGE"))) {
+    showTabOrStartPage(tab, startPageOperation, source, line);
+}
+
+void vnFhoMainWindow::showTabOrStartPage(int tab, const char* startPageOperation, const char* source, int line)
+{
+    if (toolbarShowsTabs()) {
+        QMetaObject::invokeMethod(vnRibbonToolbarView::getInstance(), "showTab", Qt::QueuedConnection,
+                                  Q_ARG(int, tab));
+    } else if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)
+               || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage)) {
         QMetaObject::invokeMethod(this, startPageOperation);
     } else {
         kvo_logAssert(source, line, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
@@ -268,6 +269,12 @@ void vnFhoMainWindow::buildToolbar(ulong flags, ViewerType vt)
 void vnFhoMainWindow::makeToolbar(ulong flags, ViewerType vt)
 {
     vnSteuerMainWindow::makeToolbar(flags, vt);
+}
+
+bool vnFhoMainWindow::toolbarShowsTabs()
+{
+    return vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar)
+           && vnRibbonToolbarView::getInstance();
 }
 
 void vnFhoMainWindow::updateToolbar()

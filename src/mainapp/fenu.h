@@ -138,6 +138,16 @@ public:
     // caller's source and line.
     void refreshStartPage(int tab, const char* startPageOperation, const char* source, int line);
     void refreshToolbarAndStartPage(int tab, const char* startPageOperation, const char* source, int line);
+    // The second half of that refresh: the toolbar shows the tab, or the
+    // start-page operation runs, or the assertion is logged.
+    void showTabOrStartPage(int tab, const char* startPageOperation, const char* source, int line);
+    // The ribbon's toolbar shows the tabs: its component is on and its view
+    // exists. While the program has no toolbar view, the start page is
+    // shown and closed by the window's start-page operations instead.
+    static bool toolbarShowsTabs();
+    // A widget by its object name: the main widget's child, else a window
+    // of the application. Null while the search is not built.
+    QWidget* findWidgetByName(const QString& name, Qt::FindChildOptions options) const;
 
     // Case files: load (CaseLoad), password (CasePasswordCheck), save
     // (CaseSave) and the recent-project list (RecentCases).
@@ -264,14 +274,15 @@ public slots:
     void ensureFilter(bool updateNavi = false);
 
     // Text commands (the start page's: BackstageCommands).
-    void backstageAction(QString command);
+    virtual void backstageAction(QString command);
     void specialAction(const QString& name) override;
 
     // Data takeover.
     void startDueAuswahl(PROGRAM_MODE modi, QString fall);
     void slotDoAfterDatenuebernameDialog();
 
-    // Start page.
+    // Start page (StartPageDisplay): the start centre or the start page
+    // inside the window, as "Private"/"UseStartcenter" says.
     void jumpToBackstageOpenNew();
     void showBackStage();
     void showBackStageQueued();
@@ -450,6 +461,7 @@ private:
     friend class ModeSelection;
     friend class OpenCommands;
     friend class RecentCases;
+    friend class StartPageDisplay;
     friend class WindowLifeCycle;
 
     // An operation of the window whose part is not built yet: its answer from

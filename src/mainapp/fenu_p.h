@@ -12,6 +12,7 @@
 
 #include <QPointer>
 
+class KVO_StartCenter;
 class OpenDialog;
 class vnFhoMainWindow;
 class vnImportTree;
@@ -34,4 +35,6 @@ public:
     QPointer<OpenDialog> openDialog;
     // The edit menu cleared a filter the case had.
     int editMenuFlag = 0;
+    // The start centre the window made, while it lives (StartPageDisplay).
+    QPointer<KVO_StartCenter> m_StartCenter;
 };

@@ -455,7 +455,7 @@ void BackstageCommands::takeOverRecentFile(PROGRAM_MODE mode, const QString& has
     const QString path = nativeAbsolutePath(file);
     const HortelProjectInfo info(path);
     const bool separateStartCentre =
-        vnOptionsGlobal::getOptionData(QStringLiteral("UseStartcenter"), OptionSection::Private).toInt() != 0;
+        vnOptionsGlobal::getOptionData(OptionKey::UseStartcenter, OptionSection::Private).toInt() != 0;
     if (!separateStartCentre && !vnOptionsGlobal::isProg(QStringLiteral("*NV*")))
         closeCase();
     if (info.getModiToLoadWith() == PROGRAM_MODE::EUE) {

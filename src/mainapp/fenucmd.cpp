@@ -1,7 +1,12 @@
 #include "mainapp/fenucmd.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/fallinfo.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
@@ -12,18 +17,70 @@
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenucmdroute.h"
+#include "mainapp/fenuinit.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
 
 namespace {
 
+const char* const source = "mainapp/fenucmd";
+// The kind of case information stored for a new case.
+const int caseStartInfo = 5;
+
 int baseCommand(vnFhoMainWindow& window, vnCommandEvt* evt)
 {
     return window.vnSteuerMainWindow::command(evt);
 }
 
+void setPrivateOption(const QString& key, int value)
+{
+    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
+}
+
 } // namespace
+
+// A new case that the start page asked for ("fromBackstage" is "1"): the
+// start page has asked every question already, so the new empty case is
+// made in the current mode and the start page gives way to it. A new case
+// asked for elsewhere needs the questions of leaving the open case, which
+// are not built yet.
+int CommandRouting::newCaseFromStartPage(vnFhoMainWindow& window, vnCommandEvt* evt)
+{
+    const vnFenuCommandMutex guard(&window, evt->id());
+    if (guard.count() > 1)
+        return 1;
+    const QWidget* mainWidget = vnCommonApplication::commonMainWidget();
+    const bool fromStartPage = mainWidget && mainWidget->property("fromBackstage").toString() == QLatin1String("1");
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (!fromStartPage || (window.isCaseOpen() && steuer && steuer->SichernNoetig() != 0)) {
+        window.notAvailable("dateiVerlassen");
+        return 1;
+    }
+    window.setCaseOpen(true);
+    setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 0);
+    Verwaltung* stack = GetFensterStack(1);
+    if (stack->GetTop())
+        stack->KillAll(evt);
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA))
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse);
+    if (steuer)
+        steuer->ClearSichernNoetig();
+    WindowLifeCycle(window).restartAutoSaveAndReleaseLock();
+    // A new empty case in the active slot, the mode as it is.
+    window.handelModiSelection(3, 0, 0, 0);
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE))
+        vn_SaveFallInfo(QString(), caseStartInfo, nullptr, ProjektIndex::activeIndex());
+    window.updateGui(14);
+    window.showTabOrStartPage(1, "closeBackStage", source, __LINE__);
+    window.resetDefaultViewer(false);
+    const QVariant prefilled = window.property("newvast");
+    if (prefilled.isValid() && prefilled.toBool()) {
+        window.setProperty("newvast", false);
+        PostQtWmCommand(window, CommandId::FetchPrefilledData);
+    }
+    return 1;
+}
 
 int CommandRouting::command(vnCommandEvt* evt)
 {
@@ -85,8 +142,19 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
          "saldoVortraegeNachtragen",
          nullptr},
         {{CommandId::TakeOverTurnover}, "vn_umsatzUebernahme", nullptr},
+        // Until the window's own quit is built, the program ends as when its
+        // window closes: the quit preparation asks about unsaved data and may
+        // keep it running.
+        {{CommandId::Quit},
+         "switchModeByCommand(Quit)",
+         [](Window& window, vnCommandEvt*) {
+             window.notAvailable("switchModeByCommand(Quit)");
+             vn_quitApplication();
+             return 1;
+         }},
         {CommandId::SwitchMode, "switchModeByCommand", nullptr},
         {{CommandId::ReloadLastProject}, "reloadLastProject", nullptr},
+        {{CommandId::NewCase}, "dateiVerlassen", &CommandRouting::newCaseFromStartPage},
         {CommandId::LeaveCaseCommands, "dateiVerlassen",
          [](Window& window, vnCommandEvt* evt) {
              const vnFenuCommandMutex guard(&window, evt->id());

@@ -48,8 +48,8 @@ int fileIntoBatchCommand(vnFhoMainWindow&, vnCommandEvt*)
                                                        QStringLiteral("dlgPathtoLoadAfterBackStage"),
                                                        OptionSection::Private);
     const QString printer = OptionSection::Printer;
-    if (vnOptionsGlobal::isOptionData(DatenTyp(1), QStringLiteral("Abgabeart"), printer))
-        vnOptionsGlobal::updateOptionData(DatenTyp(2), QStringLiteral("Abgabeart"), printer);
+    if (vnOptionsGlobal::isOptionData(DatenTyp(1), OptionKey::Abgabeart, printer))
+        vnOptionsGlobal::updateOptionData(DatenTyp(2), OptionKey::Abgabeart, printer);
     vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("AbagabeTOStapel"), printer);
     if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
         PostQtWmCommand(*mainWidget, CommandId::StartFilingBatch, 0);

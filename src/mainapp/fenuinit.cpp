@@ -2,6 +2,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/fenuiosave.h"
 
 #include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
@@ -180,14 +181,8 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
                 m_window.cleanUpStage(0, false);
         }
     } else if (changed) {
-        const vnWarning question(&m_window, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
-                                 GetGlobal()->getProgModeName(), 3);
-        if (question.isYes()) {
-            vnCommandEvt evt(&m_window, CommandId::SaveCase);
-            stop = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
-        } else {
-            stop = question.isCancel();
-        }
+        const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+        stop = answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed;
         if (!stop)
             steuer->ClearSichernNoetig();
     }
@@ -203,7 +198,7 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
 
 void WindowLifeCycle::refreshAfterRebuild()
 {
-    if (vnOptionsGlobal::getOption(QStringLiteral("Formularerfassung2")))
+    if (vnOptionsGlobal::getOption(OptionKey::Formularerfassung2))
         m_window.updateNaviTree();
     else
         m_window.rebuildNaviView();
@@ -225,7 +220,7 @@ void WindowLifeCycle::doAfterShowMainWindow()
     QObject::connect(&m_window, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, &m_window,
                      &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);
     QObject* ribbon = nullptr;
-    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR")))
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar))
         ribbon = vnRibbonToolbarView::getInstance();
     else if (vnRibbonView* view = vnRibbonView::getInstance())
         ribbon = view->getTabWidget();
@@ -246,15 +241,19 @@ void WindowLifeCycle::doAfterShowMainWindow()
     }
 }
 
+void WindowLifeCycle::restartAutoSaveAndReleaseLock()
+{
+    vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
+    AutoSave::cleanUpAutoSave();
+    AutoSave::initAutoSave(CommandId::AutoSaveDue);
+    vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
+    LockFile::cleanUpLockFile();
+}
+
 void WindowLifeCycle::restartModeSelection(bool value, bool keep)
 {
-    if (!keep) {
-        vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
-        AutoSave::cleanUpAutoSave();
-        AutoSave::initAutoSave(CommandId::AutoSaveDue);
-        vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
-        LockFile::cleanUpLockFile();
-    }
+    if (!keep)
+        restartAutoSaveAndReleaseLock();
     m_window.handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
     m_window.notAvailable("restartModeSelection/clearEmptyCachedDBs");
 }

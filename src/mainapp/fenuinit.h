@@ -17,6 +17,8 @@ public:
     void createMainNaviView();
     void cleanUpStage(int stage, bool keep);
     void restartModeSelection(bool value, bool keep);
+    // Auto-save starts anew and the case file's lock is let go (logged).
+    void restartAutoSaveAndReleaseLock();
     int prepareQuitWithoutInteraction();
     void refreshAfterRebuild();
     void doAfterShowMainWindow();

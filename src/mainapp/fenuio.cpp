@@ -48,11 +48,6 @@ const int kTakeoverWizard = 8;
 const int kWizardFinished = 16;
 const int kWizardNotFinished = 0;
 
-bool isComponent(const char* name)
-{
-    return vnOptionsGlobal::isComponent(QLatin1String(name));
-}
-
 // The question asked before this load counts for this load only.
 struct PasswordQueryScope
 {
@@ -197,7 +192,7 @@ int CaseLoad::takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoIn
         if (m_window.doDatenuebernahme(path) == 1) {
             m_window.refreshAfterProjectChange(1);
             QCoreApplication::postEvent(vnCommonApplication::commonMainWidget(), new vnUpdateGuiEvent(0));
-            if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON"))
+            if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon))
                 refreshRibbonAfterLoad(true);
             m_window.updateGui(14);
             return 1;
@@ -223,7 +218,8 @@ void CaseLoad::finishLoad(int result, bool batch)
             m_window.setCaseOpen(true);
             refreshRibbonAfterLoad(false);
             m_window.updateGui(14);
-        } else if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE")) {
+        } else if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)
+                   || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage)) {
             m_window.showBackStage();
         }
     }
@@ -345,10 +341,10 @@ void CaseLoad::refreshRibbonAfterLoad(bool afterTakeover)
             factory->closeBackStage();
     }
     QMetaObject::invokeMethod(vnCommonApplication::commonMainWidget(), "updateToolbar", Qt::QueuedConnection);
-    if (isComponent("COMPONENTSDB_OPTION_FEAT_TOOLBAR")) {
-        if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
-            QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, 1));
-    } else if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE")) {
+    if (vnFhoMainWindow::toolbarShowsTabs()) {
+        QMetaObject::invokeMethod(vnRibbonToolbarView::getInstance(), "showTab", Qt::QueuedConnection, Q_ARG(int, 1));
+    } else if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)
+               || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage)) {
         QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::DirectConnection);
     } else {
         kvo_logAssert(kSource, __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));

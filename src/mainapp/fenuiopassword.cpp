@@ -17,17 +17,12 @@
 
 namespace {
 
-bool isComponent(const char* name)
-{
-    return vnOptionsGlobal::isComponent(QLatin1String(name));
-}
-
 // The interface variants in which a refused password also closes the case.
 bool closesRefusedCase()
 {
-    const bool ribbon = isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON");
-    return (ribbon && isComponent("COMPONENTSDB_OPTION_FEAT_TOOLBAR") && vnRibbonToolbarView::getInstance())
-        || (ribbon && vnRibbonView::getInstance()) || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE");
+    const bool ribbon = vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon);
+    return (ribbon && vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar) && vnRibbonToolbarView::getInstance())
+        || (ribbon && vnRibbonView::getInstance()) || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage);
 }
 
 } // namespace

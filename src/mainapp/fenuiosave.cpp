@@ -375,3 +375,19 @@ int CaseSave::updateLastProject(const QString& path)
     m_window.setMainCaption();
     return result;
 }
+
+EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window)
+{
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (!steuer || steuer->SichernNoetig() == 0)
+        return EnteredDataAnswer::NothingToSave;
+    const vnWarning question(&window, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
+                             GetGlobal()->getProgModeName(), 3);
+    if (question.isCancel())
+        return EnteredDataAnswer::Cancelled;
+    if (!question.isYes())
+        return EnteredDataAnswer::NotSaved;
+    vnCommandEvt evt(&window, CommandId::SaveCase);
+    return window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0 ? EnteredDataAnswer::SaveFailed
+                                                                              : EnteredDataAnswer::Saved;
+}

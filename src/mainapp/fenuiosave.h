@@ -7,6 +7,13 @@
 class vnCommandEvt;
 class vnFhoMainWindow;
 
+// The answer to the question whether to save the data entered in the active
+// case ("Möchten Sie die erfassten Daten $TR(speichern)?", yes, no, cancel),
+// asked only while the case has unsaved changes; yes saves through the
+// window's save. The changed mark stays for the caller.
+enum class EnteredDataAnswer { NothingToSave, Saved, SaveFailed, NotSaved, Cancelled };
+EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window);
+
 // Saving the main window's case: save and save-as with their checks and
 // questions, the save hook saveProjectDB with the lock and the auto-save
 // copy, the proposed file name, the save question and the entry of a file

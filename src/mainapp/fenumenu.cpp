@@ -2,11 +2,11 @@
 // window has a menu bar, the shared menus, the letters' folders, and the
 // lists the menus show (recent projects, sample letters, form pages).
 
-#include "ztools/zapp/zapph/vncommandid.h"
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/global/mandantglobal.h"
 #include "core/macro/macrotext.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "gui/application/vncommonapplication.h"
@@ -18,6 +18,7 @@
 #include "interview/formularinhalt.h"
 #include "mainapp/fenu.h"
 #include "mainapp/sharedtexts.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
 #include <QMenu>
@@ -27,12 +28,11 @@ namespace {
 
 const char* const kMenuSource = "mainapp/fenumenu";
 const int kNoMenuBarLine = 93;
-// The page commands of the view controller that show one page by number.
 
 bool isMenuLess()
 {
-    return vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))
-           && !vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_MENUE"));
+    return vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)
+           && !vnOptionsGlobal::isComponent(ComponentSwitch::Menu);
 }
 
 vnFhoMainWindow* fhoWindow()
@@ -68,7 +68,8 @@ void fillLetters(QMenu* menu)
         add(own, letter);
 }
 
-// The pages of the open case's form contents; each shows in the form viewer.
+// The pages of the open case's form contents; each shows in the form viewer,
+// a page of the view controller's range through its page command.
 void fillPages(QMenu* menu)
 {
     vnFhoMainWindow* window = fhoWindow();

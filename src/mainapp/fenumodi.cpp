@@ -3,6 +3,7 @@
 #include "mainapp/fenu.h"
 #include "core/options/optionnames.h"
 #include "mainapp/fenuguiupdate.h"
+#include "mainapp/fenuiosave.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casepassword.h"
@@ -58,19 +59,15 @@ const int connectorFatalError = 0x40;
 // The kind of case information stored when a mode starts with a case.
 const int caseStartInfo = 5;
 
-bool isComponent(const char* name)
-{
-    return vnOptionsGlobal::isComponent(QLatin1String(name));
-}
-
 bool hasToolbar()
 {
-    return isComponent("COMPONENTSDB_OPTION_FEAT_TOOLBAR");
+    return vnFhoMainWindow::toolbarShowsTabs();
 }
 
 bool isRibbonOrStartCentre()
 {
-    return isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON") || isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE");
+    return vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)
+           || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage);
 }
 
 DatenTyp privateOption(const QString& key)
@@ -90,7 +87,7 @@ void setSessionOption(const QString& key, const DatenTyp& value)
 
 bool usesStartCentreWindow()
 {
-    return privateOption(QStringLiteral("UseStartcenter")).toInt() != 0;
+    return privateOption(OptionKey::UseStartcenter).toInt() != 0;
 }
 
 // No case was created yet: the option is set and not 0.
@@ -231,7 +228,7 @@ int ModeSelection::startSelectionStep(int fourth)
         const bool allowance = program_is() == 3
                                || (program_is() == 17 && parameters
                                    && parameters->getProgramModeFromTaxMode() == PROGRAM_MODE::FREIBETRAG);
-        if (isComponent("COMPONENTSDB_OPTION_FEAT_MENUE"))
+        if (vnOptionsGlobal::isComponent(ComponentSwitch::Menu))
             m_window.buildMenu();
         return handelModiSelection(ModeChosen, allowance ? PROGRAM_MODE::FREIBETRAG : PROGRAM_MODE::EST, -1, 0);
     }
@@ -604,28 +601,25 @@ void ModeSelection::refreshForOpenCase()
 
 bool ModeSelection::saveBeforeModeStart()
 {
-    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (noCaseYet() || !steuer || steuer->SichernNoetig() == 0)
+    if (noCaseYet())
         return true;
-    const vnWarning question(&m_window, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
-                             GetGlobal()->getProgModeName(), 3);
-    if (question.isCancel())
+    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+    if (answer == EnteredDataAnswer::Cancelled)
         return false;
-    if (question.isYes()) {
-        vnCommandEvt evt(&m_window, CommandId::SaveCase);
-        const int saved = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString());
+    if (answer == EnteredDataAnswer::Saved || answer == EnteredDataAnswer::SaveFailed) {
         // The file about to be opened becomes the last case; an empty option
         // keeps the last case as it is.
         const QString handedOver = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
         if (!handedOver.isEmpty())
             FenuIni().writeString(IniKey::LastProject, handedOver);
-        if (saved == 0) {
+        if (answer == EnteredDataAnswer::SaveFailed) {
             setFromBackstage("1");
             QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
             return false;
         }
     }
-    steuer->ClearSichernNoetig();
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+        steuer->ClearSichernNoetig();
     return true;
 }
 
@@ -759,6 +753,5 @@ bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
 
 bool ModeSelection::isBackStageActive() const
 {
-    const vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
-    return factory && factory->isBackStageActive();
+    return vn_isBackStageActive();
 }

@@ -2,6 +2,7 @@
 // nothing, answers from the ledger of what is not built yet
 // (KvoServices::vn_notAvailable) and returns its "did not happen" value.
 #include "mainapp/fenu.h"
+#include "mainapp/backstage/startcenterrules.h"
 #include "mainapp/showbackstageguard.h"
 
 #include "kvoservices/message/messagetext.h"
@@ -100,6 +101,23 @@ bool vnFhoMainWindow::existImportBuchungen()
     return false;
 }
 
+void vnFhoMainWindow::showVideo(int id, int)
+{
+    // No video is installed with the program: the user learns which one was asked for.
+    const QString title = StartCenterRules::videoTitle(id);
+    notAvailable("showVideo",
+                 title.isEmpty()
+                     ? KvoServices::MessageText(QStringLiteral("Zu diesem Thema ist kein Video installiert."))
+                     : KvoServices::MessageText(QStringLiteral("Das Video \"%1\" ist in dieser Programmversion nicht installiert.")).arg(title));
+}
+
+QWidget* vnFhoMainWindow::findWidgetByName(const QString&, Qt::FindChildOptions) const
+{
+    // Nothing is found: the callers leave alone what they would close.
+    notAvailable("findWidgetByName");
+    return nullptr;
+}
+
 int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
 {
     // The planning mode is never on: there is nothing to end.
@@ -130,7 +148,6 @@ int vnFhoMainWindow::runAutoTest(HortelParameter*)
 FENU_NOT_BUILT(UpdateHelpCenterFromMenu, ())
 FENU_NOT_BUILT(showHelp, (QString))
 FENU_NOT_BUILT(showHelp, (int))
-FENU_NOT_BUILT(showVideo, (int, int))
 FENU_NOT_BUILT(getTreeNodeVisible, (QString, int&))
 FENU_NOT_BUILT(fillAccounts, (QStringList*, QString, QString, int, bool))
 FENU_NOT_BUILT(fillAccountClasses, (QStringList*, int, bool))
@@ -149,7 +166,6 @@ FENU_NOT_BUILT(showSteuerAutomatikDialog, ())
 FENU_NOT_BUILT(showFAQ, ())
 FENU_NOT_BUILT(ensureFilter, (bool))
 FENU_NOT_BUILT(slotDoAfterDatenuebernameDialog, ())
-FENU_NOT_BUILT(jumpToBackstageOpenNew, ())
 FENU_NOT_BUILT(callVideoBrowser, ())
 FENU_NOT_BUILT(startOXU, (QString))
 FENU_NOT_BUILT(checkOXUPending, (QString))

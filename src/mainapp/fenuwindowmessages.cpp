@@ -227,7 +227,7 @@ void WindowMessageDispatcher::autoSaveTick()
     if (m_window.isPlanspielModus()
         || vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties))
         return;
-    if (KVO::Project::getCurrentModi() != 0 && !KVO::Project::isModiActive(modesWithoutAutoSave))
+    if (KVO::Project::getCurrentModi() != PROGRAM_MODE::KEIN_MODUS && !KVO::Project::isModiActive(modesWithoutAutoSave))
         AutoSave::autoSave(&m_window, 0);
 }
 

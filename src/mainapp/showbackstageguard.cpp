@@ -1,11 +1,12 @@
 #include "mainapp/showbackstageguard.h"
 
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 ShowBackStageGuard::ShowBackStageGuard()
-    : m_useStartcenter(vnOptionsGlobal::getOptionData(QStringLiteral("UseStartcenter"), QStringLiteral("Private")).toInt())
+    : m_useStartcenter(vnOptionsGlobal::getOptionData(OptionKey::UseStartcenter, OptionSection::Private).toInt())
 {
 }
 

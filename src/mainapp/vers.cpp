@@ -137,10 +137,20 @@ const ModeSetUp* findModeSetUp(unsigned long mode)
     return nullptr;
 }
 
+QString nameTemplate(const ModeSetUp& row)
+{
+    return QString::fromUtf8(global()->isNUVVersion() ? row.nuvName : row.name);
+}
+
 QString modeName(const ModeSetUp& row)
 {
-    const QString name = QString::fromUtf8(global()->isNUVVersion() ? row.nuvName : row.name);
+    const QString name = nameTemplate(row);
     return row.nameYear != 0 ? name.arg(row.nameYear) : name;
+}
+
+int modeTaxYear(const ModeSetUp& row)
+{
+    return row.taxYear != 0 ? row.taxYear : baseTaxYear;
 }
 
 void runModeSetUp(const ModeSetUp& row)
@@ -353,10 +363,24 @@ bool hasModeSetUp(PROGRAM_MODE mode)
     return findModeSetUp(mode) != nullptr;
 }
 
+QString vn_modi2ModiTitle(PROGRAM_MODE mode)
+{
+    const ModeSetUp* row = findModeSetUp(mode);
+    if (!row)
+        return QString();
+    return row->nameYear != 0 ? modeName(*row) : modeName(*row) + QLatin1Char(' ') + QString::number(modeTaxYear(*row));
+}
+
 QString vn_modi2ModiTitle_pur(PROGRAM_MODE mode)
 {
     const ModeSetUp* row = findModeSetUp(mode);
-    return row ? modeName(*row) : QString();
+    return row ? nameTemplate(*row).remove(QStringLiteral("%1")).trimmed() : QString();
+}
+
+QString vn_modi2ModiTitle_Jahreszahl(PROGRAM_MODE mode)
+{
+    const ModeSetUp* row = findModeSetUp(mode);
+    return row ? QString::number(modeTaxYear(*row)) : QString();
 }
 
 void setUpHelpFiles(PROGRAM_MODE mode)

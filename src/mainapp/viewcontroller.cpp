@@ -43,38 +43,42 @@ const int kNoStartAreaLine = 207;
 
 // The top dialog refused to store: the command is dropped.
 const int kDropped = 42;
-const QString kPrinter = QStringLiteral("Printer");
 
-
-// Modes whose computation command pages are the planning years (0x400) or
-// the determination (8).
-const unsigned long kDeterminationMode = 0x8;
-const unsigned long kPlanningMode = 0x400;
-// Modes in which 3012 and 3019 do nothing: VAT advance returns, profit
-// determination, add-on modules, logbook.
-const unsigned long kNoFormViewerModes = 0x4090200;
+// Modes in which the form viewer and the second form entry do nothing:
+// profit determination, forecast, the co-payment add-on, logbook.
+const unsigned long kNoFormViewerModes = PROGRAM_MODE::EUE | PROGRAM_MODE::EST_VORSCHAU
+                                         | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::FAHRTENBUCH;
 // Computation modes that show the extra variants of the computation pages.
 const unsigned long kDetailedComputation = 0x10;
 // Flags of the form contents that choose a print variant of the profit
-// determination.
-const unsigned long kVariantFlags = 0x78000000;
-
-bool inRange(unsigned short id, unsigned short first, unsigned short last)
-{
-    return first <= id && id <= last;
-}
+// determination (and of the household mini-jobs); the computation pages of
+// the determination and of the planning years choose one too.
+enum PrintVariantFlag : unsigned long {
+    VariantAnnexes = 0x20000,
+    VariantProfitDetermination = 0x8000000,
+    VariantAccountSheets = 0x10000000,
+    VariantHouseholdCheck = 0x20000000,
+    VariantProfitForm = 0x40000000,
+};
+// The variants a new choice clears; the annexes' flag stays, so that a later
+// print does not clear it.
+const unsigned long kVariantFlags =
+    VariantProfitDetermination | VariantAccountSheets | VariantHouseholdCheck | VariantProfitForm;
+// Form pages of the planning years and of their comparison.
+const int kPlanningYearsPage = 2522;
+const int kPlanningComparisonPage = 2523;
 
 // The identifier kind of a generic page command.
 int pageKind(unsigned short id)
 {
-    if (inRange(id, 2000, 2492))
+    if (CommandId::contains(CommandId::ViewPagesOfKindThree, id))
         return 3;
-    return inRange(id, 2495, 2595) ? 1 : 2;
+    return CommandId::contains(CommandId::ViewPagesOfKindOne, id) ? 1 : 2;
 }
 
 bool isGenericPage(unsigned short id)
 {
-    return inRange(id, 2000, 2492) || inRange(id, 2495, 2996);
+    return CommandId::contains(CommandId::ViewRange, id);
 }
 
 bool isProfitPrintVariant(unsigned short id)
@@ -103,19 +107,19 @@ bool copyCountForced()
 
 void storePrinterOption(const QString& key, int value)
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, kPrinter);
+    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Printer);
 }
 
 // The "Printer" options from the flag word (EPA_::getOption).
 void restorePrinterOptions(unsigned long flags)
 {
-    storePrinterOption(QStringLiteral("Abgabeart"),
+    storePrinterOption(OptionKey::Abgabeart,
                        (flags & EPA_::AbgabeartElsterSignatur) ? 4 : (flags & EPA_::AbgabeartElster) ? 2 : 1);
-    storePrinterOption(QStringLiteral("AuswahlStpfl"), (flags & EPA_::AuswahlStpfl) ? 1 : 0);
-    storePrinterOption(QStringLiteral("AuswahlGatte"), (flags & EPA_::AuswahlGatte) ? 1 : 0);
-    storePrinterOption(QStringLiteral("AusdruckEigeneUnterlagen"), (flags & EPA_::AusdruckEigeneUnterlagen) ? 1 : 0);
-    storePrinterOption(QStringLiteral("AusdruckFinanzamt"), (flags & EPA_::AusdruckFinanzamt) ? 1 : 0);
-    storePrinterOption(QStringLiteral("AusdruckMandant"), (flags & EPA_::AusdruckMandant) ? 1 : 0);
+    storePrinterOption(OptionKey::AuswahlStpfl, (flags & EPA_::AuswahlStpfl) ? 1 : 0);
+    storePrinterOption(OptionKey::AuswahlGatte, (flags & EPA_::AuswahlGatte) ? 1 : 0);
+    storePrinterOption(OptionKey::AusdruckEigeneUnterlagen, (flags & EPA_::AusdruckEigeneUnterlagen) ? 1 : 0);
+    storePrinterOption(OptionKey::AusdruckFinanzamt, (flags & EPA_::AusdruckFinanzamt) ? 1 : 0);
+    storePrinterOption(OptionKey::AusdruckMandant, (flags & EPA_::AusdruckMandant) ? 1 : 0);
 }
 
 unsigned long computationMode(int which)
@@ -215,15 +219,14 @@ void ViewController::showPage(int number)
 
 void ViewController::leaveStartArea()
 {
-    const QString noCase = QStringLiteral("KeinFallAngelegt");
-    if (!vnOptionsGlobal::getOption(noCase, QStringLiteral("Private"))
-        || vnOptionsGlobal::getOptionData(noCase, QStringLiteral("Private")).toInt() != 0)
+    if (!vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
+        || vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() != 0)
         return;
-    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))) {
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar)) {
         if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
             QMetaObject::invokeMethod(toolbar, "showTab", Qt::QueuedConnection, Q_ARG(int, 1));
-    } else if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))
-               || vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_BACKSTAGE"))) {
+    } else if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)
+               || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage)) {
         QWidget* mainWidget = vnCommonApplication::commonMainWidget();
         if (mainWidget && mainWidget->inherits("vnFhoMainWindow"))
             QMetaObject::invokeMethod(mainWidget, "closeBackStage");
@@ -274,7 +277,7 @@ int ViewController::command(vnCommandEvt* evt)
     case CommandId::PrintPageList:
         return printPageList(evt);
     case CommandId::NewFiling:
-        if (vnOptionsGlobal::getBoolOption(QStringLiteral("NeueAbgabe"), QStringLiteral("Private"))) {
+        if (vnOptionsGlobal::getBoolOption(QStringLiteral("NeueAbgabe"), OptionSection::Private)) {
             leaveStartArea();
             openDialog(QStringLiteral("STEUER[M]"));
             return 1;
@@ -315,9 +318,9 @@ int ViewController::command(vnCommandEvt* evt)
     case CommandId::PlanningPages:
         return computationPages(id);
     case CommandId::AnnexPlanningComparison:
-        return annexPage(2523);
+        return annexPage(kPlanningComparisonPage);
     case CommandId::AnnexPlanningYears:
-        return annexPage(2522);
+        return annexPage(kPlanningYearsPage);
     case CommandId::AssessmentDownloadBoth:
     case CommandId::AssessmentDownloadSpouse:
         return KVO::BescheidpruefungWizard::downloadElsterBescheid(id == CommandId::AssessmentDownloadBoth ? 3 : 2) ? 1 : 0;
@@ -332,7 +335,7 @@ int ViewController::viewCommand(unsigned short id)
 {
     const ViewerType type = id == CommandId::FormEntryView ? DirectFormEntryViewer : InterviewViewer;
     if (id == CommandId::FormEntryView) {
-        vnOptionsGlobal::updateOptionData(DatenTyp(32), QStringLiteral("NaviMode"));
+        vnOptionsGlobal::updateOptionData(DatenTyp(32), OptionKey::NaviMode);
         m_currentViewId = CommandId::FormEntryView;
     }
     if (!m_printDialogActive) {
@@ -353,7 +356,7 @@ int ViewController::viewCommand(unsigned short id)
 
 int ViewController::formViewerCommand(unsigned short id)
 {
-    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(QStringLiteral("Formularerfassung2")))
+    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(OptionKey::Formularerfassung2))
         return 1;
     if (KVO::Project::isModiActive(kNoFormViewerModes))
         return 1;
@@ -362,7 +365,7 @@ int ViewController::formViewerCommand(unsigned short id)
         if (window)
             window->updateSteuerData();
     } else if (KVO::Project::isModiActive(PROGRAM_MODE::UST_VA) || KVO::Project::isModiActive(PROGRAM_MODE::MINIJOB)) {
-        storePrinterOption(QStringLiteral("Abgabeart"), 1);
+        storePrinterOption(OptionKey::Abgabeart, 1);
         if (window)
             window->updateSteuerData();
     }
@@ -396,21 +399,21 @@ int ViewController::printPageList(vnCommandEvt* evt)
         return kDropped;
     // Decided once: the top dialog may change while the print runs.
     const bool forced = copyCountForced();
-    const QString count = QStringLiteral("AusdruckAnzahl");
-    const int remembered = vnOptionsGlobal::getOptionData(count, kPrinter).toInt();
+    const QString count = OptionKey::AusdruckAnzahl;
+    const int remembered = vnOptionsGlobal::getOptionData(count, OptionSection::Printer).toInt();
     if (forced)
         storePrinterOption(count, 1);
-    const unsigned long flags = getPrintInfo() ? getPrintInfo()->getOption(0xFFFFFFFF, true) : 0;
-    storePrinterOption(QStringLiteral("AusdruckEigeneUnterlagen"), 0);
-    storePrinterOption(QStringLiteral("AusdruckFinanzamt"), 0);
-    storePrinterOption(QStringLiteral("AusdruckMandant"), 0);
+    const unsigned long flags = getPrintInfo() ? getPrintInfo()->getOption(EPA_::AllOptionBits, true) : 0;
+    storePrinterOption(OptionKey::AusdruckEigeneUnterlagen, 0);
+    storePrinterOption(OptionKey::AusdruckFinanzamt, 0);
+    storePrinterOption(OptionKey::AusdruckMandant, 0);
     const bool ok = print(PrintListViewer, nullptr, list.get());
     list.reset();
     if (forced)
         storePrinterOption(count, remembered);
-    storePrinterOption(QStringLiteral("AusdruckEigeneUnterlagen"), (flags & EPA_::AusdruckEigeneUnterlagen) ? 1 : 0);
-    storePrinterOption(QStringLiteral("AusdruckFinanzamt"), (flags & EPA_::AusdruckFinanzamt) ? 1 : 0);
-    storePrinterOption(QStringLiteral("AusdruckMandant"), (flags & EPA_::AusdruckMandant) ? 1 : 0);
+    storePrinterOption(OptionKey::AusdruckEigeneUnterlagen, (flags & EPA_::AusdruckEigeneUnterlagen) ? 1 : 0);
+    storePrinterOption(OptionKey::AusdruckFinanzamt, (flags & EPA_::AusdruckFinanzamt) ? 1 : 0);
+    storePrinterOption(OptionKey::AusdruckMandant, (flags & EPA_::AusdruckMandant) ? 1 : 0);
     if (ok) {
         QWidget* mainWidget = vnCommonApplication::commonMainWidget();
         if (mainWidget) {
@@ -463,7 +466,7 @@ bool ViewController::askInputCheckFirst()
 int ViewController::filingCommand(vnCommandEvt* evt)
 {
     const unsigned short id = evt->id();
-    if (vnOptionsGlobal::getBoolOption(QStringLiteral("Lotse")) && id != CommandId::StartFilingBatch) {
+    if (vnOptionsGlobal::getBoolOption(OptionKey::Lotse) && id != CommandId::StartFilingBatch) {
         kvoMessageError(nullptr,
                         KvoServices::MessageText(QStringLiteral("$TR(Der nuv-Lotse) ist aktiviert. Zum Ausführen der "
                                                                 "gewählten Funktion müssen Sie $TR(den nuv-Lotsen) beenden.")),
@@ -477,7 +480,7 @@ int ViewController::filingCommand(vnCommandEvt* evt)
         runFilingWizard(1);
         return 1;
     }
-    if (!m_printDialogActive && vnOptionsGlobal::getBoolOption(QStringLiteral("TechhelpGlobalplausiNeedupdate"))
+    if (!m_printDialogActive && vnOptionsGlobal::getBoolOption(OptionKey::TechhelpGlobalplausiNeedupdate)
         && !askInputCheckFirst())
         return 1;
     setReturnViewAndPrint(id, evt->parameter(), 0);
@@ -529,7 +532,7 @@ void ViewController::runFilingWizard(int mode)
 
 int ViewController::quickPrint(unsigned short id)
 {
-    const unsigned long flags = getPrintInfo() ? getPrintInfo()->getOption(0xFFFFFFFF, true) : 0;
+    const unsigned long flags = getPrintInfo() ? getPrintInfo()->getOption(EPA_::AllOptionBits, true) : 0;
     const PersonenList* persons = PN(ProjektIndex::activeIndex(), 0);
     const bool both = persons && persons->getBeideErklaerungenAbgabe();
     QString text = QStringLiteral("<h4>Schnelldruck der Steuerformulare und Anlagen ");
@@ -547,12 +550,12 @@ int ViewController::quickPrint(unsigned short id)
     QCoreApplication::processEvents();
     if (!vnPrinterList::checkPrinter(vnPrinterList::getCurrentPrinter(), true, m_window))
         return 1;
-    storePrinterOption(QStringLiteral("Abgabeart"), 1);
-    storePrinterOption(QStringLiteral("AuswahlStpfl"), both && id == CommandId::QuickPrintSpouse ? 0 : 1);
-    storePrinterOption(QStringLiteral("AuswahlGatte"), both && id == CommandId::QuickPrintTaxpayer ? 0 : 1);
-    storePrinterOption(QStringLiteral("AusdruckEigeneUnterlagen"), 1);
-    storePrinterOption(QStringLiteral("AusdruckFinanzamt"), 1);
-    storePrinterOption(QStringLiteral("AusdruckMandant"), 0);
+    storePrinterOption(OptionKey::Abgabeart, 1);
+    storePrinterOption(OptionKey::AuswahlStpfl, both && id == CommandId::QuickPrintSpouse ? 0 : 1);
+    storePrinterOption(OptionKey::AuswahlGatte, both && id == CommandId::QuickPrintTaxpayer ? 0 : 1);
+    storePrinterOption(OptionKey::AusdruckEigeneUnterlagen, 1);
+    storePrinterOption(OptionKey::AusdruckFinanzamt, 1);
+    storePrinterOption(OptionKey::AusdruckMandant, 0);
     {
         // A print dialog that may still be open does not choose the target.
         const EPA_::WithoutPrintDialog quiet(getPrintInfo());
@@ -571,24 +574,24 @@ int ViewController::computationPages(unsigned short id)
     if (id == CommandId::PlanningPages || id == CommandId::DeterminationPages) {
         if (FormularTypeBase* content = getPrintInfo()->getFInhalt(false)) {
             content->clearFlag(kVariantFlags);
-            content->setFlag(id == CommandId::PlanningPages ? 0x10000000 : 0x8000000);
+            content->setFlag(id == CommandId::PlanningPages ? VariantAccountSheets : VariantProfitDetermination);
         }
     }
     vnFhoMainWindow* window = fhoWindow(m_window);
     auto list = std::make_unique<declSlist<Identifikator>>();
     const unsigned long rememberedFlag = GetGlobal()->GetSteuerberechnungFlag();
-    if (KVO::Project::isModiActive(kDeterminationMode)) {
+    if (KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY)) {
         if (window)
             window->updateSteuerData();
         if (auto* content = dynamic_cast<FormularType*>(getFInhalt(false))) {
             content->AllgAnlagen(3)->delAnlage(2499);
             list->append(new Identifikator(2499, 1, 3, 1, 0, 0));
         }
-    } else if (KVO::Project::isModiActive(kPlanningMode)) {
+    } else if (KVO::Project::isModiActive(PROGRAM_MODE::STEUERPLANUNG)) {
         if (window)
             window->updateSteuerData();
         if (auto* content = dynamic_cast<FormularType*>(getFInhalt(false))) {
-            for (int page : {2522, 2523}) {
+            for (int page : {kPlanningYearsPage, kPlanningComparisonPage}) {
                 content->AllgAnlagen(3)->delAnlage(page);
                 content->AllgAnlagen(3)->insertAnlage(page, nullptr, 0);
                 list->append(new Identifikator(page, 0, 3, 1, 0, 0));
@@ -620,9 +623,10 @@ int ViewController::computationPages(unsigned short id)
     } else if (m_formView && m_formView->isActive()) {
         deleteViewer(FormViewer);
     }
-    // In the determination and planning modes nothing was remembered: the
-    // flag stays as it is (step 9 restores only what step 7 changed).
-    if (id == CommandId::ComputationPagesDetailed && !KVO::Project::isModiActive(0xc00 | kDeterminationMode))
+    // In the determination and planning modes nothing was remembered, and in
+    // mode 0x800 the detailed flag stays: the flag is left as it is.
+    const unsigned long flagStays = PROGRAM_MODE::STEUERPLANUNG | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::GEF_ONLY;
+    if (id == CommandId::ComputationPagesDetailed && !KVO::Project::isModiActive(flagStays))
         GetGlobal()->SetSteuerberechnungFlag(rememberedFlag);
     return 1;
 }
@@ -649,7 +653,7 @@ FormularTypeBase* ViewController::getFInhalt(bool refresh)
         if (!m_formView)
             continue;
         const uint openById = m_formView->property("OpenById").toUInt();
-        if (openById == 1423 || openById == 1424)
+        if (openById == CommandId::ElsterPreviewTaxpayer || openById == CommandId::ElsterPreviewSpouse)
             continue;
         declSlist<Identifikator> shown;
         for (const Identifikator& page : view->getLastPages())
@@ -705,27 +709,27 @@ int ViewController::printDialog(int commandId)
         if (FormularTypeBase* content = getFInhalt(false)) {
             content->clearFlag(kVariantFlags);
             switch (commandId) {
-            case 12416:
-                content->setFlag(0x8000000);
+            case CommandId::PrintProfitDetermination:
+                content->setFlag(VariantProfitDetermination);
                 break;
-            case 12480:
-                content->setFlag(0x20000);
+            case CommandId::PrintProfitAnnexes:
+                content->setFlag(VariantAnnexes);
                 break;
-            case 12672:
-                content->setFlag(0x10000000);
+            case CommandId::PrintAccountSheets:
+                content->setFlag(VariantAccountSheets);
                 break;
-            case 13648:
-                content->setFlag(0x40000000);
+            case CommandId::PrintProfitForm:
+                content->setFlag(VariantProfitForm);
                 break;
-            case 16784:
-                content->setFlag(0x20000000);
+            case CommandId::PrintHouseholdCheck:
+                content->setFlag(VariantHouseholdCheck);
                 getPrintInfo()->setFormularSatz(EPA_::HouseholdMiniJobForms);
                 break;
             default:
                 break;
             }
         }
-        if (commandId == 13648) {
+        if (commandId == CommandId::PrintProfitForm) {
             FormularTypeBase* content = getPrintInfo()->getFInhalt(true);
             if (content && !content->check(2161, 9, 1)) {
                 kvoMessageWarnung(m_window,

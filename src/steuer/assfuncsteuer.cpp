@@ -6,6 +6,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/script/checkergtype.h"
 #include "core/script/parsestruct.h"
@@ -330,7 +331,7 @@ void getSteuerberechnungFlag(AssiUserCall& call)
     const unsigned long flags = GetGlobal()->GetSteuerberechnungFlag();
     bool on = false;
     if (call.args == QLatin1String("PRINTMODUS_KOMMENTAR"))
-        on = vnOptionsGlobal::getBoolOption(QStringLiteral("Steuerbescheid_Kommentar"), QStringLiteral("Printer"));
+        on = vnOptionsGlobal::getBoolOption(QStringLiteral("Steuerbescheid_Kommentar"), OptionSection::Printer);
     else if (call.args == QLatin1String("PRINTMODUS_ALLES"))
         on = flags & 4;
     else if (call.args == QLatin1String("PRINTMODUS_STPR"))
@@ -340,7 +341,7 @@ void getSteuerberechnungFlag(AssiUserCall& call)
     else if (call.args == QLatin1String("PRINTMODUS_DETAILS"))
         on = true;
     else if (call.args == QLatin1String("PRINTMODUS_BELEHRUNG"))
-        on = vnOptionsGlobal::getBoolOption(QStringLiteral("Steuerbescheid_Belehrung"), QStringLiteral("Printer"));
+        on = vnOptionsGlobal::getBoolOption(QStringLiteral("Steuerbescheid_Belehrung"), OptionSection::Printer);
     call.result = on ? QStringLiteral("1") : QStringLiteral("0");
     call.ergType = CheckErgType::erg_zahl;
 }

@@ -1,14 +1,16 @@
 #include "core/options/componentswitches.h"
 
+#include "core/options/optionnames.h"
+
 namespace KvoPlatformApi {
 
 QStringList ComponentSwitches::switchedOnByDefault()
 {
     static const QStringList on = {
-        QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"),
-        QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"),
-        QStringLiteral("COMPONENTSDB_OPTION_FEAT_BACKSTAGE"),
-        QStringLiteral("COMPONENTSDB_OPTION_FEAT_MENUE"),
+        QString(ComponentSwitch::Toolbar),
+        QString(ComponentSwitch::Ribbon),
+        QString(ComponentSwitch::Backstage),
+        QString(ComponentSwitch::Menu),
         QStringLiteral("COMPONENTSDB_OPTION_COMP_WORKSHOP_DATEI"),
         QStringLiteral("COMPONENTSDB_OPTION_COMP_WORKSHOP_DIDO"),
         QStringLiteral("COMPONENTSDB_OPTION_COMP_FABU_KOSTEN"),

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The option sections and keys that more than one part of the program reads
-// or writes, and the ini keys they share: one spelling each. A key that one
-// file alone uses stays a constant of that file.
+// or writes, the component switches and the ini keys they share: one spelling
+// each. A key that one file alone uses stays a constant of that file.
 namespace OptionNames {
 
 template<int N>
@@ -27,6 +27,9 @@ constexpr QLatin1String Printer = OptionNames::name("Printer");
 namespace OptionKey {
 // Section "Private": no case created yet (1), so the start page shows.
 constexpr QLatin1String KeinFallAngelegt = OptionNames::name("KeinFallAngelegt");
+// Section "Private": nonzero, the start page is the start centre, a window of
+// its own; 0, the start page inside the main window.
+constexpr QLatin1String UseStartcenter = OptionNames::name("UseStartcenter");
 // The file the mode selection hands over to open or take over.
 constexpr QLatin1String DatenuebernahmeDateiAusProgrammAuswahl
     = OptionNames::name("DatenuebernahmeDateiAusProgrammAuswahl");
@@ -72,6 +75,15 @@ constexpr QLatin1String Drucker = OptionNames::name("Drucker");
 // the tax meter shows its buttons by it).
 constexpr QLatin1String PlanspielModus = OptionNames::name("PlanspielModus");
 } // namespace OptionKey
+
+namespace ComponentSwitch {
+// The window's frame: the ribbon (shown as a toolbar with Toolbar), the start
+// page inside the window (Backstage) and the menu bar.
+constexpr QLatin1String Ribbon = OptionNames::name("COMPONENTSDB_OPTION_FEAT_RIBBON");
+constexpr QLatin1String Toolbar = OptionNames::name("COMPONENTSDB_OPTION_FEAT_TOOLBAR");
+constexpr QLatin1String Backstage = OptionNames::name("COMPONENTSDB_OPTION_FEAT_BACKSTAGE");
+constexpr QLatin1String Menu = OptionNames::name("COMPONENTSDB_OPTION_FEAT_MENUE");
+} // namespace ComponentSwitch
 
 namespace IniKey {
 // The case opened last.

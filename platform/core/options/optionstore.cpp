@@ -30,6 +30,20 @@ const std::vector<GroupDefinition>& builtInGroups()
     return groups;
 }
 
+struct DefaultValue
+{
+    const char* section;
+    const char* key;
+    int value;
+};
+
+// Values the program starts with while the option file has none: the start
+// page is the start centre, a window of its own (0 in the option file: the
+// start page inside the main window).
+const DefaultValue builtInValues[] = {
+    {"Private", "UseStartcenter", 1},
+};
+
 } // namespace
 
 OptionStore::OptionStore(const QString& path)
@@ -46,6 +60,8 @@ OptionStore::OptionStore(const QString& path)
     // Question options exist from the start and ask until the user says not to.
     for (const vnOptionUI* option = vnOptionUI::begin(); option != vnOptionUI::end(); ++option)
         ensureSection(option->getSection())->loadData(option->getKey(), DatenTyp(false));
+    for (const DefaultValue& value : builtInValues)
+        ensureSection(QLatin1String(value.section))->loadData(QLatin1String(value.key), DatenTyp(value.value));
     load();
 }
 

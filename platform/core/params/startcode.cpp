@@ -1,5 +1,7 @@
 #include "core/params/startcode.h"
 
+#include "core/project/programmode.h"
+
 namespace {
 
 struct StartCode
@@ -9,10 +11,22 @@ struct StartCode
 };
 
 const StartCode startCodes[] = {
-    {"EST", 0x1},      {"FB", 0x2},         {"KOR", 0x4},     {"GEF", 0x8},        {"UST", 0x80},
-    {"GEW", 0x100},    {"EUR", 0x200},      {"PLAN", 0x400},  {"MAND", 0x2000},    {"BN", 0x4000},
-    {"VOR", 0x10000},  {"USTVA", 0x20000},  {"ZMZ", 0x80000}, {"ZMM", 0x100000},   {"MV", 0x2000000},
-    {"FABU", 0x4000000},
+    {"EST", PROGRAM_MODE::EST},
+    {"FB", PROGRAM_MODE::FREIBETRAG},
+    {"KOR", PROGRAM_MODE::EST_KORVENNA},
+    {"GEF", PROGRAM_MODE::GEF_ONLY},
+    {"UST", PROGRAM_MODE::UST},
+    {"GEW", PROGRAM_MODE::GEWST},
+    {"EUR", PROGRAM_MODE::EUE},
+    {"PLAN", PROGRAM_MODE::STEUERPLANUNG},
+    {"MAND", PROGRAM_MODE::MANDANTEN},
+    {"BN", PROGRAM_MODE::BRUTTO_NETTO},
+    {"VOR", PROGRAM_MODE::EST_VORSCHAU},
+    {"USTVA", PROGRAM_MODE::UST_VA},
+    {"ZMZ", PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG},
+    {"ZMM", PROGRAM_MODE::MINIJOB},
+    {"MV", PROGRAM_MODE::MANDVERW},
+    {"FABU", PROGRAM_MODE::FAHRTENBUCH},
 };
 
 } // namespace

@@ -135,6 +135,13 @@ QString kvoDateiXmlEntry::getFilePathHash() const
     return m_path.isEmpty() ? QString() : filePathHash(m_path);
 }
 
+QString kvoDateiXmlEntry::displayName() const
+{
+    if (m_cloudFileId > 0 && !m_displayText.isEmpty())
+        return m_displayText;
+    return QFileInfo(m_path).completeBaseName();
+}
+
 void kvoDateiXmlEntry::setCloudFile(int fileId, const QString& accountName, const QString& accountId)
 {
     m_cloudFileId = fileId;

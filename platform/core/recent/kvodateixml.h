@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // One known case file of the registry: a local file, or the local copy of a
@@ -29,6 +30,9 @@ public:
     QString cloudAccountId() const { return m_accountId; }
     // The name shown for the entry; for a cloud case its name in the storage.
     QString cloudFileDisplayText() const { return m_displayText; }
+    // The name a list shows: the storage's name of a cloud case, else the
+    // file's name without folder and extension.
+    QString displayName() const;
     // When the case file last changed, as far as the registry knows.
     QDateTime getLastModified() const { return m_lastModified; }
 
@@ -57,6 +61,9 @@ private:
     QString m_displayText;
     QDateTime m_lastModified;
 };
+
+// Entries travel in signals (a file button reports its changed entry).
+Q_DECLARE_METATYPE(kvoDateiXmlEntry)
 
 // The registry of known case files of one tax year (the recent-files list of
 // the start centre and the open dialog), kept in the settings folder as

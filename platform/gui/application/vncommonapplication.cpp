@@ -96,8 +96,14 @@ int vnCommonApplication::main()
         if (!mainWidget())
             setMainWidget(window);
         readSettings();
-        if (vnCommonMainWindow* common = commonMainWidget())
+        if (vnCommonMainWindow* common = commonMainWidget()) {
             common->setMainCaption();
+            // The main window alone ends the program: it may be hidden while
+            // a window of its own stands in for it.
+            setQuitOnLastWindowClosed(false);
+            connect(common, &vnCommonMainWindow::mainWindowClosed, this, &QCoreApplication::quit,
+                    Qt::QueuedConnection);
+        }
         window->show();
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
         printers.start(printerCheckMs);
@@ -236,6 +242,15 @@ void vnCommonApplication::activateMainWidget()
     QWidget* widget = mainWidget();
     if (!widget)
         return;
+    if (widget->isHidden()) {
+        for (QWidget* window : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (window->isWindow() && window->isVisible()) {
+                window->raise();
+                window->activateWindow();
+                return;
+            }
+        }
+    }
     if (widget->isMinimized())
         widget->showNormal();
     widget->show();

@@ -25,7 +25,9 @@ class PeerLinkServer;
 //      doAfterShowMainWindow(), one message about settings files that could
 //      not be read (SettingsFileCheck), and then the load of a case file
 //      named on the command line (the first argument that is not an option)
-//   5. the event loop, until the main window is closed
+//   5. the event loop, until the main window is closed (other windows,
+//      such as a start centre standing in for the hidden main window or a
+//      dialog, end nothing when they close)
 //   6. deleteMainWindow()   (a window the hook leaves is deleted after it)
 //   7. the peer link closes (its socket is removed), then
 //      exitCleanUp()        release of process-wide objects
@@ -65,7 +67,9 @@ public:
     static QWidget* appMainWidget(bool visibleOnly = false);
     // The main widget as the framework's main window; null when none.
     static vnCommonMainWindow* commonMainWidget();
-    // Shows the main widget, brings it to the front and gives it the focus.
+    // Shows the main widget, brings it to the front and gives it the focus;
+    // while it is hidden behind a window of its own that stands in for it
+    // (the start centre), that window comes to the front instead.
     static void activateMainWidget();
 
     // The peer link this process serves; null while it serves none.

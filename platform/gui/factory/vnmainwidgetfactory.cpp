@@ -9,7 +9,9 @@
 #include "gui/factory/vndialogfactory.h"
 #include "gui/tools/vntoolframe.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <algorithm>
 
 namespace {
 
@@ -92,4 +94,14 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
     vnOptionsGlobal::updateOptionData(DatenTyp(path), lastDialogKey, OptionStore::filePropertiesSection());
     emit dialogOpened(path);
     return dialog;
+}
+
+bool vn_isBackStageActive()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool startCentreShown = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return window->objectName() == QLatin1String("KVO_StartCenter") && window->isVisible();
+    });
+    const vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    return startCentreShown || (factory && factory->isBackStageActive());
 }

@@ -55,3 +55,8 @@ private:
 
     vnCentralWidget* m_central;
 };
+
+// The start page is shown: the start centre (the window named
+// "KVO_StartCenter") is visible, or the start page inside the main window is
+// active.
+bool vn_isBackStageActive();

@@ -94,6 +94,7 @@ void vnCommonMainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    emit mainWindowClosed();
 }
 
 void vnCommonMainWindow::changeEvent(QEvent* event)
@@ -219,9 +220,9 @@ void vnCommonMainWindow::updateToolbar()
 
 void vnCommonMainWindow::makeToolbar(ulong, ViewerType)
 {
-    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))) {
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
         vnRibbonViewBase* ribbon = nullptr;
-        if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR"))) {
+        if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar)) {
             if (!vnRibbonToolbarView::getInstance())
                 addTopWidget(ribbon = new vnRibbonToolbarView);
         } else if (!vnRibbonView::getInstance()) {
@@ -336,15 +337,9 @@ void vnCommonMainWindow::slotUndoRedoAvailable(bool undo, bool redo)
         action->setEnabled(redo);
 }
 
-bool vn_isBackStageActive()
-{
-    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
-    return factory && factory->isBackStageActive();
-}
-
 bool vn_isFormularerfassung()
 {
-    return vnOptionsGlobal::getBoolOption(QStringLiteral("Formularerfassung"));
+    return vnOptionsGlobal::getBoolOption(OptionKey::Formularerfassung);
 }
 
 vnNaviView* vn_getNaviView()

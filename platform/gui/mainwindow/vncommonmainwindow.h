@@ -17,7 +17,8 @@ class vnNaviView;
 //
 // Command events (vnEvent, type 1001) reach dispatch(), sent or posted;
 // dispatch hands WM_COMMAND messages (273) to command(). Closing the window
-// asks prepareQuitWithoutInteraction() first; 1 keeps the window open.
+// asks prepareQuitWithoutInteraction() first; 1 keeps the window open,
+// otherwise it closes and reports mainWindowClosed().
 //
 // The framework's own window messages (WinApi::FrameworkMessage) come to
 // dispatch as well: 19 when the minimised window is restored (a nonzero
@@ -77,7 +78,7 @@ public:
     void showMainWindow();
 
     // The toolbar feature flags: which buttons the toolbar of the current
-    // mode carries (vnCommands::featureBitsOf), set when the tax toolbar is
+    // mode carries (vnCommands::ToolbarFeature), set when the tax toolbar is
     // made.
     vnStatusFlags& toolbarFeatures() { return m_toolbarFeatures; }
 
@@ -91,10 +92,10 @@ public slots:
     virtual void setMainCaption();
     virtual void updateToolbar();
     // Makes the command bars the component switches choose when they are
-    // missing: with "COMPONENTSDB_OPTION_FEAT_RIBBON" the ribbon (its
-    // toolbar variant with "COMPONENTSDB_OPTION_FEAT_TOOLBAR"), else banner
-    // bar 1 and toolbar 1; the ribbon is refreshed. The flags and the
-    // viewer type are kept for the program's window.
+    // missing: with ComponentSwitch::Ribbon the ribbon (its toolbar variant
+    // with ComponentSwitch::Toolbar), else banner bar 1 and toolbar 1; the
+    // ribbon is refreshed. The flags and the viewer type are kept for the
+    // program's window.
     virtual void makeToolbar(ulong flags, ViewerType type = CentralViewer);
     // The ribbon's part of setting up the bars for a viewer: it refreshes.
     virtual void initToolbar(ulong flags, ViewerType type = CentralViewer);
@@ -130,6 +131,8 @@ public slots:
 signals:
     void backstageShown();
     void backstageClosed();
+    // The window closed (its quit preparation let it): the program ends.
+    void mainWindowClosed();
 
 protected:
     void customEvent(QEvent* event) override;
@@ -147,8 +150,6 @@ private:
     bool m_shown = false;
 };
 
-// The start page fills the work area.
-bool vn_isBackStageActive();
 // Form entry is on (the bool option "Formularerfassung" of the default section).
 bool vn_isFormularerfassung();
 // The navigation view of the common main window; null when none.

@@ -7,11 +7,7 @@
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
 #include "kvoservices/notavailable/notavailable.h"
-
-namespace {
-// The forms of the accounts module (a toolbar button of the profit determination).
-const unsigned short kAccountsForms = 1238;
-} // namespace
+#include "ztools/zapp/zapph/vncommandid.h"
 
 vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnProjectMainWindow(parent, flags)
@@ -67,12 +63,12 @@ int vnSteuerMainWindow::sichernDB(const QString& path, int slot)
 
 bool vnSteuerMainWindow::handlesCommand(unsigned short id)
 {
-    return id == kAccountsForms;
+    return id == CommandId::AccountsForms;
 }
 
 int vnSteuerMainWindow::command(vnCommandEvt* evt)
 {
-    if (evt->id() == kAccountsForms) {
+    if (evt->id() == CommandId::AccountsForms) {
         KvoServices::vn_notAvailable(QStringLiteral("vnSteuerMainWindow::kontenFormulare"), this);
         return 1;
     }

@@ -36,8 +36,8 @@ public:
                 int flags) override;
     int sichernDB(const QString& path, int slot) override;
 
-    // The commands of the tax framework: 1238, the forms of the accounts
-    // module (not built yet: the user is told so). The rest goes on to the
+    // The commands of the tax framework: CommandId::AccountsForms, the forms
+    // of the accounts module (not built yet: the user is told so). The rest goes on to the
     // case-file base.
     int command(vnCommandEvt* evt) override;
     static bool handlesCommand(unsigned short id);

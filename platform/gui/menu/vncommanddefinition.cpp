@@ -366,7 +366,7 @@ bool vnCommandDefinition::applies(const vnCommandFilter& filter)
 {
     if (filter.developer && !vn_isAnyTest())
         return false;
-    if (filter.modes != 0xFFFFFFFFul && !KVO::Project::isModiActive(filter.modes))
+    if (filter.modes != vnCommandDef::AllModes && !KVO::Project::isModiActive(filter.modes))
         return false;
     if (!filter.component.isEmpty() && !vnOptionsGlobal::isComponent(filter.component))
         return false;

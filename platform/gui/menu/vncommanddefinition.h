@@ -62,6 +62,8 @@
 struct vnCommandDef
 {
     enum Kind { Command, Slot, List, Popup };
+    // The mode mask of an entry without "modes=": it shows in every mode.
+    static constexpr unsigned long AllModes = 0xFFFFFFFFul;
 
     QString key;
     QString text;
@@ -78,7 +80,7 @@ struct vnCommandDef
     // unchecked (0: the id).
     QString stateOption;
     unsigned short offId = 0;
-    unsigned long modes = 0xFFFFFFFFul;
+    unsigned long modes = AllModes;
     QStringList editions;
     QString component;
     bool checkable = false;
@@ -90,7 +92,7 @@ struct vnCommandDef
 // Where an entry shows and when.
 struct vnCommandFilter
 {
-    unsigned long modes = 0xFFFFFFFFul;
+    unsigned long modes = vnCommandDef::AllModes;
     QStringList editions;
     QString component;
     bool developer = false;

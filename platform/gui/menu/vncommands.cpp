@@ -5,6 +5,7 @@
 #include "gui/menu/vnmenu.h"
 #include "gui/ribbon/vntoolbar.h"
 #include "gui/style/vnicons.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -220,18 +221,18 @@ bool vnCommands::hasListFiller(const QString& name)
 unsigned long vnCommands::featureBitsOf(int commandId)
 {
     switch (commandId) {
-    case 2010:
-        return 0x80;
-    case 1693:
-        return 0x1000;
-    case 2006:
-        return 0x10000;
-    case 1216:
-        return 0x80000;
-    case 1238:
-        return 0x80000 | 0x8000000;
-    case 1257:
-        return 0x40000000;
+    case CommandId::DeterminationParticipants:
+        return DeterminationButton;
+    case CommandId::GrossNetPopup:
+        return GrossNetButton;
+    case CommandId::ClientListPopup:
+        return ClientListButton;
+    case CommandId::YearEndClosing:
+        return YearEndButtons;
+    case CommandId::AccountsForms:
+        return YearEndButtons | AccountsFormsButton;
+    case CommandId::CashBookPopup:
+        return CashBookButton;
     default:
         return 0;
     }

@@ -49,9 +49,18 @@ public:
     static void setListFiller(const QString& name, const ListFiller& filler);
     static bool hasListFiller(const QString& name);
 
-    // The toolbar feature bit a button stands for: 2010 0x80, 1693 0x1000,
-    // 2006 0x10000, 1216 0x80000, 1238 0x80000 and 0x8000000, 1257
-    // 0x40000000; 0 for the rest.
+    // The toolbar feature bits: the buttons of the tax toolbar that the
+    // program adjusts to the open case.
+    enum ToolbarFeature : unsigned long {
+        DeterminationButton = 0x80,
+        GrossNetButton = 0x1000,
+        ClientListButton = 0x10000,
+        YearEndButtons = 0x80000,
+        AccountsFormsButton = 0x8000000,
+        CashBookButton = 0x40000000,
+    };
+    // The feature bits a button stands for (the forms of the accounts also
+    // count as a year-end button); 0 for the rest.
     static unsigned long featureBitsOf(int commandId);
     // Sets the check marks of the actions below the widget from their
     // state options.

@@ -2,6 +2,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "interview/formularinhalt.h"
 
@@ -11,20 +12,21 @@ EPA_::~EPA_() = default;
 unsigned long EPA_::getOption(unsigned long mask, bool fromOptions)
 {
     if (fromOptions) {
-        const QString section = printerSection();
-        const auto bit = [&section](const char* key, unsigned long value) {
-            return vnOptionsGlobal::getBoolOption(QLatin1String(key), section) ? value : 0ul;
+        const QString section = OptionSection::Printer;
+        const auto bit = [&section](const QString& key, unsigned long value) {
+            return vnOptionsGlobal::getBoolOption(key, section) ? value : 0ul;
         };
         // A person never chosen or deselected is printed (as the page tree
         // marks it), so the word that restores the options keeps it printed.
-        const auto person = [&section, &bit](const char* key, unsigned long value) {
-            return vnOptionsGlobal::getOption(QLatin1String(key), section) ? bit(key, value) : value;
+        const auto person = [&section, &bit](const QString& key, unsigned long value) {
+            return vnOptionsGlobal::getOption(key, section) ? bit(key, value) : value;
         };
-        const int abgabeart = vnOptionsGlobal::getOptionData(QStringLiteral("Abgabeart"), section).toInt();
-        m_options = bit("AusdruckMandant", AusdruckMandant) | bit("AusdruckEigeneUnterlagen", AusdruckEigeneUnterlagen)
-                    | bit("AusdruckFinanzamt", AusdruckFinanzamt) | person("AuswahlStpfl", AuswahlStpfl)
-                    | person("AuswahlGatte", AuswahlGatte) | (abgabeart == 2 ? AbgabeartElster : 0ul)
-                    | (abgabeart == 4 ? AbgabeartElsterSignatur : 0ul);
+        const int abgabeart = vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, section).toInt();
+        m_options = bit(OptionKey::AusdruckMandant, AusdruckMandant)
+                    | bit(OptionKey::AusdruckEigeneUnterlagen, AusdruckEigeneUnterlagen)
+                    | bit(OptionKey::AusdruckFinanzamt, AusdruckFinanzamt)
+                    | person(OptionKey::AuswahlStpfl, AuswahlStpfl) | person(OptionKey::AuswahlGatte, AuswahlGatte)
+                    | (abgabeart == 2 ? AbgabeartElster : 0ul) | (abgabeart == 4 ? AbgabeartElsterSignatur : 0ul);
     }
     return m_options & mask;
 }

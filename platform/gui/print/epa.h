@@ -25,6 +25,7 @@ public:
         AbgabeartElsterSignatur = 0x10000,  // "Abgabeart" 4: filed through ELSTER with a signature
         AuswahlStpfl = 0x20000,             // "AuswahlStpfl": the taxpayer's pages
         AuswahlGatte = 0x40000,             // "AuswahlGatte": the spouse's pages
+        AllOptionBits = 0xFFFFFFFFul,       // a mask that keeps the whole word
     };
     // The form set a print makes (setFormularSatz).
     enum FormularSatz { CaseForms = 0, HouseholdMiniJobForms = 11 };
@@ -33,8 +34,6 @@ public:
     ~EPA_();
     EPA_(const EPA_&) = delete;
     EPA_& operator=(const EPA_&) = delete;
-
-    static QString printerSection() { return QStringLiteral("Printer"); }
 
     // The bits of mask in the flag word; with fromOptions the word is read
     // from the options first, else it is the word of the last reading. A

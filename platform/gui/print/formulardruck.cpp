@@ -2,8 +2,8 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
-#include "gui/print/epa.h"
 #include "gui/print/formdocumentpainter.h"
 #include "gui/print/formdocumentpdf.h"
 #include "gui/print/pdffile.h"
@@ -39,17 +39,17 @@ bool paintCopies(QPrinter& printer, const std::vector<std::unique_ptr<FormDocume
 
 QStringList FormularDruck::copyLines()
 {
-    const QString section = EPA_::printerSection();
+    const QString section = OptionSection::Printer;
     QStringList kinds;
-    if (vnOptionsGlobal::getBoolOption(QStringLiteral("AusdruckFinanzamt"), section))
+    if (vnOptionsGlobal::getBoolOption(OptionKey::AusdruckFinanzamt, section))
         kinds.append(QStringLiteral("Exemplar für das Finanzamt"));
-    if (vnOptionsGlobal::getBoolOption(QStringLiteral("AusdruckEigeneUnterlagen"), section))
+    if (vnOptionsGlobal::getBoolOption(OptionKey::AusdruckEigeneUnterlagen, section))
         kinds.append(QStringLiteral("Exemplar für Ihre Unterlagen"));
-    if (vnOptionsGlobal::getBoolOption(QStringLiteral("AusdruckMandant"), section))
+    if (vnOptionsGlobal::getBoolOption(OptionKey::AusdruckMandant, section))
         kinds.append(QStringLiteral("Exemplar für den Mandanten"));
     if (kinds.isEmpty())
         kinds.append(QString());
-    const int count = qBound(1, vnOptionsGlobal::getOptionData(QStringLiteral("AusdruckAnzahl"), section).toInt(), kMaxCopies);
+    const int count = qBound(1, vnOptionsGlobal::getOptionData(OptionKey::AusdruckAnzahl, section).toInt(), kMaxCopies);
     QStringList copies;
     for (const QString& kind : kinds) {
         for (int i = 0; i < count; ++i)

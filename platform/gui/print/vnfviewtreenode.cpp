@@ -1,7 +1,7 @@
 #include "gui/print/vnfviewtreenode.h"
 
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
-#include "gui/print/epa.h"
 #include "interview/formularinhalt.h"
 #include "interview/formularseiten.h"
 
@@ -121,9 +121,9 @@ vnFviewTreeNode* vn_buildAndInitFviewTree(const FormularTypeBase* content)
         group.node->addChild(std::make_unique<vnFviewTreeNode>(page->title(), page->identifikator()));
     }
     root->setSelected(true);
-    const QString printer = EPA_::printerSection();
-    for (const auto& [key, owner] : {std::pair{QStringLiteral("AuswahlStpfl"), BesitzerMann},
-                                     std::pair{QStringLiteral("AuswahlGatte"), BesitzerFrau}}) {
+    const QString printer = OptionSection::Printer;
+    for (const auto& [key, owner] : {std::pair{OptionKey::AuswahlStpfl, BesitzerMann},
+                                     std::pair{OptionKey::AuswahlGatte, BesitzerFrau}}) {
         if (vnOptionsGlobal::getOption(key, printer) && !vnOptionsGlobal::getBoolOption(key, printer))
             root->setOwnerSelected(owner, false);
     }

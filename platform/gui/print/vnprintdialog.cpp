@@ -1,9 +1,9 @@
 #include "gui/print/vnprintdialog.h"
 
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
-#include "gui/print/epa.h"
 #include "gui/print/vnfviewtreemodel.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/print/vnprinterlist.h"
@@ -39,14 +39,14 @@ QCheckBox* optionBox(const QString& text, const QString& key, bool byDefault)
 {
     auto* box = new QCheckBox(text);
     box->setObjectName(key);
-    const bool set = vnOptionsGlobal::getOption(key, EPA_::printerSection()) != nullptr;
-    box->setChecked(set ? vnOptionsGlobal::getBoolOption(key, EPA_::printerSection()) : byDefault);
+    const bool set = vnOptionsGlobal::getOption(key, OptionSection::Printer) != nullptr;
+    box->setChecked(set ? vnOptionsGlobal::getBoolOption(key, OptionSection::Printer) : byDefault);
     return box;
 }
 
 void store(const QCheckBox* box)
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(box->isChecked() ? 1 : 0), box->objectName(), EPA_::printerSection());
+    vnOptionsGlobal::updateOptionData(DatenTyp(box->isChecked() ? 1 : 0), box->objectName(), OptionSection::Printer);
 }
 
 } // namespace
@@ -56,11 +56,11 @@ vnPrintDialog::vnPrintDialog(QWidget* parent, vnFviewTreeNode* tree, const QStri
       m_tree(tree),
       m_model(new vnFviewTreeModel(true, this)),
       m_pages(new QTreeView),
-      m_taxpayer(optionBox(QStringLiteral("Steuerpflichtige Person"), QStringLiteral("AuswahlStpfl"), true)),
-      m_spouse(optionBox(QStringLiteral("Ehegatte / Lebenspartner"), QStringLiteral("AuswahlGatte"), true)),
-      m_taxOffice(optionBox(QStringLiteral("für das Finanzamt"), QStringLiteral("AusdruckFinanzamt"), true)),
-      m_ownFiles(optionBox(QStringLiteral("für Ihre Unterlagen"), QStringLiteral("AusdruckEigeneUnterlagen"), true)),
-      m_client(optionBox(QStringLiteral("für den Mandanten"), QStringLiteral("AusdruckMandant"), false)),
+      m_taxpayer(optionBox(QStringLiteral("Steuerpflichtige Person"), OptionKey::AuswahlStpfl, true)),
+      m_spouse(optionBox(QStringLiteral("Ehegatte / Lebenspartner"), OptionKey::AuswahlGatte, true)),
+      m_taxOffice(optionBox(QStringLiteral("für das Finanzamt"), OptionKey::AusdruckFinanzamt, true)),
+      m_ownFiles(optionBox(QStringLiteral("für Ihre Unterlagen"), OptionKey::AusdruckEigeneUnterlagen, true)),
+      m_client(optionBox(QStringLiteral("für den Mandanten"), OptionKey::AusdruckMandant, false)),
       m_count(new QSpinBox),
       m_printer(new QComboBox),
       m_pdfFile(new QLineEdit(proposedPdfFile)),
@@ -88,9 +88,10 @@ vnPrintDialog::vnPrintDialog(QWidget* parent, vnFviewTreeNode* tree, const QStri
     copyLayout->addWidget(m_taxOffice);
     copyLayout->addWidget(m_ownFiles);
     copyLayout->addWidget(m_client);
-    m_count->setObjectName(QStringLiteral("AusdruckAnzahl"));
+    m_count->setObjectName(OptionKey::AusdruckAnzahl);
     m_count->setRange(1, 10);
-    m_count->setValue(qMax(1, vnOptionsGlobal::getOptionData(QStringLiteral("AusdruckAnzahl"), EPA_::printerSection()).toInt()));
+    m_count->setValue(
+        qMax(1, vnOptionsGlobal::getOptionData(OptionKey::AusdruckAnzahl, OptionSection::Printer).toInt()));
     auto* countRow = new QFormLayout;
     countRow->addRow(QStringLiteral("Anzahl je Exemplar"), m_count);
     copyLayout->addLayout(countRow);
@@ -178,7 +179,7 @@ bool vnPrintDialog::takeChoices()
     }
     for (const QCheckBox* box : {m_taxpayer, m_spouse, m_taxOffice, m_ownFiles, m_client})
         store(box);
-    vnOptionsGlobal::updateOptionData(DatenTyp(m_count->value()), QStringLiteral("AusdruckAnzahl"), EPA_::printerSection());
+    vnOptionsGlobal::updateOptionData(DatenTyp(m_count->value()), OptionKey::AusdruckAnzahl, OptionSection::Printer);
     vnPrinterList::setCurrentPrinter(m_printer->currentText());
     m_taken = true;
     return true;

@@ -4,15 +4,13 @@
 #include "core/macro/replacedef.h"
 #include "core/macro/replaceregfunclist.h"
 #include "core/macro/repnode.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/message/vnmessagebox.h"
-#include "gui/print/epa.h"
 
 #include <QPrinterInfo>
 
 namespace {
-
-const QString kPrinterKey = QStringLiteral("Drucker");
 
 struct Source
 {
@@ -68,7 +66,7 @@ QStringList vnPrinterList::printers()
 
 QString vnPrinterList::getCurrentPrinter()
 {
-    const QString chosen = vnOptionsGlobal::getOptionData(kPrinterKey, EPA_::printerSection()).toQString();
+    const QString chosen = vnOptionsGlobal::getOptionData(OptionKey::Drucker, OptionSection::Printer).toQString();
     const QStringList available = printers();
     if (!chosen.isEmpty() && available.contains(chosen))
         return chosen;
@@ -78,7 +76,7 @@ QString vnPrinterList::getCurrentPrinter()
 
 void vnPrinterList::setCurrentPrinter(const QString& name)
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(name), kPrinterKey, EPA_::printerSection());
+    vnOptionsGlobal::updateOptionData(DatenTyp(name), OptionKey::Drucker, OptionSection::Printer);
 }
 
 bool vnPrinterList::checkPrinter(const QString& name, bool tell, QWidget* parent)

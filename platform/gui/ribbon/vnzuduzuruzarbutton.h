@@ -3,7 +3,7 @@
 #include <QToolButton>
 
 // The tax-meter button of the banner bar: it asks the main window for the
-// tax meter (command 3022).
+// tax meter (CommandId::TaxMeter).
 class vnZuduzuRuzarButton : public QToolButton
 {
     Q_OBJECT

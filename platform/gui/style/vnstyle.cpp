@@ -74,7 +74,7 @@ QFont vnFontManager::getFont(int kind) const
     QFont font = QApplication::font();
     if (kind == 0)
         font.setPointSizeF(font.pointSizeF() * 1.1);
-    if (kind == 0 || kind == 9)
+    if (kind == 0 || kind == 9 || kind == 11)
         font.setWeight(QFont::DemiBold);
     return font;
 }

@@ -31,7 +31,9 @@ void vn_refreshStyle();
 // The fonts of the program's views by kind: 0 the title font (the
 // application font a tenth larger, semibold), 9 the emphasis font of tool
 // panels (the application font, semibold: amounts and captions of the tax
-// slider); any other kind the application font.
+// slider), 11 the font of a chosen entry (the application font, semibold:
+// the start centre's chosen mode); 7, the font of the start centre's
+// columns, and any other kind the application font.
 class vnFontManager
 {
 public:

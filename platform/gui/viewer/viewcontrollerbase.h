@@ -40,17 +40,17 @@ class vnFviewTreeNode;
 // per copy the options of section "Printer" choose (FormularDruck): on the
 // printing system's printer, or with the PDF printer into a PDF file written
 // under a temporary name and renamed when complete. The print dialog
-// (printDialog(-1)) sends command 3206 with its command to the common main
-// widget when it opens and 3206 with 0 when it closes; it runs through the
-// user-interaction seam. A print without the dialog prints to the current
+// (printDialog(-1)) sends CommandId::PrintDialogState with its command to
+// the common main widget when it opens and with 0 when it closes; it runs
+// through the user-interaction seam. A print without the dialog prints to the current
 // printer; with the PDF printer the file lies in the save folder under the
 // case's name and the time, and the user is told where.
 //
-// Commands of the base (command): 1373 about the program, 1376 system
-// information, 1377 support, 1379 and 2493 the print list of all pages,
-// 1411 and 2494 the choice of the printer, 3011 the form viewer with all
-// pages, 3017 the print dialog, 3220 and 3221 zoom in and out, 3226 and 3227
-// the page before and after in the form viewer. Other ids: 0.
+// Commands of the base (command; CommandId): AboutProgram, SystemInfo,
+// Support, PrintList and PrintListInView (the print list of all pages),
+// PrinterChoice and PrinterChoiceInView, AllPages (the form viewer with all
+// pages), PrintDialog, ZoomIn and ZoomOut, PageBefore and PageAfter in the
+// form viewer. Other ids: 0.
 class ViewControllerBase : public QObject
 {
     Q_OBJECT

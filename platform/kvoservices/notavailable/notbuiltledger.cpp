@@ -24,6 +24,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::kvoUrteilFlyout", "help", TellUser},
         {"vnFhoMainWindow::elsterHilfeseite", "help", TellUser},
         {"vnFhoMainWindow::prepareQuitWithoutInteraction/HelpIndexer", "help", LogOnly},
+        {"vnFhoMainWindow::findWidgetByName", "help", LogOnly},
         {"vnFhoMainWindow::destroyViewController/vnVideoData", "help", LogOnly},
         {"KVO::FenuHelp::find", "help", LogOnly},
 
@@ -64,7 +65,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::showSteuerAutomatikDialog", "start page", TellUser},
         {"vnFhoMainWindow::updateCheck", "start page", TellUser},
         {"vnFhoMainWindow::vnProfilesPropertiesDlg", "start page", TellUser},
-        {"vnFhoMainWindow::jumpToBackstageOpenNew", "start page", LogOnly},
         {"vnFhoMainWindow::hideBackStage", "start page", LogOnly},
         {"vnFhoMainWindow::onNewsLoadStateChange", "start page", LogOnly},
         {"vnFhoMainWindow::showOXUWerbung", "start page", LogOnly},
@@ -99,6 +99,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::TrennenZusammenfuehrenHeirat", "case files", TellUser},
         {"vnFhoMainWindow::TrennenZusammenfuehrenHeirat_Akt", "case files", TellUser},
         {"vnFhoMainWindow::dateiVerlassen(CloseCase)", "case files", LogOnly},
+        {"vnFhoMainWindow::switchModeByCommand(Quit)", "case files", LogOnly},
         {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
         {"vnFhoMainWindow::switchModeTo/initModuleLibraries", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
@@ -141,6 +142,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::logoutCloudStep2", "online storage", LogOnly},
         {"vnFhoMainWindow::cloudTimeout", "online storage", LogOnly},
         {"vnFhoMainWindow::onCloudCreateUploadDone", "online storage", LogOnly},
+        {"vnCloudLoginDialog", "online storage", TellUser},
 
         {"vnFhoMainWindow::startOXU", "filing", TellUser},
         {"vnFhoMainWindow::startOXUEinrichtung", "filing", TellUser},

@@ -5,9 +5,11 @@
 #include "core/case/projektindex.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/programvariant.h"
 #include "core/project/project.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/menu/vnaction.h"
 #include "gui/menu/vncommands.h"
 #include "gui/menu/vnmenu.h"
@@ -20,6 +22,7 @@
 #include "gui/ribbon/vnzuduzuruzarbutton.h"
 #include "gui/viewer/formularapp.h"
 #include "mainapp/fenu.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -27,26 +30,6 @@
 namespace {
 
 const char* const kSource = "mainapp\\menu\\toolbar_menu";
-
-// Toolbar feature bits (vnCommands::featureBitsOf).
-enum FeatureBit : unsigned long {
-    DeterminationButton = 0x80,
-    GrossNetButton = 0x1000,
-    ClientListButton = 0x10000,
-    YearEndButtons = 0x80000,
-    AccountsFormsButton = 0x8000000,
-    CashBookButton = 0x40000000,
-};
-
-enum ButtonId : int {
-    YearEndClosing = 1216,
-    AccountsForms = 1238,
-    CashBook = 1257,
-    GrossNet = 1693,
-    ClientList = 2006,
-    Determination = 2010,
-    FormToolbarMark = 3406,
-};
 
 struct PopupEntry
 {
@@ -68,11 +51,12 @@ struct PopupSpec
     const char* slot;
 };
 
-const PopupSpec kGrossNet{"Tb_BruttoNetto", GrossNetButton, GrossNet, "IDM_GEHALT_BNRECHNERaction", 118,
-                          SLOT(command(QAction*))};
-const PopupSpec kClientList{"Tb_Liste", ClientListButton, ClientList, "IDM_DATEI_MAND_DRUCKENaction", 143,
-                            SLOT(post_popupmenu_command(QAction*))};
-const PopupSpec kCashBook{"SF_KASSE", CashBookButton, CashBook, "IDM_BEARBEITEN_KASSEaction", 199, nullptr};
+const PopupSpec kGrossNet{"Tb_BruttoNetto", vnCommands::GrossNetButton, CommandId::GrossNetPopup,
+                          "IDM_GEHALT_BNRECHNERaction", 118, SLOT(command(QAction*))};
+const PopupSpec kClientList{"Tb_Liste", vnCommands::ClientListButton, CommandId::ClientListPopup,
+                            "IDM_DATEI_MAND_DRUCKENaction", 143, SLOT(post_popupmenu_command(QAction*))};
+const PopupSpec kCashBook{"SF_KASSE", vnCommands::CashBookButton, CommandId::CashBookPopup,
+                          "IDM_BEARBEITEN_KASSEaction", 199, nullptr};
 
 // The toolbar's popup of that title, searched among all its menus. A popup
 // attached to a button shows the button's text as its title (QAction::
@@ -89,14 +73,18 @@ vnMenu* findPopup(vnToolBar* toolbar, const QString& title)
 // The entries of the cash-book popup for the case's accounts.
 QList<PopupEntry> cashBookEntries(const KontoGlobal& accounts)
 {
-    QList<PopupEntry> entries{{"Export von Kassen", 1213, "COMPONENTSDB_OPTION_COMP_EUR_EXPORT_KASSE"},
-                              {"Import der Kassenbuchungen", 1245, "COMPONENTSDB_OPTION_COMP_EUR_IMPORT_KASSENBUCHUNGEN"}};
+    QList<PopupEntry> entries{
+        {"Export von Kassen", CommandId::ExportCashBooks, "COMPONENTSDB_OPTION_COMP_EUR_EXPORT_KASSE"},
+        {"Import der Kassenbuchungen", CommandId::ImportCashBookings,
+         "COMPONENTSDB_OPTION_COMP_EUR_IMPORT_KASSENBUCHUNGEN"}};
     if (accounts.getKassenkonto() != 0) {
-        entries.append({"Stammdaten importieren", 1214, "COMPONENTSDB_OPTION_COMP_EUR_IMPORT_KASSE"});
-        entries.append({"Kassenabschluss", 1248, "COMPONENTSDB_OPTION_COMP_EUR_KASSENABSCHLUSS"});
-        entries.append({"Export der Kassenbuchungen", 1215, "COMPONENTSDB_OPTION_COMP_EUR_EXPORT_KASSENBUCHUNGEN"});
+        entries.append(
+            {"Stammdaten importieren", CommandId::ImportCashBook, "COMPONENTSDB_OPTION_COMP_EUR_IMPORT_KASSE"});
+        entries.append({"Kassenabschluss", CommandId::CashBookClosing, "COMPONENTSDB_OPTION_COMP_EUR_KASSENABSCHLUSS"});
+        entries.append({"Export der Kassenbuchungen", CommandId::ExportCashBookings,
+                        "COMPONENTSDB_OPTION_COMP_EUR_EXPORT_KASSENBUCHUNGEN"});
     } else {
-        entries.append({"Kasse importieren", 1214, "COMPONENTSDB_OPTION_COMP_EUR_IMPORT_KASSE"});
+        entries.append({"Kasse importieren", CommandId::ImportCashBook, "COMPONENTSDB_OPTION_COMP_EUR_IMPORT_KASSE"});
     }
     return entries;
 }
@@ -140,7 +128,7 @@ void ToolbarMenu::initToolbar(unsigned long flags, ViewerType type)
 {
     vn_logInfo(QStringLiteral("Init-Toolbar"));
     m_window.vnSteuerMainWindow::initToolbar(flags, type);
-    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON")))
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon))
         return;
     vnBannerBar* banner = vn_getBannerBar(1);
     if (banner && !GetGlobal()->isNUVVersion()) {
@@ -178,10 +166,13 @@ void ToolbarMenu::attachPopups(vnToolBar* toolbar)
     static QPointer<QAction> grossNetButton;
     static QPointer<QAction> clientListButton;
     static QPointer<QAction> cashBookButton;
-    ensurePopup(m_window, toolbar, kGrossNet, {{"&Steuerpflichtiger", 9440, nullptr}, {"&Ehepartner", 9448, nullptr}},
+    ensurePopup(m_window, toolbar, kGrossNet,
+                {{"&Steuerpflichtiger", CommandId::GrossNetTaxpayer, nullptr},
+                 {"&Ehepartner", CommandId::GrossNetSpouse, nullptr}},
                 grossNetButton);
     ensurePopup(m_window, toolbar, kClientList,
-                {{"Liste sortiert nach Nummer", 2008, nullptr}, {"Liste sortiert nach Bezeichnung", 2009, nullptr}},
+                {{"Liste sortiert nach Nummer", CommandId::ClientListByNumber, nullptr},
+                 {"Liste sortiert nach Bezeichnung", CommandId::ClientListByName, nullptr}},
                 clientListButton);
     if (!programIsEur() && !programIsKasse())
         return;
@@ -219,7 +210,7 @@ void ToolbarMenu::updateAccountsButtons(vnToolBar* toolbar)
 {
     const KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false);
     const bool chart = accounts && !accounts->getKontenplanName().isEmpty();
-    if (vnAction* yearEnd = toolbar->getAction(YearEndClosing)) {
+    if (vnAction* yearEnd = toolbar->getAction(CommandId::YearEndClosing)) {
         const bool show = accounts && !vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_COMP_EUR_KASSE"))
                           && chart && accounts->getJahresabschluss() == 0;
         yearEnd->setVisible(show);
@@ -229,9 +220,9 @@ void ToolbarMenu::updateAccountsButtons(vnToolBar* toolbar)
         toolbar->setActionText(yearEnd, QStringLiteral("Jahresabschluss"),
                                before2018 ? QStringLiteral("Tb_JahrAbschluss") : QStringLiteral("Tb_JahrAbschluss_Neu"));
     }
-    if (vnAction* forms = toolbar->getAction(AccountsForms)) {
+    if (vnAction* forms = toolbar->getAction(CommandId::AccountsForms)) {
         const bool show =
-            accounts && m_window.toolbarFeatures().isFlag(AccountsFormsButton) && chart
+            accounts && m_window.toolbarFeatures().isFlag(vnCommands::AccountsFormsButton) && chart
             && (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_COMP_EUE_FORMULAR_EUR"))
                 || (accounts->getUstPflicht()
                     && vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_COMP_EUE_FORMULAR_UST")))
@@ -243,9 +234,9 @@ void ToolbarMenu::updateAccountsButtons(vnToolBar* toolbar)
 
 void ToolbarMenu::updateToolbar()
 {
-    if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_RIBBON"))) {
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
         vnRibbonViewBase* ribbon = nullptr;
-        if (vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_TOOLBAR")))
+        if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar))
             ribbon = vnRibbonToolbarView::getInstance();
         else
             ribbon = vnRibbonView::getInstance();
@@ -254,8 +245,8 @@ void ToolbarMenu::updateToolbar()
     }
     vnToolBar* toolbar = vn_getToolBar(1);
     if (GetGlobal()->isNUVVersion() && toolbar) {
-        if (vnOptionsGlobal::getBoolOption(QStringLiteral("Formularerfassung"))) {
-            if (!toolbar->getAction(FormToolbarMark)) {
+        if (vn_isFormularerfassung()) {
+            if (!toolbar->getAction(CommandId::FormToolbarMark)) {
                 toolbar->removeActionsAndDelete();
                 toolbar->clear();
                 FormularApp::createToolbarActions(true, nullptr);
@@ -269,14 +260,15 @@ void ToolbarMenu::updateToolbar()
     updateBannerBar();
     if (!toolbar)
         return;
-    if (m_window.toolbarFeatures().isFlag(DeterminationButton) && KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY)) {
-        if (vnAction* button = toolbar->getAction(Determination)) {
+    if (m_window.toolbarFeatures().isFlag(vnCommands::DeterminationButton)
+        && KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY)) {
+        if (vnAction* button = toolbar->getAction(CommandId::DeterminationParticipants)) {
             const bool show = GetGlobal()->WelcherFreibetrag() != GESONDERTE_FESTSTELLUNG;
             button->setVisible(show);
             button->setEnabled(show);
         }
     }
-    if (m_window.toolbarFeatures().isFlag(YearEndButtons) && KVO::Project::isModiActive(PROGRAM_MODE::EUE))
+    if (m_window.toolbarFeatures().isFlag(vnCommands::YearEndButtons) && KVO::Project::isModiActive(PROGRAM_MODE::EUE))
         updateAccountsButtons(toolbar);
     vnCommands::refreshStates(toolbar);
 }

@@ -1,7 +1,8 @@
 // The registry of known case files: hash, order, pins, the file it keeps,
-// and what it does with a file it cannot read.
+// and what it does with a file it cannot read; and the list model over it.
 #include "fenutest.h"
 
+#include "core/recent/knowncasefilesmodel.h"
 #include "core/recent/kvodateixml.h"
 
 #include <QDir>
@@ -206,6 +207,43 @@ private slots:
         QVERIFY(!lastYear.deleteEntry(lastYear.getEntries(0, 0).first()));
         QCOMPARE(contentsOf(kvoDateiXml::registryPath(2016)), content);
         QVERIFY(kvoDateiXml::instance().getEntries(0, 0).isEmpty());
+    }
+
+    // The model lists every mode's entries in the registry's order, as
+    // refresh read them, with names for a list; none from a file it cannot read.
+    void modelOfKnownCaseFiles()
+    {
+        kvoDateiXml& registry = kvoDateiXml::instance();
+        QVERIFY(registry.recordUse(casePath(QStringLiteral("a.umsatz2017")), 0x80));
+        QVERIFY(registry.recordUse(casePath(QStringLiteral("b.tolm2017")), 1));
+        kvoDateiXmlEntry cloud(casePath(QStringLiteral("7.gewerbe2017")), 0x100);
+        cloud.setCloudFile(7, QStringLiteral("demo"), QStringLiteral("a1"));
+        cloud.setDisplayText(QStringLiteral("Werkstatt <b>Kunz</b>"));
+        cloud.setPinned(true);
+        QVERIFY(registry.addEntry(cloud));
+        KnownCaseFilesModel model;
+        KnownCaseFilesFilter listed;
+        listed.setSourceModel(&model);
+        QVERIFY(model.isReadable());
+        QCOMPARE(listed.rowCount(), 3);
+        QCOMPARE(listed.index(0, 0).data().toString(), QStringLiteral("Werkstatt <b>Kunz</b>"));
+        QVERIFY(listed.index(0, 0).data(KnownCaseFilesModel::PinnedRole).toBool());
+        QVERIFY(listed.index(0, 0).data(KnownCaseFilesModel::CloudRole).toBool());
+        QCOMPARE(listed.entry(1).displayName(), QStringLiteral("b"));
+        QCOMPARE(model.entry(2).getProgrammMode(), 0x80u);
+        QCOMPARE(listed.index(2, 0).data(Qt::ToolTipRole).toString(),
+                 QDir::toNativeSeparators(casePath(QStringLiteral("a.umsatz2017"))));
+
+        QVERIFY(registry.deleteEntry(cloud));
+        QCOMPARE(model.rowCount(), 3);
+        model.refresh();
+        QCOMPARE(model.rowCount(), 2);
+
+        writeFile(registryFile(), "<recentFiles");
+        reread();
+        model.refresh();
+        QVERIFY(!model.isReadable());
+        QCOMPARE(listed.rowCount(), 0);
     }
 };
 

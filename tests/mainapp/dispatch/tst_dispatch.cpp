@@ -3,6 +3,8 @@
 
 #include "base/log/vnlog.h"
 #include "core/global/coreglobals.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
@@ -244,6 +246,8 @@ private slots:
         QFETCH(bool, startPageShown);
         QFETCH(bool, assertion);
         FenuTest::startWith(switches);
+        // The start page inside the window, whose showing the window reports.
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::UseStartcenter, OptionSection::Private);
         RecordingWindow window(RecordingWindow::RunsAsTheProgram);
         window.removeViewController();
         vnRibbonToolbarView toolbar;

@@ -210,47 +210,53 @@ private slots:
         window.setUpToolbar(CentralViewer);
         vnToolBar* toolbar = vn_getToolBar(1);
         QVERIFY(toolbar);
-        QVERIFY(window.toolbarFeatures().isFlag(0x1000));
-        QAction* grossNet = toolbar->getAction(1693);
+        QVERIFY(window.toolbarFeatures().isFlag(vnCommands::GrossNetButton));
+        QAction* grossNet = toolbar->getAction(CommandId::GrossNetPopup);
         QCOMPARE(popupsTitled(toolbar, QStringLiteral("Tb_BruttoNetto")), 1);
         QVERIFY(grossNet->menu());
         window.setUpToolbar(FormViewer);
         window.setUpToolbar(CentralViewer);
         QCOMPARE(popupsTitled(toolbar, QStringLiteral("Tb_BruttoNetto")), 1);
         QCOMPARE(popupsTitled(toolbar, QStringLiteral("Tb_Liste")), 1);
-        QAction* remade = toolbar->getAction(1693);
+        QAction* remade = toolbar->getAction(CommandId::GrossNetPopup);
         QVERIFY(remade != grossNet);
         QCOMPARE(remade->menu()->objectName(), QStringLiteral("Tb_BruttoNetto"));
         QVERIFY(toolbar->getAction(CommandId::ToggleGuide)->isChecked());
 
         remade->menu()->actions().first()->trigger();
-        QCOMPARE(window.postedCommands(), QList<int>{9440});
+        QCOMPARE(window.postedCommands(), QList<int>{CommandId::GrossNetTaxpayer});
     }
 
     // The determination button follows the kind of determination; the
     // year-end closing and the accounts' forms follow the accounts.
     void buttonsOfTheCase_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<PROGRAM_MODE>("mode");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("closing");
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("key");
-        QTest::newRow("determination, kind 2") << 8 << 2 << 0 << 0 << 2010 << true << QString();
-        QTest::newRow("determination, kind 3") << 8 << 3 << 0 << 0 << 2010 << false << QString();
-        QTest::newRow("year-end 2017") << 0x200 << 0 << 2017 << 0 << 1216 << true << "Tb_JahrAbschluss";
-        QTest::newRow("year-end 2018") << 0x200 << 0 << 2018 << 0 << 1216 << true << "Tb_JahrAbschluss_Neu";
-        QTest::newRow("year-end made") << 0x200 << 0 << 2017 << 1 << 1216 << false << "Tb_JahrAbschluss";
-        QTest::newRow("no bookkeeping, case of 2017") << 0x200 << 0 << 0 << 0 << 1216 << false << "Tb_JahrAbschluss";
-        QTest::newRow("accounts forms") << 0x200 << 0 << 2017 << 0 << 1238 << true << QString();
-        QTest::newRow("accounts forms without bookkeeping") << 0x200 << 0 << 0 << 0 << 1238 << false << QString();
+        const PROGRAM_MODE determination = PROGRAM_MODE::GEF_ONLY;
+        const PROGRAM_MODE profit = PROGRAM_MODE::EUE;
+        const int participants = CommandId::DeterminationParticipants;
+        const int yearEnd = CommandId::YearEndClosing;
+        const int forms = CommandId::AccountsForms;
+        QTest::newRow("determination, kind 2") << determination << 2 << 0 << 0 << participants << true << QString();
+        QTest::newRow("determination, kind 3") << determination << 3 << 0 << 0 << participants << false << QString();
+        QTest::newRow("year-end 2017") << profit << 0 << 2017 << 0 << yearEnd << true << "Tb_JahrAbschluss";
+        QTest::newRow("year-end 2018") << profit << 0 << 2018 << 0 << yearEnd << true << "Tb_JahrAbschluss_Neu";
+        QTest::newRow("year-end made") << profit << 0 << 2017 << 1 << yearEnd << false << "Tb_JahrAbschluss";
+        QTest::newRow("no bookkeeping, case of 2017")
+            << profit << 0 << 0 << 0 << yearEnd << false << "Tb_JahrAbschluss";
+        QTest::newRow("accounts forms") << profit << 0 << 2017 << 0 << forms << true << QString();
+        QTest::newRow("accounts forms without bookkeeping") << profit << 0 << 0 << 0 << forms << false << QString();
     }
 
     void buttonsOfTheCase()
     {
-        QFETCH(int, mode);
+        QFETCH(PROGRAM_MODE, mode);
         QFETCH(int, kind);
         QFETCH(int, year);
         QFETCH(int, closing);
@@ -258,7 +264,7 @@ private slots:
         QFETCH(bool, visible);
         QFETCH(QString, key);
         ModeFixture::startWith(classicToolbar());
-        KVO::Project::setCurrentModi(unsigned(mode));
+        KVO::Project::setCurrentModi(mode);
         GetGlobal()->SetWelcherFreibetrag(kind);
         if (year != 0) {
             KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), true);
@@ -295,7 +301,7 @@ private slots:
             texts.append(entry->text());
         QCOMPARE(texts, (QStringList{QStringLiteral("Export von Kassen"), QStringLiteral("Import der Kassenbuchungen"),
                                      QStringLiteral("Kasse importieren")}));
-        QCOMPARE(toolbar->getAction(1257)->menu(), cash);
+        QCOMPARE(toolbar->getAction(CommandId::CashBookPopup)->menu(), cash);
     }
 
     void bannerBar()

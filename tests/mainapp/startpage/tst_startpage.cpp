@@ -178,6 +178,8 @@ private:
         ModeFixture::startWith(args);
         vn_setTestFlags(0);
         KvoServices::vn_resetNotAvailableLog();
+        // The start page inside the window: its commands and how it comes back.
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("UseStartcenter"), kPrivate);
         m_window = std::make_unique<StartPageWindow>();
         vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("KeinFallAngelegt"), kPrivate);
     }
@@ -409,7 +411,7 @@ private slots:
         auto* dialog = m_window->findChild<OpenDialog*>();
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Einkommensteuererklärung 2017 öffnen"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Einkommensteuererklärung öffnen"));
         QPointer<OpenDialog> first = dialog;
         dialog->findChild<QAbstractButton*>(QStringLiteral("browseButton"))->click();
         QCOMPARE(m_window->property("PathFromOpenDialog").toString(), QStringLiteral(" "));
@@ -444,7 +446,7 @@ private slots:
         QSignalSpy shownAgain(m_window.get(), &vnCommonMainWindow::backstageShown);
         m_window->backstageAction(QStringLiteral("Backstage.Modi(1).OeffneDueDialog"));
         auto* dialog = m_window->findChild<OpenDialog*>();
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Einkommensteuererklärung 2017 - Datenübernahme"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Einkommensteuererklärung - Datenübernahme"));
         dialog->findChild<QAbstractButton*>(QStringLiteral("browseButton"))->click();
         m_window->flush();
         QCOMPARE(script.transcript().size(), 1);

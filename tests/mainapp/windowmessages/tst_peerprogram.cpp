@@ -6,6 +6,8 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/application/vnpeerdelivery.h"
 #include "mainapp/fenuapp.h"
@@ -263,6 +265,8 @@ private slots:
     void secondStart()
     {
         ModeFixture::startWith({});
+        // The main window itself shows, not a start centre in its place.
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::UseStartcenter, OptionSection::Private);
         Run second;
         bool restored = false;
         QTimer::singleShot(0, this, [&] {

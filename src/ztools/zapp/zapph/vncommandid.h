@@ -154,6 +154,13 @@ enum : unsigned short {
     AssessmentDownloadSpouse = 9336,
     DeterminationPages = 12384,
     PlanningPages = 12688,
+    // The print variants of the profit determination and of the household
+    // mini-jobs (the e-filing steps of StartFilingBatch).
+    PrintProfitDetermination = 12416,
+    PrintProfitAnnexes = 12480,
+    PrintAccountSheets = 12672,
+    PrintProfitForm = 13648,
+    PrintHouseholdCheck = 16784,
     // The tax meter (a command of the planning mode's range).
     TaxMeter = 3022,
 
@@ -173,6 +180,32 @@ enum : unsigned short {
     PageBefore = 3226,
     PageAfter = 3227,
 
+    // The ELSTER preview of the return (FetchDocuments); the view
+    // controller's refresh passes over a form view whose "OpenById" holds one.
+    ElsterPreviewTaxpayer = 1423,
+    ElsterPreviewSpouse = 1424,
+
+    // Buttons of the tax toolbar that the toolbar shows, hides or gives a
+    // popup by id (ToolbarMenu, vnCommands::featureBitsOf); the handlers are
+    // those of the groups the ids belong to.
+    YearEndClosing = 1216,
+    AccountsForms = 1238,
+    CashBookPopup = 1257,
+    GrossNetPopup = 1693,
+    ClientListPopup = 2006,
+    DeterminationParticipants = 2010,
+    // The form viewer's toolbar is known by a button of this id.
+    FormToolbarMark = 3406,
+    // Entries of the toolbar's popups.
+    GrossNetTaxpayer = 9440,
+    GrossNetSpouse = 9448,
+    ClientListByNumber = 2008,
+    ClientListByName = 2009,
+    ExportCashBooks = 1213,
+    ExportCashBookings = 1215,
+    ImportCashBookings = 1245,
+    CashBookClosing = 1248,
+
     // The entries of the recent-project menu, one id an entry from here on.
     RecentProjectFirst = 0xE110,
 
@@ -181,6 +214,9 @@ enum : unsigned short {
     ViewGapFirst = 2493,
     ViewGapLast = 2494,
     ViewLast = 2996,
+    // The last generic page whose identifier is of kind 1 (after the gap);
+    // the pages before the gap are of kind 3, those after this of kind 2.
+    ViewKindOneLast = 2595,
     ToolFirst = 4096,
     ToolLast = 24575,
 };
@@ -211,16 +247,17 @@ inline constexpr Group InputDialog{{800, 868}, 911, 912, 914};
 // The view controller's ranges and its single ids.
 inline constexpr Group ViewRange{{ViewFirst, ViewGapFirst - 1}, {ViewGapLast + 1, ViewLast}};
 inline constexpr Group ViewControllerCommands{
-    1373,         {1376, 1380}, 1409,         1411,      1944,
-    1945,         {3010, 3012}, {3015, 3017}, FormEntry, {StartFilingBatch, 3067},
-    {3069, 3071}, {3204, 3206}, 3215,         3226,      3227,
-    3231,         3232,         3251,         3252,      8800,
-    8816,         8824,         9088,         9096,      9280,
-    9328,         9336,         12384,        12416,     12480,
-    12672,        12688,        13648,        16784};
-inline constexpr Group ViewControllerOwnSwitch{3220, 3221};
+    1373, {1376, 1380}, 1409, 1411, 1944, 1945, {3010, 3012}, {3015, 3017}, FormEntry, {StartFilingBatch, 3067},
+    {3069, 3071}, {3204, 3206}, 3215, 3226, 3227, 3231, 3232, 3251, 3252, 8800, 8816, 8824, 9088, 9096, 9280, 9328,
+    9336, 12384, PrintProfitDetermination, PrintProfitAnnexes, PrintAccountSheets, 12688, PrintProfitForm,
+    PrintHouseholdCheck};
+inline constexpr Group ViewControllerOwnSwitch{ZoomIn, ZoomOut};
 // The print variants of the profit determination (the e-filing steps).
-inline constexpr Group ProfitPrintVariants{12416, 12480, 12672, 13648, 16784};
+inline constexpr Group ProfitPrintVariants{PrintProfitDetermination, PrintProfitAnnexes, PrintAccountSheets,
+                                           PrintProfitForm, PrintHouseholdCheck};
+// The view controller's generic pages by the kind of their identifier.
+inline constexpr Group ViewPagesOfKindThree{{ViewFirst, ViewGapFirst - 1}};
+inline constexpr Group ViewPagesOfKindOne{{ViewGapLast + 1, ViewKindOneLast}};
 // Tool and overview dialogs.
 inline constexpr Group ToolCalls{1205, 1210, 1212, {1330, 1333}, 1337, 1390};
 inline constexpr Group ToolRange{{ToolFirst, ToolLast}};
@@ -232,15 +269,17 @@ inline constexpr Group OpenCaseCommands{OpenCaseFile, OpenCase};
 inline constexpr Group FilingBatchSelection{{1416, 1418}};
 // Fetching documents and pre-filled data from the tax authority.
 inline constexpr Group FetchDocuments{
-    1423, 1424, {FetchPrefilledData, 1432}, {1436, 1441}, 8832, 8968, 8976, 8984, 8992, 9000, 9008};
+    ElsterPreviewTaxpayer, ElsterPreviewSpouse, {FetchPrefilledData, 1432}, {1436, 1441}, 8832, 8968, 8976, 8984,
+    8992, 9000, 9008};
 inline constexpr Group UpdateCheck{{1584, 1587}};
 inline constexpr Group ProfileProperties{ProfilePropertiesParticipation, ProfilePropertiesCertificate};
 inline constexpr Group SaveCommands{SaveCase, SaveCaseAs};
 // The edit menu (bearbeiten_activated).
-inline constexpr Group EditMenu{{1208, 1211}, 1216, 1217, 1228, {1230, 1232}, {1235, 1237},
+inline constexpr Group EditMenu{{1208, 1211}, YearEndClosing, 1217, 1228, {1230, 1232}, {1235, 1237},
                                 {1239, 1244}, 1246, 1247, 1250, GuideAndMainFilter, 1354};
 // The cash book of the accounts module.
-inline constexpr Group CashBook{1213, ImportCashBook, 1215, 1245, 1248, 1249};
+inline constexpr Group CashBook{ExportCashBooks, ImportCashBook, ExportCashBookings, ImportCashBookings,
+                                CashBookClosing, 1249};
 // Values of the profit determination taken into a form.
 inline constexpr Group TakeOverFromProfit{{1219, 1223}, TakeOverFromProfitEmbedded};
 // Leave the case and switch the program mode, or end the program.

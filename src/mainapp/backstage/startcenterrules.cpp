@@ -1,0 +1,230 @@
+#include "mainapp/backstage/startcenterrules.h"
+
+#include "core/options/vnoptionsglobal.h"
+#include "core/recent/kvodateixml.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+namespace StartCenterRules {
+
+namespace {
+
+// The window leaves room for the desktop's bars and is never higher.
+const int screenMargin = 70;
+const int maximumHeight = 898;
+// From this pixel size on, the font widens the left column.
+const int largeFontPixels = 14;
+const int pixelsPerFontPixel = 32;
+const int largeFontExtra = 15;
+
+bool isProg(const char* pattern)
+{
+    return vnOptionsGlobal::isProg(QLatin1String(pattern));
+}
+
+QString modeCommand(int mode, const char* command)
+{
+    return QStringLiteral("Backstage.Modi(%1).%2").arg(mode).arg(QLatin1String(command));
+}
+
+struct VideoRow
+{
+    quint32 mode;
+    const char* videos;
+    const char* imageKey;
+};
+
+// The titles are the product's as they stand, "Einkommsteuererklärung" too.
+const VideoRow videoTable[] = {
+    {PROGRAM_MODE::EST, "101~Einkommsteuererklärung", "VIDEO_est"},
+    {PROGRAM_MODE::EST_KORVENNA, "101~Einkommsteuererklärung", ""},
+    {PROGRAM_MODE::FREIBETRAG, "102~Lohnsteuer-Ermäßigung", "VIDEO_lst"},
+    {PROGRAM_MODE::GEF_ONLY, "125~Feststellungserklärung", "VIDEO_fest"},
+    {PROGRAM_MODE::UST, "122~Umsatzsteuererklärung", "VIDEO_ust"},
+    {PROGRAM_MODE::GEWST, "123~Gewerbesteuererklärung", "VIDEO_gst"},
+    {PROGRAM_MODE::EUE, "120~Einnahmen-Überschuss-Rechnung", "VIDEO_eur"},
+    {PROGRAM_MODE::STEUERPLANUNG, "128~Rechner", ""},
+    {PROGRAM_MODE::BRUTTO_NETTO, "104~Gehaltsrechner", "VIDEO_gehalt"},
+    {PROGRAM_MODE::EST_VORSCHAU, "111~Einkommensteuer-Vorerfassung und Prognose", "VIDEO_PROGNOSE"},
+    {PROGRAM_MODE::UST_VA, "121~Umsatzsteuer-Voranmeldung|210~Lohnsteuer-Anmeldung|211~Zusammenfassende Meldung",
+     "VIDEO_anmeldung"},
+    {PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, "126~Zuzahlungsbefreiung Krankenkasse", "VIDEO_zmz"},
+    {PROGRAM_MODE::MINIJOB, "127~Minijobs im Privathaushalt", "VIDEO_zmm"},
+    {PROGRAM_MODE::FAHRTENBUCH, "110~Fahrtenbuch", "VIDEO_fahrt"},
+};
+
+const VideoRow* videoRowOf(quint32 mode)
+{
+    const auto row = std::find_if(std::begin(videoTable), std::end(videoTable),
+                                  [mode](const VideoRow& candidate) { return candidate.mode == mode; });
+    return row == std::end(videoTable) ? nullptr : row;
+}
+
+// The parts of a video entry ("<id>~<title>"), empty parts left out.
+QStringList videoParts(const QString& entry)
+{
+    return entry.split(QLatin1Char('~'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+int windowHeight(std::optional<int> availableHeight)
+{
+    if (!availableHeight)
+        return noScreenHeight;
+    return std::min(*availableHeight - screenMargin, maximumHeight);
+}
+
+QPoint centredPosition(const QSize& available, const QSize& window)
+{
+    return QPoint((available.width() - window.width()) / 2, (available.height() - window.height()) / 2);
+}
+
+int leftColumnWidth(int fontPixelSize)
+{
+    return fontPixelSize >= largeFontPixels ? fontPixelSize * pixelsPerFontPixel + largeFontExtra
+                                            : defaultLeftColumnWidth;
+}
+
+int recentAreaMinimumHeight(int fileButtons, int scrollBarExtent)
+{
+    return fileButtons > fileButtonsWithoutScrollBar ? recentAreaHeight + scrollBarExtent : recentAreaHeight;
+}
+
+Edition Edition::current()
+{
+    Edition edition;
+    edition.cashBook = isProg("HQ_KASSE*");
+    edition.standard = !edition.cashBook && !isProg("HQ_EUR*");
+    edition.videoPreview = isProg("HQ_STD*");
+    edition.logbookEarly = isProg("*EUR*") || isProg("*FABU*");
+    return edition;
+}
+
+QList<PROGRAM_MODE> modeButtonOrder(quint32 availableModes, bool logbookEarly)
+{
+    const auto offered = [availableModes](quint32 mode) { return (availableModes & mode) != 0; };
+    QList<PROGRAM_MODE> order;
+    const auto add = [&](PROGRAM_MODE mode, bool shown) {
+        if (shown)
+            order.append(mode);
+    };
+    add(PROGRAM_MODE::EST, offered(PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA));
+    add(PROGRAM_MODE::EUE, offered(PROGRAM_MODE::EUE));
+    add(PROGRAM_MODE::FAHRTENBUCH, logbookEarly && offered(PROGRAM_MODE::FAHRTENBUCH));
+    for (const PROGRAM_MODE mode : {PROGRAM_MODE::FREIBETRAG, PROGRAM_MODE::EST_VORSCHAU, PROGRAM_MODE::UST_VA,
+                                    PROGRAM_MODE::GEF_ONLY, PROGRAM_MODE::UST, PROGRAM_MODE::GEWST,
+                                    PROGRAM_MODE::UNNAMED_1000, PROGRAM_MODE::BRUTTO_NETTO})
+        add(mode, offered(mode));
+    add(PROGRAM_MODE::FAHRTENBUCH, !logbookEarly && offered(PROGRAM_MODE::FAHRTENBUCH));
+    add(PROGRAM_MODE::MINIJOB, offered(PROGRAM_MODE::MINIJOB));
+    add(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, offered(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG));
+    return order;
+}
+
+QString backstageCommand(Action action, int selectedMode, bool cashBook)
+{
+    switch (action) {
+    case Action::New: return modeCommand(selectedMode, "New");
+    case Action::Open: return modeCommand(selectedMode, cashBook ? "OeffnenWeitere" : "OeffneOpenDialog");
+    case Action::Takeover:
+        return modeCommand(selectedMode, selectedMode == int(PROGRAM_MODE::EUE)
+                                                 || selectedMode == int(PROGRAM_MODE::FAHRTENBUCH)
+                                             ? "DueWeitere"
+                                             : "OeffneDueDialog");
+    case Action::ImportCashBook: return modeCommand(selectedMode, "ImportKasse");
+    }
+    return QString();
+}
+
+QString openRecentCommand(quint32 mode, const QString& hash)
+{
+    return QStringLiteral("Backstage.Modi(%1).openlastproject(%2)").arg(mode).arg(hash.toLower());
+}
+
+QString removeRecentLink(quint32 mode, const QString& hash)
+{
+    return QStringLiteral("slot:///main/backstageAction(QString=backstage.modi(%1).deletefile(%2))").arg(mode).arg(hash);
+}
+
+QString propertiesLink(quint32 mode, const QString& hash)
+{
+    return QStringLiteral("slot:///main/backstageAction(QString=backstage.modi(%1).eigenschaften(%2))")
+        .arg(mode)
+        .arg(hash);
+}
+
+QString openCloudCommand(quint32 mode)
+{
+    return QStringLiteral("Backstage.Tolmcloud.Modi(%1).OpenFile").arg(mode);
+}
+
+QString videoIdsForModi(quint32 mode)
+{
+    const VideoRow* row = videoRowOf(mode);
+    return row ? QString::fromUtf8(row->videos) : QString();
+}
+
+int firstVideoId(const QString& videoEntries)
+{
+    const QStringList entries = videoEntries.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    if (entries.isEmpty())
+        return 0;
+    const QStringList parts = videoParts(entries.first());
+    if (parts.size() != 2)
+        return 0;
+    bool ok = false;
+    const int id = parts.first().toInt(&ok, 10);
+    return ok && id > 0 ? id : 0;
+}
+
+QString videoTitle(int videoId)
+{
+    for (const VideoRow& row : videoTable) {
+        for (const QString& entry : QString::fromUtf8(row.videos).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            const QStringList parts = videoParts(entry);
+            if (parts.size() == 2 && parts.first().toInt() == videoId)
+                return parts.last();
+        }
+    }
+    return QString();
+}
+
+QString videoImageKey(quint32 mode)
+{
+    const VideoRow* row = videoRowOf(mode);
+    return row ? QString::fromLatin1(row->imageKey) : QString();
+}
+
+cloudFile cloudFileOf(const kvoDateiXmlEntry& entry)
+{
+    cloudFile file;
+    file.id = entry.getCloudFileId();
+    file.name = entry.cloudFileDisplayText();
+    file.year = cloudFile::CurrentYear;
+    file.accountName = entry.cloudAccountName();
+    file.lastChangeText = lastChangeText(entry.getLastModified());
+    file.taxKind = taxKindOf(entry.getProgrammMode());
+    return file;
+}
+
+QString lastChangeText(const QDateTime& changed)
+{
+    if (!changed.isValid())
+        return QString();
+    const QDateTime local = changed.toLocalTime();
+    return local.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" | ") + local.toString(QStringLiteral("hh:mm"))
+           + QStringLiteral(" Uhr");
+}
+
+QString taxKindOf(quint32 mode)
+{
+    if (mode == PROGRAM_MODE::GEWST)
+        return QStringLiteral("GST");
+    if (mode == PROGRAM_MODE::UST)
+        return QStringLiteral("UST");
+    return QStringLiteral("EST");
+}
+
+} // namespace StartCenterRules

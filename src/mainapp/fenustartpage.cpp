@@ -1,0 +1,188 @@
+#include "mainapp/fenustartpage.h"
+
+#include "mainapp/backstage/kvo_startcenter.h"
+#include "mainapp/fenu.h"
+#include "mainapp/fenu_p.h"
+#include "mainapp/fenuiosave.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/factory/vncentralwidget.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/viewer/viewcontrollerbase.h"
+#include "gui/ribbon/vnribbonview.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/update/scopedupdateblocker.h"
+
+#include <QApplication>
+
+namespace {
+
+// The diagnostic entries name the window's source as the system does.
+const char* const kSource = "mainapp\\fenu";
+const QString kStartCenterName = QStringLiteral("KVO_StartCenter");
+
+bool isComponent(const char* name)
+{
+    return vnOptionsGlobal::isComponent(QLatin1String(name));
+}
+
+bool hasStartPageComponent()
+{
+    return isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE") || isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON");
+}
+
+// No case was made yet: the option is set and not 0.
+bool noCaseYet()
+{
+    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
+           && vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() != 0;
+}
+
+} // namespace
+
+bool usesStartCentreWindow()
+{
+    return vnOptionsGlobal::getOptionData(OptionKey::UseStartcenter, OptionSection::Private).toInt() != 0;
+}
+
+void StartPageDisplay::show()
+{
+    // The input dialogs here have no plausibility overlays to close first.
+    if (ViewControllerBase* controller = m_window.getViewControllerBase())
+        controller->deleteViewer(FormViewer);
+    if (usesStartCentreWindow())
+        showStartCentre();
+    else
+        showInWindow();
+}
+
+void StartPageDisplay::showStartCentre()
+{
+    m_window.hide();
+    QPointer<KVO_StartCenter>& centre = m_window.d->m_StartCenter;
+    bool found = false;
+    bool visible = false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() != kStartCenterName)
+            continue;
+        if (centre && centre != widget)
+            vn_logAssert(kSource, 2137, "%s", "m_StartCenter == nullptr || m_StartCenter == ( *i )");
+        found = widget == centre;
+        if (found && widget->isVisible())
+            visible = true;
+    }
+    if (!found && centre) {
+        kvo_logAssert(kSource, 2156,
+                      QStringLiteral("m_StartCenter Startcenter belegt Speicher, ist aber nicht in WidgetListe"));
+        deleteStartCentre();
+    }
+    if (!centre)
+        centre = new KVO_StartCenter(&m_window, Qt::WindowFlags());
+    if (!visible)
+        centre->show();
+}
+
+void StartPageDisplay::showInWindow()
+{
+    deleteStartCentre();
+    if (hasStartPageComponent()) {
+        const KvoServices::ScopedUpdateBlocker blocker(m_window.isVisible(), true, nullptr);
+        if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory())
+            factory->showBackStage();
+        emit m_window.backstageShown();
+    }
+    if (!m_window.isVisible())
+        m_window.showMainWindow();
+}
+
+QString StartPageDisplay::dialogAfterClose(const QString& dlgPath)
+{
+    if (dlgPath == QLatin1String("donotopen"))
+        return QString();
+    if (dlgPath.isEmpty())
+        return vnOptionsGlobal::isProg(QStringLiteral("HQ_*")) ? QString() : QStringLiteral("DEFAULTDLG");
+    return dlgPath;
+}
+
+void StartPageDisplay::close(const QString& dlgPath)
+{
+    const KvoServices::WaitCursor wait;
+    if (usesStartCentreWindow()) {
+        deleteStartCentre();
+        m_window.showMainWindow();
+    }
+    vnMainWidgetFactory* factory = m_window.mainWidgetFactory();
+    vnCentralWidget* central = factory ? factory->getCentralWidget() : nullptr;
+    if (central && factory->getBackStageWidget() && factory->isBackStageActive()) {
+        const KvoServices::ScopedUpdateBlocker blocker;
+        factory->closeBackStage();
+        const QString dialog = dialogAfterClose(dlgPath);
+        if (!dialog.isEmpty())
+            factory->openDialogByDlgPath(dialog);
+        if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON")) {
+            if (vnRibbonView* ribbon = vnRibbonView::getInstance()) {
+                ribbon->showTab(1);
+                ribbon->updateView();
+            }
+        }
+        m_window.updateNaviTree();
+        // The work area here has no help page, information line or planning
+        // notice to bring back.
+        emit m_window.backstageClosed();
+    }
+    if (central)
+        central->restoreSizes();
+}
+
+void StartPageDisplay::jumpToOpenNew()
+{
+    if (m_window.isPlanspielModus()) {
+        m_window.checkPlanspielModus(false);
+        if (m_window.isPlanspielModus())
+            return;
+    } else if (!noCaseYet() && !saveBeforeLeaving()) {
+        return;
+    }
+    m_window.showTabOrStartPage(0, "showBackStage", kSource, 6172);
+    if (usesStartCentreWindow()) {
+        QWidget* helpBrowser = m_window.findWidgetByName(QStringLiteral("vnHelpBrowser"), Qt::FindChildrenRecursively);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        if (helpBrowser && helpBrowser->isVisible())
+            helpBrowser->close();
+        if (QWidget* widget = vnCommonApplication::commonMainWidget())
+            QMetaObject::invokeMethod(widget, "showBackStageQueued");
+    } else if (QWidget* widget = vnCommonApplication::commonMainWidget()) {
+        QMetaObject::invokeMethod(widget, "backstageAction", Qt::QueuedConnection,
+                                  Q_ARG(QString, QStringLiteral("Backstage.ShowNew")));
+    }
+}
+
+bool StartPageDisplay::saveBeforeLeaving()
+{
+    // The open dialog's input is taken over first.
+    GetFensterStack(1)->saveTop(false, false, false, false);
+    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+    if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
+        return false;
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+        steuer->ClearSichernNoetig();
+    return true;
+}
+
+void StartPageDisplay::deleteStartCentre()
+{
+    KVO_StartCenter* centre = m_window.d->m_StartCenter;
+    m_window.d->m_StartCenter = nullptr;
+    if (!centre)
+        return;
+    centre->hide();
+    centre->setObjectName(QString());
+    centre->deleteLater();
+}
