@@ -62,7 +62,6 @@ enum : unsigned short {
     ReopenLastChangedForm = 1208,
     UnmarkedTopics = 1210,
     UnexpectedEditCommand = 1211,
-    YearEndClosing = 1216,
     LockBookings = 1217,
     ClearFilters = 1354,
     // Tools (Aufruf_von_Tools): bookmarks, input-check lists, root dialogs.
