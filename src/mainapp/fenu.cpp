@@ -2,6 +2,7 @@
 // operations the system names to their areas, and the glue that is the
 // window's alone (caption, start page, connector state).
 #include "mainapp/fenu.h"
+#include "elster/retrieval/kvobelegabrufassistent.h"
 #include "mainapp/fenu_p.h"
 
 #include "base/log/vnlog.h"
@@ -678,4 +679,9 @@ bool vnFhoMainWindow::isRootDialogAllowed() const
 int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt* evt)
 {
     return ToolCalls(*this).call(evt);
+}
+
+bool vnFhoMainWindow::checkNewAstBelegeWithoutLogin()
+{
+    return kvoBelegabrufAssistent::checkNewAstBelegeWithoutLogin(this);
 }

@@ -124,6 +124,8 @@ public:
     int commandFirst(vnCommandEvt* evt) override;
     // Tool and overview dialogs; 0 when the id is no tool's.
     int Aufruf_von_Tools(vnCommandEvt* evt);
+    // New receipts for the active case wait in the tax office's inbox.
+    virtual bool checkNewAstBelegeWithoutLogin();
     // Root dialogs open whether or not a case was opened.
     bool isRootDialogAllowed() const override;
     // The planning mode's commands (CommandId::PlanningMode; command 0: the

@@ -12,6 +12,7 @@
 #include "core/script/vnexecute.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/viewer/viewcontrollerbase.h"
+#include "mainapp/elsterdokumente.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdroute.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -121,7 +122,8 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              window.closeBackStage(QStringLiteral("STEUER[M]"));
              return 1;
          }},
-        {CommandId::FetchDocuments, "elsterBelegabruf", nullptr},
+        {CommandId::FetchDocuments, "elsterBelegabruf",
+         [](Window& window, vnCommandEvt* evt) { return ElsterDocumentCommands(window).command(evt->id()); }},
         {{CommandId::ClearFlagAllChilds}, "clearFlagAllChilds", nullptr},
         {CommandId::UpdateCheck, "updateCheck", nullptr},
         {CommandId::ProfileProperties, "vnProfilesPropertiesDlg", nullptr},

@@ -158,7 +158,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::exportElsterPDFStpfl", "filing", TellUser},
         {"vnFhoMainWindow::exportElsterPDFGatte", "filing", TellUser},
         {"vnFhoMainWindow::kvoElsterStapelDlg", "filing", TellUser},
-        {"vnFhoMainWindow::elsterBelegabruf", "filing", TellUser},
         {"vnFhoMainWindow::workshopElsterZertifikat", "filing", TellUser},
         {"vnFhoMainWindow::checkNewBelegeFromServer", "filing", TellUser},
         {"vnFhoMainWindow::checkOXUPending", "filing", LogOnly},

@@ -183,6 +183,24 @@ enum : unsigned short {
     // controller's refresh passes over a form view whose "OpenById" holds one.
     ElsterPreviewTaxpayer = 1423,
     ElsterPreviewSpouse = 1424,
+    // The documents of the last filing and the receipts of the tax office
+    // (FetchDocuments; FetchPrefilledData is the retrieval on request).
+    ListRetrievedReceipts = 1431,
+    CheckTakenOverReceipts = 1432,
+    RetiredElsterFirst = 1436,
+    RetiredElsterLast = 1438,
+    RetrieveReceiptsChoosing = 1439,
+    RetrieveReceiptsAutomatic = 1440,
+    RetrieveNewReceipts = 1441,
+    RetiredElsterAliasFirst = 8832,
+    RetiredElsterAliasSecond = 8968,
+    RetiredElsterAliasThird = 8976,
+    SendReportTaxpayer = 8984,
+    FiledReturnTaxpayer = 8992,
+    FiledReturnSpouse = 9000,
+    SendReportSpouse = 9008,
+    // The update check of the ELSTER component.
+    ElsterUpdateCheck = 1586,
 
     // Buttons of the tax toolbar that the toolbar shows, hides or gives a
     // popup by id (ToolbarMenu, vnCommands::featureBitsOf); the handlers are
