@@ -25,7 +25,7 @@ KvoServices::MessageText skippedText(const QList<VaStProblem>& problems)
         return text;
     text = KvoServices::MessageText(QStringLiteral("Übersprungene Dateien im Posteingang des Finanzamts:"));
     for (const VaStProblem& problem : problems)
-        text = text.followedBy(KvoServices::MessageText(QStringLiteral("%1: ")).arg(problem.fileName).followedBy(problem.text));
+        text = text.followedBy(KvoServices::MessageText(QStringLiteral("%1:")).arg(problem.fileName).followedBy(problem.text, QStringLiteral(" ")));
     return text;
 }
 
@@ -55,9 +55,9 @@ KvoServices::MessageText takeoverText(const VaStTakeover& takeover)
             .arg(QString::number(takeover.values));
     if (!takeover.hints.isEmpty())
         text = text.followedBy(KvoServices::MessageText(
-                                   QStringLiteral("%1 von Ihnen eingetragene Werte weichen von den Belegen ab und "
-                                                  "bleiben erhalten; sie stehen in den Hinweisen zu abgerufenen "
-                                                  "Belegen."))
+                                   QStringLiteral("Von den Belegen abweichende Werte, die Sie selbst eingetragen "
+                                                  "haben und die erhalten bleiben: %1 (siehe Hinweise zu "
+                                                  "abgerufenen Belegen)."))
                                    .arg(QString::number(takeover.hints.size())));
     return text;
 }

@@ -24,7 +24,7 @@ MessageText MessageText::withFileName(const QString& path) const
     return named.arg(QDir::toNativeSeparators(path));
 }
 
-MessageText MessageText::followedBy(const MessageText& next) const
+MessageText MessageText::followedBy(const MessageText& next, const QString& separator) const
 {
     static const QRegularExpression marker(QStringLiteral("%(\\d+)"));
     const int offset = m_values.size();
@@ -37,7 +37,7 @@ MessageText MessageText::followedBy(const MessageText& next) const
         text.replace(match.capturedStart(1), match.capturedLength(1), QString::number(match.captured(1).toInt() + offset));
     const bool html = Qt::mightBeRichText(m_text) || Qt::mightBeRichText(text);
     MessageText joined(*this);
-    joined.m_text += (html ? QStringLiteral("<br>") : QStringLiteral("\n")) + text;
+    joined.m_text += (html && separator == QLatin1String("\n") ? QStringLiteral("<br>") : separator) + text;
     joined.m_values += next.m_values;
     return joined;
 }

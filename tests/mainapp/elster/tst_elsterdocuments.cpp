@@ -16,6 +16,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/pdfdocumentsview.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/elsterdokumente.h"
@@ -226,6 +227,11 @@ private slots:
         QCOMPARE(titlesOf(previews().first()), (QStringList{QStringLiteral("Hauptvordruck"),
                                                             QStringLiteral("ELSTER Dokument"), QStringLiteral("Anlagen")}));
         QVERIFY(temporaryCopies().isEmpty());
+        // The main window is dark while the filed return shows.
+        QVERIFY(KvoServices::DarkenWidgetRAII::shade());
+        previews().first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!KvoServices::DarkenWidgetRAII::shade());
     }
 
     // A copy that cannot be written gets the warning and leaves no file.
