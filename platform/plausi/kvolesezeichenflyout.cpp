@@ -6,50 +6,41 @@
 #include "core/options/vnoptionsglobal.h"
 #include "plausi/kvoplausilisten.h"
 #include "plausi/vnplausicollector.h"
-#include "widgets/flyout/flyout.h"
 
-#include <QPointer>
+#include <QSize>
 
 namespace {
 
-QPointer<KVO::Flyout>& flyoutInstance()
+PlausiListFlyoutHolder& flyoutHolder()
 {
-    static QPointer<KVO::Flyout> flyout;
-    return flyout;
+    static PlausiListFlyoutHolder holder;
+    return holder;
 }
 
 } // namespace
 
 QWidget* kvoLesezeichenFlyout::open(QWidget* parent)
 {
-    kill();
-    auto* flyout = new KVO::Flyout(parent, KVO::Flyout::NoFlags, parent);
-    flyout->setObjectName(QStringLiteral("kvoLesezeichenFlyout"));
-    flyout->setDeleteOnClose(true);
-    auto* list = new kvoPlausilistenView(QStringLiteral("Lesezeichen und Notizen"),
-                                         vnPlausiCollector::Bookmarks | vnPlausiCollector::Notes, 0, true, 3);
-    list->setMinimumSize(420, 320);
-    flyout->setContent(list);
-    QObject::connect(list, &kvoPlausilistenView::formOpened, flyout, &QWidget::close);
-    flyoutInstance() = flyout;
-    flyout->show();
-    return flyout;
+    return flyoutHolder().show(parent, QStringLiteral("kvoLesezeichenFlyout"),
+                               new kvoPlausilistenView(QStringLiteral("Lesezeichen und Notizen"),
+                                                       vnPlausiCollector::Bookmarks | vnPlausiCollector::Notes, 0,
+                                                       true, 3),
+                               QSize(420, 320), true);
 }
 
 QWidget* kvoLesezeichenFlyout::instance()
 {
-    return flyoutInstance();
+    return flyoutHolder().instance();
 }
 
 kvoPlausilistenView* kvoLesezeichenFlyout::listView()
 {
-    KVO::Flyout* flyout = flyoutInstance();
-    return flyout ? qobject_cast<kvoPlausilistenView*>(flyout->content()) : nullptr;
+    return flyoutHolder().listView();
 }
 
 void kvoLesezeichenFlyout::kill()
 {
-    delete flyoutInstance().data();
+    flyoutHolder().kill();
 }
 
 void KVO::NotizHelper::updateNumberOfNotizenLesezeichen()

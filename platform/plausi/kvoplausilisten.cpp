@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSize>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,10 +44,10 @@ QPointer<kvoPlausilistenDialog>& dialogInstance()
     return dialog;
 }
 
-QPointer<KVO::Flyout>& flyoutInstance()
+PlausiListFlyoutHolder& flyoutHolder()
 {
-    static QPointer<KVO::Flyout> flyout;
-    return flyout;
+    static PlausiListFlyoutHolder holder;
+    return holder;
 }
 
 } // namespace
@@ -151,45 +152,66 @@ int kvoPlausilistenDialog::GetFiltermode()
     return dialogInstance() ? dialogInstance()->listView()->filterMode() : 0;
 }
 
+QWidget* PlausiListFlyoutHolder::show(QWidget* parent, const QString& objectName, kvoPlausilistenView* list,
+                                     const QSize& minimum, bool closeOnOpen)
+{
+    kill();
+    auto* flyout = new KVO::Flyout(parent, KVO::Flyout::NoFlags, parent);
+    flyout->setObjectName(objectName);
+    flyout->setDeleteOnClose(true);
+    list->setMinimumSize(minimum);
+    flyout->setContent(list);
+    if (closeOnOpen)
+        QObject::connect(list, &kvoPlausilistenView::formOpened, flyout, &QWidget::close);
+    m_flyout = flyout;
+    flyout->show();
+    return flyout;
+}
+
+QWidget* PlausiListFlyoutHolder::instance() const
+{
+    return m_flyout;
+}
+
+kvoPlausilistenView* PlausiListFlyoutHolder::listView() const
+{
+    return m_flyout ? qobject_cast<kvoPlausilistenView*>(m_flyout->content()) : nullptr;
+}
+
+void PlausiListFlyoutHolder::kill()
+{
+    delete m_flyout.data();
+}
+
 QWidget* kvoPlausilistenFlyout::open(QWidget* parent, const QString& text, int filterMode, int buttons,
                                      bool closeOnOpen, bool, int owner)
 {
-    if (KVO::Flyout* open = flyoutInstance()) {
+    if (QWidget* open = instance()) {
         if (listView()->filterMode() == filterMode) {
             listView()->refresh();
             open->show();
             open->raise();
             return open;
         }
-        kill();
     }
-    auto* flyout = new KVO::Flyout(parent, KVO::Flyout::NoFlags, parent);
-    flyout->setObjectName(QStringLiteral("kvoPlausilistenFlyout"));
-    flyout->setDeleteOnClose(true);
-    auto* list = new kvoPlausilistenView(text, filterMode, buttons, closeOnOpen, owner);
-    list->setMinimumSize(480, 380);
-    flyout->setContent(list);
-    if (closeOnOpen)
-        QObject::connect(list, &kvoPlausilistenView::formOpened, flyout, &QWidget::close);
-    flyoutInstance() = flyout;
-    flyout->show();
-    return flyout;
+    return flyoutHolder().show(parent, QStringLiteral("kvoPlausilistenFlyout"),
+                               new kvoPlausilistenView(text, filterMode, buttons, closeOnOpen, owner), QSize(480, 380),
+                               closeOnOpen);
 }
 
 QWidget* kvoPlausilistenFlyout::instance()
 {
-    return flyoutInstance();
+    return flyoutHolder().instance();
 }
 
 kvoPlausilistenView* kvoPlausilistenFlyout::listView()
 {
-    KVO::Flyout* flyout = flyoutInstance();
-    return flyout ? qobject_cast<kvoPlausilistenView*>(flyout->content()) : nullptr;
+    return flyoutHolder().listView();
 }
 
 void kvoPlausilistenFlyout::kill()
 {
-    delete flyoutInstance().data();
+    flyoutHolder().kill();
 }
 
 int kvoPlausilistenFlyout::GetFiltermode()

@@ -6,6 +6,10 @@
 
 class QLabel;
 class QListView;
+class QSize;
+namespace KVO {
+class Flyout;
+}
 class kvoPlausiFilterModel;
 class kvoPlausiListModel;
 
@@ -70,6 +74,23 @@ private:
     kvoPlausilistenDialog(QWidget* parent, kvoPlausilistenView* list, const QString& title);
 
     kvoPlausilistenView* m_list;
+};
+
+// One fly-out over the main window that shows an input-check list, held
+// while it lives.
+class PlausiListFlyoutHolder
+{
+public:
+    // Shows the list in a new fly-out (the held one goes first); choosing a
+    // form closes it when closeOnOpen is set.
+    QWidget* show(QWidget* parent, const QString& objectName, kvoPlausilistenView* list, const QSize& minimum,
+                  bool closeOnOpen);
+    QWidget* instance() const;
+    kvoPlausilistenView* listView() const;
+    void kill();
+
+private:
+    QPointer<KVO::Flyout> m_flyout;
 };
 
 // The input-check list as a fly-out over the main window; one at a time.
