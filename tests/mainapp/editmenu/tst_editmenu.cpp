@@ -235,6 +235,36 @@ private slots:
         QCOMPARE(source.requeries, 3);
     }
 
+    void bookkeepingComesLater_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("taxYear");
+        QTest::newRow("year-end closing") << int(CommandId::YearEndClosing) << 2017;
+        QTest::newRow("year-end closing before 2010") << int(CommandId::YearEndClosing) << 2009;
+        QTest::newRow("locking") << int(CommandId::LockBookings) << 2017;
+    }
+
+    // In the profit determination the bookkeeping's windows say that they
+    // come later, and nothing is closed or locked.
+    void bookkeepingComesLater()
+    {
+        QFETCH(int, id);
+        QFETCH(int, taxYear);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
+        KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false);
+        accounts->setSteuerjahr(taxYear);
+        RecordingWindow window;
+        KvoServices::ScriptedUserInteraction answers;
+        KvoPlatformApi::LogCapture log;
+        window.bearbeiten_activated(id);
+        QCOMPARE(answers.transcript().size(), 1);
+        QCOMPARE(answers.last().text, QStringLiteral("Die Buchhaltung der Einnahmen-Überschuss-Rechnung ist in "
+                                                     "dieser Programmversion noch nicht verfügbar."));
+        QVERIFY(!log.contains(QStringLiteral("isModiActive( PROGRAM_MODE::EUE )")));
+        QCOMPARE(accounts->getJahresabschluss(), 0);
+        QVERIFY(!accounts->getFestgeschriebenBis(nullptr).isValid());
+    }
+
     // With the guide on the theme filter is left alone entirely.
     void themeFilterWithGuide()
     {
