@@ -35,6 +35,8 @@
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -111,6 +113,15 @@ private:
     unsigned long m_word;
 };
 
+// The retired command an alias stands for.
+unsigned retiredTarget(int alias)
+{
+    static constexpr int kAliases[] = {CommandId::RetiredElsterAliasFirst, CommandId::RetiredElsterAliasSecond,
+                                       CommandId::RetiredElsterAliasThird};
+    const int* found = std::find(std::begin(kAliases), std::end(kAliases), alias);
+    return unsigned(CommandId::RetiredElsterFirst + (found - std::begin(kAliases)));
+}
+
 bool versionCheckDue()
 {
     if ((vn_getTestFlags() & kNoVersionCheckFlag)
@@ -184,14 +195,10 @@ int ElsterDocumentCommands::command(int id)
         return checkTakenOverReceipts();
     case CommandId::RetiredElsterAliasFirst:
     case CommandId::RetiredElsterAliasSecond:
-    case CommandId::RetiredElsterAliasThird: {
-        const int target = CommandId::RetiredElsterFirst + (id == CommandId::RetiredElsterAliasFirst    ? 0
-                                                            : id == CommandId::RetiredElsterAliasSecond ? 1
-                                                                                                        : 2);
+    case CommandId::RetiredElsterAliasThird:
         if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
-            PostQtWmCommand(*mainWidget, target, 0);
+            PostQtWmCommand(*mainWidget, retiredTarget(id), 0);
         return 1;
-    }
     default:
         if (id >= CommandId::RetiredElsterFirst && id <= CommandId::RetiredElsterLast) {
             // The mark names who retired them, so a late caller is found.
@@ -327,7 +334,7 @@ int ElsterDocumentCommands::previewReturn(int id)
 int ElsterDocumentCommands::retrieveReceipts(int id)
 {
     zWinDialog* top = GetFensterStack(1)->GetTop();
-    if (top && !dynamic_cast<PrtBase*>(top) && !GetFensterStack(1)->saveTop(true, false, true, false))
+    if (top && !qobject_cast<PrtBase*>(top) && !GetFensterStack(1)->saveTop(true, false, true, false))
         return kSaveRefused;
     if (versionCheckDue()) {
         const vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();

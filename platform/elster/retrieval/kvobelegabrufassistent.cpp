@@ -86,7 +86,7 @@ kvoBelegabrufAssistent::kvoBelegabrufAssistent(QWidget* parent, const VaStListin
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(760, 420);
+    resize(900, 420);
 }
 
 int kvoBelegabrufAssistent::start(QWidget* parent, int mode, QList<kvoVaStBeleg>& results, QStringList& certificates,
@@ -158,7 +158,7 @@ void kvoBelegabrufAssistent::showAllBelege(QWidget* parent, const QList<kvoVaStD
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    dialog.resize(760, 420);
+    dialog.resize(900, 420);
     KvoServices::runModalDialog(dialog);
 }
 

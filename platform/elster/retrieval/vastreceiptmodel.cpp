@@ -124,6 +124,6 @@ QVariant VaStReceiptModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    static const char* const titles[ColumnCount] = {"Person", "Beleg", "Aussteller", "Kennung", "Stand"};
+    static const char* const titles[ColumnCount] = {"Person", "Beleg", "Aussteller", "Stand", "Kennung"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
 }

@@ -7,14 +7,14 @@
 #include <QList>
 
 // Receipts of pre-filled tax-office data as a table: for whom, what, from
-// whom, their id and their state. Rows of the inbox can be ticked (the new
+// whom, their state and their id. Rows of the inbox can be ticked (the new
 // ones are at first); rows of the e-filing history are read-only.
 class VaStReceiptModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { PersonColumn, KindColumn, SenderColumn, IdColumn, StateColumn, ColumnCount };
+    enum Column { PersonColumn, KindColumn, SenderColumn, StateColumn, IdColumn, ColumnCount };
 
     explicit VaStReceiptModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
