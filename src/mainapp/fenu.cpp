@@ -2,6 +2,7 @@
 // operations the system names to their areas, and the glue that is the
 // window's alone (caption, start page, connector state).
 #include "mainapp/fenu.h"
+#include "elster/retrieval/kvobelegabrufassistent.h"
 #include "mainapp/fenu_p.h"
 
 #include "base/log/vnlog.h"
@@ -19,6 +20,7 @@
 #include "gui/style/vnstyle.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "mainapp/auswahl.h"
 #include "mainapp/casefilenames.h"
 #include "mainapp/fenubackstage.h"
 #include "mainapp/fenucmd.h"
@@ -38,6 +40,8 @@
 #include "mainapp/fenuwindowmessages.h"
 #include "mainapp/firstchancecommands.h"
 #include "mainapp/mainwindowcommands.h"
+#include "mainapp/menu/menu_bearbeiten.h"
+#include "mainapp/menu/menu_buchungen.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
@@ -764,4 +768,70 @@ int vnFhoMainWindow::fOpen_Import_DUE_ZM(vnCommandEvt* evt)
 int vnFhoMainWindow::importMandantenStammdaten(vnCommandEvt*)
 {
     return ModuleTakeover(*this).importClientMasterData();
+}
+
+// Edit menu and bookings (EditMenu, BookingSlots).
+void vnFhoMainWindow::bearbeiten_activated(int id)
+{
+    EditMenu(*this).activated(id);
+}
+
+int vnFhoMainWindow::editMenuFlag() const
+{
+    return d->editMenuFlag;
+}
+
+void vnFhoMainWindow::setEditMenuFlag(int flag)
+{
+    d->editMenuFlag = flag;
+}
+
+void vnFhoMainWindow::uebernahmeAusEUR(int cmd, QString dlgpath, bool p_embeded)
+{
+    BookingSlots(*this).uebernahmeAusEUR(cmd, dlgpath, p_embeded);
+}
+
+void vnFhoMainWindow::uebernahmeAusEURfuerMOSS()
+{
+    BookingSlots(*this).uebernahmeAusEURfuerMOSS();
+}
+
+void vnFhoMainWindow::festschreibungsdatumSetzenNachUstVA(int monat, int quartal, bool mode_va)
+{
+    BookingSlots(*this).festschreibungsdatumSetzenNachUstVA(monat, quartal, mode_va);
+}
+
+void vnFhoMainWindow::doRegelmaessigBuchenAfterLoad()
+{
+    BookingSlots(*this).doRegelmaessigBuchenAfterLoad();
+}
+
+void vnFhoMainWindow::slotRegelmaessigBuchen()
+{
+    BookingSlots(*this).slotRegelmaessigBuchen();
+}
+
+void vnFhoMainWindow::slotErinnerungen()
+{
+    BookingSlots(*this).slotErinnerungen();
+}
+
+void vnFhoMainWindow::slotRechnungenVerbuchen()
+{
+    BookingSlots(*this).slotRechnungenVerbuchen();
+}
+
+bool vnFhoMainWindow::isRootDialogAllowed() const
+{
+    return true;
+}
+
+int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt* evt)
+{
+    return ToolCalls(*this).call(evt);
+}
+
+bool vnFhoMainWindow::checkNewAstBelegeWithoutLogin()
+{
+    return kvoBelegabrufAssistent::checkNewAstBelegeWithoutLogin(this);
 }

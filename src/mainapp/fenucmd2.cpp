@@ -12,6 +12,7 @@
 #include "core/script/vnexecute.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/viewer/viewcontrollerbase.h"
+#include "mainapp/elsterdokumente.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/firstchancecommands.h"
@@ -130,7 +131,8 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              window.closeBackStage(QStringLiteral("STEUER[M]"));
              return 1;
          }},
-        {CommandId::FetchDocuments, "elsterBelegabruf", nullptr},
+        {CommandId::FetchDocuments, "elsterBelegabruf",
+         [](Window& window, vnCommandEvt* evt) { return ElsterDocumentCommands(window).command(evt->id()); }},
         {{CommandId::ClearFlagAllChilds}, "clearFlagAllChilds", nullptr},
         {CommandId::UpdateCheck, "updateCheck", Commands::route<&Commands::updateCheck>},
         {CommandId::ProfileProperties, "vnProfilesPropertiesDlg", nullptr},

@@ -47,6 +47,27 @@ void vnFhoMainWindow::tolmcloudAction(QString)
     guard.setShowBackStage();
 }
 
+void vnFhoMainWindow::closePopups(int)
+{
+    notAvailable("closePopups");
+}
+
+void vnFhoMainWindow::updateEuerGui()
+{
+    notAvailable("updateEuerGui/refresh");
+}
+
+void vnFhoMainWindow::updateTitleForAccountYear()
+{
+    notAvailable("updateTitleForAccountYear/refresh");
+}
+
+void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
+{
+    // vn_getPelmoranz2: the online-banking transactions.
+    notAvailable("fetchOnlineBankingAfterLoad");
+}
+
 void vnFhoMainWindow::startLotse(bool)
 {
     // The case's guide state stays as stored.
@@ -124,13 +145,6 @@ QWidget* vnFhoMainWindow::findWidgetByName(const QString&, Qt::FindChildOptions)
     // Nothing is found: the callers leave alone what they would close.
     notAvailable("findWidgetByName");
     return nullptr;
-}
-
-int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt*)
-{
-    // No id is a tool's: the command goes on to the next handler.
-    notAvailable("Aufruf_von_Tools");
-    return 0;
 }
 
 int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
@@ -219,11 +233,6 @@ FENU_NOT_BUILT(showRechnungDetails, (int))
 FENU_NOT_BUILT(showPrintDialog, (QString))
 FENU_NOT_BUILT(hideBackStage, ())
 FENU_NOT_BUILT(slot_showFirstPlausi, ())
-FENU_NOT_BUILT(uebernahmeAusEUR, (int, QString, bool))
-FENU_NOT_BUILT(uebernahmeAusEURfuerMOSS, ())
-FENU_NOT_BUILT(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
-FENU_NOT_BUILT(bearbeiten_activated, (int))
-FENU_NOT_BUILT(doRegelmaessigBuchenAfterLoad, ())
 FENU_NOT_BUILT(incCurrentFont, ())
 FENU_NOT_BUILT(decCurrentFont, ())
 FENU_NOT_BUILT(resetCurrentFont, ())
@@ -278,9 +287,6 @@ FENU_NOT_BUILT(CalcCompareEUR_EUR, ())
 FENU_NOT_BUILT(CalcCompareEUR_UST, ())
 FENU_NOT_BUILT(CalcCompareEUR_GST, ())
 FENU_NOT_BUILT(exportVaStReferenzData_Delete, ())
-FENU_NOT_BUILT(slotRegelmaessigBuchen, ())
-FENU_NOT_BUILT(slotErinnerungen, ())
-FENU_NOT_BUILT(slotRechnungenVerbuchen, ())
 FENU_NOT_BUILT(slotImportFromEst, (int))
 FENU_NOT_BUILT(cloudTimeout, (QNetworkReply*, QTimer*))
 FENU_NOT_BUILT(onCloudCreateUploadDone, (QString, QString, cloudFile))

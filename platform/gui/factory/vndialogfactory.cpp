@@ -2,8 +2,13 @@
 
 #include "core/case/projektindex.h"
 #include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/dlgframe.h"
+#include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnplainformpage.h"
 #include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/navigation/vnnavitree.h"
 #include "gui/navigation/vnnavidefinition.h"
 #include "interview/formcatalog.h"
 
@@ -56,4 +61,49 @@ QString vnDialogFactory::defaultDialogPath() const
     if (!m_defaultDialogPath.isEmpty())
         return m_defaultDialogPath;
     return vnNaviDefinition::instance().defaultDialog(KVO::Project::getCurrentModi());
+}
+
+const vnNaviBaseNode* vnDialogFactory::naviRootNode(QWidget*, int rootId, int owner) const
+{
+    const vnNaviDefinition& navigation = m_navigation ? *m_navigation : vnNaviDefinition::instance();
+    return navigation.toolNode(rootId, owner);
+}
+
+zWinDialog* vnDialogFactory::buildDialogFromNode(QWidget* parent, const vnNaviBaseNode* node, int)
+{
+    if (!node || !hasDialog(node->getDlgPath()))
+        return nullptr;
+    if (m_winMode != WinModeToolFrame && m_winMode != WinModePrintFrame) {
+        vnMainWidgetFactory* work = vnMainWidgetFactory::getMainWidgetFactory();
+        return work ? work->openDialogByDlgPath(node->getDlgPath()) : nullptr;
+    }
+    auto* frame = new DlgInfoFrame(m_winMode, m_withStatusbar, parent ? parent : vnCommonApplication::appMainWidget(false));
+    zWinDialog* dialog = buildDialog(node->getDlgPath(), frame->getDlgFrame());
+    if (!dialog) {
+        delete frame;
+        return nullptr;
+    }
+    frame->getDlgFrame()->addDialog(dialog);
+    frame->setWindowTitle(dialog->windowTitle());
+    GetFensterStack(1)->push(dialog);
+    return dialog;
+}
+
+bool vn_buildRootDialog(const vnNaviNode* node)
+{
+    vnMainWidgetFactory* work = vnMainWidgetFactory::getMainWidgetFactory();
+    return node && work && work->openDialogByDlgPath(node->getDlgPath());
+}
+
+bool vn_buildRootDialog(int rootId, int owner)
+{
+    vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+    const vnNaviBaseNode* node = factory->naviRootNode(nullptr, rootId, owner);
+    if (!node)
+        return false;
+    const int winMode = factory->getDefaultWinMode();
+    factory->setDefaultWinMode(WinModeWorkArea);
+    zWinDialog* dialog = factory->buildDialogFromNode(nullptr, node, rootId);
+    factory->setDefaultWinMode(winMode);
+    return dialog != nullptr;
 }

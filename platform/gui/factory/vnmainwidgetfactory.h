@@ -39,6 +39,9 @@ public:
     // fails its check), it stays and the answer is null. Null (and a log
     // line) when no dialog exists for the path.
     zWinDialog* openDialogByDlgPath(const QString& dlgPath);
+    // The help page beside the dialogs follows the case. The work area has
+    // no help page, so there is nothing to show anew.
+    void reloadHelpPage() {}
     // The last dialog opened for the case: its property "LASTDLG", kept
     // with the case; empty when none was opened.
     QString getLastDlgPath() const;

@@ -1,5 +1,8 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 
+#include "gui/factory/vndialogfactory.h"
+#include "gui/navigation/vnnavibasenode.h"
+
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
@@ -100,4 +103,16 @@ int vnSteuerMainWindow::command(vnCommandEvt* evt)
         return 1;
     }
     return vnProjectMainWindow::command(evt);
+}
+
+bool vnSteuerMainWindow::isRootDialogAllowed() const
+{
+    return isCaseOpen();
+}
+
+bool vnSteuerMainWindow::openRootDialogByFactory(const vnNaviBaseNode* node)
+{
+    if (!node || !isRootDialogAllowed())
+        return false;
+    return vnDialogFactory::getDialogFactory()->buildDialogFromNode(this, node, node->getId()) != nullptr;
 }

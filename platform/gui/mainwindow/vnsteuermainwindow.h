@@ -4,6 +4,7 @@
 
 class HortelProjectInfo;
 class vnCommandEvt;
+class vnNaviBaseNode;
 
 // The main-window base of the tax program: opens case files.
 class vnSteuerMainWindow : public vnProjectMainWindow
@@ -46,4 +47,12 @@ public:
     // (LoadProject). The rest goes on to the case-file base.
     int command(vnCommandEvt* evt) override;
     static bool handlesCommand(unsigned short id);
+
+    // Whether a root dialog may open now; the base allows it while a case is
+    // open.
+    virtual bool isRootDialogAllowed() const;
+    // Opens the dialog of a tool's root node in the work area (the dialog
+    // factory's default window mode applies); false when it may not open
+    // or nothing was opened.
+    virtual bool openRootDialogByFactory(const vnNaviBaseNode* node);
 };
