@@ -30,6 +30,7 @@
 #include "mainapp/fenuopen.h"
 #include "mainapp/fenustartpage.h"
 #include "mainapp/fenuwindowmessages.h"
+#include "mainapp/filter/themefilterentry.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
@@ -181,6 +182,21 @@ bool vnFhoMainWindow::isPlanspielModus() const
 bool vnFhoMainWindow::checkPlanspielModus(bool silent)
 {
     return d->planningMode.check(silent);
+}
+
+int vnFhoMainWindow::endPlanspielModus(vnCommandEvt* evt, int command)
+{
+    return d->planningMode.end(evt, command);
+}
+
+void vnFhoMainWindow::openDialogNachPlanspiel(QString dlgPath)
+{
+    openDialog(dlgPath);
+}
+
+void vnFhoMainWindow::countThemefilter(int& count)
+{
+    count = countHiddenThemes(ProjektIndex::activeIndex());
 }
 
 // Caption, start page and toolbar.

@@ -18,6 +18,7 @@
 #include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/fenuinit.h"
+#include "mainapp/filter/filterdlgpur.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
@@ -180,7 +181,12 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
              return 1;
          }},
         {CommandId::NewEmptyCase, "neueDateiErzeugen", nullptr},
-        {CommandId::ThemeFilter, "filterDlgPurForCurrentMode", nullptr},
+        {CommandId::ThemeFilter, "filterDlgPurForCurrentMode",
+         [](Window& window, vnCommandEvt*) {
+             bool accepted = false;
+             filterDlgPurForCurrentMode(&window, accepted, false);
+             return 1;
+         }},
         {CommandId::HelpForCommand, "vn_fenuHelp", nullptr},
         {{CommandId::ContextHelp}, "kontexthilfe", nullptr},
         {{CommandId::HelpVersionPage}, "versionsseiteDerHilfe", nullptr},

@@ -104,13 +104,6 @@ int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt*)
     return 0;
 }
 
-int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
-{
-    // The planning mode is never on: there is nothing to end.
-    notAvailable("endPlanspielModus");
-    return 1;
-}
-
 int vnFhoMainWindow::runRegressionTests(QStringList&, vnCommonMainWindow*, FenuIni*, HortelParameter*)
 {
     // 0: the last case was not loaded.
@@ -161,7 +154,6 @@ FENU_NOT_BUILT(startBankingEinrichtung, ())
 FENU_NOT_BUILT(startKvoRestoreBackupAssistent, (QString&))
 FENU_NOT_BUILT(checkGuiAfterClose, (zWinDialog*))
 FENU_NOT_BUILT(afterDialogClosed, (int, int, bool))
-FENU_NOT_BUILT(countThemefilter, (int&))
 FENU_NOT_BUILT(checkAfterDataSaved, (zWinDialog*))
 FENU_NOT_BUILT(closeCloudFile, ())
 FENU_NOT_BUILT(moveOpenFileToCloud, (QString))
@@ -200,7 +192,6 @@ FENU_NOT_BUILT(decCurrentFont, ())
 FENU_NOT_BUILT(resetCurrentFont, ())
 FENU_NOT_BUILT(setFarbschema, (int))
 FENU_NOT_BUILT(openDBViewer, ())
-FENU_NOT_BUILT(openDialogNachPlanspiel, (QString))
 FENU_NOT_BUILT(openKalender, (BesitzerType))
 FENU_NOT_BUILT(setTermine, ())
 FENU_NOT_BUILT(slot_openVorgTermin, ())

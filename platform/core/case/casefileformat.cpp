@@ -26,6 +26,8 @@ struct TableDefinition
     const char* create;
     // A TEXT primary key comes with SQLite's index "sqlite_autoindex_<name>_1".
     bool keyIndex;
+    // Files written before the table existed lack it.
+    bool optional = false;
 };
 
 #define FENU_RECORD_TABLE(name) \
@@ -44,6 +46,8 @@ const TableDefinition kSchema[] = {
     FENU_RECORD_TABLE("notices"),
     FENU_RECORD_TABLE("bookings"),
     FENU_RECORD_TABLE("documents"),
+    {"protocol", "CREATE TABLE protocol(seq INTEGER PRIMARY KEY, action INTEGER NOT NULL, value INTEGER NOT NULL,"
+                 " text TEXT NOT NULL)", false, true},
 };
 
 #undef FENU_RECORD_TABLE
@@ -168,7 +172,11 @@ int checkSchema(CaseFileConnection& db)
         return CaseFileDamaged;
     if (!tables.contains(QStringLiteral("header")))
         return CaseFileNotACaseFile;
-    return tables.size() == int(std::size(kSchema)) ? CaseFileOk : CaseFileDamaged;
+    for (const TableDefinition& table : kSchema) {
+        if (!table.optional && !tables.contains(QLatin1String(table.name)))
+            return CaseFileDamaged;
+    }
+    return CaseFileOk;
 }
 
 bool passesIntegrityCheck(CaseFileConnection& db)
@@ -313,6 +321,39 @@ bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows
         if (owner != int(owner) || kind != int(kind))
             return false;
         rows->append({query.int64(0), int(owner), int(kind), query.text(3), query.bytes(4)});
+    }
+    return !query.failed();
+}
+
+bool writeProtocolRows(CaseFileConnection& db, const QList<Protokoll_::Entry>& entries)
+{
+    CaseFileStatement insert(db, "INSERT INTO protocol(action, value, text) VALUES (?, ?, ?)");
+    for (const Protokoll_::Entry& entry : entries) {
+        if (!fitsTextLimit(entry.text))
+            return false;
+        insert.bindInt64(0, entry.action);
+        insert.bindInt64(1, entry.value);
+        insert.bindText(2, entry.text);
+        if (!insert.insert())
+            return false;
+    }
+    return true;
+}
+
+bool readProtocolRows(CaseFileConnection& db, QList<Protokoll_::Entry>* entries)
+{
+    CaseFileStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'protocol'");
+    if (!exists.next())
+        return !exists.failed();
+    CaseFileStatement query(db, "SELECT action, value, text FROM protocol ORDER BY seq");
+    while (query.next()) {
+        if (entries->size() >= kMaxRows || !query.isInteger(0) || !query.isInteger(1))
+            return false;
+        const qint64 action = query.int64(0);
+        const qint64 value = query.int64(1);
+        if (action != int(action) || value != int(value))
+            return false;
+        entries->append({int(action), int(value), query.text(2)});
     }
     return !query.failed();
 }

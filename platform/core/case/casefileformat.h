@@ -2,6 +2,7 @@
 
 #include "core/case/casefileconnection.h"
 #include "core/case/caserecords.h"
+#include "core/case/protokoll.h"
 #include "core/case/hortelprojectinfoprogramdata.h"
 #include "core/data/datentyp.h"
 
@@ -34,7 +35,8 @@
 //       every value of the case by its full data path, typed as above, in
 //       the order of the data tree
 //   case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)
-//       "main_filter", "sub_filter": the navigation filters, decimal
+//       "main_filter", "sub_filter": the navigation filters, decimal;
+//       "flags": the case's flag word, decimal (files without it: 0)
 //   visited_nodes(path TEXT PRIMARY KEY, flag INTEGER NOT NULL)
 //       the input forms the user visited, by data path, with their flag
 //   filing_records, notices, bookings, documents
@@ -65,6 +67,13 @@
 //       bookings        kept as read until the bookkeeping keeps its rows
 //     Files written before the program kept filings and notices hold these
 //     tables empty; such a case loads with none.
+//   protocol(seq INTEGER PRIMARY KEY, action INTEGER NOT NULL,
+//            value INTEGER NOT NULL, text TEXT NOT NULL)
+//       the case's protocol (core/case/protokoll.h) in the order noted: an
+//       action code, a value and a text, for instance 903 / 2018 / the main
+//       filter the theme filter stored, as an unsigned decimal. Files
+//       written before the protocol was kept lack the table; such a case,
+//       and one whose table cannot be read, loads with an empty protocol.
 //
 // The file holds these tables, created by exactly these statements, and
 // SQLite's own indexes of their primary keys; nothing else (no view, trigger,
@@ -123,6 +132,11 @@ bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties)
 using TextRows = QList<QPair<QString, QString>>;
 bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& rows);
 bool readTextRows(CaseFileConnection& db, const char* table, TextRows* rows);
+
+// The protocol's rows. Reading an absent table gives none; false for a row
+// whose action or value is no integer.
+bool writeProtocolRows(CaseFileConnection& db, const QList<Protokoll_::Entry>& entries);
+bool readProtocolRows(CaseFileConnection& db, QList<Protokoll_::Entry>* entries);
 
 // The rows of a record table (CaseRecordTables::names()), in the order of
 // their ids. Writing fails for content over kMaxTextBytes; reading fails for

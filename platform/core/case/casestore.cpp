@@ -30,6 +30,7 @@ const char* const kState = "case_state";
 const char* const kVisited = "visited_nodes";
 const QString kMainFilter = QStringLiteral("main_filter");
 const QString kSubFilter = QStringLiteral("sub_filter");
+const QString kFlags = QStringLiteral("flags");
 
 std::function<bool(CaseStore::SaveStep)>& saveInterruption()
 {
@@ -62,6 +63,8 @@ bool readState(CaseFileConnection& db, Steuer* steuer)
             steuer->setMainFilter(value);
         else if (row.first == kSubFilter)
             steuer->setSubFilter(value);
+        else if (row.first == kFlags)
+            steuer->setFlags(quint32(value));
     }
     return true;
 }
@@ -78,6 +81,18 @@ bool readVisitedNodes(CaseFileConnection& db, Steuer* steuer)
         steuer->addVisitedNode(path, row.second == QLatin1String("1"));
     }
     return true;
+}
+
+// The protocol only notes what happened: a table that cannot be read leaves
+// it empty and the case still loads.
+void readProtocol(CaseFileConnection& db, const QString& path, Steuer* steuer)
+{
+    QList<Protokoll_::Entry> entries;
+    if (!CaseFileFormat::readProtocolRows(db, &entries)) {
+        vn_logError(QStringLiteral("Protokoll der Falldatei %1 nicht lesbar; es bleibt leer").arg(path));
+        entries.clear();
+    }
+    steuer->protokoll().setEntries(entries);
 }
 
 bool readRecordTables(CaseFileConnection& db, Steuer* steuer)
@@ -144,6 +159,7 @@ int readCase(const QString& path, std::unique_ptr<Steuer>* out)
         && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get());
     if (!read)
         return CaseFileDamaged;
+    readProtocol(db, path, steuer.get());
     steuer->setProperties(properties);
     steuer->ClearSichernNoetig();
     *out = std::move(steuer);
@@ -163,6 +179,7 @@ bool writeCase(const QString& path, const Steuer& steuer)
     const CaseFileFormat::TextRows state = {
         {kMainFilter, QString::number(steuer.getMainFilter())},
         {kSubFilter, QString::number(steuer.getSubFilter())},
+        {kFlags, QString::number(qint32(steuer.getFlags()))},
     };
     CaseFileFormat::TextRows visited;
     for (auto it = steuer.visitedNodes().constBegin(); it != steuer.visitedNodes().constEnd(); ++it)
@@ -186,7 +203,8 @@ bool writeCase(const QString& path, const Steuer& steuer)
     const bool written = CaseFileFormat::createSchema(db)
         && CaseFileFormat::writeHeader(db, HortelProjectInfoProgramData(&steuer)) && writeProperties()
         && writeValues() && CaseFileFormat::writeTextRows(db, kState, state)
-        && CaseFileFormat::writeTextRows(db, kVisited, visited) && writeRecordTables(db, steuer);
+        && CaseFileFormat::writeTextRows(db, kVisited, visited) && writeRecordTables(db, steuer)
+        && CaseFileFormat::writeProtocolRows(db, steuer.protokoll().entries());
     if (!written || interrupted(CaseStore::SaveStep::ContentWritten)) {
         db.exec("ROLLBACK");
         return false;

@@ -53,6 +53,12 @@ void ProjektIndex::setActiveIndex(ProjektIndex index)
     showActiveCaseProperties();
 }
 
+Protokoll_* ProjektIndex::GetProtokoll() const
+{
+    Steuer* steuer = GetSteuerPtr(*this);
+    return steuer ? &steuer->protokoll() : nullptr;
+}
+
 Steuer* GetSteuerPtr(ProjektIndex slot)
 {
     return slot.isValid() ? slotTable().cases[slot.slot()].get() : nullptr;

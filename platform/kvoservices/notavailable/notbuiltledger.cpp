@@ -45,14 +45,14 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::afterDialogClosed", "form pages", LogOnly},
         {"vnFhoMainWindow::checkAfterDataSaved", "form pages", LogOnly},
         {"vnFhoMainWindow::refreshAfterRebuild/NotizHelper", "form pages", LogOnly},
+        {"zWinDialog::doActionInControlsMap", "form pages", LogOnly},
+        {"DatenBase::Set_U", "form pages", LogOnly},
+        {"vnFhoMainWindow::openFormEntryDefaultDialog", "form pages", LogOnly},
 
-        {"vnFhoMainWindow::filterDlgPurForCurrentMode", "filters and guide", TellUser},
         {"vnFhoMainWindow::toggleLotse", "filters and guide", TellUser},
         {"vnFhoMainWindow::startLotse", "filters and guide", LogOnly},
         {"vnFhoMainWindow::slot_showFirstPlausi", "filters and guide", TellUser},
         {"vnFhoMainWindow::ensureFilter", "filters and guide", LogOnly},
-        {"vnFhoMainWindow::countThemefilter", "filters and guide", LogOnly},
-        {"isFilterNodeVisible", "filters and guide", LogOnly},
 
         {"vnFhoMainWindow::specialAction", "start page", TellUser},
         {"vnFhoMainWindow::showWorkshopDialog", "start page", TellUser},
@@ -212,8 +212,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
 
-        {"vnFhoMainWindow::endPlanspielModus", "planning mode", LogOnly},
-        {"vnFhoMainWindow::openDialogNachPlanspiel", "planning mode", LogOnly},
 
         {"vnFhoMainWindow::Aufruf_von_Tools", "tools", LogOnly},
 
