@@ -5,7 +5,7 @@
 #include "core/global/globalinst.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"
-#include "gui/navigation/vnnaviview.h"
+#include "gui/navigation/vnnavibasenode.h"
 #include "interview/personenlist.h"
 
 #include <QHash>
@@ -121,6 +121,6 @@ bool isFilterNodeVisible(int nodeId)
     context.smallApplication = KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG) && kind == KLEINER_FREIBETRAG;
     context.mode4 = KVO::Project::isModiActive(PROGRAM_MODE::EST_KORVENNA);
     context.separateDetermination = context.mode4 && kind == GESONDERTE_FESTSTELLUNG;
-    context.orderSp = vn_getOrderMode() == QLatin1String("sp");
+    context.orderSp = vnNaviBaseNode::getOrderMode() == QLatin1String("sp");
     return (*rule)(context);
 }

@@ -6,7 +6,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/links/vnlinkdispatcher.h"
-#include "gui/navigation/vnnaviview.h"
+#include "gui/navigation/vnnavibasenode.h"
 #include "gui/style/vnicons.h"
 #include "gui/style/vnstyle.h"
 #include "kvoservices/message/message.h"
@@ -204,7 +204,7 @@ ThemeFilter::ThemeFilter(QWidget* parent, bool logOnCancel) : Dialog(parent, Fra
     auto* themesLayout = new QHBoxLayout(themes);
     themesLayout->setContentsMargins(0, 0, 0, 0);
     themesLayout->setSpacing(secondLine ? 10 : 20);
-    const QString order = vn_getOrderMode();
+    const QString order = vnNaviBaseNode::getOrderMode();
     const int columnSpacing = !lowres ? 15 : (order == QLatin1String("hq") || order == QLatin1String("tp") ? 10 : 25);
     QVBoxLayout* columns[2];
     for (QVBoxLayout*& column : columns) {

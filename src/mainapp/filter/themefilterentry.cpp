@@ -11,7 +11,6 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/navigation/vnnavibasenode.h"
-#include "gui/navigation/vnnaviview.h"
 #include "mainapp/filter/themefiltertexts.h"
 
 #include <algorithm>
@@ -152,7 +151,7 @@ ThemeFilterEntry::ThemeFilterEntry(int flag, int group, const QString& code, Pro
             vn_logAssert("mainapp\\filter\\themefilterentry", __LINE__, "%s", "l_baseNode");
         return;
     }
-    caption = vn_replaceMacroText(node->getThemeFilterTitle(vn_getOrderMode()));
+    caption = vn_replaceMacroText(node->getThemeFilterTitle(vnNaviBaseNode::getOrderMode()));
     tooltip = vn_replaceMacroText(ThemeFilterTexts::tooltip(flag));
 
     Steuer* steuer = GetSteuerPtr(index);
@@ -169,7 +168,7 @@ ThemeFilterEntry::ThemeFilterEntry(int flag, int group, const QString& code, Pro
 
 QList<KVO::ThemeFilterEntry> buildThemeFilterEntries(ProjektIndex index)
 {
-    const bool sp = vn_getOrderMode() == QLatin1String("sp");
+    const bool sp = vnNaviBaseNode::getOrderMode() == QLatin1String("sp");
     QList<KVO::ThemeFilterEntry> entries;
     for (const TopicRow& row : kTopics) {
         const int group = sp ? row.groupSp : row.group;

@@ -23,6 +23,8 @@
 
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(Protokoll_::Entry)
+
 using CaseFileFixture::contentsOf;
 using CaseFileFixture::headerUpdate;
 using CaseFileFixture::runSql;
@@ -487,6 +489,45 @@ private slots:
         QCOMPARE(tables.rows(CaseRecordTables::kBookings), CaseRecordRows{booking});
         QCOMPARE(tables.rows(CaseRecordTables::kDocuments), CaseRecordRows{document});
         QVERIFY(tables.rows(CaseRecordTables::kNotices).isEmpty());
+    }
+
+    // The protocol and the flag word come back; a file written before the
+    // protocol existed, and one whose protocol cannot be read, load with an
+    // empty protocol.
+    void protocolAndFlagsSurviveSaveAndLoad_data()
+    {
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<QList<Protokoll_::Entry>>("expected");
+        const QList<Protokoll_::Entry> written{{903, 2018, QStringLiteral("4261412865")},
+                                               {12, -1, QStringLiteral("\"; DROP TABLE header; --")}};
+        QTest::newRow("as written") << QStringList() << written;
+        QTest::newRow("older file without the table") << QStringList{QStringLiteral("DROP TABLE protocol")}
+                                                      << QList<Protokoll_::Entry>();
+        QTest::newRow("damaged table")
+            << QStringList{QStringLiteral("DROP TABLE protocol"),
+                           QStringLiteral("CREATE TABLE protocol(seq INTEGER PRIMARY KEY, action INTEGER NOT NULL,"
+                                          " value INTEGER NOT NULL, text TEXT NOT NULL)"),
+                           QStringLiteral("INSERT INTO protocol VALUES (1, 'x', 2018, '')")}
+            << QList<Protokoll_::Entry>();
+    }
+    void protocolAndFlagsSurviveSaveAndLoad()
+    {
+        QFETCH(QStringList, change);
+        Steuer* steuer = fillCase(m_slot);
+        steuer->setFlags(Steuer::kMainFilterAppliesFlag);
+        steuer->protokoll().Add(903, 2018, QStringLiteral("4261412865"));
+        steuer->protokoll().Add(12, -1, QStringLiteral("\"; DROP TABLE header; --"));
+        const QString path = filePath(QStringLiteral("protokoll.fenu"));
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        if (!change.isEmpty())
+            runSql(path, change);
+
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(other)->getFlags(), quint32(Steuer::kMainFilterAppliesFlag));
+        QTEST(GetSteuerPtr(other)->protokoll().entries(), "expected");
+        QCOMPARE(other.GetProtokoll(), &GetSteuerPtr(other)->protokoll());
+        DeleteSteuerPtr(other);
     }
 
     void craftedFilesAreRefused()
