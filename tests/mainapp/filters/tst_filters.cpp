@@ -5,7 +5,6 @@
 #include "casefixture.h"
 #include "recordingwindow.h"
 
-#include "base/log/vnlog.h"
 #include "core/case/protokoll.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
