@@ -192,9 +192,11 @@ public:
     QString mandantText() const;
     int doAfterDueLoad(int kind, PROGRAM_MODE fileMode, PROGRAM_MODE currentMode, const QString& path);
     int doDatenuebernahme(const QString& path);
-    // Asks where to start the guide and starts it (without a question when
-    // "Private"/"switchLotseOhneFrage" is set).
-    virtual void startLotse(bool flag);
+    // Switches the guide on or off, asking where it starts where that is not
+    // clear (without a question where "Private"/"switchLotseOhneFrage"
+    // allows); with refreshOnly only its display is refreshed. The option
+    // "Lotse" afterwards; true when the run stopped at a question or failed.
+    virtual bool toggleLotse(const bool& refreshOnly);
 
     // Opening a case from a command or a path (OpenCommands). fOpen is the
     // open command (1315, 3061): 1 done or cancelled, 0 failed; the slot is
@@ -425,6 +427,11 @@ protected:
     // The GUI update event (1101) and the check after a dialog closed (1102)
     // (GuiUpdateEvents).
     void customEvent(QEvent* event) override;
+
+    // The open case came from a data takeover (set after the takeover's load,
+    // cleared when its source file is deleted): a failed reload then leaves
+    // the last-case entry alone.
+    bool m_caseFromTakeover = false;
 
 protected slots:
     void slotRegelmaessigBuchen();

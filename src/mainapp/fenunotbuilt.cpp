@@ -47,10 +47,11 @@ void vnFhoMainWindow::tolmcloudAction(QString)
     guard.setShowBackStage();
 }
 
-void vnFhoMainWindow::startLotse(bool)
+bool vnFhoMainWindow::toggleLotse(const bool&)
 {
-    // The case's guide state stays as stored.
-    notAvailable("startLotse");
+    // The guide state of program and case stay as they are.
+    notAvailable("toggleLotse");
+    return true;
 }
 
 int vnFhoMainWindow::doDatenuebernahme(const QString& path)

@@ -50,7 +50,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::openFormEntryDefaultDialog", "form pages", LogOnly},
 
         {"vnFhoMainWindow::toggleLotse", "filters and guide", TellUser},
-        {"vnFhoMainWindow::startLotse", "filters and guide", LogOnly},
         {"vnFhoMainWindow::slot_showFirstPlausi", "filters and guide", TellUser},
         {"vnFhoMainWindow::ensureFilter", "filters and guide", LogOnly},
 
