@@ -22,6 +22,7 @@
 #include "mainapp/casefilenames.h"
 #include "mainapp/fenubackstage.h"
 #include "mainapp/fenucmd.h"
+#include "mainapp/fenuguide.h"
 #include "mainapp/fenuguiupdate.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/fenuio.h"
@@ -192,6 +193,11 @@ int vnFhoMainWindow::endPlanspielModus(vnCommandEvt* evt, int command)
 void vnFhoMainWindow::openDialogNachPlanspiel(QString dlgPath)
 {
     openDialog(dlgPath);
+}
+
+bool vnFhoMainWindow::toggleLotse(const bool& refreshOnly)
+{
+    return GuideToggle(*this).toggle(refreshOnly);
 }
 
 void vnFhoMainWindow::countThemefilter(int& count)

@@ -103,7 +103,12 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
          [](Window& window, vnCommandEvt* evt) {
              return CommandRouting(window).viewControllerCommand(evt, explicitViewIdLine);
          }},
-        {{CommandId::ToggleGuide}, "toggleLotse", nullptr},
+        {{CommandId::ToggleGuide},
+         "toggleLotse",
+         [](Window& window, vnCommandEvt* evt) {
+             window.toggleLotse(evt->parameter() != 0);
+             return 1;
+         }},
         {{CommandId::ThemeBar},
          "ThemeBar",
          [](Window& window, vnCommandEvt* evt) {

@@ -47,13 +47,6 @@ void vnFhoMainWindow::tolmcloudAction(QString)
     guard.setShowBackStage();
 }
 
-bool vnFhoMainWindow::toggleLotse(const bool&)
-{
-    // The guide state of program and case stay as they are.
-    notAvailable("toggleLotse");
-    return true;
-}
-
 int vnFhoMainWindow::doDatenuebernahme(const QString& path)
 {
     takeoverNotAvailable("doDatenuebernahme", path);

@@ -1,4 +1,6 @@
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/guide/vnhelppage.h"
+#include "gui/navigation/vnnavitree.h"
 
 #include "base/log/vnlog.h"
 #include "core/options/optionstore.h"
@@ -74,6 +76,8 @@ QString vnMainWidgetFactory::resolvePath(const QString& dlgPath) const
 zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
 {
     const QString path = resolvePath(dlgPath);
+    if (showsHelpPage(path))
+        return nullptr;
     if (path.isEmpty() || !vnDialogFactory::getDialogFactory()->hasDialog(path)) {
         vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(dlgPath));
         return nullptr;
@@ -90,10 +94,29 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
         return nullptr;
     }
     stack->push(dialog);
+    m_helpPage.reset();
     m_central->showDialog(dialog);
     vnOptionsGlobal::updateOptionData(DatenTyp(path), lastDialogKey, OptionStore::filePropertiesSection());
     emit dialogOpened(path);
     return dialog;
+}
+
+vnMainWidgetFactory::~vnMainWidgetFactory() = default;
+
+bool vnMainWidgetFactory::showsHelpPage(const QString& dlgPath)
+{
+    const vnNaviTreeBase_* tree = vn_getNaviTree();
+    const vnNaviNode* node = tree ? tree->getNode(dlgPath) : nullptr;
+    const bool page = vn_isSameDlgPath(dlgPath, QStringLiteral("PILOT[M]")) || (node && node->getLevel() == 0);
+    if (!page || vnDialogFactory::getDialogFactory()->hasDialog(dlgPath))
+        return false;
+    Verwaltung* stack = GetFensterStack(1);
+    if (!stack->saveTop())
+        return true;
+    stack->KillAll();
+    m_helpPage = std::make_unique<vnHelpPage>(node ? node->getDlgPath() : QStringLiteral("PILOT[M]"));
+    m_central->showDialogs();
+    return true;
 }
 
 bool vn_isBackStageActive()

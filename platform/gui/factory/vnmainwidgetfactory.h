@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QMainWindow;
 class vnCentralWidget;
+class vnHelpPage;
 class vnHtmlView;
 class zWinDialog;
 
@@ -20,6 +23,7 @@ class vnMainWidgetFactory : public QObject, public vnLatestInstance<vnMainWidget
 public:
     // Makes the work area and sets it as the window's central widget.
     explicit vnMainWidgetFactory(QMainWindow* window);
+    ~vnMainWidgetFactory() override;
 
     // The factory of the common main window; null while there is none.
     static vnMainWidgetFactory* getMainWidgetFactory() { return latestInstance(); }
@@ -39,6 +43,14 @@ public:
     // fails its check), it stays and the answer is null. Null (and a log
     // line) when no dialog exists for the path.
     zWinDialog* openDialogByDlgPath(const QString& dlgPath);
+    // The page of the node without a form of its own that the work area
+    // stands at (a topic, or "PILOT[M]" of the guide): asked to open such a
+    // node, the factory closes the open dialog and remembers it; any dialog
+    // that opens replaces it. Null while the work area shows no such page.
+    vnHelpPage* getHelpPage() const { return m_helpPage.get(); }
+    // The form application of the direct form entry; null while none runs.
+    QObject* getFormularApp() const { return nullptr; }
+
     // The last dialog opened for the case: its property "LASTDLG", kept
     // with the case; empty when none was opened.
     QString getLastDlgPath() const;
@@ -49,8 +61,12 @@ signals:
 
 private:
     QString resolvePath(const QString& dlgPath) const;
+    // Asked to open a node without a form: a topic of the navigation or
+    // the guide's page.
+    bool showsHelpPage(const QString& dlgPath);
 
     vnCentralWidget* m_central;
+    std::unique_ptr<vnHelpPage> m_helpPage;
 };
 
 // The start page is shown: the start centre (the window named

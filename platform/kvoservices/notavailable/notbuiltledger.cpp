@@ -49,8 +49,8 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"DatenBase::Set_U", "form pages", LogOnly},
         {"vnFhoMainWindow::openFormEntryDefaultDialog", "form pages", LogOnly},
 
-        {"vnFhoMainWindow::toggleLotse", "filters and guide", TellUser},
         {"vnFhoMainWindow::slot_showFirstPlausi", "filters and guide", TellUser},
+        {"vnFhoMainWindow::startInterview", "main window commands", LogOnly},
         {"vnFhoMainWindow::ensureFilter", "filters and guide", LogOnly},
 
         {"vnFhoMainWindow::specialAction", "start page", TellUser},

@@ -6,11 +6,15 @@
 #include "core/macro/macrotext.h"
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/script/vnexecute.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/guide/vnhelppage.h"
 #include "gui/navigation/vnnavibasenode.h"
+#include "gui/navigation/vnnavitree.h"
 #include "mainapp/filter/themefiltertexts.h"
 
 #include <algorithm>
@@ -84,13 +88,27 @@ bool startsWithAny(const vnPath& path, const QStringList& prefixes)
     return false;
 }
 
-// The topic is open: the input form on screen edits one of its records.
+// The topic is open: the input form on screen edits one of its records,
+// or the guide stands at a page whose forms do.
 bool isCurrent(const QStringList& dbPaths)
 {
     const Verwaltung* stack = GetFensterStack(1);
     const zWinDialog* top = stack ? stack->GetTop() : nullptr;
     const DatenBase* data = top ? top->GetEditDatenPtr() : nullptr;
-    return data && startsWithAny(vnPath::parse(data->GetPath(0)), dbPaths);
+    if (data && startsWithAny(vnPath::parse(data->GetPath(0)), dbPaths))
+        return true;
+    const vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    const vnHelpPage* page = factory ? factory->getHelpPage() : nullptr;
+    const vnNaviTreeBase_* tree = vn_getNaviTree();
+    if (!vnOptionsGlobal::getBoolOption(OptionKey::Lotse) || !page || !tree || page->getDlgPath().isEmpty())
+        return false;
+    const vnNaviNode* node = tree->getNode(page->getDlgPath());
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        const vnNaviNode* child = node->childAt(i);
+        if (child->isVisible() && startsWithAny(child->getDatapath(), dbPaths))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
