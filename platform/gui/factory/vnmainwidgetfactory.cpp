@@ -76,8 +76,6 @@ QString vnMainWidgetFactory::resolvePath(const QString& dlgPath) const
 zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
 {
     const QString path = resolvePath(dlgPath);
-    if (showsHelpPage(path))
-        return nullptr;
     if (path.isEmpty() || !vnDialogFactory::getDialogFactory()->hasDialog(path)) {
         vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(dlgPath));
         return nullptr;
@@ -94,7 +92,6 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
         return nullptr;
     }
     stack->push(dialog);
-    m_helpPage.reset();
     m_central->showDialog(dialog);
     vnOptionsGlobal::updateOptionData(DatenTyp(path), lastDialogKey, OptionStore::filePropertiesSection());
     emit dialogOpened(path);
@@ -103,20 +100,20 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
 
 vnMainWidgetFactory::~vnMainWidgetFactory() = default;
 
-bool vnMainWidgetFactory::showsHelpPage(const QString& dlgPath)
+vnHelpPage* vnMainWidgetFactory::getHelpPage() const
 {
+    const Verwaltung* stack = GetFensterStack(1);
+    const zWinDialog* top = stack ? stack->GetTop() : nullptr;
+    const QString path = top ? top->getDlgPath() : QString();
     const vnNaviTreeBase_* tree = vn_getNaviTree();
-    const vnNaviNode* node = tree ? tree->getNode(dlgPath) : nullptr;
-    const bool page = vn_isSameDlgPath(dlgPath, QStringLiteral("PILOT[M]")) || (node && node->getLevel() == 0);
-    if (!page || vnDialogFactory::getDialogFactory()->hasDialog(dlgPath))
-        return false;
-    Verwaltung* stack = GetFensterStack(1);
-    if (!stack->saveTop())
-        return true;
-    stack->KillAll();
-    m_helpPage = std::make_unique<vnHelpPage>(node ? node->getDlgPath() : QStringLiteral("PILOT[M]"));
-    m_central->showDialogs();
-    return true;
+    const vnNaviNode* node = tree ? tree->getNode(path) : nullptr;
+    if (!vn_isSameDlgPath(path, QStringLiteral("PILOT[M]")) && !(node && node->getLevel() == 0)) {
+        m_helpPage.reset();
+        return nullptr;
+    }
+    if (!m_helpPage || m_helpPage->getDlgPath() != path)
+        m_helpPage = std::make_unique<vnHelpPage>(path);
+    return m_helpPage.get();
 }
 
 bool vn_isBackStageActive()

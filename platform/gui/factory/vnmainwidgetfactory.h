@@ -43,11 +43,10 @@ public:
     // fails its check), it stays and the answer is null. Null (and a log
     // line) when no dialog exists for the path.
     zWinDialog* openDialogByDlgPath(const QString& dlgPath);
-    // The page of the node without a form of its own that the work area
-    // stands at (a topic, or "PILOT[M]" of the guide): asked to open such a
-    // node, the factory closes the open dialog and remembers it; any dialog
-    // that opens replaces it. Null while the work area shows no such page.
-    vnHelpPage* getHelpPage() const { return m_helpPage.get(); }
+    // The page the work area shows for a topic of the navigation or for the
+    // guide's page "PILOT[M]" (nodes without an input form of their own);
+    // null while it shows none.
+    vnHelpPage* getHelpPage() const;
     // The form application of the direct form entry; null while none runs.
     QObject* getFormularApp() const { return nullptr; }
 
@@ -61,12 +60,8 @@ signals:
 
 private:
     QString resolvePath(const QString& dlgPath) const;
-    // Asked to open a node without a form: a topic of the navigation or
-    // the guide's page.
-    bool showsHelpPage(const QString& dlgPath);
-
     vnCentralWidget* m_central;
-    std::unique_ptr<vnHelpPage> m_helpPage;
+    mutable std::unique_ptr<vnHelpPage> m_helpPage;
 };
 
 // The start page is shown: the start centre (the window named

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The page the work area shows for a navigation node that has no input form
-// of its own: a topic, or the guide's own page "PILOT[M]".
+// of its own: a topic, or the guide's own page "PILOT[M]"
+// (vnMainWidgetFactory::getHelpPage).
 class vnHelpPage
 {
 public:

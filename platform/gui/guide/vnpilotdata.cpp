@@ -2,8 +2,8 @@
 
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
-#include "gui/factory/vndialogfactory.h"
 #include "gui/navigation/vnnavitree.h"
+#include "interview/formcatalog.h"
 
 #include <QList>
 
@@ -13,12 +13,11 @@ QList<vnPilotData> route()
 {
     QList<vnPilotData> entries;
     const vnNaviTreeBase_* tree = vn_getNaviTree();
-    const vnDialogFactory* dialogs = vnDialogFactory::getDialogFactory();
-    if (!tree || !dialogs)
+    if (!tree)
         return entries;
     const vnNaviNode* topic = nullptr;
     for (const vnNaviNode* node : tree->nodes()) {
-        if (node->getLevel() != 1 || !node->isVisible() || !dialogs->hasDialog(node->getDlgPath()))
+        if (node->getLevel() != 1 || !node->isVisible() || !FormCatalog::instance().form(node->getDlgPath()))
             continue;
         entries.append(vnPilotData(node->getDlgPath(), node->getParent() != topic ? 1 : 0));
         topic = node->getParent();

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The guide's route through the interview: the input forms of the case's
-// navigation tree that it shows, in the tree's order. An entry is a form's
+// The guide's route through the interview: the input forms (of the form
+// catalogue) of the case's navigation tree that it shows, in the tree's
+// order. An entry is a form's
 // dialog path and its query type: 1 for the first form of a topic (the
 // question that opens the topic), 0 for every other.
 //
