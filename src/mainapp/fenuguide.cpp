@@ -87,9 +87,7 @@ bool hasNoData(const vnNaviNode* node)
 
 QString topDialogPath()
 {
-    const Verwaltung* stack = GetFensterStack(1);
-    const zWinDialog* top = stack ? stack->GetTop() : nullptr;
-    return top ? top->getDlgPath() : QString();
+    return GetFensterStack(1)->topDlgPath();
 }
 
 QString helpPagePath()

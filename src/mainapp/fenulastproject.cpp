@@ -28,11 +28,6 @@ namespace {
 // Developer test flag: start from an empty case and the mode selection.
 constexpr quint32 kFreshStartTestFlag = 4;
 
-void setSessionOption(const QString& key, const DatenTyp& value)
-{
-    vnOptionsGlobal::updateOptionDataNotPersistent(value, key, OptionSection::Private);
-}
-
 // "DUE_ERZWINGEN" holds only while the load runs.
 class ForcedTakeoverDuringLoad
 {
@@ -43,7 +38,11 @@ public:
     ForcedTakeoverDuringLoad& operator=(const ForcedTakeoverDuringLoad&) = delete;
 
 private:
-    static void set(bool forced) { setSessionOption(OptionKey::DueErzwingen, DatenTyp(forced ? 1 : 0)); }
+    static void set(bool forced)
+    {
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(forced ? 1 : 0), OptionKey::DueErzwingen,
+                                                       OptionSection::Private);
+    }
 };
 
 } // namespace
@@ -101,7 +100,8 @@ int ModeSelection::reloadLastProject(const QString& path)
         return 0;
     }
     if (vnOptionsGlobal::getOptionData(OptionKey::PasswortAbgefragt, OptionSection::Private).isEmptyValue())
-        setSessionOption(OptionKey::TempPasswort, DatenTyp(QString()));
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(QString()), OptionKey::TempPasswort,
+                                                       OptionSection::Private);
 
     const PROGRAM_MODE loadMode = PROGRAM_MODE(HortelProjectInfo(file).getModiToLoadWithAbs());
     m_previousMode = loadMode;

@@ -62,9 +62,7 @@ void setPlanningOption(bool on)
 
 QString topDialogPath()
 {
-    const Verwaltung* stack = GetFensterStack(1);
-    const zWinDialog* top = stack ? stack->GetTop() : nullptr;
-    return top ? top->getDlgPath() : QString();
+    return GetFensterStack(1)->topDlgPath();
 }
 
 Steuer* activeCase()

@@ -102,9 +102,7 @@ vnMainWidgetFactory::~vnMainWidgetFactory() = default;
 
 vnHelpPage* vnMainWidgetFactory::getHelpPage() const
 {
-    const Verwaltung* stack = GetFensterStack(1);
-    const zWinDialog* top = stack ? stack->GetTop() : nullptr;
-    const QString path = top ? top->getDlgPath() : QString();
+    const QString path = GetFensterStack(1)->topDlgPath();
     const vnNaviTreeBase_* tree = vn_getNaviTree();
     const vnNaviNode* node = tree ? tree->getNode(path) : nullptr;
     if (!vn_isSameDlgPath(path, QStringLiteral("PILOT[M]")) && !(node && node->getLevel() == 0)) {
