@@ -4,6 +4,8 @@
 #include "modefixture.h"
 #include "recordingwindow.h"
 
+#include "core/case/casefileerror.h"
+#include "core/case/casestore.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
@@ -13,6 +15,9 @@
 #include "gui/guide/vnpilotdata.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QTemporaryDir>
 
 using KvoServices::AskKind;
 using KvoServices::ScriptedUserInteraction;
@@ -155,6 +160,27 @@ private slots:
         script.clearTranscript();
         QVERIFY(!m_window->toggleLotse(false));
         QVERIFY(script.transcript().isEmpty());
+    }
+
+    // A case saved with the guide on switches it on when it is opened, and
+    // the loader's marks are cleared afterwards.
+    void openedCaseSwitchesTheGuide()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lotse.tolm2017"));
+        const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+        vn_neuesProjekt(work)->setProperty(QStringLiteral("FallPilotAktiv"), DatenTyp(true));
+        QCOMPARE(CaseStore::save(path, work), int(CaseFileOk));
+        DeleteSteuerPtr(work);
+
+        ScriptedUserInteraction script;
+        script.answerFiles({path});
+        vnCommandEvt open(m_window.get(), CommandId::OpenCaseFile);
+        QCOMPARE(m_window->fOpen(&open, 0, ProjektIndex::activeIndex(), 0, QString()), 1);
+        QVERIFY(guideOption());
+        QCOMPARE(topPath(), kFirst);
+        QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("switchLotseOhneFrage"), OptionSection::Private));
+        QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("switchLotseFromFile"), OptionSection::Private));
     }
 
     // Refreshing changes nothing.
