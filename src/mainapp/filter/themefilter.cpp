@@ -15,6 +15,7 @@
 #include "widgets/buttons/toggleswitch.h"
 #include "widgets/containers/groupbox.h"
 #include "widgets/label/kvolabel.h"
+#include "widgets/scroll/scrollarea.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -113,27 +114,6 @@ FilterGroupLegend::FilterGroupLegend(GroupBox* parent) : QFrame(parent)
     setObjectName(QStringLiteral("filterGroupLegend"));
 }
 
-LargerScrollArea::LargerScrollArea(QWidget* parent, int reservedWidth, int reservedHeight)
-    : QScrollArea(parent), m_reservedWidth(reservedWidth), m_reservedHeight(reservedHeight)
-{
-}
-
-QSize LargerScrollArea::sizeHint() const
-{
-    const int frame = 2 * frameWidth();
-    QSize size(frame, frame);
-    if (const QWidget* inner = widget())
-        size += widgetResizable() ? inner->sizeHint() : inner->size();
-    else
-        size += QSize(12 * fontMetrics().height(), 8 * fontMetrics().height());
-    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
-        size.rwidth() += verticalScrollBar()->sizeHint().width();
-    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
-        size.rheight() += horizontalScrollBar()->sizeHint().height();
-    const QSize screen = availableScreenArea(this).size() - QSize(m_reservedWidth, m_reservedHeight);
-    return size.boundedTo(screen);
-}
-
 ThemeFilter::ThemeFilter(QWidget* parent, bool logOnCancel) : Dialog(parent, Framed), m_logOnCancel(logOnCancel)
 {
     const bool secondLine = GetGlobal()->isNUVVersion();
@@ -167,11 +147,9 @@ ThemeFilter::ThemeFilter(QWidget* parent, bool logOnCancel) : Dialog(parent, Fra
         contentLayout->setContentsMargins(20, 17, 20, 16);
     contentLayout->setSpacing(10);
     auto* scroll = new LargerScrollArea(this, 0, reserved);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->verticalScrollBar()->setProperty("DRAWHINT_NOPAINT_DISABLED", 1);
-    scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     setContent(scroll);
 

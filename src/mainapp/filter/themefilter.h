@@ -6,7 +6,6 @@
 
 #include <QFrame>
 #include <QList>
-#include <QScrollArea>
 
 class QKeyEvent;
 
@@ -51,19 +50,6 @@ class FilterGroupLegend : public QFrame
 
 public:
     explicit FilterGroupLegend(GroupBox* parent);
-};
-
-// A scroll area that asks for the whole size of its widget, up to the
-// screen less a reserved margin.
-class LargerScrollArea : public QScrollArea
-{
-public:
-    LargerScrollArea(QWidget* parent, int reservedWidth, int reservedHeight);
-    QSize sizeHint() const override;
-
-private:
-    int m_reservedWidth;
-    int m_reservedHeight;
 };
 
 // "Themen auswählen": which topics belong to the active case's return.
