@@ -183,6 +183,37 @@ private slots:
         QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("switchLotseFromFile"), OptionSection::Private));
     }
 
+    // Where a start at a stored place lands: the place itself, the further
+    // income-related expenses once the overview holds input, nothing for
+    // that page itself (it opens from the overview).
+    void landing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("withInput");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("on");
+        const QString overview = QStringLiteral("EA[M]\\WK0000");
+        const QString further = QStringLiteral("EA[M]\\WK0000\\WK0042");
+        QTest::newRow("empty form") << kExpenses << false << kExpenses << true;
+        QTest::newRow("income overview, empty") << overview << false << overview << true;
+        QTest::newRow("income overview with input") << overview << true << further << true;
+        QTest::newRow("further expenses themselves") << further << true << "" << true;
+    }
+    void landing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, withInput);
+        vnOptionsGlobal::updateOptionData(DatenTyp(stored), QStringLiteral("FallPilotData"),
+                                          OptionSection::FileProperties);
+        if (withInput)
+            ModeFixture::activeCase()->setValue(QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel"), DatenTyp(120.0));
+        ScriptedUserInteraction script;
+        m_window->toggleLotse(false);
+        QVERIFY(script.transcript().isEmpty());
+        QTEST(topPath(), "after");
+        QTEST(guideOption(), "on");
+    }
+
     // Refreshing changes nothing.
     void refreshOnly()
     {
