@@ -227,6 +227,8 @@ bool GuideToggle::ask(Run& run)
         success = false;
     } else {
         const vnPilotData pilot = vnPilotData::getNextPilotData(run.help, 1, false);
+        if (pilot.isEmpty())
+            return false;
         openDialog(pilot.getPath());
         const vnNaviTreeBase_* tree = vn_getNaviTree();
         const vnNaviNode* node = tree ? tree->getNode(pilot.getPath()) : nullptr;

@@ -21,7 +21,6 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 
@@ -95,7 +94,7 @@ int ModeSelection::reloadLastProject(const QString& path)
     }
 
     const bool previousYearData = NextYearProgram::hasPreviousYearData(file);
-    if (!file.isEmpty() && QFileInfo::exists(file) && !askPasswordBeforeLoad(file, path)) {
+    if (!askPasswordBeforeLoad(file, path)) {
         backToModeSelection();
         return 0;
     }
