@@ -209,8 +209,11 @@ QStringList FormCatalog::recordPathsOfTopic(const QString& key) const
 {
     QStringList paths;
     for (const auto& record : m_records) {
-        if (record->topic == key)
-            paths.append(record->path);
+        if (record->topic != key)
+            continue;
+        paths.append(record->path);
+        if (record->persons.contains(QStringLiteral("F")))
+            paths.append(forOwner(record->path, BesitzerFrau));
     }
     return paths;
 }

@@ -196,7 +196,8 @@ public:
     // Whose data a record of the case holds: the record's declared owner,
     // else the owner its path names.
     BesitzerType ownerOfRecord(const QString& dataPath) const;
-    // The data paths of the records of a main-filter topic.
+    // The data paths of the records of a main-filter topic, with the
+    // spouse's path of a record kept per person.
     QStringList recordPathsOfTopic(const QString& key) const;
 
 private:

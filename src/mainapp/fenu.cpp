@@ -24,6 +24,7 @@
 #include "mainapp/casefilenames.h"
 #include "mainapp/fenubackstage.h"
 #include "mainapp/fenucmd.h"
+#include "mainapp/fenuguide.h"
 #include "mainapp/fenuguiupdate.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/fenuio.h"
@@ -42,6 +43,8 @@
 #include "mainapp/mainwindowcommands.h"
 #include "mainapp/menu/menu_bearbeiten.h"
 #include "mainapp/menu/menu_buchungen.h"
+#include "mainapp/filter/filterdlgpur.h"
+#include "mainapp/filter/themefilterentry.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
@@ -210,6 +213,31 @@ bool vnFhoMainWindow::isPlanspielModus() const
 bool vnFhoMainWindow::checkPlanspielModus(bool silent)
 {
     return d->planningMode.check(silent);
+}
+
+int vnFhoMainWindow::endPlanspielModus(vnCommandEvt* evt, int command)
+{
+    return d->planningMode.end(evt, command);
+}
+
+void vnFhoMainWindow::openDialogNachPlanspiel(QString dlgPath)
+{
+    openDialog(dlgPath);
+}
+
+bool vnFhoMainWindow::filterDlgPurForCurrentMode(bool& go, bool flag)
+{
+    return ::filterDlgPurForCurrentMode(this, go, flag);
+}
+
+bool vnFhoMainWindow::toggleLotse(const bool& refreshOnly)
+{
+    return GuideToggle(*this).toggle(refreshOnly);
+}
+
+void vnFhoMainWindow::countThemefilter(int& count)
+{
+    count = countHiddenThemes(ProjektIndex::activeIndex());
 }
 
 // Caption, start page and toolbar.

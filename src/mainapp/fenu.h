@@ -196,9 +196,6 @@ public:
     QString mandantText() const;
     int doAfterDueLoad(int kind, PROGRAM_MODE fileMode, PROGRAM_MODE currentMode, const QString& path);
     int doDatenuebernahme(const QString& path);
-    // Asks where to start the guide and starts it (without a question when
-    // "Private"/"switchLotseOhneFrage" is set).
-    virtual void startLotse(bool flag);
     // Closes the pop-ups of the window (-1: all of them).
     void closePopups(int which);
     // The profit determination's parts of the window follow its bookings;
@@ -211,6 +208,11 @@ public:
     // Set by the edit menu when it cleared a filter the case had.
     int editMenuFlag() const;
     void setEditMenuFlag(int flag);
+    // Switches the guide on or off, asking where it starts where that is not
+    // clear (without a question where "Private"/"switchLotseOhneFrage"
+    // allows); with refreshOnly only its display is refreshed. The option
+    // "Lotse" afterwards; true when the run stopped at a question or failed.
+    virtual bool toggleLotse(const bool& refreshOnly);
 
     // Opening a case from a command or a path (OpenCommands). fOpen is the
     // open command (1315, 3061): 1 done or cancelled, 0 failed; the slot is
@@ -234,9 +236,8 @@ public:
     void startFromBackstageAfterLoad(int& kind);
     // Opens the interview's dialog for the guide's state (FirstChanceCommands).
     void startInterview();
-    // The guide on or off; the theme filter of the current mode (false: no
-    // filter chosen; the dialog may clear go).
-    virtual void toggleLotse(bool on);
+    // The theme filter (or kind question) of the current mode: whether the
+    // case's selection changed; go tells whether the user confirmed.
     virtual bool filterDlgPurForCurrentMode(bool& go, bool flag);
     // The takeover selection of a file (kind 1: partial takeover).
     virtual int runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
@@ -475,6 +476,11 @@ protected:
     // The GUI update event (1101) and the check after a dialog closed (1102)
     // (GuiUpdateEvents).
     void customEvent(QEvent* event) override;
+
+    // The open case came from a data takeover (set after the takeover's load,
+    // cleared when its source file is deleted): a failed reload then leaves
+    // the last-case entry alone.
+    bool m_caseFromTakeover = false;
 
 protected slots:
     void slotRegelmaessigBuchen();

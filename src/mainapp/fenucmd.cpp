@@ -10,6 +10,8 @@
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/mainwindowcommands.h"
+#include "mainapp/fenuinit.h"
+#include "mainapp/filter/filterdlgpur.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>

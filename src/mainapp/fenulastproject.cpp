@@ -1,8 +1,9 @@
-// Reopening the last case of the mode selection: the case opens in its own
-// program mode.
+// Reopening a case, normally the last one: in its own program mode, after
+// its password, or handed to the next year's program instead.
 #include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/nextyearprogram.h"
 
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/projektindex.h"
@@ -10,9 +11,48 @@
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
-#include "gui/viewer/viewcontrollerbase.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Developer test flag: start from an empty case and the mode selection.
+constexpr quint32 kFreshStartTestFlag = 4;
+
+// "DUE_ERZWINGEN" holds only while the load runs.
+class ForcedTakeoverDuringLoad
+{
+public:
+    explicit ForcedTakeoverDuringLoad(bool forced) { set(forced); }
+    ~ForcedTakeoverDuringLoad() { set(false); }
+    ForcedTakeoverDuringLoad(const ForcedTakeoverDuringLoad&) = delete;
+    ForcedTakeoverDuringLoad& operator=(const ForcedTakeoverDuringLoad&) = delete;
+
+private:
+    static void set(bool forced)
+    {
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(forced ? 1 : 0), OptionKey::DueErzwingen,
+                                                       OptionSection::Private);
+    }
+};
+
+} // namespace
+
+void ModeSelection::backToModeSelection()
+{
+    m_window.restartModeSelection(true, false);
+    if (vnCommonMainWindow* common = vnCommonApplication::commonMainWidget())
+        QCoreApplication::postEvent(common, new vnUpdateGuiEvent(0));
+    m_window.showBackStage();
+}
 
 int ModeSelection::reloadLastProject(const QString& path)
 {
@@ -31,16 +71,74 @@ int ModeSelection::reloadLastProject(const QString& path)
                 return -1;
         }
     }
+    if (vn_getTestFlags() & kFreshStartTestFlag) {
+        GetFensterStack(1)->KillAll();
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        m_window.restartModeSelection(true, false);
+    }
     if (m_window.m_viewController)
         m_window.m_viewController->setDefaultViewer(ViewerType(-1));
-    const QString file = path.isEmpty() ? FenuIni().getString(IniKey::LastProject) : path;
-    if (file.isEmpty())
+
+    const QString previous = FenuIni().getString(IniKey::LastProject);
+    const QString file = path.isEmpty() ? previous : path;
+    QString remembered = path.isEmpty() ? QString() : previous;
+
+    if (NextYearProgram::openInNextYearProgramm(&m_window, file)) {
+        m_window.setFName(QString());
+        if (Steuer* open = GetSteuerPtr(ProjektIndex::activeIndex()))
+            open->ClearSichernNoetig();
+        m_window.slotHandleModiSelection(PROGRAM_MODE::KEIN_MODUS, CommandId::CloseCase);
+        if (vnCommonMainWindow* common = vnCommonApplication::commonMainWidget())
+            common->setProperty("fromBackstage", QStringLiteral("1"));
         return 0;
-    m_previousMode = PROGRAM_MODE(HortelProjectInfo(file).getModiToLoadWithAbs());
-    const bool switched = m_window.switchModeTo(m_previousMode, 0);
-    m_window.LoadProject(file, 0, false);
+    }
+
+    const bool previousYearData = NextYearProgram::hasPreviousYearData(file);
+    if (!askPasswordBeforeLoad(file, path)) {
+        backToModeSelection();
+        return 0;
+    }
+    if (vnOptionsGlobal::getOptionData(OptionKey::PasswortAbgefragt, OptionSection::Private).isEmptyValue())
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(QString()), OptionKey::TempPasswort,
+                                                       OptionSection::Private);
+
+    const PROGRAM_MODE loadMode = PROGRAM_MODE(HortelProjectInfo(file).getModiToLoadWithAbs());
+    m_previousMode = loadMode;
+    const bool switched = m_window.switchModeTo(loadMode, 0);
+
+    int loaded = 0;
+    {
+        const ForcedTakeoverDuringLoad forced(loadMode != PROGRAM_MODE::EUE && previousYearData);
+        loaded = m_window.LoadProject(file, 0, false);
+    }
+    if (loaded == 0) {
+        if (previous.isEmpty()) {
+            backToModeSelection();
+        } else if (!m_window.m_caseFromTakeover) {
+            FenuIni().writeString(IniKey::LastProject, previous);
+            remembered = previous;
+        } else {
+            remembered = QString();
+        }
+    } else {
+        remembered = file;
+    }
+    m_window.updateLastProject(remembered);
+
     if (switched)
         m_window.setCaseOpen(true);
+    if (!remembered.isEmpty() && PROGRAM_MODE(HortelProjectInfo(remembered).getModiToLoadWithAbs()) == m_previousMode) {
+        m_window.setFName(remembered);
+        m_window.setMainCaption();
+    } else if (remembered.isEmpty()) {
+        m_window.setFName(QString());
+        m_window.setMainCaption();
+    }
+    if (!vn_isAnyTest() && !file.isEmpty() && KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL)
+        && vnOptionsGlobal::getBoolOption(OptionKey::Lotse)
+               != vnOptionsGlobal::getBoolOption(QStringLiteral("FallPilotAktiv"), OptionSection::FileProperties))
+        m_window.toggleLotse(false);
+
     m_window.updateGui(6);
     return switched ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "core/case/fallinfo.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/projektindex.h"
+#include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/errors/vnerrorexception.h"
@@ -45,6 +46,8 @@
 namespace {
 
 const char* const source = "mainapp/fenumodi";
+// The protocol's entry of a chosen program mode.
+constexpr int kModeChosenAction = 1;
 
 // Steps of a selection (the first argument of handelModiSelection).
 enum SelectionStep : ulong { StartSelection = 0, ModeChosen = 1, ActionChosen = 2, PerformSwitch = 99 };
@@ -375,6 +378,22 @@ void ModeSelection::storeCaseStartInfo()
     vn_SaveFallInfo(QString(), caseStartInfo, nullptr, ProjektIndex::activeIndex());
 }
 
+// The case's protocol starts anew with the mode it was chosen in. Noting it
+// is no change of the user's: a case that was unchanged stays so.
+void ModeSelection::noteModeChosen()
+{
+    const ProjektIndex active = ProjektIndex::activeIndex();
+    Protokoll_* protocol = active.GetProtokoll();
+    if (!protocol)
+        return;
+    Steuer* steuer = GetSteuerPtr(active);
+    const bool wasChanged = steuer->SichernNoetig() != 0;
+    protocol->ClearAll();
+    protocol->Add(kModeChosenAction, 0, QString());
+    if (!wasChanged)
+        steuer->ClearSichernNoetig();
+}
+
 int ModeSelection::performSwitchStep(ulong value)
 {
     const PROGRAM_MODE target = value != 0 ? m_mode : m_previousMode;
@@ -383,6 +402,7 @@ int ModeSelection::performSwitchStep(ulong value)
     applyPlhStartAction();
     m_window.updateGui(110);
     m_window.setMainCaption();
+    noteModeChosen();
     emit m_window.signal_rebuildNaviView();
     return 0;
 }
@@ -462,6 +482,7 @@ int ModeSelection::startModeSelectionForRibbon(ulong value)
     giveSavedFiltersToCase();
     const bool connectorNewCase = applyPlhStartAction();
     m_window.updateGui(110);
+    noteModeChosen();
     emit m_window.signal_rebuildNaviView();
 
     if (startModeTaken) {
@@ -625,9 +646,14 @@ bool ModeSelection::saveBeforeModeStart()
 
 bool ModeSelection::askHandedOverCasePassword()
 {
+    return askPasswordBeforeLoad(privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString(),
+                                 QString());
+}
+
+bool ModeSelection::askPasswordBeforeLoad(const QString& file, const QString& prompt)
+{
     setSessionOption(OptionKey::TempPasswort, DatenTyp(QString()));
     setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(0));
-    const QString file = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return true;
     const QString path = QFileInfo(file).absoluteFilePath();
@@ -636,7 +662,7 @@ bool ModeSelection::askHandedOverCasePassword()
         return true;
     // Only the digest the file keeps is held for the load, never a password.
     setSessionOption(OptionKey::TempPasswort, properties.value(CasePassword::kDigestProperty));
-    const int answer = askPassword(&m_window, QString());
+    const int answer = askPassword(&m_window, prompt);
     if (answer == PasswordAccepted || answer == PasswordNotNeeded) {
         setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(1));
         return true;

@@ -29,6 +29,7 @@ public:
     void resetState();
 
 private:
+    void noteModeChosen();
     void resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot);
     int startSelectionStep(int fourth);
     int modeChosenStep(ulong value, int startUp);
@@ -51,6 +52,13 @@ private:
     bool saveBeforeModeStart();
     // False when the handed-over file's password was refused.
     bool askHandedOverCasePassword();
+    // The password of a protected case file before it is loaded, with the
+    // prompt's text; false when it was refused. Only the file's digest is
+    // kept for the load ("TempPasswort").
+    bool askPasswordBeforeLoad(const QString& file, const QString& prompt);
+    // After a failed or refused reopening: the mode selection and the start
+    // page again.
+    void backToModeSelection();
     // False (with a log line, a message and the hand-over emptied) for a mode
     // that is not one mode bit the edition offers.
     bool acceptsRequestedMode(PROGRAM_MODE mode);

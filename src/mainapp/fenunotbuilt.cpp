@@ -68,12 +68,6 @@ void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
     notAvailable("fetchOnlineBankingAfterLoad");
 }
 
-void vnFhoMainWindow::startLotse(bool)
-{
-    // The case's guide state stays as stored.
-    notAvailable("startLotse");
-}
-
 int vnFhoMainWindow::doDatenuebernahme(const QString& path)
 {
     takeoverNotAvailable("doDatenuebernahme", path);
@@ -94,19 +88,6 @@ int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt*)
 {
     notAvailable("stapelDatenuebernahme");
     return 1;
-}
-
-void vnFhoMainWindow::toggleLotse(bool)
-{
-    // The guide stays as it is.
-    notAvailable("toggleLotse");
-}
-
-bool vnFhoMainWindow::filterDlgPurForCurrentMode(bool&, bool)
-{
-    // No filter chosen; the caller goes on.
-    notAvailable("filterDlgPurForCurrentMode");
-    return false;
 }
 
 int vnFhoMainWindow::doAfterDueLoad(int, PROGRAM_MODE, PROGRAM_MODE, const QString&)
@@ -145,13 +126,6 @@ QWidget* vnFhoMainWindow::findWidgetByName(const QString&, Qt::FindChildOptions)
     // Nothing is found: the callers leave alone what they would close.
     notAvailable("findWidgetByName");
     return nullptr;
-}
-
-int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
-{
-    // The planning mode is never on: there is nothing to end.
-    notAvailable("endPlanspielModus");
-    return 1;
 }
 
 int vnFhoMainWindow::runRegressionTests(QStringList&, vnCommonMainWindow*, FenuIni*, HortelParameter*)
@@ -204,7 +178,6 @@ FENU_NOT_BUILT(startBankingEinrichtung, ())
 FENU_NOT_BUILT(startKvoRestoreBackupAssistent, (QString&))
 FENU_NOT_BUILT(checkGuiAfterClose, (zWinDialog*))
 FENU_NOT_BUILT(afterDialogClosed, (int, int, bool))
-FENU_NOT_BUILT(countThemefilter, (int&))
 FENU_NOT_BUILT(checkAfterDataSaved, (zWinDialog*))
 FENU_NOT_BUILT(closeCloudFile, ())
 FENU_NOT_BUILT(moveOpenFileToCloud, (QString))
@@ -238,7 +211,6 @@ FENU_NOT_BUILT(decCurrentFont, ())
 FENU_NOT_BUILT(resetCurrentFont, ())
 FENU_NOT_BUILT(setFarbschema, (int))
 FENU_NOT_BUILT(openDBViewer, ())
-FENU_NOT_BUILT(openDialogNachPlanspiel, (QString))
 FENU_NOT_BUILT(openKalender, (BesitzerType))
 FENU_NOT_BUILT(setTermine, ())
 FENU_NOT_BUILT(slot_openVorgTermin, ())

@@ -161,8 +161,10 @@ void OpenCommands::alignGuideWithCase()
         return;
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("switchLotseOhneFrage"), OptionSection::Private);
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("switchLotseFromFile"), OptionSection::Private);
-    m_window.startLotse(false);
+    m_window.toggleLotse(false);
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("switchLotseOhneFrage"), OptionSection::Private);
+    // Cleared too, or a later switch by the user would ask as for a file.
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("switchLotseFromFile"), OptionSection::Private);
 }
 
 bool OpenCommands::openProjectByPath(const QString& path)

@@ -6,6 +6,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
+#include <QHash>
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/script/checkergtype.h"
@@ -346,6 +347,23 @@ void getSteuerberechnungFlag(AssiUserCall& call)
     call.ergType = CheckErgType::erg_zahl;
 }
 
+// isFreibetrag (70): the kind of the reduction application or of the
+// determination return has the name.
+void isFreibetrag(AssiUserCall& call)
+{
+    static const QHash<QString, int> kinds{
+        {QStringLiteral("KEIN_SUBMODUS"), KEIN_FREIBETRAG},
+        {QStringLiteral("GROSSER_FREIBETRAG"), GROSSER_FREIBETRAG},
+        {QStringLiteral("KLEINER_FREIBETRAG"), KLEINER_FREIBETRAG},
+        {QStringLiteral("GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG"), GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG},
+        {QStringLiteral("GESONDERTE_FESTSTELLUNG"), GESONDERTE_FESTSTELLUNG},
+    };
+    const auto kind = kinds.constFind(call.args);
+    const bool match = kind != kinds.constEnd() && *kind == GetGlobal()->WelcherFreibetrag();
+    call.result = match ? QStringLiteral("1") : QStringLiteral("0");
+    call.ergType = CheckErgType::erg_zahl;
+}
+
 const AssiUserHandlerRegistration s_handlers[] = {
     {{0}, existSteuer},
     {{1, 12, 13, 20}, getSteuer},
@@ -355,6 +373,7 @@ const AssiUserHandlerRegistration s_handlers[] = {
     {{23}, stAGB},
     {{24}, getKmPkwPauschal},
     {{61}, isHBausgen},
+    {{70}, isFreibetrag},
     {{71}, getSteuerberechnungFlag},
 };
 

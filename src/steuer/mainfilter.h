@@ -1,6 +1,13 @@
 #pragma once
 
-// Whether the navigation offers the node under the main filter of the open
-// case. Without the filter's node rules (ledger area "filters and guide")
-// every node is offered.
+// The main filter of the open case as the navigation reads it.
+
+// Whether the main filter of the active case has one of the mask's bits
+// (compared as 32 unsigned bits; a case without a filter has every bit). In
+// the wage-tax reduction application only when the case's flag word says
+// that the filter applies there.
+bool isMainFilterBitSet(unsigned mask);
+
+// Whether the navigation offers the node under the main filter and the
+// program mode; true for every node id the rule does not name.
 bool isFilterNodeVisible(int nodeId);

@@ -296,6 +296,30 @@ private slots:
         QTEST(call(QStringLiteral("getSteuerberechnungFlag"), mode).result, "result");
         GetGlobal()->SetSteuerberechnungFlag(0);
     }
+
+    // The kind of the reduction application or determination return by name;
+    // an unknown name never matches.
+    void reductionKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("none") << int(KEIN_FREIBETRAG) << "KEIN_SUBMODUS" << "1";
+        QTest::newRow("small") << int(KLEINER_FREIBETRAG) << "KLEINER_FREIBETRAG" << "1";
+        QTest::newRow("small, asked full") << int(KLEINER_FREIBETRAG) << "GROSSER_FREIBETRAG" << "0";
+        QTest::newRow("joint determination") << int(GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG)
+                                             << "GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG" << "1";
+        QTest::newRow("separate determination") << int(GESONDERTE_FESTSTELLUNG) << "GESONDERTE_FESTSTELLUNG" << "1";
+        QTest::newRow("number is no name") << int(KLEINER_FREIBETRAG) << "1" << "0";
+    }
+    void reductionKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        GetGlobal()->SetWelcherFreibetrag(kind);
+        QTEST(call(QStringLiteral("isFreibetrag"), name).result, "result");
+        GetGlobal()->SetWelcherFreibetrag(KEIN_FREIBETRAG);
+    }
 };
 
 FENU_TEST_MAIN(TaxValueFunctionsTest)

@@ -30,6 +30,7 @@ const char* const kState = "case_state";
 const char* const kVisited = "visited_nodes";
 const QString kMainFilter = QStringLiteral("main_filter");
 const QString kSubFilter = QStringLiteral("sub_filter");
+const QString kFlags = QStringLiteral("flags");
 
 std::function<bool(CaseStore::SaveStep)>& saveInterruption()
 {
@@ -62,6 +63,8 @@ bool readState(CaseFileConnection& db, Steuer* steuer)
             steuer->setMainFilter(value);
         else if (row.first == kSubFilter)
             steuer->setSubFilter(value);
+        else if (row.first == kFlags)
+            steuer->setFlags(quint32(value));
     }
     return true;
 }
@@ -166,6 +169,7 @@ bool writeCase(const QString& path, const Steuer& steuer)
     const CaseFileFormat::TextRows state = {
         {kMainFilter, QString::number(steuer.getMainFilter())},
         {kSubFilter, QString::number(steuer.getSubFilter())},
+        {kFlags, QString::number(qint32(steuer.getFlags()))},
     };
     CaseFileFormat::TextRows visited;
     for (auto it = steuer.visitedNodes().constBegin(); it != steuer.visitedNodes().constEnd(); ++it)

@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -64,6 +65,17 @@ public:
     int getSubFilter() const { return m_subFilter; }
     void setSubFilter(int filter) { m_subFilter = filter; }
     void clearSubFilter() { m_subFilter = kNoFilter; }
+    // The case holds input for the main-filter topic of this bit, and the
+    // data paths of its records. Defined with the form catalogue
+    // (platform/interview), which knows the records of each topic: only
+    // code linked with that library calls them.
+    bool isFilterFilled(int flag);
+    QStringList getDBPathesOfFilter(int flag) const;
+    // Flag word of the case; the bit kMainFilterAppliesFlag says that the
+    // main filter applies in the wage-tax reduction application.
+    static constexpr quint32 kMainFilterAppliesFlag = 2;
+    quint32 getFlags() const { return m_flags; }
+    void setFlags(quint32 flags) { m_flags = flags; }
 
     // Input forms the user has visited, by data path, each with a flag.
     void addVisitedNode(const vnPath& path, bool flag);
@@ -136,6 +148,7 @@ private:
     bool m_previousYearMark = false;
     int m_mainFilter = kNoFilter;
     int m_subFilter = kNoFilter;
+    quint32 m_flags = 0;
     QMap<QString, bool> m_visited;
     QMap<QString, DatenTyp> m_properties;
     CaseFileStamp m_fileStamp;

@@ -9,6 +9,17 @@ const vnOptionUI questionOptions[] = {
     {"", "BackstageLoescheZuletztVerwendet", "Frage",
      "Möchten Sie die Datei aus der Liste der zuletzt verwendeten Dateien entfernen? Die Datei selbst bleibt "
      "erhalten."},
+    // Before the planning mode is switched on.
+    {"", "PlanspielHint", "Planspielmodus",
+     "<p>Im $TR(Planspielmodus) können Sie Eingaben ausprobieren, ohne Ihre Steuererklärung zu verändern. Der "
+     "Steuertacho vergleicht das Ergebnis mit der unveränderten Steuererklärung.</p><p>Wenn Sie den "
+     "$TR(Planspielmodus) beenden, entscheiden Sie, ob die neuen Eingaben verworfen oder übernommen werden.</p>"
+     "<p>Möchten Sie den $TR(Planspielmodus) jetzt einschalten?</p>"},
+    // After the guide was switched off.
+    {"", "HintOnInterviewClose", "Hinweis",
+     "<p>Sie haben $TR(den nuv-Lotsen) ausgeschaltet. Über die Navigation links erreichen Sie weiterhin alle "
+     "Themen Ihrer Steuererklärung.</p><p>Sie können $TR(den nuv-Lotsen) jederzeit wieder einschalten; er setzt "
+     "dann bei dem Thema fort, bei dem Sie ihn verlassen haben.</p>"},
 };
 
 } // namespace

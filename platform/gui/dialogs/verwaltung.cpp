@@ -23,6 +23,12 @@ zWinDialog* Verwaltung::GetTop() const
     return m_dialogs.isEmpty() ? nullptr : m_dialogs.last().data();
 }
 
+QString Verwaltung::topDlgPath() const
+{
+    const zWinDialog* top = GetTop();
+    return top ? top->getDlgPath() : QString();
+}
+
 zWinDialog* Verwaltung::GetEditTop() const
 {
     prune();

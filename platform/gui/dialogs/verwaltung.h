@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QString>
 
 class DlgInfoFrame;
 class vnEvent;
@@ -15,6 +16,8 @@ public:
     void push(zWinDialog* dialog);
     // The top dialog; null when none is open.
     zWinDialog* GetTop() const;
+    // The dialog path of the top dialog; empty when none is open.
+    QString topDlgPath() const;
     // The topmost dialog that edits data of the case (a form with a
     // record); null when there is none.
     zWinDialog* GetEditTop() const;

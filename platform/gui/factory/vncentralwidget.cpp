@@ -7,12 +7,14 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 vnCentralWidget::vnCentralWidget(QWidget* parent)
     : QWidget(parent),
+      m_planningHint(new QLabel(this)),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_naviHolder(new QWidget(m_splitter)),
       m_naviLayout(new QVBoxLayout(m_naviHolder)),
@@ -30,11 +32,33 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
     m_toolFrame->setVisible(false);
     connect(m_toolFrame, &vnToolFrame::openToolsChanged, this, &vnCentralWidget::updateToolFrameVisibility);
     m_splitter->setChildrenCollapsible(false);
-    auto* layout = new QHBoxLayout(this);
+    m_planningHint->setObjectName(QStringLiteral("planspielmodusHinweis"));
+    m_planningHint->setWordWrap(true);
+    m_planningHint->setContentsMargins(10, 4, 10, 4);
+    m_planningHint->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5a4500;"));
+    m_planningHint->setText(QStringLiteral(
+        "<b>Planspielmodus:</b> Ihre Eingaben werden mit der unveränderten Steuererklärung verglichen. Beenden Sie "
+        "den Planspielmodus, um sie zu verwerfen oder in die Steuererklärung zu übernehmen."));
+    m_planningHint->setVisible(false);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_splitter, 1);
-    layout->addWidget(m_toolFrame);
+    layout->addWidget(m_planningHint);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(m_splitter, 1);
+    row->addWidget(m_toolFrame);
+    layout->addLayout(row, 1);
+}
+
+void vnCentralWidget::updatePlanspielmodusHinweis()
+{
+    m_planningHint->setVisible(window()->property("isPlanspielModusActive").toInt() != 0);
+}
+
+bool vnCentralWidget::isPlanspielmodusHinweisShown() const
+{
+    return !m_planningHint->isHidden();
 }
 
 void vnCentralWidget::setNaviView(vnNaviView* view)

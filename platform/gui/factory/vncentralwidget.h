@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QSplitter;
 class QStackedWidget;
 class QVBoxLayout;
@@ -51,6 +52,10 @@ public:
     void restoreSizes();
     // Shows the parts anew after the GUI was rebuilt.
     void updateCentralWidget();
+    // Shows the hint bar over the work area while the main window's
+    // property "isPlanspielModusActive" is nonzero, hides it otherwise.
+    void updatePlanspielmodusHinweis();
+    bool isPlanspielmodusHinweisShown() const;
 
 signals:
     void startPageRefreshRequested(int what, int flags, int mode);
@@ -62,6 +67,7 @@ private:
     void updateNaviVisibility();
     void updateToolFrameVisibility();
 
+    QLabel* m_planningHint;
     QSplitter* m_splitter;
     QWidget* m_naviHolder;
     QVBoxLayout* m_naviLayout;

@@ -1,4 +1,6 @@
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/guide/vnhelppage.h"
+#include "gui/navigation/vnnavitree.h"
 
 #include "base/log/vnlog.h"
 #include "core/options/optionstore.h"
@@ -94,6 +96,22 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
     vnOptionsGlobal::updateOptionData(DatenTyp(path), lastDialogKey, OptionStore::filePropertiesSection());
     emit dialogOpened(path);
     return dialog;
+}
+
+vnMainWidgetFactory::~vnMainWidgetFactory() = default;
+
+vnHelpPage* vnMainWidgetFactory::getHelpPage() const
+{
+    const QString path = GetFensterStack(1)->topDlgPath();
+    const vnNaviTreeBase_* tree = vn_getNaviTree();
+    const vnNaviNode* node = tree ? tree->getNode(path) : nullptr;
+    if (!vn_isSameDlgPath(path, QStringLiteral("PILOT[M]")) && !(node && node->getLevel() == 0)) {
+        m_helpPage.reset();
+        return nullptr;
+    }
+    if (!m_helpPage || m_helpPage->getDlgPath() != path)
+        m_helpPage = std::make_unique<vnHelpPage>(path);
+    return m_helpPage.get();
 }
 
 bool vn_isBackStageActive()

@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QMainWindow;
 class vnCentralWidget;
+class vnHelpPage;
 class vnHtmlView;
 class zWinDialog;
 
@@ -20,6 +23,7 @@ class vnMainWidgetFactory : public QObject, public vnLatestInstance<vnMainWidget
 public:
     // Makes the work area and sets it as the window's central widget.
     explicit vnMainWidgetFactory(QMainWindow* window);
+    ~vnMainWidgetFactory() override;
 
     // The factory of the common main window; null while there is none.
     static vnMainWidgetFactory* getMainWidgetFactory() { return latestInstance(); }
@@ -42,6 +46,13 @@ public:
     // The help page beside the dialogs follows the case. The work area has
     // no help page, so there is nothing to show anew.
     void reloadHelpPage() {}
+    // The page the work area shows for a topic of the navigation or for the
+    // guide's page "PILOT[M]" (nodes without an input form of their own);
+    // null while it shows none.
+    vnHelpPage* getHelpPage() const;
+    // The form application of the direct form entry; null while none runs.
+    QObject* getFormularApp() const { return nullptr; }
+
     // The last dialog opened for the case: its property "LASTDLG", kept
     // with the case; empty when none was opened.
     QString getLastDlgPath() const;
@@ -52,8 +63,8 @@ signals:
 
 private:
     QString resolvePath(const QString& dlgPath) const;
-
     vnCentralWidget* m_central;
+    mutable std::unique_ptr<vnHelpPage> m_helpPage;
 };
 
 // The start page is shown: the start centre (the window named

@@ -27,6 +27,20 @@ int vnNaviBaseNode::getLevel() const
     return level;
 }
 
+QString vnNaviBaseNode::getName() const
+{
+    QString name = m_dlgPath.section(QChar('\\'), -1);
+    const int bracket = name.indexOf(QChar('['));
+    if (bracket >= 0)
+        name.truncate(bracket);
+    return name;
+}
+
+QString vnNaviBaseNode::getThemeFilterTitle(const QString& orderMode) const
+{
+    return m_themeFilterTitles.value(orderMode, m_themeFilterTitles.value(QString(), m_title));
+}
+
 vnNaviBaseNode* vnNaviBaseNode::addChild(std::unique_ptr<vnNaviBaseNode> child)
 {
     child->m_parent = this;

@@ -2,6 +2,7 @@
 
 #include "core/model/vnpath.h"
 
+#include <QMap>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -25,8 +26,25 @@ public:
     const vnPath& getDatapath() const { return m_dataPath; }
     // 0 when the node has no video.
     int getVideoId() const { return m_videoId; }
-    // -1 for the root, 0 for topics, 1 for forms.
+    // -1 for the root, 0 for topics, 1 for forms and the topics' own nodes.
     int getLevel() const;
+    // The last segment of the dialog path without its brackets
+    // ("EA[B]" -> "EA", "SA[M]\SA0012" -> "SA0012"); empty for the root.
+    QString getName() const;
+    // The node's kind as the guide and the theme filter read it; 0 unless
+    // the definition gives one (10: never a theme of the theme filter).
+    int getType() const { return m_type; }
+    // A script expression; the node counts as absent while it gives a
+    // nonzero value. Empty: always present.
+    QString getModusCondition() const { return m_modusCondition; }
+    // The node's title in the theme filter for the order mode: the one given
+    // for that mode, else the one for every mode, else the node's title.
+    QString getThemeFilterTitle(const QString& orderMode) const;
+
+    void setType(int type) { m_type = type; }
+    void setModusCondition(const QString& condition) { m_modusCondition = condition; }
+    // Titles by order mode; the empty key stands for every mode.
+    void setThemeFilterTitles(const QMap<QString, QString>& titles) { m_themeFilterTitles = titles; }
 
     const vnNaviBaseNode* getParent() const { return m_parent; }
     int childCount() const { return int(m_children.size()); }
@@ -48,6 +66,9 @@ private:
     QString m_title;
     vnPath m_dataPath;
     int m_videoId;
+    int m_type = 0;
+    QString m_modusCondition;
+    QMap<QString, QString> m_themeFilterTitles;
     vnNaviBaseNode* m_parent = nullptr;
     std::vector<std::unique_ptr<vnNaviBaseNode>> m_children;
 };

@@ -124,8 +124,12 @@ private:
         for (const QJsonValue& value : object.value(QStringLiteral("topics")).toArray()) {
             const QJsonObject topic = value.toObject();
             vnNaviBaseNode* node = tree.root->addChild(readNode(topic, topic.value(QStringLiteral("key")).toString()));
-            for (const QJsonValue& form : topic.value(QStringLiteral("forms")).toArray())
-                addForm(node, form.toString());
+            for (const QJsonValue& form : topic.value(QStringLiteral("forms")).toArray()) {
+                if (form.isObject())
+                    node->addChild(readNode(form.toObject(), form.toObject().value(QStringLiteral("key")).toString()));
+                else
+                    addForm(node, form.toString());
+            }
         }
         if (tree.root->childCount() == 0)
             fail(QStringLiteral("%1: keine Themen").arg(m_where));
@@ -148,8 +152,25 @@ private:
 
     std::unique_ptr<vnNaviBaseNode> readNode(const QJsonObject& object, const QString& dlgPath)
     {
-        return makeNode(object.value(QStringLiteral("id")).toInt(), dlgPath, object.value(QStringLiteral("title")).toString(),
-                        object.value(QStringLiteral("datapath")).toString(), object.value(QStringLiteral("video")).toInt());
+        auto node = makeNode(object.value(QStringLiteral("id")).toInt(), dlgPath,
+                             object.value(QStringLiteral("title")).toString(),
+                             object.value(QStringLiteral("datapath")).toString(),
+                             object.value(QStringLiteral("video")).toInt());
+        node->setType(object.value(QStringLiteral("type")).toInt());
+        node->setModusCondition(object.value(QStringLiteral("modecondition")).toString());
+        const QJsonValue themeFilter = object.value(QStringLiteral("themefilter"));
+        QMap<QString, QString> titles;
+        if (themeFilter.isString()) {
+            titles.insert(QString(), themeFilter.toString());
+        } else if (themeFilter.isObject()) {
+            const QJsonObject byMode = themeFilter.toObject();
+            for (auto it = byMode.constBegin(); it != byMode.constEnd(); ++it)
+                titles.insert(it.key(), it.value().toString());
+        } else if (!themeFilter.isUndefined()) {
+            fail(QStringLiteral("%1, \"%2\": \"themefilter\" ist weder Text noch Objekt").arg(m_where, dlgPath));
+        }
+        node->setThemeFilterTitles(titles);
+        return node;
     }
 
     std::unique_ptr<vnNaviBaseNode> makeNode(int id, const QString& dlgPath, const QString& title, const QString& dataText,

@@ -27,12 +27,23 @@ class FormCatalog;
 //         "topics": [
 //           { "id": <int>, "key": "<dialog path>", "title": "<text>",
 //             "datapath": "<data path>", "video": <int>,
-//             "forms": ["<dialog path>", ...] } ] } ],
+//             "type": <int>, "modecondition": "<script expression>",
+//             "themefilter": "<text>" | {"<order mode>": "<text>", ...},
+//             "forms": ["<dialog path>" | {<node>}, ...] } ] } ],
 //     "tools": [
 //       { "id": "0x3220", "key": "<dialog path>" } ] }
 // "datapath" and "video" of a topic are optional, "forms" too; each form is
 // a form of the catalogue (its navigation id, title, record as data path
-// and video).
+// and video), or an object written like a topic (without "forms"): a node
+// of the topic's own that no form of the catalogue stands behind, such as
+// the topics of the theme filter below a kind of income.
+// Optional for every node: "type" (vnNaviBaseNode::getType, default 0),
+// "modecondition" (the node is absent while the expression gives a nonzero
+// value) and "themefilter", the node's title in the theme filter: one text,
+// or texts by the navigation's order mode where the key "" stands for any
+// other mode. A node is named by the last segment of its dialog path
+// without brackets ("EA[B]" is "EA", "SA[M]\SA0012" is "SA0012"); the theme
+// filter finds its topics by that name.
 // "tools" (optional) lists the root dialogs that tool and menu commands open
 // by a root id (vnDialogFactory::naviRootNode): the id (a number or a hex
 // text) and a form of the catalogue, whose title and record the node takes.

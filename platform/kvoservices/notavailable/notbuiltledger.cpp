@@ -40,15 +40,13 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::checkAfterDataSaved", "form pages", LogOnly},
         {"vnFhoMainWindow::closePopups", "window hooks", LogOnly},
         {"vnFhoMainWindow::refreshAfterRebuild/NotizHelper", "form pages", LogOnly},
+        {"zWinDialog::doActionInControlsMap", "form pages", LogOnly},
+        {"DatenBase::Set_U", "form pages", LogOnly},
+        {"vnFhoMainWindow::openFormEntryDefaultDialog", "form pages", LogOnly},
 
-        {"vnFhoMainWindow::filterDlgPurForCurrentMode", "filters and guide", TellUser},
-        {"vnFhoMainWindow::toggleLotse", "filters and guide", TellUser},
-        {"vnFhoMainWindow::startLotse", "filters and guide", LogOnly},
         {"vnFhoMainWindow::slot_showFirstPlausi", "filters and guide", TellUser},
+        {"vnFhoMainWindow::startInterview", "main window commands", LogOnly},
         {"vnFhoMainWindow::ensureFilter", "filters and guide", LogOnly},
-        {"filterDlgPur", "filters and guide", TellUser},
-        {"vnFhoMainWindow::countThemefilter", "filters and guide", LogOnly},
-        {"isFilterNodeVisible", "filters and guide", LogOnly},
 
         {"vnFhoMainWindow::specialAction", "start page", TellUser},
         {"vnFhoMainWindow::showWorkshopDialog", "start page", TellUser},
@@ -189,8 +187,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
 
-        {"vnFhoMainWindow::endPlanspielModus", "planning mode", LogOnly},
-        {"vnFhoMainWindow::openDialogNachPlanspiel", "planning mode", LogOnly},
 
 
         {"vnFhoMainWindow::mandantText", "client management", LogOnly},

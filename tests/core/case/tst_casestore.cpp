@@ -25,6 +25,7 @@
 
 #include <unistd.h>
 
+
 using CaseFileFixture::contentsOf;
 using CaseFileFixture::headerUpdate;
 using CaseFileFixture::runSql;
@@ -523,6 +524,19 @@ private slots:
         QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
         QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(m_slot.GetProtokoll()->lastChangedDialog(), QStringLiteral("KAP[M]\\KAP001"));
+    }
+
+    // The case's flag word comes back from the file.
+    void flagsSurviveSaveAndLoad()
+    {
+        Steuer* steuer = fillCase(m_slot);
+        steuer->setFlags(Steuer::kMainFilterAppliesFlag);
+        const QString path = filePath(QStringLiteral("flags.fenu"));
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(other)->getFlags(), quint32(Steuer::kMainFilterAppliesFlag));
+        DeleteSteuerPtr(other);
     }
 
     void craftedFilesAreRefused()

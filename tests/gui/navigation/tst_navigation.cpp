@@ -262,8 +262,8 @@ private slots:
     {
         KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         vnNaviTreeBase_* tree = currentTree();
-        const QList<QPair<QString, int>> topics{{"N[B]", 4768}, {"KAP[B]", 6144}, {"V[B]", 5632},
-                                                {"G[B]", 5376}, {"R[B]", 8448},  {"KIND[B]", 7600}};
+        const QList<QPair<QString, int>> topics{{"EA[B]", 4768}, {"KV[B]", 6144}, {"VV[B]", 5632},
+                                                {"G[B]", 5376}, {"RE[B]", 8448},  {"KIND[B]", 7600}};
         for (const auto& topic : topics) {
             QVERIFY2(tree->getNode(topic.first), qPrintable(topic.first));
             QCOMPARE(tree->getNode(topic.first)->getId(), topic.second);

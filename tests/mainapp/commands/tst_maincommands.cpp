@@ -41,7 +41,11 @@ public:
     QStringList calls;
     bool switchAnswer = true;
 
-    void toggleLotse(bool on) override { calls << QStringLiteral("toggleLotse(%1)").arg(on); }
+    bool toggleLotse(const bool& refreshOnly) override
+    {
+        calls << QStringLiteral("toggleLotse(%1)").arg(refreshOnly);
+        return false;
+    }
     bool filterDlgPurForCurrentMode(bool& go, bool flag) override
     {
         calls << QStringLiteral("filterDlgPurForCurrentMode(%1,%2)").arg(go).arg(flag);

@@ -1,0 +1,7 @@
+#include "gui/guide/vndialogobserver.h"
+
+vnDialogObserver* vnDialogObserver::getDialogObserver()
+{
+    static vnDialogObserver observer;
+    return &observer;
+}
