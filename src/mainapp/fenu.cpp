@@ -13,23 +13,31 @@
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/help/vninet.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/style/vnstyle.h"
+#include "gui/widgets/vntoolbaroverlay.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/casefilenames.h"
+#include "mainapp/fenuafterdue.h"
 #include "mainapp/fenubackstage.h"
+#include "mainapp/fenuduestart.h"
 #include "mainapp/fenucmd.h"
 #include "mainapp/fenuguiupdate.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/fenuio.h"
 #include "mainapp/fenuiopassword.h"
 #include "mainapp/fenuiorecent.h"
+#include "mainapp/fenuiov1.h"
 #include "mainapp/fenuopen.h"
+#include "mainapp/fenuspecialaction.h"
 #include "mainapp/fenustartpage.h"
+#include "mainapp/fenuutility.h"
 #include "mainapp/fenuwindowmessages.h"
+#include "mainapp/findwidgetbyname.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
@@ -287,7 +295,7 @@ void vnFhoMainWindow::makeToolbarByModi(int)
 void vnFhoMainWindow::specialAction(const QString& name)
 {
     vnSteuerMainWindow::specialAction(name);
-    notAvailable("specialAction");
+    SpecialActions(*this).run(name);
 }
 
 // Viewers and form pages (viewcontroller.cpp).
@@ -515,7 +523,7 @@ int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString
 
 void vnFhoMainWindow::queueRegularBookingsAfterLoad()
 {
-    if (!vnOptionsGlobal::getBoolOption(QStringLiteral("doEueDueNotCallRegelmaessigBuchen"), OptionSection::Private))
+    if (!vnOptionsGlobal::getBoolOption(OptionKey::DoEueDueNotCallRegelmaessigBuchen, OptionSection::Private))
         QMetaObject::invokeMethod(this, "doRegelmaessigBuchenAfterLoad", Qt::QueuedConnection);
 }
 
@@ -614,4 +622,133 @@ void vnFhoMainWindow::checkDelayLoadDlls()
 void vnFhoMainWindow::dllCheckTest(const QString& name)
 {
     WindowMessageDispatcher(*this).dllCheckTest(name);
+}
+
+// Help, fly-outs, video, visited forms and navigation (WindowUtilities).
+
+void vnFhoMainWindow::showHelp(int id)
+{
+    WindowUtilities(*this).showHelp(id);
+}
+
+void vnFhoMainWindow::showHelp(QString topic)
+{
+    WindowUtilities(*this).showHelp(topic);
+}
+
+void vnFhoMainWindow::UpdateHelpCenterFromMenu()
+{
+    WindowUtilities(*this).updateHelpCenterFromMenu();
+}
+
+void vnFhoMainWindow::showFAQ()
+{
+    vnInet::callHelpdesk();
+}
+
+void vnFhoMainWindow::showAntragDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("FORMULAREDIT", vnToolbarOverlay::Antrag);
+}
+
+void vnFhoMainWindow::showImportDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("FOTOPROGRAMM", vnToolbarOverlay::FotoImport);
+}
+
+void vnFhoMainWindow::showBuchungshilfenDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("BUCHUNGSHILFEN", vnToolbarOverlay::Buchungshilfen);
+}
+
+void vnFhoMainWindow::showUebernahmeInDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("uebernahmein_nuv", vnToolbarOverlay::UebernahmeIn);
+}
+
+void vnFhoMainWindow::showWorkshopDialog()
+{
+    WindowUtilities(*this).openWorkshopOverlay();
+}
+
+void vnFhoMainWindow::showTolmCloudDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("TOLMWEBANMELDEN", vnToolbarOverlay::TolmCloud);
+}
+
+void vnFhoMainWindow::showSteuerAutomatikDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("STEUER_AUTOMATIK", vnToolbarOverlay::SteuerAutomatik);
+}
+
+QObject* vnFhoMainWindow::findToolbarControl(const QString& name)
+{
+    return WindowUtilities(*this).findToolbarControl(name);
+}
+
+QWidget* vnFhoMainWindow::findWidgetByName(const QString& name, Qt::FindChildOptions options) const
+{
+    return ::findWidgetByName<QWidget>(name, options);
+}
+
+void vnFhoMainWindow::showVideo(int id, int needCD)
+{
+    WindowUtilities(*this).showVideo(id, needCD);
+}
+
+void vnFhoMainWindow::addVisitedNode(QString dataPath)
+{
+    WindowUtilities(*this).addVisitedNode(dataPath);
+}
+
+void vnFhoMainWindow::removeVisitedNode(QString dataPath)
+{
+    WindowUtilities(*this).removeVisitedNode(dataPath);
+}
+
+void vnFhoMainWindow::getTreeNodeVisible(QString dlgPath, int& erg)
+{
+    WindowUtilities(*this).getTreeNodeVisible(dlgPath, erg);
+}
+
+void vnFhoMainWindow::nextDlg(NVOpenTyp step)
+{
+    WindowUtilities(*this).nextDlg(step);
+}
+
+void vnFhoMainWindow::ensureFilter(bool updateNavi)
+{
+    WindowUtilities(*this).ensureFilter(updateNavi);
+}
+
+void vnFhoMainWindow::printTest()
+{
+    WindowUtilities(*this).printTest();
+}
+
+// The end of a takeover (TakeoverFollowUp, TakeoverFiles).
+
+int vnFhoMainWindow::doAfterDueLoad(int kind, PROGRAM_MODE fileMode, PROGRAM_MODE currentMode, const QString& path)
+{
+    return TakeoverFollowUp(*this).doAfterDueLoad(kind, fileMode, currentMode, path);
+}
+
+void vnFhoMainWindow::checkPreReleaseEdition()
+{
+    TakeoverFollowUp::checkPreReleaseEdition();
+}
+
+void vnFhoMainWindow::deleteFileAfterDue()
+{
+    TakeoverFiles(*this).deleteFileAfterDue();
+}
+
+void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE modi, QString fall)
+{
+    TakeoverStart(*this).startDueAuswahl(modi, fall);
+}
+
+void vnFhoMainWindow::prepareAfterDatenuebernahmeDialog(const QString& path)
+{
+    TakeoverStart(*this).prepareAfterDatenuebernahmeDialog(path);
 }

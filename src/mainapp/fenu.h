@@ -144,8 +144,11 @@ public:
     // shown and closed by the window's start-page operations instead.
     static bool toolbarShowsTabs();
     // A widget by its object name: the main widget's child, else a window
-    // of the application. Null while the search is not built.
+    // of the application (findwidgetbyname.h).
     QWidget* findWidgetByName(const QString& name, Qt::FindChildOptions options) const;
+    // The anchor of a toolbar fly-out: the control of that name in the
+    // toolbar (second product line) or the ribbon, else the main window.
+    QObject* findToolbarControl(const QString& name);
 
     // Case files: load (CaseLoad), password (CasePasswordCheck), save
     // (CaseSave) and the recent-project list (RecentCases).
@@ -190,7 +193,14 @@ public:
     void makeToolbarByModi(int flags);
     bool isPLHConnectedOrMVMode() const;
     QString mandantText() const;
+    // A takeover into the profit determination (TakeoverFollowUp): the
+    // assistant's result, 1 when the new case was opened in the mode.
     int doAfterDueLoad(int kind, PROGRAM_MODE fileMode, PROGRAM_MODE currentMode, const QString& path);
+    // Marks a pre-release build in the options ("Private"/"NuvNoNuv").
+    void checkPreReleaseEdition();
+    // Runs the takeover wizard for the file and sets the window up for the
+    // new case, or goes back to the start (TakeoverStart).
+    void prepareAfterDatenuebernahmeDialog(const QString& path);
     int doDatenuebernahme(const QString& path);
     // Asks where to start the guide and starts it (without a question when
     // "Private"/"switchLotseOhneFrage" is set).
@@ -447,8 +457,13 @@ private:
     friend class ModeSelection;
     friend class OpenCommands;
     friend class RecentCases;
+    friend class SpecialActions;
     friend class StartPageDisplay;
+    friend class TakeoverFiles;
+    friend class TakeoverFollowUp;
+    friend class TakeoverStart;
     friend class WindowLifeCycle;
+    friend class WindowUtilities;
 
     // An operation of the window whose part is not built yet: its answer from
     // the ledger (KvoServices::vn_notAvailable) with this window as the

@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "interview/fieldcheck.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 #include <memory>
 
@@ -100,4 +101,17 @@ KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool)
 KontoGlobal* GetKontoGlobal(ProjektIndex index, bool create)
 {
     return GetKontoGlobalExternal(index, create);
+}
+
+void KontoGlobal::Clear()
+{
+    m_cashAccount = 0;
+    m_chartName.clear();
+    m_yearEndClosing = 0;
+    m_vatLiable = false;
+}
+
+void KontoGlobal::saldoVortraegeNachtragen(int)
+{
+    KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::saldoVortraegeNachtragen"));
 }

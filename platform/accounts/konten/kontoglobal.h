@@ -67,6 +67,16 @@ public:
     // none.
     static void getKategorienListe(QVector<KategorieMitKonten>& kategorien);
 
+    // Lets the user edit the balances carried forward from the year before
+    // (1: of the accounts with a balance). Not built yet: the user is told,
+    // nothing changes.
+    void saldoVortraegeNachtragen(int kind);
+    // Forgets the bookkeeping's settings (a new case starts unset).
+    void Clear();
+    // The database of bookings imported from other programs; this library
+    // keeps imported bookings in the case itself, so there is none (empty).
+    static QString getImportDatenbankNameProg() { return QString(); }
+
     bool writeRecords(CaseRecordTables*) const override { return true; }
 
 private:

@@ -8,6 +8,31 @@ Steuer::Steuer(quint32 programMode, int taxYear) : m_programMode(programMode), m
 {
 }
 
+namespace {
+
+QMap<int, QList<vnPath>>& filterPaths()
+{
+    static QMap<int, QList<vnPath>> paths;
+    return paths;
+}
+
+} // namespace
+
+QList<vnPath> Steuer::getDBPathesOfFilter(int bit)
+{
+    return filterPaths().value(bit);
+}
+
+void Steuer::setDBPathesOfFilter(int bit, const QList<vnPath>& paths)
+{
+    filterPaths().insert(bit, paths);
+}
+
+void Steuer::clearDBPathesOfFilter()
+{
+    filterPaths().clear();
+}
+
 void Steuer::addVisitedNode(const vnPath& path, bool flag)
 {
     if (path.isValid())

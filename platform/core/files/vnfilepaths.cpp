@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool vn_isWritable(const QString& path)
 {
     const QFileInfo file(path);
@@ -27,4 +29,12 @@ void vn_makeFileDirCurrentDir()
 void vn_makeHomeDirCurrentDir()
 {
     QDir::setCurrent(GetGlobal()->GethomeDir());
+}
+
+QString vn_changeFileExt(const QString& path, const QString& ext)
+{
+    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const int point = path.lastIndexOf(QLatin1Char('.'));
+    const QString stem = point > slash ? path.left(point) : path;
+    return stem + QLatin1Char('.') + ext;
 }

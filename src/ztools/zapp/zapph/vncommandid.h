@@ -65,6 +65,14 @@ enum : unsigned short {
     FetchPrefilledData = 1430,
     ClearFlagAllChilds = 1582,
     ContextHelp = 1606,
+    // The specialist help, posted when the context help finds no dialog.
+    SpecialistHelp = 1605,
+    // Bookings of the home-finance program (importFromOtherPrograms).
+    ImportHomeFinanceBookings = 1359,
+    // The help of the input dialog on top, sent to that dialog.
+    DialogHelp = 903,
+    // The form application's switch to the other product's navigation.
+    FormAppOtherNavigation = 3440,
     LegalSourcesFlyout = 1622,
     HelpVersionPage = 1683,
     ProfilePropertiesParticipation = 1591,
