@@ -4,6 +4,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 
+#include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
@@ -12,6 +13,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
+#include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/help/vninet.h"
 #include "gui/links/vnlinkdispatcher.h"
@@ -751,4 +753,36 @@ void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE modi, QString fall)
 void vnFhoMainWindow::prepareAfterDatenuebernahmeDialog(const QString& path)
 {
     TakeoverStart(*this).prepareAfterDatenuebernahmeDialog(path);
+}
+
+// Accounts of the profit determination: only in that mode and with its
+// accounts object.
+
+namespace {
+
+KontoGlobal* profitAccounts()
+{
+    return KVO::Project::isModiActive(PROGRAM_MODE::EUE) ? GetKontoGlobalExternal(ProjektIndex::activeIndex(), false)
+                                                         : nullptr;
+}
+
+} // namespace
+
+void vnFhoMainWindow::fillAccountClasses(QStringList* accountList, int filter, bool onlyActive)
+{
+    if (KontoGlobal* accounts = profitAccounts())
+        accounts->fillAccountClasses(accountList, filter, onlyActive);
+}
+
+void vnFhoMainWindow::fillAccounts(QStringList* accountList, QString von, QString bis, int filter, bool onlyActive)
+{
+    if (KontoGlobal* accounts = profitAccounts())
+        accounts->fillAccounts(accountList, von, bis, filter, onlyActive);
+}
+
+void vnFhoMainWindow::searchForAccount(ulong& kontonummer, QString text, QString where, QString method,
+                                       bool nextMatch)
+{
+    if (KontoGlobal* accounts = profitAccounts())
+        accounts->searchForAccount(kontonummer, text, where, method, nextMatch);
 }

@@ -247,7 +247,7 @@ public slots:
     void showHelp(int id);
     void showVideo(int id, int needCD = -1);
     void showAnlage(int anlId);
-    void showViewerSeiten(declSlist<Identifikator>* idList, int viewertype, int p_cmdId = 0);
+    virtual void showViewerSeiten(declSlist<Identifikator>* idList, int viewertype, int p_cmdId = 0);
     void showViewerSeite(Identifikator* id, int viewertype, int p_cmdId = 0);
     void showViewerSeite(Identifikator id, int viewertype, int p_cmdId = 0);
     void showViewerSeite(QString path, int viewertype, int p_cmdId = 0);

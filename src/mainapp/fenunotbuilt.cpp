@@ -116,9 +116,6 @@ int vnFhoMainWindow::runAutoTest(HortelParameter*)
         notAvailable(#name);          \
     }
 
-FENU_NOT_BUILT(fillAccounts, (QStringList*, QString, QString, int, bool))
-FENU_NOT_BUILT(fillAccountClasses, (QStringList*, int, bool))
-FENU_NOT_BUILT(searchForAccount, (ulong&, QString, QString, QString, bool))
 FENU_NOT_BUILT(slotDoAfterDatenuebernameDialog, ())
 FENU_NOT_BUILT(callVideoBrowser, ())
 FENU_NOT_BUILT(startOXU, (QString))

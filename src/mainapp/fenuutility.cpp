@@ -71,24 +71,22 @@ void WindowUtilities::showHelp(int id)
         PostQtWmCommand(m_window, CommandId::SpecialistHelp, 0);
 }
 
+WindowUtilities::HelpTopic WindowUtilities::helpTopic(const QString& topic)
+{
+    if (topic.contains(QLatin1Char(';')))
+        return {topic.section(QLatin1Char(';'), 0, 0), topic.section(QLatin1Char(';'), 1, 1)};
+    for (const LegalHelp& legal : legalHelp) {
+        if (topic.startsWith(QLatin1String(legal.prefix), Qt::CaseInsensitive))
+            return {KVO::FenuHelp::getHelpFileName(legal.helpFile, -1), topic};
+    }
+    return {GetGlobal()->Getfachhilf_hlp(), topic};
+}
+
 void WindowUtilities::showHelp(const QString& topic)
 {
-    QString file;
-    QString page = topic;
-    if (topic.contains(QLatin1Char(';'))) {
-        // FenuHelp::call refuses a file outside the help folder.
-        file = topic.section(QLatin1Char(';'), 0, 0);
-        page = topic.section(QLatin1Char(';'), 1, 1);
-    } else {
-        file = GetGlobal()->Getfachhilf_hlp();
-        for (const LegalHelp& legal : legalHelp) {
-            if (topic.startsWith(QLatin1String(legal.prefix), Qt::CaseInsensitive)) {
-                file = KVO::FenuHelp::getHelpFileName(legal.helpFile, -1);
-                break;
-            }
-        }
-    }
-    KVO::FenuHelp::call(file, 2, page);
+    // FenuHelp::call refuses a help file outside the help folder.
+    const HelpTopic help = helpTopic(topic);
+    KVO::FenuHelp::call(help.file, 2, help.page);
 }
 
 void WindowUtilities::updateHelpCenterFromMenu()

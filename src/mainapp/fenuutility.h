@@ -22,6 +22,13 @@ public:
     // help file, else the specialist help.
     void showHelp(const QString& topic);
     void updateHelpCenterFromMenu();
+    // The help file and the page a topic names.
+    struct HelpTopic
+    {
+        QString file;
+        QString page;
+    };
+    static HelpTopic helpTopic(const QString& topic);
 
     // The fly-out of the kind at the named control, in place of one open
     // before; the workshops' one at the widget "Workshops" only.

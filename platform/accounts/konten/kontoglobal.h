@@ -5,6 +5,7 @@
 #include "core/data/eurotype.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // One account of a category with the sum of the case's bookings on it:
@@ -61,6 +62,20 @@ public:
     // Every category of the chart in its order, each with every account
     // and its sum (0 without bookings); empty when the slot holds no case.
     QVector<KategorieMitKonten> kategorienListe() const;
+
+    // Lists for the profit determination's pages, one "<number> <name>" a
+    // line, appended to the list. A filter other than 0 keeps the category
+    // of that number only; onlyActive keeps what has bookings (a sum other
+    // than 0). fillAccounts takes the accounts whose numbers lie between von
+    // and bis (an empty bound is open).
+    void fillAccountClasses(QStringList* list, int filter, bool onlyActive) const;
+    void fillAccounts(QStringList* list, const QString& von, const QString& bis, int filter, bool onlyActive) const;
+    // Finds an account whose number ("nummer") or name (any other where)
+    // starts with ("beginnt") or contains (any other method) the text,
+    // without regard to case; with nextMatch the first one after the number
+    // given. The number found, or 0 when none matches.
+    void searchForAccount(ulong& kontonummer, const QString& text, const QString& where, const QString& method,
+                          bool nextMatch) const;
 
     // The categories of the accounts object GetKontoGlobalExternal gave last
     // (the case the caller works on); cleared and left empty when there is
