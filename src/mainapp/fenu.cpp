@@ -4,6 +4,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 
+#include "accounts/booking/bookingfactory.h"
 #include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
 #include "core/errors/vnerrorexception.h"
@@ -43,6 +44,7 @@
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
+#include "services/finance/overview/tolmbankingplugin.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -785,4 +787,9 @@ void vnFhoMainWindow::searchForAccount(ulong& kontonummer, QString text, QString
 {
     if (KontoGlobal* accounts = profitAccounts())
         accounts->searchForAccount(kontonummer, text, where, method, nextMatch);
+}
+
+KVO::TolmBankingPlugin* vnFhoMainWindow::getTolmBankingPlugin(const KVO::BookingFactory* factory, int type)
+{
+    return factory ? dynamic_cast<KVO::TolmBankingPlugin*>(factory->getPlugin(type)) : nullptr;
 }

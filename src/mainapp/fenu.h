@@ -26,6 +26,10 @@ class zWinDialog;
 namespace KvoServices {
 class MessageText;
 }
+namespace KVO {
+class BookingFactory;
+class TolmBankingPlugin;
+}
 
 // The program's one main window and the application's common main widget:
 // the hub that every part of the program reaches by command events, text
@@ -48,6 +52,9 @@ public:
     ~vnFhoMainWindow() override;
 
     QWidget* asWidget() { return this; }
+    // The factory's plug-in of the type when it is the banking plug-in; null
+    // otherwise.
+    static KVO::TolmBankingPlugin* getTolmBankingPlugin(const KVO::BookingFactory* factory, int type);
     void deleteImportTree();
     // The sample case of the mode in the save folder or the program's home
     // folder; only the cash-basis profit (EUE) has one, every other mode

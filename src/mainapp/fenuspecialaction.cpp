@@ -121,7 +121,8 @@ const SpecialActions::Row* SpecialActions::rows(int* count)
              vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
              if (!factory)
                  return;
-             if (FormularApp* app = a.formApp())
+             FormularApp* app = a.formApp();
+             if (app && app->metaObject()->indexOfMethod("command(int)") >= 0)
                  QMetaObject::invokeMethod(app, "command", Qt::DirectConnection,
                                            Q_ARG(int, CommandId::FormAppOtherNavigation));
              factory->openDialogByDlgPath(kLastDialog);

@@ -4,6 +4,7 @@
 #include "modefixture.h"
 #include "recordingwindow.h"
 
+#include "accounts/booking/bookingfactory.h"
 #include "accounts/booking/bookingservices.h"
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
@@ -16,6 +17,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/help/vnhelpbrowser.h"
+#include "gui/help/vnhelpcenter.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/widgets/vntoolbaroverlay.h"
@@ -23,6 +25,7 @@
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenuspecialaction.h"
 #include "mainapp/fenuutility.h"
+#include "services/finance/overview/tolmbankingplugin.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
@@ -123,6 +126,16 @@ private:
 
     Steuer* activeCase() { return GetSteuerPtr(ProjektIndex::activeIndex()); }
 
+    // A married couple, both entered, filing individually.
+    void fileSeparately()
+    {
+        const QString taxpayer = QStringLiteral("Aa_[M]\\Aa0001_\\");
+        activeCase()->setValue(taxpayer + QStringLiteral("aa1_Familienstand"), DatenTyp(1));
+        activeCase()->setValue(taxpayer + QStringLiteral("aa1_VerheiratetSeit"), DatenTyp(QDate(2005, 6, 1)));
+        activeCase()->setValue(taxpayer + QStringLiteral("aa1_beideEintragen"), DatenTyp(true));
+        activeCase()->setValue(taxpayer + QStringLiteral("aa1_Veranlagungsart"), DatenTyp(8));
+    }
+
 private slots:
     void init()
     {
@@ -209,6 +222,63 @@ private slots:
         QCOMPARE(collector.ids, QList<int>{CommandId::DialogHelp});
         QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::SpecialistHelp});
         GetFensterStack(-1);
+    }
+
+    // The menu switches the help centre: the option turns and the centre
+    // follows it.
+    void helpCentreFromTheMenu()
+    {
+        auto* centre = new vnHelpCenter(m_window.get());
+        QVERIFY(centre->isHidden());
+        m_window->UpdateHelpCenterFromMenu();
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("ShowInfoCenter")).toInt(), 1);
+        QVERIFY(!centre->isHidden());
+        m_window->UpdateHelpCenterFromMenu();
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("ShowInfoCenter")).toInt(), 0);
+        QVERIFY(centre->isHidden());
+    }
+
+    // The print check: the printer options, the preview, the quick prints
+    // (the spouse's only when both file), back to the default view.
+    void printCheck_data()
+    {
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<QList<int>>("commands");
+        QTest::newRow("joint") << false
+                               << QList<int>{CommandId::FormPreview, CommandId::QuickPrintTaxpayer,
+                                             CommandId::DefaultView};
+        QTest::newRow("separate") << true
+                                  << QList<int>{CommandId::FormPreview, CommandId::QuickPrintTaxpayer,
+                                                CommandId::QuickPrintSpouse, CommandId::DefaultView};
+    }
+
+    void printCheck()
+    {
+        QFETCH(bool, separate);
+        QFETCH(QList<int>, commands);
+        if (separate)
+            fileSeparately();
+        KvoPlatformApi::LogCapture log;
+        m_window->printTest();
+        QCOMPARE(m_window->commands, commands);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, OptionSection::Printer).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("AusdruckFinanzamt"), OptionSection::Printer).toInt(), 1);
+        // The recording window runs no command, so no preview shows.
+        QVERIFY(log.contains(QStringLiteral("printTest: Formularvorschau nicht angezeigt.")));
+        QVERIFY(log.contains(QStringLiteral("printTest() ende")));
+    }
+
+    // The banking plug-in of the factory, and nothing for another class.
+    void bankingPlugin()
+    {
+        KVO::BookingFactory* factory = KVO::BookingFactory::instance();
+        factory->addPlugin(0, new KVO::TolmBankingPlugin);
+        factory->addPlugin(1, new KVO::BookingPlugin(1));
+        QVERIFY(vnFhoMainWindow::getTolmBankingPlugin(factory, 0));
+        QVERIFY(!vnFhoMainWindow::getTolmBankingPlugin(factory, 1));
+        QVERIFY(!vnFhoMainWindow::getTolmBankingPlugin(factory, 2));
+        QVERIFY(!vnFhoMainWindow::getTolmBankingPlugin(nullptr, 0));
+        factory->clear();
     }
 
     // One fly-out at a time: a new one replaces the open one, which goes
@@ -457,14 +527,8 @@ private slots:
         QFETCH(int, owner);
         vnOptionsGlobal::updateOptionData(DatenTyp(filingKind), OptionKey::Abgabeart, OptionSection::Printer);
         vnOptionsGlobal::updateOptionData(DatenTyp(taxpayerChosen), OptionKey::AuswahlStpfl, OptionSection::Printer);
-        if (separate) {
-            // A married couple, both entered, filing individually.
-            const QString taxpayer = QStringLiteral("Aa_[M]\\Aa0001_\\");
-            activeCase()->setValue(taxpayer + QStringLiteral("aa1_Familienstand"), DatenTyp(1));
-            activeCase()->setValue(taxpayer + QStringLiteral("aa1_VerheiratetSeit"), DatenTyp(QDate(2005, 6, 1)));
-            activeCase()->setValue(taxpayer + QStringLiteral("aa1_beideEintragen"), DatenTyp(true));
-            activeCase()->setValue(taxpayer + QStringLiteral("aa1_Veranlagungsart"), DatenTyp(8));
-        }
+        if (separate)
+            fileSeparately();
         m_window->watchedOptions = QStringList{key, QStringLiteral("FormularApp::doNotUpdatePrinttitles")};
         m_window->specialAction(QStringLiteral("vnabgabecheckliste"));
 
