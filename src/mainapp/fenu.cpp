@@ -747,6 +747,11 @@ void vnFhoMainWindow::deleteFileAfterDue()
     TakeoverFiles(*this).deleteFileAfterDue();
 }
 
+void vnFhoMainWindow::askForSaveAfterDUE()
+{
+    speichernFrageAfterDatenuebernameDialog();
+}
+
 void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE modi, QString fall)
 {
     TakeoverStart(*this).startDueAuswahl(modi, fall);

@@ -68,13 +68,6 @@ void vnFhoMainWindow::speichernFrageAfterDatenuebernameDialog()
         steuer->SetSichernNoetig();
 }
 
-void vnFhoMainWindow::askForSaveAfterDUE()
-{
-    notAvailable("askForSaveAfterDUE");
-    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
-        steuer->SetSichernNoetig();
-}
-
 bool vnFhoMainWindow::existImportBuchungen()
 {
     // No booking import, so there are no imported bookings.

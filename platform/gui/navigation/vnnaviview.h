@@ -35,9 +35,9 @@ public:
 
     // Steps through the shown forms from the selected one and opens the form
     // reached; at either end nothing happens. The navigation has two levels,
-    // topics and their forms (a topic without forms counts as one): an issue
-    // and a theme are both a topic here, so those steps go to the first form
-    // of the next or the previous topic.
+    // topics and their forms (a topic without forms counts as one), so the
+    // steps of openNextIssue, openPrevIssue and the theme steps all go to the
+    // first form of the next or the previous topic.
     virtual void openNext();
     virtual void openPrev();
     virtual void openNextIssue();

@@ -101,7 +101,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::exportQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::slotDoAfterDatenuebernameDialog", "data takeover", LogOnly},
-        {"vnFhoMainWindow::askForSaveAfterDUE", "data takeover", LogOnly},
         {"vnFhoMainWindow::speichernFrageAfterDatenuebernameDialog", "data takeover", LogOnly},
         {"vnFhoMainWindow::slotDoAfterLaden", "data takeover", LogOnly},
         {"startWizardStub", "data takeover", TellUser},

@@ -491,10 +491,10 @@ private slots:
         const QString second = QStringLiteral("AA[M]\\AA0006");
         QTest::newRow("next form") << personal << int(Next) << second;
         QTest::newRow("previous form") << second << int(Prev) << personal;
-        QTest::newRow("next issue") << second << int(NextIssue) << "N[M]\\N0001";
-        QTest::newRow("previous issue: a topic without forms") << second << int(PrevIssue) << "PILOT[M]";
-        QTest::newRow("next theme") << second << int(NextTheme) << "N[M]\\N0001";
-        QTest::newRow("previous theme") << "N[M]\\N0002" << int(PrevTheme) << personal;
+        QTest::newRow("openNextIssue") << second << int(NextIssue) << "N[M]\\N0001";
+        QTest::newRow("openPrevIssue: a topic without forms") << second << int(PrevIssue) << "PILOT[M]";
+        QTest::newRow("openNextTheme") << second << int(NextTheme) << "N[M]\\N0001";
+        QTest::newRow("openPrevTheme") << "N[M]\\N0002" << int(PrevTheme) << personal;
         QTest::newRow("before the first") << "UEBER[M]\\Y70" << int(Prev) << QString();
         QTest::newRow("nothing selected") << QString() << int(Next) << "UEBER[M]\\Y70";
     }

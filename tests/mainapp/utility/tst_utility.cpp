@@ -47,12 +47,12 @@ public:
 
     QString selectedDlgPath() const override { return QString(); }
     bool selectNode(const QString&) override { return false; }
-    void openNext() override { calls << "next"; }
-    void openPrev() override { calls << "prev"; }
-    void openNextIssue() override { calls << "next issue"; }
-    void openPrevIssue() override { calls << "prev issue"; }
-    void openNextTheme() override { calls << "next theme"; }
-    void openPrevTheme() override { calls << "prev theme"; }
+    void openNext() override { calls << "openNext"; }
+    void openPrev() override { calls << "openPrev"; }
+    void openNextIssue() override { calls << "openNextIssue"; }
+    void openPrevIssue() override { calls << "openPrevIssue"; }
+    void openNextTheme() override { calls << "openNextTheme"; }
+    void openPrevTheme() override { calls << "openPrevTheme"; }
     void setOrderModeById(int id) override { calls << QStringLiteral("order %1").arg(id); }
 };
 
@@ -316,13 +316,13 @@ private slots:
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("0") << 0 << QStringList{"next"};
-        QTest::newRow("1") << 1 << QStringList{"prev"};
-        QTest::newRow("2") << 2 << QStringList{"next issue"};
-        QTest::newRow("3") << 3 << QStringList{"prev issue"};
-        QTest::newRow("4") << 4 << QStringList{"next theme"};
-        QTest::newRow("5") << 5 << QStringList{"prev theme"};
-        QTest::newRow("7 as 3") << 7 << QStringList{"prev issue"};
+        QTest::newRow("0") << 0 << QStringList{"openNext"};
+        QTest::newRow("1") << 1 << QStringList{"openPrev"};
+        QTest::newRow("2") << 2 << QStringList{"openNextIssue"};
+        QTest::newRow("3") << 3 << QStringList{"openPrevIssue"};
+        QTest::newRow("4") << 4 << QStringList{"openNextTheme"};
+        QTest::newRow("5") << 5 << QStringList{"openPrevTheme"};
+        QTest::newRow("7 as 3") << 7 << QStringList{"openPrevIssue"};
         QTest::newRow("8 nothing") << 8 << QStringList();
     }
 
