@@ -5,6 +5,8 @@
 #include "elster/retrieval/kvobelegabrufassistent.h"
 #include "mainapp/fenu_p.h"
 
+#include "accounts/booking/bookingfactory.h"
+#include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
@@ -13,16 +15,21 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
+#include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/help/vninet.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/style/vnstyle.h"
+#include "gui/widgets/vntoolbaroverlay.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/auswahl.h"
 #include "mainapp/casefilenames.h"
+#include "mainapp/fenuafterdue.h"
 #include "mainapp/fenubackstage.h"
+#include "mainapp/fenuduestart.h"
 #include "mainapp/fenucmd.h"
 #include "mainapp/fenuguide.h"
 #include "mainapp/fenuguiupdate.h"
@@ -36,8 +43,11 @@
 #include "mainapp/fenuionotices.h"
 #include "mainapp/fenuiosplit.h"
 #include "mainapp/fenuiospouses.h"
+#include "mainapp/fenuiov1.h"
 #include "mainapp/fenuopen.h"
+#include "mainapp/fenuspecialaction.h"
 #include "mainapp/fenustartpage.h"
+#include "mainapp/fenuutility.h"
 #include "mainapp/fenuwindowmessages.h"
 #include "mainapp/firstchancecommands.h"
 #include "mainapp/mainwindowcommands.h"
@@ -45,9 +55,11 @@
 #include "mainapp/menu/menu_buchungen.h"
 #include "mainapp/filter/filterdlgpur.h"
 #include "mainapp/filter/themefilterentry.h"
+#include "mainapp/findwidgetbyname.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
+#include "services/finance/overview/tolmbankingplugin.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -344,7 +356,7 @@ void vnFhoMainWindow::makeToolbarByModi(int)
 void vnFhoMainWindow::specialAction(const QString& name)
 {
     vnSteuerMainWindow::specialAction(name);
-    notAvailable("specialAction");
+    SpecialActions(*this).run(name);
 }
 
 // Viewers and form pages (viewcontroller.cpp).
@@ -592,7 +604,7 @@ int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString
 
 void vnFhoMainWindow::queueRegularBookingsAfterLoad()
 {
-    if (!vnOptionsGlobal::getBoolOption(QStringLiteral("doEueDueNotCallRegelmaessigBuchen"), OptionSection::Private))
+    if (!vnOptionsGlobal::getBoolOption(OptionKey::DoEueDueNotCallRegelmaessigBuchen, OptionSection::Private))
         QMetaObject::invokeMethod(this, "doRegelmaessigBuchenAfterLoad", Qt::QueuedConnection);
 }
 
@@ -862,4 +874,175 @@ int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt* evt)
 bool vnFhoMainWindow::checkNewAstBelegeWithoutLogin()
 {
     return kvoBelegabrufAssistent::checkNewAstBelegeWithoutLogin(this);
+}
+
+// Help, fly-outs, video, visited forms and navigation (WindowUtilities).
+
+void vnFhoMainWindow::showHelp(int id)
+{
+    WindowUtilities(*this).showHelp(id);
+}
+
+void vnFhoMainWindow::showHelp(QString topic)
+{
+    WindowUtilities(*this).showHelp(topic);
+}
+
+void vnFhoMainWindow::UpdateHelpCenterFromMenu()
+{
+    WindowUtilities(*this).updateHelpCenterFromMenu();
+}
+
+void vnFhoMainWindow::showFAQ()
+{
+    vnInet::callHelpdesk();
+}
+
+void vnFhoMainWindow::showAntragDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("FORMULAREDIT", vnToolbarOverlay::Antrag);
+}
+
+void vnFhoMainWindow::showImportDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("FOTOPROGRAMM", vnToolbarOverlay::FotoImport);
+}
+
+void vnFhoMainWindow::showBuchungshilfenDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("BUCHUNGSHILFEN", vnToolbarOverlay::Buchungshilfen);
+}
+
+void vnFhoMainWindow::showUebernahmeInDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("uebernahmein_nuv", vnToolbarOverlay::UebernahmeIn);
+}
+
+void vnFhoMainWindow::showWorkshopDialog()
+{
+    WindowUtilities(*this).openWorkshopOverlay();
+}
+
+void vnFhoMainWindow::showTolmCloudDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("TOLMWEBANMELDEN", vnToolbarOverlay::TolmCloud);
+}
+
+void vnFhoMainWindow::showSteuerAutomatikDialog()
+{
+    WindowUtilities(*this).openToolbarOverlay("STEUER_AUTOMATIK", vnToolbarOverlay::SteuerAutomatik);
+}
+
+QObject* vnFhoMainWindow::findToolbarControl(const QString& name)
+{
+    return WindowUtilities(*this).findToolbarControl(name);
+}
+
+QWidget* vnFhoMainWindow::findWidgetByName(const QString& name, Qt::FindChildOptions options) const
+{
+    return ::findWidgetByName<QWidget>(name, options);
+}
+
+void vnFhoMainWindow::showVideo(int id, int needCD)
+{
+    WindowUtilities(*this).showVideo(id, needCD);
+}
+
+void vnFhoMainWindow::addVisitedNode(QString dataPath)
+{
+    WindowUtilities(*this).addVisitedNode(dataPath);
+}
+
+void vnFhoMainWindow::removeVisitedNode(QString dataPath)
+{
+    WindowUtilities(*this).removeVisitedNode(dataPath);
+}
+
+void vnFhoMainWindow::getTreeNodeVisible(QString dlgPath, int& erg)
+{
+    WindowUtilities(*this).getTreeNodeVisible(dlgPath, erg);
+}
+
+void vnFhoMainWindow::nextDlg(NVOpenTyp step)
+{
+    WindowUtilities(*this).nextDlg(step);
+}
+
+void vnFhoMainWindow::ensureFilter(bool updateNavi)
+{
+    WindowUtilities(*this).ensureFilter(updateNavi);
+}
+
+void vnFhoMainWindow::printTest()
+{
+    WindowUtilities(*this).printTest();
+}
+
+// The end of a takeover (TakeoverFollowUp, TakeoverFiles).
+
+int vnFhoMainWindow::doAfterDueLoad(int kind, PROGRAM_MODE fileMode, PROGRAM_MODE currentMode, const QString& path)
+{
+    return TakeoverFollowUp(*this).doAfterDueLoad(kind, fileMode, currentMode, path);
+}
+
+void vnFhoMainWindow::checkPreReleaseEdition()
+{
+    TakeoverFollowUp::checkPreReleaseEdition();
+}
+
+void vnFhoMainWindow::deleteFileAfterDue()
+{
+    TakeoverFiles(*this).deleteFileAfterDue();
+}
+
+void vnFhoMainWindow::askForSaveAfterDUE()
+{
+    speichernFrageAfterDatenuebernameDialog();
+}
+
+void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE modi, QString fall)
+{
+    TakeoverStart(*this).startDueAuswahl(modi, fall);
+}
+
+void vnFhoMainWindow::prepareAfterDatenuebernahmeDialog(const QString& path)
+{
+    TakeoverStart(*this).prepareAfterDatenuebernahmeDialog(path);
+}
+
+// Accounts of the profit determination: only in that mode and with its
+// accounts object.
+
+namespace {
+
+KontoGlobal* profitAccounts()
+{
+    return KVO::Project::isModiActive(PROGRAM_MODE::EUE) ? GetKontoGlobalExternal(ProjektIndex::activeIndex(), false)
+                                                         : nullptr;
+}
+
+} // namespace
+
+void vnFhoMainWindow::fillAccountClasses(QStringList* accountList, int filter, bool onlyActive)
+{
+    if (KontoGlobal* accounts = profitAccounts())
+        accounts->fillAccountClasses(accountList, filter, onlyActive);
+}
+
+void vnFhoMainWindow::fillAccounts(QStringList* accountList, QString von, QString bis, int filter, bool onlyActive)
+{
+    if (KontoGlobal* accounts = profitAccounts())
+        accounts->fillAccounts(accountList, von, bis, filter, onlyActive);
+}
+
+void vnFhoMainWindow::searchForAccount(ulong& kontonummer, QString text, QString where, QString method,
+                                       bool nextMatch)
+{
+    if (KontoGlobal* accounts = profitAccounts())
+        accounts->searchForAccount(kontonummer, text, where, method, nextMatch);
+}
+
+KVO::TolmBankingPlugin* vnFhoMainWindow::getTolmBankingPlugin(const KVO::BookingFactory* factory, int type)
+{
+    return factory ? dynamic_cast<KVO::TolmBankingPlugin*>(factory->getPlugin(type)) : nullptr;
 }

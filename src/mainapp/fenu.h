@@ -26,6 +26,10 @@ class zWinDialog;
 namespace KvoServices {
 class MessageText;
 }
+namespace KVO {
+class BookingFactory;
+class TolmBankingPlugin;
+}
 
 // The program's one main window and the application's common main widget:
 // the hub that every part of the program reaches by command events, text
@@ -48,6 +52,9 @@ public:
     ~vnFhoMainWindow() override;
 
     QWidget* asWidget() { return this; }
+    // The factory's plug-in of the type when it is the banking plug-in; null
+    // otherwise.
+    static KVO::TolmBankingPlugin* getTolmBankingPlugin(const KVO::BookingFactory* factory, int type);
     void deleteImportTree();
     // The sample case of the mode in the save folder or the program's home
     // folder; only the cash-basis profit (EUE) has one, every other mode
@@ -148,8 +155,11 @@ public:
     // shown and closed by the window's start-page operations instead.
     static bool toolbarShowsTabs();
     // A widget by its object name: the main widget's child, else a window
-    // of the application. Null while the search is not built.
+    // of the application (findwidgetbyname.h).
     QWidget* findWidgetByName(const QString& name, Qt::FindChildOptions options) const;
+    // The anchor of a toolbar fly-out: the control of that name in the
+    // toolbar (second product line) or the ribbon, else the main window.
+    QObject* findToolbarControl(const QString& name);
 
     // Case files: load (CaseLoad), password (CasePasswordCheck), save
     // (CaseSave) and the recent-project list (RecentCases).
@@ -194,7 +204,14 @@ public:
     void makeToolbarByModi(int flags);
     bool isPLHConnectedOrMVMode() const;
     QString mandantText() const;
+    // A takeover into the profit determination (TakeoverFollowUp): the
+    // assistant's result, 1 when the new case was opened in the mode.
     int doAfterDueLoad(int kind, PROGRAM_MODE fileMode, PROGRAM_MODE currentMode, const QString& path);
+    // Marks a pre-release build in the options ("Private"/"NuvNoNuv").
+    void checkPreReleaseEdition();
+    // Runs the takeover wizard for the file and sets the window up for the
+    // new case, or goes back to the start (TakeoverStart).
+    void prepareAfterDatenuebernahmeDialog(const QString& path);
     int doDatenuebernahme(const QString& path);
     // Closes the pop-ups of the window (-1: all of them).
     void closePopups(int which);
@@ -288,7 +305,7 @@ public slots:
     void showHelp(int id);
     void showVideo(int id, int needCD = -1);
     void showAnlage(int anlId);
-    void showViewerSeiten(declSlist<Identifikator>* idList, int viewertype, int p_cmdId = 0);
+    virtual void showViewerSeiten(declSlist<Identifikator>* idList, int viewertype, int p_cmdId = 0);
     void showViewerSeite(Identifikator* id, int viewertype, int p_cmdId = 0);
     void showViewerSeite(Identifikator id, int viewertype, int p_cmdId = 0);
     void showViewerSeite(QString path, int viewertype, int p_cmdId = 0);
@@ -505,8 +522,13 @@ private:
     friend class ModeSelection;
     friend class OpenCommands;
     friend class RecentCases;
+    friend class SpecialActions;
     friend class StartPageDisplay;
+    friend class TakeoverFiles;
+    friend class TakeoverFollowUp;
+    friend class TakeoverStart;
     friend class WindowLifeCycle;
+    friend class WindowUtilities;
 
     // An operation of the window whose part is not built yet: its answer from
     // the ledger (KvoServices::vn_notAvailable) with this window as the

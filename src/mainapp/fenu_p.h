@@ -13,6 +13,7 @@
 #include <QPointer>
 
 class KVO_StartCenter;
+class vnToolbarOverlay;
 class OpenDialog;
 class vnFhoMainWindow;
 class vnImportTree;
@@ -39,4 +40,10 @@ public:
     int editMenuFlag = 0;
     // The start centre the window made, while it lives (StartPageDisplay).
     QPointer<KVO_StartCenter> m_StartCenter;
+    // The toolbar fly-out that is open; at most one (WindowUtilities).
+    QPointer<vnToolbarOverlay> toolbarOverlay;
+    // The case came from a takeover into the profit determination and the
+    // temporary case file saved for it is still to be deleted: that file.
+    bool m_caseFromTakeover = false;
+    QString takeoverTemporaryFile;
 };

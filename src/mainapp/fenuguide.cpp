@@ -302,8 +302,7 @@ void GuideToggle::refreshDisplay()
 {
     // The guide's display (pilot status, navigation, start dialog) belongs
     // to the main window's commands.
-    if (!QMetaObject::invokeMethod(&m_window, "startInterview"))
-        KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::startInterview"));
+    m_window.startInterview();
     m_window.updateToolbar();
     markInterviewAction();
 }

@@ -165,8 +165,9 @@ int CaseLoad::routeEarlierYearFile(const HortelProjectInfo& info, const QString&
             m_window.setFName(QString());
             return 0;
         }
+        // The assistant told the user why nothing was taken over.
         KVO::Project::setCurrentModi(currentMode);
-        return -1;
+        return 0;
     }
     if (fileMode == PROGRAM_MODE::FAHRTENBUCH) {
         const int result = launchFabuDueassi(&m_window, 0, path);

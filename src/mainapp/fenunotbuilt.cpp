@@ -2,9 +2,9 @@
 // nothing, answers from the ledger of what is not built yet
 // (KvoServices::vn_notAvailable) and returns its "did not happen" value.
 #include "mainapp/fenu.h"
-#include "mainapp/backstage/startcenterrules.h"
 #include "mainapp/showbackstageguard.h"
 
+#include "core/case/steuer.h"
 #include "kvoservices/message/messagetext.h"
 #include "kvoservices/notavailable/notavailable.h"
 
@@ -33,13 +33,6 @@ void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString&
 
 // The text commands of parts not built yet give up: the user learns so,
 // and the start page comes back.
-void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
-{
-    ShowBackStageGuard guard;
-    takeoverNotAvailable("startDueAuswahl", path);
-    guard.setShowBackStage();
-}
-
 void vnFhoMainWindow::tolmcloudAction(QString)
 {
     ShowBackStageGuard guard;
@@ -90,13 +83,6 @@ int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt*)
     return 1;
 }
 
-int vnFhoMainWindow::doAfterDueLoad(int, PROGRAM_MODE, PROGRAM_MODE, const QString&)
-{
-    // No new case was made: the caller goes on with the takeover.
-    notAvailable("doAfterDueLoad");
-    return 0;
-}
-
 int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
 {
     // 1 as the assessment record set-up answers.
@@ -104,28 +90,20 @@ int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
     return 1;
 }
 
+// The save question after a takeover is not built: the case counts as
+// changed, as when the question is closed without an answer.
+void vnFhoMainWindow::speichernFrageAfterDatenuebernameDialog()
+{
+    notAvailable("speichernFrageAfterDatenuebernameDialog");
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+        steuer->SetSichernNoetig();
+}
+
 bool vnFhoMainWindow::existImportBuchungen()
 {
     // No booking import, so there are no imported bookings.
     notAvailable("existImportBuchungen");
     return false;
-}
-
-void vnFhoMainWindow::showVideo(int id, int)
-{
-    // No video is installed with the program: the user learns which one was asked for.
-    const QString title = StartCenterRules::videoTitle(id);
-    notAvailable("showVideo",
-                 title.isEmpty()
-                     ? KvoServices::MessageText(QStringLiteral("Zu diesem Thema ist kein Video installiert."))
-                     : KvoServices::MessageText(QStringLiteral("Das Video \"%1\" ist in dieser Programmversion nicht installiert.")).arg(title));
-}
-
-QWidget* vnFhoMainWindow::findWidgetByName(const QString&, Qt::FindChildOptions) const
-{
-    // Nothing is found: the callers leave alone what they would close.
-    notAvailable("findWidgetByName");
-    return nullptr;
 }
 
 int vnFhoMainWindow::runRegressionTests(QStringList&, vnCommonMainWindow*, FenuIni*, HortelParameter*)
@@ -148,26 +126,6 @@ int vnFhoMainWindow::runAutoTest(HortelParameter*)
         notAvailable(#name);          \
     }
 
-FENU_NOT_BUILT(UpdateHelpCenterFromMenu, ())
-FENU_NOT_BUILT(showHelp, (QString))
-FENU_NOT_BUILT(showHelp, (int))
-FENU_NOT_BUILT(getTreeNodeVisible, (QString, int&))
-FENU_NOT_BUILT(fillAccounts, (QStringList*, QString, QString, int, bool))
-FENU_NOT_BUILT(fillAccountClasses, (QStringList*, int, bool))
-FENU_NOT_BUILT(addVisitedNode, (QString))
-FENU_NOT_BUILT(removeVisitedNode, (QString))
-FENU_NOT_BUILT(printTest, ())
-FENU_NOT_BUILT(nextDlg, (NVOpenTyp))
-FENU_NOT_BUILT(searchForAccount, (ulong&, QString, QString, QString, bool))
-FENU_NOT_BUILT(showWorkshopDialog, ())
-FENU_NOT_BUILT(showAntragDialog, ())
-FENU_NOT_BUILT(showImportDialog, ())
-FENU_NOT_BUILT(showBuchungshilfenDialog, ())
-FENU_NOT_BUILT(showUebernahmeInDialog, ())
-FENU_NOT_BUILT(showTolmCloudDialog, ())
-FENU_NOT_BUILT(showSteuerAutomatikDialog, ())
-FENU_NOT_BUILT(showFAQ, ())
-FENU_NOT_BUILT(ensureFilter, (bool))
 FENU_NOT_BUILT(slotDoAfterDatenuebernameDialog, ())
 FENU_NOT_BUILT(callVideoBrowser, ())
 FENU_NOT_BUILT(startOXU, (QString))
@@ -222,10 +180,7 @@ FENU_NOT_BUILT(exportQLHWebPortal, ())
 FENU_NOT_BUILT(bmgQLHWebPortal, ())
 FENU_NOT_BUILT(exportBuchungenToCSV, (int))
 FENU_NOT_BUILT(importEurTeil, ())
-FENU_NOT_BUILT(askForSaveAfterDUE, ())
-FENU_NOT_BUILT(speichernFrageAfterDatenuebernameDialog, ())
 FENU_NOT_BUILT(slotDoAfterLaden, ())
-FENU_NOT_BUILT(deleteFileAfterDue, ())
 FENU_NOT_BUILT(exportReferenzrechnung, ())
 FENU_NOT_BUILT(exportVaStReferenzData, ())
 FENU_NOT_BUILT(exportReferenzSearchResult, ())

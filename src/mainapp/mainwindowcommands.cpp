@@ -653,7 +653,7 @@ int MainWindowCommands::contextHelp(vnCommandEvt*)
         return 1;
     }
     // Neither a help page nor a wizard names a page: the help of the command.
-    PostQtWmCommand(m_window, CommandId::HelpOfCurrentPage, 0);
+    PostQtWmCommand(m_window, CommandId::SpecialistHelp, 0);
     return 1;
 }
 

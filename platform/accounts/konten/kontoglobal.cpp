@@ -6,6 +6,8 @@
 #include "interview/fieldcheck.h"
 #include "kvoservices/notavailable/notavailable.h"
 
+#include <climits>
+
 #include <memory>
 
 const char* const KontoGlobal::kBuchungen = "Kont_[M]\\Eur0000_";
@@ -161,4 +163,84 @@ KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool)
 KontoGlobal* GetKontoGlobal(ProjektIndex index, bool create)
 {
     return GetKontoGlobalExternal(index, create);
+}
+
+void KontoGlobal::Clear()
+{
+    m_cashAccount = 0;
+    m_chartName.clear();
+    m_yearEndClosing = 0;
+    m_vatLiable = false;
+}
+
+void KontoGlobal::saldoVortraegeNachtragen(int)
+{
+    KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::saldoVortraegeNachtragen"));
+}
+
+namespace {
+
+bool hasBookings(const KategorieMitKonten& category)
+{
+    for (const Konto& account : category.konten) {
+        if (!account.betrag.isNull() && !account.betrag.isZero())
+            return true;
+    }
+    return false;
+}
+
+QString listEntry(unsigned number, const QString& name)
+{
+    return QStringLiteral("%1 %2").arg(number).arg(name);
+}
+
+} // namespace
+
+void KontoGlobal::fillAccountClasses(QStringList* list, int filter, bool onlyActive) const
+{
+    if (!list)
+        return;
+    for (const KategorieMitKonten& category : kategorienListe()) {
+        if ((filter != 0 && category.nummer != unsigned(filter)) || (onlyActive && !hasBookings(category)))
+            continue;
+        list->append(listEntry(category.nummer, category.name));
+    }
+}
+
+void KontoGlobal::fillAccounts(QStringList* list, const QString& von, const QString& bis, int filter,
+                               bool onlyActive) const
+{
+    if (!list)
+        return;
+    const unsigned from = von.trimmed().isEmpty() ? 0 : von.trimmed().toUInt();
+    const unsigned to = bis.trimmed().isEmpty() ? UINT_MAX : bis.trimmed().toUInt();
+    for (const KategorieMitKonten& category : kategorienListe()) {
+        if (filter != 0 && category.nummer != unsigned(filter))
+            continue;
+        for (const Konto& account : category.konten) {
+            const bool booked = !account.betrag.isNull() && !account.betrag.isZero();
+            if (account.nummer >= from && account.nummer <= to && (!onlyActive || booked))
+                list->append(listEntry(account.nummer, account.name));
+        }
+    }
+}
+
+void KontoGlobal::searchForAccount(ulong& kontonummer, const QString& text, const QString& where,
+                                   const QString& method, bool nextMatch) const
+{
+    const ulong after = nextMatch ? kontonummer : 0;
+    const bool byNumber = where.compare(QLatin1String("nummer"), Qt::CaseInsensitive) == 0;
+    const bool fromStart = method.compare(QLatin1String("beginnt"), Qt::CaseInsensitive) == 0;
+    kontonummer = 0;
+    for (const KategorieMitKonten& category : kategorienListe()) {
+        for (const Konto& account : category.konten) {
+            if (nextMatch && account.nummer <= after)
+                continue;
+            const QString field = byNumber ? QString::number(account.nummer) : account.name;
+            const bool match = fromStart ? field.startsWith(text, Qt::CaseInsensitive)
+                                         : field.contains(text, Qt::CaseInsensitive);
+            if (match && (kontonummer == 0 || account.nummer < kontonummer))
+                kontonummer = account.nummer;
+        }
+    }
 }

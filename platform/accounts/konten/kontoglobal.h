@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <QStringList>
 #include <QVector>
 
 // One account of a category with the sum of the case's bookings on it:
@@ -84,10 +85,34 @@ public:
     // and its sum (0 without bookings); empty when the slot holds no case.
     QVector<KategorieMitKonten> kategorienListe() const;
 
+    // Lists for the profit determination's pages, one "<number> <name>" a
+    // line, appended to the list. A filter other than 0 keeps the category
+    // of that number only; onlyActive keeps what has bookings (a sum other
+    // than 0). fillAccounts takes the accounts whose numbers lie between von
+    // and bis (an empty bound is open).
+    void fillAccountClasses(QStringList* list, int filter, bool onlyActive) const;
+    void fillAccounts(QStringList* list, const QString& von, const QString& bis, int filter, bool onlyActive) const;
+    // Finds an account whose number ("nummer") or name (any other where)
+    // starts with ("beginnt") or contains (any other method) the text,
+    // without regard to case; with nextMatch the first one after the number
+    // given. The number found, or 0 when none matches.
+    void searchForAccount(ulong& kontonummer, const QString& text, const QString& where, const QString& method,
+                          bool nextMatch) const;
+
     // The categories of the accounts object GetKontoGlobalExternal gave last
     // (the case the caller works on); cleared and left empty when there is
     // none.
     static void getKategorienListe(QVector<KategorieMitKonten>& kategorien);
+
+    // Lets the user edit the balances carried forward from the year before
+    // (1: of the accounts with a balance). Not built yet: the user is told,
+    // nothing changes.
+    void saldoVortraegeNachtragen(int kind);
+    // Forgets the bookkeeping's settings (a new case starts unset).
+    void Clear();
+    // The database of bookings imported from other programs; this library
+    // keeps imported bookings in the case itself, so there is none (empty).
+    static QString getImportDatenbankNameProg() { return QString(); }
 
     bool writeRecords(CaseRecordTables*) const override { return true; }
 

@@ -96,4 +96,14 @@ Steuer* install(ProjektIndex slot, std::unique_ptr<Steuer> steuer)
     return slotTable().cases[slot.slot()].get();
 }
 
+std::unique_ptr<Steuer> take(ProjektIndex slot)
+{
+    if (!slot.isValid())
+        return nullptr;
+    std::unique_ptr<Steuer>& held = slotTable().cases[slot.slot()];
+    if (held && slotTable().active == slot)
+        held->takePropertiesFromFileProperties();
+    return std::move(held);
+}
+
 } // namespace CaseSlots

@@ -65,4 +65,7 @@ namespace CaseSlots {
 // Puts a complete case (for instance one just read from a file) into the
 // slot, replacing the case there; returns it, or null for an invalid slot.
 Steuer* install(ProjektIndex slot, std::unique_ptr<Steuer> steuer);
+// Takes the case (with its properties) out of the slot, which is then
+// empty; install puts it back. Null for an invalid or empty slot.
+std::unique_ptr<Steuer> take(ProjektIndex slot);
 } // namespace CaseSlots

@@ -6,6 +6,7 @@
 #include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,10 @@ public:
     void setMainFilter(int filter) { m_mainFilter = filter; }
     void clearMainFilter() { m_mainFilter = kNoFilter; }
     static int getFilterDefaultValue() { return kNoFilter; }
+    // Brings the main filter in line with the case's data. The topic rules
+    // that decide this belong to the theme filter, which the core does not
+    // hold yet: the filter stays as it is.
+    void ensureFilter() {}
     // Sub filter: a number chosen with the main filter; kNoFilter when none.
     int getSubFilter() const { return m_subFilter; }
     void setSubFilter(int filter) { m_subFilter = filter; }

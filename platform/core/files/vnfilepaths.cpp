@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool vn_isWritable(const QString& path)
 {
     const QFileInfo file(path);
@@ -56,4 +58,12 @@ bool vn_copyFile(const QString& from, const QString& target, bool failIfExists)
     if (!copied && unprotected)
         QFile::setPermissions(target, before);
     return copied;
+}
+
+QString vn_changeFileExt(const QString& path, const QString& ext)
+{
+    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const int point = path.lastIndexOf(QLatin1Char('.'));
+    const QString stem = point > slash ? path.left(point) : path;
+    return stem + QLatin1Char('.') + ext;
 }

@@ -10,6 +10,9 @@
 bool vn_isWritable(const QString& path);
 // The name in the default folder of case files (GlobalInst::getDefaultFileDir).
 QString vn_makeFullPath(const QString& name);
+// The path with its extension (after the last point of the file name)
+// replaced by ext, given without a point; a name without one gets it.
+QString vn_changeFileExt(const QString& path, const QString& ext);
 // Makes the default folder of case files the current folder, so that a
 // relative name proposed in a file dialog lands there.
 void vn_makeFileDirCurrentDir();

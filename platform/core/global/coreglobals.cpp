@@ -1,5 +1,6 @@
 #include "core/global/coreglobals.h"
 
+#include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/ini/settingsfilecheck.h"

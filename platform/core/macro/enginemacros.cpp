@@ -12,12 +12,20 @@
 #include "core/text/literaltext.h"
 #include "core/text/stringhelper.h"
 
+#include <QMap>
+
 namespace {
 
 std::function<QString(const QString&)>& colorLookup()
 {
     static std::function<QString(const QString&)> lookup;
     return lookup;
+}
+
+QMap<QString, QString>& namedValues()
+{
+    static QMap<QString, QString> values;
+    return values;
 }
 
 void fail(RepNode* node, const QString& message)
@@ -260,11 +268,30 @@ void macroElide(RepNode* node, const QString& args)
         node->addLiteral(text.left(keep) + dots);
 }
 
+// $MAP(name): a value the program named (vn_setMacroMapValue); an unknown
+// name stays as written.
+void macroMap(RepNode* node, const QString& args)
+{
+    const QString name = args.trimmed();
+    const auto value = namedValues().constFind(name);
+    if (value == namedValues().constEnd()) {
+        fail(node, QStringLiteral("Wert \"%1\" unbekannt").arg(name));
+        node->setDest(QStringLiteral("$MAP(%1)").arg(args));
+        return;
+    }
+    node->setDest(*value);
+}
+
 } // namespace
 
 void vn_setMacroColorLookup(std::function<QString(const QString& key)> lookup)
 {
     colorLookup() = std::move(lookup);
+}
+
+void vn_setMacroMapValue(const QString& name, const QString& value)
+{
+    namedValues().insert(name, value);
 }
 
 QString vn_translate(const QString& key, parseStruct* ps)
@@ -295,6 +322,7 @@ void registerEngineMacros(ReplaceDefBase& set)
         {"$DLGSUB", macroDialogLink},
         {"$HTMLBUTTON", macroHtmlButton},
         {"$STRELIDE", macroElide},
+        {"$MAP", macroMap},
     };
     for (const auto& m : macros)
         set.add(QString::fromLatin1(m.name), m.callback, 0, 255, false, true);

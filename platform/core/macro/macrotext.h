@@ -29,6 +29,11 @@ QString vn_translate(const QString& key, parseStruct* ps = nullptr);
 // text unchanged in the other output forms.
 QString vn_addPath(const QString& text, const QString& path, parseStruct* ps);
 
+// The value "$MAP(name)" stands for: a value the program names before it
+// expands a text that uses it ("PROGRAM_MODE_SELECTION": the mode of the
+// current takeover start, in decimal). Kept for the run.
+void vn_setMacroMapValue(const QString& name, const QString& value);
+
 // How $COLOR finds a colour: the GUI framework installs its colour table
 // (key in, "#rrggbb" out, empty when unknown).
 void vn_setMacroColorLookup(std::function<QString(const QString& key)> lookup);

@@ -33,6 +33,17 @@ constexpr QLatin1String UseStartcenter = OptionNames::name("UseStartcenter");
 // The file the mode selection hands over to open or take over.
 constexpr QLatin1String DatenuebernahmeDateiAusProgrammAuswahl
     = OptionNames::name("DatenuebernahmeDateiAusProgrammAuswahl");
+// A file the takeover found to be of the current year, handed to the
+// start page's "OeffnenWeitere".
+constexpr QLatin1String DatenuebernahmeDateiVomAktuellenJahrAusProgrammAuswahl
+    = OptionNames::name("DatenuebernahmeDateiVomAktuellenJahrAusProgrammAuswahl");
+// While a takeover into the profit determination opens its case, the
+// recurring bookings are not posted by the load (session only).
+constexpr QLatin1String DoEueDueNotCallRegelmaessigBuchen = OptionNames::name("doEueDueNotCallRegelmaessigBuchen");
+// The takeover source came from the online storage, and the local folder of
+// its fetched copies (session only).
+constexpr QLatin1String DueFromTolmcloud = OptionNames::name("DUE_FROM_TOLMCLOUD");
+constexpr QLatin1String TolmcloudDuePath = OptionNames::name("TOLMCLOUD_DUE_PATH");
 // The takeover started from the mode selection (8: straight to the wizard).
 constexpr QLatin1String DatenuebernahmeAusProgrammAuswahl = OptionNames::name("DatenuebernahmeAusProgrammAuswahl");
 // The question for a new case is skipped once.

@@ -2,8 +2,11 @@
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
-#include "gui/links/vnlinkdispatcher.h"
+#include "gui/help/vnhelpbrowser.h"
 #include "kvoservices/notavailable/notavailable.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 namespace KVO {
 
@@ -13,6 +16,10 @@ QString FenuHelp::getHelpFileName(int id, long mode)
     switch (id) {
     case ProgramHelp: base = QStringLiteral("fenuhilfe"); break;
     case SpecialistHelp: base = QStringLiteral("fachhilfe"); break;
+    case LawsHelp: base = QStringLiteral("gesetze"); break;
+    case RulingsHelp: base = QStringLiteral("urteile"); break;
+    case InstructionsHelp: base = QStringLiteral("verwaltungsanweisungen"); break;
+    case FederalCourtHelp: base = QStringLiteral("bfh"); break;
     default:
         vn_logAssert(__FILE__, __LINE__, "unknown help file id %d", id);
         return QString();
@@ -22,14 +29,35 @@ QString FenuHelp::getHelpFileName(int id, long mode)
     return base + QStringLiteral(".xml");
 }
 
-bool FenuHelp::call(const QString&, int kind, const QString& page)
+bool FenuHelp::call(const QString& helpFile, int kind, const QString& page)
 {
     constexpr int kProgramPage = 2;
     if (kind != kProgramPage) {
         vn_logWarning(QStringLiteral("Hilfe: Art %1 gibt es nicht").arg(kind));
         return false;
     }
-    return vnLinkDispatcher::dispatch(QStringLiteral("help:///") + page, LinkOrigin::Program);
+    if (!isHelpFileName(helpFile)) {
+        vn_logWarning(QStringLiteral("Hilfe: \"%1\" liegt nicht im Hilfeordner").arg(helpFile));
+        return false;
+    }
+    if (!isHelpPage(page)) {
+        vn_logWarning(QStringLiteral("Hilfe: keine Hilfeseite \"%1\"").arg(page));
+        return false;
+    }
+    vnHelpBrowser::instance()->showPage(helpFile, page);
+    return true;
+}
+
+bool FenuHelp::isHelpFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1String(".."));
+}
+
+bool FenuHelp::isHelpPage(const QString& page)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*\\.html$"));
+    return name.match(page).hasMatch() && QFile::exists(QStringLiteral(":/help/") + page);
 }
 
 int FenuHelp::find(const QString&, QList<Hit>* results, bool, bool, bool, QProgressBar*, const QString&)
@@ -41,3 +69,9 @@ int FenuHelp::find(const QString&, QList<Hit>* results, bool, bool, bool, QProgr
 }
 
 } // namespace KVO
+
+bool vn_fenuHelp(QWidget*, int id, long mode)
+{
+    const int file = id == KVO::FenuHelp::SpecialistHelp ? KVO::FenuHelp::SpecialistHelp : KVO::FenuHelp::ProgramHelp;
+    return KVO::FenuHelp::call(KVO::FenuHelp::getHelpFileName(file, mode), 2, KVO::FenuHelp::startPage());
+}

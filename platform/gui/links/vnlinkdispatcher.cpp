@@ -2,12 +2,12 @@
 
 #include "base/log/vnlog.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/help/fenuhelp.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/formcatalog.h"
 #include "kvoservices/notavailable/notavailable.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -100,18 +100,12 @@ bool openDialog(const QString& link, LinkOrigin origin)
     return QMetaObject::invokeMethod(target, "openDialog", Qt::QueuedConnection, Q_ARG(QString, path));
 }
 
-bool isHelpPage(const QString& page)
-{
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*\\.html$"));
-    return name.match(page).hasMatch() && QFile::exists(QStringLiteral(":/help/") + page);
-}
-
 bool openHelp(const QString& link, LinkOrigin origin)
 {
     if (origin != LinkOrigin::Program)
         return refuse(link, QStringLiteral("fremder Text"));
     const QString page = QUrl::fromPercentEncoding(link.mid(helpPrefix.size()).toUtf8());
-    if (!isHelpPage(page))
+    if (!KVO::FenuHelp::isHelpPage(page))
         return refuse(link, QStringLiteral("keine Hilfeseite"));
     vnCommonMainWindow* target = vnCommonApplication::commonMainWidget();
     if (target && target->metaObject()->indexOfMethod("showHelp(QString)") >= 0)

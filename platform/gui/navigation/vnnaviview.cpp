@@ -4,6 +4,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavifiltermodel.h"
+#include "gui/navigation/vnnavibasenode.h"
 #include "gui/navigation/vnnavimodel.h"
 
 vnNaviView::vnNaviView(QWidget* parent, vnNaviNodeFilter filter)
@@ -38,10 +39,105 @@ void vnNaviView::updateTree()
         selectNode(selected);
 }
 
+namespace {
+
+const QString kOtherOrder = QStringLiteral("sp");
+
+QString& orderMode()
+{
+    static QString mode;
+    return mode;
+}
+
+} // namespace
+
 QString vnNaviView::getOrderMode()
 {
-    // The views keep the program's own order.
-    return QString();
+    return orderMode();
+}
+
+void vnNaviView::setOrderModeById(int id)
+{
+    if (id != 1 && id != 2)
+        return;
+    orderMode() = id == 2 ? kOtherOrder : QString();
+    vnNaviBaseNode::setOrderMode(orderMode());
+    updateTree();
+}
+
+QList<vnNaviView::Step> vnNaviView::shownSteps() const
+{
+    QList<Step> steps;
+    for (int topic = 0; topic < m_shown->rowCount(); ++topic) {
+        const QModelIndex topicIndex = m_shown->index(topic, 0);
+        const int forms = m_shown->rowCount(topicIndex);
+        if (forms == 0)
+            steps.append({topic, topicIndex.data(vnNaviModel::DlgPathRole).toString()});
+        for (int form = 0; form < forms; ++form)
+            steps.append({topic, m_shown->index(form, 0, topicIndex).data(vnNaviModel::DlgPathRole).toString()});
+    }
+    return steps;
+}
+
+int vnNaviView::selectedStep(const QList<Step>& steps) const
+{
+    const QString selected = selectedDlgPath();
+    for (int i = 0; i < steps.size(); ++i) {
+        if (vn_isSameDlgPath(steps.at(i).dlgPath, selected))
+            return i;
+    }
+    return -1;
+}
+
+void vnNaviView::openStep(int direction, bool byTopic)
+{
+    const QList<Step> steps = shownSteps();
+    const int current = selectedStep(steps);
+    int target = current + direction;
+    if (current < 0)
+        target = direction > 0 ? 0 : -1;
+    else if (byTopic) {
+        // The first form of the neighbouring topic.
+        const int topic = steps.at(current).topic + direction;
+        target = -1;
+        for (int i = 0; i < steps.size() && target < 0; ++i) {
+            if (steps.at(i).topic == topic)
+                target = i;
+        }
+    }
+    if (target < 0 || target >= steps.size() || steps.at(target).dlgPath.isEmpty())
+        return;
+    openNode(steps.at(target).dlgPath);
+}
+
+void vnNaviView::openNext()
+{
+    openStep(1, false);
+}
+
+void vnNaviView::openPrev()
+{
+    openStep(-1, false);
+}
+
+void vnNaviView::openNextIssue()
+{
+    openStep(1, true);
+}
+
+void vnNaviView::openPrevIssue()
+{
+    openStep(-1, true);
+}
+
+void vnNaviView::openNextTheme()
+{
+    openStep(1, true);
+}
+
+void vnNaviView::openPrevTheme()
+{
+    openStep(-1, true);
 }
 
 void vnNaviView::openNode(const QString& dlgPath)

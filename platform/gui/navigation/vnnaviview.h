@@ -2,6 +2,7 @@
 
 #include "gui/navigation/vnnavitree.h"
 
+#include <QList>
 #include <QWidget>
 
 class vnNaviFilterModel;
@@ -32,9 +33,24 @@ public:
     // does not show it. The view selects each dialog the work area opens.
     virtual bool selectNode(const QString& dlgPath) = 0;
 
+    // Steps through the shown forms from the selected one and opens the form
+    // reached; at either end nothing happens. The navigation has two levels,
+    // topics and their forms (a topic without forms counts as one), so the
+    // steps of openNextIssue, openPrevIssue and the theme steps all go to the
+    // first form of the next or the previous topic.
+    virtual void openNext();
+    virtual void openPrev();
+    virtual void openNextIssue();
+    virtual void openPrevIssue();
+    virtual void openNextTheme();
+    virtual void openPrevTheme();
+
     // The order mode of the navigation views ("sp": the other product's
     // order); empty for the program's own order.
     static QString getOrderMode();
+    // 1 the program's own order, 2 the other product's; the tree is read
+    // anew in that order. Other ids change nothing.
+    virtual void setOrderModeById(int id);
 
 signals:
     // A chosen node's dialog was opened.
@@ -51,6 +67,16 @@ protected:
     void openNode(const QString& dlgPath);
 
 private:
+    struct Step
+    {
+        int topic;
+        QString dlgPath;
+    };
+    // The shown forms in the views' order, each with its topic's row.
+    QList<Step> shownSteps() const;
+    int selectedStep(const QList<Step>& steps) const;
+    void openStep(int direction, bool byTopic);
+
     vnNaviNodeFilter m_filter;
     vnNaviModel* m_model;
     vnNaviFilterModel* m_shown;

@@ -36,6 +36,9 @@ public:
     virtual int getAction(PROGRAM_MODE mode) const;
     // The action the connector has pending; 0 none.
     virtual int getPlhAction() const { return 0; }
+    // The program asks the connector for the action next (1 new case); the
+    // program's own connector has no association program to tell.
+    virtual void setPlhAction(int) {}
     // Lets the user choose an action for the mode at the connector (2 open,
     // 3 or 4 takeover); 0 when nothing was chosen.
     virtual int getActionChoose(PROGRAM_MODE mode);

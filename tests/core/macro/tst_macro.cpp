@@ -98,6 +98,7 @@ private slots:
         // $GET, below) falls outside the cases.
         KvoPlatformApi::LogCapture log;
         vn_replaceMacroText(QStringLiteral("$Y()"));
+        vn_setMacroMapValue(QStringLiteral("PROGRAM_MODE_SELECTION"), QStringLiteral("65536"));
     }
     void cleanup() { m_case.reset(); }
     void init()
@@ -151,6 +152,8 @@ private slots:
         QTest::newRow("elide left") << "$STRELIDE(a&cdefghij,6,left)" << html << "...hij";
         QTest::newRow("elide short") << "$STRELIDE(a&c,6,left)" << html << "a&amp;c";
         QTest::newRow("elide text with commas") << "$STRELIDE(a,b,9,right)" << html << "a,b";
+        QTest::newRow("named value") << "Backstage.Modi($MAP(PROGRAM_MODE_SELECTION)).OeffnenWeitere" << html
+                                     << "Backstage.Modi(65536).OeffnenWeitere";
     }
     void expansion()
     {
@@ -176,6 +179,7 @@ private slots:
         QTest::newRow("unknown function") << "$IF(nosuch();a;b)" << "b" << "unbekannte Funktion nosuch()";
         QTest::newRow("unknown wording") << "$TR(gibtsnicht)" << "gibtsnicht" << "Text \"gibtsnicht\" fehlt";
         QTest::newRow("unknown colour") << "[$COLOR(COLOR_NIX)]" << "[]" << "Farbe \"COLOR_NIX\" unbekannt";
+        QTest::newRow("unknown named value") << "[$MAP(NIX)]" << "[$MAP(NIX)]" << "Wert \"NIX\" unbekannt";
         QTest::newRow("malformed path") << "[$GET(aa1_Nix[)]" << "[]" << "Datenpfad aa1_Nix[ ungültig";
         QTest::newRow("button arguments") << "[$HTMLBUTTON(a,b)]" << "[]" << "erwartet Stil";
         QTest::newRow("self reference") << "$SELF" << "$SELF" << "Makros zu tief verschachtelt";

@@ -8,6 +8,7 @@
 #include "gui/dialogs/vnplainformpage.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/navigation/vnnavibasenode.h"
 #include "gui/navigation/vnnavidefinition.h"
 #include "gui/navigation/vnnavifiltermodel.h"
 #include "gui/navigation/vnnaviformlist.h"
@@ -20,8 +21,11 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QSignalSpy>
 #include <QToolBox>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -472,6 +476,67 @@ private slots:
         QCOMPARE(shownTopics(view), (QStringList{"Stammdaten", "Gewerbesteuer"}));
         view->updateTree();
         QCOMPARE(shownTopics(view), (QStringList{"Stammdaten", "Gewerbesteuer"}));
+    }
+
+    // Steps through the shown forms from the selected one: form by form, or
+    // to the first form of the neighbouring topic (a topic without forms is
+    // a step of its own); nothing beyond either end.
+    void steps_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("opened"); // empty: nothing opens
+        enum { Next, Prev, NextIssue, PrevIssue, NextTheme, PrevTheme };
+        const QString personal = QStringLiteral("AA[M]\\AA0001");
+        const QString second = QStringLiteral("AA[M]\\AA0006");
+        QTest::newRow("next form") << personal << int(Next) << second;
+        QTest::newRow("previous form") << second << int(Prev) << personal;
+        QTest::newRow("openNextIssue") << second << int(NextIssue) << "N[M]\\N0001";
+        QTest::newRow("openPrevIssue: a topic without forms") << second << int(PrevIssue) << "PILOT[M]";
+        QTest::newRow("openNextTheme") << second << int(NextTheme) << "N[M]\\N0001";
+        QTest::newRow("openPrevTheme") << "N[M]\\N0002" << int(PrevTheme) << personal;
+        QTest::newRow("before the first") << "UEBER[M]\\Y70" << int(Prev) << QString();
+        QTest::newRow("nothing selected") << QString() << int(Next) << "UEBER[M]\\Y70";
+    }
+
+    void steps()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, step);
+        QFETCH(QString, opened);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        currentTree();
+        vnCommonMainWindow window(nullptr, {});
+        vnNaviView* view = makeView(ThemeView, &window, nullptr);
+        window.setMainNaviView(view);
+        if (!from.isEmpty())
+            QVERIFY(view->selectNode(from));
+        QSignalSpy spy(view, &vnNaviView::nodeOpened);
+        const std::function<void()> steps[] = {[view] { view->openNext(); },      [view] { view->openPrev(); },
+                                               [view] { view->openNextIssue(); }, [view] { view->openPrevIssue(); },
+                                               [view] { view->openNextTheme(); }, [view] { view->openPrevTheme(); }};
+        steps[step]();
+        QCOMPARE(spy.count(), opened.isEmpty() ? 0 : 1);
+        if (!opened.isEmpty())
+            QVERIFY(vn_isSameDlgPath(spy.first().first().toString(), opened));
+    }
+
+    // The other product's order is taken for the tree; ids other than 1
+    // and 2 change nothing.
+    void orderMode()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        currentTree();
+        vnCommonMainWindow window(nullptr, {});
+        vnNaviView* view = makeView(ThemeView, &window, nullptr);
+        view->setOrderModeById(2);
+        QCOMPARE(vn_getOrderMode(), QStringLiteral("sp"));
+        QCOMPARE(vnNaviBaseNode::getOrderMode(), QStringLiteral("sp"));
+        view->setOrderModeById(3);
+        QCOMPARE(vn_getOrderMode(), QStringLiteral("sp"));
+        view->setOrderModeById(1);
+        QCOMPARE(vn_getOrderMode(), QString());
+        QCOMPARE(vnNaviBaseNode::getOrderMode(), QString());
     }
 
     // A chosen node replaces the open page once that page let go of its input.

@@ -167,7 +167,6 @@ private slots:
         // over, and the open case stays as it is.
         const QString notTakenOver = QStringLiteral("Die Daten der Datei");
         QTest::newRow("earlier year") << "earlier" << 0 << "Hinweis" << notTakenOver << "previous" << "Vorher";
-        QTest::newRow("earlier VAT file") << "earlier VAT" << 0 << "Hinweis" << notTakenOver << "previous" << "Vorher";
         QTest::newRow("earlier profit file") << "earlier profit" << 0 << "Hinweis" << notTakenOver << "previous"
                                              << "Vorher";
         QTest::newRow("pre-release build") << "pre-release" << 0 << "Fehler"
@@ -189,7 +188,7 @@ private slots:
         CaseContents contents;
         if (kind.startsWith(QLatin1String("earlier")))
             contents.year = 2016;
-        if (kind == QLatin1String("other mode") || kind == QLatin1String("earlier VAT"))
+        if (kind == QLatin1String("other mode"))
             contents.mode = PROGRAM_MODE::UST;
         if (kind == QLatin1String("earlier profit"))
             contents.mode = PROGRAM_MODE::EUE;
@@ -318,11 +317,9 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<quint32>("fileMode"); // of the earlier-year file
         QTest::addColumn<int>("didNotHappen");
-        for (const PROGRAM_MODE mode :
-             {PROGRAM_MODE::UST_VA, PROGRAM_MODE::UST, PROGRAM_MODE::GEWST, PROGRAM_MODE::UNNAMED_1000,
-              PROGRAM_MODE::BRUTTO_NETTO, PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, PROGRAM_MODE::MINIJOB,
-              PROGRAM_MODE::UNNAMED_800, PROGRAM_MODE::GEF_ONLY, PROGRAM_MODE::EST, PROGRAM_MODE::EUE,
-              PROGRAM_MODE::FAHRTENBUCH})
+        // Files of the modes with a takeover selection go to the takeover
+        // start, which is built (tests/mainapp/takeover).
+        for (const PROGRAM_MODE mode : {PROGRAM_MODE::EST, PROGRAM_MODE::EUE, PROGRAM_MODE::FAHRTENBUCH})
             QTest::addRow("earlier-year file of mode 0x%x", unsigned(mode)) << "load" << quint32(mode) << 0;
         QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << quint32(PROGRAM_MODE::FAHRTENBUCH) << 0;
         QTest::newRow("takeover run") << "doDatenuebernahme" << quint32(PROGRAM_MODE::EST) << 0;

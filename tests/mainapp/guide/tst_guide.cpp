@@ -184,8 +184,9 @@ private slots:
     }
 
     // Where a start at a stored place lands: the place itself, the further
-    // income-related expenses once the overview holds input, nothing for
-    // that page itself (it opens from the overview).
+    // income-related expenses once the overview holds input; for that page
+    // itself nothing (it opens from the overview), so the interview starts
+    // at its first form.
     void landing_data()
     {
         QTest::addColumn<QString>("stored");
@@ -197,7 +198,7 @@ private slots:
         QTest::newRow("empty form") << kExpenses << false << kExpenses << true;
         QTest::newRow("income overview, empty") << overview << false << overview << true;
         QTest::newRow("income overview with input") << overview << true << further << true;
-        QTest::newRow("further expenses themselves") << further << true << "" << true;
+        QTest::newRow("further expenses themselves") << further << true << kFirst << true;
     }
     void landing()
     {

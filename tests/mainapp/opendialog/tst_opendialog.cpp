@@ -21,6 +21,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "core/recent/kvodateixml.h"
+#include "gui/help/vnhelpbrowser.h"
 #include "gui/cloud/vncloudloginwidget.h"
 #include "gui/files/ordnerbutton.h"
 #include "gui/files/vncloudfilegridwidget.h"
@@ -200,8 +201,6 @@ public:
             FenuTest::RecordingWindow::slotHandleModiSelection(mode, command, text);
     }
 
-public slots:
-    void showHelp(QString page) { events << QStringLiteral("help ") + page; }
 
     // Runs what was queued for the window: calls by name and the commands
     // they post in turn.
@@ -918,8 +917,8 @@ private slots:
         dialog = open(PROGRAM_MODE::EST, 0);
         dialog->helpButton()->click();
         m_window->flush();
-        QCOMPARE(m_window->events, (QStringList{QStringLiteral("help tech/musterfall.html"),
-                                                QStringLiteral("backstage Backstage.Modi(1).WorkshopDateiFinden")}));
+        QCOMPARE(vnHelpBrowser::instance()->currentPage(), QStringLiteral("tech/musterfall.html"));
+        QCOMPARE(m_window->events, QStringList{QStringLiteral("backstage Backstage.Modi(1).WorkshopDateiFinden")});
         QVERIFY(m_browser.urls.isEmpty());
     }
 

@@ -439,8 +439,8 @@ private slots:
         dialog->reject();
     }
 
-    // The takeover dialog's browse leads to the takeover, which is not built
-    // yet: it says so, and the start page comes back.
+    // The takeover dialog's browse leads to the takeover's file dialog;
+    // cancelled, the start page comes back.
     void takeoverDialogBrowse()
     {
         ScriptedUserInteraction script;
@@ -451,7 +451,8 @@ private slots:
         dialog->findChild<QAbstractButton*>(QStringLiteral("browseButton"))->click();
         m_window->flush();
         QCOMPARE(script.transcript().size(), 1);
-        QCOMPARE(script.last().text, QStringLiteral("Diese Funktion ist in dieser Programmversion noch nicht verfügbar."));
+        QCOMPARE(script.last().kind, AskKind::OpenFile);
+        QCOMPARE(script.last().text, QStringLiteral("Datei zur Datenübernahme auswählen"));
         m_window->flush();
         QCOMPARE(shownAgain.count(), 1);
     }

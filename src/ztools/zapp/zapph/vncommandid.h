@@ -61,8 +61,6 @@ enum : unsigned short {
     UpdateCheckDownloadOnly = 1587,
     // An input dialog's own help page.
     DialogHelp = 903,
-    // The help of the current page when no page names one.
-    HelpOfCurrentPage = 1605,
     // New empty case without a question, with the unsaved-data check, and at once.
     NewEmptyCaseWithoutCheck = 1317,
     NewEmptyCaseChecked = 1318,
@@ -133,6 +131,12 @@ enum : unsigned short {
     FetchPrefilledData = 1430,
     ClearFlagAllChilds = 1582,
     ContextHelp = 1606,
+    // The specialist help, posted when the context help finds no dialog.
+    SpecialistHelp = 1605,
+    // Bookings of the home-finance program (importFromOtherPrograms).
+    ImportHomeFinanceBookings = 1359,
+    // The form application's switch to the other product's navigation.
+    FormAppOtherNavigation = 3440,
     LegalSourcesFlyout = 1622,
     HelpVersionPage = 1683,
     ProfilePropertiesParticipation = 1591,

@@ -1,0 +1,64 @@
+#include "accounts/booking/bookingservices.h"
+
+#include "base/log/vnlog.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/notavailable/notavailable.h"
+
+namespace {
+
+void outlookNotOnThisSystem(const char* operation)
+{
+    vn_logInfo(QStringLiteral("%1: Outlook gibt es auf diesem System nicht").arg(QLatin1String(operation)));
+    KvoServices::Message::message(
+        nullptr, QStringLiteral("Hinweis"),
+        KvoServices::MessageText(QStringLiteral("Der Abgleich mit Outlook ist auf diesem System nicht verfügbar.")));
+}
+
+Bank001::BankingComponent& bankingComponent()
+{
+    static Bank001::BankingComponent component;
+    return component;
+}
+
+} // namespace
+
+void Reb001::syncContactsWithOutlook(int)
+{
+    outlookNotOnThisSystem("Reb001::syncContactsWithOutlook");
+}
+
+void Reb001::syncAppointmentsWithOutlook()
+{
+    outlookNotOnThisSystem("Reb001::syncAppointmentsWithOutlook");
+}
+
+bool Bank001::getAllPelmoranzUmsaetze(QString& message)
+{
+    if (bankingComponent())
+        return bankingComponent()(message);
+    KvoServices::vn_notAvailable(QStringLiteral("Bank001::getAllPelmoranzUmsaetze"));
+    return false;
+}
+
+void Bank001::setBankingComponent(BankingComponent component)
+{
+    bankingComponent() = std::move(component);
+}
+
+int vn_umsatzUebernahme(int, const QString&)
+{
+    KvoServices::vn_notAvailable(QStringLiteral("vn_umsatzUebernahme"));
+    return 0;
+}
+
+int vn_RebCsvimport(int)
+{
+    KvoServices::vn_notAvailable(QStringLiteral("vn_RebCsvimport"));
+    return 0;
+}
+
+int kvoKundenCsvExportAssi::start(QWidget* parent, int)
+{
+    KvoServices::vn_notAvailable(QStringLiteral("kvoKundenCsvExportAssi::start"), parent);
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The bookkeeping's links to other programs and services that the program's
+// special actions start. None of them is built yet, except that the Outlook
+// synchronisation does not exist on this system at all: each tells the user,
+// changes nothing and answers "did not happen".
+
+namespace Reb001 {
+// Contacts and appointments of the invoices with Outlook: not on this system.
+void syncContactsWithOutlook(int flag);
+void syncAppointmentsWithOutlook();
+} // namespace Reb001
+
+namespace Bank001 {
+// Fetches the bookings of the online-banking component; message receives
+// the component's own text for the user (may stay empty). True on success.
+bool getAllPelmoranzUmsaetze(QString& message);
+// Replaces the component (tests); an empty function brings the built-in one
+// back.
+using BankingComponent = std::function<bool(QString& message)>;
+void setBankingComponent(BankingComponent component);
+} // namespace Bank001
+
+// Takes fetched bank bookings over into the bookkeeping; 1 done, 0 not.
+int vn_umsatzUebernahme(int kind, const QString& source);
+// Imports invoices (0) or invoice kinds (1) from a CSV file; 1 done, 0 not.
+int vn_RebCsvimport(int kind);
+
+// The customers of the invoices as a CSV file for form letters.
+class kvoKundenCsvExportAssi
+{
+public:
+    // 1 when the file was written, 0 when not.
+    static int start(QWidget* parent, int flag);
+};
