@@ -21,6 +21,7 @@
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/casefilenames.h"
 #include "mainapp/fenubackstage.h"
+#include "mainapp/fenubanking.h"
 #include "mainapp/fenucmd.h"
 #include "mainapp/fenuguiupdate.h"
 #include "mainapp/fenuinit.h"
@@ -511,6 +512,11 @@ void vnFhoMainWindow::refreshProjectData(int full)
 int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString& caseName)
 {
     return CaseLoad(*this).launchFabuDueassi(parent, value, caseName);
+}
+
+void vnFhoMainWindow::getBookingsFromKontolupe()
+{
+    BankingCommands(*this).getBookingsFromKontolupe();
 }
 
 void vnFhoMainWindow::queueRegularBookingsAfterLoad()

@@ -42,6 +42,9 @@ public:
     // The last dialog opened for the case: its property "LASTDLG", kept
     // with the case; empty when none was opened.
     QString getLastDlgPath() const;
+    // The start page, which also tells what the program offers the case
+    // (the banking set-up among it), builds itself anew.
+    void reloadHelpPage();
 
 signals:
     // A dialog was opened and shows in the work area.

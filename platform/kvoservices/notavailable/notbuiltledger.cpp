@@ -174,7 +174,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::startBankingEinrichtung", "bookings and banking", TellUser},
         {"vnFhoMainWindow::showBankingOverview", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::getBookingsFromKontolupe", "bookings and banking", TellUser},
+        {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::showRechnungDetails", "bookings and banking", TellUser},
         {"vnFhoMainWindow::uebernahmeAusEUR", "bookings and banking", TellUser},
         {"vnFhoMainWindow::uebernahmeAusEURfuerMOSS", "bookings and banking", TellUser},
