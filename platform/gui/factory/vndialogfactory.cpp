@@ -1,10 +1,13 @@
 #include "gui/factory/vndialogfactory.h"
 
 #include "core/case/projektindex.h"
+#include "core/model/datenbase.h"
+#include "core/model/datenbasebuildlist.h"
 #include "core/project/project.h"
 #include "gui/dialogs/vnplainformpage.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/navigation/vnnavidefinition.h"
+#include "gui/wizard/kvooverlaywizzarddialog.h"
 #include "interview/formcatalog.h"
 
 #include <QRegularExpression>
@@ -56,4 +59,16 @@ QString vnDialogFactory::defaultDialogPath() const
     if (!m_defaultDialogPath.isEmpty())
         return m_defaultDialogPath;
     return vnNaviDefinition::instance().defaultDialog(KVO::Project::getCurrentModi());
+}
+
+DatenBase* vnDialogFactory::buildDatenBasePtr(QObject* owner, const QString& className)
+{
+    std::unique_ptr<DatenBase> made = vn_buildDatenBase(className);
+    if (!made || !owner)
+        return nullptr;
+    DatenBase* data = made.release();
+    QObject::connect(owner, &QObject::destroyed, [data] { delete data; });
+    if (auto* wizard = qobject_cast<kvoOverlayWizzardDialog*>(owner))
+        wizard->setDatenBase(data);
+    return data;
 }
