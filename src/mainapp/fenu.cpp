@@ -26,6 +26,7 @@
 #include "mainapp/fenuguiupdate.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/fenuio.h"
+#include "mainapp/fenuiomuster.h"
 #include "mainapp/fenuiopassword.h"
 #include "mainapp/fenuiorecent.h"
 #include "mainapp/fenuopen.h"
@@ -50,6 +51,8 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnSteuerMainWindow(parent, flags), d(std::make_unique<vnFhoMainWindowPrivate>(*this))
 {
     setObjectName(QStringLiteral("vnFhoMainWindow"));
+    // Other parts call the window's slots by name, queued, with a mode.
+    qRegisterMetaType<PROGRAM_MODE>("PROGRAM_MODE");
     setMainNaviView(nullptr);
     vnCommonApplication::setMainWidget(this);
     connect(this, &vnFhoMainWindow::signal_rebuildNaviView, this, &vnCommonMainWindow::rebuildNaviView);
@@ -122,6 +125,21 @@ QString vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE mode, const bool& inSa
 {
     GlobalInst* global = GetGlobal();
     return sampleCaseFileName(mode, inSaveDir ? global->getSaveDir() : global->GethomeDir(), global->isNUVVersion());
+}
+
+void vnFhoMainWindow::loadMusterfall()
+{
+    SampleCaseFiles(*this).loadMusterfall();
+}
+
+void vnFhoMainWindow::resetMusterfall()
+{
+    SampleCaseFiles(*this).resetMusterfall();
+}
+
+void vnFhoMainWindow::openIbanRechner()
+{
+    SampleCaseFiles(*this).openIbanRechner();
 }
 
 bool vnFhoMainWindow::fileExists(PROGRAM_MODE mode, const bool& inSaveDir) const

@@ -1,5 +1,6 @@
 #include "base/dirs/directories.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -43,8 +44,16 @@ QString Directories::dataDir()
     return userFolder("data", QStandardPaths::AppDataLocation, false);
 }
 
+QString Directories::documentsDir()
+{
+    return userFolder("documents", QStandardPaths::DocumentsLocation, false);
+}
+
 QString Directories::saveDir()
 {
+    // The program's own folder among the user's documents, as on the desktop.
+    if (!homeRoot().isEmpty())
+        return ensured(documentsDir() + QStringLiteral("/fenu"));
     return userFolder("documents", QStandardPaths::DocumentsLocation, true);
 }
 
@@ -63,4 +72,20 @@ QString Directories::logFile()
 QString KVO_ApplicationDirectories::getWriteableHomeDir()
 {
     return KvoPlatformApi::Directories::dataDir() + QLatin1Char('/');
+}
+
+QString KVO_ApplicationDirectories::homeDir()
+{
+    const QString moved = QString::fromLocal8Bit(qgetenv(installVariable()));
+    return QDir::cleanPath(moved.isEmpty() ? QCoreApplication::applicationDirPath() : moved);
+}
+
+QString KVO_ApplicationDirectories::resourceDir()
+{
+    return QDir(homeDir()).filePath(QStringLiteral("resources"));
+}
+
+QString KVO_ApplicationDirectories::getFilenameInResourceDir(const QString& fileName)
+{
+    return QDir(resourceDir()).filePath(fileName);
 }

@@ -148,3 +148,12 @@ bool cloudFile::isIncomeTaxKind() const
 {
     return taxKind.isEmpty() || taxKind == QLatin1String("EST");
 }
+
+QString cloudFile::lastChangeTextOf(const QDateTime& changed)
+{
+    if (!changed.isValid())
+        return QString();
+    const QDateTime local = changed.toLocalTime();
+    return local.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" | ") + local.toString(QStringLiteral("hh:mm"))
+           + QStringLiteral(" Uhr");
+}

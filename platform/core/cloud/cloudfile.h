@@ -67,6 +67,9 @@ struct cloudFile
     static QString modiToTaxType(quint32 mode);
     // Whether the record's tax kind belongs to the income-tax family.
     bool isIncomeTaxKind() const;
+    // The text of a last change as lists show it: "dd.MM.yyyy | hh:mm Uhr"
+    // in local time; empty for an invalid time.
+    static QString lastChangeTextOf(const QDateTime& changed);
 };
 
 Q_DECLARE_METATYPE(cloudFile)

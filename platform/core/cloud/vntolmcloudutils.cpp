@@ -2,6 +2,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/dirs/privatefile.h"
+#include "core/options/vnoptionsglobal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,5 +59,6 @@ bool vnTolmCloudUtils::isTolmCloudDueFall(const QString& path)
 
 bool vnTolmCloudUtils::isCloudActive()
 {
-    return true;
+    const vnOption* option = vnOptionsGlobal::getOption(activeOptionKey());
+    return !option || option->isActive();
 }

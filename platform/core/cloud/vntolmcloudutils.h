@@ -26,7 +26,10 @@ public:
     // case or a takeover source fetched from the storage).
     static bool isTolmCloudDueFall(const QString& path);
 
-    // Whether the program offers the online case storage. The folder-backed
-    // storage is part of every installation.
+    // Whether the program offers the online case storage: the option
+    // "TolmCloudAktiv" of the default section of options.ini
+    // ("TolmCloudAktiv=B:0" switches it off); on while it is not set. The
+    // folder-backed storage is part of every installation.
     static bool isCloudActive();
+    static QString activeOptionKey() { return QStringLiteral("TolmCloudAktiv"); }
 };

@@ -1,5 +1,6 @@
 #include "core/files/vnfilepaths.h"
 
+#include "core/files/privatefiles.h"
 #include "core/global/globalinst.h"
 
 #include <QDir>
@@ -27,4 +28,32 @@ void vn_makeFileDirCurrentDir()
 void vn_makeHomeDirCurrentDir()
 {
     QDir::setCurrent(GetGlobal()->GethomeDir());
+}
+
+QString vn_getMaskedPath(const QString& path)
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString clean = QDir::cleanPath(path);
+    if (!home.isEmpty() && home != QLatin1String("/")
+        && (clean == home || clean.startsWith(home + QLatin1Char('/'))))
+        return QDir::toNativeSeparators(QLatin1Char('~') + clean.mid(home.size()));
+    return QDir::toNativeSeparators(clean);
+}
+
+bool vn_copyFile(const QString& from, const QString& target, bool failIfExists)
+{
+    if (!QFileInfo(from).isFile())
+        return false;
+    const QFileInfo existing(target);
+    if (existing.exists() && (failIfExists || !existing.isFile()))
+        return false;
+    // The replacement is written beside the target and renamed over it,
+    // which needs the target writable; a failed copy leaves it as it was.
+    const QFileDevice::Permissions before = existing.exists() ? QFile::permissions(target) : QFileDevice::Permissions();
+    const bool unprotected = existing.exists() && !existing.isWritable()
+                             && QFile::setPermissions(target, before | QFileDevice::WriteOwner);
+    const bool copied = PrivateFiles::copy(from, target);
+    if (!copied && unprotected)
+        QFile::setPermissions(target, before);
+    return copied;
 }

@@ -15,3 +15,13 @@ QString vn_makeFullPath(const QString& name);
 void vn_makeFileDirCurrentDir();
 // Makes the program's home folder the current folder again.
 void vn_makeHomeDirCurrentDir();
+
+// The path for display: the user's home folder (QDir::homePath) at its start
+// shown as "~", native separators; the last folder name stays the last part.
+QString vn_getMaskedPath(const QString& path);
+
+// Copies the file to target, readable by the user only, so that target is
+// complete or as it was. With failIfExists an existing target is kept and the
+// copy fails; otherwise it is replaced, also when it is write-protected (its
+// protection comes back when the copy fails). False when nothing was copied.
+bool vn_copyFile(const QString& from, const QString& target, bool failIfExists);

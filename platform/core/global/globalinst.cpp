@@ -66,7 +66,7 @@ QString GlobalInst::getSaveDir() const
 
 QString GlobalInst::GethomeDir() const
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    return KVO_ApplicationDirectories::homeDir() + QLatin1Char('/');
 }
 
 QString GlobalInst::GetWriteableHomeDir() const

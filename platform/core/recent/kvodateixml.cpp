@@ -265,12 +265,8 @@ QList<kvoDateiXmlEntry> kvoDateiXml::getEntries(quint32 mode, int sortOrder) con
         if (mode == 0 || entry.getProgrammMode() == mode)
             result.append(entry);
     }
-    if (sortOrder == ByLastChange) {
-        std::stable_sort(result.begin(), result.end(), [](const kvoDateiXmlEntry& a, const kvoDateiXmlEntry& b) {
-            return a.getLastModified().isValid() && (!b.getLastModified().isValid()
-                                                     || a.getLastModified() > b.getLastModified());
-        });
-    }
+    if (sortOrder == ByLastChange)
+        KVO::FileListSorting(KVO::FileListSorting::LastChange, KVO::FileListSorting::Descending).sort(result);
     return result;
 }
 
@@ -326,4 +322,22 @@ bool kvoDateiXml::deleteEntry(const kvoDateiXmlEntry& entry)
         return false;
     entries.removeAt(index);
     return store(entries);
+}
+
+bool KVO::FileListSorting::operator()(const kvoDateiXmlEntry& a, const kvoDateiXmlEntry& b) const
+{
+    if (m_key != LastChange)
+        return false;
+    const QDateTime first = a.getLastModified();
+    const QDateTime second = b.getLastModified();
+    if (!first.isValid())
+        return false;
+    if (!second.isValid())
+        return true;
+    return m_order == Ascending ? first < second : first > second;
+}
+
+void KVO::FileListSorting::sort(QList<kvoDateiXmlEntry>& entries) const
+{
+    std::stable_sort(entries.begin(), entries.end(), *this);
 }

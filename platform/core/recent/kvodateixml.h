@@ -159,3 +159,29 @@ private:
     int m_error = NoError;
     QList<kvoDateiXmlEntry> m_entries;
 };
+
+namespace KVO {
+
+// An order of recent-file entries for lists that join several registries
+// (the open dialog's takeover list). Sort keys: 0 keeps the order as given,
+// 1 the file's last change (getLastModified). Orders: 1 ascending (oldest
+// first), 2 descending (newest first). Entries without a last change go last
+// in either order; entries of equal keys keep their order.
+class FileListSorting
+{
+public:
+    enum Key { AsGiven = 0, LastChange = 1 };
+    enum Order { Ascending = 1, Descending = 2 };
+
+    FileListSorting(int key, int order) : m_key(key), m_order(order) {}
+
+    // True when a goes before b.
+    bool operator()(const kvoDateiXmlEntry& a, const kvoDateiXmlEntry& b) const;
+    void sort(QList<kvoDateiXmlEntry>& entries) const;
+
+private:
+    int m_key;
+    int m_order;
+};
+
+} // namespace KVO

@@ -5,6 +5,7 @@
 #include "core/case/hortelprojectinfo.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "ztools/zapp/zapph/vncommandid.h"
+#include "ztools/zapp/zapph/vnevent.h"
 
 vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnProjectMainWindow(parent, flags)
@@ -60,13 +61,17 @@ int vnSteuerMainWindow::sichernDB(const QString& path, int slot)
 
 bool vnSteuerMainWindow::handlesCommand(unsigned short id)
 {
-    return id == CommandId::AccountsForms;
+    return id == CommandId::AccountsForms || id == CommandId::LoadCaseFile;
 }
 
 int vnSteuerMainWindow::command(vnCommandEvt* evt)
 {
     if (evt->id() == CommandId::AccountsForms) {
         KvoServices::vn_notAvailable(QStringLiteral("vnSteuerMainWindow::kontenFormulare"), this);
+        return 1;
+    }
+    if (evt->id() == CommandId::LoadCaseFile && evt->hasStringValue()) {
+        LoadProject(evt->stringValue(), 0, false);
         return 1;
     }
     return vnProjectMainWindow::command(evt);

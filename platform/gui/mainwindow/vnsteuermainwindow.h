@@ -36,8 +36,9 @@ public:
     int sichernDB(const QString& path, int slot) override;
 
     // The commands of the tax framework: CommandId::AccountsForms, the forms
-    // of the accounts module (not built yet: the user is told so). The rest goes on to the
-    // case-file base.
+    // of the accounts module (not built yet: the user is told so), and
+    // CommandId::LoadCaseFile with a text, which opens the case file it names
+    // (LoadProject). The rest goes on to the case-file base.
     int command(vnCommandEvt* evt) override;
     static bool handlesCommand(unsigned short id);
 };

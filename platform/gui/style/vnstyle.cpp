@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QStyle>
+#include <QVector>
 #include <QWidget>
 
 namespace {
@@ -24,20 +25,53 @@ QString knownPicturePath(const QString& name)
     return path;
 }
 
-} // namespace
-
-QColor vn_getColor(const QString& name)
+// The colour of the table; invalid when it lacks the name.
+QColor tableColor(const QString& name)
 {
     // The second product line (edition code "*NV*") has colours of its own
     // where its section names them.
     QColor color;
     if (vnOptionsGlobal::isProg(QStringLiteral("*NV*")))
         color = KVO::Css::instance().colorOf(QStringLiteral("ColorsSecondLine"), name);
-    if (!color.isValid())
-        color = KVO::Css::instance().color(name);
+    return color.isValid() ? color : KVO::Css::instance().color(name);
+}
+
+} // namespace
+
+QColor vn_getColor(const QString& name)
+{
+    const QColor color = tableColor(name);
     if (!color.isValid())
         vn_logWarning(QStringLiteral("Farbe %1 fehlt in den Ressourcen").arg(name));
     return color;
+}
+
+QPalette vn_getPalette(const QString& name)
+{
+    struct RoleColours
+    {
+        const char* suffix;
+        QVector<QPalette::ColorRole> roles;
+    };
+    const RoleColours table[] = {
+        {"_BACKGROUND", {QPalette::Window, QPalette::Base, QPalette::Button}},
+        {"_TEXT", {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}},
+        {"_HIGHLIGHT", {QPalette::Highlight}},
+        {"_HIGHLIGHTED_TEXT", {QPalette::HighlightedText}},
+    };
+    QPalette palette = QApplication::palette();
+    bool named = false;
+    for (const RoleColours& entry : table) {
+        const QColor color = tableColor(name + QLatin1String(entry.suffix));
+        if (!color.isValid())
+            continue;
+        named = true;
+        for (const QPalette::ColorRole role : entry.roles)
+            palette.setColor(role, color);
+    }
+    if (!named)
+        vn_logWarning(QStringLiteral("Palette %1 fehlt in den Ressourcen").arg(name));
+    return palette;
 }
 
 QIcon vn_getIcon(const QString& name)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
@@ -21,6 +22,12 @@ class QWidget;
 // picture, and one warning in the log.
 
 QColor vn_getColor(const QString& name);
+// A palette of the colour table: the application's palette with the roles
+// that the table names for it, "<NAME>_BACKGROUND" (Window, Base, Button),
+// "<NAME>_TEXT" (WindowText, Text, ButtonText), "<NAME>_HIGHLIGHT" and
+// "<NAME>_HIGHLIGHTED_TEXT"; a palette the table lacks altogether gives the
+// application's palette and a warning in the log.
+QPalette vn_getPalette(const QString& name);
 QIcon vn_getIcon(const QString& name);
 QPixmap vn_getPixmap(const QString& name);
 // True when the picture "<group>_<name>" exists.

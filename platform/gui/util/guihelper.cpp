@@ -32,4 +32,11 @@ QWidget* getTargetWidget(const QString& name)
     return hidden;
 }
 
+QFont calcFontSize(const QFont& font, int size)
+{
+    QFont sized = font;
+    sized.setPixelSize(qMax(1, size));
+    return sized;
+}
+
 } // namespace GuiHelper

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QWidget;
 
+// Small helpers of the GUI framework for the program's own widgets.
 namespace GuiHelper {
 
 // A widget of the program by its object name: searched below the common
@@ -11,5 +13,9 @@ namespace GuiHelper {
 // order; of several with that name a visible one wins. Null when none has
 // the name (or the name is empty).
 QWidget* getTargetWidget(const QString& name);
+
+// The font with a height of size logical pixels (headings of pages use
+// 20); the screen's scaling is Qt's.
+QFont calcFontSize(const QFont& font, int size);
 
 } // namespace GuiHelper

@@ -67,6 +67,12 @@ void OverviewButton::setOverviewButtonStyle(int value)
     setStyleProperty(this, "overviewButtonStyle", QLatin1String(names[m_style]));
 }
 
+void OverviewButton::setPlainTexts()
+{
+    for (QLabel* label : {m_title, m_description, m_note})
+        label->setTextFormat(Qt::PlainText);
+}
+
 QLabel* OverviewButton::addLabel(const char* name)
 {
     auto* label = new QLabel(this);

@@ -38,6 +38,9 @@ public:
     void setNote(const QString& note);
     void setAccessory(const QPixmap& accessory);
     void setOverviewButtonStyle(int value);
+    // Shows title, description and note as plain text: for values from
+    // outside (file and folder names), which must never be read as HTML.
+    void setPlainTexts();
     int overviewButtonStyle() const { return m_style; }
 
     QString title() const;

@@ -12,7 +12,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/style/vnstyle.h"
-#include "gui/widgets/vnfilebutton.h"
+#include "gui/files/vnfilebutton.h"
 #include "widgets/label/kvolabel.h"
 #include "widgets/lines/hairline.h"
 
@@ -47,6 +47,7 @@ QWidget* KVO_StartCenterWidget::createFileButtonWidget()
     for (int row = 0; row < m_listedFiles->rowCount(); ++row) {
         const kvoDateiXmlEntry entry = m_listedFiles->entry(row);
         auto* button = new vnFileButton(entry, list, vnFileButton::OnDark);
+        button->setPinnable(true);
         if (entry.getCloudFileId() > 0)
             connect(button, &QAbstractButton::clicked, this, &KVO_StartCenterWidget::cloudButtonClicked);
         else

@@ -19,7 +19,7 @@
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/style/vnstyle.h"
-#include "gui/widgets/vnfilebutton.h"
+#include "gui/files/vnfilebutton.h"
 #include "gui/widgets/vniconbutton.h"
 #include "gui/widgets/vnuebersichtsbutton.h"
 #include "kvoservices/video/videopreviewbutton.h"

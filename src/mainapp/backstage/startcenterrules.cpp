@@ -204,18 +204,9 @@ cloudFile cloudFileOf(const kvoDateiXmlEntry& entry)
     file.name = entry.cloudFileDisplayText();
     file.year = cloudFile::CurrentYear;
     file.accountName = entry.cloudAccountName();
-    file.lastChangeText = lastChangeText(entry.getLastModified());
+    file.lastChangeText = cloudFile::lastChangeTextOf(entry.getLastModified());
     file.taxKind = taxKindOf(entry.getProgrammMode());
     return file;
-}
-
-QString lastChangeText(const QDateTime& changed)
-{
-    if (!changed.isValid())
-        return QString();
-    const QDateTime local = changed.toLocalTime();
-    return local.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" | ") + local.toString(QStringLiteral("hh:mm"))
-           + QStringLiteral(" Uhr");
 }
 
 QString taxKindOf(quint32 mode)

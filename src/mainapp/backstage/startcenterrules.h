@@ -78,8 +78,6 @@ QString videoImageKey(quint32 mode);
 
 // The record of a recent cloud case for the main window.
 cloudFile cloudFileOf(const kvoDateiXmlEntry& entry);
-// "dd.MM.yyyy | hh:mm Uhr"; empty for an invalid time.
-QString lastChangeText(const QDateTime& changed);
 // "GST" for the trade-tax return, "UST" for the VAT return, else "EST".
 QString taxKindOf(quint32 mode);
 

@@ -5,6 +5,7 @@
 #include "core/banking/bankstatement.h"
 #include "core/banking/bookingcollector.h"
 #include "core/banking/iban.h"
+#include "core/banking/ibancalculation.h"
 #include "core/cloud/bankingservicefolder.h"
 #include "core/cloud/folderbankingservice.h"
 #include "core/cloud/foldercloudstorage.h"
@@ -158,6 +159,47 @@ private slots:
         QVERIFY(!Iban::isValid(QStringLiteral("DE8937040044053201300")));
         QCOMPARE(Iban::fromGermanAccount(QStringLiteral("37040044"), QStringLiteral("532013000")), QStringLiteral("DE89370400440532013000"));
         QCOMPARE(Iban::germanAccountNumber(QStringLiteral("DE89370400440532013000")), QStringLiteral("532013000"));
+    }
+
+    // The IBAN calculator's answers: from bank code and account number, and
+    // the check of a typed IBAN.
+    void ibanCalculator_data()
+    {
+        QTest::addColumn<QString>("bankCode");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("calculated") << "370 400 44" << "532013000" << "" << true
+                                    << "Die IBAN lautet DE89 3704 0044 0532 0130 00.";
+        QTest::newRow("short bank code") << "3704004" << "532013000" << "" << false << "Die Bankleitzahl hat 8 Ziffern.";
+        QTest::newRow("letters in the account") << "37040044" << "53201300A" << "" << false
+                                                << "Die Kontonummer hat 1 bis 10 Ziffern.";
+        QTest::newRow("account too long") << "37040044" << "12345678901" << "" << false
+                                          << "Die Kontonummer hat 1 bis 10 Ziffern.";
+        QTest::newRow("valid German") << "" << "" << "de89 3704 0044 0532 0130 00" << true
+                                      << "Die IBAN DE89 3704 0044 0532 0130 00 ist gültig: Bankleitzahl 37040044, "
+                                         "Kontonummer 532013000.";
+        QTest::newRow("wrong check digits") << "" << "" << "DE88370400440532013000" << false
+                                            << "Die IBAN DE88 3704 0044 0532 0130 00 ist nicht gültig.";
+        QTest::newRow("German, one digit short") << "" << "" << "DE8937040044053201300" << false
+                                                 << "Die IBAN DE89 3704 0044 0532 0130 0 ist nicht gültig.";
+        QTest::newRow("valid foreign") << "" << "" << "GB82 WEST 1234 5698 7654 32" << true
+                                       << "Die IBAN GB82 WEST 1234 5698 7654 32 ist gültig.";
+        QTest::newRow("nothing typed") << "" << "" << " " << false << "Bitte geben Sie eine IBAN ein.";
+    }
+
+    void ibanCalculator()
+    {
+        QFETCH(QString, bankCode);
+        QFETCH(QString, account);
+        QFETCH(QString, typed);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        const IbanCalculation result
+            = typed.isEmpty() ? IbanCalculation::fromAccount(bankCode, account) : IbanCalculation::check(typed);
+        QCOMPARE(result.ok, ok);
+        QCOMPARE(result.message, message);
     }
 
     void camtStatements_data()

@@ -1,4 +1,5 @@
 #include "fenutest.h"
+#include "scriptedcloudbackend.h"
 
 #include "base/log/vnlog.h"
 #include "core/cloud/foldercloudstorage.h"
@@ -27,40 +28,6 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Answers each request with the next scripted result, on a later turn of the
-// event loop; without a script left, requests never finish.
-class ScriptedBackend : public CloudStorageBackend
-{
-public:
-    QList<CloudResult> script;
-    QStringList calls;
-
-    CloudReply* login(const QString&, const QString&) override { return answer(QStringLiteral("login")); }
-    CloudReply* ping() override { return answer(QStringLiteral("ping")); }
-    CloudReply* checkAccount(const CloudAccount&) override { return answer(QStringLiteral("checkAccount")); }
-    CloudReply* listFiles(const CloudAccount&) override { return answer(QStringLiteral("listFiles")); }
-    CloudReply* createFile(const CloudAccount&, const QString&, const QString&, int) override { return answer(QStringLiteral("createFile")); }
-    CloudReply* findFile(const CloudAccount&, const QString&, const QString&) override { return answer(QStringLiteral("findFile")); }
-    CloudReply* lock(const CloudAccount&, const cloudFile&) override { return answer(QStringLiteral("lock")); }
-    CloudReply* unlock(const CloudAccount&, int) override { return answer(QStringLiteral("unlock")); }
-    CloudReply* upload(const CloudAccount&, int, const QString&) override { return answer(QStringLiteral("upload")); }
-    CloudReply* download(const CloudAccount&, int, const QString&) override { return answer(QStringLiteral("download")); }
-    CloudReply* remove(const CloudAccount&, int) override { return answer(QStringLiteral("remove")); }
-    QString describe() const override { return QStringLiteral("scripted"); }
-
-private:
-    CloudReply* answer(const QString& call)
-    {
-        calls << call;
-        auto* reply = new CloudReply;
-        if (!script.isEmpty()) {
-            const CloudResult result = script.takeFirst();
-            reply->runLater([result] { return result; });
-        }
-        return reply;
-    }
-};
 
 CloudResult loginResult(const QString& id, const QString& name)
 {
@@ -92,10 +59,10 @@ private:
     QString storeRoot() const { return m_storeDir->filePath(QStringLiteral("store")); }
     vnCloudAccessManager* manager() const { return vnCloudAccessManager::getInstance(); }
 
-    ScriptedBackend* useScriptedBackend()
+    ScriptedCloudBackend* useScriptedCloudBackend()
     {
-        auto backend = std::make_unique<ScriptedBackend>();
-        ScriptedBackend* raw = backend.get();
+        auto backend = std::make_unique<ScriptedCloudBackend>();
+        ScriptedCloudBackend* raw = backend.get();
         manager()->setBackend(std::move(backend));
         return raw;
     }
@@ -331,7 +298,7 @@ private slots:
 
     void scriptedBackendAnswersTheManager()
     {
-        ScriptedBackend* backend = useScriptedBackend();
+        ScriptedCloudBackend* backend = useScriptedCloudBackend();
         QList<cloudFile> files;
         QCOMPARE(manager()->loadFileList(files, vnCloudAccessManager::OpenableFiles, vnCloudAccessManager::AllFiles).type(), Error::NotLoggedIn);
         QVERIFY(backend->calls.isEmpty());
@@ -374,7 +341,7 @@ private slots:
         QFETCH(int, filter);
         QFETCH(int, filterType);
         QFETCH(QList<int>, ids);
-        ScriptedBackend* backend = useScriptedBackend();
+        ScriptedCloudBackend* backend = useScriptedCloudBackend();
         CloudResult list;
         list.files = {listedFile(1, 2017, QStringLiteral("EST")), listedFile(2, 2017, QString()), listedFile(3, 2017, QStringLiteral("UST")),
                       listedFile(4, 2016, QStringLiteral("EST")), listedFile(5, 2016, QStringLiteral("GST")), listedFile(6, 2015, QStringLiteral("EST"))};
@@ -391,7 +358,7 @@ private slots:
 
     void slowRequestEmitsTimeoutAndEndsWhenNotRestarted()
     {
-        ScriptedBackend* backend = useScriptedBackend();
+        ScriptedCloudBackend* backend = useScriptedCloudBackend();
         manager()->setRequestTimeout(5);
         int asked = 0;
         QPointer<QNetworkReply> seenReply;

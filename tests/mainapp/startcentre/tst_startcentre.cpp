@@ -16,7 +16,7 @@
 #include "core/recent/kvodateixml.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
-#include "gui/widgets/vnfilebutton.h"
+#include "gui/files/vnfilebutton.h"
 #include "gui/widgets/vnuebersichtsbutton.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"

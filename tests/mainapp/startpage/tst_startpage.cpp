@@ -22,6 +22,7 @@
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "mainapp/opendialog/musterfallpage.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "widgets/dialog/kvodialog.h"
@@ -433,7 +434,7 @@ private slots:
         QVERIFY(!first);
         dialog = m_window->findChild<OpenDialog*>();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Musterfall öffnen"));
-        QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("noSampleCases")));
+        QVERIFY(dialog->findChild<MusterFallPage*>());
         QVERIFY(!dialog->findChild<QAbstractButton*>(QStringLiteral("browseButton")));
         dialog->reject();
     }

@@ -1,4 +1,5 @@
 #include "fenutest.h"
+#include "scriptedconsole.h"
 
 #include "bank/bankcommands.h"
 #include "bank/setupsession.h"
@@ -10,16 +11,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Answers secrets from a list and keeps what was printed.
-class ScriptedConsole : public Console
-{
-public:
-    QStringList secrets;
-    QStringList printed;
-    void print(const QString& text) override { printed << text; }
-    QString readSecret(const QString&) override { return secrets.isEmpty() ? QString() : secrets.takeFirst(); }
-};
 
 const QString Iban1 = QStringLiteral("DE03600501011234567890");
 

@@ -1,0 +1,77 @@
+#include "mainapp/fenuiomuster.h"
+
+#include "mainapp/fenu.h"
+
+#include "core/commands/wmcommand.h"
+#include "core/files/vnfilepaths.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/vnibandialog.h"
+#include "gui/message/vnmessagebox.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/interaction/userinteraction.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr QFileDevice::Permissions kAnyWrite
+    = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
+QByteArray digestOf(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
+}
+
+} // namespace
+
+void SampleCaseFiles::loadMusterfall()
+{
+    const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
+    const QString path = vnFhoMainWindow::musterFallDateiname(mode, true);
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path) && m_window.fileExists(mode, false)) {
+        if (vn_copyFile(vnFhoMainWindow::musterFallDateiname(mode, false), path, false))
+            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteUser);
+    }
+    PostQtWmCommand(m_window, CommandId::LoadCaseFile, path);
+}
+
+bool SampleCaseFiles::restoreWorkingCopy()
+{
+    const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
+    if (!m_window.fileExists(mode, false))
+        return false;
+    const QString working = vnFhoMainWindow::musterFallDateiname(mode, true);
+    const QString master = vnFhoMainWindow::musterFallDateiname(mode, false);
+    if (working.isEmpty() || master.isEmpty() || !vn_copyFile(master, working, false))
+        return false;
+    const QByteArray expected = digestOf(master);
+    return !expected.isEmpty() && digestOf(working) == expected
+        && QFile::setPermissions(working, QFile::permissions(working) & ~kAnyWrite);
+}
+
+void SampleCaseFiles::resetMusterfall()
+{
+    if (restoreWorkingCopy())
+        kvoMessageHinweis(nullptr, QStringLiteral("Der Musterfall wurde wiederhergestellt."), false,
+                          QStringLiteral("Hinweis"));
+    else
+        kvoMessageError(nullptr, QStringLiteral("Der Musterfall konnte nicht wiederhergestellt werden."), false,
+                        QStringLiteral("Fehler"));
+}
+
+void SampleCaseFiles::openIbanRechner()
+{
+    vnIbanDialog dialog(vnCommonApplication::appMainWidget(false));
+    const KvoServices::DarkenWidgetRAII darkened;
+    KvoServices::runModalDialog(dialog);
+}

@@ -1,0 +1,57 @@
+#include "mainapp/opendialog/musterfallpage.h"
+
+#include "mainapp/fenu.h"
+#include "mainapp/opendialog/opendialogpage.h"
+
+#include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "gui/files/vncloudfilegridwidget.h"
+#include "gui/files/vnmusterfaelle.h"
+#include "widgets/label/kvolabel.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QVBoxLayout>
+
+MusterFallPage::MusterFallPage(PROGRAM_MODE mode, QWidget* parent)
+    : QWidget(parent), m_mode(mode), m_grid(new vnCloudFileGridWidget(vnFileButton::Standard, this))
+{
+    setObjectName(QStringLiteral("MusterFallPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 5, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(OpenDialogPage::heading(QStringLiteral("Musterfälle"), this, 20));
+    m_grid->setContentsMargins(20, 2, 2, 20);
+    m_grid->setMusterfaelle();
+    connect(m_grid, &vnCloudFileGridWidget::buttonClicked, this, &MusterFallPage::buttonClicked);
+    layout->addWidget(m_grid);
+    auto* filler = new QWidget(this);
+    filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(filler);
+}
+
+MusterFallPage::~MusterFallPage() = default;
+
+void MusterFallPage::buttonClicked(QAbstractButton* button)
+{
+    const auto* fileButton = qobject_cast<vnFileButton*>(button);
+    if (!fileButton)
+        return;
+    const vnMusterfall sample = vnMusterfaelle::byKind(fileButton->musterfallType());
+    if (!sample.isValid())
+        return;
+    OpenDialogPage::closeCaseWindows();
+    const QString path = sample.configuratorPath();
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("MusterfallGeneratorAktiv"),
+                                                   OptionSection::Private);
+    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                      OptionSection::Private);
+    vnFhoMainWindow* window = OpenDialogPage::mainWindow();
+    if (!window)
+        return;
+    window->setProperty("MusterfallType", sample.kind);
+    FenuIni().writeString(IniKey::LastProject, path);
+    OpenDialogPage::closeCaseWindows();
+    window->slotHandleModiSelection(m_mode, CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
+    emit canClose();
+}

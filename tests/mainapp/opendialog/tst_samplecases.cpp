@@ -1,0 +1,300 @@
+// The sample cases: the profit determination's working and master copies,
+// the IBAN calculator of the same slots, and the sample cases the build
+// writes into the installation.
+#include "fenutest.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
+
+#include "base/dirs/directories.h"
+#include "core/banking/iban.h"
+#include "core/case/casefileversion.h"
+#include "core/case/casepassword.h"
+#include "core/case/casestore.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "accounts/booking/booking.h"
+#include "accounts/booking/bookingaccount.h"
+#include "elster/api/steuerbescheiddata.h"
+#include "elster/history/prt.h"
+#include "elster/notices/losst.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/vnibandialog.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using KvoServices::ScriptedUserInteraction;
+
+namespace {
+
+const QString kRestored = QStringLiteral("Der Musterfall wurde wiederhergestellt.");
+const QString kNotRestored = QStringLiteral("Der Musterfall konnte nicht wiederhergestellt werden.");
+
+QString installed(const QString& name)
+{
+    return QDir(QStringLiteral(FENU_SAMPLE_INSTALL_DIR)).filePath(name);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool ownerMayWrite(const QString& path)
+{
+    return QFile::permissions(path) & QFileDevice::WriteOwner;
+}
+
+// The main window with the texts of the commands posted to it.
+class SampleWindow : public FenuTest::RecordingWindow
+{
+public:
+    QStringList texts;
+
+    int command(vnCommandEvt* evt) override
+    {
+        if (evt->hasStringValue())
+            texts << evt->stringValue();
+        return FenuTest::RecordingWindow::command(evt);
+    }
+};
+
+} // namespace
+
+class SampleCasesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_install;
+    std::unique_ptr<SampleWindow> m_window;
+
+    QString master() const { return m_install->filePath(QStringLiteral("muster.eur2018")); }
+    QString working() const { return QDir(KvoPlatformApi::Directories::saveDir()).filePath(QStringLiteral("muster.eur2018")); }
+
+    void invoke(const char* slot) { QVERIFY(QMetaObject::invokeMethod(m_window.get(), slot)); }
+
+private slots:
+    // An installation of the profit determination's edition with its sample case.
+    void init()
+    {
+        m_install = std::make_unique<QTemporaryDir>();
+        qputenv(KVO_ApplicationDirectories::installVariable(), m_install->path().toLocal8Bit());
+        QVERIFY(QFile::copy(installed(QStringLiteral("muster.eur2018")), master()));
+        ModeFixture::startWith({QStringLiteral("-edition=18"), QStringLiteral("-variant=18")});
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EUE);
+        m_window = std::make_unique<SampleWindow>();
+        QFile::remove(working());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        if (QFile::exists(working()))
+            QFile::setPermissions(working(), QFile::permissions(working()) | QFileDevice::WriteOwner);
+        QFile::remove(working());
+        ModeFixture::cleanUp();
+    }
+
+    // The working copy comes from the master copy when it is missing, is
+    // writable, and the base opens it on the posted command.
+    void loadMusterfall()
+    {
+        QCOMPARE(vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE::EUE, true), working());
+        invoke("loadMusterfall");
+        QCOMPARE(contentOf(working()), contentOf(master()));
+        QVERIFY(ownerMayWrite(working()));
+        QVERIFY(FenuTest::isPrivateFile(working()));
+        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::LoadCaseFile});
+        QCOMPARE(m_window->texts, QStringList{working()});
+
+        // The base opens it.
+        m_window->runCommands = true;
+        PostQtWmCommand(*m_window, CommandId::LoadCaseFile, working());
+        QCoreApplication::sendPostedEvents(m_window.get());
+        QCOMPARE(m_window->getFName(), working());
+        QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties")));
+
+        // Outside the profit determination nothing happens.
+        ModeFixture::startWith();
+        m_window = std::make_unique<SampleWindow>();
+        invoke("loadMusterfall");
+        QVERIFY(m_window->postedCommands().isEmpty());
+    }
+
+    // Restoring replaces the working copy, also a write-protected one, and
+    // write-protects it; twice in a row, after a change and after a loss.
+    void resetMusterfall()
+    {
+        ScriptedUserInteraction script;
+        invoke("resetMusterfall");
+        QCOMPARE(script.last().text, kRestored);
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        QCOMPARE(contentOf(working()), contentOf(master()));
+        QVERIFY(!ownerMayWrite(working()));
+
+        // A changed master copy replaces the write-protected working copy.
+        QFile::setPermissions(master(), QFile::permissions(master()) | QFileDevice::WriteOwner);
+        QFile changed(master());
+        QVERIFY(changed.open(QIODevice::Append));
+        changed.write("-");
+        changed.close();
+        invoke("resetMusterfall");
+        QCOMPARE(script.last().text, kRestored);
+        QCOMPARE(contentOf(working()), contentOf(master()));
+        QVERIFY(!ownerMayWrite(working()));
+
+        // Opening it again makes it writable.
+        invoke("loadMusterfall");
+        QVERIFY(!ownerMayWrite(working()));
+        QFile::remove(working());
+        invoke("loadMusterfall");
+        QVERIFY(ownerMayWrite(working()));
+
+        // Without a master copy, or in another mode, nothing is restored.
+        QFile::remove(master());
+        invoke("resetMusterfall");
+        QCOMPARE(script.last().text, kNotRestored);
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        ModeFixture::startWith();
+        m_window = std::make_unique<SampleWindow>();
+        invoke("resetMusterfall");
+        QCOMPARE(script.last().text, kNotRestored);
+    }
+
+    // The IBAN calculator runs modally over the darkened main window.
+    void ibanCalculator()
+    {
+        ScriptedUserInteraction script;
+        QString result;
+        bool darkened = false;
+        QWidget* parent = nullptr;
+        script.answerDialog([&](QDialog& dialog) {
+            darkened = KvoServices::DarkenWidgetRAII::shade() != nullptr;
+            parent = dialog.parentWidget();
+            dialog.findChild<QLineEdit*>(QStringLiteral("bankCode"))->setText(QStringLiteral("370 400 44"));
+            dialog.findChild<QLineEdit*>(QStringLiteral("accountNumber"))->setText(QStringLiteral("532013000"));
+            dialog.findChild<QPushButton*>(QStringLiteral("calculateButton"))->click();
+            result = dialog.findChild<QLabel*>(QStringLiteral("result"))->text();
+            return int(QDialog::Rejected);
+        });
+        invoke("openIbanRechner");
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(darkened);
+        QCOMPARE(parent, vnCommonApplication::appMainWidget(false));
+        QCOMPARE(result, QStringLiteral("Die IBAN lautet DE89 3704 0044 0532 0130 00."));
+        QVERIFY(!KvoServices::DarkenWidgetRAII::shade());
+        QVERIFY(m_window->findChildren<vnIbanDialog*>().isEmpty());
+    }
+
+    // Each sample case the build wrote loads in its modes as it is: no
+    // password, the tax year 2017, marked as a sample case, with its content.
+    void eachSampleLoads_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<uint>>("modes");
+        QTest::addColumn<uint>("programId");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("value");
+        const QList<uint> incomeTax{1u, 4u};
+        const uint own = CaseFileVersion::kProgramId;
+        QTest::newRow("single") << "resources/konfigurator_ledig.conf2017" << incomeTax << own
+                                << "N_[M]\\N0001_\\n1_Lohnsteuer" << "5805";
+        QTest::newRow("married") << "resources/konfigurator_verheiratet.conf2017" << incomeTax << own
+                                 << "Ki_[M]\\Ki0000_\\Ki0001_{1}\\ki1_Vorname" << "Emma";
+        QTest::newRow("receipts") << "resources/konfigurator_vast.conf2017" << incomeTax << own
+                                  << "N_[M]\\N0001_\\n1_Bruttoarbeitslohn" << "";
+        QTest::newRow("notice") << "resources/konfigurator_bescheid.conf2017" << incomeTax << own
+                                << "N_[M]\\N0002_\\n2_Arbeitsmittel" << "680";
+        QTest::newRow("banking") << "resources/konfigurator_banking.conf2017" << incomeTax << own
+                                 << "Ad_[M]\\Ad0020_\\ad20_IBAN_Eingabe" << "DE82 1009 0900 4711 0815 00";
+        QTest::newRow("profit") << "muster.eur2018" << QList<uint>{0x200u} << uint(CaseFileVersion::kProfitProgramId)
+                                << "Kont_[M]\\Stamm001_[0]\\st1_Branche" << "Grafikdesign";
+        QTest::newRow("profit, second line") << "muster.GEW2018" << QList<uint>{0x200u}
+                                             << uint(CaseFileVersion::kProfitProgramId)
+                                             << "Kont_[M]\\Stamm001_\\st1_Ort" << "Leipzig";
+    }
+
+    void eachSampleLoads()
+    {
+        QFETCH(QString, file);
+        QFETCH(QList<uint>, modes);
+        QFETCH(uint, programId);
+        QFETCH(QString, path);
+        QFETCH(QString, value);
+        const QString sample = installed(file);
+        for (const uint mode : modes) {
+            KVO::Project::setCurrentModi(mode);
+            QCOMPARE(HortelProjectInfo(sample).getErrorValue(0), 0);
+        }
+        const HortelProjectInfo info(sample);
+        QCOMPARE(info.getProgID(), programId);
+        QCOMPARE(info.getModiToLoadWithAbs(), modes.last());
+
+        const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(sample, slot, 0, nullptr, 0), 0);
+        Steuer* steuer = GetSteuerPtr(slot);
+        QCOMPARE(steuer->taxYear(), 2017);
+        QCOMPARE(steuer->property(QStringLiteral("Musterfall")).toInt(), 1);
+        QVERIFY(steuer->property(CasePassword::kDigestProperty).isEmptyValue());
+        QVERIFY(steuer->property(CasePassword::kProtectionProperty).isEmptyValue());
+        QVERIFY(!steuer->property(QStringLiteral("FallName")).isEmptyValue());
+        QCOMPARE(steuer->getValue(path).toStorageText(), value);
+
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QList<kvoVaStDaten> retrievals = steuer->Prt()->getVastDatenList();
+        const QList<kvoAbgabeDaten> filings = steuer->Prt()->getAllAbgabeDaten(1);
+        const ElsterBDSListe_* notices = steuer->Losst()->GetElsterBDSListe(0);
+        QList<KVO::Booking> bookings;
+        QVERIFY(KVO::Booking::fromJSON(steuer->getValue(QStringLiteral("Ad_[M]\\Sks0001_\\sks1_Buchungen")).toQString(),
+                                       bookings)
+                || bookings.isEmpty());
+        if (tag == QLatin1String("receipts")) {
+            // Fetched, not taken over: the forms are still empty.
+            QCOMPARE(retrievals.size(), 1);
+            QCOMPARE(retrievals.first().getBelegeList().size(), 2);
+            QCOMPARE(retrievals.first().countAssumedBelege(), 0);
+        } else {
+            QVERIFY(retrievals.isEmpty());
+        }
+        if (tag == QLatin1String("notice")) {
+            QCOMPARE(filings.size(), 1);
+            QCOMPARE(filings.first().getVorgangstyp(), int(kvoAbgabeDaten::ElsterVersand));
+            QCOMPARE(filings.first().getZeitpunkt().date(), QDate(2018, 3, 28));
+            QVERIFY(notices && notices->count() == 1);
+            const ElsterBDS* notice = notices->GetAktuellerBescheid();
+            QCOMPARE(notice->getBescheiddatum(), QDate(2018, 5, 17));
+            QCOMPARE(notice->getRecord(ElsterAPI::SteuerbescheidData::kFestsetzungsbetrag).toString(), QStringLiteral("-358.66"));
+        } else {
+            QVERIFY(filings.isEmpty());
+            QVERIFY(!notices);
+        }
+        const int expectedBookings = tag == QLatin1String("banking") ? 20 : tag.startsWith(QLatin1String("profit")) ? 29 : 0;
+        QCOMPARE(bookings.size(), expectedBookings);
+        for (const KVO::Booking& booking : bookings)
+            QVERIFY(booking.getDate().year() == 2017);
+        if (expectedBookings > 0) {
+            KVO::BookingAccounts accounts;
+            QString error;
+            QVERIFY(accounts.fromJSON(steuer->getValue(QStringLiteral("Ad_[M]\\Sks0001_\\sks1_SichtbareKonten")).toQString(),
+                                      error, QString()));
+            QCOMPARE(accounts.countAccounts(), 1);
+            QVERIFY(Iban::isValid(accounts.getAllAccounts(false).first().getIBAN()));
+        }
+        if (tag.startsWith(QLatin1String("profit")))
+            QCOMPARE(steuer->property(QStringLiteral("EuerJahr")).toInt(), 2017);
+        DeleteSteuerPtr(slot);
+    }
+};
+
+FENU_TEST_MAIN(SampleCasesTest)
+#include "tst_samplecases.moc"
