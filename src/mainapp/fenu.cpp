@@ -532,6 +532,11 @@ int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString
     return CaseLoad(*this).launchFabuDueassi(parent, value, caseName);
 }
 
+void vnFhoMainWindow::startBankingEinrichtung()
+{
+    BankingCommands(*this).startBankingEinrichtung();
+}
+
 void vnFhoMainWindow::getBookingsFromKontolupe()
 {
     BankingCommands(*this).getBookingsFromKontolupe();

@@ -11,9 +11,11 @@
 #include "core/options/vnoptionsglobal.h"
 #include "gui/cloud/vncloudlogindialog.h"
 #include "gui/dialogs/vndlginfothek.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/dialog/dialoghelper.h"
+#include "services/finance/financeEinrichtung/bankingeinrichtungwizard.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 
 #include <memory>
@@ -30,6 +32,13 @@ KVO::TolmBankingPlugin* getTolmBankingPlugin()
 }
 
 } // namespace
+
+void BankingCommands::startBankingEinrichtung()
+{
+    startBankingEinrichtungWizard(KvoServices::DialogHelper::getDialogParent());
+    if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
+        factory->reloadHelpPage();
+}
 
 void BankingCommands::getBookingsFromKontolupe()
 {

@@ -9,6 +9,9 @@ class BankingCommands
 public:
     explicit BankingCommands(vnFhoMainWindow& window) : m_window(window) {}
 
+    // Runs the banking set-up over the dialog parent, then the start page
+    // builds itself anew.
+    void startBankingEinrichtung();
     // Fetches the bookings of the tax year anew and stores them in the case
     // through the banking plug-in; tells the user whether they changed.
     void getBookingsFromKontolupe();

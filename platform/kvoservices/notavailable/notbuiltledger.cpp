@@ -170,7 +170,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::exportSteuerbescheidJSONFromFile", "assessment notices", TellUser},
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
 
-        {"vnFhoMainWindow::startBankingEinrichtung", "bookings and banking", TellUser},
         {"vnFhoMainWindow::showBankingOverview", "bookings and banking", TellUser},
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::showRechnungDetails", "bookings and banking", TellUser},

@@ -1,0 +1,42 @@
+#include "gui/links/runfile.h"
+
+#include "base/log/vnlog.h"
+#include "core/cloud/kontolupesetuplauncher.h"
+#include "core/cloud/vncloudaccessmanager.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+std::function<bool(const QString&)>& openerForTests()
+{
+    static std::function<bool(const QString&)> opener;
+    return opener;
+}
+
+} // namespace
+
+void setRunFileOpenerForTests(std::function<bool(const QString& file)> opener)
+{
+    openerForTests() = std::move(opener);
+}
+
+bool runFile(const QString& file, int, const QString&)
+{
+    if (openerForTests())
+        return openerForTests()(file);
+    if (KontolupeSetupLauncher::isSetupAddress(file)) {
+        const bool loggedIn = vnCloudAccessManager::hasInstance() && vnCloudAccessManager::getInstance()->isLoggedIn();
+        return KontolupeSetupLauncher::start(loggedIn ? vnCloudAccessManager::getInstance()->accountName() : QString());
+    }
+    const QUrl url(file);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return QDesktopServices::openUrl(url);
+    if (scheme.isEmpty() && QFileInfo(file).isFile())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    vn_logWarning(QStringLiteral("Nicht geöffnet (weder Internetadresse noch Datei): %1").arg(file));
+    return false;
+}
