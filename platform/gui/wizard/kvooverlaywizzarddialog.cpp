@@ -129,10 +129,22 @@ void kvoOverlayWizzardDialog::handleButtonAction(int action)
         forward();
 }
 
+bool kvoOverlayWizzardDialog::pageAccepts()
+{
+    // A page that logs in or asks the user may lead to another forward
+    // request while it is asked; only the first counts.
+    kvoOverlayWizzardPage* page = currentPage();
+    if (!page || m_asking)
+        return false;
+    m_asking = true;
+    const bool accepted = page->eingabeOk();
+    m_asking = false;
+    return accepted;
+}
+
 void kvoOverlayWizzardDialog::forward()
 {
-    kvoOverlayWizzardPage* page = currentPage();
-    if (!page || !page->eingabeOk())
+    if (!pageAccepts())
         return;
     // The page may have skipped pages while it was asked.
     const int next = neighbour(m_current, 1);
@@ -150,7 +162,6 @@ void kvoOverlayWizzardDialog::back()
 
 void kvoOverlayWizzardDialog::finish()
 {
-    kvoOverlayWizzardPage* page = currentPage();
-    if (page && page->eingabeOk())
+    if (pageAccepts())
         done(kCompleted);
 }

@@ -65,6 +65,7 @@ private:
     int neighbour(int from, int step) const;
     void showPage(int index);
     void updateButtons();
+    bool pageAccepts();
     void forward();
     void finish();
 
@@ -79,5 +80,6 @@ private:
     int m_current = -1;
     bool m_cancelOnLastPage = false;
     bool m_noReturnFromLastPage = false;
+    bool m_asking = false;
     DatenBase* m_data = nullptr;
 };
