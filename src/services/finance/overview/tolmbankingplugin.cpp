@@ -5,10 +5,19 @@
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 
+namespace {
+
+// The program reads the case's bookings from its first load on, before the
+// booking factory is made.
+const bool s_bookingsRecord = (Sks0001_::registerRecordClass(), true);
+
+} // namespace
+
 namespace KVO {
 
 Sks0001_* TolmBankingPlugin::bookingsRecord(bool create)
 {
+    Q_UNUSED(s_bookingsRecord)
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (!steuer)
         return nullptr;
