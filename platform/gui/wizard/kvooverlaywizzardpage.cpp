@@ -56,6 +56,7 @@ void kvoOverlayWizzardPage::buildLayout()
             auto* label = new QLabel(vn_replaceMacroText(row.value(QStringLiteral("text")).toString()), this);
             label->setTextFormat(Qt::RichText);
             label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             widget = label;
         }
         layout->addWidget(widget, row.value(QStringLiteral("stretch")).toInt());
