@@ -138,6 +138,9 @@ private slots:
 
         // Reading clears the changed flag; a second read still gives the list.
         QCOMPARE(idsOf(m_plugin->getBookings(true)), QStringList({"b3", "b2", "b1"}));
+        const QVector<KVO::BookingPathFragments> forms = m_plugin->getDatapathFragmentListForTaxCategory(QStringLiteral("2010100"));
+        QCOMPARE(forms.size(), 1);
+        QCOMPARE(forms.first().getPathFragment(), QStringLiteral("N_[M]\\N0002_"));
         QVERIFY(!m_plugin->hasChangedBookings());
         QCOMPARE(m_plugin->getBookings(true).size(), 3);
 
