@@ -2,7 +2,6 @@
 
 #include "mainapp/fenu.h"
 
-#include "accounts/booking/bookingfactory.h"
 #include "accounts/booking/bookinghelper.h"
 #include "base/log/vnlog.h"
 #include "core/cloud/vncloudaccessmanager.h"
@@ -25,11 +24,6 @@ namespace {
 const QString kTitle = QStringLiteral("Buchungen aktualisieren");
 const QString kUpToDate
     = QStringLiteral("Ihre Buchungen sind bereits auf dem neuesten Stand. Es wurde keine Änderung vorgenommen.");
-
-KVO::TolmBankingPlugin* getTolmBankingPlugin()
-{
-    return dynamic_cast<KVO::TolmBankingPlugin*>(KVO::BookingFactory::instance()->getPlugin(0));
-}
 
 } // namespace
 
@@ -69,7 +63,7 @@ void BankingCommands::getBookingsFromKontolupe()
         return;
 
     bool changed = false;
-    KVO::TolmBankingPlugin* plugin = getTolmBankingPlugin();
+    KVO::TolmBankingPlugin* plugin = KVO::TolmBankingPlugin::fromFactory();
     if (!bookings.isEmpty() && plugin) {
         qint32 added = 0, addedOrChanged = 0, unchanged = 0;
         if (plugin->setBookings(bookings, bookings.first().getSource(), added, addedOrChanged, unchanged)) {

@@ -3,7 +3,6 @@
 #include "services/finance/financeEinrichtung/bankingeinrichtungwizard.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 
-#include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "gui/application/vncommonapplication.h"
@@ -20,16 +19,6 @@ namespace {
 
 const QStringList kHeaders = {QStringLiteral("ID"), QStringLiteral("Bank"), QStringLiteral("Konto-Nr."),
                               QStringLiteral("Konto-Name"), QStringLiteral("Verwenden")};
-
-KVO::TolmBankingPlugin* bankingPlugin()
-{
-    return dynamic_cast<KVO::TolmBankingPlugin*>(KVO::BookingFactory::instance()->getPlugin(0));
-}
-
-void logAssert(int line, const QString& condition, const QString& message)
-{
-    kvo_logAssert(__FILE__, line, condition + QLatin1Char(' ') + message);
-}
 
 void recountUnassignedBookings()
 {
@@ -101,20 +90,20 @@ void BankingEinrichtungPage3::fillAccountTable()
 {
     BankingEinrichtungWizard_* own = data();
     if (!own) {
-        logAssert(__LINE__, QStringLiteral("( dptr != nullptr )"), QStringLiteral("dptr nullptr (@m. harvel)"));
+        bankingSetupAssert(__FILE__, __LINE__, QStringLiteral("( dptr != nullptr )"), QStringLiteral("dptr nullptr (@m. harvel)"));
         return;
     }
     resetTable();
     if (own->accounts.isEmpty() || own->bookings.isEmpty()) {
         const bool done = own->loadBankingAccounts(false);
         if (!done)
-            logAssert(__LINE__, QStringLiteral("done"), QStringLiteral("loadBankingAccounts failed (@m. harvel)"));
+            bankingSetupAssert(__FILE__, __LINE__, QStringLiteral("done"), QStringLiteral("loadBankingAccounts failed (@m. harvel)"));
     }
     if (!own->accounts.isEmpty()) {
         QVector<KVO::BookingAccount> listed;
         for (int source : {FinanzenStatus::KontolupeSource, FinanzenStatus::FileImportSource})
             listed += own->accounts.getAccountsForSource(FinanzenStatus::sourceToString(source), false);
-        KVO::TolmBankingPlugin* plugin = bankingPlugin();
+        KVO::TolmBankingPlugin* plugin = KVO::TolmBankingPlugin::fromFactory();
         const KVO::BookingAccounts visible = plugin ? plugin->getVisibleBookingAccounts() : KVO::BookingAccounts();
         // Rows from 0: the table was emptied above.
         m_model->setRowCount(listed.size());
@@ -127,7 +116,7 @@ void BankingEinrichtungPage3::fillAccountTable()
 void BankingEinrichtungPage3::setAccountRow(int row, const KVO::BookingAccount& account, bool ticked)
 {
     if (!account.isValid()) {
-        logAssert(__LINE__, QStringLiteral("m_model && p_bookingaccount.isValid()"),
+        bankingSetupAssert(__FILE__, __LINE__, QStringLiteral("m_model && p_bookingaccount.isValid()"),
                   QStringLiteral("model nullptr oder parameterfehler (@m. harvel)"));
         return;
     }
@@ -153,7 +142,7 @@ bool BankingEinrichtungPage3::eingabeOk()
 {
     BankingEinrichtungWizard_* own = data();
     if (!own) {
-        logAssert(__LINE__, QString(), QStringLiteral("dptr BankingEinrichtungPage3::eingabeOk nullptr (@m. harvel)"));
+        bankingSetupAssert(__FILE__, __LINE__, QString(), QStringLiteral("dptr BankingEinrichtungPage3::eingabeOk nullptr (@m. harvel)"));
         return false;
     }
     QStringList ticked;
@@ -161,9 +150,9 @@ bool BankingEinrichtungPage3::eingabeOk()
         if (m_model->index(row, KontenTableModel::UseColumn).data(Qt::CheckStateRole).toInt() == Qt::Checked)
             ticked << m_model->cell(row, KontenTableModel::IdColumn).toQString();
     }
-    KVO::TolmBankingPlugin* plugin = bankingPlugin();
+    KVO::TolmBankingPlugin* plugin = KVO::TolmBankingPlugin::fromFactory();
     if (!plugin)
-        logAssert(__LINE__, QStringLiteral("bankingplugin != nullptr"), QStringLiteral("TolmBankingPlugin nullptr"));
+        bankingSetupAssert(__FILE__, __LINE__, QStringLiteral("bankingplugin != nullptr"), QStringLiteral("TolmBankingPlugin nullptr"));
 
     if (ticked.isEmpty()) {
         const QString text = own->alreadyConfigured
@@ -185,14 +174,14 @@ bool BankingEinrichtungPage3::eingabeOk()
     }
 
     if (own->bookings.isEmpty())
-        logAssert(__LINE__, QStringLiteral("!dptr->bookings.isEmpty()"), QStringLiteral("::eingabeOk keine Buchungen vorhanden"));
+        bankingSetupAssert(__FILE__, __LINE__, QStringLiteral("!dptr->bookings.isEmpty()"), QStringLiteral("::eingabeOk keine Buchungen vorhanden"));
     if (plugin) {
         KVO::BookingAccounts choice;
         QMap<QString, QList<KVO::Booking>> bySource;
         for (const QString& id : qAsConst(ticked)) {
             const KVO::BookingAccount account = own->accounts.accountByAccountId(id);
             if (!account.isValid()) {
-                logAssert(__LINE__, QString(), QStringLiteral("BookingAccount fehler"));
+                bankingSetupAssert(__FILE__, __LINE__, QString(), QStringLiteral("BookingAccount fehler"));
                 continue;
             }
             choice.appendAccount(account);
@@ -203,7 +192,7 @@ bool BankingEinrichtungPage3::eingabeOk()
                 if (booking.getSource() == account.getSource())
                     bookings.append(booking);
                 else
-                    logAssert(__LINE__, QString(), QStringLiteral("Fehler in Source (@m. harvel)"));
+                    bankingSetupAssert(__FILE__, __LINE__, QString(), QStringLiteral("Fehler in Source (@m. harvel)"));
             }
         }
         const qint32 before = plugin->countBookingsForActiveAccounts();

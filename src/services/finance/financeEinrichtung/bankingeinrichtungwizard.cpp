@@ -5,7 +5,6 @@
 #include "services/finance/financeEinrichtung/bankingeinrichtungpage3.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 
-#include "accounts/booking/bookingfactory.h"
 #include "accounts/booking/bookinghelper.h"
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
@@ -39,16 +38,6 @@ namespace {
 
 const bool s_registered = vnAddDatenBaseBuildList(BankingEinrichtungWizard_::className(),
                                                   [] { return std::make_unique<BankingEinrichtungWizard_>(); });
-
-KVO::TolmBankingPlugin* bankingPlugin()
-{
-    return dynamic_cast<KVO::TolmBankingPlugin*>(KVO::BookingFactory::instance()->getPlugin(0));
-}
-
-void logAssert(int line, const QString& condition, const QString& message)
-{
-    kvo_logAssert(__FILE__, line, condition + QLatin1Char(' ') + message);
-}
 
 // The ribbon, or the toolbar variant of it, shows the booking state anew.
 void refreshCommandBars()
@@ -117,6 +106,11 @@ void closeEmptyOverview(QWidget* parent, KVO::TolmBankingPlugin* plugin)
 
 } // namespace
 
+void bankingSetupAssert(const char* source, int line, const QString& condition, const QString& message)
+{
+    kvo_logAssert(source, line, condition + QLatin1Char(' ') + message);
+}
+
 void BankingEinrichtungWizard_::Clear()
 {
     userGlobalId.clear();
@@ -134,7 +128,7 @@ bool BankingEinrichtungWizard_::loadBankingAccounts(bool showProgress)
     Q_UNUSED(s_registered)
     vnCloudAccessManager* manager = vnCloudAccessManager::getInstance();
     if (!manager || !manager->isLoggedIn()) {
-        logAssert(__LINE__, QStringLiteral("manager != nullptr && manager->isLoggedIn()"),
+        bankingSetupAssert(__FILE__, __LINE__, QStringLiteral("manager != nullptr && manager->isLoggedIn()"),
                   QStringLiteral("vnCloudAccessManager error (@m. harvel)"));
         return false;
     }
@@ -156,11 +150,11 @@ bool BankingEinrichtungWizard_::loadBankingAccounts(bool showProgress)
     QByteArray bytes;
     bool loaded = false;
     if (!manager->getBookings(GetGlobal()->getSteuerjahr_4(0), bytes).isOk()) {
-        logAssert(__LINE__, QString(), QStringLiteral("Fehler beim Laden der Buchungen (@m. harvel)"));
+        bankingSetupAssert(__FILE__, __LINE__, QString(), QStringLiteral("Fehler beim Laden der Buchungen (@m. harvel)"));
     } else {
         loaded = KVO::BookingHelper::retriveGetBookingsResult(QString::fromUtf8(bytes), accounts, bookings);
         if (!loaded)
-            logAssert(__LINE__, QString(), QStringLiteral("(retriveGetBookingsResult) Fehler beim Laden der Buchungen (@m. harvel)"));
+            bankingSetupAssert(__FILE__, __LINE__, QString(), QStringLiteral("(retriveGetBookingsResult) Fehler beim Laden der Buchungen (@m. harvel)"));
     }
     disconnect(pumping);
     if (!showProgress)
@@ -237,14 +231,14 @@ void startBankingEinrichtungWizard(QWidget* parent)
     wizard->showCancelOnLastPage(true);
     wizard->noReturnFromLastPage(true);
     const int state = wizard->showWizzard(kvoOverlayWizzardDialog::kShowState);
-    KVO::TolmBankingPlugin* plugin = bankingPlugin();
+    KVO::TolmBankingPlugin* plugin = KVO::TolmBankingPlugin::fromFactory();
     KvoServices::DarkenWidget::turnOff(parent);
     if (state == kvoOverlayWizzardDialog::kCompleted) {
         bool hasAccounts = false;
         if (plugin)
             hasAccounts = !plugin->getVisibleBookingAccounts().isEmpty();
         else
-            logAssert(__LINE__, QStringLiteral("bankingplugin != nullptr"), QStringLiteral("TolmBankingPlugin nullptr"));
+            bankingSetupAssert(__FILE__, __LINE__, QStringLiteral("bankingplugin != nullptr"), QStringLiteral("TolmBankingPlugin nullptr"));
         if (hasAccounts && data->alreadyConfigured) {
             KvoServices::Message::message(
                 parent, vn_replaceMacroText(QStringLiteral("$TR(TOLMBANKING) - Kontoauswahl wurde bearbeitet")),

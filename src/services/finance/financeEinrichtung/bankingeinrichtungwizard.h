@@ -55,6 +55,10 @@ public:
     BankingEinrichtungWizard_* data() const;
 };
 
+// A broken expectation of the set-up, in the assertion log: the condition,
+// a blank and the message.
+void bankingSetupAssert(const char* source, int line, const QString& condition, const QString& message);
+
 // Runs the banking set-up of the open case over the parent.
 void startBankingEinrichtungWizard(QWidget* parent);
 // The messages after an identity check of the storage account (status 3

@@ -1,5 +1,6 @@
 #include "services/finance/overview/tolmbankingplugin.h"
 
+#include "accounts/booking/bookingfactory.h"
 #include "accounts/booking/sks0001.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
@@ -14,6 +15,11 @@ const bool s_bookingsRecord = (Sks0001_::registerRecordClass(), true);
 } // namespace
 
 namespace KVO {
+
+TolmBankingPlugin* TolmBankingPlugin::fromFactory()
+{
+    return dynamic_cast<TolmBankingPlugin*>(BookingFactory::instance()->getPlugin(0));
+}
 
 Sks0001_* TolmBankingPlugin::bookingsRecord(bool create)
 {

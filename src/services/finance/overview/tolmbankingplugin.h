@@ -20,6 +20,9 @@ public:
 
     TolmBankingPlugin() : BookingPlugin(0) {}
 
+    // The booking factory's plug-in of type 0; null when it holds none.
+    static TolmBankingPlugin* fromFactory();
+
     bool setBookings(const QList<Booking>& bookings, const QString& source, qint32& added, qint32& addedOrChanged,
                      qint32& unchanged) override;
     bool updateBookings(const QList<Booking>& bookings, qint32& count) override;
