@@ -4,6 +4,7 @@
 #include "accounts/booking/bookingfactory.h"
 #include "casefilefixture.h"
 #include "core/cloud/bankingservicebackend.h"
+#include "core/cloud/cloudfile.h"
 #include "core/cloud/foldercloudstorage.h"
 #include "core/cloud/onlinestorefolder.h"
 #include "core/cloud/vncloudaccessmanager.h"
@@ -14,6 +15,7 @@
 #include "gui/cloud/vncloudloginwidget.h"
 #include "gui/links/runfile.h"
 #include "gui/mainwindow/vnbookingbutton.h"
+#include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "services/finance/financeEinrichtung/bankingeinrichtungpage1.h"
@@ -333,6 +335,47 @@ private slots:
         QVERIFY(script.transcript().at(0).text.contains(QStringLiteral("ausgeschaltet"))); // set up before
         QCOMPARE(plugin()->countAccounts(), finished ? 0 : 1);
         QCOMPARE(script.transcript().size(), 2); // no final message
+    }
+
+    // A case in the online storage belongs to the account of its ".acc"
+    // companion: another account is logged out before the wizard opens, the
+    // form offers the case's user, and page 1 refuses the other account.
+    void caseOfAnotherAccount()
+    {
+        login();
+        QTemporaryDir dir;
+        cloudFile file;
+        file.id = 7;
+        file.accountId = QStringLiteral("bert-id");
+        file.accountName = QStringLiteral("bert");
+        QVERIFY(file.saveAsAccFile(dir.path()));
+        RecordingWindow window;
+        window.setFName(dir.filePath(file.fileName()));
+        KvoServices::DialogHelper::setMainWidget(&window);
+        ScriptedUserInteraction script;
+        bool loggedOut = false;
+        bool refused = false;
+        QString offeredUser;
+        script.answerDialog([&](QDialog& dialog) {
+            loggedOut = !manager()->isLoggedIn();
+            auto* page1 = pageOf<BankingEinrichtungPage1>(dialog);
+            if (!page1)
+                return 0;
+            auto* user = page1->loginWidget()->findChild<QLineEdit*>(QStringLiteral("userName"));
+            offeredUser = user->text();
+            user->setText(QStringLiteral("anna"));
+            page1->loginWidget()->findChild<QLineEdit*>(QStringLiteral("password"))->setText(QStringLiteral("pw-anna"));
+            wizardOf(dialog).handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            refused = wizardOf(dialog).currentPage() == page1;
+            wizardOf(dialog).reject();
+            return wizardOf(dialog).result();
+        });
+        startBankingEinrichtungWizard(&window);
+        KvoServices::DialogHelper::setMainWidget(nullptr);
+        QVERIFY(loggedOut);
+        QCOMPARE(offeredUser, QStringLiteral("bert"));
+        QVERIFY(refused);
+        QCOMPARE(plugin()->countAccounts(), 0);
     }
 
     // A sample case for banking needs no set-up; nothing is asked of the service.
