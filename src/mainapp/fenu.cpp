@@ -32,6 +32,8 @@
 #include "mainapp/fenuopen.h"
 #include "mainapp/fenustartpage.h"
 #include "mainapp/fenuwindowmessages.h"
+#include "mainapp/firstchancecommands.h"
+#include "mainapp/mainwindowcommands.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
@@ -504,6 +506,26 @@ void vnFhoMainWindow::postResetAfterDueCommand(vnCommandEvt* evt)
 void vnFhoMainWindow::backstageAction(QString command)
 {
     BackstageCommands(*this).run(command);
+}
+
+bool vnFhoMainWindow::switchModeByCommand(vnCommandEvt* evt)
+{
+    return MainWindowCommands(*this).switchModeByCommand(evt);
+}
+
+void vnFhoMainWindow::startFromBackstageAfterLoad(int& kind)
+{
+    FirstChanceCommands(*this).startFromBackstageAfterLoad(kind);
+}
+
+void vnFhoMainWindow::startInterview()
+{
+    FirstChanceCommands(*this).startInterview();
+}
+
+int vnFhoMainWindow::UpdateMyself(int flags, bool)
+{
+    return FirstChanceCommands(*this).updateMyself(flags);
 }
 
 void vnFhoMainWindow::showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage)

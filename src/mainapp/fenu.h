@@ -209,6 +209,32 @@ public:
     void finishDueCommand(vnCommandEvt* evt);
     void postResetAfterDueCommand(vnCommandEvt* evt);
 
+    // The program switch of a switch command (MainWindowCommands): the mode
+    // of the id enters through switchModeTo; a nonzero parameter follows as
+    // command LoadCaseFile. False when no mode was entered.
+    bool switchModeByCommand(vnCommandEvt* evt);
+    // The refresh after a case was loaded from the start page (kind 0 plain,
+    // 1 sample case with pre-filled data, 2 sample case with assessment).
+    void startFromBackstageAfterLoad(int& kind);
+    // Opens the interview's dialog for the guide's state (FirstChanceCommands).
+    void startInterview();
+    // The guide on or off; the theme filter of the current mode (false: no
+    // filter chosen; the dialog may clear go).
+    virtual void toggleLotse(bool on);
+    virtual bool filterDlgPurForCurrentMode(bool& go, bool flag);
+    // The takeover selection of a file (kind 1: partial takeover).
+    virtual int runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
+                                    int& value, bool flag);
+    // Takeovers from a file: the program's own earlier files, VAT advance
+    // returns, EC sales lists; a case file (always 1); many earlier cases.
+    int fOpen_Import_DUE_Eigene(vnCommandEvt* evt);
+    int fOpen_Import_DUE_VA(vnCommandEvt* evt);
+    int fOpen_Import_DUE_ZM(vnCommandEvt* evt);
+    int startDueFromFile(vnCommandEvt* evt);
+    int stapelDatenuebernahme(vnCommandEvt* evt);
+    // The program's own update after an update check found one; 0: none ran.
+    virtual int UpdateMyself(int flags, bool silent);
+
     // The open dialog (kind 0 open, 1 takeover, 2 sample cases) for the mode,
     // window-modal, in place of one shown before; at the "Computer" page
     // when asked.
@@ -444,6 +470,8 @@ private:
     friend class CaseLoad;
     friend class CasePasswordCheck;
     friend class CommandRouting;
+    friend class FirstChanceCommands;
+    friend class MainWindowCommands;
     friend class ModeSelection;
     friend class OpenCommands;
     friend class RecentCases;

@@ -33,6 +33,8 @@ public:
     vnImportTreeDialog* importTreeDialog = nullptr;
     // The newest open dialog while it lives.
     QPointer<OpenDialog> openDialog;
+    // A sign-out of the online storage waits while its case is open.
+    bool cloudLogoutPending = false;
     // The start centre the window made, while it lives (StartPageDisplay).
     QPointer<KVO_StartCenter> m_StartCenter;
 };

@@ -3,6 +3,7 @@
 
 #include "mainapp/casefilecheck.h"
 #include "mainapp/fenu.h"
+#include "mainapp/opendialog/opendialogrules.h"
 #include "mainapp/showbackstageguard.h"
 
 #include "base/log/vnlog.h"
@@ -46,9 +47,6 @@ const QString kPrefix = QStringLiteral("backstage.");
 const QString kCurrentYearFile = QStringLiteral("DatenuebernahmeDateiVomAktuellenJahrAusProgrammAuswahl");
 const QString kPathFromOpenDialog = QStringLiteral("PathFromOpenDialog");
 const QString kDeleteQuestion = QStringLiteral("BackstageLoescheZuletztVerwendet");
-
-// Kinds of the open dialog.
-enum OpenDialogKind { OpenKind = 0, TakeoverKind = 1, SampleCaseKind = 2 };
 
 // The developer test flag of the shortcuts below.
 const quint32 kDeveloperTestFlag = 4;
@@ -220,11 +218,11 @@ void BackstageCommands::runThreePart(const QStringList& parts, ShowBackStageGuar
         return openRecentFile(mode, argumentOf(name, "^openlastproject\\(([0-9A-Fa-f]+)\\)$"), guard);
     const bool shortcut = developerShortcut();
     if (is("oeffneopendialog") && !shortcut)
-        return m_window.showOpenDialog(mode, OpenKind, false);
+        return m_window.showOpenDialog(mode, OpenDialogRules::OpenKind, false);
     if (is("oeffneduedialog") && !shortcut)
-        return m_window.showOpenDialog(mode, TakeoverKind, false);
+        return m_window.showOpenDialog(mode, OpenDialogRules::TakeoverKind, false);
     if (is("oeffnemusterfalldialog"))
-        return m_window.showOpenDialog(mode, SampleCaseKind, false);
+        return m_window.showOpenDialog(mode, OpenDialogRules::SampleCaseKind, false);
     if (is("oeffnenweitere") || is("oeffneopendialog"))
         return openOtherFile(mode, guard);
     if (is("dueweitere") || is("oeffneduedialog"))
@@ -384,7 +382,7 @@ void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& gua
             guard.setShowBackStage();
             // Reached from the open dialog: back to it.
             if (!fromOpenDialog.isEmpty())
-                window->showOpenDialog(mode, OpenKind, true);
+                window->showOpenDialog(mode, OpenDialogRules::OpenKind, true);
         }
     }
 

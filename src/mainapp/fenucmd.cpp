@@ -1,86 +1,27 @@
 #include "mainapp/fenucmd.h"
 
-#include "base/log/vnlog.h"
-#include "core/case/fallinfo.h"
 #include "core/case/projektindex.h"
-#include "core/case/steuer.h"
-#include "core/options/optionnames.h"
-#include "core/options/vnoptionsglobal.h"
-#include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/viewer/viewcontrollerbase.h"
-#include "gui/ribbon/vnribbontoolbarview.h"
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
-#include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenucmdroute.h"
-#include "mainapp/fenuinit.h"
+#include "mainapp/mainwindowcommands.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
 
 namespace {
 
-const char* const source = "mainapp/fenucmd";
-// The kind of case information stored for a new case.
-const int caseStartInfo = 5;
-
 int baseCommand(vnFhoMainWindow& window, vnCommandEvt* evt)
 {
     return window.vnSteuerMainWindow::command(evt);
 }
 
-void setPrivateOption(const QString& key, int value)
-{
-    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
-}
-
 } // namespace
-
-// A new case that the start page asked for ("fromBackstage" is "1"): the
-// start page has asked every question already, so the new empty case is
-// made in the current mode and the start page gives way to it. A new case
-// asked for elsewhere needs the questions of leaving the open case, which
-// are not built yet.
-int CommandRouting::newCaseFromStartPage(vnFhoMainWindow& window, vnCommandEvt* evt)
-{
-    const vnFenuCommandMutex guard(&window, evt->id());
-    if (guard.count() > 1)
-        return 1;
-    const QWidget* mainWidget = vnCommonApplication::commonMainWidget();
-    const bool fromStartPage = mainWidget && mainWidget->property("fromBackstage").toString() == QLatin1String("1");
-    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (!fromStartPage || (window.isCaseOpen() && steuer && steuer->SichernNoetig() != 0)) {
-        window.notAvailable("dateiVerlassen");
-        return 1;
-    }
-    window.setCaseOpen(true);
-    setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 0);
-    Verwaltung* stack = GetFensterStack(1);
-    if (stack->GetTop())
-        stack->KillAll(evt);
-    if (KVO::Project::isModiActive(PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA))
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse);
-    if (steuer)
-        steuer->ClearSichernNoetig();
-    WindowLifeCycle(window).restartAutoSaveAndReleaseLock();
-    // A new empty case in the active slot, the mode as it is.
-    window.handelModiSelection(3, 0, 0, 0);
-    if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE))
-        vn_SaveFallInfo(QString(), caseStartInfo, nullptr, ProjektIndex::activeIndex());
-    window.updateGui(14);
-    window.showTabOrStartPage(1, "closeBackStage", source, __LINE__);
-    window.resetDefaultViewer(false);
-    const QVariant prefilled = window.property("newvast");
-    if (prefilled.isValid() && prefilled.toBool()) {
-        window.setProperty("newvast", false);
-        PostQtWmCommand(window, CommandId::FetchPrefilledData);
-    }
-    return 1;
-}
 
 int CommandRouting::command(vnCommandEvt* evt)
 {
@@ -103,6 +44,7 @@ int CommandRouting::command(vnCommandEvt* evt)
 const CommandRouteTable& CommandRouting::ownCommandRoutes()
 {
     using Window = vnFhoMainWindow;
+    using Commands = MainWindowCommands;
     static const CommandRouteTable routes{
         {{CommandId::FocusSearchLine},
          "bearbeiten_activated",
@@ -133,38 +75,29 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
                                        Qt::QueuedConnection);
              return baseCommand(window, evt);
          }},
-        {{CommandId::AppendBookingTemplates, CommandId::DeleteBookingTemplates}, "buchungsvorlagen", nullptr},
+        {{CommandId::AppendBookingTemplates, CommandId::DeleteBookingTemplates},
+         "buchungsvorlagen",
+         Commands::route<&Commands::bookingTemplates>},
         {{CommandId::UpdateProfitGui}, "updateEuerGui", nullptr},
-        {{CommandId::BackToClientManagement, CommandId::BackToPlatform}, "zurueckZurMandantenverwaltung", nullptr},
-        {{CommandId::ReturnFromClientManagement}, "rueckgabeAusMandantenverwaltung", nullptr},
+        {{CommandId::BackToClientManagement, CommandId::BackToPlatform},
+         "zurueckZurMandantenverwaltung",
+         Commands::route<&Commands::backToClientManagement>},
+        {{CommandId::ReturnFromClientManagement},
+         "rueckgabeAusMandantenverwaltung",
+         Commands::route<&Commands::handBackFromClientManagement>},
         {{CommandId::UpdateTitleForAccountYear}, "updateTitleForAccountYear", nullptr},
         {{CommandId::CarryForwardBalances, CommandId::CarryForwardBalancesOfAllAccounts},
          "saldoVortraegeNachtragen",
          nullptr},
         {{CommandId::TakeOverTurnover}, "vn_umsatzUebernahme", nullptr},
-        // Until the window's own quit is built, the program ends as when its
-        // window closes: the quit preparation asks about unsaved data and may
-        // keep it running.
-        {{CommandId::Quit},
-         "switchModeByCommand(Quit)",
-         [](Window& window, vnCommandEvt*) {
-             window.notAvailable("switchModeByCommand(Quit)");
-             vn_quitApplication();
-             return 1;
-         }},
-        {CommandId::SwitchMode, "switchModeByCommand", nullptr},
-        {{CommandId::ReloadLastProject}, "reloadLastProject", nullptr},
-        {{CommandId::NewCase}, "dateiVerlassen", &CommandRouting::newCaseFromStartPage},
-        {CommandId::LeaveCaseCommands, "dateiVerlassen",
+        {CommandId::SwitchMode, "switchModeByCommand", Commands::route<&Commands::switchModeOrQuit>},
+        {{CommandId::ReloadLastProject},
+         "reloadLastProject",
          [](Window& window, vnCommandEvt* evt) {
-             const vnFenuCommandMutex guard(&window, evt->id());
-             if (guard.count() > 1)
-                 return 1;
-             // CloseCase follows a refused password, which has already
-             // discarded the case: nothing to tell the user then.
-             window.notAvailable(evt->id() == CommandId::CloseCase ? "dateiVerlassen(CloseCase)" : "dateiVerlassen");
+             window.reloadLastProject(evt->hasStringValue() ? evt->stringValue() : QString());
              return 1;
          }},
+        {CommandId::LeaveCaseCommands, "dateiVerlassen", Commands::route<&Commands::leaveCase>},
         // After an open or takeover command: back to the mode selection.
         {{CommandId::RestartModeSelection},
          "restartModeSelection",
@@ -179,11 +112,11 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
              window.reopenHandedOverCase();
              return 1;
          }},
-        {CommandId::NewEmptyCase, "neueDateiErzeugen", nullptr},
-        {CommandId::ThemeFilter, "filterDlgPurForCurrentMode", nullptr},
+        {CommandId::NewEmptyCase, "neueDateiErzeugen", Commands::route<&Commands::newEmptyCase>},
+        {CommandId::ThemeFilter, "filterDlgPurForCurrentMode", Commands::route<&Commands::themeFilter>},
         {CommandId::HelpForCommand, "vn_fenuHelp", nullptr},
-        {{CommandId::ContextHelp}, "kontexthilfe", nullptr},
-        {{CommandId::HelpVersionPage}, "versionsseiteDerHilfe", nullptr},
+        {{CommandId::ContextHelp}, "kontexthilfe", Commands::route<&Commands::contextHelp>},
+        {{CommandId::HelpVersionPage}, "versionsseiteDerHilfe", Commands::route<&Commands::helpVersionPage>},
         {CommandId::Manual, "showManual", nullptr},
         {{CommandId::LegalSourcesFlyout}, "kvoUrteilFlyout", nullptr},
         {CommandId::UndoRedo, "undoRedo", nullptr},
@@ -193,7 +126,9 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
              return 1;
          }},
         {{CommandId::Nothing}, "nichts", [](Window&, vnCommandEvt*) { return 1; }},
-        {CommandId::StartSiblingProgram, "geschwisterprogrammStarten", nullptr},
+        {CommandId::StartSiblingProgram,
+         "geschwisterprogrammStarten",
+         Commands::route<&Commands::startSiblingProgram>},
         {{CommandId::UpdateImportTree},
          "vnImportTreeDialog",
          [](Window& window, vnCommandEvt*) {
@@ -220,7 +155,7 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
              window.updateLastProject(QString());
              return baseCommand(window, evt);
          }},
-        {{CommandId::ElsterHelpPage}, "elsterHilfeseite", nullptr},
+        {{CommandId::ElsterHelpPage}, "elsterHilfeseite", Commands::route<&Commands::elsterHelpPage>},
     };
     return routes;
 }

@@ -33,9 +33,6 @@ private:
     int commandFirstByRange(vnCommandEvt* evt);
     static const CommandRouteTable& ownCommandRoutes();
     static const CommandRouteTable& firstChanceRoutes();
-    // Command 3060 (a new case) as far as it is built: the one the start page
-    // asked for, whose questions the start page has asked already.
-    static int newCaseFromStartPage(vnFhoMainWindow& window, vnCommandEvt* evt);
 
     vnFhoMainWindow& m_window;
 };

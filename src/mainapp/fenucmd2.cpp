@@ -14,6 +14,7 @@
 #include "gui/viewer/viewcontrollerbase.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdroute.h"
+#include "mainapp/firstchancecommands.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 namespace {
@@ -73,6 +74,7 @@ int CommandRouting::commandFirst(vnCommandEvt* evt)
 const CommandRouteTable& CommandRouting::firstChanceRoutes()
 {
     using Window = vnFhoMainWindow;
+    using Commands = FirstChanceCommands;
     static const CommandRouteTable routes{
         {{CommandId::ImportFromOtherPrograms},
          "importFromOtherPrograms",
@@ -85,12 +87,16 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              window.Aufruf_von_Tools(evt);
              return 1;
          }},
-        {{CommandId::DataTakeover}, "doDatenuebernahme", nullptr},
+        {{CommandId::DataTakeover}, "doDatenuebernahme", Commands::route<&Commands::dataTakeover>},
         {{CommandId::ImportClientMasterData}, "importMandantenStammdaten", nullptr},
         {{CommandId::CheckNewDocumentsFromServer}, "checkNewBelegeFromServer", nullptr},
-        {CommandId::CasePropertiesPages, "fallEigenschaften", nullptr},
-        {CommandId::NewCaseWithTakeoverCommands, "neuerFallMitDatenuebernahme", nullptr},
-        {{CommandId::SeparateOrMergeSpouses}, "TrennenZusammenfuehrenCommand", nullptr},
+        {CommandId::CasePropertiesPages, "fallEigenschaften", Commands::route<&Commands::caseProperties>},
+        {CommandId::NewCaseWithTakeoverCommands,
+         "neuerFallMitDatenuebernahme",
+         Commands::route<&Commands::newCaseWithTakeover>},
+        {{CommandId::SeparateOrMergeSpouses},
+         "TrennenZusammenfuehrenCommand",
+         Commands::route<&Commands::separateOrMergeSpouses>},
         {CommandId::OpenCaseCommands,
          "fOpen",
          [](Window& window, vnCommandEvt* evt) {
@@ -98,12 +104,14 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              window.fOpen(evt, 1, ProjektIndex::activeIndex(), 0, QString());
              return 1;
          }},
-        {{CommandId::BatchTakeover}, "stapelDatenuebernahme", nullptr},
+        {{CommandId::BatchTakeover},
+         "stapelDatenuebernahme",
+         [](Window& window, vnCommandEvt* evt) { return window.stapelDatenuebernahme(evt); }},
         {CommandId::ViewControllerCommands, "ViewController::command",
          [](Window& window, vnCommandEvt* evt) {
              return CommandRouting(window).viewControllerCommand(evt, explicitViewIdLine);
          }},
-        {{CommandId::ToggleGuide}, "toggleLotse", nullptr},
+        {{CommandId::ToggleGuide}, "toggleLotse", Commands::route<&Commands::toggleGuide>},
         {{CommandId::ThemeBar},
          "ThemeBar",
          [](Window& window, vnCommandEvt* evt) {
@@ -123,9 +131,11 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
          }},
         {CommandId::FetchDocuments, "elsterBelegabruf", nullptr},
         {{CommandId::ClearFlagAllChilds}, "clearFlagAllChilds", nullptr},
-        {CommandId::UpdateCheck, "updateCheck", nullptr},
+        {CommandId::UpdateCheck, "updateCheck", Commands::route<&Commands::updateCheck>},
         {CommandId::ProfileProperties, "vnProfilesPropertiesDlg", nullptr},
-        {{CommandId::WorkshopElsterCertificate}, "workshopElsterZertifikat", nullptr},
+        {{CommandId::WorkshopElsterCertificate},
+         "workshopElsterZertifikat",
+         Commands::route<&Commands::workshopElsterCertificate>},
         {{CommandId::TestLayout},
          "testLayout",
          [](Window&, vnCommandEvt*) {
@@ -135,9 +145,9 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              }
              return 1;
          }},
-        {{CommandId::TestLayoutLarge}, "testLayoutGross", nullptr},
-        {{CommandId::SelectDefaultViewer}, "selectDefaultViewer", nullptr},
-        {{CommandId::ToggleNaviMode}, "naviMode", nullptr},
+        {{CommandId::TestLayoutLarge}, "testLayoutGross", Commands::route<&Commands::testLayoutLarge>},
+        {{CommandId::SelectDefaultViewer}, "selectDefaultViewer", Commands::route<&Commands::selectDefaultViewer>},
+        {{CommandId::ToggleNaviMode}, "naviMode", Commands::route<&Commands::toggleNaviMode>},
         {CommandId::SaveCommands, "save",
          [](Window& window, vnCommandEvt* evt) {
              if (!saveIsRefused()) {
@@ -169,10 +179,8 @@ int CommandRouting::commandFirstByRange(vnCommandEvt* evt)
         return 1;
     if (CommandId::contains(CommandId::PlanningMode, id))
         return m_window.endPlanspielModus(evt, 0);
-    if (id == CommandId::OpenDialog) {
-        m_window.notAvailable("OpenDialog");
-        return 1;
-    }
+    if (id == CommandId::OpenDialog)
+        return FirstChanceCommands(m_window).openDialog(evt);
     return 0;
 }
 

@@ -59,6 +59,59 @@ int vnFhoMainWindow::doDatenuebernahme(const QString& path)
     return 0;
 }
 
+// The file's takeover is not built: the command ends as when no file was
+// chosen, and the file stays unnamed and untouched.
+int vnFhoMainWindow::startDueFromFile(vnCommandEvt* evt)
+{
+    takeoverNotAvailable("startDueFromFile", QString());
+    finishDueCommand(evt);
+    emit dueFileDlgCancled();
+    return 1;
+}
+
+int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt*)
+{
+    notAvailable("stapelDatenuebernahme");
+    return 1;
+}
+
+int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE, const QString& path, int&, ProjektIndex, int&, bool)
+{
+    takeoverNotAvailable("runDueAuswahlDialog", path);
+    return 0;
+}
+
+int vnFhoMainWindow::fOpen_Import_DUE_Eigene(vnCommandEvt*)
+{
+    notAvailable("fOpen_Import_DUE_Eigene");
+    return 0;
+}
+
+int vnFhoMainWindow::fOpen_Import_DUE_VA(vnCommandEvt*)
+{
+    notAvailable("fOpen_Import_DUE_VA");
+    return 0;
+}
+
+int vnFhoMainWindow::fOpen_Import_DUE_ZM(vnCommandEvt*)
+{
+    notAvailable("fOpen_Import_DUE_ZM");
+    return 0;
+}
+
+void vnFhoMainWindow::toggleLotse(bool)
+{
+    // The guide stays as it is.
+    notAvailable("toggleLotse");
+}
+
+bool vnFhoMainWindow::filterDlgPurForCurrentMode(bool&, bool)
+{
+    // No filter chosen; the caller goes on.
+    notAvailable("filterDlgPurForCurrentMode");
+    return false;
+}
+
 int vnFhoMainWindow::doAfterDueLoad(int, PROGRAM_MODE, PROGRAM_MODE, const QString&)
 {
     // No new case was made: the caller goes on with the takeover.

@@ -27,14 +27,9 @@ namespace {
 const char* const kSource = "mainapp\\fenu";
 const QString kStartCenterName = QStringLiteral("KVO_StartCenter");
 
-bool isComponent(const char* name)
-{
-    return vnOptionsGlobal::isComponent(QLatin1String(name));
-}
-
 bool hasStartPageComponent()
 {
-    return isComponent("COMPONENTSDB_OPTION_FEAT_BACKSTAGE") || isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON");
+    return vnOptionsGlobal::isComponent(ComponentSwitch::Backstage) || vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon);
 }
 
 // No case was made yet: the option is set and not 0.
@@ -125,7 +120,7 @@ void StartPageDisplay::close(const QString& dlgPath)
         const QString dialog = dialogAfterClose(dlgPath);
         if (!dialog.isEmpty())
             factory->openDialogByDlgPath(dialog);
-        if (isComponent("COMPONENTSDB_OPTION_FEAT_RIBBON")) {
+        if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
             if (vnRibbonView* ribbon = vnRibbonView::getInstance()) {
                 ribbon->showTab(1);
                 ribbon->updateView();

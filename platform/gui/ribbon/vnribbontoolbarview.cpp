@@ -1,6 +1,7 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 
 #include "gui/application/vncommonapplication.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/menu/vnaction.h"
 #include "gui/menu/vncommands.h"
@@ -23,6 +24,7 @@ vnRibbonToolbarView::vnRibbonToolbarView(QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_pages);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    connect(m_tabs, &QTabBar::tabBarClicked, this, &vnRibbonToolbarView::followStartPage);
 }
 
 vnToolBar* vnRibbonToolbarView::getInstanceTax(int number)
@@ -54,8 +56,22 @@ int vnRibbonToolbarView::tabCount() const
 
 void vnRibbonToolbarView::showTab(int index)
 {
-    if (index >= 0 && index < m_tabs->count())
-        m_tabs->setCurrentIndex(index);
+    if (index < 0 || index >= m_tabs->count())
+        return;
+    m_tabs->setCurrentIndex(index);
+    followStartPage(index);
+}
+
+void vnRibbonToolbarView::followStartPage(int index)
+{
+    vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
+    if (!window || index < 0)
+        return;
+    const bool startPageShown = vn_isBackStageActive();
+    if (index == 0 && !startPageShown)
+        QMetaObject::invokeMethod(window, "showBackStage");
+    else if (index > 0 && startPageShown)
+        window->closeBackStage(QString());
 }
 
 void vnRibbonToolbarView::rebuildTabs()
@@ -91,5 +107,6 @@ void vnRibbonToolbarView::rebuildTabs()
         else
             delete bar;
     }
-    showTab(qMin(shown, tabCount() - 1));
+    // A rebuild keeps the tab; it does not move the user to or from the start page.
+    m_tabs->setCurrentIndex(qMin(shown, tabCount() - 1));
 }

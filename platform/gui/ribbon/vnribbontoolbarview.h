@@ -9,8 +9,10 @@ class vnToolBar;
 
 // The toolbar variant of the ribbon: a row of tabs, each showing one
 // toolbar with the commands of a ribbon tab of the command definition. Tab 0
-// belongs to the start page, tab 1 to the open case. There is at most one;
-// getInstance answers null while none exists.
+// belongs to the start page, the others to the open case: showing tab 0
+// (by showTab or a click) shows the start page ("showBackStage" of the common
+// main window), showing another leaves it (closeBackStage). There is at most
+// one; getInstance answers null while none exists.
 class vnRibbonToolbarView : public vnRibbonViewBase, public vnLatestInstance<vnRibbonToolbarView>
 {
     Q_OBJECT
@@ -38,6 +40,9 @@ signals:
 
 protected:
     void rebuildTabs() override;
+
+private slots:
+    void followStartPage(int index);
 
 private:
     QTabBar* m_tabs;

@@ -500,15 +500,16 @@ private slots:
             QVERIFY(!m_window->commands.contains(CommandId::CloseCase));
         } else {
             // Nothing of the refused case stays: an empty unnamed case, then the
-            // close command.
+            // close command, which asks nothing and uses up the skip.
             QVERIFY(m_window->getFName().isEmpty());
             QVERIFY(activeCase()->isAllEmpty());
             QVERIFY(CasePassword::digestOf(activeCase()).isEmpty());
+            QCOMPARE(m_window->commands, QList<int>{CommandId::CloseCase});
+            QCOMPARE(script.transcript().size(), questions);
             QCOMPARE(
                 vnOptionsGlobal::getOptionData(OptionKey::UeberspringeFrageNachNeuemProjekt, OptionSection::Private)
                     .toInt(),
-                1);
-            QCOMPARE(m_window->commands, QList<int>{CommandId::CloseCase});
+                0);
         }
         // The question's state lives for one load; neither password nor
         // digest ever reaches the option file.

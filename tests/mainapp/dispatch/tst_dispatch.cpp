@@ -119,7 +119,7 @@ private slots:
         QTest::newRow("commandFirst answers first") << int(CloseStartPage) << -1 << true << 1 << false << false << 0 << false;
         QTest::newRow("tool id no tool takes") << int(ToolFirst) << -1 << false << 0 << false << false << 0 << false;
         QTest::newRow("planning mode") << int(PlanningOff) << -1 << false << 1 << false << false << 0 << false;
-        QTest::newRow("open dialog") << int(CommandId::OpenDialog) << -1 << false << 1 << false << false << 0 << true;
+        QTest::newRow("open dialog") << int(CommandId::OpenDialog) << -1 << false << 1 << false << false << 0 << false;
         QTest::newRow("input-dialog id, no dialog") << firstOf(InputDialog) << -1 << false << 1 << false << false << 0 << false;
         QTest::newRow("input-dialog id to the dialog") << lastOf(InputDialog) << 3 << true << 1 << false << true << 0 << false;
         QTest::newRow("id after the input-dialog range") << afterFirstInputRange << -1 << true << 0 << false << false << 0 << false;
@@ -127,7 +127,7 @@ private slots:
         QTest::newRow("own switch to the controller") << firstOf(ViewControllerOwnSwitch) << 5 << false << 5 << true << false << 0 << false;
         QTest::newRow("own switch without controller") << lastOf(ViewControllerOwnSwitch) << -1 << false << 1 << false << false << 0 << false;
         QTest::newRow("first-chance id without its handler") << int(DataTakeover) << -1 << false << 1 << false << false << 0 << true;
-        QTest::newRow("own id without its handler") << int(AppendBookingTemplates) << -1 << false << 0 << false << false << 0 << true;
+        QTest::newRow("own id without its handler") << int(ImportCashBook) << -1 << false << 0 << false << false << 0 << true;
         QTest::newRow("nothing to do") << int(Nothing) << -1 << false << 1 << false << false << 0 << false;
         // clang-format on
     }
@@ -185,17 +185,18 @@ private slots:
     {
         RecordingWindow window(RecordingWindow::RunsAsTheProgram);
         window.removeViewController();
-        KvoPlatformApi::LogCapture log;
+        // An open case without changes: the command asks before it leaves it.
+        window.setCaseOpen(true);
         KvoServices::ScriptedUserInteraction script;
         const QByteArray guard = guardProperty(CommandId::NewCase);
         window.setProperty(guard, 1);
         QCOMPARE(SendQtWmCommand(window, CommandId::NewCase), 1l);
-        QVERIFY(!log.contains(QStringLiteral("dateiVerlassen")));
+        QVERIFY(script.transcript().isEmpty());
         QCOMPARE(window.property(guard).toInt(), 1);
 
         window.setProperty(guard, 0);
         QCOMPARE(SendQtWmCommand(window, CommandId::NewCase), 1l);
-        QVERIFY(log.contains(QStringLiteral("dateiVerlassen")));
+        QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(window.property(guard).toInt(), 0);
     }
 

@@ -12,6 +12,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/menu/vnaction.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/menu/vncommands.h"
@@ -197,6 +198,29 @@ private slots:
             QVERIFY(vnRibbonToolbarView::getInstance()->tabCount() >= 2);
         if (ribbonView)
             QVERIFY(vnRibbonView::getInstance()->getTabWidget()->count() >= 2);
+    }
+
+    // The toolbar's tab 0 is the start page: showing it shows the start page,
+    // showing another tab leaves it; a rebuild moves the user nowhere.
+    void toolbarTabsFollowTheStartPage()
+    {
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2"), kRibbon + QLatin1Char('1'),
+                                kToolbar + QLatin1Char('1')});
+        // The start page inside the window, not the start centre.
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::UseStartcenter, OptionSection::Private);
+        RecordingWindow window;
+        window.setUpToolbar(CentralViewer);
+        vnRibbonToolbarView* tabs = vnRibbonToolbarView::getInstance();
+        QVERIFY(tabs);
+        tabs->showTab(1);
+        QVERIFY(!vn_isBackStageActive());
+        tabs->showTab(0);
+        QVERIFY(vn_isBackStageActive());
+        tabs->updateView();
+        QVERIFY(vn_isBackStageActive());
+        tabs->showTab(1);
+        QVERIFY(!vn_isBackStageActive());
+        QCOMPARE(tabs->currentTab(), 1);
     }
 
     // The popups are made once; a rebuilt toolbar gets them on its new

@@ -570,18 +570,22 @@ private slots:
         QCOMPARE(quint32(KVO::Project::getCurrentModi()), quint32(mode));
     }
 
-    // A new case (3060) that the start page did not ask for needs the
-    // questions of leaving the open case: not built yet.
-    void newCaseElsewhereIsNotBuilt()
+    // A new case (3060) from elsewhere while the start centre shows: there
+    // is no case to leave, so nothing is asked and the new case takes the
+    // start centre's place.
+    void newCaseElsewhereWithoutCase()
     {
         start();
         m_window->runCommands = true;
         ScriptedUserInteraction script;
         PostQtWmCommand(*m_window, CommandId::NewCase);
         m_window->postedCommands();
-        QCOMPARE(script.transcript().size(), 1);
-        QVERIFY(m_window->startCentre()->isVisible());
-        QVERIFY(!m_window->isCaseOpen());
+        flushQueuedCalls();
+        flushDeletions();
+        QVERIFY(script.transcript().isEmpty());
+        QVERIFY(m_window->isCaseOpen());
+        QVERIFY(!m_window->startCentre() || !m_window->startCentre()->isVisible());
+        QVERIFY(m_window->isVisible());
     }
 
     // Leaving the open case for the start page: the save question, its

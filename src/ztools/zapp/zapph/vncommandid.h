@@ -18,6 +18,56 @@ enum : unsigned short {
     ModeOnly = 1293,
     SampleCase = 1304,
 
+    // The program switch: each id enters one program mode (switchModeByCommand).
+    SwitchToCoPaymentExemption = 1276,
+    SwitchToMiniJobs = 1277,
+    SwitchToIncomeTax = 1280,
+    SwitchToReductionApplication = 1281,
+    SwitchToDetermination = 1282,
+    SwitchToUnnamed800 = 1283,
+    SwitchToTaxPlanning = 1284,
+    SwitchToVat = 1285,
+    SwitchToTradeTax = 1286,
+    SwitchToProfitDetermination = 1287,
+    SwitchToUnnamed1000 = 1288,
+    SwitchToClientList = 1289,
+    SwitchToIncomeTaxPreview = 1290,
+    SwitchToGrossNet = 1291,
+    SwitchToVatAdvanceReturns = 1294,
+    SwitchToLogbook = 1295,
+    // Ids of the switch range that enter no mode of the table.
+    SwitchRangeFirst = 1275,
+    SwitchRangeLast = 1299,
+
+    // Sibling programs of the product family (3093 has none).
+    SiblingIncomeTax = 3085,
+    SiblingProfitDetermination = 3086,
+    SiblingDetermination = 3087,
+    SiblingReductionApplication = 3088,
+    SiblingTaxPlanning = 3089,
+    SiblingIncomeTaxPreview = 3090,
+    SiblingLogbook = 3091,
+    SiblingGrossNet = 3092,
+    SiblingNone = 3093,
+    SiblingTradeTax = 3094,
+    SiblingVat = 3095,
+    SiblingVatAdvanceReturns = 3096,
+
+    // The update check: with the question (1584, 1586) or the download
+    // (1585, 1587) step.
+    UpdateCheckWithParameter = 1584,
+    UpdateCheckDownload = 1585,
+    UpdateCheckQuestion = 1586,
+    UpdateCheckDownloadOnly = 1587,
+    // An input dialog's own help page.
+    DialogHelp = 903,
+    // The help of the current page when no page names one.
+    HelpOfCurrentPage = 1605,
+    // New empty case without a question, with the unsaved-data check, and at once.
+    NewEmptyCaseWithoutCheck = 1317,
+    NewEmptyCaseChecked = 1318,
+    NewEmptyCaseAtOnce = 1319,
+
     // Commands the main window handles by itself.
     ImportFromOtherPrograms = 29,
     FocusSearchLine = 1200,
@@ -252,7 +302,7 @@ inline constexpr Group FilingBatchSelection{{1416, 1418}};
 inline constexpr Group FetchDocuments{
     ElsterPreviewTaxpayer, ElsterPreviewSpouse, {FetchPrefilledData, 1432}, {1436, 1441}, 8832, 8968, 8976, 8984,
     8992, 9000, 9008};
-inline constexpr Group UpdateCheck{{1584, 1587}};
+inline constexpr Group UpdateCheck{{UpdateCheckWithParameter, UpdateCheckDownloadOnly}};
 inline constexpr Group ProfileProperties{ProfilePropertiesParticipation, ProfilePropertiesCertificate};
 inline constexpr Group SaveCommands{SaveCase, SaveCaseAs};
 // The edit menu (bearbeiten_activated).
@@ -264,16 +314,17 @@ inline constexpr Group CashBook{ExportCashBooks, ImportCashBook, ExportCashBooki
 // Values of the profit determination taken into a form.
 inline constexpr Group TakeOverFromProfit{{1219, 1223}, TakeOverFromProfitEmbedded};
 // Leave the case and switch the program mode, or end the program.
-inline constexpr Group SwitchMode{1276, 1277, {1280, 1291}, 1294, 1295, Quit};
+inline constexpr Group SwitchMode{SwitchToCoPaymentExemption, SwitchToMiniJobs, {SwitchToIncomeTax, SwitchToGrossNet},
+                                  SwitchToVatAdvanceReturns, SwitchToLogbook, Quit};
 // Leave the open case with a question.
 inline constexpr Group LeaveCaseCommands{LeaveCase, ImportFromOnlineProduct, ImportFromOtherProgram, NewCase,
                                          CloseCase};
-inline constexpr Group NewEmptyCase{{1317, 1319}};
+inline constexpr Group NewEmptyCase{{NewEmptyCaseWithoutCheck, NewEmptyCaseAtOnce}};
 inline constexpr Group ThemeFilter{1350, 1351};
 inline constexpr Group HelpForCommand{{1601, 1605}, 1615, 1616, 1679, 1681, 1682};
 inline constexpr Group Manual{{1609, 1611}};
 inline constexpr Group UndoRedo{Undo, Redo};
 inline constexpr Group Calendar{CalendarTaxpayer, CalendarSpouse};
-inline constexpr Group StartSiblingProgram{{3085, 3092}, {3094, 3096}};
+inline constexpr Group StartSiblingProgram{{SiblingIncomeTax, SiblingGrossNet}, {SiblingTradeTax, SiblingVatAdvanceReturns}};
 
 } // namespace CommandId

@@ -1,0 +1,364 @@
+#include "mainapp/firstchancecommands.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/fallinfo.h"
+#include "core/case/projektindex.h"
+#include "core/commands/wmcommand.h"
+#include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
+#include "core/macro/macrotext.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/menu/vnaction.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/navigation/vnnavinode.h"
+#include "gui/navigation/vnnavithemeview.h"
+#include "gui/navigation/vnnavitree.h"
+#include "gui/navigation/vnnaviview.h"
+#include "gui/dialogs/vnfalleigenschaften.h"
+#include "gui/ribbon/vnbannerbar.h"
+#include "gui/ribbon/vnribbonview.h"
+#include "gui/ribbon/vntoolbar.h"
+#include "gui/viewer/viewcontrollerbase.h"
+#include "imports/plh/vnplhimport.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/inet/vninet.h"
+#include "kvoservices/notavailable/notavailable.h"
+#include "mainapp/fenu.h"
+#include "mainapp/opendialog/opendialogrules.h"
+#include "mandverw/mvcasefile.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const char* const source = "mainapp/fenucmd2";
+const int startPageRefreshLine = 1336;
+const int interviewWhileFormAppLine = 104;
+// Update flags: the check itself, the question step, the download step, the
+// check's own run.
+const int updateBase = 1;
+const int updateQuestion = 0x800;
+const int updateDownload = 0x400;
+const int updateCheckRun = 0x8000;
+// The update check's answer while an input dialog stays open.
+const int updateDropped = 42;
+// The test flag of the large test layout.
+const quint32 largeTestLayoutFlag = 0x20000000;
+// The navigation's two modes.
+const int naviModeTree = 64;
+const int naviModeThemes = 4;
+// Case-properties kinds: plain, client management, help association.
+const int propertiesPlain = 0;
+const int propertiesClientManagement = 1;
+const int propertiesConnector = 2;
+
+void setPrivateOption(const QString& key, int value)
+{
+    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
+}
+
+// A file the connector or the client management names counts only when it
+// is an existing regular file.
+QString existingFile(const QString& path)
+{
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+int FirstChanceCommands::dataTakeover(vnCommandEvt*)
+{
+    GetGlobal()->setDatenuebernahmeModus(2);
+    m_window.doDatenuebernahme(QString());
+    return 1;
+}
+
+// A new case with a data takeover (NewCaseWithTakeover, NewCaseOrTakeover,
+// TakeoverFromSelection), by mode and by the link to the help association
+// or the client management.
+int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
+{
+    using namespace CommandId;
+    const unsigned short id = evt->id();
+    setPrivateOption(OptionKey::KeinFallAngelegt, 0);
+    const ProjektIndex active = ProjektIndex::activeIndex();
+    const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
+    const bool selectionModes = KVO::Project::isModiActive(PROGRAM_MODE::EST)
+                                || KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG)
+                                || KVO::Project::isModiActive(PROGRAM_MODE::EST_VORSCHAU);
+    int kind = 0;
+    int value = 0;
+    if (m_window.isPLHConnectedOrMVMode() && (id == NewCaseOrTakeover || id == TakeoverFromSelection)) {
+        QString file;
+        vnPlhImport* connector = vnPlhImport::instance();
+        if (connector->isConnected()) {
+            file = existingFile(connector->getFilename(true, false, 0));
+            if (GetGlobal()->isNUVVersion() && file.isEmpty())
+                file = existingFile(connector->getFilename(true, false, 1));
+        } else {
+            file = existingFile(vn_mvGetOpenFilePath());
+        }
+        if (selectionModes)
+            m_window.runDueAuswahlDialog(mode, file, kind, active, value, false);
+        else
+            m_window.startDueFromFile(evt);
+        return 1;
+    }
+    if (KVO::Project::isModiActive(PROGRAM_MODE::GEWST | PROGRAM_MODE::UST)) {
+        m_window.fOpen_Import_DUE_Eigene(evt);
+        return 1;
+    }
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
+        KvoServices::vn_notAvailable(QStringLiteral("vn_eurStartAssi"), &m_window);
+        return 0;
+    }
+    if (KVO::Project::isModiActive(PROGRAM_MODE::UST_VA))
+        return m_window.fOpen_Import_DUE_VA(evt);
+    if (KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH))
+        return m_window.launchFabuDueassi(&m_window, 0, QString());
+    if (KVO::Project::isModiActive(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::MINIJOB))
+        return m_window.fOpen_Import_DUE_ZM(evt);
+    if (!vnPlhImport::instance()->isConnected() && selectionModes) {
+        const bool noPresetFile
+            = vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private)
+                  .toQString()
+                  .isEmpty();
+        const bool selection = id == NewCaseOrTakeover
+                               || (vnOptionsGlobal::isProg(QStringLiteral("NV*")) && id == TakeoverFromSelection
+                                   && !KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG));
+        if (noPresetFile && selection) {
+            m_window.runDueAuswahlDialog(mode, QString(), kind, active, value, false);
+            return 1;
+        }
+    }
+    m_window.startDueFromFile(evt);
+    return 1;
+}
+
+int FirstChanceCommands::caseProperties(vnCommandEvt* evt)
+{
+    int kind = propertiesPlain;
+    if (vnOptionsGlobal::isProg(QStringLiteral("*_MV*")) || m_window.isMVMode())
+        kind = propertiesClientManagement;
+    else if (vnPlhImport::instance()->isConnected())
+        kind = propertiesConnector;
+    const ProjektIndex active = ProjektIndex::activeIndex();
+    vn_SaveFallInfo(QString(), 1, nullptr, active);
+    const int page = evt->id() == CommandId::CasePropertiesSummary ? -3 : 0;
+    vn_showFallEigenschaften(vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties), true, kind, page,
+                             &m_window, false);
+    return 1;
+}
+
+int FirstChanceCommands::separateOrMergeSpouses(vnCommandEvt*)
+{
+    m_window.toggleFormViewer();
+    m_window.notAvailable("TrennenZusammenfuehrenCommand");
+    return 1;
+}
+
+int FirstChanceCommands::toggleGuide(vnCommandEvt* evt)
+{
+    bool go = true;
+    if (!vnOptionsGlobal::getBoolOption(OptionKey::Lotse)
+        && vnOptionsGlobal::getBoolOption(QStringLiteral("Themefilter"))
+        && KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL)) {
+        // The case keeps no protocol of the theme filter: it counts as not called.
+        if (m_window.filterDlgPurForCurrentMode(go, false))
+            emit m_window.filterChanged();
+    }
+    if (go) {
+        m_window.toggleLotse(evt->parameter() != 0);
+        return 1;
+    }
+    if (vnToolBar* toolbar = vn_getToolBar(1)) {
+        if (auto* interview = toolbar->findChild<vnAction*>(QStringLiteral("interview"))) {
+            interview->setCheckable(true);
+            interview->setChecked(false);
+        }
+    } else if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
+        if (vnRibbonView* ribbon = vnRibbonView::getInstance())
+            ribbon->updateView();
+    }
+    return 1;
+}
+
+int FirstChanceCommands::updateFlags(unsigned short id, unsigned parameter)
+{
+    using namespace CommandId;
+    int flags = updateBase;
+    const int low = int(parameter & 0xFFu);
+    if (id == UpdateCheckWithParameter && low != 0)
+        flags = (low & ~1) | 1;
+    if (id == UpdateCheckWithParameter || id == UpdateCheckQuestion)
+        flags |= updateQuestion;
+    else
+        flags |= updateDownload;
+    return flags;
+}
+
+// The update check: the question step asks the online service, which this
+// build does not have; the download step is the system's package manager's.
+int FirstChanceCommands::updateCheck(vnCommandEvt* evt)
+{
+    Verwaltung* stack = GetFensterStack(1);
+    if (zWinDialog* top = stack->GetTop()) {
+        if (!top->inherits("PrtBase")) {
+            stack->KillAll(evt);
+            return updateDropped;
+        }
+    }
+    if (vn_isAnyTest())
+        return 1;
+    int flags = updateFlags(evt->id(), evt->parameter());
+    {
+        const KvoServices::WaitCursor wait;
+        m_window.setProperty("UpdateCheckDoAfterShowMW", true);
+        if ((flags & updateQuestion) && vnInet::checkUpdateProcess(flags | updateCheckRun) == 0)
+            flags = 0;
+        m_window.setProperty("UpdateCheckDoAfterShowMW", false);
+    }
+    if (flags != 0 && m_window.UpdateMyself(flags, false) != 0)
+        PostQtWmCommand(m_window, CommandId::PrintDialogState, 0);
+    else if (!KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI) && !vn_isBackStageActive())
+        PostQtWmCommand(m_window, CommandId::DefaultView, 0);
+    return 1;
+}
+
+int FirstChanceCommands::updateMyself(int)
+{
+    kvoMessageHinweis(&m_window,
+                      QStringLiteral("Das Programm wird über die Paketverwaltung Ihres Systems aktualisiert."), false,
+                      QStringLiteral("Hinweis"));
+    return 0;
+}
+
+bool FirstChanceCommands::runFile(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+int FirstChanceCommands::workshopElsterCertificate(vnCommandEvt*)
+{
+    if (!runFile(vn_translate(QStringLiteral("WORKSHOP_ELSTERZERTIFIKAT"))))
+        kvoMessageError(&m_window,
+                        QStringLiteral("Die Seite zum ELSTER-Zertifikat konnte nicht im Browser geöffnet werden."),
+                        false, QStringLiteral("Fehler"));
+    return 1;
+}
+
+int FirstChanceCommands::testLayoutLarge(vnCommandEvt*)
+{
+    if (QWidget* mainWidget = vnCommonApplication::appMainWidget(false))
+        mainWidget->resize(1024, 742);
+    const quint32 flags = vn_getTestFlags() | largeTestLayoutFlag;
+    vn_setTestFlags(flags);
+    FenuIni().writeInt(QStringLiteral("TestFlags"), int(flags));
+    m_window.selectDefaultViewer(false);
+    if (vnBannerBar* banner = vn_getBannerBar(1))
+        banner->updatePos();
+    return 1;
+}
+
+int FirstChanceCommands::selectDefaultViewer(vnCommandEvt*)
+{
+    m_window.selectDefaultViewer(false);
+    return 1;
+}
+
+int FirstChanceCommands::toggleNaviMode(vnCommandEvt*)
+{
+    // The option store keeps no default apart from the value.
+    if (const vnOption* option = vnOptionsGlobal::getOption(OptionKey::NaviMode)) {
+        const int mode = option->data().toInt() == naviModeTree ? naviModeThemes : naviModeTree;
+        vnOptionsGlobal::updateOptionData(DatenTyp(mode), OptionKey::NaviMode);
+    }
+    m_window.resetDefaultViewer(true);
+    return 1;
+}
+
+int FirstChanceCommands::openDialog(vnCommandEvt*)
+{
+    m_window.showOpenDialog(KVO::Project::getCurrentModi(), OpenDialogRules::TakeoverKind, false);
+    return 1;
+}
+
+void FirstChanceCommands::startFromBackstageAfterLoad(int& kind)
+{
+    m_window.slotUpdateSaveButton();
+    setPrivateOption(OptionKey::KeinFallAngelegt, 0);
+    m_window.updateGui(22);
+    m_window.updateGui(150);
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
+        m_window.refreshToolbarAndStartPage(1, "closeBackStage", source, startPageRefreshLine);
+    } else if (vnOptionsGlobal::isComponent(ComponentSwitch::Backstage) && vn_isBackStageActive()) {
+        if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory()) {
+            factory->closeBackStage();
+            if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
+                mainWidget->setProperty("musterfallFromBackstage", false);
+        }
+    }
+    if (kind == 1)
+        m_window.setProperty("mustervast", true);
+    else if (kind == 2)
+        m_window.setProperty("musterbescheid", true);
+    m_window.resetDefaultViewer(false);
+    m_window.rebuildNaviView();
+}
+
+void FirstChanceCommands::startInterview()
+{
+    if (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI")))
+        return;
+    const bool guide = vnOptionsGlobal::getBoolOption(OptionKey::Lotse);
+    vnNaviView* view = m_window.getMainNaviView();
+    const QString selected = view ? view->selectedDlgPath() : QString();
+    if (vnToolBar* toolbar = vn_getToolBar(1)) {
+        for (vnAction* action : toolbar->findChildren<vnAction*>()) {
+            if (action->commandId() == CommandId::ToggleGuide) {
+                action->setCheckable(true);
+                action->setChecked(guide);
+            }
+        }
+    }
+    if (qobject_cast<vnNaviThemeView*>(view))
+        m_window.rebuildNaviView();
+    else
+        m_window.updateNaviTree();
+    if (GetFensterStack(1)->GetTop())
+        return;
+    if (guide) {
+        m_window.openDialog(QStringLiteral("AA[M]\\AA0001"));
+        return;
+    }
+    if (GetGlobal()->isNUVVersion() && selected == QLatin1String("PILOT[M]")) {
+        m_window.openDialog(QStringLiteral("STEUER[M]"));
+        return;
+    }
+    vnNaviTreeBase_* tree = vn_getNaviTree();
+    const vnNaviNode* node = tree && !selected.isEmpty() ? tree->getNode(selected) : nullptr;
+    if (node) {
+        const vnNaviNode* top = node;
+        while (top->getParent() && top->getLevel() > 0)
+            top = top->getParent();
+        if (top->getLevel() == 0 && !top->isVisible())
+            m_window.openDialog(top->getDlgPath());
+        return;
+    }
+    const vnNaviNode* about = tree ? tree->getNode(QStringLiteral("UEBER[M]")) : nullptr;
+    m_window.openDialog(about && about->isVisible() ? QStringLiteral("UEBER[M]") : QStringLiteral("AA[M]"));
+}

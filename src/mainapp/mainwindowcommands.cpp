@@ -1,0 +1,710 @@
+#include "mainapp/mainwindowcommands.h"
+
+#include "accounts/konten/kontoglobal.h"
+#include "base/log/vnlog.h"
+#include "core/case/fallinfo.h"
+#include "core/case/lockfile.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/cloud/vncloudaccessmanager.h"
+#include "core/commands/wmcommand.h"
+#include "core/global/fileversioninfo.h"
+#include "core/global/globalinst.h"
+#include "core/global/mandantglobal.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/help/fenuhelp.h"
+#include "gui/mainwindow/autosave.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/style/vnicons.h"
+#include "gui/viewer/viewcontrollerbase.h"
+#include "imports/plh/vnplhimport.h"
+#include "imports/tree/vnimporttree.h"
+#include "kvoservices/inet/vninet.h"
+#include "kvoservices/notavailable/notavailable.h"
+#include "mainapp/fenu.h"
+#include "mainapp/fenu_p.h"
+#include "mainapp/fenucmdmutex.h"
+#include "mainapp/fenuinit.h"
+#include "mandverw/mvcasefile.h"
+#include "mandverw/mvmessage.h"
+#include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+const char* const source = "mainapp/fenucmd";
+// Lines of the start-page refresh's assertion, by the way the command took.
+const int clientManagementRefreshLine = 1728;
+const int windowRefreshLine = 1756;
+const int handBackRefreshLine = 1825;
+const int newCaseRefreshLine = 1560;
+// The kind of case information stored for a new case.
+const int caseStartInfo = 5;
+// The dialog path of the booking-entry dialog.
+const QLatin1String bookingDialog("BUCH010");
+// The help file of the version pages: its base and the program's year.
+const QLatin1String versionHelpFile("fhelpvers18.xml");
+
+void setPrivateOption(const QString& key, int value)
+{
+    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
+}
+
+int privateOption(const QString& key)
+{
+    const vnOption* option = vnOptionsGlobal::getOption(key, OptionSection::Private);
+    return option ? option->data().toInt() : 0;
+}
+
+void killAllDialogs(vnEvent* evt)
+{
+    Verwaltung* stack = GetFensterStack(1);
+    if (stack->GetTop())
+        stack->KillAll(evt);
+}
+
+// Closes the open input dialogs for a command that leaves them behind; true
+// when none stays open, so that the command goes on at once instead of
+// waiting to be given again.
+bool dialogsGaveWay(vnEvent* evt)
+{
+    killAllDialogs(evt);
+    return !GetFensterStack(1)->GetTop();
+}
+
+struct SwitchRow
+{
+    unsigned short id;
+    PROGRAM_MODE mode;
+};
+
+const SwitchRow switchRows[] = {
+    {CommandId::SwitchToCoPaymentExemption, PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG},
+    {CommandId::SwitchToMiniJobs, PROGRAM_MODE::MINIJOB},
+    {CommandId::SwitchToIncomeTax, PROGRAM_MODE::EST},
+    {CommandId::SwitchToReductionApplication, PROGRAM_MODE::FREIBETRAG},
+    {CommandId::SwitchToDetermination, PROGRAM_MODE::GEF_ONLY},
+    {CommandId::SwitchToUnnamed800, PROGRAM_MODE::UNNAMED_800},
+    {CommandId::SwitchToTaxPlanning, PROGRAM_MODE::STEUERPLANUNG},
+    {CommandId::SwitchToVat, PROGRAM_MODE::UST},
+    {CommandId::SwitchToTradeTax, PROGRAM_MODE::GEWST},
+    {CommandId::SwitchToProfitDetermination, PROGRAM_MODE::EUE},
+    {CommandId::SwitchToUnnamed1000, PROGRAM_MODE::UNNAMED_1000},
+    {CommandId::SwitchToClientList, PROGRAM_MODE::MANDANTEN},
+    {CommandId::SwitchToIncomeTaxPreview, PROGRAM_MODE::EST_VORSCHAU},
+    {CommandId::SwitchToGrossNet, PROGRAM_MODE::BRUTTO_NETTO},
+    {CommandId::SwitchToVatAdvanceReturns, PROGRAM_MODE::UST_VA},
+    {CommandId::SwitchToLogbook, PROGRAM_MODE::FAHRTENBUCH},
+    // The first id of the range enters a mode the catalogue of modes does not name.
+    {CommandId::SwitchRangeFirst, PROGRAM_MODE(0x40000)},
+};
+
+// The sibling programs are files next to this program, without the other
+// system's ending.
+const QLatin1String quenz("Quenz2018");
+const QLatin1String lindmar("Lindmar2018");
+
+struct SiblingRow
+{
+    unsigned short id;
+    QLatin1String file;
+    PROGRAM_MODE mode;
+};
+
+const SiblingRow siblingRows[] = {
+    {CommandId::SiblingIncomeTax, quenz, PROGRAM_MODE::EST},
+    {CommandId::SiblingProfitDetermination, quenz, PROGRAM_MODE::EUE},
+    {CommandId::SiblingDetermination, quenz, PROGRAM_MODE::GEF_ONLY},
+    {CommandId::SiblingReductionApplication, lindmar, PROGRAM_MODE::FREIBETRAG},
+    {CommandId::SiblingTaxPlanning, quenz, PROGRAM_MODE::STEUERPLANUNG},
+    {CommandId::SiblingIncomeTaxPreview, quenz, PROGRAM_MODE::EST_VORSCHAU},
+    {CommandId::SiblingLogbook, quenz, PROGRAM_MODE::FAHRTENBUCH},
+    {CommandId::SiblingGrossNet, quenz, PROGRAM_MODE::BRUTTO_NETTO},
+    {CommandId::SiblingTradeTax, quenz, PROGRAM_MODE::GEWST},
+    {CommandId::SiblingVat, quenz, PROGRAM_MODE::UST},
+    {CommandId::SiblingVatAdvanceReturns, quenz, PROGRAM_MODE::UST_VA},
+};
+
+} // namespace
+
+int MainWindowCommands::base(vnCommandEvt* evt)
+{
+    return m_window.vnSteuerMainWindow::command(evt);
+}
+
+bool MainWindowCommands::caseChanged() const
+{
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    return steuer && steuer->SichernNoetig() != 0;
+}
+
+// Appends the standard booking templates or deletes all of them.
+int MainWindowCommands::bookingTemplates(vnCommandEvt* evt)
+{
+    const bool append = evt->id() == CommandId::AppendBookingTemplates;
+    const zWinDialog* top = GetFensterStack(1)->GetTop();
+    if (top && top->getDlgPath().contains(bookingDialog)) {
+        kvoMessageError(&m_window,
+                        append ? QStringLiteral("Bitte schließen Sie erst alle Buchungsfenster, bevor Sie die "
+                                                "Standardbuchungsvorlagen an die Liste der Buchungsvorlagen anfügen.")
+                               : QStringLiteral("Bitte schließen Sie erst alle Buchungsfenster, bevor Sie die "
+                                                "Buchungsvorlagen löschen."),
+                        false, QStringLiteral("Fehler"));
+        return 1;
+    }
+    const kvoMessageQuestion question(
+        &m_window,
+        append ? QStringLiteral("Sollen die Standardbuchungsvorlagen erneut an die Liste der Buchungsvorlagen angefügt "
+                                "werden?\nDadurch werden keine Vorlagen gelöscht, es kann aber hinterher Vorlagen "
+                                "doppelt geben. Deshalb sollten Sie nach dem Einfügen die Buchungsvorlagen überprüfen.")
+               : QStringLiteral("Sollen wirklich alle Buchungsvorlagen (inklusive der von Ihnen selbst angelegten "
+                                "Vorlagen) gelöscht werden?\n"),
+        false, QStringLiteral("Frage"));
+    if (!question.isYes())
+        return 1;
+    // The accounts module keeps the templates; without one nothing changes.
+    if (GetKontoGlobal(ProjektIndex::activeIndex(), false)) {
+        KvoServices::vn_notAvailable(append ? QStringLiteral("KontoGlobal::refillBuchungsvorlagen")
+                                            : QStringLiteral("KontoGlobal::deleteBuchungsvorlagen"),
+                                     &m_window);
+        return 1;
+    }
+    const int errorStyle = 8192;
+    vnError(&m_window,
+            append ? QStringLiteral("Es konnten keine Vorlagen angefügt werden.")
+                   : QStringLiteral("Es konnten keine Buchungsvorlagen gelöscht werden."),
+            false, QStringLiteral("Fehler"), errorStyle);
+    return 1;
+}
+
+int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
+{
+    const unsigned short id = evt->id();
+    QString question;
+    if (id == CommandId::NewEmptyCaseWithoutCheck)
+        question = QStringLiteral("Sollen die aktuellen Daten ohne weitere Nachfrage und ohne eine Prüfung, ob sie zu "
+                                  "noch ungesichert sind, gelöscht werden?");
+    else if (id == CommandId::NewEmptyCaseChecked && caseChanged())
+        question = QStringLiteral("Die aktuelle Datei enthält noch ungesicherte Daten. Sollen die aktuellen Daten "
+                                  "trotzdem ohne weitere Nachfrage gelöscht werden?");
+    if (!question.isEmpty()
+        && KvoServices::Message::yesNoQuestion(&m_window, QStringLiteral("Neue Datei erzeugen?"), question,
+                                               KVO::DialogButton::Yes)
+               != KVO::DialogButton::Yes)
+        return base(evt);
+    QApplication::beep();
+    m_window.restartModeSelection(false, false);
+    return 1;
+}
+
+// Back to the client-management program (BackToClientManagement) or to the
+// help association's platform (BackToPlatform).
+int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
+{
+    if (!dialogsGaveWay(evt))
+        return 1;
+    const QString title = QStringLiteral("Neuer Mandant?");
+    if (m_window.checkPlanspielModus(false))
+        return 1;
+    const bool changed = caseChanged();
+    if (changed) {
+        const vnError question(&m_window,
+                               QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?"),
+                               false, title, 3);
+        if (question.isCancel())
+            return base(evt);
+        if (question.isYes()) {
+            vnCommandEvt save(&m_window, CommandId::SaveCase);
+            if (m_window.save(&save, ProjektIndex::activeIndex(), 0, QString()) == 0)
+                return base(evt);
+        }
+    } else if (!m_window.isPLHConnectedOrMVMode()) {
+        const vnError question(&m_window, QStringLiteral("Wollen Sie einen neuen Mandanten auswählen?"), false, title, 4);
+        if (!question.isYes())
+            return base(evt);
+    }
+    const ulong mode = KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG) ? 2 : 1;
+    if (m_window.isMVMode()) {
+        vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
+        if (vnCommonApplication* app = vn_getCommonApplication())
+            app->saveSettings(false);
+        m_window.handelModiSelection(0, mode, 0, 2);
+        m_window.showMinimized();
+        GetMandantGlobal(-1);
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        m_window.setFlag(HiddenForClientManagement);
+        vn_mvSetStatusBits(1);
+        vn_mvSignalWaitEvent();
+        m_window.refreshStartPage(0, "showBackStage", source, clientManagementRefreshLine);
+        if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
+            mainWidget->hide();
+        return 1;
+    }
+    vn_neuesProjekt(ProjektIndex::activeIndex());
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
+        if (privateOption(OptionKey::UseStartcenter) == 0 && !m_window.isPLHConnectedOrMVMode())
+            setPrivateOption(OptionKey::KeinFallAngelegt, 1);
+        m_window.refreshStartPage(0, "showBackStage", source, windowRefreshLine);
+    }
+    if (vnPlhImport::instance()->isConnected()) {
+        // The connector learns that the tax data were closed and is locked
+        // by its own library.
+        KvoServices::vn_notAvailable(QStringLiteral("vnPlhImport::steuerdatenGeschlossen"));
+        m_window.close();
+    }
+    return 1;
+}
+
+// The client-management program hands the window back; the parameter is its
+// client-management code.
+int MainWindowCommands::handBackFromClientManagement(vnCommandEvt* evt)
+{
+    const quint32 code = evt->parameter();
+    if (code == 0) {
+        GetMandantGlobal(-1);
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        vn_mvOnMessage(100, 0);
+        if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
+            mainWidget->show();
+    }
+    m_window.clearFlag(HiddenForClientManagement);
+    if (HortelParameter* parameters = HortelParameter::getInstanz())
+        parameters->setMVMode(int(code));
+    m_window.handelModiSelection(0, 1, 0, 2);
+    const bool ribbon = vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon);
+    if (ribbon && code == 1) {
+        m_window.updateGui(22);
+        m_window.resetDefaultViewer(false);
+        m_window.refreshToolbarAndStartPage(1, "closeBackStage", source, handBackRefreshLine);
+        return 1;
+    }
+    if (ribbon || code == 0) {
+        setPrivateOption(OptionKey::KeinFallAngelegt, 1);
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
+        PostQtWmCommand(m_window, CommandId::CloseCase);
+    }
+    return 1;
+}
+
+void MainWindowCommands::guideOffWhenOn()
+{
+    if (!vnOptionsGlobal::getBoolOption(OptionKey::Lotse))
+        return;
+    m_window.toggleLotse(false);
+    m_window.toggleLotse(false);
+}
+
+void MainWindowCommands::closeCloudCase()
+{
+    m_window.closeCloudFile();
+    if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
+        if (cloud->isLoggedIn())
+            cloud->logout();
+    }
+}
+
+bool MainWindowCommands::quitBoxShows() const
+{
+    return GetGlobal()->isNUVVersion() && !m_window.isPLHConnectedOrMVMode() && !vn_isBackStageActive();
+}
+
+MainWindowCommands::QuitBoxAnswer MainWindowCommands::askQuitBox()
+{
+    enum class Choices { BackToStart = 0, EndProgram = 1 };
+    const bool startPageEdition
+        = vnOptionsGlobal::isProg(QStringLiteral("NV_LOS*")) || vnOptionsGlobal::isProg(QStringLiteral("NV_FABU*"));
+    const int iconSize = 24;
+    const std::optional<Choices> answer = KvoServices::runSelectionMessage<Choices>(
+        &m_window, QStringLiteral("Beenden"), QStringLiteral("<p>Was möchten Sie tun?</b>"), QString(),
+        {{Choices::BackToStart, kvo_getPixmap(QStringLiteral("ICON_PROGRAMMAUSWAHL"), iconSize, 0),
+          startPageEdition ? QStringLiteral("Zurück zur Startseite") : QStringLiteral("Zurück zur Programmauswahl"),
+          QString()},
+         {Choices::EndProgram, kvo_getPixmap(QStringLiteral("ICON_SCHLIESSEN"), iconSize, 0),
+          QStringLiteral("Programm beenden"), QString()}},
+        KVO::DialogButton::Cancel, QString());
+    if (!answer)
+        return QuitBoxAnswer::None;
+    return *answer == Choices::EndProgram ? QuitBoxAnswer::EndProgram : QuitBoxAnswer::BackToStart;
+}
+
+// Program switch (the switch ids) and the end of the program (Quit).
+int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
+{
+    if (m_window.d->importTreeDialog) {
+        m_window.d->importTreeDialog->close(false);
+        m_window.d->importTreeDialog = nullptr;
+    }
+    if (!dialogsGaveWay(evt))
+        return 1;
+    m_window.checkPlanspielModus(true);
+    if (m_window.isPlanspielModus())
+        return 1;
+    const bool quit = evt->id() == CommandId::Quit;
+    // The save question is asked for an open case only.
+    bool asked = false;
+    if (caseChanged() && !m_window.isFlag(EndChosen)) {
+        if (!m_window.askForSave()) {
+            guideOffWhenOn();
+            return 1;
+        }
+        asked = m_window.isCaseOpen();
+    }
+    const bool hadFile = !m_window.getFName(0).isEmpty();
+    if (quit && !m_window.isFlag(EndChosen)) {
+        // The box comes before the case is closed: a box closed without an
+        // answer leaves the open case as it was.
+        const bool withBox = quitBoxShows();
+        const QuitBoxAnswer answer = withBox ? askQuitBox() : QuitBoxAnswer::EndProgram;
+        if (answer == QuitBoxAnswer::None) {
+            guideOffWhenOn();
+            return 1;
+        }
+        closeCloudCase();
+        if (hadFile)
+            vnInet::callActionsOnProjectEnd();
+        if (answer == QuitBoxAnswer::BackToStart) {
+            if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+                steuer->ClearSichernNoetig();
+            m_window.setFName(QString());
+            // The user chose to leave the case: the close asks no more.
+            setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
+            PostQtWmCommand(m_window, CommandId::CloseCase);
+            return 1;
+        }
+        if (withBox)
+            m_window.setFlag(EndChosen);
+        vnInet::callActionsOnEnd();
+    } else {
+        closeCloudCase();
+    }
+    if (m_window.m_viewController)
+        m_window.m_viewController->deleteViewer(AllPageViewers);
+    if (!quit) {
+        switchModeByCommand(evt);
+        return 1;
+    }
+    // The user has answered the save question: the window closes without it.
+    if (asked) {
+        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+            steuer->ClearSichernNoetig();
+    }
+    endProgram();
+    return 1;
+}
+
+// The window closes through its quit preparation; auto-save and the case
+// file's lock go only when it did close, so that a program kept running
+// keeps its case locked and saved.
+void MainWindowCommands::endProgram()
+{
+    // The client-management program hears of the end over the peer link,
+    // from its link library.
+    if (m_window.isFlag(EndChosen) && m_window.isMVMode())
+        KvoServices::vn_notAvailable(QStringLiteral("vn_mvSendProgramEnd"));
+    bool closed = false;
+    const QMetaObject::Connection closing
+        = QObject::connect(&m_window, &vnCommonMainWindow::mainWindowClosed, [&closed] { closed = true; });
+    vn_quitApplication();
+    QObject::disconnect(closing);
+    if (!closed)
+        return;
+    vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
+    AutoSave::cleanUpAutoSave();
+    vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
+    LockFile::cleanUpLockFile();
+}
+
+PROGRAM_MODE MainWindowCommands::modeOfSwitchCommand(unsigned short id)
+{
+    for (const SwitchRow& row : switchRows) {
+        if (row.id == id)
+            return row.mode;
+    }
+    return PROGRAM_MODE::KEIN_MODUS;
+}
+
+bool MainWindowCommands::switchModeByCommand(vnCommandEvt* evt)
+{
+    const unsigned short id = evt->id();
+    if (id < CommandId::SwitchRangeFirst || id > CommandId::SwitchRangeLast)
+        return false;
+    const bool switched = m_window.switchModeTo(modeOfSwitchCommand(id), 0);
+    if (switched)
+        m_window.updateGui(24);
+    if (evt->parameter() != 0)
+        PostQtWmCommand(m_window, CommandId::LoadCaseFile, evt->parameter());
+    return switched;
+}
+
+// Leaves the open case with a question: back to the start (LeaveCase), a
+// takeover into a new case (ImportFromOnlineProduct, ImportFromOtherProgram),
+// a new case (NewCase) or close the case (CloseCase).
+int MainWindowCommands::leaveCase(vnCommandEvt* evt)
+{
+    using namespace CommandId;
+    const unsigned short id = evt->id();
+    const vnFenuCommandMutex guard(&m_window, id);
+    if (guard.count() > 1)
+        return 1;
+    if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon))
+        return 1;
+    const bool noCase = privateOption(OptionKey::KeinFallAngelegt) != 0;
+    if (noCase)
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
+    m_window.setCaseOpen(true);
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
+    if (vnCommonApplication* app = vn_getCommonApplication())
+        app->saveSettings(false);
+
+    const bool closing = id == CloseCase;
+    const QString title = closing ? QStringLiteral("Datei schließen?") : QStringLiteral("Neue Datei anlegen?");
+    GetFensterStack(1)->saveTop(false, false, true, false);
+    const bool changed = caseChanged();
+    const bool nuv = GetGlobal()->isNUVVersion();
+    if (m_window.checkPlanspielModus(false))
+        return 1;
+
+    if (!noCase && changed) {
+        const QString saveTitle = closing ? QStringLiteral("Aktuelle Datei vor dem Schließen $TR(speichern)?")
+                                          : QStringLiteral("Aktuelle Datei vor dem Neuanlegen $TR(speichern)?");
+        const QString saveText
+            = m_window.d->cloudLogoutPending
+                  ? QStringLiteral("Mit der Abmeldung wird die Datei auf diesem Gerät geschlossen. Möchten Sie Ihre "
+                                   "erfassten Daten jetzt speichern?")
+                  : QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?");
+        bool save = false;
+        bool cancelled = false;
+        if (nuv) {
+            const vnError question(&m_window, saveText, false, saveTitle, 3);
+            cancelled = question.isCancel();
+            save = question.isYes();
+        } else {
+            const int answer = KvoServices::Message::saveQuestion(&m_window, saveTitle, saveText, KVO::DialogButton::Save);
+            cancelled = answer == KVO::DialogButton::Cancel;
+            save = answer == KVO::DialogButton::Save;
+        }
+        if (cancelled) {
+            m_window.d->cloudLogoutPending = false;
+            return 1;
+        }
+        killAllDialogs(evt);
+        if (save) {
+            vnCommandEvt saveEvt(&m_window, SaveCase);
+            if (m_window.save(&saveEvt, ProjektIndex::activeIndex(), 0, QString()) == 0)
+                return 1;
+        }
+    } else {
+        if (!(id == LeaveCase && nuv)) {
+            const QWidget* mainWidget = vnCommonApplication::commonMainWidget();
+            const bool fromStartPage
+                = mainWidget && mainWidget->property("fromBackstage").toString() == QLatin1String("1");
+            if (!fromStartPage && privateOption(OptionKey::UeberspringeFrageNachNeuemProjekt) == 0) {
+                const vnError question(&m_window, leaveQuestion(id), false, title, 4);
+                if (!question.isYes())
+                    return 1;
+            }
+        }
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 0);
+        killAllDialogs(evt);
+    }
+
+    if (!m_window.getFName(0).isEmpty())
+        vnInet::callActionsOnProjectEnd();
+    if (closing)
+        m_window.closeCloudFile();
+    if ((id == NewCase || closing) && KVO::Project::isModiActive(PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA))
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse);
+    if (id == LeaveCase) {
+        m_window.restartModeSelection(true, false);
+        return 1;
+    }
+
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+        steuer->ClearSichernNoetig();
+    WindowLifeCycle(m_window).restartAutoSaveAndReleaseLock();
+    const int useStartCenter = privateOption(OptionKey::UseStartcenter);
+    if (closing && !m_window.isMVMode())
+        setPrivateOption(OptionKey::KeinFallAngelegt, 1);
+    m_window.handelModiSelection(3, 0, 0, 0);
+    if (nuv && KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG) && !vnOptionsGlobal::getBoolOption(OptionKey::Lotse)
+        && !closing)
+        m_window.updateGui(8);
+    if (closing)
+        m_window.handelModiSelection(99, 0, -1, 0);
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE))
+        vn_SaveFallInfo(QString(), caseStartInfo, nullptr, ProjektIndex::activeIndex());
+
+    QWidget* mainWidget = vnCommonApplication::commonMainWidget();
+    if (closing) {
+        if (useStartCenter == 0) {
+            m_window.updateGui(110);
+            if (!m_window.isMVMode())
+                m_window.showBackStageQueued();
+            if (mainWidget)
+                QMetaObject::invokeMethod(mainWidget, "backstageAction", Qt::QueuedConnection,
+                                          Q_ARG(QString, QStringLiteral("Backstage.ShowNew")));
+        } else {
+            GetGlobal()->ClearRebuildGUI();
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            QWidget* help = m_window.findWidgetByName(QStringLiteral("vnHelpBrowser"), Qt::FindChildrenRecursively);
+            if (help && help->isVisible())
+                help->close();
+            if (mainWidget && !m_window.property("projectloadedByAppleEvent").toBool())
+                QMetaObject::invokeMethod(mainWidget, "showBackStageQueued");
+            emit m_window.dateiClosed();
+        }
+        return 1;
+    }
+
+    m_window.updateGui(14);
+    m_window.showTabOrStartPage(1, "closeBackStage", source, newCaseRefreshLine);
+    m_window.resetDefaultViewer(false);
+    if (id == NewCase) {
+        if (useStartCenter == 0)
+            openModeAssistantOnce(mainWidget);
+        const QVariant prefilled = m_window.property("newvast");
+        if (prefilled.isValid() && prefilled.toBool()) {
+            m_window.setProperty("newvast", false);
+            PostQtWmCommand(m_window, FetchPrefilledData);
+        }
+    } else if (id == ImportFromOnlineProduct || id == ImportFromOtherProgram) {
+        const int importId = id == ImportFromOnlineProduct ? 51 : 50;
+        QMetaObject::invokeMethod(&m_window, "importFromOtherPrograms", Qt::QueuedConnection, Q_ARG(int, importId));
+    }
+    return 1;
+}
+
+QString MainWindowCommands::leaveQuestion(unsigned short id)
+{
+    using namespace CommandId;
+    switch (id) {
+    case NewCase:
+        return QStringLiteral("Möchten Sie eine neue Datei bearbeiten?");
+    case CloseCase:
+        return QStringLiteral("Möchten Sie die aktuelle Datei schließen?");
+    case ImportFromOnlineProduct:
+        return QStringLiteral("Möchten Sie die Daten von Quindor in eine neue Datei importieren?");
+    case ImportFromOtherProgram:
+        return QStringLiteral("Möchten Sie die Daten aus einem anderen Steuer-Programm in eine neue Datei importieren?");
+    default:
+        break;
+    }
+    const bool startPageEdition = vnOptionsGlobal::isProg(QStringLiteral("HQ_FABU"))
+                                  || vnOptionsGlobal::isProg(QStringLiteral("DU_ROZEZOZI"))
+                                  || vnOptionsGlobal::isProg(QStringLiteral("HQ_RNGEHT"));
+    return startPageEdition ? QStringLiteral("Möchten Sie zur Startseite zurückkehren?")
+                            : QStringLiteral("Möchten Sie in die Programmauswahl wechseln?");
+}
+
+// The profit determination's and the determination return's start
+// assistant, once per run of the window.
+void MainWindowCommands::openModeAssistantOnce(QWidget* mainWidget)
+{
+    const bool profit = KVO::Project::isModiActive(PROGRAM_MODE::EUE);
+    if (!profit && !KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY))
+        return;
+    const char* const property = profit ? "eurAssiCalled" : "gefAssiCalled";
+    const QVariant called = m_window.property(property);
+    if (called.isValid() && called.toBool())
+        return;
+    m_window.setProperty(property, true);
+    if (!profit)
+        PostQtWmCommand(m_window, CommandId::GuideAndMainFilter);
+    else if (mainWidget)
+        QMetaObject::invokeMethod(mainWidget, "openDialog", Qt::QueuedConnection,
+                                  Q_ARG(QString, QStringLiteral("KONT[M]\\STAMM001[0]")));
+}
+
+int MainWindowCommands::themeFilter(vnCommandEvt*)
+{
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL_FREIBETRAG) && m_window.m_viewController) {
+        GetFensterStack(1)->KillAll();
+        m_window.m_viewController->deleteViewer(CentralViewer);
+    }
+    bool go = true;
+    m_window.filterDlgPurForCurrentMode(go, true);
+    emit m_window.filterChanged();
+    m_window.updateGui(8);
+    m_window.updateNaviTree();
+    return 1;
+}
+
+int MainWindowCommands::contextHelp(vnCommandEvt*)
+{
+    if (quint32(KVO::Project::getCurrentModi()) & quint32(PROGRAM_MODE::MODUS_AUS_DATEI)) {
+        KVO::FenuHelp::call(QString(), 2, QStringLiteral("start/inhalt_tech.html"));
+        return 1;
+    }
+    if (zWinDialog* dialog = GetFensterStack(1)->GetTop()) {
+        PostQtWmCommand(*dialog, CommandId::DialogHelp, 0);
+        return 1;
+    }
+    // Neither a help page nor a wizard names a page: the help of the command.
+    PostQtWmCommand(m_window, CommandId::HelpOfCurrentPage, 0);
+    return 1;
+}
+
+int MainWindowCommands::helpVersionPage(vnCommandEvt*)
+{
+    QString page;
+    if (const FileVersionInfo* version = GetGlobal()->exeFileVersionData())
+        page = QStringLiteral("vers/%1%2.html")
+                   .arg(version->getFileMajorVersion())
+                   .arg(version->getFileMinorVersion(), 2, 10, QLatin1Char('0'));
+    KVO::FenuHelp::call(versionHelpFile, 2, page);
+    return 1;
+}
+
+int MainWindowCommands::elsterHelpPage(vnCommandEvt* evt)
+{
+    KVO::FenuHelp::call(GetGlobal()->Getfenu_hlp(), 2, QStringLiteral("tech/elster.html"));
+    return base(evt);
+}
+
+MainWindowCommands::SiblingProgram MainWindowCommands::siblingProgram(unsigned short id)
+{
+    for (const SiblingRow& row : siblingRows) {
+        if (row.id == id)
+            return {row.file, quint32(row.mode)};
+    }
+    return {QString(), 0};
+}
+
+QString MainWindowCommands::siblingProgramPath(const QString& executableDir, const QString& starterFile,
+                                               unsigned short id)
+{
+    QString path = executableDir + QDir::separator();
+    const QStringList parts = QFileInfo(starterFile).baseName().split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    if (parts.size() == 2)
+        path += parts.first() + QLatin1Char('_');
+    return path + siblingProgram(id).file;
+}
+
+// Starts the sibling program without a shell; the command goes on to the
+// base class either way.
+int MainWindowCommands::startSiblingProgram(vnCommandEvt* evt)
+{
+    const unsigned short id = evt->id();
+    const QString program
+        = siblingProgramPath(QCoreApplication::applicationDirPath(), GetGlobal()->starterFilename(), id);
+    if (!QProcess::startDetached(program, QStringList())) {
+        kvoMessageError(&m_window,
+                        QStringLiteral("Das Programm \"$MODITITLE(0,%1)\" konnte nicht gestartet werden.")
+                            .arg(siblingProgram(id).mode),
+                        false, QStringLiteral("Fehler"));
+    }
+    return base(evt);
+}

@@ -1,0 +1,791 @@
+#include "casefilefixture.h"
+#include "fenutest.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/commands/wmcommand.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/message/messagetext.h"
+#include "widgets/dialog/dialogbutton.h"
+#include "mainapp/backstage/kvo_startcenter.h"
+#include "mainapp/firstchancecommands.h"
+#include "mainapp/mainwindowcommands.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QSignalSpy>
+
+using FenuTest::RecordingWindow;
+using KVO::DialogButton;
+using KvoServices::ScriptedUserInteraction;
+
+namespace {
+
+// The main window with the operations of later parts replaced by records.
+class CommandWindow : public RecordingWindow
+{
+public:
+    CommandWindow() : RecordingWindow(RecordingWindow::RunsAsTheProgram) { removeViewController(); }
+
+    QStringList calls;
+    bool switchAnswer = true;
+
+    void toggleLotse(bool on) override { calls << QStringLiteral("toggleLotse(%1)").arg(on); }
+    bool filterDlgPurForCurrentMode(bool& go, bool flag) override
+    {
+        calls << QStringLiteral("filterDlgPurForCurrentMode(%1,%2)").arg(go).arg(flag);
+        return false;
+    }
+    int runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int&, ProjektIndex, int&, bool) override
+    {
+        calls << QStringLiteral("runDueAuswahlDialog(%1,%2)").arg(quint32(mode), 0, 16).arg(path);
+        return 1;
+    }
+    bool switchModeTo(PROGRAM_MODE mode, int flag) override
+    {
+        calls << QStringLiteral("switchModeTo(%1,%2)").arg(quint32(mode), 0, 16).arg(flag);
+        return switchAnswer;
+    }
+    int reloadLastProject(const QString& path) override
+    {
+        calls << QStringLiteral("reloadLastProject(%1)").arg(path);
+        return 0;
+    }
+    void restartModeSelection(bool value, bool keep) override
+    {
+        calls << QStringLiteral("restartModeSelection(%1,%2)").arg(value).arg(keep);
+    }
+    bool toggleFormViewer() override
+    {
+        calls << QStringLiteral("toggleFormViewer");
+        return false;
+    }
+    int resetDefaultViewer(bool select) override
+    {
+        calls << QStringLiteral("resetDefaultViewer(%1)").arg(select);
+        return 0;
+    }
+};
+
+const QString notBuilt = QStringLiteral(" ist in dieser Ausbaustufe nicht verfügbar");
+
+void setPrivate(const QString& key, int value)
+{
+    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
+}
+
+int privateOption(const QString& key)
+{
+    return vnOptionsGlobal::getOptionData(key, OptionSection::Private).toInt();
+}
+
+void changeCase()
+{
+    ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(QStringLiteral("Muster")));
+}
+
+QString lastName()
+{
+    return ModeFixture::activeCase()->getValue(CaseFileFixture::kLastName).toQString();
+}
+
+long send(QObject& window, unsigned id, unsigned parameter = 0)
+{
+    return SendQtWmCommand(window, id, parameter);
+}
+
+// A dialog the commands find open.
+class OpenDialogAt : public zWinDialog
+{
+public:
+    explicit OpenDialogAt(const QString& path) : zWinDialog(path, 0) {}
+};
+
+} // namespace
+
+class MainCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ModeFixture::startWith({}); }
+    void cleanup() { ModeFixture::cleanUp(); }
+
+    // Ids through both switches: the callee, the result, and what a later
+    // part's least form logs.
+    void routing_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text"); // empty: no text parameter
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("logged"); // a not-built operation, or empty
+
+        using namespace CommandId;
+        const QString none;
+        // clang-format off
+        QTest::newRow("reset after a file command") << int(RestartModeSelection) << none << 0 << 1 << QStringList{"restartModeSelection(1,1)"} << none;
+        QTest::newRow("reload the last case by text") << int(ReloadLastProject) << "/f/a.tolm2017" << 0 << 1 << QStringList{"reloadLastProject(/f/a.tolm2017)"} << none;
+        QTest::newRow("reload the last case") << int(ReloadLastProject) << none << 7 << 1 << QStringList{"reloadLastProject()"} << none;
+        QTest::newRow("switch into a mode") << int(SwitchToUnnamed1000) << none << 0 << 1 << QStringList{"switchModeTo(1000,0)"} << none;
+        QTest::newRow("guide toggle") << int(ToggleGuide) << none << 1 << 1 << QStringList{"toggleLotse(1)"} << none;
+        QTest::newRow("theme filter") << int(ThemeFilter.begin()->first) << none << 0 << 1 << QStringList{"filterDlgPurForCurrentMode(1,1)"} << none;
+        QTest::newRow("separate or merge") << int(SeparateOrMergeSpouses) << none << 0 << 1 << QStringList{"toggleFormViewer"} << "vnFhoMainWindow::TrennenZusammenfuehrenCommand";
+        QTest::newRow("takeover") << int(DataTakeover) << none << 0 << 1 << QStringList{} << "vnFhoMainWindow::doDatenuebernahme";
+        QTest::newRow("batch takeover") << int(BatchTakeover) << none << 0 << 1 << QStringList{} << "vnFhoMainWindow::stapelDatenuebernahme";
+        QTest::newRow("takeover selection") << int(NewCaseOrTakeover) << none << 0 << 1 << QStringList{"runDueAuswahlDialog(1,)"} << none;
+        QTest::newRow("default viewer") << int(CommandId::SelectDefaultViewer) << none << 0 << 1 << QStringList{} << none;
+        QTest::newRow("navigation mode") << int(ToggleNaviMode) << none << 0 << 1 << QStringList{"resetDefaultViewer(1)"} << none;
+        QTest::newRow("undo, then base") << int(Undo) << none << 0 << 0 << QStringList{} << "vnFhoMainWindow::undoRedo";
+        QTest::newRow("no sibling: base") << int(SiblingNone) << none << 0 << 0 << QStringList{} << none;
+        QTest::newRow("no table has it") << int(PassedToFramework) << none << 0 << 0 << QStringList{} << none;
+        // clang-format on
+    }
+
+    void routing()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        QFETCH(int, parameter);
+        QFETCH(int, result);
+        QFETCH(QStringList, calls);
+        QFETCH(QString, logged);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        CommandWindow window;
+        KvoPlatformApi::LogCapture log;
+        ScriptedUserInteraction script;
+
+        vnCommandEvt evt(&window, id, parameter);
+        if (!text.isEmpty())
+            evt.setStringValue(text);
+        QCOMPARE(window.command(&evt), result);
+
+        QCOMPARE(window.calls, calls);
+        if (!logged.isEmpty())
+            QVERIFY(log.contains(logged + notBuilt));
+        if (id == CommandId::SelectDefaultViewer)
+            QCOMPARE(window.viewerSelections, QList<bool>{false});
+        if (id == CommandId::SiblingNone)
+            QVERIFY(script.transcript().isEmpty());
+    }
+
+    // A switch id enters its mode; its parameter follows as LoadCaseFile,
+    // also when the mode was refused.
+    void switchIdWithParameter_data()
+    {
+        QTest::addColumn<bool>("entered");
+        QTest::newRow("entered") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void switchIdWithParameter()
+    {
+        QFETCH(bool, entered);
+        CommandWindow window;
+        window.switchAnswer = entered;
+        QCOMPARE(send(window, CommandId::SwitchToIncomeTax, 7), 1l);
+        QCOMPARE(window.calls, QStringList{"switchModeTo(1,0)"});
+        window.commands.clear();
+        QCOMPARE(window.postedCommands(), QList<int>{CommandId::LoadCaseFile});
+    }
+
+    // Open input dialogs close first; the switch then goes on.
+    void switchClosesTheOpenDialogs()
+    {
+        CommandWindow window;
+        GetFensterStack(1)->push(new OpenDialogAt(QStringLiteral("AA[M]\\AA0001")));
+        QCOMPARE(send(window, CommandId::SwitchToIncomeTax), 1l);
+        QVERIFY(!GetFensterStack(1)->GetTop());
+        QCOMPARE(window.calls, QStringList{"switchModeTo(1,0)"});
+    }
+
+    // A mode the edition lacks is refused and the window stays in its mode.
+    void switchIntoAMissingModeIsRefused()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        QVERIFY(!KVO::Project::isModiAvailible(PROGRAM_MODE::UNNAMED_800));
+        ScriptedUserInteraction script;
+        QCOMPARE(send(window, CommandId::SwitchToUnnamed800), 1l);
+        QCOMPARE(quint32(KVO::Project::getCurrentModi()), quint32(PROGRAM_MODE::EST));
+    }
+
+    void switchModeTable()
+    {
+        using namespace CommandId;
+        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchToCoPaymentExemption)), 0x80000u);
+        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchToLogbook)), 0x4000000u);
+        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchRangeFirst)), 0x40000u);
+        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchRangeLast)), 0u);
+        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(Quit)), 0u);
+    }
+
+    // Leaving the open case: the save question and its answers, the question
+    // without unsaved data, and the re-entry guard.
+    void leaveCase_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("fromStartPage");
+        QTest::addColumn<int>("answer"); // -1: no question expected
+        QTest::addColumn<int>("saveResult");
+        QTest::addColumn<bool>("left");
+        using namespace CommandId;
+        // clang-format off
+        QTest::newRow("close, save fails") << int(CloseCase) << true << false << int(DialogButton::Save) << 0 << false;
+        QTest::newRow("close, cancel") << int(CloseCase) << true << false << int(DialogButton::Cancel) << 1 << false;
+        QTest::newRow("close, saved") << int(CloseCase) << true << false << int(DialogButton::Save) << 1 << true;
+        QTest::newRow("close, not saved") << int(CloseCase) << true << false << int(DialogButton::Discard) << 1 << true;
+        QTest::newRow("new, unchanged, from the start page") << int(NewCase) << false << true << -1 << 1 << true;
+        QTest::newRow("new, unchanged, yes") << int(NewCase) << false << false << int(DialogButton::Yes) << 1 << true;
+        QTest::newRow("new, unchanged, no") << int(NewCase) << false << false << int(DialogButton::No) << 1 << false;
+        // clang-format on
+    }
+
+    void leaveCase()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, changed);
+        QFETCH(bool, fromStartPage);
+        QFETCH(int, answer);
+        QFETCH(int, saveResult);
+        QFETCH(bool, left);
+        CommandWindow window;
+        window.setCaseOpen(true);
+        window.saveResult = saveResult;
+        window.realSaves = false;
+        changeCase();
+        if (!changed)
+            ModeFixture::activeCase()->ClearSichernNoetig();
+        if (fromStartPage)
+            window.setProperty("fromBackstage", QStringLiteral("1"));
+        ScriptedUserInteraction script;
+        if (answer >= 0)
+            script.answerChoice(answer);
+
+        QCOMPARE(send(window, unsigned(id)), 1l);
+
+        QCOMPARE(script.transcript().size(), answer >= 0 ? 1 : 0);
+        QCOMPARE(window.saves, answer == int(DialogButton::Save) ? 1 : 0);
+        QCOMPARE(lastName().isEmpty(), left);
+        QCOMPARE(window.isCaseOpen(), !(left && id == CommandId::CloseCase));
+        QCOMPARE(window.property("vnFenuCommandMutex_" + QByteArray::number(id)).toInt(), 0);
+        if (!left && changed)
+            QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
+    }
+
+    // A second close inside the first one's question returns at once.
+    void closeInsideItsQuestion()
+    {
+        CommandWindow window;
+        window.setCaseOpen(true);
+        long nested = -1;
+        int guardSeen = 0;
+        // The question is a message box: answer it by running the command again.
+        class Reentering : public KvoServices::UserInteraction
+        {
+        public:
+            std::function<void()> during;
+            KvoServices::UserAnswer ask(const KvoServices::UserRequest&) override
+            {
+                during();
+                return KvoServices::UserAnswer::choice(DialogButton::No);
+            }
+        } reentering;
+        reentering.during = [&] {
+            nested = send(window, CommandId::CloseCase);
+            guardSeen = window.property("vnFenuCommandMutex_" + QByteArray::number(CommandId::CloseCase)).toInt();
+        };
+        KvoServices::UserInteraction* previous = KvoServices::UserInteraction::install(&reentering);
+        QCOMPARE(send(window, CommandId::CloseCase), 1l);
+        KvoServices::UserInteraction::install(previous);
+        QCOMPARE(nested, 1l);
+        QCOMPARE(guardSeen, 1);
+        QCOMPARE(window.property("vnFenuCommandMutex_" + QByteArray::number(CommandId::CloseCase)).toInt(), 0);
+    }
+
+    // The quit box of the second product line: back to the start, end, or
+    // no answer (the open case stays as it was).
+    void quitBox_data()
+    {
+        QTest::addColumn<int>("answer"); // position; -1 closed without an answer
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<QList<int>>("posted");
+        QTest::newRow("back to the start") << 0 << false << QList<int>{CommandId::CloseCase};
+        QTest::newRow("end the program") << 1 << true << QList<int>{};
+        QTest::newRow("no answer") << -1 << false << QList<int>{};
+    }
+
+    void quitBox()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, ended);
+        QFETCH(QList<int>, posted);
+        ModeFixture::startWith({QStringLiteral("-progid=NV_STD")});
+        CommandWindow window;
+        window.mainWidgetFactory()->closeBackStage();
+        window.setCaseOpen(true);
+        window.setFName(QStringLiteral("/tmp/fall.tolm2017"));
+        QSignalSpy closed(&window, &vnCommonMainWindow::mainWindowClosed);
+        KvoPlatformApi::LogCapture log;
+        ScriptedUserInteraction script;
+        if (answer >= 0)
+            script.answerChoice(answer);
+        else
+            script.answerNothing();
+
+        QCOMPARE(send(window, CommandId::Quit), 1l);
+
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().kind, KvoServices::AskKind::Choice);
+        QCOMPARE(script.last().title, QStringLiteral("Beenden"));
+        QCOMPARE(script.last().buttons,
+                 (QStringList{QStringLiteral("Zurück zur Programmauswahl"), QStringLiteral("Programm beenden")}));
+        QCOMPARE(closed.count(), ended ? 1 : 0);
+        QCOMPARE(window.isFlag(MainWindowCommands::EndChosen), ended);
+        window.commands.clear();
+        QCOMPARE(window.postedCommands(), posted);
+        // Back to the start closes the case without a further question.
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(window.isCaseOpen(), answer != 0);
+        // The cloud case closes for an answer only; without one the case keeps its name.
+        QCOMPARE(log.contains(QStringLiteral("vnFhoMainWindow::closeCloudFile") + notBuilt), answer >= 0);
+        QCOMPARE(window.getFName().isEmpty(), answer == 0);
+    }
+
+    // After the user chose to end (0x8000), a further quit asks nothing.
+    void quitAfterTheEndWasChosen()
+    {
+        ModeFixture::startWith({QStringLiteral("-progid=NV_STD")});
+        CommandWindow window;
+        window.mainWidgetFactory()->closeBackStage();
+        window.setFlag(MainWindowCommands::EndChosen);
+        QSignalSpy closed(&window, &vnCommonMainWindow::mainWindowClosed);
+        ScriptedUserInteraction script;
+        QCOMPARE(send(window, CommandId::Quit), 1l);
+        QVERIFY(script.transcript().isEmpty());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    // A new empty case: with or without the questions.
+    void newEmptyCase_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer"); // -1: no question expected
+        QTest::addColumn<bool>("reset");
+        using namespace CommandId;
+        QTest::newRow("without check, no: base") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::No) << false;
+        QTest::newRow("without check, yes") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::Yes) << true;
+        QTest::newRow("checked, nothing unsaved") << int(NewEmptyCaseChecked) << false << -1 << true;
+        QTest::newRow("checked, unsaved, no: base") << int(NewEmptyCaseChecked) << true << int(DialogButton::No) << false;
+        QTest::newRow("at once") << int(NewEmptyCaseAtOnce) << true << -1 << true;
+    }
+
+    void newEmptyCase()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, reset);
+        CommandWindow window;
+        if (changed)
+            changeCase();
+        ScriptedUserInteraction script;
+        if (answer >= 0)
+            script.answerChoice(answer);
+        QCOMPARE(send(window, unsigned(id)), reset ? 1l : 0l);
+        QCOMPARE(script.transcript().size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0)
+            QCOMPARE(script.last().title, QStringLiteral("Neue Datei erzeugen?"));
+        QCOMPARE(window.calls, reset ? QStringList{"restartModeSelection(0,0)"} : QStringList{});
+    }
+
+    // The client management hands the window back: with code 0 a new case
+    // follows through CloseCase without a question; code 1 with the ribbon
+    // only refreshes.
+    void handBackFromClientManagement_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<int>>("posted");
+        QTest::newRow("code 0") << 0 << QList<int>{CommandId::CloseCase};
+        QTest::newRow("code 1") << 1 << QList<int>{};
+        QTest::newRow("code 2") << 2 << QList<int>{CommandId::CloseCase};
+    }
+
+    void handBackFromClientManagement()
+    {
+        QFETCH(int, code);
+        QFETCH(QList<int>, posted);
+        CommandWindow window;
+        window.setFlag(MainWindowCommands::HiddenForClientManagement);
+        ScriptedUserInteraction script;
+        QCOMPARE(send(window, CommandId::ReturnFromClientManagement, unsigned(code)), 1l);
+        QVERIFY(!window.isFlag(MainWindowCommands::HiddenForClientManagement));
+        QCOMPARE(HortelParameter::getInstanz()->isMVMode(), code);
+        window.commands.clear();
+        QCOMPARE(window.postedCommands(), posted);
+        QVERIFY(script.transcript().isEmpty());
+    }
+
+    // Back to the client management without unsaved data outside it asks
+    // for a new client first; No leaves it to the base class.
+    void backToClientManagementAsks()
+    {
+        CommandWindow window;
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::No);
+        QCOMPARE(send(window, CommandId::BackToClientManagement), 0l);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Neuer Mandant?"));
+        QCOMPARE(script.last().text, QStringLiteral("Wollen Sie einen neuen Mandanten auswählen?"));
+    }
+
+    // The booking templates: refused while a booking dialog is open; asked
+    // first; the accounts module's part is not built yet.
+    void bookingTemplates_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("lastText");
+        using namespace CommandId;
+        QTest::newRow("append with a booking dialog open")
+            << int(AppendBookingTemplates) << "KONT[M]\\BUCH010" << -1
+            << "Bitte schließen Sie erst alle Buchungsfenster, bevor Sie die Standardbuchungsvorlagen an die Liste "
+               "der Buchungsvorlagen anfügen.";
+        QTest::newRow("delete with a booking dialog open")
+            << int(DeleteBookingTemplates) << "KONT[M]\\BUCH010" << -1
+            << "Bitte schließen Sie erst alle Buchungsfenster, bevor Sie die Buchungsvorlagen löschen.";
+        QTest::newRow("append declined") << int(AppendBookingTemplates) << QString() << int(DialogButton::No)
+                                         << "Sollen die Standardbuchungsvorlagen erneut";
+        // The case's accounts module does not keep templates yet.
+        QTest::newRow("append") << int(AppendBookingTemplates) << QString() << int(DialogButton::Yes)
+                                << "noch nicht verfügbar";
+        QTest::newRow("delete") << int(DeleteBookingTemplates) << QString() << int(DialogButton::Yes)
+                                << "noch nicht verfügbar";
+    }
+
+    void bookingTemplates()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, dialog);
+        QFETCH(int, answer);
+        QFETCH(QString, lastText);
+        CommandWindow window;
+        if (!dialog.isEmpty())
+            GetFensterStack(1)->push(new OpenDialogAt(dialog));
+        ScriptedUserInteraction script;
+        if (answer >= 0)
+            script.answerChoice(answer);
+        QCOMPARE(send(window, unsigned(id)), 1l);
+        QVERIFY2(script.last().text.contains(lastText), qPrintable(script.last().text));
+        QCOMPARE(script.transcript().size(), answer == int(DialogButton::Yes) ? 2 : 1);
+    }
+
+    // The sibling program's path by the starter's name, and the failure text.
+    void siblingProgramPath_data()
+    {
+        QTest::addColumn<QString>("starter");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("path");
+        using namespace CommandId;
+        QTest::newRow("one part") << "/opt/fenu/fenu" << int(SiblingIncomeTax) << "/bin/Quenz2018";
+        QTest::newRow("two parts") << "/opt/fenu/pro_fenu.sh" << int(SiblingReductionApplication)
+                                   << "/bin/pro_Lindmar2018";
+        QTest::newRow("three parts") << "/opt/fenu/a_b_fenu" << int(SiblingVat) << "/bin/Quenz2018";
+        QTest::newRow("empty parts skipped") << "/opt/fenu/_pro__fenu_" << int(SiblingVat) << "/bin/pro_Quenz2018";
+    }
+
+    void siblingProgramPath()
+    {
+        QFETCH(QString, starter);
+        QFETCH(int, id);
+        QFETCH(QString, path);
+        QCOMPARE(QDir::fromNativeSeparators(MainWindowCommands::siblingProgramPath(QStringLiteral("/bin"), starter,
+                                                                                    quint16(id))),
+                 path);
+    }
+
+    void siblingProgramThatDoesNotStart()
+    {
+        CommandWindow window;
+        ScriptedUserInteraction script;
+        QCOMPARE(send(window, CommandId::SiblingReductionApplication), 0l);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QVERIFY2(script.last().text.contains(QStringLiteral("Das Programm &quot;Lohnsteuer-Ermäßigung 2018&quot; "
+                                                            "konnte nicht gestartet werden.")),
+                 qPrintable(script.last().text));
+    }
+
+    // The mode title macro of that text.
+    void modeTitleMacro_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expanded");
+        QTest::newRow("with year") << "$MODITITLE(0,2)" << "Lohnsteuer-Ermäßigung 2018";
+        QTest::newRow("without year") << "$MODITITLE(1,2)" << "Lohnsteuer-Ermäßigung";
+        QTest::newRow("current mode") << "$MODITITLE(1)" << "Einkommensteuererklärung";
+        QTest::newRow("unknown kind") << "$MODITITLE(5,2)" << "$MODITITLE(5,2)";
+        QTest::newRow("not a mode") << "$MODITITLE(0,x)" << "$MODITITLE(0,x)";
+    }
+
+    void modeTitleMacro()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expanded);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        QCOMPARE(KvoServices::expandMessageMacros(text), expanded);
+    }
+
+    // The update commands' flags.
+    void updateFlags_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<int>("flags");
+        using namespace CommandId;
+        QTest::newRow("with parameter 0x22") << int(UpdateCheckWithParameter) << 0x22 << 0x823;
+        QTest::newRow("parameter's high bytes ignored") << int(UpdateCheckWithParameter) << 0x1200 << 0x801;
+        QTest::newRow("without parameter") << int(UpdateCheckWithParameter) << 0 << 0x801;
+        QTest::newRow("download") << int(UpdateCheckDownload) << 0x22 << 0x401;
+        QTest::newRow("question") << int(UpdateCheckQuestion) << 0 << 0x801;
+        QTest::newRow("download only") << int(UpdateCheckDownloadOnly) << 0 << 0x401;
+    }
+
+    void updateFlags()
+    {
+        QFETCH(int, id);
+        QFETCH(int, parameter);
+        QFETCH(int, flags);
+        QCOMPARE(FirstChanceCommands::updateFlags(quint16(id), unsigned(parameter)), flags);
+    }
+
+    // The update: the question step finds nothing, the download step is the
+    // package manager's; nothing downloaded or run.
+    void updateCheck()
+    {
+        CommandWindow window;
+        window.mainWidgetFactory()->closeBackStage();
+        ScriptedUserInteraction script;
+        QCOMPARE(send(window, CommandId::UpdateCheckQuestion), 1l);
+        QVERIFY(script.transcript().isEmpty());
+        QCOMPARE(send(window, CommandId::UpdateCheckDownloadOnly), 1l);
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("Paketverwaltung")));
+        window.commands.clear();
+        QCOMPARE(window.postedCommands(), (QList<int>{CommandId::DefaultView, CommandId::DefaultView}));
+    }
+
+    void onlyWebAddressesOpen_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file") << "file:///etc/passwd";
+        QTest::newRow("no scheme") << "/usr/bin/xterm";
+        QTest::newRow("other scheme") << "ftp://example.org/x";
+        QTest::newRow("macro key") << "WORKSHOP_ELSTERZERTIFIKAT";
+    }
+
+    void onlyWebAddressesOpen()
+    {
+        QFETCH(QString, address);
+        QVERIFY(!FirstChanceCommands::runFile(address));
+    }
+
+    // Save and save as: not for a sample case, unless the test flag allows it.
+    void saveGuard_data()
+    {
+        QTest::addColumn<bool>("sample");
+        QTest::addColumn<quint32>("testFlags");
+        QTest::addColumn<int>("saves");
+        QTest::newRow("plain case") << false << 0u << 1;
+        QTest::newRow("sample case") << true << 0u << 0;
+        QTest::newRow("sample case, test flag 4") << true << 4u << 1;
+    }
+
+    void saveGuard()
+    {
+        QFETCH(bool, sample);
+        QFETCH(quint32, testFlags);
+        QFETCH(int, saves);
+        CommandWindow window;
+        window.realSaves = false;
+        vnOptionsGlobal::updateOptionData(DatenTyp(sample ? 1 : 0), OptionKey::Musterfall, OptionSection::FileProperties);
+        vn_setTestFlags(testFlags);
+        QCOMPARE(send(window, CommandId::SaveCase), 1l);
+        QCOMPARE(window.saves, saves);
+    }
+
+    void naviMode_data()
+    {
+        QTest::addColumn<int>("before"); // -1: no option
+        QTest::addColumn<int>("after");
+        QTest::newRow("tree to themes") << 64 << 4;
+        QTest::newRow("themes to tree") << 4 << 64;
+        QTest::newRow("other to tree") << 7 << 64;
+        QTest::newRow("missing") << -1 << -1;
+    }
+
+    void naviMode()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        CommandWindow window;
+        if (before >= 0)
+            vnOptionsGlobal::updateOptionData(DatenTyp(before), OptionKey::NaviMode);
+        else
+            QVERIFY(!vnOptionsGlobal::getOption(OptionKey::NaviMode));
+        QCOMPARE(send(window, CommandId::ToggleNaviMode), 1l);
+        if (after >= 0)
+            QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::NaviMode).toInt(), after);
+        else
+            QVERIFY(!vnOptionsGlobal::getOption(OptionKey::NaviMode));
+        QCOMPARE(window.calls, QStringList{"resetDefaultViewer(1)"});
+    }
+
+    // A new case with a takeover, by mode, edition and client management.
+    void newCaseWithTakeover_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("presetFile");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("logged");
+        using namespace CommandId;
+        const QStringList standard;
+        const QStringList nv{QStringLiteral("-progid=NV_STD")};
+        const QStringList mv{QStringLiteral("-mv=1")};
+        const QString none;
+        // clang-format off
+        QTest::newRow("income tax, selection") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseOrTakeover) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
+        QTest::newRow("income tax, preset file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseOrTakeover) << "/f/x.tolm2016" << QStringList{} << "vnFhoMainWindow::startDueFromFile";
+        QTest::newRow("income tax, from a file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseWithTakeover) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
+        QTest::newRow("first line, from the selection") << standard << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
+        QTest::newRow("second line, from the selection") << nv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
+        QTest::newRow("second line, reduction application") << nv << quint32(PROGRAM_MODE::FREIBETRAG) << int(TakeoverFromSelection) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
+        QTest::newRow("trade tax") << standard << quint32(PROGRAM_MODE::GEWST) << int(NewCaseWithTakeover) << none << QStringList{} << "vnFhoMainWindow::fOpen_Import_DUE_Eigene";
+        QTest::newRow("profit") << standard << quint32(PROGRAM_MODE::EUE) << int(NewCaseWithTakeover) << none << QStringList{} << "vn_eurStartAssi";
+        QTest::newRow("vat advance returns") << standard << quint32(PROGRAM_MODE::UST_VA) << int(NewCaseWithTakeover) << none << QStringList{} << "vnFhoMainWindow::fOpen_Import_DUE_VA";
+        QTest::newRow("mini-jobs") << standard << quint32(PROGRAM_MODE::MINIJOB) << int(NewCaseWithTakeover) << none << QStringList{} << "vnFhoMainWindow::fOpen_Import_DUE_ZM";
+        QTest::newRow("client management, income tax") << mv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
+        QTest::newRow("client management, trade tax") << mv << quint32(PROGRAM_MODE::GEWST) << int(NewCaseOrTakeover) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
+        // clang-format on
+    }
+
+    void newCaseWithTakeover()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(quint32, mode);
+        QFETCH(int, id);
+        QFETCH(QString, presetFile);
+        QFETCH(QStringList, calls);
+        QFETCH(QString, logged);
+        ModeFixture::startWith(arguments);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        setPrivate(OptionKey::KeinFallAngelegt, 1);
+        vnOptionsGlobal::updateOptionData(DatenTyp(presetFile), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                          OptionSection::Private);
+        CommandWindow window;
+        KvoPlatformApi::LogCapture log;
+        ScriptedUserInteraction script;
+        QSignalSpy cancelled(&window, &vnFhoMainWindow::dueFileDlgCancled);
+        send(window, unsigned(id));
+        QCOMPARE(window.calls, calls);
+        QCOMPARE(privateOption(OptionKey::KeinFallAngelegt), 0);
+        if (!logged.isEmpty())
+            QVERIFY(log.contains(logged + notBuilt));
+        // The takeover from a file ends as when no file was chosen: the
+        // preset file stays, no takeover runs.
+        if (logged == QLatin1String("vnFhoMainWindow::startDueFromFile")) {
+            QCOMPARE(cancelled.count(), 1);
+            QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                                    OptionSection::Private)
+                         .toQString(),
+                     presetFile);
+            QVERIFY(!vnOptionsGlobal::getOption(QStringLiteral("DueLauft"), OptionSection::Private));
+        }
+    }
+
+    // The interview starts at the guide's dialog, else at the overview.
+    void startInterview_data()
+    {
+        QTest::addColumn<bool>("guide");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("guide on") << true << "AA[M]\\AA0001";
+        QTest::newRow("guide off, nothing chosen") << false << "AA[M]";
+    }
+
+    void startInterview()
+    {
+        QFETCH(bool, guide);
+        QFETCH(QString, opened);
+        CommandWindow window;
+        vnOptionsGlobal::updateOptionData(DatenTyp(guide ? 1 : 0), OptionKey::Lotse);
+        KvoPlatformApi::LogCapture log;
+        QSignalSpy dialogs(window.mainWidgetFactory(), SIGNAL(dialogOpened(QString)));
+        window.startInterview();
+        const bool openedIt = !dialogs.isEmpty() && dialogs.last().at(0).toString() == opened;
+        QVERIFY(openedIt || log.contains(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(opened)));
+    }
+
+    // End to end: a changed, named case, a new file asked for, "save"
+    // answered: the file is written, a new empty case follows.
+    void newFileSavesTheChangedCase()
+    {
+        const QString path = FenuTest::homeDir() + QStringLiteral("/neu.tolm2017");
+        QFile::remove(path);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
+        window.setCaseOpen(true);
+        window.setFName(path);
+        changeCase();
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Save);
+        PostQtWmCommand(window, CommandId::NewCase);
+        window.postedCommands();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.transcript().first().title, QStringLiteral("Aktuelle Datei vor dem Neuanlegen speichern?"));
+        QCOMPARE(CaseFileFixture::lastNameIn(path), QStringLiteral("Muster"));
+        QVERIFY(lastName().isEmpty());
+        QCOMPARE(ModeFixture::activeCase()->SichernNoetig(), 0);
+        QVERIFY(window.isCaseOpen());
+    }
+
+    // End to end: closing the file returns to the start page.
+    void closeFileShowsTheStartPage()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
+        window.setCaseOpen(true);
+        window.mainWidgetFactory()->closeBackStage();
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Yes);
+        PostQtWmCommand(window, CommandId::CloseCase);
+        window.postedCommands();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().text, QStringLiteral("Möchten Sie die aktuelle Datei schließen?"));
+        QVERIFY(!window.isCaseOpen());
+        const auto* centre = window.findChild<KVO_StartCenter*>(QStringLiteral("KVO_StartCenter"));
+        QVERIFY(vn_isBackStageActive() || (centre && centre->isVisible()));
+    }
+};
+
+FENU_TEST_MAIN(MainCommandsTest)
+#include "tst_maincommands.moc"
