@@ -5,7 +5,6 @@
 #include "core/cloud/vncloudaccessmanager.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -31,12 +30,10 @@ bool runFile(const QString& file, int, const QString&)
         const bool loggedIn = vnCloudAccessManager::hasInstance() && vnCloudAccessManager::getInstance()->isLoggedIn();
         return KontolupeSetupLauncher::start(loggedIn ? vnCloudAccessManager::getInstance()->accountName() : QString());
     }
-    const QUrl url(file);
+    const QUrl url(file, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
         return QDesktopServices::openUrl(url);
-    if (scheme.isEmpty() && QFileInfo(file).isFile())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    vn_logWarning(QStringLiteral("Nicht geöffnet (weder Internetadresse noch Datei): %1").arg(file));
+    vn_logWarning(QStringLiteral("Nicht geöffnet (keine Internetadresse): %1").arg(file));
     return false;
 }

@@ -4,10 +4,9 @@
 
 #include <functional>
 
-// Opens a file or an address the way the desktop does, without a shell:
-// the banking service's set-up address (KontolupeSetupLauncher) starts its
-// window; "http" and "https" addresses open in the browser; an existing
-// local file opens in the program the desktop has for it. Anything else is
+// Opens an address without a shell: the banking service's set-up address
+// (KontolupeSetupLauncher) starts its window; "http" and "https" addresses
+// open in the browser. Anything else (files, other schemes, programs) is
 // refused and logged. The option and the argument text are kept for
 // callers: nothing here ever becomes a command line. False when nothing was
 // opened.
