@@ -163,6 +163,12 @@ private:
     template <class Page>
     static Page* pageOf(QDialog& dialog) { return qobject_cast<Page*>(wizardOf(dialog).currentPage()); }
 
+    static void fillLogin(BankingEinrichtungPage1* page, const QString& user, const QString& password)
+    {
+        page->loginWidget()->findChild<QLineEdit*>(QStringLiteral("userName"))->setText(user);
+        page->loginWidget()->findChild<QLineEdit*>(QStringLiteral("password"))->setText(password);
+    }
+
     static void tick(BankingEinrichtungPage3* page, int row, bool on)
     {
         page->model()->setData(page->model()->index(row, KontenTableModel::UseColumn), on ? Qt::Checked : Qt::Unchecked,
@@ -209,8 +215,7 @@ private slots:
             if (!page1)
                 return 0;
             pagesSeen << page1->titleText();
-            page1->loginWidget()->findChild<QLineEdit*>(QStringLiteral("userName"))->setText(QStringLiteral("anna"));
-            page1->loginWidget()->findChild<QLineEdit*>(QStringLiteral("password"))->setText(QStringLiteral("pw-anna"));
+            fillLogin(page1, QStringLiteral("anna"), QStringLiteral("pw-anna"));
             wizardOf(dialog).handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
             pagesSeen << wizardOf(dialog).currentPage()->titleText();
             // The user sets the service up while the set-up window is open.
@@ -245,6 +250,31 @@ private slots:
         QVERIFY(script.last().text.contains(QStringLiteral("blauen Schalter unten rechts")));
         QVERIFY(!script.last().text.contains(QStringLiteral("isModiActive")));
         QVERIFY(!titlesOf(script).contains(QStringLiteral("Einrichtung von tolm:Banking fehlgeschlagen")));
+    }
+
+    // The service set up already: the log-in passes over page 2; a choice
+    // that brings no tax-relevant booking ends with the note saying so.
+    void setUpWithoutRelevantBookings()
+    {
+        m_service->bookings = answerWith({});
+        ScriptedUserInteraction script;
+        QString afterLogin;
+        script.answerDialog([&](QDialog& dialog) {
+            auto* page1 = pageOf<BankingEinrichtungPage1>(dialog);
+            if (!page1)
+                return 0;
+            fillLogin(page1, QStringLiteral("anna"), QStringLiteral("pw-anna"));
+            wizardOf(dialog).handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            afterLogin = wizardOf(dialog).currentPage()->titleText();
+            wizardOf(dialog).handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            return wizardOf(dialog).result();
+        });
+        startBankingEinrichtungWizard(nullptr);
+        QCOMPARE(afterLogin, QStringLiteral("Konten für Ihre Steuererklärung auswählen"));
+        QCOMPARE(plugin()->countAccounts(), 2);
+        QCOMPARE(script.last().title, QStringLiteral("tolm:Banking mit kontolupe erfolgreich eingerichtet"));
+        QVERIFY(script.last().text.contains(QStringLiteral("Es wurden keine Buchungen importiert")));
+        QVERIFY(m_opened.isEmpty());
     }
 
     // Page 2 refuses while the service delivers no account; cancelling stores nothing.
@@ -363,8 +393,7 @@ private slots:
                 return 0;
             auto* user = page1->loginWidget()->findChild<QLineEdit*>(QStringLiteral("userName"));
             offeredUser = user->text();
-            user->setText(QStringLiteral("anna"));
-            page1->loginWidget()->findChild<QLineEdit*>(QStringLiteral("password"))->setText(QStringLiteral("pw-anna"));
+            fillLogin(page1, QStringLiteral("anna"), QStringLiteral("pw-anna"));
             wizardOf(dialog).handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
             refused = wizardOf(dialog).currentPage() == page1;
             wizardOf(dialog).reject();
@@ -428,6 +457,7 @@ private slots:
                                      << "Beim Aktualisieren ihrer Buchungen ist ein Fehler aufgetreten." << 1;
         QTest::newRow("unreadable") << false << 0 << QByteArray("{kaputt") << QString() << 1;
         QTest::newRow("unchanged") << false << 0 << serviceAnswer({threeBookings.at(0)}) << "bereits auf dem neuesten Stand" << 1;
+        QTest::newRow("none delivered") << false << 0 << serviceAnswer({}) << "bereits auf dem neuesten Stand" << 1;
         QTest::newRow("changed") << false << 0 << full << "erfolgreich aktualisiert" << 3;
     }
     void refresh()
