@@ -222,3 +222,10 @@ BesitzerType FormCatalog::ownerOfRecord(const QString& dataPath) const
         return found->owner;
     return vnPath(dataPath).getBesitzer();
 }
+
+const QStringList& FormCheck::classes()
+{
+    static const QStringList known = {QStringLiteral("Fehler"), QStringLiteral("Pflicht"), QStringLiteral("Unstimmig"),
+                                      QStringLiteral("ELSTER"), QStringLiteral("Hinweis"), QStringLiteral("Tipp")};
+    return known;
+}

@@ -104,6 +104,23 @@ struct FormItem
     static QString pageText(const QString& name);
 };
 
+// A check of the input check on a form: its class, the script condition
+// that finds the problem (run on the form's record, true: found) and the
+// German text shown for it.
+struct FormCheck
+{
+    QString klass;
+    QString condition;
+    QString text;
+    int line = 0;
+
+    // The classes a check may have, from the most to the least severe:
+    // "Fehler" (an error), "Pflicht" (a required entry is missing),
+    // "Unstimmig" (entries contradict each other), "ELSTER" (the return
+    // cannot be filed electronically without it), "Hinweis", "Tipp".
+    static const QStringList& classes();
+};
+
 struct FormDef
 {
     // Dialog path, with "{n}" for the forms of list entries.
@@ -121,6 +138,7 @@ struct FormDef
     int variant = 0;
     int video = 0;
     QList<FormItem> items;
+    QList<FormCheck> checks;
     QString file;
     int line = 0;
 

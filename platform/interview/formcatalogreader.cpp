@@ -155,6 +155,8 @@ void FormCatalogReader::read(const QString& file, const QByteArray& text, FormCa
             readField(statement);
         else if (keyword == QLatin1String("form"))
             readForm(statement, catalog);
+        else if (keyword == QLatin1String("check"))
+            readCheck(statement);
         else if (QStringList({QStringLiteral("section"), QStringLiteral("input"), QStringLiteral("list"),
                               QStringLiteral("summary"), QStringLiteral("link"), QStringLiteral("text"), QStringLiteral("html")})
                      .contains(keyword))
@@ -447,6 +449,26 @@ void FormCatalogReader::readFormItem(const Statement& statement)
     if (item.text.isEmpty() && (item.kind == FormItem::Section || item.kind == FormItem::Summary || item.kind == FormItem::Link || item.kind == FormItem::Text))
         where(QStringLiteral("Text fehlt"));
     m_form->items.append(item);
+}
+
+void FormCatalogReader::readCheck(const Statement& statement)
+{
+    const auto where = [&](const QString& text) { error(statement.file, statement.line, QStringLiteral("check: %1").arg(text)); };
+    if (!m_form || m_form->recordPath.isEmpty()) {
+        where(QStringLiteral("gehört zu einem form mit record"));
+        return;
+    }
+    if (!statement.attributes.isEmpty() || !statement.flags.isEmpty() || statement.args.size() != 3) {
+        where(QStringLiteral("Klasse, Bedingung und Text erwartet"));
+        return;
+    }
+    FormCheck check{statement.args.at(0), statement.args.at(1), statement.args.at(2), statement.line};
+    if (!FormCheck::classes().contains(check.klass))
+        where(QStringLiteral("unbekannte Klasse %1").arg(check.klass));
+    else if (check.condition.trimmed().isEmpty() || check.text.trimmed().isEmpty())
+        where(QStringLiteral("Bedingung oder Text fehlt"));
+    else
+        m_form->checks.append(check);
 }
 
 void FormCatalogReader::finish(FormCatalog* catalog)

@@ -16,6 +16,7 @@
 //     link <dialog path> "<text>"
 //     text "<text>"
 //     html <page>.html
+//     check <class> "<script condition>" "<text>"
 //
 // Tokens are separated by blanks; a text with blanks is written in double
 // quotes, a double quote inside it doubled (""). Attributes are name=value.
@@ -86,6 +87,7 @@ private:
     void readField(const Statement& statement);
     void readForm(const Statement& statement, FormCatalog* catalog);
     void readFormItem(const Statement& statement);
+    void readCheck(const Statement& statement);
     bool checkPath(const Statement& statement, const QString& path, bool dialogPath);
 
     QStringList* m_errors;

@@ -70,6 +70,9 @@ public:
     std::unique_ptr<parseStruct> makeContext(int deco, QObject* dialog) const;
     // A summary's macro text ("{n}" is the entry number) expanded as HTML.
     QString expandSummary(const QString& macroText, QObject* dialog) const;
+    // Runs a script condition on the form's record (with the entries not
+    // stored yet); true for an empty script.
+    bool condition(const QString& script) const;
 
 signals:
     // Entries, hints or stored values changed.
@@ -78,9 +81,9 @@ signals:
     // of a postcode).
     void proposed(const QStringList& names);
 
+
 private:
     class EntryFunctions;
-    bool condition(const QString& script) const;
     void proposeFromPostcode(const FieldDef& postcodeField, const QString& postcode);
 
     // True while the slot holds the case the form was opened on.

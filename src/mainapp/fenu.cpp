@@ -2,6 +2,7 @@
 // operations the system names to their areas, and the glue that is the
 // window's alone (caption, start page, connector state).
 #include "mainapp/fenu.h"
+#include "elster/retrieval/kvobelegabrufassistent.h"
 #include "mainapp/fenu_p.h"
 
 #include "base/log/vnlog.h"
@@ -19,6 +20,7 @@
 #include "gui/style/vnstyle.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "mainapp/auswahl.h"
 #include "mainapp/casefilenames.h"
 #include "mainapp/fenubackstage.h"
 #include "mainapp/fenubanking.h"
@@ -29,11 +31,18 @@
 #include "mainapp/fenuiomuster.h"
 #include "mainapp/fenuiopassword.h"
 #include "mainapp/fenuiorecent.h"
+#include "mainapp/fenuiomodule.h"
+#include "mainapp/fenuioeu.h"
+#include "mainapp/fenuionotices.h"
+#include "mainapp/fenuiosplit.h"
+#include "mainapp/fenuiospouses.h"
 #include "mainapp/fenuopen.h"
 #include "mainapp/fenustartpage.h"
 #include "mainapp/fenuwindowmessages.h"
 #include "mainapp/firstchancecommands.h"
 #include "mainapp/mainwindowcommands.h"
+#include "mainapp/menu/menu_bearbeiten.h"
+#include "mainapp/menu/menu_buchungen.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
@@ -665,4 +674,175 @@ void vnFhoMainWindow::checkDelayLoadDlls()
 void vnFhoMainWindow::dllCheckTest(const QString& name)
 {
     WindowMessageDispatcher(*this).dllCheckTest(name);
+}
+
+// Spouses' copies, the PDF of a filed return and notices from files.
+void vnFhoMainWindow::exportEhegatte()
+{
+    SpouseCopies(*this).exportEhegatte();
+}
+
+void vnFhoMainWindow::exportStpfl()
+{
+    SpouseCopies(*this).exportStpfl();
+}
+
+void vnFhoMainWindow::importEhegatte()
+{
+    SpouseCopies(*this).importEhegatte();
+}
+
+void vnFhoMainWindow::exportElsterPDF(BesitzerType p_besitzer)
+{
+    SpouseCopies(*this).exportElsterPDF(p_besitzer);
+}
+
+void vnFhoMainWindow::exportElsterPDFGatte()
+{
+    exportElsterPDF(BesitzerFrau);
+}
+
+void vnFhoMainWindow::exportElsterPDFStpfl()
+{
+    exportElsterPDF(SpouseCopies::taxpayerPdfOwner());
+}
+
+void vnFhoMainWindow::importSteuerbescheidFromFile()
+{
+    NoticeFiles(vnCommonApplication::commonMainWidget()).importRecordFile();
+}
+
+void vnFhoMainWindow::importSteuerbescheidJSONFromFile()
+{
+    NoticeFiles(vnCommonApplication::commonMainWidget()).importJsonFile();
+}
+
+void vnFhoMainWindow::exportSteuerbescheidJSONFromFile()
+{
+    NoticeFiles(vnCommonApplication::commonMainWidget()).exportJsonFile();
+}
+
+void vnFhoMainWindow::exportElsterDataToJSON()
+{
+    // The menu keeps the entry; there is nothing to export.
+}
+
+int vnFhoMainWindow::TrennenZusammenfuehrenCommand(vnCommandEvt* evt)
+{
+    bool marriage = false;
+    bool currentYear = false;
+    return TrennenZusammenfuehren(evt, &marriage, &currentYear);
+}
+
+void vnFhoMainWindow::TrennenZusammenfuehrenHeirat()
+{
+    bool marriage = true;
+    bool currentYear = false;
+    TrennenZusammenfuehren(nullptr, &marriage, &currentYear);
+}
+
+void vnFhoMainWindow::TrennenZusammenfuehrenHeirat_Akt()
+{
+    bool marriage = true;
+    bool currentYear = true;
+    TrennenZusammenfuehren(nullptr, &marriage, &currentYear);
+}
+
+int vnFhoMainWindow::TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, bool* currentYear)
+{
+    return SplitMerge(*this).run(evt, marriage, currentYear);
+}
+
+int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
+                                         int& value, bool flag)
+{
+    return SplitMerge(*this).runSelection(mode, path, kind, source, value, flag);
+}
+
+// Takeovers into the open case from the program's own files and the client
+// management.
+int vnFhoMainWindow::fOpen_Import_DUE_Eigene(vnCommandEvt* evt)
+{
+    return OwnFileTakeover(*this).run(evt);
+}
+
+int vnFhoMainWindow::fOpen_Import_DUE_VA(vnCommandEvt* evt)
+{
+    return ModuleTakeover(*this).takeOverIntoAdvanceReturns(evt);
+}
+
+int vnFhoMainWindow::fOpen_Import_DUE_ZM(vnCommandEvt* evt)
+{
+    return ModuleTakeover(*this).takeOverIntoAddOnModule(evt);
+}
+
+int vnFhoMainWindow::importMandantenStammdaten(vnCommandEvt*)
+{
+    return ModuleTakeover(*this).importClientMasterData();
+}
+
+// Edit menu and bookings (EditMenu, BookingSlots).
+void vnFhoMainWindow::bearbeiten_activated(int id)
+{
+    EditMenu(*this).activated(id);
+}
+
+int vnFhoMainWindow::editMenuFlag() const
+{
+    return d->editMenuFlag;
+}
+
+void vnFhoMainWindow::setEditMenuFlag(int flag)
+{
+    d->editMenuFlag = flag;
+}
+
+void vnFhoMainWindow::uebernahmeAusEUR(int cmd, QString dlgpath, bool p_embeded)
+{
+    BookingSlots(*this).uebernahmeAusEUR(cmd, dlgpath, p_embeded);
+}
+
+void vnFhoMainWindow::uebernahmeAusEURfuerMOSS()
+{
+    BookingSlots(*this).uebernahmeAusEURfuerMOSS();
+}
+
+void vnFhoMainWindow::festschreibungsdatumSetzenNachUstVA(int monat, int quartal, bool mode_va)
+{
+    BookingSlots(*this).festschreibungsdatumSetzenNachUstVA(monat, quartal, mode_va);
+}
+
+void vnFhoMainWindow::doRegelmaessigBuchenAfterLoad()
+{
+    BookingSlots(*this).doRegelmaessigBuchenAfterLoad();
+}
+
+void vnFhoMainWindow::slotRegelmaessigBuchen()
+{
+    BookingSlots(*this).slotRegelmaessigBuchen();
+}
+
+void vnFhoMainWindow::slotErinnerungen()
+{
+    BookingSlots(*this).slotErinnerungen();
+}
+
+void vnFhoMainWindow::slotRechnungenVerbuchen()
+{
+    BookingSlots(*this).slotRechnungenVerbuchen();
+}
+
+bool vnFhoMainWindow::isRootDialogAllowed() const
+{
+    return true;
+}
+
+int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt* evt)
+{
+    return ToolCalls(*this).call(evt);
+}
+
+bool vnFhoMainWindow::checkNewAstBelegeWithoutLogin()
+{
+    return kvoBelegabrufAssistent::checkNewAstBelegeWithoutLogin(this);
 }

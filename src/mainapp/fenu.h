@@ -124,6 +124,10 @@ public:
     int commandFirst(vnCommandEvt* evt) override;
     // Tool and overview dialogs; 0 when the id is no tool's.
     int Aufruf_von_Tools(vnCommandEvt* evt);
+    // New receipts for the active case wait in the tax office's inbox.
+    virtual bool checkNewAstBelegeWithoutLogin();
+    // Root dialogs open whether or not a case was opened.
+    bool isRootDialogAllowed() const override;
     // The planning mode's commands (CommandId::PlanningMode; command 0: the
     // event's id).
     int endPlanspielModus(vnCommandEvt* evt, int command);
@@ -195,6 +199,18 @@ public:
     // Asks where to start the guide and starts it (without a question when
     // "Private"/"switchLotseOhneFrage" is set).
     virtual void startLotse(bool flag);
+    // Closes the pop-ups of the window (-1: all of them).
+    void closePopups(int which);
+    // The profit determination's parts of the window follow its bookings;
+    // the title names the accounts' year.
+    void updateEuerGui();
+    void updateTitleForAccountYear();
+    // The online-banking transactions of the profit determination after a
+    // load.
+    void fetchOnlineBankingAfterLoad();
+    // Set by the edit menu when it cleared a filter the case had.
+    int editMenuFlag() const;
+    void setEditMenuFlag(int flag);
 
     // Opening a case from a command or a path (OpenCommands). fOpen is the
     // open command (1315, 3061): 1 done or cancelled, 0 failed; the slot is
@@ -234,11 +250,19 @@ public:
     int stapelDatenuebernahme(vnCommandEvt* evt);
     // The program's own update after an update check found one; 0: none ran.
     virtual int UpdateMyself(int flags, bool silent);
+    // The client's master data from the client management (command 1252);
+    // always 1.
+    int importMandantenStammdaten(vnCommandEvt* evt);
 
     // The open dialog (kind 0 open, 1 takeover, 2 sample cases) for the mode,
     // window-modal, in place of one shown before; at the "Computer" page
     // when asked.
     void showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage);
+
+    // Split and merge of spouses' cases (SplitMerge): the command (1312)
+    // and the run with the marriage and current-year flags; 1 in every case.
+    int TrennenZusammenfuehrenCommand(vnCommandEvt* evt);
+    virtual int TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, bool* currentYear);
 
 signals:
     void logoutCloudStep1Finished();

@@ -35,6 +35,8 @@ public:
     QPointer<OpenDialog> openDialog;
     // A sign-out of the online storage waits while its case is open.
     bool cloudLogoutPending = false;
+    // The edit menu cleared a filter the case had.
+    int editMenuFlag = 0;
     // The start centre the window made, while it lives (StartPageDisplay).
     QPointer<KVO_StartCenter> m_StartCenter;
 };

@@ -12,6 +12,7 @@
 #include "core/script/vnexecute.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/viewer/viewcontrollerbase.h"
+#include "mainapp/elsterdokumente.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/firstchancecommands.h"
@@ -88,7 +89,8 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              return 1;
          }},
         {{CommandId::DataTakeover}, "doDatenuebernahme", Commands::route<&Commands::dataTakeover>},
-        {{CommandId::ImportClientMasterData}, "importMandantenStammdaten", nullptr},
+        {{CommandId::ImportClientMasterData}, "importMandantenStammdaten",
+         [](Window& window, vnCommandEvt* evt) { return window.importMandantenStammdaten(evt); }},
         {{CommandId::CheckNewDocumentsFromServer}, "checkNewBelegeFromServer", nullptr},
         {CommandId::CasePropertiesPages, "fallEigenschaften", Commands::route<&Commands::caseProperties>},
         {CommandId::NewCaseWithTakeoverCommands,
@@ -129,7 +131,8 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              window.closeBackStage(QStringLiteral("STEUER[M]"));
              return 1;
          }},
-        {CommandId::FetchDocuments, "elsterBelegabruf", nullptr},
+        {CommandId::FetchDocuments, "elsterBelegabruf",
+         [](Window& window, vnCommandEvt* evt) { return ElsterDocumentCommands(window).command(evt->id()); }},
         {{CommandId::ClearFlagAllChilds}, "clearFlagAllChilds", nullptr},
         {CommandId::UpdateCheck, "updateCheck", Commands::route<&Commands::updateCheck>},
         {CommandId::ProfileProperties, "vnProfilesPropertiesDlg", nullptr},

@@ -47,6 +47,27 @@ void vnFhoMainWindow::tolmcloudAction(QString)
     guard.setShowBackStage();
 }
 
+void vnFhoMainWindow::closePopups(int)
+{
+    notAvailable("closePopups");
+}
+
+void vnFhoMainWindow::updateEuerGui()
+{
+    notAvailable("updateEuerGui/refresh");
+}
+
+void vnFhoMainWindow::updateTitleForAccountYear()
+{
+    notAvailable("updateTitleForAccountYear/refresh");
+}
+
+void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
+{
+    // vn_getPelmoranz2: the online-banking transactions.
+    notAvailable("fetchOnlineBankingAfterLoad");
+}
+
 void vnFhoMainWindow::startLotse(bool)
 {
     // The case's guide state stays as stored.
@@ -73,30 +94,6 @@ int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt*)
 {
     notAvailable("stapelDatenuebernahme");
     return 1;
-}
-
-int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE, const QString& path, int&, ProjektIndex, int&, bool)
-{
-    takeoverNotAvailable("runDueAuswahlDialog", path);
-    return 0;
-}
-
-int vnFhoMainWindow::fOpen_Import_DUE_Eigene(vnCommandEvt*)
-{
-    notAvailable("fOpen_Import_DUE_Eigene");
-    return 0;
-}
-
-int vnFhoMainWindow::fOpen_Import_DUE_VA(vnCommandEvt*)
-{
-    notAvailable("fOpen_Import_DUE_VA");
-    return 0;
-}
-
-int vnFhoMainWindow::fOpen_Import_DUE_ZM(vnCommandEvt*)
-{
-    notAvailable("fOpen_Import_DUE_ZM");
-    return 0;
 }
 
 void vnFhoMainWindow::toggleLotse(bool)
@@ -148,13 +145,6 @@ QWidget* vnFhoMainWindow::findWidgetByName(const QString&, Qt::FindChildOptions)
     // Nothing is found: the callers leave alone what they would close.
     notAvailable("findWidgetByName");
     return nullptr;
-}
-
-int vnFhoMainWindow::Aufruf_von_Tools(vnCommandEvt*)
-{
-    // No id is a tool's: the command goes on to the next handler.
-    notAvailable("Aufruf_von_Tools");
-    return 0;
 }
 
 int vnFhoMainWindow::endPlanspielModus(vnCommandEvt*, int)
@@ -241,11 +231,6 @@ FENU_NOT_BUILT(showRechnungDetails, (int))
 FENU_NOT_BUILT(showPrintDialog, (QString))
 FENU_NOT_BUILT(hideBackStage, ())
 FENU_NOT_BUILT(slot_showFirstPlausi, ())
-FENU_NOT_BUILT(uebernahmeAusEUR, (int, QString, bool))
-FENU_NOT_BUILT(uebernahmeAusEURfuerMOSS, ())
-FENU_NOT_BUILT(festschreibungsdatumSetzenNachUstVA, (int, int, bool))
-FENU_NOT_BUILT(bearbeiten_activated, (int))
-FENU_NOT_BUILT(doRegelmaessigBuchenAfterLoad, ())
 FENU_NOT_BUILT(incCurrentFont, ())
 FENU_NOT_BUILT(decCurrentFont, ())
 FENU_NOT_BUILT(resetCurrentFont, ())
@@ -258,21 +243,9 @@ FENU_NOT_BUILT(slot_openVorgTermin, ())
 FENU_NOT_BUILT(slot_openIndiTermin, ())
 FENU_NOT_BUILT(importFromOtherPrograms, (int))
 FENU_NOT_BUILT(exportToOtherPrograms, (int))
-FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat, ())
-FENU_NOT_BUILT(TrennenZusammenfuehrenHeirat_Akt, ())
-FENU_NOT_BUILT(exportElsterDataToJSON, ())
-FENU_NOT_BUILT(exportStpfl, ())
-FENU_NOT_BUILT(exportEhegatte, ())
-FENU_NOT_BUILT(importEhegatte, ())
 FENU_NOT_BUILT(importQLHWebPortal, ())
 FENU_NOT_BUILT(exportQLHWebPortal, ())
 FENU_NOT_BUILT(bmgQLHWebPortal, ())
-FENU_NOT_BUILT(exportElsterPDFStpfl, ())
-FENU_NOT_BUILT(exportElsterPDFGatte, ())
-FENU_NOT_BUILT(importSteuerbescheidFromFile, ())
-FENU_NOT_BUILT(importSteuerbescheidJSONFromFile, ())
-FENU_NOT_BUILT(exportSteuerbescheidJSONFromFile, ())
-FENU_NOT_BUILT(exportElsterPDF, (BesitzerType))
 FENU_NOT_BUILT(exportBuchungenToCSV, (int))
 FENU_NOT_BUILT(importEurTeil, ())
 FENU_NOT_BUILT(askForSaveAfterDUE, ())
@@ -312,9 +285,6 @@ FENU_NOT_BUILT(CalcCompareEUR_EUR, ())
 FENU_NOT_BUILT(CalcCompareEUR_UST, ())
 FENU_NOT_BUILT(CalcCompareEUR_GST, ())
 FENU_NOT_BUILT(exportVaStReferenzData_Delete, ())
-FENU_NOT_BUILT(slotRegelmaessigBuchen, ())
-FENU_NOT_BUILT(slotErinnerungen, ())
-FENU_NOT_BUILT(slotRechnungenVerbuchen, ())
 FENU_NOT_BUILT(slotImportFromEst, (int))
 FENU_NOT_BUILT(cloudTimeout, (QNetworkReply*, QTimer*))
 FENU_NOT_BUILT(onCloudCreateUploadDone, (QString, QString, cloudFile))

@@ -159,11 +159,10 @@ int FirstChanceCommands::caseProperties(vnCommandEvt* evt)
     return 1;
 }
 
-int FirstChanceCommands::separateOrMergeSpouses(vnCommandEvt*)
+int FirstChanceCommands::separateOrMergeSpouses(vnCommandEvt* evt)
 {
     m_window.toggleFormViewer();
-    m_window.notAvailable("TrennenZusammenfuehrenCommand");
-    return 1;
+    return m_window.TrennenZusammenfuehrenCommand(evt);
 }
 
 int FirstChanceCommands::toggleGuide(vnCommandEvt* evt)

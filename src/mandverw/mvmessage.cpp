@@ -1,5 +1,6 @@
 #include "mandverw/mvmessage.h"
 
+#include "kvoservices/message/messagetext.h"
 #include "kvoservices/notavailable/notavailable.h"
 
 namespace {
@@ -50,4 +51,15 @@ int vn_mvShowImportDialog(QWidget* parent, int direction, int programMode, int* 
         return standIn().showImportDialog(parent, direction, programMode, productYear);
     KvoServices::vn_notAvailable(QStringLiteral("vn_mvShowImportDialog"));
     return 0;
+}
+
+int vn_mvTransferStammdaten(int what, int programMode, QStringList* differences, int year, QWidget* parent)
+{
+    if (standIn().transferStammdaten)
+        return standIn().transferStammdaten(what, programMode, differences, year);
+    KvoServices::vn_notAvailable(QStringLiteral("vn_mvTransferStammdaten"), parent,
+                                 KvoServices::MessageText(QStringLiteral("Die Stammdaten können erst mit der "
+                                                                         "Anbindung an die Mandantenverwaltung "
+                                                                         "übernommen werden.")));
+    return -1;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QStringList;
 class QWidget;
 
 // The link to the client-management program: its messages
@@ -23,6 +24,13 @@ void vn_mvConnectMandantDb();
 // or found different, 0 when nothing differed (or nothing was shown).
 int vn_mvShowImportDialog(QWidget* parent, int direction, int programMode, int* productYear);
 
+// Exchanges master data between the client database and the case (what 4:
+// from the client database into the active case) for the program mode and
+// year; differences (may be null) receives the values that differed. The
+// number of values changed, or -1 when the exchange did not happen (the
+// user was told).
+int vn_mvTransferStammdaten(int what, int programMode, QStringList* differences, int year, QWidget* parent);
+
 // What tests put in place of the link; a null member keeps the program's own.
 struct MvLinkStandIn
 {
@@ -30,5 +38,6 @@ struct MvLinkStandIn
     std::function<int()> mandantNr;
     std::function<void()> connectMandantDb;
     std::function<int(QWidget* parent, int direction, int programMode, int* productYear)> showImportDialog;
+    std::function<int(int what, int programMode, QStringList* differences, int year)> transferStammdaten = nullptr;
 };
 void vn_mvSetLinkStandIn(const MvLinkStandIn& standIn);

@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "interview/fieldcheck.h"
+#include "kvoservices/notavailable/notavailable.h"
 
 #include <memory>
 
@@ -13,6 +14,9 @@ const char* const KontoGlobal::kBuchung = "Eur0001_";
 namespace {
 
 const QString kKeeper = QStringLiteral("KontoGlobal");
+const QString kKontKeeper = QStringLiteral("Kont_");
+// The case property that keeps the day up to which bookings are locked.
+const QString kLockedUntil = QStringLiteral("FestgeschriebenBis");
 
 // The slot GetKontoGlobalExternal gave an object for last.
 ProjektIndex& currentSlot()
@@ -38,6 +42,63 @@ const bool s_checksAccounts = [] {
 }();
 
 } // namespace
+
+KontoGlobal::~KontoGlobal() = default;
+
+KontoGlobal* KontoGlobal::install(ProjektIndex slot, std::unique_ptr<KontoGlobal> accounts)
+{
+    Steuer* steuer = GetSteuerPtr(slot);
+    if (!steuer)
+        return nullptr;
+    return static_cast<KontoGlobal*>(steuer->addRecordKeeper(kKeeper, std::move(accounts)));
+}
+
+QDate KontoGlobal::getFestgeschriebenBis(bool* found) const
+{
+    Steuer* steuer = GetSteuerPtr(m_slot);
+    const DatenTyp kept = steuer ? steuer->property(kLockedUntil) : DatenTyp();
+    const QDate date = kept.isEmptyValue() ? QDate() : kept.toDate();
+    if (found)
+        *found = date.isValid();
+    return date;
+}
+
+void KontoGlobal::setFestgeschriebenBis(const QDate& date)
+{
+    Steuer* steuer = GetSteuerPtr(m_slot);
+    if (!steuer || !date.isValid())
+        return;
+    const QDate current = getFestgeschriebenBis(nullptr);
+    if (current.isValid() && date <= current)
+        return;
+    steuer->setProperty(kLockedUntil, DatenTyp(date));
+    steuer->SetSichernNoetig();
+}
+
+int KontoGlobal::regelmaessigBuchen(int, int)
+{
+    KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::regelmaessigBuchen"));
+    return 0;
+}
+
+bool KontoGlobal::toggleJahresabschluss()
+{
+    KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::toggleJahresabschluss"));
+    return false;
+}
+
+int Kont_::UebernahmeUstGst(int, int, bool)
+{
+    KvoServices::vn_notAvailable(QStringLiteral("Kont_::UebernahmeUstGst"));
+    return 0;
+}
+
+Kont_* Steuer::Kont()
+{
+    if (auto* keeper = static_cast<Kont_*>(recordKeeper(kKontKeeper)))
+        return keeper;
+    return static_cast<Kont_*>(addRecordKeeper(kKontKeeper, std::make_unique<Kont_>()));
+}
 
 QVector<KategorieMitKonten> KontoGlobal::kategorienListe() const
 {

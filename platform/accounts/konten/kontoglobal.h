@@ -4,7 +4,9 @@
 #include "core/case/projektindex.h"
 #include "core/data/eurotype.h"
 
+#include <QDate>
 #include <QString>
+#include <memory>
 #include <QVector>
 
 // One account of a category with the sum of the case's bookings on it:
@@ -38,7 +40,27 @@ public:
     static const char* const kBuchung;       // the entries' name
 
     explicit KontoGlobal(ProjektIndex slot) : m_slot(slot) {}
+    ~KontoGlobal() override;
     ProjektIndex slot() const { return m_slot; }
+
+    // Makes the accounts object of the case in the slot (a test's fake in
+    // place of the one GetKontoGlobalExternal would make); null without a
+    // case.
+    static KontoGlobal* install(ProjektIndex slot, std::unique_ptr<KontoGlobal> accounts);
+
+    // The bookings are locked up to and including this day (an invalid date:
+    // none are). Kept with the case as its property "FestgeschriebenBis";
+    // setting an earlier day than the one kept changes nothing, since a
+    // lock cannot be undone. found (may be null): whether a day is kept.
+    QDate getFestgeschriebenBis(bool* found) const;
+    void setFestgeschriebenBis(const QDate& date);
+
+    // Posts the recurring bookings and reminders that are due; the number
+    // of bookings made. The recurring bookings are not built yet: 0, logged.
+    virtual int regelmaessigBuchen(int kind, int flags);
+    // The year-end closing of the old bookkeeping (before 2010), switched on
+    // or off; not built yet: false after telling the user.
+    virtual bool toggleJahresabschluss();
 
     // The settings of the case's bookkeeping (profit determination and cash
     // book): its cash account (0: none), the name of its chart of accounts
@@ -76,6 +98,20 @@ private:
     int m_yearEndClosing = 0;
     bool m_vatLiable = false;
     int m_taxYear = 0;
+};
+
+// The accounts record group of a case (Steuer::Kont(), defined here): the
+// takeover of the profit determination's values into the VAT and trade-tax
+// forms.
+class Kont_ : public CaseRecordKeeper
+{
+public:
+    // Takes the values of the profit determination into the form of the
+    // command id; the number of values taken over (negative on failure).
+    // The takeover is not built yet: 0, logged.
+    virtual int UebernahmeUstGst(int id, int kind, bool embedded);
+
+    bool writeRecords(CaseRecordTables*) const override { return true; }
 };
 
 // The accounts object of a case slot, made on first use and kept by the

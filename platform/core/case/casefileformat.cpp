@@ -26,11 +26,13 @@ struct TableDefinition
     const char* create;
     // A TEXT primary key comes with SQLite's index "sqlite_autoindex_<name>_1".
     bool keyIndex;
+    // Added after the first files were written: a file may lack it.
+    bool addedLater = false;
 };
 
-#define FENU_RECORD_TABLE(name) \
+#define FENU_RECORD_TABLE(name, addedLater) \
     {name, "CREATE TABLE " name "(id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL," \
-           " created TEXT NOT NULL, content BLOB NOT NULL)", false}
+           " created TEXT NOT NULL, content BLOB NOT NULL)", false, addedLater}
 
 // Format version 1.
 const TableDefinition kSchema[] = {
@@ -40,10 +42,12 @@ const TableDefinition kSchema[] = {
      true},
     {"case_state", "CREATE TABLE case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true},
     {"visited_nodes", "CREATE TABLE visited_nodes(path TEXT PRIMARY KEY, flag INTEGER NOT NULL)", true},
-    FENU_RECORD_TABLE("filing_records"),
-    FENU_RECORD_TABLE("notices"),
-    FENU_RECORD_TABLE("bookings"),
-    FENU_RECORD_TABLE("documents"),
+    FENU_RECORD_TABLE("filing_records", false),
+    FENU_RECORD_TABLE("notices", false),
+    FENU_RECORD_TABLE("bookings", false),
+    FENU_RECORD_TABLE("documents", false),
+    FENU_RECORD_TABLE("protocol", true),
+    FENU_RECORD_TABLE("form_marks", true),
 };
 
 #undef FENU_RECORD_TABLE
@@ -168,7 +172,21 @@ int checkSchema(CaseFileConnection& db)
         return CaseFileDamaged;
     if (!tables.contains(QStringLiteral("header")))
         return CaseFileNotACaseFile;
-    return tables.size() == int(std::size(kSchema)) ? CaseFileOk : CaseFileDamaged;
+    for (const TableDefinition& table : kSchema) {
+        if (!table.addedLater && !tables.contains(QLatin1String(table.name)))
+            return CaseFileDamaged;
+    }
+    return CaseFileOk;
+}
+
+bool hasTable(CaseFileConnection& db, const QString& table)
+{
+    CaseFileStatement query(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (query.next()) {
+        if (query.text(0) == table)
+            return true;
+    }
+    return false;
 }
 
 bool passesIntegrityCheck(CaseFileConnection& db)

@@ -70,8 +70,25 @@
 //                       These rows are written anew with every save; a
 //                       malformed one makes the file damaged. Rows of other
 //                       kinds are kept as read.
+//       protocol        the case's protocol (Protokoll_, core/case/protokoll.h):
+//                       what was done with the case, one row an entry; kind
+//                       the action code (1 new case, 100 a form's data
+//                       changed, 903 the theme filter's value ...), owner 0,
+//                       created the entry's time, content UTF-8 JSON
+//                       {"data": <unsigned>, "text": <text>}; for action 100
+//                       data is the form's child id and text its dialog
+//                       path. Rows in the order the entries were made (the
+//                       protocol shows the newest first).
+//       form_marks      the forms the user marked (FormMarks_,
+//                       core/case/formmarks.h), one row a form: kind 1,
+//                       owner 0, created the time of the last change,
+//                       content UTF-8 JSON {"dlgPath": <dialog path>,
+//                       "bookmark": <bool>, "note": <text>}
 //     Files written before the program kept filings and notices hold these
-//     tables empty; such a case loads with none.
+//     tables empty; such a case loads with none. Files written before the
+//     protocol and the form marks were kept lack the tables protocol and
+//     form_marks; such a case loads with an empty protocol and no marks, and
+//     its next save adds them.
 //
 // The file holds these tables, created by exactly these statements, and
 // SQLite's own indexes of their primary keys; nothing else (no view, trigger,
@@ -92,8 +109,11 @@ int checkContainer(const QString& path);
 
 // The objects in sqlite_master are the ones this program writes (above).
 // CaseFileOk, CaseFileNotACaseFile (no header table, or a foreign object) or
-// CaseFileDamaged (unreadable schema, or one of the tables missing).
+// CaseFileDamaged (unreadable schema, or one of the tables missing that
+// every file holds).
 int checkSchema(CaseFileConnection& db);
+// Whether the file holds the table (protocol and form_marks may be missing).
+bool hasTable(CaseFileConnection& db, const QString& table);
 // SQLite's own check of the file's structure (all pages, no index).
 bool passesIntegrityCheck(CaseFileConnection& db);
 

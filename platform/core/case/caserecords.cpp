@@ -6,10 +6,12 @@ const QString CaseRecordTables::kFilingRecords = QStringLiteral("filing_records"
 const QString CaseRecordTables::kNotices = QStringLiteral("notices");
 const QString CaseRecordTables::kBookings = QStringLiteral("bookings");
 const QString CaseRecordTables::kDocuments = QStringLiteral("documents");
+const QString CaseRecordTables::kProtocol = QStringLiteral("protocol");
+const QString CaseRecordTables::kFormMarks = QStringLiteral("form_marks");
 
 const QList<QString>& CaseRecordTables::names()
 {
-    static const QList<QString> tables = {kFilingRecords, kNotices, kBookings, kDocuments};
+    static const QList<QString> tables = {kFilingRecords, kNotices, kBookings, kDocuments, kProtocol, kFormMarks};
     return tables;
 }
 

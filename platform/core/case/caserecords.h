@@ -8,7 +8,8 @@
 #include <functional>
 
 // One row of a record table of the case file ("filing_records", "notices",
-// "bookings", "documents"; layout in casefileformat.h).
+// "bookings", "documents", "protocol", "form_marks"; layout in
+// casefileformat.h).
 struct CaseRecordRow
 {
     qint64 id = 0;      // unique in its table
@@ -32,7 +33,9 @@ public:
     static const QString kNotices;
     static const QString kBookings;
     static const QString kDocuments;
-    // The four tables, in the order of the file.
+    static const QString kProtocol;
+    static const QString kFormMarks;
+    // The six tables, in the order of the file.
     static const QList<QString>& names();
 
     CaseRecordRows rows(const QString& table) const { return m_rows.value(table); }

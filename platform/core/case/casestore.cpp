@@ -93,6 +93,9 @@ bool readRecordTables(CaseFileConnection& db, Steuer* steuer)
     CaseRecordTables tables;
     for (const QString& table : CaseRecordTables::names()) {
         CaseRecordRows rows;
+        // checkSchema let only the tables added later be missing.
+        if (!CaseFileFormat::hasTable(db, table))
+            continue;
         if (!CaseFileFormat::readRecordRows(db, table, &rows))
             return false;
         tables.setRows(table, rows);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class Protokoll_;
 class Steuer;
 class ZeigeSteuer;
 
@@ -37,6 +38,9 @@ public:
     // library calls them.
     ZeigeSteuer* getSteuerberechnungPtr() const;
     void deleteSteuerberechnungPtr() const;
+    // The protocol of the slot's case (core/case/protokoll.h); null when the
+    // slot holds none.
+    Protokoll_* GetProtokoll() const;
 
     bool operator==(const ProjektIndex& other) const { return m_slot == other.m_slot; }
     bool operator!=(const ProjektIndex& other) const { return m_slot != other.m_slot; }

@@ -12,7 +12,10 @@
 #include <map>
 #include <memory>
 
+class FormMarks_;
+class Kont_;
 class Losst_;
+class Protokoll_;
 class Prt_;
 class TSteuerListe_;
 
@@ -106,6 +109,13 @@ public:
     // The case holds an assessment notice of the owner (1 taxpayer, 2
     // spouse, 3 either).
     bool existBescheid(int owner);
+    // The accounts record group of the case; defined with the accounts
+    // (platform/accounts), which keep it.
+    Kont_* Kont();
+    // The case's protocol and its marked forms, made on first use from the
+    // record tables.
+    Protokoll_* Protokoll();
+    FormMarks_* FormMarks();
 
     // The file this case was last read from or written to, as it was then;
     // kept for the session, never saved.

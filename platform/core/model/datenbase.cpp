@@ -412,6 +412,25 @@ void DatenBase::ClearAll()
     SetSichernNoetig();
 }
 
+int DatenBase::getEditingStatus(int, bool) const
+{
+    if (m_editingStatus != 0)
+        return m_editingStatus;
+    return isAllEmpty() ? NothingEntered : Entered;
+}
+
+void DatenBase::setEditingStatus(int status, int)
+{
+    m_editingStatus = status;
+}
+
+void DatenBase::setEditingStatusAllChilds(int status)
+{
+    m_editingStatus = status;
+    for (const auto& child : m_children)
+        child->setEditingStatusAllChilds(status);
+}
+
 void DatenBase::release()
 {
     if (!m_parent || !isAllEmpty())

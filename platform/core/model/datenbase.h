@@ -136,6 +136,18 @@ public:
     DatenBase* appendListEntry(const QString& name);
     bool removeListEntry(const QString& name, int number);
 
+    // Editing status of a record: 1 entered, 2 nothing entered, 5 taken over
+    // from another file. A status that was set counts for the session (the
+    // case file does not keep it); without one a record is 2 while it holds
+    // no content and 1 otherwise. The view number names the view the status
+    // is asked for; the program has one (ViewNo).
+    enum EditingStatus { Entered = 1, NothingEntered = 2, TakenOver = 5 };
+    static int ViewNo() { return 0; }
+    int getEditingStatus(int view, bool) const;
+    void setEditingStatus(int status, int view);
+    // Sets it on this record and every record below.
+    void setEditingStatusAllChilds(int status);
+
     // Brings what depends on the values of the case up to date (the person
     // list, computed values): runs the update functions of the case's tree.
     virtual void UpdateAll();
@@ -207,6 +219,7 @@ private:
     // as the record.
     QHash<QString, std::shared_ptr<Variable>> m_variables;
     int m_changes = 0;
+    int m_editingStatus = 0;  // 0: none set
     quint64 m_stamp;
     quint64 m_treeId = 0;
 };

@@ -73,6 +73,19 @@ constexpr QLatin1String AusdruckEigeneUnterlagen = OptionNames::name("AusdruckEi
 constexpr QLatin1String AusdruckMandant = OptionNames::name("AusdruckMandant");
 constexpr QLatin1String AusdruckAnzahl = OptionNames::name("AusdruckAnzahl");
 constexpr QLatin1String Drucker = OptionNames::name("Drucker");
+// Section "Printer": the tax notice is fetched back after filing; the
+// previous year's ELSTER version is in use; the kind of pre-filled data
+// retrieval.
+constexpr QLatin1String ElsterBescheidrueck = OptionNames::name("ElsterBescheidrueck");
+constexpr QLatin1String UseElsterVorjahr = OptionNames::name("UseElsterVorjahr");
+constexpr QLatin1String ElsterVaStArt = OptionNames::name("ElsterVaSt_Art");
+// Section "FileProperties": the case is a pre-filled data case.
+constexpr QLatin1String VaStFall = OptionNames::name("VaStFall");
+// Default section: which retrieval wizard runs (2 pre-filled data, 1 its web
+// variant, other: receipts).
+constexpr QLatin1String VaStWeb = OptionNames::name("VaSt-Web");
+// Section "Private": the retrieval wizard's automatic mode (never persisted).
+constexpr QLatin1String BelegabrufAutomatik = OptionNames::name("IDM_ELSTER_VAST_BELEGEABRUFASSISTENT_AUTOMATIK");
 // Default section: the planning mode is on (the planning mode switches it,
 // the tax meter shows its buttons by it).
 constexpr QLatin1String PlanspielModus = OptionNames::name("PlanspielModus");
@@ -85,6 +98,8 @@ constexpr QLatin1String Ribbon = OptionNames::name("COMPONENTSDB_OPTION_FEAT_RIB
 constexpr QLatin1String Toolbar = OptionNames::name("COMPONENTSDB_OPTION_FEAT_TOOLBAR");
 constexpr QLatin1String Backstage = OptionNames::name("COMPONENTSDB_OPTION_FEAT_BACKSTAGE");
 constexpr QLatin1String Menu = OptionNames::name("COMPONENTSDB_OPTION_FEAT_MENUE");
+// Receipts are retrieved automatically.
+constexpr QLatin1String SteuerAutomatik = OptionNames::name("COMPONENTSDB_OPTION_FEAT_STEUER_AUTOMATIK");
 } // namespace ComponentSwitch
 
 namespace IniKey {

@@ -55,6 +55,18 @@ QString vnCommonApplication::getCurrentFileExtensionWithPoint(const PROGRAM_MODE
     return QLatin1Char('.') + QLatin1String(fileTypeOf(wanted).stem) + yearText();
 }
 
+KVO::filterList vnCommonApplication::getFileOpenTypes(int kind)
+{
+    KVO::filterList types;
+    if (kind != 1 && kind != 2)
+        return types;
+    const int year = CaseFileVersion::kTaxYear - (kind == 2 ? 1 : 0);
+    const CaseFileType& type = fileTypeOf(quint32(KVO::Project::getCurrentModi()));
+    types.add(QStringLiteral("%1-Dateien %2").arg(QString::fromUtf8(type.description)).arg(year),
+              {QStringLiteral("*.%1%2").arg(QLatin1String(type.stem)).arg(year)});
+    return types;
+}
+
 QString vnCommonApplication::getCurrentFileModiShortFileDescription(PROGRAM_MODE mode)
 {
     return QString::fromUtf8(fileTypeOf(quint32(mode)).description) + QLatin1Char(' ') + yearText();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project/programmode.h"
+#include "gui/application/filterlist.h"
 
 #include <QApplication>
 
@@ -58,6 +59,9 @@ public:
     static QString getCurrentFileExtensionWithPoint(const PROGRAM_MODE* mode = nullptr, bool = true);
     // The short description of the mode's case files ("ESt 2017"); with a
     // name, the name, " - " and the description.
+    // The case files a file dialog offers for the current mode: kind 1 this
+    // tax year's, kind 2 the last tax year's; any other kind none.
+    static KVO::filterList getFileOpenTypes(int kind);
     static QString getCurrentFileModiShortFileDescription(PROGRAM_MODE mode);
     static QString getCurrentFileModiShortFileDescription(const QString& name, PROGRAM_MODE mode);
 

@@ -1,5 +1,6 @@
 #include "gui/dialogs/verwaltung.h"
 
+#include "gui/dialogs/dlgframe.h"
 #include "gui/dialogs/zwindialog.h"
 
 #include <map>
@@ -54,6 +55,25 @@ void Verwaltung::KillAll(vnEvent*)
             delete dialog.data();
         }
     }
+}
+
+DlgInfoFrame* Verwaltung::findDlgInfoFrame(int winMode) const
+{
+    prune();
+    for (auto it = m_dialogs.crbegin(); it != m_dialogs.crend(); ++it) {
+        DlgFrame* frame = (*it)->parentDlgFrame();
+        DlgInfoFrame* info = frame ? frame->infoFrame() : nullptr;
+        if (info && info->winMode() == winMode)
+            return info;
+    }
+    return nullptr;
+}
+
+DlgInfoFrame* Verwaltung::getTopDlgInfoFrame() const
+{
+    zWinDialog* top = GetTop();
+    DlgFrame* frame = top ? top->parentDlgFrame() : nullptr;
+    return frame ? frame->infoFrame() : nullptr;
 }
 
 Verwaltung* GetFensterStack(int slot)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 
+class DlgInfoFrame;
 class vnEvent;
 class zWinDialog;
 
@@ -26,6 +27,12 @@ public:
     bool saveTop(bool = false, bool = false, bool = false, bool = false);
     // Closes every dialog of the stack, top first, without asking.
     void KillAll(vnEvent* evt = nullptr);
+
+    // The frame of the topmost dialog that shows in a frame of that window
+    // mode (dlgframe.h); null when none does.
+    DlgInfoFrame* findDlgInfoFrame(int winMode) const;
+    // The frame of the top dialog; null when it shows in the work area.
+    DlgInfoFrame* getTopDlgInfoFrame() const;
 
 private:
     void prune() const;

@@ -40,13 +40,8 @@ QString questionText(const QString& file)
                                 .arg(name);
 }
 
-} // namespace
-
-int askPassword(QWidget* parent, const QString& text)
+int askPasswordFor(QWidget* parent, const QString& text, const QString& digest)
 {
-    QString digest = CasePassword::vettedDigest();
-    if (digest.isEmpty())
-        digest = CasePassword::digestOf(GetSteuerPtr(ProjektIndex::activeIndex()));
     if (digest.isEmpty())
         return PasswordNotNeeded;
     const QString question = questionText(text);
@@ -64,6 +59,21 @@ int askPassword(QWidget* parent, const QString& text)
                                                                     "geöffnet."))
                                 .withFileName(text));
     return PasswordWrong;
+}
+
+} // namespace
+
+int askPassword(QWidget* parent, const QString& text)
+{
+    QString digest = CasePassword::vettedDigest();
+    if (digest.isEmpty())
+        digest = CasePassword::digestOf(GetSteuerPtr(ProjektIndex::activeIndex()));
+    return askPasswordFor(parent, text, digest);
+}
+
+int askPassword(QWidget* parent, const QString& text, ProjektIndex slot)
+{
+    return askPasswordFor(parent, text, CasePassword::digestOf(GetSteuerPtr(slot)));
 }
 
 bool isSuperPassword(const QString& password)

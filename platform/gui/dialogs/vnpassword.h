@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/case/projektindex.h"
+
 #include <QString>
 
 class QWidget;
@@ -23,6 +25,9 @@ enum PasswordStatus : int {
 // comes back.
 constexpr int kPasswordAttempts = 3;
 int askPassword(QWidget* parent, const QString& text);
+// The same for the case of a slot (a second case loaded beside the open
+// one), by that case's own digest.
+int askPassword(QWidget* parent, const QString& text, ProjektIndex slot);
 
 // The master password opens every case. It is a setting of the installation,
 // the key "MasterPasswortDigest" in the program's section of the

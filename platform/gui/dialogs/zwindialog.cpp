@@ -1,25 +1,64 @@
 #include "gui/dialogs/zwindialog.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/formmarks.h"
+#include "core/case/protokoll.h"
+#include "core/case/steuer.h"
 #include "core/macro/macrotext.h"
 #include "core/model/datenbase.h"
 #include "core/script/parsestruct.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/dialogs/dlgframe.h"
 #include "gui/dialogs/vnformview.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "interview/formeditor.h"
 #include "interview/personenlist.h"
+#include "kvoservices/interaction/userinteraction.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+FormMarks_* marksOf(ProjektIndex slot)
+{
+    Steuer* steuer = GetSteuerPtr(slot);
+    return steuer ? steuer->FormMarks() : nullptr;
+}
+
+// Asks for the form's note; false when the user cancels.
+bool askForNote(QWidget* parent, const QString& title, QString* note)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Notiz zu \"%1\"").arg(title));
+    auto* edit = new QPlainTextEdit(*note, &dialog);
+    edit->setObjectName(QStringLiteral("noteEdit"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    dialog.resize(420, 260);
+    if (KvoServices::runModalDialog(dialog) != QDialog::Accepted)
+        return false;
+    *note = edit->toPlainText();
+    return true;
+}
+
+} // namespace
 
 zWinDialog::zWinDialog(const QString& dlgPath, int childId, QWidget* parent)
     : QWidget(parent), m_dlgPath(dlgPath), m_childId(childId)
@@ -45,10 +84,28 @@ void zWinDialog::buildForm(const FormBinding& binding)
     auto* title = new QLabel(vn_replaceMacroText(titleText, context.get()), this);
     title->setObjectName(QStringLiteral("formTitle"));
     title->setTextFormat(Qt::PlainText);
+    setWindowTitle(title->text());
 
     auto* header = new QHBoxLayout();
     header->addWidget(title);
     header->addStretch();
+    if (FormMarks_* marks = marksOf(m_editor->slot())) {
+        // The form's marks: a bookmark and a note, kept with the case.
+        m_bookmark = new QToolButton(this);
+        m_bookmark->setObjectName(QStringLiteral("formBookmark"));
+        m_bookmark->setText(QStringLiteral("Lesezeichen"));
+        m_bookmark->setCheckable(true);
+        m_bookmark->setChecked(marks->hasBookmark(m_dlgPath));
+        m_bookmark->setToolTip(QStringLiteral("Dieses Formular mit einem Lesezeichen markieren"));
+        connect(m_bookmark, &QToolButton::toggled, this, &zWinDialog::setBookmark);
+        auto* note = new QToolButton(this);
+        note->setObjectName(QStringLiteral("formNote"));
+        note->setText(QStringLiteral("Notiz …"));
+        note->setToolTip(QStringLiteral("Eine Notiz zu diesem Formular schreiben"));
+        connect(note, &QToolButton::clicked, this, [this, titleText = title->text()]() { editNote(titleText); });
+        header->addWidget(m_bookmark);
+        header->addWidget(note);
+    }
     PersonenList* persons = PN(m_editor->slot(), 0);
     if (binding.form->isPerPerson() && persons->beideEintragenFuerAbgabe()) {
         // The same form for the other person: the switch stores first.
@@ -138,10 +195,34 @@ bool zWinDialog::storeData()
     m_status->clear();
     m_view->refresh();
     if (changed) {
+        noteChange();
         emit dataStored();
         callWindowHook("checkAfterDataSaved");
     }
     return true;
+}
+
+void zWinDialog::noteChange()
+{
+    // The protocol names the form last changed, which can be reopened.
+    if (Protokoll_* protocol = m_editor->slot().GetProtokoll())
+        protocol->Add(Protokoll_::DatenGeaendert, quint32(m_childId), m_dlgPath);
+}
+
+void zWinDialog::setBookmark(bool on)
+{
+    if (FormMarks_* marks = marksOf(m_editor->slot()))
+        marks->setBookmark(m_dlgPath, on);
+}
+
+void zWinDialog::editNote(const QString& title)
+{
+    FormMarks_* marks = marksOf(m_editor->slot());
+    if (!marks)
+        return;
+    QString note = marks->note(m_dlgPath);
+    if (askForNote(this, title, &note))
+        marks->setNote(m_dlgPath, note);
 }
 
 bool zWinDialog::hasChanged() const
@@ -156,6 +237,28 @@ void zWinDialog::setControlsToDefault()
     m_editor->revert();
     m_status->clear();
     m_view->refresh();
+}
+
+bool zWinDialog::DatenBase_Set(int)
+{
+    return storeData();
+}
+
+void zWinDialog::DatenBase_Get(int)
+{
+    if (m_editor) {
+        m_editor->revert();
+        m_view->refresh();
+    }
+}
+
+DlgFrame* zWinDialog::parentDlgFrame() const
+{
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* frame = qobject_cast<DlgFrame*>(widget))
+            return frame;
+    }
+    return nullptr;
 }
 
 void zWinDialog::switchPerson(int index)
@@ -184,6 +287,7 @@ void zWinDialog::closeEvent(QCloseEvent* event)
     // passes its checks is kept.
     if (m_editor && m_editor->hasChanged()) {
         m_editor->storePassingEntries();
+        noteChange();
         callWindowHook("checkAfterDataSaved");
     }
     if (!m_closeReported) {

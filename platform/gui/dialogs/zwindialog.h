@@ -10,9 +10,11 @@
 #include <QWidget>
 
 class DatenBase;
+class DlgFrame;
 class FormEditor;
 class QLabel;
 class QComboBox;
+class QToolButton;
 class vnCommandEvt;
 class vnFormView;
 
@@ -26,7 +28,10 @@ class vnFormView;
 // (vnFormView). The user's entries reach the case when the dialog stores
 // (storeData: the "Übernehmen" button, saveTop before another dialog or a
 // save, the person switch); an entry that fails its check keeps the dialog
-// open with a hint at the field and stores nothing. After storing the
+// open with a hint at the field and stores nothing. Storing changed data
+// notes the form in the case's protocol (action 100 with the child id and
+// the dialog path). The header carries the form's marks: a bookmark toggle
+// and a note (FormMarks_). After storing the
 // dialog calls the main window's checkAfterDataSaved, when it closes its
 // checkGuiAfterClose (both by name, when the window has them).
 class zWinDialog : public QWidget, public vnStatusFlags
@@ -68,6 +73,12 @@ public:
     bool controlHasChanged() const { return hasChanged(); }
     // Drops the entries and shows the case's values again.
     void setControlsToDefault();
+    // The dialog writes its entries into the case (storeData), and reads the
+    // case's values anew; the argument is kept for callers.
+    bool DatenBase_Set(int);
+    void DatenBase_Get(int);
+    // The frame the dialog shows in; null in the work area.
+    DlgFrame* parentDlgFrame() const;
 
 signals:
     // The dialog stored its entries into the case.
@@ -79,6 +90,9 @@ protected:
 private:
     void buildForm(const FormBinding& binding);
     void switchPerson(int index);
+    void noteChange();
+    void setBookmark(bool on);
+    void editNote(const QString& title);
     void callWindowHook(const char* hook);
 
     QString m_dlgPath;
@@ -88,6 +102,7 @@ private:
     FormEditor* m_editor = nullptr;
     vnFormView* m_view = nullptr;
     QComboBox* m_personSwitch = nullptr;
+    QToolButton* m_bookmark = nullptr;
     QLabel* m_status = nullptr;
     bool m_closeReported = false;
 };

@@ -4,8 +4,13 @@
 #include "core/model/datenbase.h"
 #include "core/model/datenbasebuildlist.h"
 #include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/dlgframe.h"
+#include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnplainformpage.h"
 #include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/navigation/vnnavitree.h"
 #include "gui/navigation/vnnavidefinition.h"
 #include "gui/wizard/kvooverlaywizzarddialog.h"
 #include "interview/formcatalog.h"
@@ -71,4 +76,49 @@ DatenBase* vnDialogFactory::buildDatenBasePtr(QObject* owner, const QString& cla
     if (auto* wizard = qobject_cast<kvoOverlayWizzardDialog*>(owner))
         wizard->setDatenBase(data);
     return data;
+}
+
+const vnNaviBaseNode* vnDialogFactory::naviRootNode(QWidget*, int rootId, int owner) const
+{
+    const vnNaviDefinition& navigation = m_navigation ? *m_navigation : vnNaviDefinition::instance();
+    return navigation.toolNode(rootId, owner);
+}
+
+zWinDialog* vnDialogFactory::buildDialogFromNode(QWidget* parent, const vnNaviBaseNode* node, int)
+{
+    if (!node || !hasDialog(node->getDlgPath()))
+        return nullptr;
+    if (m_winMode != WinModeToolFrame && m_winMode != WinModePrintFrame) {
+        vnMainWidgetFactory* work = vnMainWidgetFactory::getMainWidgetFactory();
+        return work ? work->openDialogByDlgPath(node->getDlgPath()) : nullptr;
+    }
+    auto* frame = new DlgInfoFrame(m_winMode, m_withStatusbar, parent ? parent : vnCommonApplication::appMainWidget(false));
+    zWinDialog* dialog = buildDialog(node->getDlgPath(), frame->getDlgFrame());
+    if (!dialog) {
+        delete frame;
+        return nullptr;
+    }
+    frame->getDlgFrame()->addDialog(dialog);
+    frame->setWindowTitle(dialog->windowTitle());
+    GetFensterStack(1)->push(dialog);
+    return dialog;
+}
+
+bool vn_buildRootDialog(const vnNaviNode* node)
+{
+    vnMainWidgetFactory* work = vnMainWidgetFactory::getMainWidgetFactory();
+    return node && work && work->openDialogByDlgPath(node->getDlgPath());
+}
+
+bool vn_buildRootDialog(int rootId, int owner)
+{
+    vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+    const vnNaviBaseNode* node = factory->naviRootNode(nullptr, rootId, owner);
+    if (!node)
+        return false;
+    const int winMode = factory->getDefaultWinMode();
+    factory->setDefaultWinMode(WinModeWorkArea);
+    zWinDialog* dialog = factory->buildDialogFromNode(nullptr, node, rootId);
+    factory->setDefaultWinMode(winMode);
+    return dialog != nullptr;
 }

@@ -7,6 +7,9 @@
 class DatenBase;
 class QObject;
 class QWidget;
+class vnNaviBaseNode;
+class vnNaviNode;
+class vnNaviDefinition;
 class zWinDialog;
 
 // Builds the input dialogs of the program by dialog path. A dialog path is
@@ -42,13 +45,43 @@ public:
     // Whether dialog frames carry a status bar.
     void setDlgFrameWithStatusbar(bool withStatusbar) { m_withStatusbar = withStatusbar; }
     bool dlgFrameWithStatusbar() const { return m_withStatusbar; }
+    bool getDlgFrameWithStatusbar() const { return m_withStatusbar; }
+
+    // Where buildDialogFromNode shows a dialog (WinModeType, dlgframe.h):
+    // 3 in the work area (the default), 1 in a tool frame run modally, 5 in
+    // a frame for printing and filing dialogs. Callers that change it give
+    // it back afterwards.
+    void setDefaultWinMode(int winMode) { m_winMode = winMode; }
+    int getDefaultWinMode() const { return m_winMode; }
+
+    // The navigation data of the tools (the definition's "tools"); null:
+    // the program's definition.
+    void setNaviDefinition(const vnNaviDefinition* definition) { m_navigation = definition; }
+    // The root dialog of a tool id for the owner (1 taxpayer, 2 spouse);
+    // null when no tool has the id. The parent is kept for callers.
+    const vnNaviBaseNode* naviRootNode(QWidget* parent, int rootId, int owner) const;
+    // Builds the node's dialog and shows it as the default window mode
+    // says: in the work area (where the open dialog stores first; refused:
+    // null), or in a new frame of that mode whose dialog goes on the window
+    // stack of case slot 1 (the frame is the caller's to run, see
+    // Verwaltung::getTopDlgInfoFrame). Null when no dialog exists for the
+    // node. The id is kept for callers.
+    zWinDialog* buildDialogFromNode(QWidget* parent, const vnNaviBaseNode* node, int id);
 
 private:
     static QHash<QString, Builder>& builders();
 
     QString m_defaultDialogPath;
     bool m_withStatusbar = true;
+    int m_winMode = 3;
+    const vnNaviDefinition* m_navigation = nullptr;
 };
+
+// Opens a root dialog in the work area: the dialog of a node of the
+// navigation tree, or the tool of the root id for the owner (nothing when
+// no tool has it). False when nothing was opened.
+bool vn_buildRootDialog(const vnNaviNode* node);
+bool vn_buildRootDialog(int rootId, int owner);
 
 // Registers a dialog builder before main runs.
 struct vnDialogRegistration

@@ -35,11 +35,6 @@ vnHtmlView* vnMainWidgetFactory::getBackStageWidget() const
     return m_central->startPage();
 }
 
-void vnMainWidgetFactory::reloadHelpPage()
-{
-    m_central->refresh(0, 0, 0);
-}
-
 void vnMainWidgetFactory::showBackStage()
 {
     m_central->showStartPage();

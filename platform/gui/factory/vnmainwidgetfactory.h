@@ -39,12 +39,12 @@ public:
     // fails its check), it stays and the answer is null. Null (and a log
     // line) when no dialog exists for the path.
     zWinDialog* openDialogByDlgPath(const QString& dlgPath);
+    // The help page beside the dialogs follows the case. The work area has
+    // no help page, so there is nothing to show anew.
+    void reloadHelpPage() {}
     // The last dialog opened for the case: its property "LASTDLG", kept
     // with the case; empty when none was opened.
     QString getLastDlgPath() const;
-    // The start page, which also tells what the program offers the case
-    // (the banking set-up among it), builds itself anew.
-    void reloadHelpPage();
 
 signals:
     // A dialog was opened and shows in the work area.

@@ -1,8 +1,14 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 
+#include "gui/factory/vndialogfactory.h"
+#include "gui/navigation/vnnavibasenode.h"
+
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
+#include "core/case/steuer.h"
+#include "gui/dialogs/vnpassword.h"
+#include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
@@ -48,6 +54,28 @@ int vnSteuerMainWindow::testDVersionTooNew(int error, const HortelProjectInfo& i
     return result == CaseFileOk || result == CaseFileNewerVersion ? CaseFileOk : result;
 }
 
+int vnSteuerMainWindow::openFile(vnCommandEvt*, ProjektIndex slot, int, const QString& name)
+{
+    QString path = name;
+    if (!slot.isValid() || slot == ProjektIndex::activeIndex() || !fOpenForm(path, 1))
+        return 0;
+    int result = 0;
+    {
+        const KvoServices::WaitCursor wait;
+        result = ladenDB(path, slot.slot(), 0, nullptr, 0);
+    }
+    if (showIoError(result, path) < 0) {
+        DeleteSteuerPtr(slot);
+        return 0;
+    }
+    const int password = askPassword(this, path, slot);
+    if (password != PasswordAccepted && password != PasswordNotNeeded) {
+        DeleteSteuerPtr(slot);
+        return 0;
+    }
+    return 1;
+}
+
 int vnSteuerMainWindow::ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                                 int flags)
 {
@@ -75,4 +103,16 @@ int vnSteuerMainWindow::command(vnCommandEvt* evt)
         return 1;
     }
     return vnProjectMainWindow::command(evt);
+}
+
+bool vnSteuerMainWindow::isRootDialogAllowed() const
+{
+    return isCaseOpen();
+}
+
+bool vnSteuerMainWindow::openRootDialogByFactory(const vnNaviBaseNode* node)
+{
+    if (!node || !isRootDialogAllowed())
+        return false;
+    return vnDialogFactory::getDialogFactory()->buildDialogFromNode(this, node, node->getId()) != nullptr;
 }

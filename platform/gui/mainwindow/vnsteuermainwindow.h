@@ -4,6 +4,7 @@
 
 class HortelProjectInfo;
 class vnCommandEvt;
+class vnNaviBaseNode;
 
 // The main-window base of the tax program: opens case files.
 class vnSteuerMainWindow : public vnProjectMainWindow
@@ -22,6 +23,11 @@ public:
     virtual int fOpenNormal(vnCommandEvt* evt, int, ProjektIndex slot, int, const QString&);
     // Replaces the open case by an empty, unnamed one.
     virtual void resetProject();
+    // Lets the user choose a case file and loads it into the slot (not as the
+    // open case: the window's file name stays), then asks for that case's
+    // own password when it has one. 1 loaded; 0 cancelled, failed (the
+    // error was shown) or the password refused: the slot is freed then.
+    virtual int openFile(vnCommandEvt* evt, ProjektIndex slot, int, const QString& name);
 
     // Whether a file of a newer program version (error CaseFileNewerVersion
     // of its HortelProjectInfo) can be opened: 0 when the case store reads
@@ -41,4 +47,12 @@ public:
     // (LoadProject). The rest goes on to the case-file base.
     int command(vnCommandEvt* evt) override;
     static bool handlesCommand(unsigned short id);
+
+    // Whether a root dialog may open now; the base allows it while a case is
+    // open.
+    virtual bool isRootDialogAllowed() const;
+    // Opens the dialog of a tool's root node in the work area (the dialog
+    // factory's default window mode applies); false when it may not open
+    // or nothing was opened.
+    virtual bool openRootDialogByFactory(const vnNaviBaseNode* node);
 };

@@ -17,6 +17,12 @@ struct vnNaviDefinition::Tree
     std::unique_ptr<vnNaviBaseNode> root;
 };
 
+struct vnNaviDefinition::Tool
+{
+    std::unique_ptr<vnNaviBaseNode> taxpayer;
+    std::unique_ptr<vnNaviBaseNode> spouse;  // null: the form is the same for both
+};
+
 namespace {
 
 const QString definitionResource = QStringLiteral(":/navigation/navigation.json");
@@ -62,10 +68,38 @@ public:
         for (const QJsonValue& tree : trees.toArray())
             definition->m_trees.push_back(readTree(tree.toObject()));
         definition->m_nodesByPath = m_nodesByPath;
+        readTools(document.value(QStringLiteral("tools")).toArray(), definition);
     }
 
 private:
     void fail(const QString& message) { m_errors->append(message); }
+
+    void readTools(const QJsonArray& tools, vnNaviDefinition* definition)
+    {
+        QSet<unsigned long> ids;
+        for (const QJsonValue& value : tools) {
+            const QJsonObject object = value.toObject();
+            const QString dlgPath = object.value(QStringLiteral("key")).toString();
+            unsigned long id = 0;
+            const FormDef* form = m_forms.form(dlgPath);
+            if (!readMode(object.value(QStringLiteral("id")), &id) || id > 0x7fffffff || ids.contains(id)) {
+                fail(QStringLiteral("Werkzeug \"%1\": Id fehlt, ist ungültig oder doppelt").arg(dlgPath));
+                continue;
+            }
+            if (!form || form->dlgPath.contains(QLatin1String("{n}"))) {
+                fail(QStringLiteral("Werkzeug %1: Formular \"%2\" fehlt im Formularkatalog").arg(id).arg(dlgPath));
+                continue;
+            }
+            ids.insert(id);
+            Tool tool;
+            const vnPath record = vnPath::parse(form->recordPath);
+            tool.taxpayer = std::make_unique<vnNaviBaseNode>(int(id), dlgPath, form->title, record, form->video);
+            if (form->isPerPerson())
+                tool.spouse = std::make_unique<vnNaviBaseNode>(
+                    int(id), FormCatalog::dialogPathFor(*form, BesitzerFrau, 0), form->title, record, form->video);
+            definition->m_tools.push_back(std::move(tool));
+        }
+    }
 
     Tree readTree(const QJsonObject& object)
     {
@@ -236,6 +270,15 @@ QString vnNaviDefinition::defaultDialog(unsigned long mode) const
 const vnNaviBaseNode* vnNaviDefinition::findNode(const QString& dlgPath) const
 {
     return m_nodesByPath.value(pathKey(dlgPath));
+}
+
+const vnNaviBaseNode* vnNaviDefinition::toolNode(int id, int owner) const
+{
+    for (const Tool& tool : m_tools) {
+        if (tool.taxpayer->getId() == id)
+            return owner == 2 && tool.spouse ? tool.spouse.get() : tool.taxpayer.get();
+    }
+    return nullptr;
 }
 
 QList<unsigned long> vnNaviDefinition::modeMasks() const

@@ -27,16 +27,23 @@ class FormCatalog;
 //         "topics": [
 //           { "id": <int>, "key": "<dialog path>", "title": "<text>",
 //             "datapath": "<data path>", "video": <int>,
-//             "forms": ["<dialog path>", ...] } ] } ] }
+//             "forms": ["<dialog path>", ...] } ] } ],
+//     "tools": [
+//       { "id": "0x3220", "key": "<dialog path>" } ] }
 // "datapath" and "video" of a topic are optional, "forms" too; each form is
 // a form of the catalogue (its navigation id, title, record as data path
 // and video).
+// "tools" (optional) lists the root dialogs that tool and menu commands open
+// by a root id (vnDialogFactory::naviRootNode): the id (a number or a hex
+// text) and a form of the catalogue, whose title and record the node takes.
+// Only tools whose form exists are listed; a root id of no tool opens
+// nothing.
 // Rules: ids are positive; a dialog path stands for one node everywhere (the
 // same id and title in every tree) and an id for one dialog path; no mode is
 // served by two trees; within a tree a dialog path appears once; a topic's
 // forms are forms of the catalogue; the default dialog is a node of its
 // tree; data paths are well-formed. Dialog paths compare without regard to
-// case.
+// case. Tool ids are positive and unique.
 class vnNaviDefinition
 {
 public:
@@ -64,6 +71,9 @@ public:
     const vnNaviBaseNode* findNode(const QString& dlgPath) const;
     // The masks of modes served, one per tree, in the order of the file.
     QList<unsigned long> modeMasks() const;
+    // The root dialog of a tool id for the owner (2 the spouse: the
+    // spouse's form of a form kept per person); null when no tool has the id.
+    const vnNaviBaseNode* toolNode(int id, int owner) const;
 
 private:
     struct Tree;
@@ -71,6 +81,9 @@ private:
 
     const Tree* treeOf(unsigned long mode) const;
 
+    struct Tool;
+
     std::vector<Tree> m_trees;
+    std::vector<Tool> m_tools;
     QHash<QString, const vnNaviBaseNode*> m_nodesByPath;
 };

@@ -107,3 +107,9 @@ void vn_setNaviTree(vnNaviTreeBase_* tree)
     if (heldTree().get() != tree)
         heldTree().reset(tree);
 }
+
+bool vnNaviTreeBase_::showInMainFilter(const QString& dlgPath, bool) const
+{
+    const vnNaviNode* node = getNode(dlgPath);
+    return node && node->isVisible();
+}

@@ -40,6 +40,9 @@ public:
     vnNaviNode* getNodeByDataPath(const vnPath& path, const vnNaviNode* start = nullptr) const;
     // Every node but the root, parents before their children.
     QList<vnNaviNode*> nodes() const;
+    // Whether the navigation offers the node of the path under the case's
+    // filters (it is visible). The flag is kept for callers.
+    bool showInMainFilter(const QString& dlgPath, bool flag) const;
 
     // Sets the visibility of every node: the root is always visible, another
     // node when its parent is visible and the filter admits it.

@@ -39,6 +39,10 @@ public:
     // from the options first, else it is the word of the last reading. A
     // person whose option was never set counts as chosen.
     unsigned long getOption(unsigned long mask, bool fromOptions);
+    // The flag word of the last reading, and putting one back (a preview
+    // that reads the options for a while restores the caller's word).
+    unsigned long optionWord() const { return m_options; }
+    void restoreOptionWord(unsigned long word) { m_options = word; }
 
     // The form contents of the active case, made on first use and anew with
     // refresh; null without a case.

@@ -4,6 +4,7 @@
 #include "gui/print/formdocumentview.h"
 #include "gui/print/vnfviewtreemodel.h"
 #include "gui/print/vnfviewtreenode.h"
+#include "gui/viewer/pdfdocumentsview.h"
 #include "gui/ribbon/vntoolbar.h"
 #include "interview/formularinhalt.h"
 
@@ -228,4 +229,17 @@ vnFormularPreview::vnFormularPreview(QWidget* parent, vnFviewTreeNode* node, dec
     for (int i = 0; pages && i < pages->count(); ++i)
         shown.append(*pages->at(i));
     getFormView()->preset(shown);
+}
+
+vnFormularPreview::vnFormularPreview(QWidget* parent, vnFviewTreeNode*, const PdfDokumentList& documents,
+                                     ViewerType type, bool)
+    : FormularApp(type, parent, false), m_documents(new PdfDocumentsView(this))
+{
+    setObjectName(QStringLiteral("vnFormularPreview"));
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    getFormView()->hide();
+    mainLayout()->addWidget(m_documents, 1);
+    m_documents->setDocuments(documents);
+    resize(1000, 800);
 }

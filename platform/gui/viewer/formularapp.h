@@ -2,6 +2,7 @@
 
 #include "core/containers/declslist.h"
 #include "core/model/identifikator.h"
+#include "gui/viewer/pdfdokument.h"
 #include "gui/viewer/viewertype.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class FormDocumentView;
+class PdfDocumentsView;
 class FormularTypeBase;
 class QLabel;
 class QTreeView;
@@ -115,12 +117,22 @@ class vnFormularPreview : public FormularApp
 {
     Q_OBJECT
 
+    PdfDocumentsView* m_documents = nullptr;
+
 public:
     // The pages of the node and of the list (both the caller's) show once
     // the contents are given (updateFormularInhalt); the flag is kept for
     // callers.
     vnFormularPreview(QWidget* parent, vnFviewTreeNode* node, declSlist<Identifikator>* pages,
                       ViewerType type = PrintListViewer, bool flag = false);
+    // A preview of PDF documents (the files of a filing), read-only, in a
+    // window of its own that deletes itself when closed; the node is kept
+    // for callers. The documents' bytes are the preview's own.
+    vnFormularPreview(QWidget* parent, vnFviewTreeNode* node, const PdfDokumentList& documents,
+                      ViewerType type = PrintListViewer, bool flag = false);
+
+    // The documents' view; null for a preview of form pages.
+    PdfDocumentsView* documentsView() const { return m_documents; }
 
 signals:
     void printRequested();

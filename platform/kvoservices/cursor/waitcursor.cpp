@@ -15,3 +15,14 @@ WaitCursor::~WaitCursor()
 }
 
 } // namespace KvoServices
+
+bool vn_isWaitCursor()
+{
+    return QApplication::overrideCursor() != nullptr;
+}
+
+void vn_unsetWaitCursor()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}

@@ -13,3 +13,7 @@ public:
 };
 
 } // namespace KvoServices
+
+// Whether a wait cursor shows, and taking every one away.
+bool vn_isWaitCursor();
+void vn_unsetWaitCursor();

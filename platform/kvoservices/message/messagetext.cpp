@@ -3,6 +3,7 @@
 #include "core/macro/macrotext.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace KvoServices {
@@ -21,6 +22,24 @@ MessageText MessageText::withFileName(const QString& path) const
     named.m_text += Qt::mightBeRichText(m_text) ? QStringLiteral("<p>Datei: %1</p>").arg(marker)
                                                 : QStringLiteral("\nDatei: %1").arg(marker);
     return named.arg(QDir::toNativeSeparators(path));
+}
+
+MessageText MessageText::followedBy(const MessageText& next, const QString& separator) const
+{
+    static const QRegularExpression marker(QStringLiteral("%(\\d+)"));
+    const int offset = m_values.size();
+    QString text = next.m_text;
+    QRegularExpressionMatchIterator it = marker.globalMatch(text);
+    QList<QRegularExpressionMatch> matches;
+    while (it.hasNext())
+        matches.prepend(it.next());
+    for (const QRegularExpressionMatch& match : matches)
+        text.replace(match.capturedStart(1), match.capturedLength(1), QString::number(match.captured(1).toInt() + offset));
+    const bool html = Qt::mightBeRichText(m_text) || Qt::mightBeRichText(text);
+    MessageText joined(*this);
+    joined.m_text += (html && separator == QLatin1String("\n") ? QStringLiteral("<br>") : separator) + text;
+    joined.m_values += next.m_values;
+    return joined;
 }
 
 QString messageHtml(const MessageText& text)

@@ -28,6 +28,9 @@ public:
     // The text with a last line naming the file (as a value, with the
     // system's separators); the text alone when the path is empty.
     MessageText withFileName(const QString& path) const;
+    // This text, the separator (a line break: "\n"), then the other one
+    // (its markers numbered on after this text's values).
+    MessageText followedBy(const MessageText& next, const QString& separator = QStringLiteral("\n")) const;
 
     const QString& text() const { return m_text; }
     const QStringList& values() const { return m_values; }

@@ -14,6 +14,8 @@
 #include "core/case/casefileversion.h"
 #include "core/case/caseprogrammode.h"
 #include "core/case/casestore.h"
+#include "core/case/formmarks.h"
+#include "core/case/protokoll.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
 
@@ -487,6 +489,40 @@ private slots:
         QCOMPARE(tables.rows(CaseRecordTables::kBookings), CaseRecordRows{booking});
         QCOMPARE(tables.rows(CaseRecordTables::kDocuments), CaseRecordRows{document});
         QVERIFY(tables.rows(CaseRecordTables::kNotices).isEmpty());
+    }
+
+    // The protocol (newest first) and the form marks come back from the
+    // file; a file written before they were kept loads without them and
+    // gets their tables with its next save.
+    void protocolAndMarksAreKept()
+    {
+        const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+        Steuer* steuer = fillCase(work);
+        work.GetProtokoll()->Add(Protokoll_::DatenGeaendert, 7, QStringLiteral("N[M]\\N0001"));
+        work.GetProtokoll()->Add(Protokoll_::Themenfilter, 2017, QStringLiteral("0x20"));
+        steuer->FormMarks()->setBookmark(QStringLiteral("N[M]\\N0001"), true);
+        steuer->FormMarks()->setNote(QStringLiteral("AA[M]\\AA0001"), QStringLiteral("Anschrift prüfen"));
+        const QString path = filePath(QStringLiteral("protokoll.fenu"));
+        QCOMPARE(CaseStore::save(path, work), int(CaseFileOk));
+        DeleteSteuerPtr(work);
+
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFileOk));
+        const Protokoll_* protocol = m_slot.GetProtokoll();
+        QCOMPARE(protocol->count(), 2);
+        QCOMPARE(protocol->entries().first().action, int(Protokoll_::Themenfilter));
+        QCOMPARE(protocol->lastChangedDialog(), QStringLiteral("N[M]\\N0001"));
+        const FormMarks_* marks = GetSteuerPtr(m_slot)->FormMarks();
+        QVERIFY(marks->hasBookmark(QStringLiteral("n[m]\\n0001")));
+        QCOMPARE(marks->note(QStringLiteral("AA[M]\\AA0001")), QStringLiteral("Anschrift prüfen"));
+
+        runSql(path, {QStringLiteral("DROP TABLE protocol"), QStringLiteral("DROP TABLE form_marks")});
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFileOk));
+        QVERIFY(m_slot.GetProtokoll()->isEmpty());
+        QVERIFY(GetSteuerPtr(m_slot)->FormMarks()->marks().isEmpty());
+        m_slot.GetProtokoll()->Add(Protokoll_::DatenGeaendert, 0, QStringLiteral("KAP[M]\\KAP001"));
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(m_slot.GetProtokoll()->lastChangedDialog(), QStringLiteral("KAP[M]\\KAP001"));
     }
 
     void craftedFilesAreRefused()

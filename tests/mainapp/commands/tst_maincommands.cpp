@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("switch into a mode") << int(SwitchToUnnamed1000) << none << 0 << 1 << QStringList{"switchModeTo(1000,0)"} << none;
         QTest::newRow("guide toggle") << int(ToggleGuide) << none << 1 << 1 << QStringList{"toggleLotse(1)"} << none;
         QTest::newRow("theme filter") << int(ThemeFilter.begin()->first) << none << 0 << 1 << QStringList{"filterDlgPurForCurrentMode(1,1)"} << none;
-        QTest::newRow("separate or merge") << int(SeparateOrMergeSpouses) << none << 0 << 1 << QStringList{"toggleFormViewer"} << "vnFhoMainWindow::TrennenZusammenfuehrenCommand";
+        QTest::newRow("separate or merge") << int(SeparateOrMergeSpouses) << none << 0 << 1 << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("takeover") << int(DataTakeover) << none << 0 << 1 << QStringList{} << "vnFhoMainWindow::doDatenuebernahme";
         QTest::newRow("batch takeover") << int(BatchTakeover) << none << 0 << 1 << QStringList{} << "vnFhoMainWindow::stapelDatenuebernahme";
         QTest::newRow("takeover selection") << int(NewCaseOrTakeover) << none << 0 << 1 << QStringList{"runDueAuswahlDialog(1,)"} << none;
@@ -678,10 +678,10 @@ private slots:
         QTest::newRow("first line, from the selection") << standard << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
         QTest::newRow("second line, from the selection") << nv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("second line, reduction application") << nv << quint32(PROGRAM_MODE::FREIBETRAG) << int(TakeoverFromSelection) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
-        QTest::newRow("trade tax") << standard << quint32(PROGRAM_MODE::GEWST) << int(NewCaseWithTakeover) << none << QStringList{} << "vnFhoMainWindow::fOpen_Import_DUE_Eigene";
+        QTest::newRow("trade tax") << standard << quint32(PROGRAM_MODE::GEWST) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("profit") << standard << quint32(PROGRAM_MODE::EUE) << int(NewCaseWithTakeover) << none << QStringList{} << "vn_eurStartAssi";
-        QTest::newRow("vat advance returns") << standard << quint32(PROGRAM_MODE::UST_VA) << int(NewCaseWithTakeover) << none << QStringList{} << "vnFhoMainWindow::fOpen_Import_DUE_VA";
-        QTest::newRow("mini-jobs") << standard << quint32(PROGRAM_MODE::MINIJOB) << int(NewCaseWithTakeover) << none << QStringList{} << "vnFhoMainWindow::fOpen_Import_DUE_ZM";
+        QTest::newRow("vat advance returns") << standard << quint32(PROGRAM_MODE::UST_VA) << int(NewCaseWithTakeover) << none << QStringList{} << none;
+        QTest::newRow("mini-jobs") << standard << quint32(PROGRAM_MODE::MINIJOB) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("client management, income tax") << mv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("client management, trade tax") << mv << quint32(PROGRAM_MODE::GEWST) << int(NewCaseOrTakeover) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
         // clang-format on

@@ -422,15 +422,19 @@ private slots:
     void regularBookingsQueued()
     {
         QFETCH(bool, off);
+        // In the profit determination the queued call asks the accounts for the due bookings.
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2"),
+                                QStringLiteral("-COMPONENTSDB_OPTION_COMP_EUE_REGBUCH=1")});
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(off ? 1 : 0), QStringLiteral("doEueDueNotCallRegelmaessigBuchen"),
                                                        OptionSection::Private);
         RecordingWindow window;
         KvoServices::vn_resetNotAvailableLog();
         KvoPlatformApi::LogCapture log;
         window.queueRegularBookingsAfterLoad();
-        QVERIFY(!log.contains(QStringLiteral("doRegelmaessigBuchenAfterLoad")));
+        QVERIFY(!log.contains(QStringLiteral("KontoGlobal::regelmaessigBuchen")));
         QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
-        QCOMPARE(log.contains(QStringLiteral("vnFhoMainWindow::doRegelmaessigBuchenAfterLoad")), !off);
+        QCOMPARE(log.contains(QStringLiteral("KontoGlobal::regelmaessigBuchen")), !off);
     }
 
     void sharedTexts()

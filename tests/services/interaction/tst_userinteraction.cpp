@@ -117,6 +117,18 @@ private slots:
         QFETCH(QString, html);
         QCOMPARE(KvoServices::messageHtml(text), html);
     }
+
+    // Joined texts keep each value at its own marker, and values stay literal.
+    void joinedMessageTexts()
+    {
+        using KvoServices::MessageText;
+        const MessageText first = MessageText(QStringLiteral("Datei %1 von %2:")).arg(QStringLiteral("a%2.json")).arg(QStringLiteral("<b>"));
+        const MessageText second = MessageText(QStringLiteral("Feld %1 hat %2.")).arg(QStringLiteral("$TR(x)")).arg(QStringLiteral("%1"));
+        QCOMPARE(KvoServices::messageHtml(first.followedBy(second)),
+                 QStringLiteral("Datei a%2.json von &lt;b&gt;:<br>Feld $TR(x) hat %1."));
+        QCOMPARE(KvoServices::messageHtml(first.followedBy(second, QStringLiteral(" "))),
+                 QStringLiteral("Datei a%2.json von &lt;b&gt;: Feld $TR(x) hat %1."));
+    }
 };
 
 FENU_TEST_MAIN(UserInteractionTest)

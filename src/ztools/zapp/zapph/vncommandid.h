@@ -108,6 +108,24 @@ enum : unsigned short {
     ImportFromOtherProgramsMenuEntry = 1340,
     // The edit menu's guide and main filter (the determination return's start).
     GuideAndMainFilter = 1353,
+    // Entries of the edit menu (bearbeiten_activated).
+    ReopenLastChangedForm = 1208,
+    UnmarkedTopics = 1210,
+    UnexpectedEditCommand = 1211,
+    LockBookings = 1217,
+    ClearFilters = 1354,
+    // Tools (Aufruf_von_Tools): bookmarks, input-check lists, root dialogs.
+    Bookmarks = 1205,
+    UneditedTopicsList = 1212,
+    InputCheck = 1330,
+    InputCheckTips = 1331,
+    InputCheckErrors = 1332,
+    InputCheckElster = 1333,
+    ReceiptHintsList = 1337,
+    ElsterCheckFresh = 1390,
+    RootDialog = 9112,
+    NoticeCheckTaxpayer = 9248,
+    NoticeCheckSpouse = 9256,
     ToggleGuide = 1412,
     ThemeBar = 1413,
     FilingIntoBatch = 1415,
@@ -215,6 +233,24 @@ enum : unsigned short {
     // controller's refresh passes over a form view whose "OpenById" holds one.
     ElsterPreviewTaxpayer = 1423,
     ElsterPreviewSpouse = 1424,
+    // The documents of the last filing and the receipts of the tax office
+    // (FetchDocuments; FetchPrefilledData is the retrieval on request).
+    ListRetrievedReceipts = 1431,
+    CheckTakenOverReceipts = 1432,
+    RetiredElsterFirst = 1436,
+    RetiredElsterLast = 1438,
+    RetrieveReceiptsChoosing = 1439,
+    RetrieveReceiptsAutomatic = 1440,
+    RetrieveNewReceipts = 1441,
+    RetiredElsterAliasFirst = 8832,
+    RetiredElsterAliasSecond = 8968,
+    RetiredElsterAliasThird = 8976,
+    SendReportTaxpayer = 8984,
+    FiledReturnTaxpayer = 8992,
+    FiledReturnSpouse = 9000,
+    SendReportSpouse = 9008,
+    // The update check of the ELSTER component.
+    ElsterUpdateCheck = 1586,
 
     // Buttons of the tax toolbar that the toolbar shows, hides or gives a
     // popup by id (ToolbarMenu, vnCommands::featureBitsOf); the handlers are

@@ -1,0 +1,100 @@
+#include "core/case/protokoll.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/steuer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+const QString kKeeper = QStringLiteral("Protokoll");
+
+} // namespace
+
+Protokoll_::Protokoll_(Steuer* steuer) : m_steuer(steuer)
+{
+    const CaseRecordRows rows = steuer->recordTables().take(CaseRecordTables::kProtocol, [](const CaseRecordRow& row) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(row.content, &error);
+        if (error.error == QJsonParseError::NoError && document.isObject())
+            return true;
+        vn_logWarning(QStringLiteral("Protokolleintrag %1 der Falldatei nicht lesbar, bleibt unverändert").arg(row.id));
+        return false;
+    });
+    for (const CaseRecordRow& row : rows) {
+        const QJsonObject object = QJsonDocument::fromJson(row.content).object();
+        ProtokollNode node;
+        node.action = row.kind;
+        node.data = quint32(object.value(QStringLiteral("data")).toDouble());
+        node.text = object.value(QStringLiteral("text")).toString();
+        node.time = QDateTime::fromString(row.created, Qt::ISODate);
+        node.id = row.id;
+        m_entries.prepend(node);
+    }
+}
+
+void Protokoll_::Add(int action, quint32 data, const QString& text)
+{
+    m_entries.prepend(
+        {action, data, text, QDateTime::currentDateTime(), m_steuer->newRecordId(CaseRecordTables::kProtocol)});
+    while (m_entries.size() > kMaxEntries)
+        m_entries.removeLast();
+    m_steuer->SetSichernNoetig();
+}
+
+void Protokoll_::ClearAll()
+{
+    if (m_entries.isEmpty())
+        return;
+    m_entries.clear();
+    m_steuer->SetSichernNoetig();
+}
+
+QString Protokoll_::lastChangedDialog() const
+{
+    const auto found = std::find_if(m_entries.cbegin(), m_entries.cend(), [](const ProtokollNode& node) {
+        return node.action == DatenGeaendert && !node.text.isEmpty();
+    });
+    return found == m_entries.cend() ? QString() : found->text;
+}
+
+bool Protokoll_::isThemefilterCalled(quint32 data, ProtokollNode* found) const
+{
+    for (const ProtokollNode& node : m_entries) {
+        if (node.action == Themenfilter && node.data == data) {
+            if (found)
+                *found = node;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Protokoll_::writeRecords(CaseRecordTables* tables) const
+{
+    // Oldest first, so that the ids follow the order the entries were made.
+    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
+        const ProtokollNode& node = *it;
+        const QJsonObject content{{QStringLiteral("data"), double(node.data)}, {QStringLiteral("text"), node.text}};
+        tables->append(CaseRecordTables::kProtocol,
+                       {node.id, 0, node.action, node.time.toString(Qt::ISODate),
+                        QJsonDocument(content).toJson(QJsonDocument::Compact)});
+    }
+    return true;
+}
+
+Protokoll_* Steuer::Protokoll()
+{
+    if (auto* keeper = static_cast<Protokoll_*>(recordKeeper(kKeeper)))
+        return keeper;
+    return static_cast<Protokoll_*>(addRecordKeeper(kKeeper, std::make_unique<Protokoll_>(this)));
+}
+
+Protokoll_* ProjektIndex::GetProtokoll() const
+{
+    Steuer* steuer = GetSteuerPtr(*this);
+    return steuer ? steuer->Protokoll() : nullptr;
+}

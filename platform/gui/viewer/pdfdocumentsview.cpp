@@ -1,0 +1,117 @@
+#include "gui/viewer/pdfdocumentsview.h"
+
+#include <poppler-qt5.h>
+
+#include <QLabel>
+#include <QListView>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr double kDpi = 96.0;
+
+} // namespace
+
+void PdfDokumentListModel::setDocuments(const PdfDokumentList& documents)
+{
+    beginResetModel();
+    m_documents = documents;
+    endResetModel();
+}
+
+int PdfDokumentListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_documents.size();
+}
+
+QVariant PdfDokumentListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_documents.size())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return m_documents.at(index.row()).title();
+    return QVariant();
+}
+
+PdfDocumentsView::PdfDocumentsView(QWidget* parent)
+    : QWidget(parent), m_model(new PdfDokumentListModel(this)), m_list(new QListView), m_pages(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("PdfDocumentsView"));
+    m_list->setModel(m_model);
+    m_list->setObjectName(QStringLiteral("documentList"));
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { selection(index.row()); });
+    auto* pages = new QWidget;
+    pages->setLayout(m_pages);
+    m_pages->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(pages);
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(m_list);
+    splitter->addWidget(scroll);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 780});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+}
+
+void PdfDocumentsView::setDocuments(const PdfDokumentList& documents)
+{
+    m_model->setDocuments(documents);
+    clearPages();
+}
+
+bool PdfDocumentsView::selection(int row)
+{
+    const PdfDokumentList& all = m_model->documents();
+    if (row != AllDocuments && (row < 0 || row >= all.size()))
+        return false;
+    clearPages();
+    if (row == AllDocuments) {
+        for (const PdfDokument& document : all)
+            addPages(document);
+    } else {
+        addPages(all.at(row));
+    }
+    return true;
+}
+
+void PdfDocumentsView::clearPages()
+{
+    while (QLayoutItem* item = m_pages->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_shownPages = 0;
+}
+
+void PdfDocumentsView::addPages(const PdfDokument& document)
+{
+    auto* heading = new QLabel(document.title());
+    heading->setTextFormat(Qt::PlainText);
+    heading->setObjectName(QStringLiteral("documentTitle"));
+    m_pages->addWidget(heading);
+    const std::unique_ptr<Poppler::Document> pdf(Poppler::Document::loadFromData(document.content()));
+    if (!pdf || pdf->isLocked()) {
+        m_pages->addWidget(new QLabel(QStringLiteral("Das Dokument kann nicht angezeigt werden.")));
+        return;
+    }
+    pdf->setRenderHint(Poppler::Document::Antialiasing);
+    pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+    for (int number = 0; number < pdf->numPages(); ++number) {
+        const std::unique_ptr<Poppler::Page> page(pdf->page(number));
+        if (!page)
+            continue;
+        auto* label = new QLabel;
+        label->setPixmap(QPixmap::fromImage(page->renderToImage(kDpi, kDpi)));
+        label->setFrameShape(QFrame::Box);
+        m_pages->addWidget(label);
+        ++m_shownPages;
+    }
+}

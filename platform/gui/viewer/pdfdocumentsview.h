@@ -1,0 +1,57 @@
+#pragma once
+
+#include "gui/viewer/pdfdokument.h"
+
+#include <QAbstractListModel>
+#include <QWidget>
+
+class QListView;
+class QVBoxLayout;
+
+// The titles of a list of PDF documents.
+class PdfDokumentListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit PdfDokumentListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+    void setDocuments(const PdfDokumentList& documents);
+    const PdfDokumentList& documents() const { return m_documents; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    PdfDokumentList m_documents;
+};
+
+// PDF documents read-only: their titles on the left, the pages of the chosen
+// one (or of all) on the right, drawn by Poppler.
+class PdfDocumentsView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // selection(AllDocuments) shows every document one after another.
+    static constexpr int AllDocuments = -3;
+
+    explicit PdfDocumentsView(QWidget* parent = nullptr);
+
+    void setDocuments(const PdfDokumentList& documents);
+    const PdfDokumentList& documents() const { return m_model->documents(); }
+    // Shows the document of the row, or all of them; false for a row that
+    // is not there.
+    bool selection(int row);
+    // The number of pages drawn now.
+    int shownPages() const { return m_shownPages; }
+
+private:
+    void clearPages();
+    void addPages(const PdfDokument& document);
+
+    PdfDokumentListModel* m_model;
+    QListView* m_list;
+    QVBoxLayout* m_pages;
+    int m_shownPages = 0;
+};

@@ -1,0 +1,51 @@
+#include "plausi/kvoplausilistmodel.h"
+
+kvoPlausiListModel::kvoPlausiListModel(QObject* parent) : QAbstractListModel(parent)
+{
+}
+
+void kvoPlausiListModel::setEntries(const QList<vnPlausiInfo>& entries)
+{
+    beginResetModel();
+    m_entries = entries;
+    endResetModel();
+}
+
+int kvoPlausiListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_entries.size();
+}
+
+QVariant kvoPlausiListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return QVariant();
+    const vnPlausiInfo& info = m_entries.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return info.name.isEmpty() || info.text.startsWith(info.name) ? info.text
+                                                                        : QStringLiteral("%1 – %2").arg(info.name, info.text);
+    case Qt::ToolTipRole:
+        return info.details.isEmpty() ? info.text : info.details;
+    case KindRole:
+        return info.kind;
+    case DlgPathRole:
+        return info.dlgPath;
+    case ClassRole:
+        return info.klass;
+    default:
+        return QVariant();
+    }
+}
+
+void kvoPlausiFilterModel::setKinds(int kinds)
+{
+    m_kinds = kinds;
+    invalidateFilter();
+}
+
+bool kvoPlausiFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    return (index.data(kvoPlausiListModel::KindRole).toInt() & m_kinds) != 0;
+}

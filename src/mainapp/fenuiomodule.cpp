@@ -1,0 +1,254 @@
+#include "mainapp/fenuiomodule.h"
+
+#include "core/case/casefileerror.h"
+#include "core/case/casestore.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/steuer.h"
+#include "core/commands/wmcommand.h"
+#include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/cases/ehegattendaten.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/vnpassword.h"
+#include "gui/style/vnicons.h"
+#include "interview/personenlist.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/notavailable/notavailable.h"
+#include "mainapp/fenu.h"
+#include "mandverw/mvmessage.h"
+#include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Load flags of a takeover source.
+constexpr int kSourceLoadFlags = 162;
+const QString kMasterSheet = QStringLiteral("Kont_[M]\\Stamm001_[0]");
+const QString kTaxOffice = QStringLiteral("Kont_[M]\\Ad0031_[0]");
+// The case property that holds when the data were last changed: after a
+// takeover, when the source file was (ISO 8601).
+const QString kChangedProperty = QStringLiteral("FallGeaendertAm");
+// The year of the client database's master data.
+constexpr int kClientDataYear = 2018;
+
+// Which files a module takes as they are (into the active slot): its own of
+// this program version.
+bool isOwnModuleFile(quint32 activeModule, const HortelProjectInfo& info)
+{
+    const quint32 fileMode = info.getModiToLoadWith();
+    if (activeModule == PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG)
+        return fileMode == PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG;
+    return fileMode == activeModule && info.isLastVersion();
+}
+
+// The protocol entry of a master-data takeover: action 100, value 12000, the
+// accounts' form.
+void protocolMasterDataTakeover()
+{
+    KvoServices::vn_notAvailable(QStringLiteral("Protokoll_::Add"));
+}
+
+// Replaces a record of the active case by the source case's.
+bool copyRecord(const Steuer* from, Steuer* to, const QString& path)
+{
+    const DatenBase* source = const_cast<Steuer*>(from)->GetDB(path);
+    if (!source || source->isAllEmpty())
+        return false;
+    DatenBase* target = to->GetDB(path, true);
+    target->ClearAll();
+    for (const DatenBase::Entry& entry : source->allValues())
+        target->setValue(entry.path, entry.value);
+    return true;
+}
+
+} // namespace
+
+int ModuleTakeover::takeOverIntoAdvanceReturns(vnCommandEvt* evt)
+{
+    return takeOver(evt, Module::AdvanceReturns);
+}
+
+int ModuleTakeover::takeOverIntoAddOnModule(vnCommandEvt* evt)
+{
+    return takeOver(evt, Module::AddOn);
+}
+
+QString ModuleTakeover::sourceFile(vnCommandEvt* evt)
+{
+    const QString handedOver = vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                                              OptionSection::Private)
+                                   .toQString();
+    if (!handedOver.isEmpty())
+        return handedOver;
+    const vnProjectMainWindow::Popups popups = m_window.fOpenClosePopups(0, 0);
+    QString path;
+    if (!m_window.fOpenForm(path, 2) || !m_window.askForSave()) {
+        m_window.finishDueCommand(evt);
+        m_window.showPopups(popups);
+        return QString();
+    }
+    return path;
+}
+
+int ModuleTakeover::takeOver(vnCommandEvt* evt, Module module)
+{
+    Source source;
+    source.path = sourceFile(evt);
+    if (!source.path.isEmpty()) {
+        const quint32 activeModule = module == Module::AdvanceReturns
+                                         ? quint32(PROGRAM_MODE::UST_VA)
+                                         : KVO::Project::getCurrentModi() & (PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
+                                                                             | PROGRAM_MODE::MINIJOB);
+        {
+            const KvoServices::WaitCursor wait;
+            const HortelProjectInfo info(source.path);
+            source.fileMode = info.getModiToLoadWith();
+            // The earlier-year mark of a file is read in the file's mode.
+            if (module == Module::AdvanceReturns) {
+                KVO::Project::setCurrentModi(source.fileMode);
+                source.previousYear = HortelProjectInfo(source.path).getDatenVorjahrValue();
+                KVO::Project::setCurrentModi(PROGRAM_MODE::UST_VA);
+            } else {
+                source.previousYear = info.getDatenVorjahrValue();
+            }
+            source.slot = isOwnModuleFile(activeModule, info) ? ProjektIndex::activeIndex()
+                                                                : vn_getNextFreeSteuerPtrIndex();
+        }
+        GetFensterStack(1)->KillAll();
+        if (loadSource(source)) {
+            m_window.setFName(QString());
+            m_window.setMainCaption();
+            if (source.slot != ProjektIndex::activeIndex()) {
+                if (module == Module::AdvanceReturns) {
+                    takeOverMasterData(source);
+                } else {
+                    // The modules' own takeover of another file's data.
+                    KvoServices::vn_notAvailable(activeModule == PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
+                                                     ? QStringLiteral("Zmz_::importANDDueFromHortel")
+                                                     : QStringLiteral("Zmm_::importANDDue"),
+                                                 &m_window);
+                }
+                DeleteSteuerPtr(source.slot);
+            } else {
+                protocolMasterDataTakeover();
+                GetSteuerPtr(source.slot)->UpdateAll();
+            }
+            finishTakeover(source);
+        }
+    }
+    vnOptionsGlobal::updateOptionData(DatenTyp(QString()), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
+                                      OptionSection::Private);
+    return 1;
+}
+
+bool ModuleTakeover::loadSource(const Source& source)
+{
+    // Read beside the open case first: the case stays until the source has
+    // loaded and its password was given.
+    const ProjektIndex loaded = source.slot == ProjektIndex::activeIndex() ? vn_getNextFreeSteuerPtrIndex() : source.slot;
+    if (!loaded.isValid())
+        return false;
+    int result = 0;
+    {
+        const KvoServices::WaitCursor wait;
+        // A file of another module is read in its own mode.
+        const quint32 current = KVO::Project::getCurrentModi();
+        if (source.fileMode != 0)
+            KVO::Project::setCurrentModi(source.fileMode);
+        result = vn_ladenDB(source.path, loaded, source.previousYear, nullptr, kSourceLoadFlags);
+        KVO::Project::setCurrentModi(current);
+    }
+    const int password = (result == 0 || result == CaseFileNewerVersion) && GetSteuerPtr(loaded)
+                             ? askPassword(&m_window, source.path, loaded)
+                             : PasswordCancelled;
+    if (password != PasswordAccepted && password != PasswordNotNeeded) {
+        DeleteSteuerPtr(loaded);
+        return false;
+    }
+    if (loaded != source.slot) {
+        KopiereSteuerPtr(loaded, source.slot, true);
+        DeleteSteuerPtr(loaded);
+    }
+    return true;
+}
+
+void ModuleTakeover::takeOverMasterData(const Source& source)
+{
+    const quint32 masterDataModes = PROGRAM_MODE::UST | PROGRAM_MODE::GEWST | PROGRAM_MODE::EUE;
+    Steuer* from = GetSteuerPtr(source.slot);
+    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    if ((source.fileMode & masterDataModes) == 0 || !from || !active)
+        return;
+    GetGlobal()->SetRebuildGUI();
+    if (copyRecord(from, active, kMasterSheet))
+        protocolMasterDataTakeover();
+    if (copyRecord(from, active, kTaxOffice)) {
+        protocolMasterDataTakeover();
+        const int state = active->getValue(kTaxOffice + QStringLiteral("\\ad31_Bundesland.Beide")).toInt();
+        if (state > 0)
+            GetGlobal()->SetBundesland(state);
+    }
+    active->UpdateAll();
+}
+
+void ModuleTakeover::finishTakeover(const Source& source)
+{
+    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    m_window.updateGui(8);
+    active->setEditingStatusAllChilds(DatenBase::TakenOver);
+    m_window.updateNaviTree();
+    emit m_window.signal_rebuildNaviView();
+    m_window.setMainCaption();
+    active->setProperty(kChangedProperty, DatenTyp(QFileInfo(source.path).lastModified().toString(Qt::ISODate)));
+    if (askToSaveAfterTakeover() == 0) {
+        if (QWidget* main = vnCommonApplication::commonMainWidget())
+            PostQtWmCommand(*main, CommandId::SaveCase);
+    } else {
+        active->SetSichernNoetig();
+    }
+}
+
+int ModuleTakeover::askToSaveAfterTakeover()
+{
+    using Box = KvoServices::SelectionMessage<int>;
+    const QVector<Box::Button> answers{
+        {0, kvo_getPixmap(QStringLiteral("ICON_SPEICHERN"), 24, 0), QStringLiteral("Datei jetzt $TR(speichern)"),
+         QString(), QString()},
+        {1, kvo_getPixmap(QStringLiteral("ICON_SEITEVOR"), 24, 0), QStringLiteral("Weiter (später $TR(speichern))"),
+         QString(), QString()},
+    };
+    Box box(&m_window, QStringLiteral("Jetzt $TR(speichern)?"),
+            QStringLiteral("<p>Die Datenübernahme war erfolgreich.</p><p>Wir empfehlen Ihnen, die Daten jetzt zu "
+                           "$TR(speichern).</p>"),
+            QString(), answers, KVO::DialogButton::NoButton, QString());
+    box.exec();
+    return box.selectedValue();
+}
+
+int ModuleTakeover::importClientMasterData()
+{
+    GetFensterStack(1)->KillAll();
+    const int changed = vn_mvTransferStammdaten(4, int(KVO::Project::getCurrentModi()), nullptr, kClientDataYear,
+                                                &m_window);
+    if (changed < 0)
+        return 1;
+    const ProjektIndex slot = ProjektIndex::activeIndex();
+    if (PersonenList* persons = PN(slot, 0))
+        persons->setAllData();
+    Steuer* active = GetSteuerPtr(slot);
+    if (!active)
+        return 1;
+    active->setEditingStatusAllChilds(DatenBase::TakenOver);
+    if (changed != 0 && !KVO::Project::isModiActive(PROGRAM_MODE::EUE))
+        m_window.updateGui(8);
+    vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+    m_window.refreshStartPage(1, "closeBackStage", "mainapp/fenuio", __LINE__);
+    m_window.rebuildNaviView();
+    active->UpdateAll();
+    return 1;
+}

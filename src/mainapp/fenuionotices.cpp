@@ -1,0 +1,162 @@
+#include "mainapp/fenuionotices.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/steuer.h"
+#include "elster/api/steuerbescheid.h"
+#include "elster/notices/elsterbds.h"
+#include "elster/notices/elsterbdsliste.h"
+#include "elster/notices/losst.h"
+#include "gui/dialogs/vnfiledialog.h"
+#include "gui/message/vnmessagebox.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextCodec>
+
+namespace {
+
+const char* const kSource = "mainapp/fenuio";
+const QString kError = QStringLiteral("Fehler");
+const QString kHint = QStringLiteral("Hinweis");
+
+KvoServices::MessageText withFile(const QString& text, const QString& path)
+{
+    return KvoServices::MessageText(text).arg(path);
+}
+
+// The whole file, or a null array after the file's error was shown.
+QByteArray readFile(QWidget* parent, const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        kvoMessageError(parent, withFile(QStringLiteral("Datei ist nicht vorhanden. [Datei:%1]"), path), false, kError);
+        return QByteArray();
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        kvoMessageError(parent, withFile(QStringLiteral("Datei konnte leider nicht lesend geladen werden. [Datei:%1]"), path),
+                        false, kError);
+        return QByteArray();
+    }
+    QByteArray content = file.readAll();
+    // An empty file is read all the same (and refused by its parser).
+    return content.isNull() ? QByteArray("") : content;
+}
+
+QString systemText(const QByteArray& bytes)
+{
+    return QTextCodec::codecForLocale()->toUnicode(bytes);
+}
+
+// The taxpayer's notice list of the active case, made when missing; null
+// (after the assertion) when it cannot be had.
+ElsterBDSListe_* taxpayerList(int line)
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    ElsterBDSListe_* list = steuer ? steuer->Losst()->GetElsterBDSListe(0) : nullptr;
+    if (!list && steuer) {
+        list = steuer->Losst()->GetDB(Losst_::listPath(0), true);
+        if (list)
+            list->setBesitzer(1);
+    }
+    if (!list)
+        kvo_logAssert(kSource, line, QStringLiteral("bdsliste ElsterBDSListe_ sollte vorhanden sein"));
+    return list;
+}
+
+bool store(const ElsterAPI::Steuerbescheid& notice, int line)
+{
+    ElsterBDSListe_* list = taxpayerList(line);
+    return list && list->append(new ElsterBDS(notice));
+}
+
+} // namespace
+
+QByteArray NoticeFiles::chooseAndRead(const QString& caption, const QString& filter)
+{
+    const QString path = vnFileDialog::getOpenFileName(m_parent, caption, QString(), filter);
+    return path.isEmpty() ? QByteArray() : readFile(m_parent, path);
+}
+
+void NoticeFiles::storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line, const QString& failure,
+                               const QString& success)
+{
+    if (store(notice, line))
+        kvoMessageHinweis(m_parent, KvoServices::MessageText(success), false, kHint);
+    else
+        kvoMessageError(m_parent, KvoServices::MessageText(failure), false, kError);
+}
+
+void NoticeFiles::importRecordFile()
+{
+    const QByteArray bytes = chooseAndRead(QStringLiteral("ElsterBescheidDatensatz importieren ..."),
+                                           QStringLiteral("*.00n;*.*"));
+    if (bytes.isNull())
+        return;
+    ElsterAPI::Error error;
+    ElsterAPI::SteuerbescheidData data = ElsterAPI::SteuerbescheidData::fromString(systemText(bytes), &error);
+    if (!error.isEmpty()) {
+        error.reset();
+        data = ElsterAPI::SteuerbescheidData::fromString(QString::fromUtf8(bytes), &error);
+    }
+    // A record that did not parse is no notice: it is not stored.
+    if (!error.isEmpty()) {
+        kvoMessageError(m_parent, KvoServices::MessageText(ElsterAPI::ErrorHelper::getInfo(error).getText()), false, kError);
+        return;
+    }
+    storeAndTell(ElsterAPI::Steuerbescheid(
+                     data, ElsterAPI::SteuerbescheidInfo(QStringLiteral("Datei"), QDateTime::currentDateTime()),
+                     ElsterAPI::MetaData(), error),
+                 1459, QStringLiteral("Der Import des ELSTER-Bescheiddatensatzes war fehlerhaft."),
+                 QStringLiteral("ELSTER-Bescheiddatensatz wurde erfolgreich importiert."));
+}
+
+void NoticeFiles::importJsonFile()
+{
+    const QByteArray bytes = chooseAndRead(QStringLiteral("Steuerbescheid-JSON importieren ..."),
+                                           QStringLiteral("*.json;*.*"));
+    if (bytes.isNull())
+        return;
+    QJsonParseError error;
+    ElsterAPI::Steuerbescheid notice = ElsterAPI::Steuerbescheid::fromJson(QString::fromUtf8(bytes), &error);
+    if (error.error != QJsonParseError::NoError)
+        notice = ElsterAPI::Steuerbescheid::fromJson(systemText(bytes), &error);
+    if (error.error != QJsonParseError::NoError) {
+        kvoMessageError(m_parent, KvoServices::MessageText(error.errorString()), false, kError);
+        return;
+    }
+    storeAndTell(notice, 1338, QStringLiteral("Der Import des Steuerbescheid-JSON hat Fehler verursacht."),
+                 QStringLiteral("Steuerbescheid-JSON wurde erfolgreich importiert."));
+}
+
+void NoticeFiles::exportJsonFile()
+{
+    const QString path = vnFileDialog::getSaveFileName(m_parent, QStringLiteral("Steuerbescheid-JSON exportieren ..."),
+                                                       QString(), QStringLiteral("*.json"));
+    if (path.isEmpty())
+        return;
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    const ElsterBDSListe_* list = steuer ? steuer->Losst()->GetElsterBDSListe(0) : nullptr;
+    const ElsterBDS* current = list ? list->GetAktuellerBescheid() : nullptr;
+    if (!current) {
+        kvoMessageHinweis(m_parent, KvoServices::MessageText(QStringLiteral("Kein Steuerbescheid verfügbar.")), false,
+                          kHint);
+        return;
+    }
+    // Written beside the file and put in its place when complete, so that
+    // an existing file is never left half written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        kvoMessageError(m_parent,
+                        withFile(QStringLiteral("Datei konnte leider nicht zum Schreiben geöffnet werden. [Datei:%1]"), path),
+                        false, kError);
+        return;
+    }
+    const QByteArray json = current->getSteuerbescheid().toJson(QJsonDocument::Indented);
+    if (file.write(json) != json.size() || !file.commit()) {
+        kvoMessageError(m_parent, withFile(QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]"), path), false,
+                        kError);
+        return;
+    }
+    kvoMessageHinweis(m_parent, KvoServices::MessageText(QStringLiteral("Steuerbescheid-JSON wurde erfolgreich exportiert.")),
+                      false, kHint);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+namespace ElsterAPI {
+class Steuerbescheid;
+}
+
+// Assessment notices from and to files: an ELSTER notice record file or a
+// notice's JSON file into the taxpayer's list of the active case
+// ("Losst_[M]\ElsterBDSListe_[0]"), and the current notice out as JSON.
+// Record files are read in the system's encoding first, then as UTF-8;
+// JSON files the other way round. Keeps no state.
+class NoticeFiles
+{
+public:
+    explicit NoticeFiles(QWidget* parent) : m_parent(parent) {}
+
+    void importRecordFile();
+    void importJsonFile();
+    void exportJsonFile();
+
+private:
+    // The chosen file's bytes; null when none was chosen or it could not be
+    // read (the user was told).
+    QByteArray chooseAndRead(const QString& caption, const QString& filter);
+    // Adds the notice to the taxpayer's list and tells how it went.
+    void storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line, const QString& failure, const QString& success);
+
+    QWidget* m_parent;
+};

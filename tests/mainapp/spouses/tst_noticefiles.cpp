@@ -1,0 +1,216 @@
+// Assessment notices from files into the case and out as JSON: record files
+// and JSON files in either encoding, what is refused, the current notice
+// written over a file or not at all, and notices kept with the case file.
+#include "fenutest.h"
+#include "casefilefixture.h"
+#include "recordingwindow.h"
+
+#include "core/case/casestore.h"
+#include "core/case/steuer.h"
+#include "elster/api/steuerbescheid.h"
+#include "elster/notices/elsterbds.h"
+#include "elster/notices/elsterbdsliste.h"
+#include "elster/notices/losst.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <memory>
+
+using KvoServices::ScriptedUserInteraction;
+
+namespace {
+
+const QString kRecord = QStringLiteral(
+    "0100000001|T|9198012345678\n"
+    "0100000002|D|15.06.2018\n"
+    "0100000004|B|-1234,56\n"
+    "0200000010|T|Grundstück in Köln\n"
+    "ES|Die Aufwendungen für das Arbeitszimmer wurden nicht anerkannt.\n");
+const QString kPlace = QStringLiteral("Grundstück in Köln");
+const QString kImported = QStringLiteral("ELSTER-Bescheiddatensatz wurde erfolgreich importiert.");
+const QString kJsonImported = QStringLiteral("Steuerbescheid-JSON wurde erfolgreich importiert.");
+
+QByteArray noticeJson()
+{
+    ElsterAPI::Error error;
+    return ElsterAPI::Steuerbescheid(ElsterAPI::SteuerbescheidData::fromString(kRecord, &error),
+                                     ElsterAPI::SteuerbescheidInfo(), ElsterAPI::MetaData(), error)
+        .toJson();
+}
+
+const ElsterBDSListe_* taxpayerNotices()
+{
+    return GetSteuerPtr(ProjektIndex::activeIndex())->Losst()->GetElsterBDSListe(0);
+}
+
+int noticeCount()
+{
+    const ElsterBDSListe_* list = taxpayerNotices();
+    return list ? list->count() : 0;
+}
+
+} // namespace
+
+class NoticeFilesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<FenuTest::RecordingWindow> m_window;
+    QTextCodec* m_systemCodec = nullptr;
+
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init()
+    {
+        CaseFileFixture::startAfresh();
+        FenuTest::startWith();
+        m_window = std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
+        m_systemCodec = QTextCodec::codecForLocale();
+    }
+
+    void cleanup()
+    {
+        QTextCodec::setCodecForLocale(m_systemCodec);
+        m_window.reset();
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(filePath(name));
+    }
+
+    void imports_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QByteArray>("systemCodec");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("record, UTF-8") << false << QByteArray("UTF-8") << kRecord.toUtf8() << "Hinweis" << kImported << 1;
+        // UTF-8 bytes that the system's 8-bit encoding cannot read.
+        QTest::newRow("record, UTF-8 on a Hebrew system: second attempt")
+            << false << QByteArray("ISO-8859-8") << kRecord.toUtf8() << "Hinweis" << kImported << 1;
+        QTest::newRow("record, Latin-1 system") << false << QByteArray("ISO-8859-1") << kRecord.toLatin1() << "Hinweis"
+                                                << kImported << 1;
+        QTest::newRow("record, garbage") << false << QByteArray("UTF-8") << QByteArray("kein Bescheid\n") << "Fehler"
+                                         << "Zeile 1" << 0;
+        QTest::newRow("record, empty") << false << QByteArray("UTF-8") << QByteArray() << "Fehler" << "" << 0;
+        QTest::newRow("JSON, UTF-8") << true << QByteArray("UTF-8") << noticeJson() << "Hinweis" << kJsonImported << 1;
+        QTest::newRow("JSON, Latin-1: second attempt") << true << QByteArray("ISO-8859-1")
+                                                       << QString::fromUtf8(noticeJson()).toLatin1() << "Hinweis"
+                                                       << kJsonImported << 1;
+        QTest::newRow("JSON array") << true << QByteArray("UTF-8") << QByteArray("[1, 2]") << "Fehler" << "" << 0;
+        QTest::newRow("JSON without records")
+            << true << QByteArray("UTF-8") << QByteArray(R"({"data": {"records": []}})") << "Fehler" << "" << 0;
+    }
+
+    void imports()
+    {
+        QFETCH(bool, json);
+        QFETCH(QByteArray, systemCodec);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(int, stored);
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName(systemCodec));
+        const QString path = filePath(json ? QStringLiteral("bescheid.json") : QStringLiteral("bescheid.001"));
+        CaseFileFixture::writeBytes(path, content);
+
+        ScriptedUserInteraction script;
+        script.answerFiles({path});
+        if (json)
+            m_window->importSteuerbescheidJSONFromFile();
+        else
+            m_window->importSteuerbescheidFromFile();
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.last().title, title);
+        QVERIFY2(script.last().text.contains(message), qPrintable(script.last().text));
+        QCOMPARE(noticeCount(), stored);
+        if (stored) {
+            const ElsterAPI::SteuerbescheidData& data = taxpayerNotices()->GetAktuellerBescheid()->getSteuerbescheid().getData();
+            QCOMPARE(data.getRecord(QStringLiteral("0200000010")).getValue().toString(), kPlace);
+        }
+    }
+
+    void missingAndUnreadableFiles()
+    {
+        ScriptedUserInteraction script;
+        const QString missing = filePath(QStringLiteral("fehlt.001"));
+        script.answerFiles({missing});
+        m_window->importSteuerbescheidFromFile();
+        QCOMPARE(script.last().text, QStringLiteral("Datei ist nicht vorhanden. [Datei:%1]").arg(missing));
+        QCOMPARE(noticeCount(), 0);
+    }
+
+    void twoImportsGiveTwoNotices()
+    {
+        const QString path = filePath(QStringLiteral("bescheid.001"));
+        CaseFileFixture::writeBytes(path, kRecord.toUtf8());
+        ScriptedUserInteraction script;
+        script.answerFiles({path}).answerNothing().answerFiles({path});
+        m_window->importSteuerbescheidFromFile();
+        m_window->importSteuerbescheidFromFile();
+        QCOMPARE(noticeCount(), 2);
+        QVERIFY(GetSteuerPtr(ProjektIndex::activeIndex())->SichernNoetig() != 0);
+
+        // Kept with the case file.
+        const QString caseFile = filePath(QStringLiteral("fall.tolm2017"));
+        QCOMPARE(vn_sichernDB(caseFile, ProjektIndex::activeIndex()), 0);
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        QCOMPARE(noticeCount(), 0);
+        QCOMPARE(vn_ladenDB(caseFile, ProjektIndex::activeIndex(), 0, nullptr, 0), 0);
+        QCOMPARE(noticeCount(), 2);
+        QCOMPARE(taxpayerNotices()->getBescheid(1)->getSteuerbescheid().getData().getRecord(QStringLiteral("0200000010")).getValue().toString(),
+                 kPlace);
+    }
+
+    void exports_data()
+    {
+        QTest::addColumn<bool>("withNotice");
+        QTest::addColumn<QString>("target"); // "new", "existing", "missing folder"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no notice") << false << "new" << "Kein Steuerbescheid verfügbar.";
+        QTest::newRow("new file") << true << "new" << "Steuerbescheid-JSON wurde erfolgreich exportiert.";
+        QTest::newRow("over a file") << true << "existing" << "Steuerbescheid-JSON wurde erfolgreich exportiert.";
+        QTest::newRow("folder missing") << true << "missing folder"
+                                        << "Datei konnte leider nicht zum Schreiben geöffnet werden. [Datei:%1]";
+    }
+
+    void exports()
+    {
+        QFETCH(bool, withNotice);
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        if (withNotice) {
+            GetSteuerPtr(ProjektIndex::activeIndex())
+                ->Losst()
+                ->createElsterBDSListe(0)
+                ->append(new ElsterBDS(ElsterAPI::Steuerbescheid::fromJson(noticeJson(), nullptr)));
+        }
+        const QString path = target == QLatin1String("missing folder") ? filePath(QStringLiteral("fehlt/bescheid.json"))
+                                                                       : filePath(QStringLiteral("bescheid.json"));
+        if (target == QLatin1String("existing"))
+            CaseFileFixture::writeBytes(path, "alter Inhalt, länger als gedacht");
+        ScriptedUserInteraction script;
+        script.answerFiles({path});
+        m_window->exportSteuerbescheidJSONFromFile();
+        QCOMPARE(script.last().text, message.arg(path));
+        const bool written = withNotice && target != QLatin1String("missing folder");
+        QCOMPARE(QFile::exists(path), written);
+        if (written) {
+            QJsonParseError error;
+            const ElsterAPI::Steuerbescheid read = ElsterAPI::Steuerbescheid::fromJson(CaseFileFixture::contentsOf(path), &error);
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            QCOMPARE(read.getData().getRecord(QStringLiteral("0200000010")).getValue().toString(), kPlace);
+        }
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), written ? 1 : 0);
+    }
+};
+
+FENU_TEST_MAIN(NoticeFilesTest)
+#include "tst_noticefiles.moc"

@@ -1,0 +1,445 @@
+// Spouses' cases: one person's data copied and removed per owner, the
+// split-and-merge run with its dialog and the takeover's call back, the
+// spouse's and the taxpayer's copies, a spouse taken from another file and
+// the PDF of a filed return.
+#include "fenutest.h"
+#include "casefilefixture.h"
+#include "recordingwindow.h"
+
+#include "core/case/casepassword.h"
+#include "core/case/casestore.h"
+#include "core/case/lockfile.h"
+#include "core/case/steuer.h"
+#include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "core/recent/recentprojectlist.h"
+#include "gui/cases/ehegattendaten.h"
+#include "gui/widgets/vndirselector.h"
+#include "gui/widgets/vntoggle.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "mainapp/fenuiosplit.h"
+#include "mainapp/fenuiospouses.h"
+#include "mainapp/trennenzusammenfuehrendialog.h"
+#include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+using KvoServices::AskKind;
+using KvoServices::ScriptedUserInteraction;
+
+namespace {
+
+const QString kTaxpayer = QStringLiteral("Aa_[M]\\Aa0001_\\");
+const QString kSpouse = QStringLiteral("Aa_[M]\\Aa0006_\\");
+const QString kTaxpayerWage = QStringLiteral("N_[M]\\N0001_\\n1_Steuerklasse");
+const QString kSpouseWage = QStringLiteral("N_[F]\\N0001_\\n1_Steuerklasse");
+const QString kPassword = QStringLiteral("Geheim!7");
+const QDate kMarried(2017, 5, 20);
+
+struct Person
+{
+    QString first;
+    QString last;  // a spouse without a name of their own: empty
+    QDate born;
+    int taxClass = 0;
+};
+
+void putPersons(Steuer* steuer, const std::optional<Person>& taxpayer, const std::optional<Person>& spouse)
+{
+    if (taxpayer) {
+        steuer->setValue(kTaxpayer + QStringLiteral("aa1_Vorname"), DatenTyp(taxpayer->first));
+        steuer->setValue(kTaxpayer + QStringLiteral("aa1_Name"), DatenTyp(taxpayer->last));
+        steuer->setValue(kTaxpayer + QStringLiteral("aa1_Geburtsdatum"), DatenTyp(taxpayer->born));
+        steuer->setValue(kTaxpayer + QStringLiteral("aa1_Wohnort"), DatenTyp("Kassel"));
+        steuer->setValue(kTaxpayerWage, DatenTyp(taxpayer->taxClass));
+    }
+    if (spouse) {
+        steuer->setValue(kSpouse + QStringLiteral("aa6_Vorname"), DatenTyp(spouse->first));
+        if (!spouse->last.isEmpty())
+            steuer->setValue(kSpouse + QStringLiteral("aa6_abweichenderFName"), DatenTyp(spouse->last));
+        steuer->setValue(kSpouse + QStringLiteral("aa6_Geburtsdatum"), DatenTyp(spouse->born));
+        steuer->setValue(kSpouseWage, DatenTyp(spouse->taxClass));
+    }
+}
+
+// A case file of the persons, protected by the password when one is given.
+void writeCase(const QString& path, const std::optional<Person>& taxpayer, const std::optional<Person>& spouse,
+               const QString& password = QString())
+{
+    const ProjektIndex slot(ProjektIndex::kSlotCount - 1);
+    Steuer* steuer = vn_neuesProjekt(slot);
+    putPersons(steuer, taxpayer, spouse);
+    if (!password.isEmpty())
+        CasePassword::setPassword(steuer, password);
+    QCOMPARE(vn_sichernDB(path, slot), 0);
+    DeleteSteuerPtr(slot);
+}
+
+// The case a file holds, in a slot of its own; null when it does not load.
+Steuer* readCase(const QString& path)
+{
+    const ProjektIndex slot(ProjektIndex::kSlotCount - 1);
+    DeleteSteuerPtr(slot);
+    return vn_ladenDB(path, slot, 0, nullptr, 0) == 0 ? GetSteuerPtr(slot) : nullptr;
+}
+
+QString text(const Steuer* steuer, const QString& path)
+{
+    return steuer->getValue(path).toQString();
+}
+
+const Person kMax{QStringLiteral("Max"), QStringLiteral("Muster"), QDate(1980, 1, 2), 3};
+const Person kErika{QStringLiteral("Erika"), QString(), QDate(1982, 3, 4), 5};
+const Person kAnna{QStringLiteral("Anna"), QStringLiteral("Schmidt"), QDate(1985, 6, 7), 1};
+const Person kBen{QStringLiteral("Ben"), QString(), QDate(1984, 8, 9), 4};
+
+bool allSlotsFree()
+{
+    return vn_getNextFreeSteuerPtrIndex().slot() == ProjektIndex::kFirstFreeSlot
+           && !GetSteuerPtr(ProjektIndex(ProjektIndex::kWorkSlot));
+}
+
+} // namespace
+
+class SpousesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<FenuTest::RecordingWindow> m_window;
+
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    Steuer* active() const { return GetSteuerPtr(ProjektIndex::activeIndex()); }
+
+private slots:
+    void init()
+    {
+        CaseFileFixture::startAfresh();
+        FenuTest::startWith();
+        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        GetGlobal()->SetfileDir(m_dir.path());
+        m_window = std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
+        applyTrennenZusammenfuehren(0);
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        LockFile::cleanUpLockFile();
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(filePath(name));
+    }
+
+    // A person's data move with the owner: the person record through its
+    // field table (a spouse keeps a name and an address only where they
+    // differ), the records kept per person from [F] to [M] and back.
+    void personDataMoveBetweenOwners()
+    {
+        Steuer* steuer = active();
+        putPersons(steuer, kMax, kErika);
+        steuer->setValue(kSpouse + QStringLiteral("aa6_abweichendeAnschrift"), DatenTyp(true));
+        steuer->setValue(kSpouse + QStringLiteral("aa6_Wohnort"), DatenTyp("Fulda"));
+
+        QVERIFY(KopiereSteuerPtr(ProjektIndex::activeIndex(), ProjektIndex(ProjektIndex::kWorkSlot), true));
+        Steuer* copy = GetSteuerPtr(ProjektIndex(ProjektIndex::kWorkSlot));
+        QCOMPARE(copy->SichernNoetig(), 0);
+        DatendesEheGattenkopieren(copy, copy, BesitzerFrau, BesitzerMann, QDate());
+        QCOMPARE(text(copy, kTaxpayer + QStringLiteral("aa1_Vorname")), QStringLiteral("Erika"));
+        // The spouse's name was the taxpayer's, the address her own.
+        QCOMPARE(text(copy, kTaxpayer + QStringLiteral("aa1_Name")), QStringLiteral("Muster"));
+        QCOMPARE(text(copy, kTaxpayer + QStringLiteral("aa1_Wohnort")), QStringLiteral("Fulda"));
+        QCOMPARE(copy->getValue(kTaxpayerWage).toInt(), 5);
+
+        // Into a case whose taxpayer has another name and lives elsewhere.
+        Steuer* other = vn_neuesProjekt(ProjektIndex(ProjektIndex::kFirstFreeSlot));
+        putPersons(other, kAnna, std::nullopt);
+        other->setValue(kTaxpayer + QStringLiteral("_aa1_Bundesland"), DatenTyp(9));
+        DatendesEheGattenkopieren(steuer, other, BesitzerMann, BesitzerFrau, QDate());
+        // Same town, and no state given: the same address.
+        QVERIFY(!other->getValue(kSpouse + QStringLiteral("aa6_abweichendeAnschrift")).toBool());
+        QCOMPARE(text(other, kSpouse + QStringLiteral("aa6_Vorname")), QStringLiteral("Max"));
+        QCOMPARE(text(other, kSpouse + QStringLiteral("aa6_abweichenderFName")), QStringLiteral("Muster"));
+        QCOMPARE(other->getValue(kSpouseWage).toInt(), 3);
+        QCOMPARE(text(other, kTaxpayer + QStringLiteral("aa1_Vorname")), QStringLiteral("Anna"));
+
+        DatendesEheGattenloeschen(steuer, BesitzerFrau, true);
+        QVERIFY(!steuer->GetDB(QStringLiteral("Aa_[M]\\Aa0006_")));
+        QVERIFY(!steuer->GetDB(QStringLiteral("N_[F]\\N0001_")));
+        QCOMPARE(text(steuer, kTaxpayer + QStringLiteral("aa1_Vorname")), QStringLiteral("Max"));
+        DeleteSteuerPtr(ProjektIndex(ProjektIndex::kWorkSlot));
+        DeleteSteuerPtr(ProjektIndex(ProjektIndex::kFirstFreeSlot));
+    }
+
+    // Runs of the split and merge after a marriage: which person becomes
+    // the spouse, what the partner case loses first, and that no slot stays
+    // taken however the run ends.
+    void marriageRuns_data()
+    {
+        QTest::addColumn<bool>("taxpayerEntered");
+        QTest::addColumn<QString>("partnerFile"); // "couple", "single", "protected", "broken"
+        QTest::addColumn<int>("choice");          // position in the box; -1 closes it
+        QTest::addColumn<int>("takeoverMode");    // -1: the run stopped before
+        QTest::addColumn<QString>("spouse");      // first name the open case's spouse has afterwards
+        QTest::addColumn<QString>("lastMessage");
+        QTest::newRow("taxpayer never edited") << false << "couple" << 0 << -1 << "" << "Bitte erst die persönlichen "
+                                                                                         "Daten des Steuerpflichtigen "
+                                                                                         "eingeben.";
+        QTest::newRow("partner's taxpayer") << true << "couple" << 0 << 4 << "Anna" << "";
+        QTest::newRow("partner's spouse") << true << "couple" << 1 << 6 << "Ben" << "";
+        QTest::newRow("no spouse record: no box") << true << "single" << -2 << 4 << "Anna" << "";
+        QTest::newRow("box closed") << true << "couple" << -1 << -1 << "" << "";
+        QTest::newRow("load error") << true << "broken" << 0 << -1 << "" << "";
+        QTest::newRow("refused password") << true << "protected" << 0 << -1 << "" << "";
+    }
+
+    void marriageRuns()
+    {
+        QFETCH(bool, taxpayerEntered);
+        QFETCH(QString, partnerFile);
+        QFETCH(int, choice);
+        QFETCH(int, takeoverMode);
+        QFETCH(QString, spouse);
+        QFETCH(QString, lastMessage);
+
+        if (taxpayerEntered) {
+            putPersons(active(), kMax, std::nullopt);
+            active()->setValue(kTaxpayer + QStringLiteral("aa1_VerheiratetSeit"), DatenTyp(kMarried));
+        } else {
+            active()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"), true);
+        }
+        const QString partner = filePath(QStringLiteral("partner.tolm2017"));
+        if (partnerFile == QLatin1String("broken"))
+            CaseFileFixture::writeBytes(partner, "kein Fall");
+        else
+            writeCase(partner, kAnna, partnerFile == QLatin1String("single") ? std::nullopt : std::optional<Person>(kBen),
+                      partnerFile == QLatin1String("protected") ? kPassword : QString());
+        GetGlobal()->setDatenuebernahmeModus(-1);
+
+        ScriptedUserInteraction script;
+        script.answerFiles({partner});
+        if (partnerFile == QLatin1String("protected"))
+            script.answerNothing();
+        if (choice >= 0)
+            script.answerChoice(choice);
+        else if (choice == -1)
+            script.answerNothing();
+        script.answerChoice(KVO::DialogButton::Yes);
+        m_window->TrennenZusammenfuehrenHeirat_Akt();
+
+        QCOMPARE(GetGlobal()->getDatenuebernahmeModus(), takeoverMode);
+        QCOMPARE(text(active(), kSpouse + QStringLiteral("aa6_Vorname")), spouse);
+        QVERIFY(allSlotsFree());
+        if (!lastMessage.isEmpty()) {
+            QCOMPARE(script.transcript().size(), 1);
+            QCOMPARE(script.last().title, QStringLiteral("Achtung"));
+            QVERIFY(script.last().text.contains(lastMessage));
+        }
+        if (partnerFile == QLatin1String("couple") && choice >= 0 && takeoverMode > 0) {
+            const QList<KvoServices::TranscriptEntry>& asked = script.transcript();
+            QCOMPARE(asked.at(1).kind, AskKind::Choice);
+            QCOMPARE(asked.at(1).title, QStringLiteral("Auswahl"));
+            QVERIFY(asked.at(1).text.contains(QStringLiteral("als Ehepartner übernehmen?")));
+            QCOMPARE(asked.at(1).buttons, QStringList({QStringLiteral("Anna Schmidt"), QStringLiteral("Ben Schmidt")}));
+        }
+        if (!spouse.isEmpty()) {
+            // The partner's other person stays out; the marriage is entered.
+            const int taxClass = spouse == QLatin1String("Anna") ? kAnna.taxClass : kBen.taxClass;
+            QCOMPARE(active()->getValue(kSpouseWage).toInt(), taxClass);
+            // The partner case's common name comes with either person.
+            QCOMPARE(text(active(), kSpouse + QStringLiteral("aa6_abweichenderFName")), QStringLiteral("Schmidt"));
+            QCOMPARE(active()->getValue(kTaxpayer + QStringLiteral("aa1_Familienstand")).toInt(), 1);
+            QCOMPARE(active()->getValue(kTaxpayer + QStringLiteral("aa1_VerheiratetSeit")).toDate(), kMarried);
+            QCOMPARE(text(active(), kTaxpayer + QStringLiteral("aa1_Vorname")), QStringLiteral("Max"));
+            QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeAusProgrammAuswahl"),
+                                                    OptionSection::Private)
+                         .toInt(),
+                     1);
+        }
+    }
+
+    // The takeover's answer: no applies nothing but frees the partner's
+    // slot; a second call back changes nothing.
+    void applyOnlyOnce()
+    {
+        putPersons(active(), kMax, std::nullopt);
+        const QString partner = filePath(QStringLiteral("partner.tolm2017"));
+        writeCase(partner, kAnna, std::nullopt);
+        ScriptedUserInteraction script;
+        script.answerFiles({partner}).answerChoice(KVO::DialogButton::No);
+        m_window->TrennenZusammenfuehrenHeirat_Akt();
+        QVERIFY(script.transcript().at(1).text.contains(QStringLiteral("Anna Schmidt als Ehepartner übernehmen?")));
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeAusProgrammAuswahl"),
+                                                OptionSection::Private)
+                     .toInt(),
+                 0);
+        QVERIFY(allSlotsFree());
+        QVERIFY(!active()->GetDB(QStringLiteral("Aa_[M]\\Aa0006_")));
+
+        applyTrennenZusammenfuehren(1);
+        QVERIFY(!active()->GetDB(QStringLiteral("Aa_[M]\\Aa0006_")));
+        QVERIFY(allSlotsFree());
+    }
+
+    // The command's dialog: a case without a marriage goes to the choice
+    // of topics, which is not built yet: nothing is taken, no slot stays.
+    void commandTakesNothingYet()
+    {
+        putPersons(active(), kMax, std::nullopt);
+        const QString partner = filePath(QStringLiteral("partner.tolm2017"));
+        writeCase(partner, kAnna, kBen);
+        ScriptedUserInteraction script;
+        script.answerDialog([&partner](QDialog& dialog) {
+            auto& split = static_cast<TrennenZusammenfuehrenDialog&>(dialog);
+            split.fileSelector()->setPath(partner);
+            split.command(TrennenZusammenfuehrenDialog::Weiter);
+            return split.result();
+        });
+        vnCommandEvt event(m_window.get(), CommandId::SeparateOrMergeSpouses);
+        QCOMPARE(m_window->command(&event), 1);
+        QCOMPARE(GetGlobal()->getDatenuebernahmeModus(), 5);
+        QVERIFY(script.last().text.contains(QStringLiteral("Teildatenübernahme folgt in einer späteren")));
+        QVERIFY(!active()->GetDB(QStringLiteral("Aa_[M]\\Aa0006_")));
+        QVERIFY(allSlotsFree());
+    }
+
+    // The dialog: the toggle chooses the year of the files offered and the
+    // folder they are looked for in; "Löschen" empties the choice; "Weiter"
+    // wants a file and, for a marriage, the marriage date.
+    void dialogControls()
+    {
+        const QString lastYearFolder = filePath(QStringLiteral("vorjahr"));
+        vnOptionsGlobal::updateOptionData(DatenTyp(lastYearFolder), QStringLiteral("SaveDir"), QStringLiteral("Vorjahr"));
+        const bool marriage = true;
+        TrennenZusammenfuehrenDialog dialog(m_window.get(), &marriage);
+        QCOMPARE(dialog.kind, 2);
+        QVERIFY(dialog.fileSelector()->filter().contains(QStringLiteral("*.tolm2017")));
+        QCOMPARE(dialog.fileSelector()->defaultDir(), GetGlobal()->getSaveDir());
+
+        dialog.previousYearToggle()->switches().first()->click();
+        QCOMPARE(dialog.previousYear, 1);
+        QVERIFY(dialog.fileSelector()->filter().contains(QStringLiteral("*.tolm2016")));
+        QCOMPARE(dialog.fileSelector()->defaultDir(), lastYearFolder);
+
+        ScriptedUserInteraction script;
+        QCOMPARE(dialog.command(TrennenZusammenfuehrenDialog::Weiter), 1);
+        QCOMPARE(script.last().text, QStringLiteral("Sie müssen erst eine Datei auswählen."));
+        dialog.fileSelector()->setPath(filePath(QStringLiteral("partner.tolm2016")));
+        QCOMPARE(dialog.command(TrennenZusammenfuehrenDialog::Weiter), 1);
+        QVERIFY(script.last().text.startsWith(QStringLiteral("Sie müssen erst das Heiratsdatum")));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+        QCOMPARE(dialog.command(TrennenZusammenfuehrenDialog::Loeschen), 1);
+        QVERIFY(dialog.path.isEmpty());
+        QVERIFY(dialog.fileSelector()->path().isEmpty());
+        QCOMPARE(dialog.previousYearToggle()->value(), 0);
+        QCOMPARE(dialog.kind, 2);
+        QCOMPARE(dialog.command(TrennenZusammenfuehrenDialog::Weiter), 1);
+        QCOMPARE(script.last().text, QStringLiteral("Sie müssen erst eine Datei auswählen."));
+    }
+
+    // The spouse written as a case of its own: the copy holds the spouse
+    // once, as its taxpayer; the open case keeps both persons, its file
+    // name, its lock and the recent list.
+    void spouseCopyLeavesTheOpenCase()
+    {
+        const QString own = filePath(QStringLiteral("paar.tolm2017"));
+        writeCase(own, kMax, kErika);
+        QVERIFY(m_window->LoadProject(own, 0, false) == 1);
+        const QStringList recent = RecentProjectList::paths();
+        const QString copyPath = filePath(QStringLiteral("erika.tolm2017"));
+        ScriptedUserInteraction script;
+        script.answerFiles({copyPath});
+        m_window->exportEhegatte();
+
+        QCOMPARE(m_window->getFName(), own);
+        QVERIFY(LockFile::holds(own));
+        QVERIFY(!LockFile::holds(copyPath));
+        QCOMPARE(RecentProjectList::paths(), recent);
+        QCOMPARE(text(active(), kSpouse + QStringLiteral("aa6_Vorname")), QStringLiteral("Erika"));
+        QCOMPARE(text(active(), kTaxpayer + QStringLiteral("aa1_Vorname")), QStringLiteral("Max"));
+        QVERIFY(allSlotsFree());
+
+        const Steuer* copy = readCase(copyPath);
+        QVERIFY(copy);
+        QCOMPARE(text(copy, kTaxpayer + QStringLiteral("aa1_Vorname")), QStringLiteral("Erika"));
+        QCOMPARE(text(copy, kTaxpayer + QStringLiteral("aa1_Name")), QStringLiteral("Muster"));
+        QCOMPARE(copy->getValue(kTaxpayerWage).toInt(), kErika.taxClass);
+        QVERIFY(!const_cast<Steuer*>(copy)->GetDB(QStringLiteral("Aa_[M]\\Aa0006_")));
+        QVERIFY(!const_cast<Steuer*>(copy)->GetDB(QStringLiteral("N_[F]\\N0001_")));
+    }
+
+    // A spouse from another file comes in only after a load with its
+    // password; a refused password changes nothing.
+    void spouseFromAnotherFile_data()
+    {
+        QTest::addColumn<QString>("password"); // null: the question is closed
+        QTest::addColumn<QString>("spouse");
+        QTest::newRow("password given") << kPassword << "Anna";
+        QTest::newRow("password refused") << QString() << "";
+    }
+
+    void spouseFromAnotherFile()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, spouse);
+        putPersons(active(), kMax, std::nullopt);
+        const QString other = filePath(QStringLiteral("anna.tolm2017"));
+        writeCase(other, kAnna, std::nullopt, kPassword);
+        ScriptedUserInteraction script;
+        script.answerFiles({other});
+        CaseFileFixture::answerInOrder(script, {password});
+        m_window->importEhegatte();
+        QCOMPARE(text(active(), kSpouse + QStringLiteral("aa6_Vorname")), spouse);
+        QCOMPARE(text(active(), kTaxpayer + QStringLiteral("aa1_Vorname")), QStringLiteral("Max"));
+        QVERIFY(allSlotsFree());
+    }
+
+    // The taxpayer's PDF is of both in a joint return, of the taxpayer alone
+    // when each spouse files a return.
+    void taxpayerPdfOwner_data()
+    {
+        QTest::addColumn<int>("assessment");
+        QTest::addColumn<int>("owner");
+        QTest::newRow("joint") << 2 << int(BesitzerBeide);
+        QTest::newRow("separate") << 8 << int(BesitzerMann);
+    }
+
+    void taxpayerPdfOwner()
+    {
+        QFETCH(int, assessment);
+        QFETCH(int, owner);
+        putPersons(active(), kMax, kErika);
+        active()->setValue(kTaxpayer + QStringLiteral("aa1_Familienstand"), DatenTyp(1));
+        active()->setValue(kTaxpayer + QStringLiteral("aa1_VerheiratetSeit"), DatenTyp(QDate(2010, 1, 1)));
+        active()->setValue(kTaxpayer + QStringLiteral("aa1_beideEintragen"), DatenTyp(true));
+        active()->setValue(kTaxpayer + QStringLiteral("aa1_Veranlagungsart"), DatenTyp(assessment));
+        QCOMPARE(int(SpouseCopies::taxpayerPdfOwner()), owner);
+    }
+
+    // A PDF into a folder that does not exist: the user learns it, no file
+    // is left.
+    void pdfIntoMissingFolder()
+    {
+        putPersons(active(), kMax, std::nullopt);
+        const QString pdf = filePath(QStringLiteral("fehlt/erklaerung.pdf"));
+        ScriptedUserInteraction script;
+        script.answerFiles({pdf});
+        m_window->exportElsterPDFStpfl();
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QVERIFY(script.last().text.contains(QStringLiteral("PDF-Datei konnte nicht geschrieben werden")));
+        QVERIFY(!QFile::exists(pdf));
+    }
+};
+
+FENU_TEST_MAIN(SpousesTest)
+#include "tst_spouses.moc"
