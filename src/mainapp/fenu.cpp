@@ -29,6 +29,7 @@
 #include "mainapp/casefilenames.h"
 #include "mainapp/fenuafterdue.h"
 #include "mainapp/fenubackstage.h"
+#include "mainapp/fenubanking.h"
 #include "mainapp/fenuduestart.h"
 #include "mainapp/fenucmd.h"
 #include "mainapp/fenuguide.h"
@@ -600,6 +601,16 @@ void vnFhoMainWindow::refreshProjectData(int full)
 int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString& caseName)
 {
     return CaseLoad(*this).launchFabuDueassi(parent, value, caseName);
+}
+
+void vnFhoMainWindow::startBankingEinrichtung()
+{
+    BankingCommands(*this).startBankingEinrichtung();
+}
+
+void vnFhoMainWindow::getBookingsFromKontolupe()
+{
+    BankingCommands(*this).getBookingsFromKontolupe();
 }
 
 void vnFhoMainWindow::queueRegularBookingsAfterLoad()

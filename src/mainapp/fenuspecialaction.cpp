@@ -17,7 +17,7 @@
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/retrieval/vasteinrichtung.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/dialogs/vncloudlogindialog.h"
+#include "gui/cloud/vncloudlogindialog.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"

@@ -15,6 +15,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/links/runfile.h"
 #include "gui/menu/vnaction.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnavinode.h"
@@ -35,9 +36,7 @@
 #include "mandverw/mvcasefile.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -244,11 +243,7 @@ int FirstChanceCommands::updateMyself(int)
 
 bool FirstChanceCommands::runFile(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
-    return QDesktopServices::openUrl(url);
+    return ::runFile(address, 0, QString());
 }
 
 int FirstChanceCommands::workshopElsterCertificate(vnCommandEvt*)

@@ -44,8 +44,9 @@ public:
     // parameter's low byte without bit 0 when it is nonzero, and the question
     // (0x800) or the download (0x400) step.
     static int updateFlags(unsigned short id, unsigned parameter);
-    // Opens an address in the user's browser: only http and https; false
-    // for anything else and when no browser took it.
+    // Opens an address (runFile): the banking service's set-up address, or
+    // http and https in the user's browser; false for anything else and
+    // when nothing took it.
     static bool runFile(const QString& address);
 
 private:

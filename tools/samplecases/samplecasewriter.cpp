@@ -1,6 +1,6 @@
 #include "samplecases/samplecasewriter.h"
 
-#include "accounts/booking/bookingstore.h"
+#include "accounts/booking/sks0001.h"
 #include "core/banking/bankingcategories.h"
 #include "core/banking/iban.h"
 #include "core/case/casefileconnection.h"
@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString kBookingsPath = QStringLiteral("Ad_[M]\\Sks0001_\\sks1_Buchungen");
-const QString kAccountsPath = QStringLiteral("Ad_[M]\\Sks0001_\\sks1_SichtbareKonten");
 
 quint32 number(const QString& text, bool* ok)
 {
@@ -309,16 +307,15 @@ bool SampleCaseWriter::addBookings(Steuer* steuer, const QList<SampleCaseSection
                 {QStringLiteral("categoryName"), category ? category->name : QString()}});
         }
     }
-    KVO::BookingStore store;
+    // The case's bookings record keeps them; the case store writes its rows.
+    Sks0001_::registerRecordClass();
+    auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), true));
     qint32 added = 0;
     qint32 changed = 0;
     qint32 unchanged = 0;
     const QString json = QString::fromUtf8(QJsonDocument(bookings).toJson(QJsonDocument::Compact));
-    if (store.setBookings(json, source, added, changed, unchanged) != KVO::BookingStore::Ok || added != bookings.size()
-        || store.setVisibleBookingAccountIds(chosen.toJSON(), false) != KVO::BookingStore::Ok)
-        return fail(accounts.first().line, QStringLiteral("the booking store refused the bookings"), error);
-    if (!steuer->setValue(kBookingsPath, DatenTyp::longText(KVO::Booking::toJSON(store.getBookings(true))))
-        || !steuer->setValue(kAccountsPath, DatenTyp::longText(store.getVisibleBookingAccountIds())))
+    if (!record || record->setBookings(json, source, added, changed, unchanged) != KVO::BookingStore::Ok
+        || added != bookings.size() || record->setVisibleBookingAccountIds(chosen.toJSON(), false) != KVO::BookingStore::Ok)
         return fail(accounts.first().line, QStringLiteral("the case refused the bookings"), error);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "accounts/booking/bookingfactory.h"
 
+#include "accounts/booking/sks0001.h"
 #include "base/winapi/moduleregistry.h"
 
 namespace KVO {
@@ -7,6 +8,7 @@ namespace KVO {
 BookingFactory::BookingFactory()
 {
     registerBookingMetaTypes();
+    Sks0001_::registerRecordClass();
 }
 
 BookingFactory* BookingFactory::instance()

@@ -65,4 +65,14 @@ QVector<BookingTaxCategory> BookingTaxCategory::builtInTree()
     return buildTree(BankingCategories::builtIn());
 }
 
+QVector<BookingPathFragments> BookingTaxCategory::pathFragments(const QString& categoryId)
+{
+    QVector<BookingPathFragments> fragments;
+    if (const BankingCategory* category = BankingCategories::find(categoryId)) {
+        for (const QString& fragment : category->fragments)
+            fragments.append(BookingPathFragments(fragment));
+    }
+    return fragments;
+}
+
 } // namespace KVO

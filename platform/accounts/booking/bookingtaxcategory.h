@@ -8,6 +8,7 @@ struct BankingCategory;
 
 namespace KVO {
 
+class BookingPathFragments;
 class BookingTaxCategoryData;
 
 // A tax category of bank bookings with its subtree. Implicitly shared, so a
@@ -36,6 +37,8 @@ public:
     static QVector<BookingTaxCategory> buildTree(const QVector<BankingCategory>& categories);
     // The built-in category tree (core/banking/bankingcategories.h).
     static QVector<BookingTaxCategory> builtInTree();
+    // The data-path fragments the built-in tree gives the category.
+    static QVector<BookingPathFragments> pathFragments(const QString& categoryId);
 
 private:
     QSharedDataPointer<BookingTaxCategoryData> d;

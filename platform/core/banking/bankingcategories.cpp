@@ -37,6 +37,10 @@ struct TreeReader
             if (seen.contains(category.id))
                 return failed(QStringLiteral("Kategorie %1 doppelt").arg(category.id));
             seen.insert(category.id);
+            for (const QJsonValue& fragment : entry.value(QStringLiteral("fragments")).toArray())
+                category.fragments.append(fragment.toString());
+            if (category.fragments.contains(QString()))
+                return failed(QStringLiteral("Kategorie %1 mit leerem Pfadteil").arg(category.id));
             out.append(category);
             const QJsonValue children = entry.value(QStringLiteral("children"));
             if (!children.isUndefined() && !children.isArray())

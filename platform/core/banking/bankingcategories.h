@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The tax categories of bank bookings, read from a JSON tree:
@@ -8,6 +9,9 @@
 //   {"format": 1, "categories": [
 //      {"id": "1000000", "name": "Einnahmen", "children": [
 //          {"id": "1010000", "name": "Arbeitnehmer", "children": [...]}, ...]}, ...]}
+//
+// A category may list "fragments": pieces of data paths of the form
+// catalogue ("N_[M]\N0001_") whose input forms fit its bookings.
 //
 // Every id has seven digits and is unique. The first digit says income (1)
 // or expense (2); the first three digits followed by "0000" name the area
@@ -21,6 +25,7 @@ struct BankingCategory
     QString name;
     QString parentId;  // empty for a top entry
     int number = 0;    // position in the file, from 1
+    QStringList fragments;  // data-path pieces of the fitting input forms
 };
 
 class BankingCategories

@@ -62,7 +62,14 @@
 //                       taxpayer's list, 2 in the spouse's, in the order the
 //                       list got them (the last is the current one); content
 //                       the notice's JSON (api/steuerbescheid.h)
-//       bookings        kept as read until the bookkeeping keeps its rows
+//       bookings        (the case's bank bookings, accounts/booking/sks0001.h)
+//         kind 1        one booking, owner 3; content its UTF-8 JSON object
+//                       (core/banking/bookingjson.h) with the case's usage
+//         kind 2        the account choice, owner 3, at most one row;
+//                       content the UTF-8 JSON account list
+//                       These rows are written anew with every save; a
+//                       malformed one makes the file damaged. Rows of other
+//                       kinds are kept as read.
 //       protocol        the case's protocol (Protokoll_, core/case/protokoll.h):
 //                       what was done with the case, one row an entry; kind
 //                       the action code (1 new case, 100 a form's data

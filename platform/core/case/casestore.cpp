@@ -16,9 +16,11 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,6 +38,12 @@ std::function<bool(CaseStore::SaveStep)>& saveInterruption()
 {
     static std::function<bool(CaseStore::SaveStep)> interrupt;
     return interrupt;
+}
+
+std::vector<CaseStore::RecordHook>& recordHooks()
+{
+    static std::vector<CaseStore::RecordHook> hooks;
+    return hooks;
 }
 
 bool interrupted(CaseStore::SaveStep step)
@@ -96,7 +104,8 @@ bool readRecordTables(CaseFileConnection& db, Steuer* steuer)
         tables.setRows(table, rows);
     }
     steuer->setRecordTables(tables);
-    return true;
+    return std::all_of(recordHooks().begin(), recordHooks().end(),
+                       [steuer](const CaseStore::RecordHook& hook) { return !hook.read || hook.read(*steuer); });
 }
 
 // Inside the save's transaction: what the case's keepers (filings, notices)
@@ -106,6 +115,10 @@ bool writeRecordTables(CaseFileConnection& db, const Steuer& steuer)
     CaseRecordTables tables;
     if (!steuer.collectRecordTables(&tables))
         return false;
+    for (const CaseStore::RecordHook& hook : recordHooks()) {
+        if (hook.write && !hook.write(steuer, tables))
+            return false;
+    }
     for (const QString& table : CaseRecordTables::names()) {
         if (!CaseFileFormat::writeRecordRows(db, table, tables.rows(table)))
             return false;
@@ -220,6 +233,11 @@ void collectTakeoverGroups(const Steuer& steuer, HortelProjectInfoInfoCollection
 }
 
 } // namespace
+
+void CaseStore::addRecordHook(const RecordHook& hook)
+{
+    recordHooks().push_back(hook);
+}
 
 int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, HortelProjectInfoInfoCollection* infos,
                     int /*flags*/)

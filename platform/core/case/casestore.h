@@ -6,7 +6,9 @@
 
 #include <functional>
 
+class CaseRecordTables;
 class HortelProjectInfoInfoCollection;
+class Steuer;
 
 // Reads case files into case slots and writes cases to files (layout:
 // casefileformat.h). Results are CaseFileError codes: 0 success, negative
@@ -40,6 +42,19 @@ public:
     // For tests only: the function is asked at each step and a true answer
     // makes the save fail there, as a full disk or a crash would.
     static void setSaveInterruptionForTests(std::function<bool(SaveStep)> interrupt);
+
+    // What a library keeps of a case in the record tables as part of the
+    // case's data (the bookings record). read runs inside every load, after
+    // the rows were read into the case (Steuer::recordTables), and takes the
+    // rows it understands out of them; false makes the file damaged. write
+    // runs inside every save's transaction and adds its rows; false fails
+    // the save.
+    struct RecordHook
+    {
+        std::function<bool(Steuer& steuer)> read;
+        std::function<bool(const Steuer& steuer, CaseRecordTables& tables)> write;
+    };
+    static void addRecordHook(const RecordHook& hook);
 };
 
 // The free forms the program calls.

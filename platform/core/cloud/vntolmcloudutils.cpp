@@ -42,6 +42,11 @@ QString vnTolmCloudUtils::cloudBackupFileDirectory(bool create)
     return storageFolder(QStringLiteral("cloudbackup"), create);
 }
 
+bool vnTolmCloudUtils::isCloudAvailable()
+{
+    return isCloudActive();
+}
+
 bool vnTolmCloudUtils::isTolmCloudFall(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path + QStringLiteral(".acc")).isFile();

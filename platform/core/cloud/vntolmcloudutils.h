@@ -17,6 +17,8 @@ public:
     static QString cloudFileDirectory(bool create);
     static QString cloudDueFileDirectory(bool create);
     static QString cloudBackupFileDirectory(bool create);
+    // The online services (storage, banking) are offered: the storage is on.
+    static bool isCloudAvailable();
 
     // The file has a cloud-case companion beside it (the path followed by ".acc").
     static bool isTolmCloudFall(const QString& path);

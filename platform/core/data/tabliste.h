@@ -16,6 +16,15 @@ public:
     int getNumCols() const { return m_cells.size(); }
     // The cell of the column; an empty generic value outside the row.
     DatenTyp data(int column) const { return column >= 0 && column < m_cells.size() ? m_cells.at(column) : DatenTyp(); }
+    // Stores the cell; the row grows to reach the column.
+    void setData(int column, const DatenTyp& value)
+    {
+        if (column < 0)
+            return;
+        if (column >= m_cells.size())
+            m_cells.resize(column + 1);
+        m_cells[column] = value;
+    }
     const QVector<DatenTyp>& cells() const { return m_cells; }
 
     bool operator==(const Zeile& other) const { return m_cells == other.m_cells; }
@@ -44,6 +53,14 @@ public:
     Zeile zeile(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : Zeile(); }
     Zeile getSumZeile() const;
     void appendZeile(const Zeile& row) { m_rows.append(row); }
+    // Drops rows at the end or appends empty ones.
+    void setNumRows(int rows) { m_rows.resize(qMax(0, rows)); }
+    // Stores the cell of an existing row (outside the table nothing).
+    void setData(int row, int column, const DatenTyp& value)
+    {
+        if (row >= 0 && row < m_rows.size())
+            m_rows[row].setData(column, value);
+    }
 
     QString toStorageText() const;
     // False (table unchanged) for a text that is no stored table.

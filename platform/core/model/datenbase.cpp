@@ -1,5 +1,7 @@
 #include "core/model/datenbase.h"
 
+#include "core/model/recordclasses.h"
+
 #include "base/log/vnlog.h"
 #include "core/model/recordschema.h"
 
@@ -109,7 +111,8 @@ DatenBase* DatenBase::addChild(const DatenPathSegment& segment)
 {
     DatenPathSegment shared = segment;
     shared.name = sharedName(segment.name);
-    m_children.emplace_back(new DatenBase(shared, this));
+    const RecordClasses::Maker maker = RecordClasses::find(*this, shared);
+    m_children.push_back(maker ? maker(shared, this) : std::unique_ptr<DatenBase>(new DatenBase(shared, this)));
     DatenBase* added = m_children.back().get();
     m_childBySegment.insert(shared, added);
     return added;

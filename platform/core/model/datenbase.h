@@ -113,8 +113,9 @@ public:
     using ValueReceiver = std::function<bool(const QString& path, const DatenTyp& value)>;
     bool forEachValue(const ValueReceiver& receive) const;
 
-    // True when no value in this record or below holds content.
-    bool isAllEmpty() const;
+    // True when no value in this record or below holds content (a record of
+    // a class of its own may hold content besides its values).
+    virtual bool isAllEmpty() const;
     // Removes every record below this one that holds no content.
     void killAllEmpty();
     // Removes every value and record below this one.
@@ -177,10 +178,12 @@ protected:
     // names are not shared. Asked of the root.
     virtual QSet<QString>* namePool() { return nullptr; }
 
+    // A record below parent; records of a class of their own (RecordClasses)
+    // are made with it.
+    DatenBase(const DatenPathSegment& segment, DatenBase* parent);
+
 private:
     friend class DatenBaseBuilder;
-
-    explicit DatenBase(const DatenPathSegment& segment, DatenBase* parent);
 
     const DatenBase* findRecord(const vnPath& path, int segmentCount) const;
     // The value read for a field nobody entered: the schema's start value.

@@ -62,6 +62,8 @@ constexpr QLatin1String MainWindowInitInProgress = OptionNames::name("MainWindow
 constexpr QLatin1String EnableIndoRedo = OptionNames::name("enableIndoRedo");
 // Section "FileProperties": the open case is a sample case.
 constexpr QLatin1String Musterfall = OptionNames::name("Musterfall");
+// Section "FileProperties": a sample case whose bookings are prepared.
+constexpr QLatin1String BankingFall = OptionNames::name("BankingFall");
 // Default section: how the navigation shows, the guide, the save-as name.
 constexpr QLatin1String NaviMode = OptionNames::name("NaviMode");
 constexpr QLatin1String DlgViewer = OptionNames::name("DlgViewer");

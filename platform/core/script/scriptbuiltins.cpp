@@ -3,10 +3,14 @@
 #include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
+#include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "core/script/casedata.h"
 #include "core/script/parsestruct.h"
 #include "core/text/literaltext.h"
 #include "core/text/stringhelper.h"
+
+#include <QHash>
 
 namespace ScriptBuiltins {
 
@@ -107,6 +111,24 @@ Outcome isProg(const QString& args, ScriptValue& out, QString& error)
     return Outcome::Done;
 }
 
+// isModiActive(NAME): the program mode of that name is active. The script
+// names of the modes; BEL is the income-tax pre-entry and forecast.
+Outcome isModiActive(const QString& args, ScriptValue& out, QString& error)
+{
+    static const QHash<QString, quint32> modes{
+        {QStringLiteral("EST"), PROGRAM_MODE::EST},     {QStringLiteral("BEL"), PROGRAM_MODE::EST_VORSCHAU},
+        {QStringLiteral("UST"), PROGRAM_MODE::UST},     {QStringLiteral("GEWST"), PROGRAM_MODE::GEWST},
+        {QStringLiteral("EUE"), PROGRAM_MODE::EUE},     {QStringLiteral("FAHRTENBUCH"), PROGRAM_MODE::FAHRTENBUCH},
+    };
+    const auto mode = modes.constFind(args.trimmed());
+    if (mode == modes.constEnd()) {
+        error = QStringLiteral("isModiActive erwartet den Namen eines Programmmodus");
+        return Outcome::Failed;
+    }
+    out = ScriptValue::truth(KVO::Project::isModiActive(*mode));
+    return Outcome::Done;
+}
+
 // isMVMode(): the program runs as the client-management edition.
 Outcome isMVMode(const QString& args, ScriptValue& out, QString& error)
 {
@@ -140,6 +162,8 @@ Outcome call(const QString& name, const QString& args, parseStruct* ps, ScriptVa
         return badDate(args, out, error);
     if (name == QLatin1String("isProg"))
         return isProg(args, out, error);
+    if (name == QLatin1String("isModiActive"))
+        return isModiActive(args, out, error);
     if (name == QLatin1String("isMVMode"))
         return isMVMode(args, out, error);
     if (name == QLatin1String("isMac"))

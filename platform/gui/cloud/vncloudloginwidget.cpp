@@ -52,6 +52,17 @@ QString vnCloudLoginWidget::message() const
     return m_message->isHidden() ? QString() : m_message->text();
 }
 
+void vnCloudLoginWidget::preSetUsername(const QString& name, bool, const QString&)
+{
+    m_user->setText(name);
+    m_password->setFocus();
+}
+
+QWidget* vnCloudLoginWidget::firstFocusWidget() const
+{
+    return m_user->text().isEmpty() ? m_user : m_password;
+}
+
 void vnCloudLoginWidget::anmelden()
 {
     const QString user = m_user->text().trimmed();

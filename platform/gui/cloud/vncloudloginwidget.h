@@ -20,6 +20,11 @@ public:
     vnCloudLoginWidget(int look, QWidget* parent);
 
     QString message() const;
+    // Puts the user name into the form (the case's account); the flag and
+    // the text are kept for callers.
+    void preSetUsername(const QString& name, bool, const QString&);
+    // The field that takes the focus first.
+    QWidget* firstFocusWidget() const;
 
 public slots:
     void anmelden();

@@ -1,6 +1,8 @@
 #include "gui/factory/vndialogfactory.h"
 
 #include "core/case/projektindex.h"
+#include "core/model/datenbase.h"
+#include "core/model/datenbasebuildlist.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/dlgframe.h"
@@ -10,6 +12,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/navigation/vnnavidefinition.h"
+#include "gui/wizard/kvooverlaywizzarddialog.h"
 #include "interview/formcatalog.h"
 
 #include <QRegularExpression>
@@ -61,6 +64,18 @@ QString vnDialogFactory::defaultDialogPath() const
     if (!m_defaultDialogPath.isEmpty())
         return m_defaultDialogPath;
     return vnNaviDefinition::instance().defaultDialog(KVO::Project::getCurrentModi());
+}
+
+DatenBase* vnDialogFactory::buildDatenBasePtr(QObject* owner, const QString& className)
+{
+    std::unique_ptr<DatenBase> made = vn_buildDatenBase(className);
+    if (!made || !owner)
+        return nullptr;
+    DatenBase* data = made.release();
+    QObject::connect(owner, &QObject::destroyed, [data] { delete data; });
+    if (auto* wizard = qobject_cast<kvoOverlayWizzardDialog*>(owner))
+        wizard->setDatenBase(data);
+    return data;
 }
 
 const vnNaviBaseNode* vnDialogFactory::naviRootNode(QWidget*, int rootId, int owner) const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class DatenBase;
+class QObject;
 class QWidget;
 class vnNaviBaseNode;
 class vnNaviNode;
@@ -29,6 +31,11 @@ public:
     // builder knows; null when neither knows the path.
     zWinDialog* buildDialog(const QString& dlgPath, QWidget* parent) const;
     bool hasDialog(const QString& dlgPath) const;
+
+    // A data object of the class (vnAddDatenBaseBuildList) that lives as
+    // long as owner; an overlay wizard takes it as the data object its
+    // pages edit. Null for a class nobody registered.
+    static DatenBase* buildDatenBasePtr(QObject* owner, const QString& className);
 
     // The edition's default dialog, opened for "DEFAULTDLG": the path set
     // here, else the navigation's default dialog of the current mode.

@@ -5,6 +5,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/mainwindow/vnbookingbutton.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/menu/vnaction.h"
 #include "gui/ribbon/vnbannerbar.h"
@@ -182,6 +183,14 @@ void vnCommonMainWindow::updateGui(int)
     slotUpdateSaveButton();
     updateNaviTree();
     updateToolbar();
+    updateNumberOfUnassigendBookings();
+}
+
+void vnCommonMainWindow::updateNumberOfUnassigendBookings()
+{
+    if (!m_bookingButton)
+        m_bookingButton = new vnBookingButton(this);
+    m_bookingButton->update(isCaseOpen());
 }
 
 void vnCommonMainWindow::showMainWindow()
@@ -320,6 +329,7 @@ void vnCommonMainWindow::setCaseOpen(bool open)
 {
     vnOptionsGlobal::updateOptionData(DatenTyp(open ? 0 : 1), OptionKey::KeinFallAngelegt, OptionSection::Private);
     slotUpdateSaveButton();
+    updateNumberOfUnassigendBookings();
 }
 
 void vnCommonMainWindow::slotUpdateSaveButton()

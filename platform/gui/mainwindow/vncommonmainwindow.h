@@ -7,6 +7,7 @@
 
 class QAction;
 class ViewControllerBase;
+class vnBookingButton;
 class vnMainWidgetFactory;
 class vnNaviView;
 
@@ -82,6 +83,12 @@ public:
     // made.
     vnStatusFlags& toolbarFeatures() { return m_toolbarFeatures; }
 
+    // The booking button in the bottom right corner counts the bookings not
+    // yet used in the case anew (or offers the banking set-up; hidden without
+    // a case). updateGui runs it as well.
+    void updateNumberOfUnassigendBookings();
+    vnBookingButton* bookingButton() const { return m_bookingButton; }
+
 public slots:
     // The framework has no special actions of its own; the program's window
     // calls this first and then runs its own.
@@ -147,6 +154,7 @@ protected:
 private:
     vnMainWidgetFactory* m_factory;
     vnStatusFlags m_toolbarFeatures;
+    vnBookingButton* m_bookingButton = nullptr;
     bool m_shown = false;
 };
 

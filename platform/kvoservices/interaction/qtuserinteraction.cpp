@@ -2,6 +2,7 @@
 
 #include "widgets/dialog/choicedialog.h"
 #include "widgets/dialog/selectionmessageboxbase.h"
+#include "widgets/style/pictures.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -54,7 +55,9 @@ UserAnswer QtUserInteraction::ask(const UserRequest& request)
 
 UserAnswer QtUserInteraction::askWithButtons(const UserRequest& request)
 {
-    QMessageBox box(toQtIcon(request.icon), request.title, request.text, QMessageBox::NoButton, request.parent);
+    // Pictures of the program's own texts ($IMAGE) are resources.
+    QMessageBox box(toQtIcon(request.icon), request.title, KVO::resolveImageLinks(request.text), QMessageBox::NoButton,
+                    request.parent);
     box.setTextFormat(Qt::RichText);
     QHash<QAbstractButton*, int> values;
     for (const UserChoice& choice : request.choices) {

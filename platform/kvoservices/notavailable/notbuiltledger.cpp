@@ -95,7 +95,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"editBaseDocx", "letters", TellUser},
         {"VastEinrichtung", "filing", TellUser},
         {"kvoAstEinrichtungDialog", "filing", TellUser},
-        {"vnCloudLoginDialog::checkCloudApi", "online storage", LogOnly},
         {"FormularTypeBase::openFormularjustierung", "form pages", TellUser},
 
         {"vnFhoMainWindow::tolmcloudAction", "online storage", TellUser},
@@ -134,9 +133,8 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
 
-        {"vnFhoMainWindow::startBankingEinrichtung", "bookings and banking", TellUser},
         {"vnFhoMainWindow::showBankingOverview", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::getBookingsFromKontolupe", "bookings and banking", TellUser},
+        {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::showRechnungDetails", "bookings and banking", TellUser},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},
         {"vnFhoMainWindow::kassenbuch", "bookings and banking", TellUser},

@@ -6,6 +6,7 @@
 #include "accounts/booking/bookingtaxcategory.h"
 #include "core/banking/bankingcategories.h"
 #include "core/banking/bookingrules.h"
+#include "interview/formcatalog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -287,6 +288,18 @@ private slots:
             }
         }
         QVERIFY(subcategories > 20);
+        // Each leaf names the input forms that fit it, and each such form exists.
+        for (const BankingCategory& category : BankingCategories::builtIn()) {
+            const QVector<KVO::BookingPathFragments> fragments = KVO::BookingTaxCategory::pathFragments(category.id);
+            const bool isLeaf = category.id.endsWith(QLatin1String("00")) && !category.id.endsWith(QLatin1String("0000"));
+            QVERIFY2(!isLeaf || !fragments.isEmpty(), qPrintable(category.id));
+            for (const KVO::BookingPathFragments& fragment : fragments) {
+                const QString path = fragment.getPathFragment();
+                const auto& forms = FormCatalog::instance().forms();
+                QVERIFY2(std::any_of(forms.cbegin(), forms.cend(), [&](const std::unique_ptr<FormDef>& form) { return form->recordPath == path; }),
+                         qPrintable(category.id + QLatin1Char(' ') + path));
+            }
+        }
         QVERIFY(KVO::BookingTaxCategory(QStringLiteral("2060400"), QString(), 0) == tree.at(1).getSubCategories().at(2).getSubCategories().at(3));
 
         const BookingRules& rules = BookingRules::builtIn();

@@ -4,6 +4,8 @@
 
 #include "base/log/vnlog.h"
 #include "core/params/hortelparameter.h"
+#include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "core/script/checkergtype.h"
 #include "core/script/parserfunction.h"
 #include "core/script/parsestruct.h"
@@ -277,6 +279,22 @@ private slots:
         QCOMPARE(vn_execute(QStringLiteral("isProg()")), 0);
         QCOMPARE(vn_execute(QStringLiteral("isMVMode(1)")), 0);
         QCOMPARE(log.lines().size(), 2);
+    }
+
+    // isModiActive(NAME): the script names of the program modes; BEL is the
+    // income-tax pre-entry and forecast.
+    void programModes()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST_VORSCHAU);
+        QCOMPARE(vn_execute(QStringLiteral("isModiActive(BEL)")), 1);
+        QCOMPARE(vn_execute(QStringLiteral("isModiActive(EST)")), 0);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        QCOMPARE(vn_execute(QStringLiteral("isModiActive(BEL)")), 0);
+        QCOMPARE(vn_execute(QStringLiteral("isModiActive(EST)")), 1);
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(vn_execute(QStringLiteral("isModiActive(XYZ)")), 0);
+        QCOMPARE(log.lines().size(), 1);
+        KVO::Project::reset();
     }
 
     void classification_data()

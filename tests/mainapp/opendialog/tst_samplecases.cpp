@@ -17,6 +17,7 @@
 #include "core/project/project.h"
 #include "accounts/booking/booking.h"
 #include "accounts/booking/bookingaccount.h"
+#include "accounts/booking/sks0001.h"
 #include "elster/api/steuerbescheiddata.h"
 #include "elster/history/prt.h"
 #include "elster/notices/losst.h"
@@ -254,10 +255,8 @@ private slots:
         const QList<kvoVaStDaten> retrievals = steuer->Prt()->getVastDatenList();
         const QList<kvoAbgabeDaten> filings = steuer->Prt()->getAllAbgabeDaten(1);
         const ElsterBDSListe_* notices = steuer->Losst()->GetElsterBDSListe(0);
-        QList<KVO::Booking> bookings;
-        QVERIFY(KVO::Booking::fromJSON(steuer->getValue(QStringLiteral("Ad_[M]\\Sks0001_\\sks1_Buchungen")).toQString(),
-                                       bookings)
-                || bookings.isEmpty());
+        const auto* bookingsRecord = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path()));
+        const QList<KVO::Booking> bookings = bookingsRecord ? bookingsRecord->getBookings(true) : QList<KVO::Booking>();
         if (tag == QLatin1String("receipts")) {
             // Fetched, not taken over: the forms are still empty.
             QCOMPARE(retrievals.size(), 1);
@@ -278,6 +277,7 @@ private slots:
             QVERIFY(filings.isEmpty());
             QVERIFY(!notices);
         }
+        QCOMPARE(steuer->property(QStringLiteral("BankingFall")).toBool(), tag == QLatin1String("banking"));
         const int expectedBookings = tag == QLatin1String("banking") ? 20 : tag.startsWith(QLatin1String("profit")) ? 29 : 0;
         QCOMPARE(bookings.size(), expectedBookings);
         for (const KVO::Booking& booking : bookings)
@@ -285,8 +285,7 @@ private slots:
         if (expectedBookings > 0) {
             KVO::BookingAccounts accounts;
             QString error;
-            QVERIFY(accounts.fromJSON(steuer->getValue(QStringLiteral("Ad_[M]\\Sks0001_\\sks1_SichtbareKonten")).toQString(),
-                                      error, QString()));
+            QVERIFY(accounts.fromJSON(bookingsRecord->getVisibleBookingAccountIds(), error, QString()));
             QCOMPARE(accounts.countAccounts(), 1);
             QVERIFY(Iban::isValid(accounts.getAllAccounts(false).first().getIBAN()));
         }

@@ -1,0 +1,179 @@
+#include "accounts/booking/sks0001.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/caserecords.h"
+#include "core/case/casestore.h"
+#include "core/case/steuer.h"
+#include "core/model/recordclasses.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// Rows of the record belong to the case as a whole.
+constexpr int kCaseOwner = 3;
+
+bool isOwnRow(const CaseRecordRow& row)
+{
+    return row.kind == Sks0001_::BookingRow || row.kind == Sks0001_::AccountChoiceRow;
+}
+
+bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
+{
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(row.content, &parsed);
+    QString error;
+    if (row.kind == Sks0001_::BookingRow) {
+        KVO::Booking booking;
+        if (document.isObject() && KVO::Booking::fromJsonObject(document.object(), booking, &error)) {
+            bookings->append(booking);
+            return true;
+        }
+    } else if (document.isArray() && choice->fromJsonArray(document.array(), error, QString())) {
+        return true;
+    }
+    vn_logWarning(QStringLiteral("Buchungszeile %1 der Falldatei ist beschädigt: %2")
+                      .arg(row.id)
+                      .arg(error.isEmpty() ? parsed.errorString() : error));
+    return false;
+}
+
+Steuer* caseOf(DatenBase* record)
+{
+    return dynamic_cast<Steuer*>(record->GetRootPtr());
+}
+
+} // namespace
+
+void Sks0001_::registerRecordClass()
+{
+    static const bool registered = [] {
+        RecordClasses::add(path(), [](const DatenPathSegment& segment, DatenBase* parent) {
+            return std::unique_ptr<DatenBase>(new Sks0001_(segment, parent));
+        });
+        CaseStore::RecordHook hook;
+        // A malformed row makes the file damaged; the record is made only
+        // when the file holds some of its rows.
+        hook.read = [](Steuer& steuer) {
+            bool ours = false;
+            for (const CaseRecordRow& row : steuer.recordTables().rows(CaseRecordTables::kBookings)) {
+                QList<KVO::Booking> bookings;
+                KVO::BookingAccounts choice;
+                if (isOwnRow(row) && !readRow(row, &bookings, &choice))
+                    return false;
+                ours = ours || isOwnRow(row);
+            }
+            return !ours || steuer.GetDB(path(), true) != nullptr;
+        };
+        hook.write = [](const Steuer& steuer, CaseRecordTables& tables) {
+            if (const auto* record = dynamic_cast<const Sks0001_*>(const_cast<Steuer&>(steuer).GetDB(path())))
+                record->writeRows(tables);
+            return true;
+        };
+        CaseStore::addRecordHook(hook);
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+Sks0001_::Sks0001_(const DatenPathSegment& segment, DatenBase* parent) : DatenBase(segment, parent)
+{
+    // Made by a load (or on first use after one): the rows the file held.
+    if (Steuer* steuer = caseOf(parent)) {
+        QList<KVO::Booking> bookings;
+        KVO::BookingAccounts choice;
+        if (takeRows(steuer->recordTables(), &bookings, &choice))
+            m_store.restore(bookings, choice);
+    }
+}
+
+bool Sks0001_::takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
+{
+    const CaseRecordRows own = tables.take(CaseRecordTables::kBookings, isOwnRow);
+    for (const CaseRecordRow& row : own) {
+        if (!readRow(row, bookings, choice)) {
+            for (const CaseRecordRow& back : own)
+                tables.append(CaseRecordTables::kBookings, back);
+            bookings->clear();
+            choice->clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Sks0001_::writeRows(CaseRecordTables& tables) const
+{
+    qint64 id = tables.maxId(CaseRecordTables::kBookings);
+    const QString created = QDateTime::currentDateTime().toString(Qt::ISODate);
+    if (!m_store.visibleAccounts().isEmpty()) {
+        const QByteArray choice = m_store.getVisibleBookingAccountIds().toUtf8();
+        tables.append(CaseRecordTables::kBookings, {++id, kCaseOwner, AccountChoiceRow, created, choice});
+    }
+    for (const KVO::Booking& booking : m_store.bookings()) {
+        tables.append(CaseRecordTables::kBookings, {++id, kCaseOwner, BookingRow, created,
+                                                    QJsonDocument(booking.toJsonObject()).toJson(QJsonDocument::Compact)});
+    }
+}
+
+int Sks0001_::setBookings(const QString& json, const QString& source, qint32& added, qint32& addedOrChanged,
+                          qint32& unchanged)
+{
+    const int result = m_store.setBookings(json, source, added, addedOrChanged, unchanged);
+    noteChange();
+    return result;
+}
+
+int Sks0001_::updateBookings(const QString& json, qint32& count)
+{
+    const int result = m_store.updateBookings(json, count);
+    noteChange();
+    return result;
+}
+
+int Sks0001_::setVisibleBookingAccountIds(const QString& json, bool add)
+{
+    const int result = m_store.setVisibleBookingAccountIds(json, add);
+    noteChange();
+    return result;
+}
+
+bool Sks0001_::assignBookings(const QList<KVO::Booking>& bookings, const QString& datapath, const QString& field)
+{
+    const bool changed = m_store.assignBookings(bookings, datapath, field);
+    noteChange();
+    return changed;
+}
+
+bool Sks0001_::reassignBookingsForDialog(const QString& oldPath, const QString& newPath)
+{
+    const bool changed = m_store.reassignBookingsForDialog(oldPath, newPath);
+    noteChange();
+    return changed;
+}
+
+QVector<KVO::BookingTaxCategory> Sks0001_::getCategories() const
+{
+    return KVO::BookingTaxCategory::builtInTree();
+}
+
+QVector<KVO::BookingPathFragments> Sks0001_::getDatapathFragmentListForTaxCategory(const QString& categoryId)
+{
+    return KVO::BookingTaxCategory::pathFragments(categoryId);
+}
+
+bool Sks0001_::isAllEmpty() const
+{
+    return m_store.bookings().isEmpty() && m_store.visibleAccounts().isEmpty() && DatenBase::isAllEmpty();
+}
+
+void Sks0001_::noteChange()
+{
+    if (!m_store.isModified())
+        return;
+    m_store.clearModified();
+    SetSichernNoetig();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QTableView>
+
+class QAbstractItemModel;
+
+// A table view of the framework's tables: it only shows its model. The
+// format (one letter a column, '+' for a row of sums) and the numbers are
+// kept for callers; rows are selected whole.
+class vnTableView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    vnTableView(QWidget* parent, const QString& format, QAbstractItemModel* model, int, int, int, unsigned);
+
+    QString format() const { return m_format; }
+
+private:
+    QString m_format;
+};

@@ -1,0 +1,268 @@
+#include "fenutest.h"
+
+#include "accounts/booking/bookingfactory.h"
+#include "accounts/booking/sks0001.h"
+#include "casefilefixture.h"
+#include "core/case/casefileerror.h"
+#include "core/case/casestore.h"
+#include "core/case/steuer.h"
+#include "core/params/hortelparameter.h"
+#include "services/finance/overview/tolmbankingplugin.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Source = QStringLiteral("KONTOLUPE");
+
+KVO::Booking booking(const QString& id, const QString& account, const QString& amount, const QDate& date)
+{
+    KVO::Booking b;
+    b.setID(id);
+    b.setSource(Source);
+    b.setAccountID(account);
+    b.setAmount(EuroType::fromText(amount));
+    b.setDate(date);
+    b.setCategory(QStringLiteral("2010100"), QStringLiteral("Arbeitsmittel"));
+    return b;
+}
+
+KVO::BookingAccount account(const QString& id)
+{
+    KVO::BookingAccount a;
+    a.setAccountID(id);
+    a.setSource(Source);
+    a.setAccountName(QStringLiteral("Girokonto"));
+    a.setBank(QStringLiteral("Spreebank"));
+    a.setKonto(id.toUpper());
+    return a;
+}
+
+KVO::BookingAccounts accounts(const QStringList& ids)
+{
+    KVO::BookingAccounts list;
+    for (const QString& id : ids)
+        list.appendAccount(account(id));
+    return list;
+}
+
+const QList<KVO::Booking> threeBookings = {
+    booking(QStringLiteral("b1"), QStringLiteral("giro"), QStringLiteral("-49.90"), QDate(2017, 3, 1)),
+    booking(QStringLiteral("b2"), QStringLiteral("giro"), QStringLiteral("1925.27"), QDate(2017, 5, 31)),
+    booking(QStringLiteral("b3"), QStringLiteral("spar"), QStringLiteral("12.00"), QDate(2017, 12, 29)),
+};
+
+QStringList idsOf(const QList<KVO::Booking>& list)
+{
+    QStringList ids;
+    for (const KVO::Booking& b : list)
+        ids << b.getID();
+    return ids;
+}
+
+Steuer* activeCase()
+{
+    return GetSteuerPtr(ProjektIndex::activeIndex());
+}
+
+} // namespace
+
+class BankingPluginTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    KVO::TolmBankingPlugin* m_plugin = nullptr;
+
+private slots:
+    void init() { startEdition(QStringLiteral("HQ_STD")); }
+
+    void startEdition(const QString& edition)
+    {
+        CaseFileFixture::startAfresh();
+        HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=") + edition});
+        KVO::BookingFactory::instance()->clear();
+        m_plugin = new KVO::TolmBankingPlugin;
+        KVO::BookingFactory::instance()->addPlugin(0, m_plugin);
+    }
+
+    // Without a case, and with a case that has no bookings record, every
+    // operation answers neutrally; the reading ones make no record.
+    void neutralWithoutCaseOrRecord_data()
+    {
+        QTest::addColumn<bool>("withCase");
+        QTest::newRow("no case") << false;
+        QTest::newRow("no record") << true;
+    }
+    void neutralWithoutCaseOrRecord()
+    {
+        QFETCH(bool, withCase);
+        if (!withCase)
+            DeleteSteuerPtr(ProjektIndex::activeIndex());
+        qint32 count = 7;
+        QVERIFY(!m_plugin->updateBookings(threeBookings, count));
+        QCOMPARE(count, 0);
+        QVERIFY(m_plugin->getBookings(true).isEmpty());
+        QVERIFY(m_plugin->hasChangedBookings()); // no record read: still changed
+        QVERIFY(m_plugin->getBookingsForDialog(QStringLiteral("N_[M]\\N0001_"), true).isEmpty());
+        QVERIFY(m_plugin->assignBookings(threeBookings, QStringLiteral("N_[M]\\N0001_"), QStringLiteral("n1_X")));
+        QVERIFY(m_plugin->reassignBookingsForDialog(QStringLiteral("a"), QStringLiteral("b")));
+        QCOMPARE(m_plugin->countBookings(), 0);
+        QCOMPARE(m_plugin->countAccounts(), 0);
+        QCOMPARE(m_plugin->countUnassignedBookings(), 0);
+        QCOMPARE(m_plugin->countBookingsForActiveAccounts(), 0);
+        QVERIFY(m_plugin->getVisibleBookingAccounts().isEmpty());
+        if (withCase) {
+            QVERIFY(!activeCase()->GetDB(Sks0001_::path()));
+            QCOMPARE(activeCase()->SichernNoetig(), 0);
+            QVERIFY(!m_plugin->getCategories().isEmpty());
+        } else {
+            QVERIFY(m_plugin->getCategories().isEmpty());
+            QVERIFY(!m_plugin->setVisibleBookingAccounts(accounts({QStringLiteral("giro")})));
+            qint32 added = 1, changed = 1, unchanged = 1;
+            QVERIFY(!m_plugin->setBookings(threeBookings, Source, added, changed, unchanged));
+        }
+    }
+
+    void storesThroughTheRecordAndTracksChanges()
+    {
+        qint32 added = 9, changed = 9, unchanged = 9;
+        QVERIFY(!m_plugin->setBookings(threeBookings, QString(), added, changed, unchanged));
+        QCOMPARE(QList<qint32>({added, changed, unchanged}), QList<qint32>({0, 0, 0}));
+        QVERIFY(!m_plugin->setBookings({}, Source, added, changed, unchanged));
+
+        QVERIFY(m_plugin->setBookings(threeBookings, Source, added, changed, unchanged));
+        QCOMPARE(QList<qint32>({added, changed, unchanged}), QList<qint32>({3, 3, 0}));
+        QVERIFY(activeCase()->SichernNoetig() != 0);
+        QVERIFY(dynamic_cast<Sks0001_*>(activeCase()->GetDB(Sks0001_::path())));
+
+        // Reading clears the changed flag; a second read still gives the list.
+        QCOMPARE(idsOf(m_plugin->getBookings(true)), QStringList({"b3", "b2", "b1"}));
+        const QVector<KVO::BookingPathFragments> forms = m_plugin->getDatapathFragmentListForTaxCategory(QStringLiteral("2010100"));
+        QCOMPARE(forms.size(), 1);
+        QCOMPARE(forms.first().getPathFragment(), QStringLiteral("N_[M]\\N0002_"));
+        QVERIFY(!m_plugin->hasChangedBookings());
+        QCOMPARE(m_plugin->getBookings(true).size(), 3);
+
+        // No choice yet: the chosen accounts' bookings are none.
+        QVERIFY(m_plugin->getBookings(false).isEmpty());
+        QVERIFY(m_plugin->setVisibleBookingAccounts(accounts({QStringLiteral("giro")})));
+        QVERIFY(m_plugin->hasChangedBookings());
+        QCOMPARE(m_plugin->countAccounts(), 1);
+        QCOMPARE(idsOf(m_plugin->getBookings(false)), QStringList({"b2", "b1"}));
+        QCOMPARE(m_plugin->countBookingsForActiveAccounts(), 2);
+        QCOMPARE(m_plugin->countUnassignedBookings(), 2);
+
+        // The same delivery again changes nothing.
+        QVERIFY(m_plugin->setBookings(threeBookings, Source, added, changed, unchanged));
+        QCOMPARE(QList<qint32>({added, changed, unchanged}), QList<qint32>({0, 0, 3}));
+
+        // An assignment that changes something sets the flag, one that does not leaves it.
+        m_plugin->getBookings(true);
+        const QString form = QStringLiteral("N_[M]\\N0001_");
+        QVERIFY(m_plugin->assignBookings({threeBookings.at(0)}, form, QStringLiteral("n1_Arbeitsmittel")));
+        QVERIFY(m_plugin->hasChangedBookings());
+        QCOMPARE(m_plugin->countUnassignedBookings(), 1);
+        QCOMPARE(idsOf(m_plugin->getBookingsForDialog(form, true)), QStringList({"b1"}));
+        m_plugin->getBookings(true);
+        QVERIFY(m_plugin->assignBookings({threeBookings.at(0)}, form, QStringLiteral("n1_Arbeitsmittel")));
+        QVERIFY(!m_plugin->hasChangedBookings());
+        QVERIFY(m_plugin->reassignBookingsForDialog(QStringLiteral("nowhere"), form));
+        QVERIFY(!m_plugin->hasChangedBookings());
+        QVERIFY(m_plugin->reassignBookingsForDialog(form, QString()));
+        QVERIFY(m_plugin->hasChangedBookings());
+        QCOMPARE(m_plugin->countUnassignedBookings(), 2);
+
+        // The usage of a booking comes back through updateBookings.
+        KVO::Booking used = threeBookings.at(1);
+        used.setAssigned(true);
+        used.setUsage(form, QStringLiteral("n1_Arbeitslohn"));
+        qint32 count = 0;
+        m_plugin->getBookings(true);
+        QVERIFY(m_plugin->updateBookings({used}, count));
+        QCOMPARE(count, 1);
+        QVERIFY(m_plugin->hasChangedBookings());
+        QCOMPARE(m_plugin->countUnassignedBookings(), 1);
+    }
+
+    // Editions other than "HQ_*", and "*XKT*" ones, read no choice.
+    void editionGate_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<int>("accounts");
+        QTest::newRow("standard") << "HQ_STD" << 1;
+        QTest::newRow("XKT") << "HQ_XKT_STD" << 0;
+        QTest::newRow("other line") << "KV_STD" << 0;
+    }
+    void editionGate()
+    {
+        QFETCH(QString, edition);
+        QFETCH(int, accounts);
+        startEdition(edition);
+        QVERIFY(m_plugin->setVisibleBookingAccounts(::accounts({QStringLiteral("giro")})));
+        QCOMPARE(m_plugin->getVisibleBookingAccounts().countAccounts(), accounts);
+        QCOMPARE(m_plugin->countAccounts(), accounts);
+        QCOMPARE(KVO::BookingFactory::instance()->countActiveAccounts(), accounts);
+    }
+
+    // Bookings, their usage and the choice survive a save and a load; the
+    // load leaves the case unchanged; rows of other kinds stay as they were.
+    void savedAndReloaded()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bank.case"));
+        qint32 a = 0, b = 0, c = 0;
+        QVERIFY(m_plugin->setBookings(threeBookings, Source, a, b, c));
+        QVERIFY(m_plugin->setVisibleBookingAccounts(accounts({QStringLiteral("giro"), QStringLiteral("spar")})));
+        QVERIFY(m_plugin->assignBookings({threeBookings.at(2)}, QStringLiteral("KAP_[M]\\KAP0001_"), QStringLiteral("kap1_Zinsen")));
+        activeCase()->recordTables().append(CaseRecordTables::kBookings, {500, 1, 40, QStringLiteral("2018-01-01T00:00:00"), "kept"});
+        const QList<KVO::Booking> before = m_plugin->getBookings(true);
+        const QString choiceBefore = m_plugin->getVisibleBookingAccounts().toJSON();
+
+        QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk));
+        QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk)); // a second save writes no row twice
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        QCOMPARE(m_plugin->countBookings(), 0);
+        QCOMPARE(vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
+
+        QCOMPARE(m_plugin->getBookings(true), before);
+        QCOMPARE(m_plugin->getVisibleBookingAccounts().toJSON(), choiceBefore);
+        QCOMPARE(m_plugin->countUnassignedBookings(), 2);
+        QCOMPARE(activeCase()->SichernNoetig(), 0);
+        const CaseRecordRows rest = activeCase()->recordTables().rows(CaseRecordTables::kBookings);
+        QCOMPARE(rest.size(), 1);
+        QCOMPARE(rest.first().content, QByteArray("kept"));
+
+        // Clearing away empty records keeps the bookings.
+        activeCase()->killAllEmpty();
+        QCOMPARE(m_plugin->countBookings(), 3);
+    }
+
+    void damagedRowIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("booking not JSON") << 1 << "{\"id\": ";
+        QTest::newRow("booking without id") << 1 << "{\"source\": \"KONTOLUPE\"}";
+        QTest::newRow("booking with a bad date") << 1 << "{\"id\": \"x\", \"source\": \"KONTOLUPE\", \"date\": \"31.03.2017\"}";
+        QTest::newRow("choice not a list") << 2 << "{\"id\": \"giro\"}";
+    }
+    void damagedRowIsRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, content);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bank.case"));
+        qint32 a = 0, b = 0, c = 0;
+        QVERIFY(m_plugin->setBookings(threeBookings, Source, a, b, c));
+        QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk));
+        CaseFileFixture::runSql(file, {QStringLiteral("INSERT INTO bookings VALUES (99, 3, %1, '2018-01-01T00:00:00', '%2')")
+                                           .arg(kind)
+                                           .arg(QString(content).replace(QLatin1Char('\''), QLatin1String("''")))});
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        QCOMPARE(vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileDamaged));
+    }
+};
+
+FENU_TEST_MAIN(BankingPluginTest)
+#include "tst_bankingplugin.moc"
