@@ -209,6 +209,16 @@ public:
     void finishDueCommand(vnCommandEvt* evt);
     void postResetAfterDueCommand(vnCommandEvt* evt);
 
+    // Opens a local copy of a cloud case for the mode (CloudFileOpening):
+    // true when the case start was requested.
+    bool openLocalFileForCloud(PROGRAM_MODE mode, QString path);
+
+    // The caption's refresh in the profit determination (MainCaption); each
+    // returns 1.
+    virtual int updateEuerGui();
+    int updateTitleForAccountYear();
+    int refreshCaptionAfterImport();
+
     // The open dialog (kind 0 open, 1 takeover, 2 sample cases) for the mode,
     // window-modal, in place of one shown before; at the "Computer" page
     // when asked.
@@ -443,6 +453,8 @@ private:
     friend class BackstageCommands;
     friend class CaseLoad;
     friend class CasePasswordCheck;
+    friend class CloudCaseSlots;
+    friend class CloudCommands;
     friend class CommandRouting;
     friend class ModeSelection;
     friend class OpenCommands;

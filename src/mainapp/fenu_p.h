@@ -33,6 +33,9 @@ public:
     vnImportTreeDialog* importTreeDialog = nullptr;
     // The newest open dialog while it lives.
     QPointer<OpenDialog> openDialog;
+    // Set by the cloud command "abmelden" while a cloud case is open: the
+    // log-out follows when closeCloudFile has closed it.
+    bool cloudLogoutPending = false;
     // The start centre the window made, while it lives (StartPageDisplay).
     QPointer<KVO_StartCenter> m_StartCenter;
 };

@@ -31,19 +31,12 @@ void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString&
     notAvailable(operation, sentence);
 }
 
-// The text commands of parts not built yet give up: the user learns so,
+// The text command of a part not built yet gives up: the user learns so,
 // and the start page comes back.
 void vnFhoMainWindow::startDueAuswahl(PROGRAM_MODE, QString path)
 {
     ShowBackStageGuard guard;
     takeoverNotAvailable("startDueAuswahl", path);
-    guard.setShowBackStage();
-}
-
-void vnFhoMainWindow::tolmcloudAction(QString)
-{
-    ShowBackStageGuard guard;
-    notAvailable("tolmcloudAction");
     guard.setShowBackStage();
 }
 
@@ -163,14 +156,6 @@ FENU_NOT_BUILT(checkGuiAfterClose, (zWinDialog*))
 FENU_NOT_BUILT(afterDialogClosed, (int, int, bool))
 FENU_NOT_BUILT(countThemefilter, (int&))
 FENU_NOT_BUILT(checkAfterDataSaved, (zWinDialog*))
-FENU_NOT_BUILT(closeCloudFile, ())
-FENU_NOT_BUILT(moveOpenFileToCloud, (QString))
-FENU_NOT_BUILT(moveOpenFileToLocalRechner, (QString))
-FENU_NOT_BUILT(showCloudServerConfig, ())
-FENU_NOT_BUILT(onCloudUserLoginStateChanged, ())
-FENU_NOT_BUILT(showCloudRibbonFlyout, (QRect))
-FENU_NOT_BUILT(logoutCloudStep1, ())
-FENU_NOT_BUILT(logoutCloudStep2, ())
 FENU_NOT_BUILT(toggleFormularDirekt, ())
 FENU_NOT_BUILT(setEditingStatusForAllChildsToFilled, (QString))
 FENU_NOT_BUILT(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
@@ -265,6 +250,4 @@ FENU_NOT_BUILT(slotRegelmaessigBuchen, ())
 FENU_NOT_BUILT(slotErinnerungen, ())
 FENU_NOT_BUILT(slotRechnungenVerbuchen, ())
 FENU_NOT_BUILT(slotImportFromEst, (int))
-FENU_NOT_BUILT(cloudTimeout, (QNetworkReply*, QTimer*))
-FENU_NOT_BUILT(onCloudCreateUploadDone, (QString, QString, cloudFile))
 FENU_NOT_BUILT(showElsterStapelSuccessMessage, ())

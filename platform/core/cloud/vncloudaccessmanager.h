@@ -64,6 +64,8 @@ public:
     // The password goes to the storage only; it is neither kept nor logged.
     // A login also asks the banking service for the account's status.
     Error login(const QString& userName, const QString& password);
+    // Adds an account to the storage and logs it in (same rules for the password).
+    Error createAccount(const QString& userName, const QString& password);
     // Confirms that the current session is still accepted and renews the
     // banking status. Without a session it fails: a new session needs the password.
     bool renewLogin();
@@ -123,6 +125,8 @@ private:
     CloudResult send(const Request& request);
     CloudResult await(CloudReply* reply);
     Error refreshFileList();
+    // Takes the account a login or an account creation returned.
+    void startSession(const CloudAccount& account);
     Error storeLeftOverCopy(const QString& copyPath, const cloudFile& listed);
     cloudFile* lastListed(int id);
     void renewFinanzenStatus();

@@ -128,18 +128,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::launchFabuDueassi", "logbook", TellUser},
 
         {"vnFhoMainWindow::showTolmCloudDialog", "online storage", TellUser},
-        {"vnFhoMainWindow::tolmcloudAction", "online storage", TellUser},
-        {"vnFhoMainWindow::moveOpenFileToCloud", "online storage", TellUser},
-        {"vnFhoMainWindow::moveOpenFileToLocalRechner", "online storage", TellUser},
-        {"vnFhoMainWindow::showCloudServerConfig", "online storage", TellUser},
-        {"vnFhoMainWindow::showCloudRibbonFlyout", "online storage", TellUser},
-        {"vnFhoMainWindow::logoutCloudStep1", "online storage", TellUser},
-        {"vnFhoMainWindow::closeCloudFile", "online storage", LogOnly},
-        {"vnFhoMainWindow::onCloudUserLoginStateChanged", "online storage", LogOnly},
-        {"vnFhoMainWindow::logoutCloudStep2", "online storage", LogOnly},
-        {"vnFhoMainWindow::cloudTimeout", "online storage", LogOnly},
-        {"vnFhoMainWindow::onCloudCreateUploadDone", "online storage", LogOnly},
-        {"vnCloudLoginDialog", "online storage", TellUser},
 
         {"vnFhoMainWindow::startOXU", "filing", TellUser},
         {"vnFhoMainWindow::startOXUEinrichtung", "filing", TellUser},

@@ -284,7 +284,7 @@ private slots:
             QCOMPARE(script.transcript().size(), row->notice == KvoServices::NotAvailableNotice::TellUser ? 1 : 0);
             ++unbuilt;
         }
-        QVERIFY(unbuilt > 140);
+        QVERIFY(unbuilt > 120);
     }
 
     // The window declares its slots, signals and invokable exactly as the

@@ -1,0 +1,46 @@
+#include "gui/cloud/vncloudlogindialog.h"
+
+#include "core/cloud/vncloudaccessmanager.h"
+#include "core/cloud/vntolmcloudutils.h"
+#include "gui/cloud/vncloudloginwidget.h"
+#include "kvoservices/message/message.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+vnCloudLoginDialog::vnCloudLoginDialog(QWidget* parent)
+    : vnCloudDialog(parent), m_login(new vnCloudLoginWidget(1, this))
+{
+    setObjectName(QStringLiteral("vnCloudLoginDialog"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_login);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_login, &vnCloudLoginWidget::loggedIn, this, &QDialog::accept);
+}
+
+void vnCloudLoginDialog::preSetUsername(const QString& name, bool editable)
+{
+    m_login->preSetUsername(name, editable);
+}
+
+bool vnCloudLoginDialog::checkCloudApi(QWidget* parent)
+{
+    if (vnTolmCloudUtils::isCloudActive())
+        return true;
+    KvoServices::Message::message(parent, QStringLiteral("$TR(TOLM_WEB)"),
+                                  QStringLiteral("$TR(TOLM_WEB) ist in dieser Installation ausgeschaltet."));
+    return false;
+}
+
+void vnCloudLoginDialog::showIfNeed(QWidget* parent)
+{
+    if (vnCloudAccessManager::getInstance()->isLoggedIn() || !checkCloudApi(parent))
+        return;
+    vnCloudLoginDialog dialog(parent);
+    dialog.exec();
+}
