@@ -1,0 +1,551 @@
+#include "casefilefixture.h"
+#include "fenutest.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
+#include "scriptedcloudbackend.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/casefileerror.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/cloud/foldercloudstorage.h"
+#include "core/cloud/onlinestorefolder.h"
+#include "core/cloud/vncloudaccessmanager.h"
+#include "core/cloud/vntolmcloudutils.h"
+#include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptiongroup.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "core/recent/kvodateixml.h"
+#include "core/recent/recentprojectlist.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "mainapp/fenucloud.h"
+#include "widgets/dialog/kvodialog.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using KvoServices::ScriptedUserInteraction;
+using Error = vnCloudAccessError;
+
+namespace {
+
+const QString ClientA = QStringLiteral("client-a");
+const QString ClientB = QStringLiteral("client-b");
+const QString OpenFile = QStringLiteral("backstage.tolmcloud.modi(1).openfile");
+
+// The main window with the mode selection and the take-over start recorded.
+class CloudWindow : public FenuTest::RecordingWindow
+{
+public:
+    QStringList selections;
+
+    void slotHandleModiSelection(PROGRAM_MODE mode, ulong command, QString) override
+    {
+        selections << QStringLiteral("%1 %2").arg(ulong(mode)).arg(command);
+    }
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool anyTextContains(const ScriptedUserInteraction& script, const QString& part)
+{
+    for (const auto& entry : script.transcript()) {
+        if (entry.text.contains(part))
+            return true;
+    }
+    return false;
+}
+
+// Answers the time-out question with the button.
+ScriptedUserInteraction::DialogStep press(KVO::DialogButton::ButtonType button)
+{
+    return [button](QDialog& dialog) {
+        static_cast<KVO::Dialog&>(dialog).button(button)->click();
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+class CloudCasesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CloudWindow> m_window;
+    CloudAccount m_anna;
+
+    vnCloudAccessManager* cloud() const { return vnCloudAccessManager::getInstance(); }
+    QString storeRoot() const { return m_dir->filePath(QStringLiteral("store")); }
+    QString cloudFolder() const { return vnTolmCloudUtils::cloudFileDirectory(true); }
+    QString copyOf(const cloudFile& file) const { return QDir(cloudFolder()).filePath(file.fileName()); }
+
+    // A case in the storage as anna saved it from this computer; with
+    // content false it is stored without content yet.
+    cloudFile storedCase(const QString& name, bool content = true)
+    {
+        const QString local = m_dir->filePath(name + QStringLiteral(".tolm2017"));
+        CaseFileFixture::writeCase(local);
+        int id = -1;
+        if (!cloud()->getFileId(id, local, QStringLiteral("EST"), true).isOk()
+            || (content && !cloud()->upload(id, local).isOk()))
+            return cloudFile();
+        return listed(id);
+    }
+
+    cloudFile listed(int id)
+    {
+        QList<cloudFile> files;
+        cloud()->loadFileList(files, vnCloudAccessManager::OpenableFiles, vnCloudAccessManager::AllFiles);
+        for (const cloudFile& file : files) {
+            if (file.id == id)
+                return file;
+        }
+        return cloudFile();
+    }
+
+    void chooseInOpenDialog(const cloudFile& file)
+    {
+        m_window->setProperty("CloudFileFromOpenDialog", QVariant::fromValue(file));
+    }
+
+    // The stored case opened here through the open dialog's command.
+    cloudFile openedCase(const QString& name)
+    {
+        const cloudFile file = storedCase(name);
+        chooseInOpenDialog(file);
+        m_window->tolmcloudAction(OpenFile);
+        m_window->setFName(QDir::toNativeSeparators(copyOf(file)));
+        return file;
+    }
+
+    // The second installation sharing the storage.
+    OnlineStoreFolder otherComputer() const { return OnlineStoreFolder(storeRoot(), ClientB); }
+
+private slots:
+    void init()
+    {
+        ModeFixture::startWith();
+        m_dir = std::make_unique<QTemporaryDir>();
+        const CloudResult created = OnlineStoreFolder(storeRoot(), ClientA)
+                                        .createAccount(QStringLiteral("anna"), QStringLiteral("geheim1"));
+        QVERIFY(created.error.isOk());
+        m_anna = created.account;
+        cloud()->setBackend(std::make_unique<FolderCloudStorage>(storeRoot(), ClientA));
+        QVERIFY(cloud()->login(QStringLiteral("anna"), QStringLiteral("geheim1")).isOk());
+        m_window = std::make_unique<CloudWindow>();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        vnCloudAccessManager::releaseInstance();
+        QDir(vnTolmCloudUtils::cloudFileDirectory(false)).removeRecursively();
+        QDir(vnTolmCloudUtils::cloudBackupFileDirectory(false)).removeRecursively();
+        QDir(vnTolmCloudUtils::cloudDueFileDirectory(false)).removeRecursively();
+        ModeFixture::cleanUp();
+    }
+
+    // openfile downloads the chosen case, locks it for this computer, writes
+    // its companion and hands the copy to the mode selection.
+    void openFileDownloadsLocksAndOpens()
+    {
+        const cloudFile file = storedCase(QStringLiteral("Erklärung"));
+        chooseInOpenDialog(file);
+        ScriptedUserInteraction script;
+        m_window->tolmcloudAction(OpenFile);
+        QVERIFY(script.transcript().isEmpty());
+        QCOMPARE(m_window->selections, QStringList{QStringLiteral("1 %1").arg(CommandId::ReopenLastCase)});
+        QVERIFY(QFileInfo::exists(copyOf(file)));
+        QVERIFY(vnTolmCloudUtils::isTolmCloudFall(copyOf(file)));
+        QCOMPARE(cloudFile::fromAccFile(copyOf(file)).name, QStringLiteral("Erklärung"));
+        QVERIFY(listed(file.id).isLockedFromMe());
+        QVERIFY(!m_window->property("CloudFileFromOpenDialog").isValid());
+        QCOMPARE(FenuIni().getString(IniKey::LastProject, QString()), QDir::toNativeSeparators(copyOf(file)));
+    }
+
+    // A case open on the other computer is taken over only with consent.
+    void openFileOpenElsewhere_data()
+    {
+        QTest::addColumn<bool>("takeOver");
+        QTest::newRow("refused") << false;
+        QTest::newRow("taken over") << true;
+    }
+
+    void openFileOpenElsewhere()
+    {
+        QFETCH(bool, takeOver);
+        const cloudFile file = storedCase(QStringLiteral("Erklärung"));
+        QVERIFY(otherComputer().lock(m_anna, file).error.isOk());
+        chooseInOpenDialog(file);
+        ScriptedUserInteraction script;
+        script.answerChoice(takeOver ? KVO::DialogButton::Yes : KVO::DialogButton::No);
+        m_window->tolmcloudAction(OpenFile);
+        QVERIFY(script.transcript().first().text.contains(QStringLiteral("auf einem anderen Computer geöffnet")));
+        QCOMPARE(QFileInfo::exists(copyOf(file)), takeOver);
+        QCOMPARE(listed(file.id).isLockedFromMe(), takeOver);
+        QCOMPARE(m_window->selections.size(), takeOver ? 1 : 0);
+    }
+
+    // A stored case without content yet becomes a new case of the mode,
+    // saved as the copy (with its companion) and opened.
+    void openFileWithoutContentStartsANewCase()
+    {
+        const cloudFile file = storedCase(QStringLiteral("Neu"), false);
+        chooseInOpenDialog(file);
+        m_window->tolmcloudAction(OpenFile);
+        QCOMPARE(m_window->selections, (QStringList{QStringLiteral("1 %1").arg(CommandId::NewCase),
+                                                    QStringLiteral("1 %1").arg(CommandId::ReopenLastCase)}));
+        QVERIFY(vnTolmCloudUtils::isTolmCloudFall(copyOf(file)));
+        QCOMPARE(HortelProjectInfo(copyOf(file)).getErrorValue(0), int(CaseFileOk));
+    }
+
+    // A case of another account: the user learns whose it is (as text).
+    void openFileOfAnotherAccount()
+    {
+        cloudFile file;
+        file.id = 999;
+        file.name = QStringLiteral("Fremd");
+        file.accountId = QStringLiteral("other-id");
+        file.accountName = QStringLiteral("<b>bert</b>");
+        chooseInOpenDialog(file);
+        ScriptedUserInteraction script;
+        m_window->tolmcloudAction(OpenFile);
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("gehört zu einem anderen zelk:Konto")));
+        QVERIFY(script.last().text.contains(QStringLiteral("&lt;b&gt;bert&lt;/b&gt;")));
+        QVERIFY(m_window->selections.isEmpty());
+    }
+
+    // A failed open removes only a copy the command downloaded: a copy that
+    // was already here may hold the only changes of a close that could not upload.
+    void failedOpenKeepsAnExistingCopy_data()
+    {
+        QTest::addColumn<bool>("copyWasHere");
+        QTest::newRow("downloaded") << false;
+        QTest::newRow("already here") << true;
+    }
+
+    void failedOpenKeepsAnExistingCopy()
+    {
+        QFETCH(bool, copyWasHere);
+        const QString broken = m_dir->filePath(QStringLiteral("Kaputt.tolm2017"));
+        CaseFileFixture::writeBytes(broken, "kein Steuerfall");
+        int id = -1;
+        QVERIFY(cloud()->getFileId(id, broken, QStringLiteral("EST"), true).isOk());
+        QVERIFY(cloud()->upload(id, broken).isOk());
+        const cloudFile file = listed(id);
+        if (copyWasHere)
+            CaseFileFixture::writeBytes(copyOf(file), "ungespeicherte Änderungen");
+        chooseInOpenDialog(file);
+        ScriptedUserInteraction script;
+        KvoPlatformApi::LogCapture log;
+        m_window->tolmcloudAction(OpenFile);
+        QVERIFY(log.contains(QStringLiteral("opened Datei konnte nicht geoeffnet werden")));
+        QVERIFY(m_window->selections.isEmpty());
+        QCOMPARE(QFileInfo::exists(copyOf(file)), copyWasHere);
+        QVERIFY(!listed(id).isLockedFromMe());
+    }
+
+    // Closing uploads the copy, unlocks it, keeps a backup and leaves an
+    // empty case; a close that could not store the case keeps the copy here,
+    // says so and logs out.
+    void closeCloudFile_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("uploaded");
+        QTest::newRow("success") << "success" << true;
+        QTest::newRow("storage unreachable") << "unreachable" << false;
+        QTest::newRow("no longer listed") << "removed" << false;
+    }
+
+    void closeCloudFile()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, uploaded);
+        const cloudFile file = openedCase(QStringLiteral("Erklärung"));
+        // Changes saved in the copy since it was opened.
+        CaseFileFixture::writeCase(copyOf(file), {PROGRAM_MODE::EST, 2017, QStringLiteral("Erika"),
+                                                  QStringLiteral("Geändert")});
+        if (situation == QLatin1String("unreachable"))
+            QVERIFY(QDir().rename(storeRoot(), storeRoot() + QStringLiteral(".weg")));
+        if (situation == QLatin1String("removed"))
+            QVERIFY(cloud()->deleteFile(file.id).isOk());
+        ScriptedUserInteraction script;
+        m_window->closeCloudFile();
+        const QString backup = QDir(vnTolmCloudUtils::cloudBackupFileDirectory(false)).filePath(file.sicherungsFileName());
+        QCOMPARE(QFileInfo::exists(copyOf(file)), !uploaded);
+        QCOMPARE(QFileInfo::exists(backup), uploaded);
+        QCOMPARE(m_window->getFName().isEmpty(), uploaded);
+        QCOMPARE(cloud()->isLoggedIn(), uploaded);
+        QCOMPARE(anyTextContains(script, QStringLiteral("auf Ihrem Computer gesichert")), !uploaded);
+        if (uploaded) {
+            QVERIFY(!listed(file.id).isLockedFromMe());
+            const QString downloaded = m_dir->filePath(QStringLiteral("zurueck.tolm2017"));
+            QVERIFY(cloud()->download(listed(file.id), downloaded).isOk());
+            QCOMPARE(CaseFileFixture::lastNameIn(downloaded), QStringLiteral("Geändert"));
+            QCOMPARE(readFile(downloaded), readFile(backup));
+        }
+    }
+
+    // Only the open cloud case in the cloud folder is closed this way.
+    void closeCloudFileLeavesOtherCases_data()
+    {
+        QTest::addColumn<bool>("withCompanion");
+        QTest::newRow("local case") << false;
+        QTest::newRow("companion outside the cloud folder") << true;
+    }
+
+    void closeCloudFileLeavesOtherCases()
+    {
+        QFETCH(bool, withCompanion);
+        const cloudFile file = storedCase(QStringLiteral("Erklärung"));
+        const QString path = m_dir->filePath(file.fileName());
+        CaseFileFixture::writeCase(path);
+        if (withCompanion)
+            QVERIFY(file.saveAsAccFile(m_dir->path()));
+        m_window->setFName(path);
+        ScriptedUserInteraction script;
+        m_window->closeCloudFile();
+        QCOMPARE(m_window->getFName(), path);
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(script.transcript().isEmpty());
+        QVERIFY(cloud()->isLoggedIn());
+    }
+
+    // abmelden logs out at once with a local case; with a cloud case open it
+    // closes the case first (command 3079), and closing logs out.
+    void abmelden()
+    {
+        m_window->setFName(m_dir->filePath(QStringLiteral("lokal.tolm2017")));
+        m_window->tolmcloudAction(QStringLiteral("backstage.tolmcloud.abmelden"));
+        QVERIFY(!cloud()->isLoggedIn());
+
+        QVERIFY(cloud()->login(QStringLiteral("anna"), QStringLiteral("geheim1")).isOk());
+        openedCase(QStringLiteral("Erklärung"));
+        m_window->commands.clear();
+        m_window->tolmcloudAction(QStringLiteral("backstage.tolmcloud.abmelden"));
+        QVERIFY(cloud()->isLoggedIn());
+        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::CloseCase});
+        m_window->closeCloudFile();
+        QVERIFY(!cloud()->isLoggedIn());
+    }
+
+    // The open local case moves into the storage: the caption names it,
+    // the old file goes only once the case is stored.
+    void moveOpenFileToCloud()
+    {
+        const QString local = m_dir->filePath(QStringLiteral("Umzug.tolm2017"));
+        CaseFileFixture::writeCase(local);
+        m_window->setFName(local);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        ScriptedUserInteraction script;
+        m_window->moveOpenFileToCloud(local);
+        QCOMPARE(script.last().title, QStringLiteral("Datei verschoben"));
+        QVERIFY(!QFileInfo::exists(local));
+        const QString copy = m_window->getFName();
+        QVERIFY(vnTolmCloudUtils::isTolmCloudFall(copy));
+        const cloudFile stored = cloudFile::fromAccFile(copy);
+        QVERIFY(listed(stored.id).isLockedFromMe());
+        QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Umzug - ")));
+    }
+
+    void moveOpenFileToCloudWithFailingSave()
+    {
+        const QString local = m_dir->filePath(QStringLiteral("Umzug.tolm2017"));
+        CaseFileFixture::writeCase(local);
+        m_window->setFName(local);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        // The storage's first id is 1: a folder in the place of its copy.
+        QVERIFY(QDir(cloudFolder()).mkpath(cloudFile::idToFileName(1, true, QStringLiteral("EST"))));
+        ScriptedUserInteraction script;
+        m_window->moveOpenFileToCloud(local);
+        QVERIFY(script.last().text.contains(QStringLiteral("Beim Verschieben der Datei ist ein Fehler aufgetreten")));
+        QCOMPARE(m_window->getFName(), local);
+        QVERIFY(QFileInfo::exists(local));
+        QList<cloudFile> files;
+        QVERIFY(cloud()->loadFileList(files, vnCloudAccessManager::OpenableFiles, vnCloudAccessManager::AllFiles).isOk());
+        QVERIFY(files.isEmpty());
+    }
+
+    // The open cloud case moves to this computer: saved at the target before
+    // the stored case goes; a failed save keeps it stored and locked.
+    void moveOpenFileToLocalRechner_data()
+    {
+        QTest::addColumn<bool>("targetWritable");
+        QTest::newRow("moved") << true;
+        QTest::newRow("failing save") << false;
+    }
+
+    void moveOpenFileToLocalRechner()
+    {
+        QFETCH(bool, targetWritable);
+        const cloudFile file = openedCase(QStringLiteral("Erklärung"));
+        const QString target = targetWritable ? m_dir->filePath(QStringLiteral("hier.tolm2017"))
+                                              : m_dir->filePath(QStringLiteral("fehlt/hier.tolm2017"));
+        ScriptedUserInteraction script;
+        m_window->moveOpenFileToLocalRechner(target);
+        QCOMPARE(QFileInfo::exists(target), targetWritable);
+        QCOMPARE(QFileInfo::exists(copyOf(file)), !targetWritable);
+        QCOMPARE(listed(file.id).isValid(), !targetWritable);
+        if (targetWritable) {
+            QCOMPARE(m_window->getFName(), target);
+            QCOMPARE(script.last().title, QStringLiteral("Datei verschoben"));
+        } else {
+            QVERIFY(listed(file.id).isLockedFromMe());
+            QCOMPARE(m_window->getFName(), QDir::toNativeSeparators(copyOf(file)));
+        }
+    }
+
+    // An uploaded file's recent entries become cloud entries; a save name
+    // that is not a bare file name is refused.
+    void onCloudCreateUploadDone_data()
+    {
+        QTest::addColumn<bool>("listedBefore");
+        QTest::addColumn<QString>("saveName");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("listed") << true << "12.tolm2017" << true;
+        QTest::newRow("not listed") << false << "12.tolm2017" << false;
+        QTest::newRow("path as save name") << true << "../12.tolm2017" << false;
+        QTest::newRow("dot dot") << true << ".." << false;
+    }
+
+    void onCloudCreateUploadDone()
+    {
+        QFETCH(bool, listedBefore);
+        QFETCH(QString, saveName);
+        QFETCH(bool, recorded);
+        const QString local = m_dir->filePath(QStringLiteral("Hochgeladen.tolm2017"));
+        CaseFileFixture::writeCase(local);
+        if (listedBefore)
+            m_window->updateLastProject(local);
+        cloudFile file;
+        file.id = 12;
+        file.accountName = QStringLiteral("anna");
+        file.accountId = m_anna.id;
+        QSignalSpy moved(m_window.get(), &vnFhoMainWindow::localFileMovedToCloud);
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onCloudCreateUploadDone", Q_ARG(QString, local),
+                                          Q_ARG(QString, saveName), Q_ARG(cloudFile, file)));
+        QCOMPARE(moved.count(), recorded ? 1 : 0);
+        const QString cloudPath = QDir(vnTolmCloudUtils::cloudFileDirectory(false)).filePath(saveName);
+        QCOMPARE(RecentProjectList::indexOf(cloudPath), recorded ? 1 : 0);
+        const kvoDateiXmlEntry entry = kvoDateiXml::instance().getEntryByFilepathHash(kvoDateiXmlEntry::filePathHash(cloudPath));
+        QCOMPARE(entry.getCloudFileId(), recorded ? 12 : 0);
+        if (recorded) {
+            auto* group = dynamic_cast<vnOptionGroup*>(vnOptionsGlobal::getOption(QStringLiteral("LastFilesList")));
+            QCOMPARE(group->getOptionData(QStringLiteral("LastFilesListTolmcloudId"), 1).toInt(), 12);
+            QCOMPARE(group->getOptionData(QStringLiteral("LastFilesListSaveUserId"), 1).toQString(), m_anna.id);
+            QCOMPARE(group->getOptionData(QStringLiteral("LastFilesListTolmcloudFall"), 1).toInt(), 1);
+        }
+        QCOMPARE(log.contains(QStringLiteral("isBareFileName")), saveName.contains(QStringLiteral("..")));
+    }
+
+    // openlastproject finds the case by the registry's hash or by its place
+    // in the sorted recent list of the mode.
+    void openLastProject_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("hash") << "hash" << true;
+        QTest::newRow("first recent entry") << "xmlnodeindex:0" << true;
+        QTest::newRow("index beyond the list") << "xmlnodeindex:5" << false;
+    }
+
+    void openLastProject()
+    {
+        QFETCH(QString, argument);
+        QFETCH(bool, opened);
+        const cloudFile file = storedCase(QStringLiteral("Erklärung"));
+        kvoDateiXmlEntry entry(copyOf(file), PROGRAM_MODE::EST);
+        entry.setCloudFile(file.id, file.accountName, file.accountId);
+        entry.setDisplayText(file.humanReadableFileName());
+        QVERIFY(kvoDateiXml::instance().addEntry(entry));
+        const QString text = argument == QLatin1String("hash") ? entry.getFilePathHash() : argument;
+        ScriptedUserInteraction script;
+        m_window->tolmcloudAction(QStringLiteral("backstage.tolmcloud.modi(1).openlastproject(%1)").arg(text));
+        QCOMPARE(QFileInfo::exists(copyOf(file)), opened);
+        QCOMPARE(m_window->selections.size(), opened ? 1 : 0);
+        QVERIFY(script.transcript().isEmpty());
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE(PROGRAM_MODE::EST));
+    }
+
+    // Without the storage, recent entry n opens its local copy when there is
+    // one; the user is logged out either way.
+    void openLastProjectOffline_data()
+    {
+        QTest::addColumn<bool>("copyHere");
+        QTest::newRow("copy here") << true;
+        QTest::newRow("no copy") << false;
+    }
+
+    void openLastProjectOffline()
+    {
+        QFETCH(bool, copyHere);
+        const QString copy = QDir(cloudFolder()).filePath(QStringLiteral("7.tolm2017"));
+        if (copyHere)
+            CaseFileFixture::writeCase(copy);
+        RecentProjectList::add(copy, PROGRAM_MODE::EST);
+        QVERIFY(QDir().rename(storeRoot(), storeRoot() + QStringLiteral(".weg")));
+        ScriptedUserInteraction script;
+        m_window->tolmcloudAction(QStringLiteral("backstage.tolmcloud.modi(1).openlastproject(1)"));
+        QCOMPARE(m_window->selections.size(), copyHere ? 1 : 0);
+        QCOMPARE(anyTextContains(script, QStringLiteral("keine Verbindung")), !copyHere);
+        QVERIFY(!cloud()->isLoggedIn());
+    }
+
+    // Unknown commands and other part counts are logged or ignored.
+    void unknownCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("three parts") << "backstage.tolmcloud.zaubern" << true;
+        QTest::newRow("four parts") << "backstage.tolmcloud.modi(1).zaubern" << true;
+        QTest::newRow("prefix alone") << "backstage.tolmcloud" << false;
+        QTest::newRow("five parts") << "backstage.tolmcloud.modi(1).openfile.x" << false;
+    }
+
+    void unknownCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, logged);
+        ScriptedUserInteraction script;
+        KvoPlatformApi::LogCapture log;
+        m_window->tolmcloudAction(command);
+        QCOMPARE(log.contains(QStringLiteral("Unbekannter Befehl")), logged);
+        QVERIFY(script.transcript().isEmpty());
+    }
+
+    // A slow request asks whether to wait on: Yes waits another period, No
+    // leaves the timer stopped and the request ends.
+    void cloudTimeout()
+    {
+        auto backend = std::make_unique<ScriptedCloudBackend>();
+        cloud()->setBackend(std::move(backend));
+        cloud()->setRequestTimeout(5);
+        ScriptedUserInteraction script;
+        script.answerDialog(press(KVO::DialogButton::Yes)).answerDialog(press(KVO::DialogButton::No));
+        bool available = true;
+        {
+            CloudTimeoutWatch watch(*m_window);
+            available = cloud()->isServerAvailable();
+        }
+        QVERIFY(!available);
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.transcript().first().kind, KvoServices::AskKind::Dialog);
+        // The watch is gone with its scope: no further question.
+        QVERIFY(!cloud()->isServerAvailable());
+        QCOMPARE(script.transcript().size(), 2);
+    }
+};
+
+FENU_TEST_MAIN(CloudCasesTest)
+#include "tst_cloudcases.moc"
