@@ -26,7 +26,8 @@ bool CloudFileOpening::open(PROGRAM_MODE mode, const QString& givenPath)
     modes.set(anyFileType ? TemporaryModes::editionFileModes() : ulong(mode), mode);
 
     bool admittedAsKorvenna = false;
-    if (!givenPath.isEmpty() && !anyFileType) {
+    // A missing file is no header error: it is refused below, without a message.
+    if (!givenPath.isEmpty() && !anyFileType && QFileInfo::exists(givenPath)) {
         const int refusal = headerRefusal(m_window, HortelProjectInfo(givenPath), admittedAsKorvenna);
         if (refusal != CaseFileOk) {
             m_window.showIoError(refusal, givenPath);

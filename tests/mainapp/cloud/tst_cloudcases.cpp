@@ -502,6 +502,64 @@ private slots:
         QVERIFY(!cloud()->isLoggedIn());
     }
 
+    // The cloud copy is checked for this program and mode before the mode
+    // selection gets it; the modes are the same afterwards.
+    void openLocalFileForCloud_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<uint>("loadMode");
+        QTest::newRow("own case") << "case" << 1u << true << "" << 1u;
+        QTest::newRow("newer version, readable") << "newer" << 1u << true << "" << 1u;
+        QTest::newRow("other program") << "other program" << 1u << false << "Fehler" << 0u;
+        QTest::newRow("previous year, checked first") << "previous year" << 1u << false << "Fehler" << 0u;
+        QTest::newRow("previous year, any mode") << "previous year" << 0x80000000u << false << "Vorjahresdatei" << 0u;
+        QTest::newRow("any mode opens in the file's mode") << "vat" << 0x80000000u << true << "" << 0x80u;
+        QTest::newRow("missing") << "missing" << 1u << false << "" << 0u;
+    }
+
+    void openLocalFileForCloud()
+    {
+        QFETCH(QString, kind);
+        QFETCH(uint, mode);
+        QFETCH(bool, opened);
+        QFETCH(QString, message);
+        QFETCH(uint, loadMode);
+        const QString path = QDir(cloudFolder()).filePath(QStringLiteral("7.tolm2017"));
+        CaseFileFixture::CaseContents contents;
+        if (kind == QLatin1String("previous year"))
+            contents.year = 2016;
+        if (kind == QLatin1String("vat"))
+            contents.mode = PROGRAM_MODE::UST;
+        if (kind != QLatin1String("missing"))
+            CaseFileFixture::writeCase(path, contents);
+        if (kind == QLatin1String("newer"))
+            CaseFileFixture::runSql(path, {CaseFileFixture::headerUpdate(QStringLiteral("program_version"),
+                                                                         QStringLiteral("18.0.9"))});
+        if (kind == QLatin1String("other program"))
+            CaseFileFixture::runSql(path, {CaseFileFixture::headerUpdate(QStringLiteral("program_id"),
+                                                                         QStringLiteral("1"))});
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("ShowAllFileTypes"), QStringLiteral("Private"));
+        const unsigned long availableBefore = KVO::Project::getAvailibleModi();
+        const PROGRAM_MODE currentBefore = KVO::Project::getCurrentModi();
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->openLocalFileForCloud(PROGRAM_MODE(mode), path), opened);
+        QCOMPARE(KVO::Project::getAvailibleModi(), availableBefore);
+        QCOMPARE(KVO::Project::getCurrentModi(), currentBefore);
+        QCOMPARE(m_window->selections,
+                 opened ? QStringList{QStringLiteral("%1 %2").arg(loadMode).arg(CommandId::ReopenLastCase)}
+                        : QStringList());
+        QCOMPARE(script.transcript().size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY(script.last().title.contains(message) || script.last().text.contains(message));
+        const bool checked = kind == QLatin1String("missing") || opened || message == QLatin1String("Vorjahresdatei");
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("ShowAllFileTypes"), QStringLiteral("Private")).toInt(),
+                 checked ? 0 : 1);
+        QCOMPARE(FenuIni().getString(IniKey::LastProject, QString()).isEmpty(), !opened);
+    }
+
     // Unknown commands and other part counts are logged or ignored.
     void unknownCommands_data()
     {
