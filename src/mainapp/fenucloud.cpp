@@ -4,6 +4,7 @@
 #include "mainapp/casefilecheck.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/fenucloudslots.h"
 #include "mainapp/showbackstageguard.h"
 
 #include "base/log/vnlog.h"
@@ -63,12 +64,27 @@ void writeCompanionIfMissing(const cloudFile& entry, const QString& path)
 {
     if (!QFileInfo::exists(companionOf(path)))
         entry.saveAsAccFile();
+    recordCloudCopy(path, entry);
 }
 
+// The copy this command made becomes a cloud case.
+bool markAsCloudCopy(const cloudFile& entry, const QString& path)
+{
+    if (!entry.saveAsAccFile())
+        return false;
+    recordCloudCopy(path, entry);
+    return true;
+}
+
+// Removes a copy this command made, its companion and its registry entry.
 void removeCopy(const QString& path)
 {
     QFile::remove(path);
     QFile::remove(companionOf(path));
+    kvoDateiXml& registry = kvoDateiXml::instance();
+    const kvoDateiXmlEntry entry = registry.getEntryByFilepathHash(kvoDateiXmlEntry::filePathHash(path));
+    if (entry.isValid())
+        registry.deleteEntry(entry);
 }
 
 QString inFolder(const QString& folder, const QString& name)
@@ -245,9 +261,10 @@ CloudCommands::Fetch CloudCommands::fetchAndOpen(cloudFile& entry, PROGRAM_MODE 
     if (download.type() == vnCloudAccessError::FileEmpty) {
         // Stored without content yet: a new case of the mode takes its place.
         m_window.slotHandleModiSelection(mode, CommandId::NewCase, vn_getStartcodeForProgrammmode(mode));
-        opened = vn_sichernDB(path, ProjektIndex::activeIndex()) == 0 && entry.saveAsAccFile() && openCopy(mode, path);
+        opened = vn_sichernDB(path, ProjektIndex::activeIndex()) == 0 && markAsCloudCopy(entry, path)
+                 && openCopy(mode, path);
     } else if (download.isOk()) {
-        opened = entry.saveAsAccFile() && openCopy(mode, path);
+        opened = markAsCloudCopy(entry, path) && openCopy(mode, path);
     }
     if (opened)
         return Fetch::Opened;

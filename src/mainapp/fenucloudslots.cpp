@@ -4,6 +4,7 @@
 #include "mainapp/backstage/kvo_startcenterwidget.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/cloudcommandrules.h"
 #include "mainapp/fenucloud.h"
 
 #include "base/log/vnlog.h"
@@ -114,6 +115,19 @@ void invokeUpdateToolbar()
 
 } // namespace
 
+void recordCloudCopy(const QString& copyPath, const cloudFile& file)
+{
+    kvoDateiXml& registry = kvoDateiXml::instance();
+    if (registry.lastError() != kvoDateiXml::NoError)
+        return;
+    kvoDateiXmlEntry entry = registry.getEntryByFilepathHash(kvoDateiXmlEntry::filePathHash(copyPath));
+    if (!entry.isValid())
+        entry = kvoDateiXmlEntry(copyPath, CloudCommandRules::modeOfTaxKind(file.taxKind, PROGRAM_MODE::EST));
+    entry.setCloudFile(file.id, file.accountName, file.accountId);
+    entry.setDisplayText(file.humanReadableFileName());
+    registry.addEntry(entry);
+}
+
 bool recordUploadInRecentLists(const QString& localPath, const QString& saveName, const cloudFile& file)
 {
     const QString path = QDir::toNativeSeparators(localPath);
@@ -216,7 +230,7 @@ bool CloudCaseSlots::moveToCloud(const QString& path)
                       QStringLiteral("error.type() == vnCloudAccessManager::Error::ErrorType::Ok "
                                      "vnCloudAccessManager::loadFileList error"));
     m_window.updateLastProject(newPath);
-    updateRegistryEntry(newPath, newPath, file);
+    recordCloudCopy(newPath, file);
     refreshStartCentre();
     vnMainProgressBar::setValue(100);
     return true;

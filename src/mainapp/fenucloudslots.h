@@ -48,3 +48,8 @@ private:
 // fields. saveName must be a bare file name. False when the path was in
 // neither list (or the name was refused).
 bool recordUploadInRecentLists(const QString& localPath, const QString& saveName, const cloudFile& file);
+
+// The registry of known case files lists the local copy of a stored case as
+// a cloud case (its id, account and stored name), so that the start centre
+// and the open dialog open it from the storage.
+void recordCloudCopy(const QString& copyPath, const cloudFile& file);

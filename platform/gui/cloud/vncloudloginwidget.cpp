@@ -25,7 +25,7 @@ vnCloudLoginWidget::vnCloudLoginWidget(int, QWidget* parent)
       m_password(new QLineEdit(this)),
       m_repeat(new QLineEdit(this)),
       m_form(new QFormLayout),
-      m_heading(new KVO::Label(vn_replaceMacroText(QLatin1String(kLoginHeading)), this)),
+      m_heading(new KVO::Label(vn_replaceMacroText(QString::fromUtf8(kLoginHeading)), this)),
       m_message(new QLabel(this)),
       m_button(new QPushButton(QStringLiteral("Anmelden"), this)),
       m_createButton(new QPushButton(QStringLiteral("Konto anlegen"), this))
@@ -88,7 +88,7 @@ void vnCloudLoginWidget::setCreateMode(bool create)
     m_repeat->setVisible(create);
     if (QWidget* label = m_form->labelForField(m_repeat))
         label->setVisible(create);
-    m_heading->setText(vn_replaceMacroText(QLatin1String(create ? kCreateHeading : kLoginHeading)));
+    m_heading->setText(vn_replaceMacroText(QString::fromUtf8(create ? kCreateHeading : kLoginHeading)));
     m_button->setText(create ? QStringLiteral("Zur Anmeldung") : QStringLiteral("Anmelden"));
     m_message->hide();
     clearPasswords();

@@ -48,7 +48,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 void buildCertificateHint(QDialog& dialog)
 {
     auto* layout = new QVBoxLayout(&dialog);
-    auto* hint = plainLabel(vn_replaceMacroText(QLatin1String(kCertificateText)), &dialog);
+    auto* hint = plainLabel(vn_replaceMacroText(QString::fromUtf8(kCertificateText)), &dialog);
     hint->setObjectName(QStringLiteral("certificateHint"));
     layout->addWidget(hint);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);

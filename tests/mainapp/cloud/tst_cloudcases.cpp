@@ -54,6 +54,11 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+kvoDateiXmlEntry registryEntryOf(const QString& path)
+{
+    return kvoDateiXml::instance().getEntryByFilepathHash(kvoDateiXmlEntry::filePathHash(path));
+}
+
 bool anyTextContains(const ScriptedUserInteraction& script, const QString& part)
 {
     for (const auto& entry : script.transcript()) {
@@ -170,6 +175,10 @@ private slots:
         QVERIFY(listed(file.id).isLockedFromMe());
         QVERIFY(!m_window->property("CloudFileFromOpenDialog").isValid());
         QCOMPARE(FenuIni().getString(IniKey::LastProject, QString()), QDir::toNativeSeparators(copyOf(file)));
+        // The recent lists show it as the stored case.
+        const kvoDateiXmlEntry recent = registryEntryOf(copyOf(file));
+        QCOMPARE(recent.getCloudFileId(), file.id);
+        QCOMPARE(recent.cloudFileDisplayText(), file.humanReadableFileName());
     }
 
     // A case open on the other computer is taken over only with consent.
@@ -252,6 +261,7 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("opened Datei konnte nicht geoeffnet werden")));
         QVERIFY(m_window->selections.isEmpty());
         QCOMPARE(QFileInfo::exists(copyOf(file)), copyWasHere);
+        QCOMPARE(registryEntryOf(copyOf(file)).isValid(), copyWasHere);
         QVERIFY(!listed(id).isLockedFromMe());
     }
 
@@ -273,8 +283,9 @@ private slots:
         QFETCH(bool, uploaded);
         const cloudFile file = openedCase(QStringLiteral("Erklärung"));
         // Changes saved in the copy since it was opened.
-        CaseFileFixture::writeCase(copyOf(file), {PROGRAM_MODE::EST, 2017, QStringLiteral("Erika"),
-                                                  QStringLiteral("Geändert")});
+        CaseFileFixture::CaseContents changed;
+        changed.last = QStringLiteral("Geändert");
+        CaseFileFixture::writeCase(copyOf(file), changed);
         if (situation == QLatin1String("unreachable"))
             QVERIFY(QDir().rename(storeRoot(), storeRoot() + QStringLiteral(".weg")));
         if (situation == QLatin1String("removed"))
