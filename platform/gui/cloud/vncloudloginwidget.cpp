@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,7 +47,7 @@ vnCloudLoginWidget::vnCloudLoginWidget(int, QWidget* parent)
     m_message->hide();
     m_button->setObjectName(QStringLiteral("loginButton"));
     m_createButton->setObjectName(QStringLiteral("createAccountButton"));
-    // Enter and Return are the page's shortcuts; the buttons are no dialog default.
+    // Enter and Return are the form's shortcuts; the buttons are no dialog default.
     m_button->setAutoDefault(false);
     m_createButton->setAutoDefault(false);
 
@@ -66,6 +67,12 @@ vnCloudLoginWidget::vnCloudLoginWidget(int, QWidget* parent)
     // In the form for a new account the button leads back to the log-in.
     connect(m_button, &QPushButton::clicked, this, [this] { m_createMode ? setCreateMode(false) : anmelden(); });
     connect(m_createButton, &QPushButton::clicked, this, &vnCloudLoginWidget::kontoAnlegen);
+    // Enter and Return log in (or add the account) wherever the form is shown.
+    for (const Qt::Key key : {Qt::Key_Enter, Qt::Key_Return}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &vnCloudLoginWidget::anmelden);
+    }
     setCreateMode(false);
 }
 

@@ -31,7 +31,7 @@ public:
 
 public slots:
     // Logs in; in the form for a new account it adds the account (Enter and
-    // Return of the open dialog's page come here).
+    // Return come here).
     void anmelden();
     // In the log-in form: switches to the form for a new account. In that
     // form: adds the account to the storage and logs it in.
