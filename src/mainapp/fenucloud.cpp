@@ -101,6 +101,18 @@ const cloudFile* findById(const QList<cloudFile>& files, int id)
     return nullptr;
 }
 
+// A case open on another computer of the account is taken only with the
+// user's consent; the entry then asks the storage to hand the lock over.
+bool mayTakeOver(cloudFile& entry)
+{
+    if (entry.lockState != cloudFile::LockedElsewhere)
+        return true;
+    if (!vnCloudFileDialog::shouldCloseFile(entry.id, 0))
+        return false;
+    entry.lockState = cloudFile::Unlocked;
+    return true;
+}
+
 void logFailedOpen()
 {
     kvo_logAssert(kSource, __LINE__, QStringLiteral("opened Datei konnte nicht geoeffnet werden"));
@@ -178,13 +190,7 @@ void CloudCommands::openFile(PROGRAM_MODE mode, ShowBackStageGuard& guard)
         return;
     }
     CloudCommandProgress progress;
-    progress.start(kChecking);
-    progress.step(10);
-    {
-        CloudTimeoutWatch watch(m_window);
-        cloud->uploadOpenFilesAfterLogin(openFileName(), [&progress] { progress.step(10); });
-    }
-    progress.close();
+    storeLeftOverCopies(progress, Progress::StepEach);
     QList<cloudFile> files;
     vnCloudAccessError error;
     {
@@ -215,12 +221,9 @@ void CloudCommands::openFile(PROGRAM_MODE mode, ShowBackStageGuard& guard)
         return;
     }
     cloudFile entry = *listed;
-    if (entry.lockState == cloudFile::LockedElsewhere) {
-        if (!vnCloudFileDialog::shouldCloseFile(entry.id, 0)) {
-            guard.setShowBackStage();
-            return;
-        }
-        entry.lockState = cloudFile::Unlocked;
+    if (!mayTakeOver(entry)) {
+        guard.setShowBackStage();
+        return;
     }
     const QString path = inFolder(folder, entry.fileName());
     bool failed = false;
@@ -273,6 +276,19 @@ CloudCommands::Fetch CloudCommands::fetchAndOpen(cloudFile& entry, PROGRAM_MODE 
     // Only the copy this command made goes.
     removeCopy(path);
     return Fetch::Failed;
+}
+
+void CloudCommands::storeLeftOverCopies(CloudCommandProgress& progress, Progress kind)
+{
+    progress.start(kChecking);
+    kind == Progress::StepEach ? progress.step(10) : progress.setValue(10);
+    {
+        CloudTimeoutWatch watch(m_window);
+        vnCloudAccessManager::getInstance()->uploadOpenFilesAfterLogin(openFileName(), [&progress, kind] {
+            kind == Progress::StepEach ? progress.step(10) : progress.setValue(10);
+        });
+    }
+    progress.close();
 }
 
 bool CloudCommands::openCopy(PROGRAM_MODE mode, const QString& path)
@@ -340,13 +356,7 @@ void CloudCommands::openLastProject(const Command& command, ShowBackStageGuard& 
         return;
     }
     CloudCommandProgress progress;
-    progress.start(kChecking);
-    progress.setValue(10);
-    {
-        CloudTimeoutWatch watch(m_window);
-        cloud->uploadOpenFilesAfterLogin(openFileName(), [&progress] { progress.setValue(10); });
-    }
-    progress.close();
+    storeLeftOverCopies(progress, Progress::StayAtTen);
     {
         CloudTimeoutWatch watch(m_window);
         cloud->loadFileList(files, vnCloudAccessManager::OpenableFiles, vnCloudAccessManager::AllFiles);
@@ -371,13 +381,10 @@ void CloudCommands::openLastProject(const Command& command, ShowBackStageGuard& 
                 cloud->unlockFile(entry);
             }
         } else {
-            if (entry.lockState == cloudFile::LockedElsewhere) {
-                if (!vnCloudFileDialog::shouldCloseFile(entry.id, 0)) {
-                    progress.close();
-                    guard.setShowBackStage();
-                    return;
-                }
-                entry.lockState = cloudFile::Unlocked;
+            if (!mayTakeOver(entry)) {
+                progress.close();
+                guard.setShowBackStage();
+                return;
             }
             fetchAndOpen(entry, openMode, path, progress);
         }
@@ -435,13 +442,10 @@ void CloudCommands::due(PROGRAM_MODE mode, ShowBackStageGuard& guard)
         return;
     cloudFile entry = *listed;
     QString path = inFolder(folder, entry.fileName());
-    if (entry.lockState == cloudFile::LockedElsewhere) {
-        if (!vnCloudFileDialog::shouldCloseFile(entry.id, 0)) {
-            guard.setShowBackStage();
-            return;
-        }
-        // A takeover only reads the case: it is not locked.
-        entry.lockState = cloudFile::Unlocked;
+    // A takeover only reads the case: it is not locked.
+    if (!mayTakeOver(entry)) {
+        guard.setShowBackStage();
+        return;
     }
     vnCloudAccessError error;
     {

@@ -69,6 +69,10 @@ private:
     // which the copy this call made is gone again.
     enum class Fetch { Opened, Failed, LockRefused };
     Fetch fetchAndOpen(cloudFile& entry, PROGRAM_MODE mode, const QString& path, CloudCommandProgress& progress);
+    // The copies that closes without the storage left here go up first
+    // (uploadOpenFilesAfterLogin); the bar steps by 10 per copy or stays at 10.
+    enum class Progress { StepEach, StayAtTen };
+    void storeLeftOverCopies(CloudCommandProgress& progress, Progress kind);
     // Opens the copy; logs a refusal.
     bool openCopy(PROGRAM_MODE mode, const QString& path);
     // Closes the open cloud case, asking first about unsaved changes; false

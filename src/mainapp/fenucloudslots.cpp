@@ -166,13 +166,8 @@ void CloudCaseSlots::logoutStep2()
 
 void CloudCaseSlots::moveOpenFileToCloud(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !runMove([this, &path] { return moveToCloud(path); }))
         return;
-    vnMainProgressBar::start(vn_replaceMacroText(kMoving), 0, 100, true, true);
-    const bool moved = moveToCloud(path);
-    vnMainProgressBar::close();
-    if (!moved)
-        return showMoveFailed();
     KvoServices::Message::message(
         nullptr, QStringLiteral("Datei verschoben"),
         KvoServices::MessageText(QStringLiteral("Sie haben die Datei erfolgreich in $TR(TOLM_WEB) verschoben.<br>"
@@ -195,13 +190,7 @@ bool CloudCaseSlots::moveToCloud(const QString& path)
     vnMainProgressBar::setValue(10);
     if (id == -1)
         return false;
-    cloudFile file;
-    file.id = id;
-    file.name = QFileInfo(path).completeBaseName();
-    file.year = cloudFile::CurrentYear;
-    file.accountName = cloud->accountName();
-    file.accountId = cloud->accountId();
-    file.taxKind = taxKind;
+    const cloudFile file = cloud->newFileRecord(id, path, taxKind);
     if (!cloud->lockFile(file).isOk()) {
         cloud->deleteFile(id);
         return false;
@@ -238,13 +227,8 @@ bool CloudCaseSlots::moveToCloud(const QString& path)
 
 void CloudCaseSlots::moveOpenFileToLocalRechner(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !runMove([this, &path] { return moveToLocal(path); }))
         return;
-    vnMainProgressBar::start(vn_replaceMacroText(kMoving), 0, 100, true, true);
-    const bool moved = moveToLocal(path);
-    vnMainProgressBar::close();
-    if (!moved)
-        return showMoveFailed();
     const QFileInfo target(path);
     KvoServices::Message::message(
         nullptr, QStringLiteral("Datei verschoben"),
@@ -420,9 +404,14 @@ void CloudCaseSlots::refreshStartCentre()
     }
 }
 
-void CloudCaseSlots::showMoveFailed()
+bool CloudCaseSlots::runMove(const std::function<bool()>& move)
 {
-    KvoServices::Message::message(nullptr, kTitle, kMoveFailed);
+    vnMainProgressBar::start(vn_replaceMacroText(kMoving), 0, 100, true, true);
+    const bool moved = move();
+    vnMainProgressBar::close();
+    if (!moved)
+        KvoServices::Message::message(nullptr, kTitle, kMoveFailed);
+    return moved;
 }
 
 void CloudCaseSlots::showRibbonFlyout(const QRect& rect)

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QNetworkReply;
 class QTimer;
 class vnFhoMainWindow;
@@ -37,7 +39,8 @@ private:
     // false when nothing was uploaded.
     bool uploadAndClose(const QString& fileName);
     void refreshStartCentre();
-    void showMoveFailed();
+    // Runs a move under the main progress bar; a failed one tells the user.
+    bool runMove(const std::function<bool()>& move);
 
     vnFhoMainWindow& m_window;
 };

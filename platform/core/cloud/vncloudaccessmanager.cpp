@@ -195,6 +195,18 @@ vnCloudAccessManager::Error vnCloudAccessManager::getFileId(int& id, const QStri
     return result.error;
 }
 
+cloudFile vnCloudAccessManager::newFileRecord(int id, const QString& path, const QString& taxKind) const
+{
+    cloudFile file;
+    file.id = id;
+    file.name = QFileInfo(path).completeBaseName();
+    file.year = cloudFile::CurrentYear;
+    file.accountName = m_account.name;
+    file.accountId = m_account.id;
+    file.taxKind = taxKind;
+    return file;
+}
+
 vnCloudAccessManager::Error vnCloudAccessManager::lockFile(const cloudFile& file)
 {
     const CloudResult result = send([&](CloudStorageBackend& backend) { return backend.lock(m_account, file); });

@@ -82,6 +82,9 @@ public:
     // A new empty file named after the path's base name (createNew), or the
     // account's existing file of that name and kind; id is -1 on failure.
     Error getFileId(int& id, const QString& path, const QString& taxKind, bool createNew);
+    // The record of the file id that getFileId just made for the path: named
+    // after the path's base name, of the program's year, this account's.
+    cloudFile newFileRecord(int id, const QString& path, const QString& taxKind) const;
     Error lockFile(const cloudFile& file);
     Error unlockFile(const cloudFile& file);
     Error upload(int id, const QString& path);

@@ -177,13 +177,7 @@ bool vnCloudUploadDialog::uploadAsNewCase()
         showMessage(QStringLiteral("Der Fall wurde nicht hochgeladen: ") + error.text());
         return false;
     }
-    cloudFile record;
-    record.id = id;
-    record.name = QFileInfo(m_path).completeBaseName();
-    record.year = cloudFile::CurrentYear;
-    record.accountName = cloud->accountName();
-    record.accountId = cloud->accountId();
-    record.taxKind = taxKind;
+    const cloudFile record = cloud->newFileRecord(id, m_path, taxKind);
     emit uploadSucceeded(m_path, record.fileName(), record);
     emit localFileUploaded();
     return true;
