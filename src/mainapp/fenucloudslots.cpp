@@ -312,12 +312,14 @@ void CloudCaseSlots::closeCloudFile()
     if (!vnCloudLoginDialog::checkCloudApi(nullptr))
         return;
     vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance();
+    bool loggedIn = false;
     {
         CloudTimeoutWatch watch(m_window);
         QList<cloudFile> files;
         cloud->loadFileList(files, vnCloudAccessManager::OpenableFiles, vnCloudAccessManager::AllFiles);
+        loggedIn = cloud->isLoggedIn() || cloud->renewLogin();
     }
-    if (!cloud->isLoggedIn() && !cloud->renewLogin()) {
+    if (!loggedIn) {
         vnCloudLoginDialog dialog(&m_window);
         const QString account = cloudFile::fromAccFile(m_window.getFName(2)).accountName;
         dialog.preSetUsername(account, account.isEmpty());
