@@ -204,6 +204,42 @@ private slots:
         QCOMPARE(m_window->selections.size(), takeOver ? 1 : 0);
     }
 
+    // A refused lock names the other computer only when that is the reason;
+    // any other failure is the connection's.
+    void openFileLockRefused_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("open elsewhere") << int(Error::LockedByOther) << "auf einem anderen Computer geöffnet";
+        QTest::newRow("storage unreachable") << int(Error::ServerUnavailable) << "keine Verbindung";
+    }
+
+    void openFileLockRefused()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        auto scripted = std::make_unique<ScriptedCloudBackend>();
+        ScriptedCloudBackend* backend = scripted.get();
+        cloud()->setBackend(std::move(scripted));
+        cloudFile file;
+        file.id = 4;
+        file.name = QStringLiteral("Erklärung");
+        CloudResult login;
+        login.account = m_anna;
+        CloudResult list;
+        list.files = {file};
+        backend->script = {login, list, CloudResult(Error(Error::ErrorType(error)))};
+        QVERIFY(cloud()->login(QStringLiteral("anna"), QStringLiteral("geheim1")).isOk());
+        chooseInOpenDialog(file);
+        ScriptedUserInteraction script;
+        m_window->tolmcloudAction(OpenFile);
+        QCOMPARE(backend->calls, (QStringList{"login", "listFiles", "lock"}));
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(script.last().text.contains(text));
+        QVERIFY(!QFileInfo::exists(copyOf(file)));
+        QVERIFY(m_window->selections.isEmpty());
+    }
+
     // A stored case without content yet becomes a new case of the mode,
     // saved as the copy (with its companion) and opened.
     void openFileWithoutContentStartsANewCase()
