@@ -4,7 +4,9 @@
 #include "recordingwindow.h"
 #include "scriptedcloudbackend.h"
 
+#include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
+#include "core/case/projektindex.h"
 #include "core/case/casefileerror.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/cloud/foldercloudstorage.h"
@@ -547,6 +549,50 @@ private slots:
         QCOMPARE(m_window->selections.size(), copyHere ? 1 : 0);
         QCOMPARE(anyTextContains(script, QStringLiteral("keine Verbindung")), !copyHere);
         QVERIFY(!cloud()->isLoggedIn());
+    }
+
+    // In the profit determination the title says when the accounts' year is
+    // not the program's; outside it nothing changes.
+    void accountYearInTheTitle_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("profit, other year") << uint(PROGRAM_MODE::EUE) << 2016 << true;
+        QTest::newRow("profit, program's year") << uint(PROGRAM_MODE::EUE) << 2017 << false;
+        QTest::newRow("income tax") << uint(PROGRAM_MODE::EST) << 2016 << false;
+    }
+
+    void accountYearInTheTitle()
+    {
+        QFETCH(uint, mode);
+        QFETCH(int, year);
+        QFETCH(bool, hint);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        GetKontoGlobalExternal(ProjektIndex::activeIndex(), true)->setSteuerjahr(year);
+        QCOMPARE(m_window->updateTitleForAccountYear(), 1);
+        QCOMPARE(m_window->accountYearDiffers(), hint);
+        QCOMPARE(m_window->windowTitle().contains(QStringLiteral("Buchungsjahr weicht ab")), hint);
+    }
+
+    // due fetches the chosen case into the takeover folder, marks it and
+    // hands it to the takeover, which is not built yet.
+    void dueFetchesTheTakeoverSource()
+    {
+        const cloudFile file = storedCase(QStringLiteral("Vorjahr"));
+        chooseInOpenDialog(file);
+        ScriptedUserInteraction script;
+        KvoPlatformApi::LogCapture log;
+        m_window->tolmcloudAction(QStringLiteral("backstage.tolmcloud.modi(1).due"));
+        const QString source = QDir(vnTolmCloudUtils::cloudDueFileDirectory(false)).filePath(file.fileName());
+        QCOMPARE(CaseFileFixture::lastNameIn(source), QStringLiteral("Muster"));
+        QVERIFY(QFileInfo::exists(source + QStringLiteral(".acc")));
+        QVERIFY(!listed(file.id).isLockedFromMe());
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("DUE_FROM_TOLMCLOUD"), QStringLiteral("Private")).toInt(), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("TOLMCLOUD_DUE_PATH"), QStringLiteral("Private")).toQString(),
+                 QFileInfo(source).absolutePath());
+        QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::startDueAuswahl ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(script.last().text.contains(QStringLiteral("noch nicht übernommen")));
     }
 
     // The cloud copy is checked for this program and mode before the mode
