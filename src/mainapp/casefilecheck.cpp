@@ -1,7 +1,12 @@
 #include "mainapp/casefilecheck.h"
 
+#include "mainapp/fenu.h"
+
 #include "core/case/casefileerror.h"
+#include "core/case/hortelprojectinfo.h"
 #include "core/params/testmode.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/message/vnmessagebox.h"
 
 #include "core/global/globalinst.h"
 #include "core/project/programmode.h"
@@ -19,8 +24,12 @@ constexpr unsigned long kSecondLineFileModes =
 constexpr unsigned long kFirstLineFileModes = kSecondLineFileModes | PROGRAM_MODE::STEUERPLANUNG
                                               | PROGRAM_MODE::UNNAMED_1000 | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
                                               | PROGRAM_MODE::MINIJOB;
-// The developer flag that lets pre-release files open.
+// The developer flag that lets pre-release files open and first-line files
+// into the Korvenna mode.
 constexpr quint32 kPreReleaseTestFlag = 4;
+// Files of the first product line's program, which a developer may open in
+// the Korvenna mode (4) after a question.
+constexpr quint32 kFirstLineProgramId = 0x10111;
 
 } // namespace
 
@@ -63,4 +72,36 @@ KvoServices::MessageText previousYearFileText(const QString& path)
                               "benutzen Sie die Datenübernahme um die Daten aus dieser Vorjahresdatei in eine neue "
                               "Datei zu übernehmen."))
         .arg(path);
+}
+
+int headerRefusal(vnFhoMainWindow& window, const HortelProjectInfo& info, bool& admittedAsKorvenna)
+{
+    admittedAsKorvenna = false;
+    const int error = info.getErrorValue(0);
+    if (error == CaseFileNewerVersion) {
+        vnCommonMainWindow* common = vnCommonApplication::commonMainWidget();
+        auto* steuerWindow = dynamic_cast<vnSteuerMainWindow*>(common);
+        if (!steuerWindow)
+            return CaseFileOk;
+        const int tested = steuerWindow->testDVersionTooNew(error, info, info.getModiToLoadWithAbs(), true);
+        return tested == CaseFileNewerVersion ? CaseFileOk : tested;
+    }
+    if (error == CaseFileOtherProgram && (vn_getTestFlags() & kPreReleaseTestFlag) != 0
+        && info.getProgID() == kFirstLineProgramId && KVO::Project::isModiActive(PROGRAM_MODE::EST_KORVENNA)) {
+        admittedAsKorvenna = kvoMessageQuestion(&window,
+                                                QStringLiteral("Hortel-Dateien können normalerweise nicht in Korvenna "
+                                                               "geladen werden. Trotzdem fortfahren?"),
+                                                false, QStringLiteral("Frage"))
+                                 .isYes();
+        return admittedAsKorvenna ? CaseFileOk : error;
+    }
+    return error;
+}
+
+quint32 loadModeOf(const HortelProjectInfo& info, bool admittedAsKorvenna)
+{
+    const quint32 modes = info.getModiToLoadWith();
+    if (modes & PROGRAM_MODE::EST)
+        return PROGRAM_MODE::EST;
+    return admittedAsKorvenna ? quint32(PROGRAM_MODE::EST_KORVENNA) : modes;
 }

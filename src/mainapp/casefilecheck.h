@@ -30,6 +30,21 @@ private:
     bool m_changed = false;
 };
 
+class HortelProjectInfo;
+class QWidget;
+class vnFhoMainWindow;
+
+// The header check of a file chosen for the current mode: a newer version
+// goes to the framework's version test (and opens when that still reports
+// it), a first-line file is admitted in the Korvenna mode after a developer's
+// question (admittedAsKorvenna). The error value that refuses the file, or
+// CaseFileOk.
+int headerRefusal(vnFhoMainWindow& window, const HortelProjectInfo& info, bool& admittedAsKorvenna);
+
+// The mode the checked file opens in: the income-tax mode when its modes
+// hold it, the Korvenna mode when it was admitted so, else its own modes.
+quint32 loadModeOf(const HortelProjectInfo& info, bool admittedAsKorvenna);
+
 // A file check's error value that still opens the file: none, a newer
 // version, and under the developer test flag 4 a pre-release file.
 bool isLoadableFile(int error);

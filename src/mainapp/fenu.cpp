@@ -4,6 +4,10 @@
 #include "mainapp/fenu.h"
 #include "elster/retrieval/kvobelegabrufassistent.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/fenucaption.h"
+#include "mainapp/fenucloud.h"
+#include "mainapp/fenucloudopen.h"
+#include "mainapp/fenucloudslots.h"
 
 #include "accounts/booking/bookingfactory.h"
 #include "accounts/konten/kontoglobal.h"
@@ -257,22 +261,86 @@ void vnFhoMainWindow::countThemefilter(int& count)
 
 void vnFhoMainWindow::setMainCaption()
 {
-    QString caption;
-    const QString fileName = getFName(0);
-    if (!fileName.isEmpty())
-        caption = QFileInfo(fileName).completeBaseName() + QStringLiteral(" - ");
-    QString programName = GetGlobal()->getProgrammname();
-    if (programName.isEmpty())
-        programName = QGuiApplication::applicationDisplayName();
-    if (isFramelessWindow()) {
-        setTitleBarProgramName(QStringLiteral("<strong>%1</strong>").arg(programName.toHtmlEscaped()));
-        setTitleBarText(caption.toHtmlEscaped());
-    }
-    // The window system appends the display name to every title that does
-    // not end with it; as the program name it ends the title once.
-    if (QGuiApplication::applicationDisplayName() != programName)
-        QGuiApplication::setApplicationDisplayName(programName);
-    setWindowTitle(caption + programName);
+    MainCaption(*this).apply();
+}
+
+int vnFhoMainWindow::updateEuerGui()
+{
+    return MainCaption(*this).updateEuerGui();
+}
+
+int vnFhoMainWindow::updateTitleForAccountYear()
+{
+    return MainCaption(*this).updateTitleForAccountYear();
+}
+
+int vnFhoMainWindow::refreshCaptionAfterImport()
+{
+    updateEuerGui();
+    return 1;
+}
+
+// Online case storage.
+
+void vnFhoMainWindow::tolmcloudAction(QString command)
+{
+    CloudCommands(*this).run(command);
+}
+
+bool vnFhoMainWindow::openLocalFileForCloud(PROGRAM_MODE mode, QString path)
+{
+    return CloudFileOpening(*this).open(mode, path);
+}
+
+void vnFhoMainWindow::closeCloudFile()
+{
+    CloudCaseSlots(*this).closeCloudFile();
+}
+
+void vnFhoMainWindow::moveOpenFileToCloud(QString path)
+{
+    CloudCaseSlots(*this).moveOpenFileToCloud(path);
+}
+
+void vnFhoMainWindow::moveOpenFileToLocalRechner(QString path)
+{
+    CloudCaseSlots(*this).moveOpenFileToLocalRechner(path);
+}
+
+void vnFhoMainWindow::showCloudServerConfig()
+{
+    CloudCaseSlots(*this).showServerConfig();
+}
+
+void vnFhoMainWindow::onCloudUserLoginStateChanged()
+{
+    CloudCaseSlots(*this).onLoginStateChanged();
+}
+
+void vnFhoMainWindow::showCloudRibbonFlyout(QRect p_tolmWebRibbonRect)
+{
+    CloudCaseSlots(*this).showRibbonFlyout(p_tolmWebRibbonRect);
+}
+
+void vnFhoMainWindow::logoutCloudStep1()
+{
+    CloudCaseSlots(*this).logoutStep1();
+}
+
+void vnFhoMainWindow::logoutCloudStep2()
+{
+    CloudCaseSlots(*this).logoutStep2();
+}
+
+void vnFhoMainWindow::cloudTimeout(QNetworkReply* reply, QTimer* timer)
+{
+    CloudCaseSlots(*this).timeout(reply, timer);
+}
+
+void vnFhoMainWindow::onCloudCreateUploadDone(QString p_localFilePath, QString p_cloudSaveName,
+                                              cloudFile p_cloudFileInfo)
+{
+    CloudCaseSlots(*this).onCreateUploadDone(p_localFilePath, p_cloudSaveName, p_cloudFileInfo);
 }
 
 void vnFhoMainWindow::showBackStage()

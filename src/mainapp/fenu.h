@@ -215,10 +215,6 @@ public:
     int doDatenuebernahme(const QString& path);
     // Closes the pop-ups of the window (-1: all of them).
     void closePopups(int which);
-    // The profit determination's parts of the window follow its bookings;
-    // the title names the accounts' year.
-    void updateEuerGui();
-    void updateTitleForAccountYear();
     // The online-banking transactions of the profit determination after a
     // load.
     void fetchOnlineBankingAfterLoad();
@@ -271,6 +267,15 @@ public:
     // The client's master data from the client management (command 1252);
     // always 1.
     int importMandantenStammdaten(vnCommandEvt* evt);
+    // Opens a local copy of a cloud case for the mode (CloudFileOpening):
+    // true when the case start was requested.
+    bool openLocalFileForCloud(PROGRAM_MODE mode, QString path);
+
+    // The caption's refresh in the profit determination (MainCaption); each
+    // returns 1.
+    virtual int updateEuerGui();
+    int updateTitleForAccountYear();
+    int refreshCaptionAfterImport();
 
     // The open dialog (kind 0 open, 1 takeover, 2 sample cases) for the mode,
     // window-modal, in place of one shown before; at the "Computer" page
@@ -516,6 +521,8 @@ private:
     friend class BackstageCommands;
     friend class CaseLoad;
     friend class CasePasswordCheck;
+    friend class CloudCaseSlots;
+    friend class CloudCommands;
     friend class CommandRouting;
     friend class FirstChanceCommands;
     friend class MainWindowCommands;

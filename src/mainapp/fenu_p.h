@@ -34,7 +34,8 @@ public:
     vnImportTreeDialog* importTreeDialog = nullptr;
     // The newest open dialog while it lives.
     QPointer<OpenDialog> openDialog;
-    // A sign-out of the online storage waits while its case is open.
+    // Set by the cloud command "abmelden" while a cloud case is open: the
+    // log-out follows when closeCloudFile has closed it.
     bool cloudLogoutPending = false;
     // The edit menu cleared a filter the case had.
     int editMenuFlag = 0;

@@ -50,9 +50,6 @@ const QString kDeleteQuestion = QStringLiteral("BackstageLoescheZuletztVerwendet
 
 // The developer test flag of the shortcuts below.
 const quint32 kDeveloperTestFlag = 4;
-// Files of the first product line's program, which a developer may open in
-// the Korvenna mode (4) after a question.
-const quint32 kFirstLineProgramId = 0x10111;
 
 // The option box's buttons: Yes, No and the don't-ask-again box.
 const int kYesNoDontAskAgain = vnOptionBoxBase::Yes | vnOptionBoxBase::No | vnOptionBoxBase::DontAskAgain;
@@ -388,25 +385,7 @@ void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& gua
 
     bool admittedAsKorvenna = false;
     if (!path.isEmpty() && !modeFromFile) {
-        const HortelProjectInfo info(path);
-        const int error = info.getErrorValue(0);
-        int refusal = CaseFileOk;
-        if (error == CaseFileNewerVersion) {
-            const int tested = window->testDVersionTooNew(error, info, info.getModiToLoadWithAbs(), true);
-            if (tested != CaseFileOk && tested != CaseFileNewerVersion)
-                refusal = tested;
-        } else if (error == CaseFileOtherProgram && developerTestFlag() && info.getProgID() == kFirstLineProgramId
-                   && KVO::Project::isModiActive(PROGRAM_MODE::EST_KORVENNA)) {
-            admittedAsKorvenna =
-                kvoMessageQuestion(&m_window,
-                                   QStringLiteral("Hortel-Dateien können normalerweise nicht in Korvenna geladen "
-                                                  "werden. Trotzdem fortfahren?"),
-                                   false, QStringLiteral("Frage"))
-                    .isYes();
-            refusal = admittedAsKorvenna ? CaseFileOk : error;
-        } else {
-            refusal = error;
-        }
+        const int refusal = headerRefusal(*window, HortelProjectInfo(path), admittedAsKorvenna);
         if (refusal != CaseFileOk) {
             m_window.showIoError(refusal, path);
             path.clear();
@@ -425,11 +404,7 @@ void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& gua
         guard.setShowBackStage();
         return;
     }
-    quint32 loadMode = info.getModiToLoadWith();
-    if (loadMode & PROGRAM_MODE::EST)
-        loadMode = PROGRAM_MODE::EST;
-    else if (admittedAsKorvenna)
-        loadMode = PROGRAM_MODE::EST_KORVENNA;
+    const quint32 loadMode = loadModeOf(info, admittedAsKorvenna);
     modes.restore();
     FenuIni().writeString(IniKey::LastProject, path);
     setTakeoverFile(path);

@@ -207,7 +207,7 @@ void WindowLifeCycle::refreshAfterRebuild()
         if (!m_window.m_viewController->existViewer(CentralViewer))
             m_window.m_viewController->selectDefaultViewer(false, false);
         if (!GetGlobal()->IsImport() && KVO::Project::isModiActive(PROGRAM_MODE::EUE) && GetGlobal()->isNUVVersion())
-            m_window.notAvailable("refreshAfterRebuild/updateEuerGui");
+            m_window.updateEuerGui();
     }
     vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), OptionSection::Private);
     m_window.notAvailable("refreshAfterRebuild/NotizHelper");

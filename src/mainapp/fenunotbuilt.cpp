@@ -31,28 +31,11 @@ void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString&
     notAvailable(operation, sentence);
 }
 
-// The text commands of parts not built yet give up: the user learns so,
+// The text command of a part not built yet gives up: the user learns so,
 // and the start page comes back.
-void vnFhoMainWindow::tolmcloudAction(QString)
-{
-    ShowBackStageGuard guard;
-    notAvailable("tolmcloudAction");
-    guard.setShowBackStage();
-}
-
 void vnFhoMainWindow::closePopups(int)
 {
     notAvailable("closePopups");
-}
-
-void vnFhoMainWindow::updateEuerGui()
-{
-    notAvailable("updateEuerGui/refresh");
-}
-
-void vnFhoMainWindow::updateTitleForAccountYear()
-{
-    notAvailable("updateTitleForAccountYear/refresh");
 }
 
 void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
@@ -136,14 +119,6 @@ FENU_NOT_BUILT(startKvoRestoreBackupAssistent, (QString&))
 FENU_NOT_BUILT(checkGuiAfterClose, (zWinDialog*))
 FENU_NOT_BUILT(afterDialogClosed, (int, int, bool))
 FENU_NOT_BUILT(checkAfterDataSaved, (zWinDialog*))
-FENU_NOT_BUILT(closeCloudFile, ())
-FENU_NOT_BUILT(moveOpenFileToCloud, (QString))
-FENU_NOT_BUILT(moveOpenFileToLocalRechner, (QString))
-FENU_NOT_BUILT(showCloudServerConfig, ())
-FENU_NOT_BUILT(onCloudUserLoginStateChanged, ())
-FENU_NOT_BUILT(showCloudRibbonFlyout, (QRect))
-FENU_NOT_BUILT(logoutCloudStep1, ())
-FENU_NOT_BUILT(logoutCloudStep2, ())
 FENU_NOT_BUILT(toggleFormularDirekt, ())
 FENU_NOT_BUILT(setEditingStatusForAllChildsToFilled, (QString))
 FENU_NOT_BUILT(setEditingStatusForAllChildsToGeneratedOrVast, (QString))
@@ -213,6 +188,4 @@ FENU_NOT_BUILT(CalcCompareEUR_UST, ())
 FENU_NOT_BUILT(CalcCompareEUR_GST, ())
 FENU_NOT_BUILT(exportVaStReferenzData_Delete, ())
 FENU_NOT_BUILT(slotImportFromEst, (int))
-FENU_NOT_BUILT(cloudTimeout, (QNetworkReply*, QTimer*))
-FENU_NOT_BUILT(onCloudCreateUploadDone, (QString, QString, cloudFile))
 FENU_NOT_BUILT(showElsterStapelSuccessMessage, ())

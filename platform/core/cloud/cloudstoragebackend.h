@@ -15,6 +15,9 @@ public:
 
     // Result: the account.
     virtual CloudReply* login(const QString& userName, const QString& password) = 0;
+    // Adds an account; result: the new account. A storage that does not
+    // offer accounts refuses (InvalidInput).
+    virtual CloudReply* createAccount(const QString& userName, const QString& password);
     // Succeeds while the storage can be reached.
     virtual CloudReply* ping() = 0;
     // Result: the account still exists and may use the storage.

@@ -47,6 +47,11 @@ CloudReply* FolderCloudStorage::login(const QString& userName, const QString& pa
     return later([userName, password](const OnlineStoreFolder& folder) { return folder.login(userName, password); });
 }
 
+CloudReply* FolderCloudStorage::createAccount(const QString& userName, const QString& password)
+{
+    return later([userName, password](const OnlineStoreFolder& folder) { return folder.createAccount(userName, password); });
+}
+
 CloudReply* FolderCloudStorage::ping()
 {
     return later([](const OnlineStoreFolder& folder) { return folder.ping(); });

@@ -21,6 +21,7 @@ public:
     FolderCloudStorage(const QString& root, const QString& clientId);
 
     CloudReply* login(const QString& userName, const QString& password) override;
+    CloudReply* createAccount(const QString& userName, const QString& password) override;
     CloudReply* ping() override;
     CloudReply* checkAccount(const CloudAccount& account) override;
     CloudReply* listFiles(const CloudAccount& account) override;

@@ -107,12 +107,31 @@ vnCloudAccessManager::Error vnCloudAccessManager::login(const QString& userName,
         vn_logWarning(QStringLiteral("Online-Speicher: Anmeldung als %1 fehlgeschlagen: %2").arg(userName, result.error.text()));
         return result.error;
     }
+    startSession(result.account);
+    return Error();
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::createAccount(const QString& userName, const QString& password)
+{
+    if (userName.trimmed().isEmpty() || password.isEmpty())
+        return Error(Error::InvalidInput);
+    const CloudResult result = await(m_backend->createAccount(userName.trimmed(), password));
+    if (!result.error.isOk()) {
+        vn_logWarning(QStringLiteral("Online-Speicher: Konto %1 nicht angelegt: %2").arg(userName, result.error.text()));
+        return result.error;
+    }
+    vn_logInfo(QStringLiteral("Online-Speicher: Konto %1 angelegt").arg(result.account.name));
+    startSession(result.account);
+    return Error();
+}
+
+void vnCloudAccessManager::startSession(const CloudAccount& account)
+{
     logout();
-    m_account = result.account;
+    m_account = account;
     vn_logInfo(QStringLiteral("Online-Speicher: angemeldet als %1").arg(m_account.name));
     renewFinanzenStatus();
     emit userLoggedIn();
-    return Error();
 }
 
 bool vnCloudAccessManager::renewLogin()
@@ -174,6 +193,18 @@ vnCloudAccessManager::Error vnCloudAccessManager::getFileId(int& id, const QStri
     if (result.error.isOk())
         id = result.fileId;
     return result.error;
+}
+
+cloudFile vnCloudAccessManager::newFileRecord(int id, const QString& path, const QString& taxKind) const
+{
+    cloudFile file;
+    file.id = id;
+    file.name = QFileInfo(path).completeBaseName();
+    file.year = cloudFile::CurrentYear;
+    file.accountName = m_account.name;
+    file.accountId = m_account.id;
+    file.taxKind = taxKind;
+    return file;
 }
 
 vnCloudAccessManager::Error vnCloudAccessManager::lockFile(const cloudFile& file)

@@ -64,6 +64,8 @@ public:
     // The password goes to the storage only; it is neither kept nor logged.
     // A login also asks the banking service for the account's status.
     Error login(const QString& userName, const QString& password);
+    // Adds an account to the storage and logs it in (same rules for the password).
+    Error createAccount(const QString& userName, const QString& password);
     // Confirms that the current session is still accepted and renews the
     // banking status. Without a session it fails: a new session needs the password.
     bool renewLogin();
@@ -80,6 +82,9 @@ public:
     // A new empty file named after the path's base name (createNew), or the
     // account's existing file of that name and kind; id is -1 on failure.
     Error getFileId(int& id, const QString& path, const QString& taxKind, bool createNew);
+    // The record of the file id that getFileId just made for the path: named
+    // after the path's base name, of the program's year, this account's.
+    cloudFile newFileRecord(int id, const QString& path, const QString& taxKind) const;
     Error lockFile(const cloudFile& file);
     Error unlockFile(const cloudFile& file);
     Error upload(int id, const QString& path);
@@ -123,6 +128,8 @@ private:
     CloudResult send(const Request& request);
     CloudResult await(CloudReply* reply);
     Error refreshFileList();
+    // Takes the account a login or an account creation returned.
+    void startSession(const CloudAccount& account);
     Error storeLeftOverCopy(const QString& copyPath, const cloudFile& listed);
     cloudFile* lastListed(int id);
     void renewFinanzenStatus();

@@ -1,15 +1,28 @@
 #pragma once
 
-class QWidget;
+#include "gui/cloud/vnclouddialog.h"
 
-// The log-in to the online storage for operations that need an account.
-class vnCloudLoginDialog
+class vnCloudLoginWidget;
+
+// The log-in dialog of the online case storage: the storage's log-in form
+// (with "Konto anlegen") and "Abbrechen". It closes accepted once logged in;
+// a refusal keeps it open with the reason.
+class vnCloudLoginDialog : public vnCloudDialog
 {
+    Q_OBJECT
+
 public:
-    // Asks for the log-in when no account is logged in; true when one is
-    // logged in afterwards.
-    static bool showIfNeed(QWidget* parent);
-    // The storage's service answers; otherwise the user is told and the
-    // answer is false.
+    explicit vnCloudLoginDialog(QWidget* parent);
+
+    void preSetUsername(const QString& name, bool editable);
+    vnCloudLoginWidget* loginWidget() const { return m_login; }
+
+    // Whether the program offers the storage; when not, the user is told so.
     static bool checkCloudApi(QWidget* parent);
+    // Asks for the log-in while the storage is offered and nobody is logged
+    // in; true when someone is logged in afterwards.
+    static bool showIfNeed(QWidget* parent);
+
+private:
+    vnCloudLoginWidget* m_login;
 };

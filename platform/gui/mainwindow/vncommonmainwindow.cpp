@@ -212,6 +212,12 @@ void vnCommonMainWindow::closeBackStage(QString otherDlgPath)
     emit backstageClosed();
 }
 
+void vnCommonMainWindow::setTitel(int, bool yearDiffers)
+{
+    m_accountYearDiffers = yearDiffers;
+    setMainCaption();
+}
+
 void vnCommonMainWindow::setMainCaption()
 {
     const QString caption = QGuiApplication::applicationDisplayName();

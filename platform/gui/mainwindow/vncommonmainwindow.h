@@ -97,6 +97,10 @@ public slots:
     // path (none for an empty path).
     virtual void closeBackStage(QString otherDlgPath);
     virtual void setMainCaption();
+    // The title of a viewer kind, with a short hint while the accounts' year
+    // differs from the program's tax year (the caption shows it).
+    void setTitel(int viewerKind, bool yearDiffers);
+    bool accountYearDiffers() const { return m_accountYearDiffers; }
     virtual void updateToolbar();
     // Makes the command bars the component switches choose when they are
     // missing: with ComponentSwitch::Ribbon the ribbon (its toolbar variant
@@ -156,6 +160,7 @@ private:
     vnStatusFlags m_toolbarFeatures;
     vnBookingButton* m_bookingButton = nullptr;
     bool m_shown = false;
+    bool m_accountYearDiffers = false;
 };
 
 // Form entry is on (the bool option "Formularerfassung" of the default section).

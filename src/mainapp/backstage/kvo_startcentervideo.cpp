@@ -12,7 +12,6 @@
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnstyle.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "kvoservices/video/videopreviewbutton.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
@@ -82,24 +81,28 @@ void KVO_StartCenterWidget::showWorkshop()
 
 void KVO_StartCenterWidget::showCloudMenue()
 {
-    // The online-service menu in its least form: log in or out, as the
-    // state is; the log-in form comes with the cloud commands.
+    // The online-service menu: each entry sends its cloud command.
     auto* anchor = qobject_cast<QWidget*>(sender());
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("onlineServiceMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto addCommand = [this, menu](const QString& title, const char* command) {
+        connect(menu->addAction(title), &QAction::triggered, this,
+                [this, command] { sendBackstageAction(QStringLiteral("backstage.tolmcloud.") + QLatin1String(command)); });
+    };
     vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance();
     if (cloud->isLoggedIn()) {
         QString account = cloud->accountName();
         menu->addAction(QStringLiteral("Angemeldet als ") + account.replace(QLatin1Char('&'), QStringLiteral("&&")))
             ->setEnabled(false);
-        connect(menu->addAction(QStringLiteral("Abmelden")), &QAction::triggered, this, [] {
-            vnCloudAccessManager::getInstance()->logout();
-        });
+        addCommand(QStringLiteral("Fall hochladen …"), "uploadnew");
+        addCommand(QStringLiteral("Fall aus der Ablage holen …"), "remove");
+        addCommand(QStringLiteral("Abmelden"), "abmelden");
     } else {
-        connect(menu->addAction(QStringLiteral("Anmelden")), &QAction::triggered, this,
-                [this] { KvoServices::vn_notAvailable(QStringLiteral("vnCloudLoginDialog"), this); });
+        addCommand(QStringLiteral("Anmelden …"), "anmelden");
     }
+    menu->addSeparator();
+    addCommand(vn_replaceMacroText(QStringLiteral("Was ist $TR(TOLM_WEB)?")), "about");
     menu->popup(anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos());
 }
 

@@ -13,7 +13,6 @@
 
 #include <QGridLayout>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,11 +37,6 @@ CloudLoginPage::CloudLoginPage(QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
     connect(m_login, &vnCloudLoginWidget::loggedIn, this, &CloudLoginPage::loggedIn);
-    for (const Qt::Key key : {Qt::Key_Enter, Qt::Key_Return}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), m_login);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, m_login, &vnCloudLoginWidget::anmelden);
-    }
 }
 
 CloudLoginPage::~CloudLoginPage() = default;

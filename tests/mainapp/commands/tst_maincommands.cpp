@@ -365,8 +365,7 @@ private slots:
         // Back to the start closes the case without a further question.
         QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(window.isCaseOpen(), answer != 0);
-        // The cloud case closes for an answer only; without one the case keeps its name.
-        QCOMPARE(log.contains(QStringLiteral("vnFhoMainWindow::closeCloudFile") + notBuilt), answer >= 0);
+        // Without an answer the case keeps its name.
         QCOMPARE(window.getFName().isEmpty(), answer == 0);
     }
 

@@ -930,8 +930,8 @@ private slots:
         QCOMPARE(script.transcript().size(), hint ? 2 : 1);
     }
 
-    // The online-service menu logs in or out as the state is; logging in
-    // comes with the cloud commands.
+    // The online-service menu sends the cloud commands: logged out, the
+    // log-in opens the storage's log-in dialog.
     void onlineServiceMenu()
     {
         KVO_StartCenterWidget* widget = start();
@@ -940,10 +940,15 @@ private slots:
         ScriptedUserInteraction script;
         button->click();
         auto* menu = widget->findChild<QMenu*>(QStringLiteral("onlineServiceMenu"));
-        QCOMPARE(menu->actions().size(), 1);
-        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Anmelden"));
+        QStringList titles;
+        for (const QAction* action : menu->actions())
+            titles << action->text();
+        QCOMPARE(titles, QStringList({"Anmelden …", "", "Was ist tolm:web?"}));
+        m_window->passCommands = true;
         menu->actions().first()->trigger();
+        QCOMPARE(m_window->backstageCommands, QStringList{"backstage.tolmcloud.anmelden"});
         QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().kind, KvoServices::AskKind::Dialog);
     }
 };
 

@@ -78,7 +78,7 @@ void BankingEinrichtungPage1::showVideo()
 void BankingEinrichtungPage1::afterShow()
 {
     if (data() && !data()->zelkkonto.isEmpty())
-        m_login->preSetUsername(data()->zelkkonto, false, QString());
+        m_login->preSetUsername(data()->zelkkonto, false);
 }
 
 void BankingEinrichtungPage1::doBeforeShow()

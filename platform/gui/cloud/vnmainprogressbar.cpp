@@ -1,0 +1,78 @@
+#include "gui/cloud/vnmainprogressbar.h"
+
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "kvoservices/progress/kvoprogressbar.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ProgressWindow
+{
+    QPointer<QWidget> frame;
+    QPointer<KvoServices::KvoProgressBar> bar;
+};
+
+ProgressWindow& progressWindow()
+{
+    static ProgressWindow window;
+    return window;
+}
+
+} // namespace
+
+void vnMainProgressBar::start(const QString& text, int minimum, int maximum, bool, bool)
+{
+    close();
+    ProgressWindow& window = progressWindow();
+    auto* frame = new QWidget(vnCommonApplication::commonMainWidget(), Qt::Tool | Qt::FramelessWindowHint);
+    frame->setObjectName(QStringLiteral("vnMainProgressBar"));
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    auto* label = new QLabel(text, frame);
+    label->setTextFormat(Qt::PlainText);
+    auto* bar = new KvoServices::KvoProgressBar(frame);
+    bar->setRange(minimum, maximum);
+    bar->setValue(minimum);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(label);
+    layout->addWidget(bar);
+    frame->setMinimumWidth(360);
+    window.frame = frame;
+    window.bar = bar;
+    frame->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void vnMainProgressBar::step(int amount)
+{
+    setValue(value() + amount);
+}
+
+void vnMainProgressBar::setValue(int value)
+{
+    if (KvoServices::KvoProgressBar* bar = progressWindow().bar)
+        bar->setValue(qMin(value, bar->maximum()));
+}
+
+int vnMainProgressBar::value()
+{
+    KvoServices::KvoProgressBar* bar = progressWindow().bar;
+    return bar ? bar->value() : 0;
+}
+
+void vnMainProgressBar::close()
+{
+    if (QWidget* frame = progressWindow().frame)
+        frame->close();
+    progressWindow() = ProgressWindow();
+}
+
+bool vnMainProgressBar::isVisible()
+{
+    QWidget* frame = progressWindow().frame;
+    return frame && frame->isVisible();
+}
