@@ -173,7 +173,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
 
         {"vnFhoMainWindow::startBankingEinrichtung", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::showBankingOverview", "bookings and banking", TellUser},
+        {"KVO::TolmBankingPlugin::getDatapathFragmentListForTaxCategory", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::getBookingsFromKontolupe", "bookings and banking", TellUser},
         {"vnFhoMainWindow::showRechnungDetails", "bookings and banking", TellUser},
         {"vnFhoMainWindow::uebernahmeAusEUR", "bookings and banking", TellUser},

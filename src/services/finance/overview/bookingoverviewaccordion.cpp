@@ -196,8 +196,11 @@ bool BookingOverviewAccordion::isAccountLineVisible() const
     return !m_accountName->isHidden();
 }
 
-void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyIndex, const QModelIndex& sourceIndex)
+void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, const QModelIndex& sourceArgument)
 {
+    // Copies first: an argument may be a reference into the kept indexes.
+    const QModelIndex proxyIndex = proxyArgument;
+    const QModelIndex sourceIndex = sourceArgument;
     m_proxyIndex = proxyIndex;
     m_sourceIndex = sourceIndex;
     const QAbstractItemModel* model = sourceIndex.model();
@@ -312,14 +315,15 @@ void BookingOverviewAccordion::slotCopyToClipboard()
 
 void BookingOverviewAccordion::slotToogleSetUsedUnused()
 {
-    if (!m_sourceIndex.isValid())
+    const QModelIndex source = m_sourceIndex;
+    if (!source.isValid())
         return;
-    QAbstractItemModel* model = const_cast<QAbstractItemModel*>(m_sourceIndex.model());
-    const bool assigned = m_sourceIndex.data(BookingOverviewModel::AssignedRole).toBool();
-    model->setData(m_sourceIndex, !assigned, BookingOverviewModel::AssignedRole);
+    const bool assigned = source.data(BookingOverviewModel::AssignedRole).toBool();
+    const_cast<QAbstractItemModel*>(source.model())->setData(source, !assigned, BookingOverviewModel::AssignedRole);
     // Under a use filter the booking may have left the proxy.
-    if (m_proxyIndex.isValid())
-        fillAccordion(m_proxyIndex, m_sourceIndex);
+    const QModelIndex proxy = m_proxyIndex;
+    if (proxy.isValid())
+        fillAccordion(proxy, source);
 }
 
 void BookingOverviewAccordion::onLabelElideChanged(bool elided)
