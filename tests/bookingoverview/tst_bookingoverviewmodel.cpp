@@ -167,6 +167,25 @@ private slots:
         QVERIFY(f.categoryRow(QStringLiteral("C")).isValid());
     }
 
+    // The quick search finds exactly what the expression finds.
+    void searchMatchesAsTheExpression_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        for (const char* pattern : {"gehalt*", "GEHALT*", "geh?lt*", "r[ae]chnung*", "4711*", "2.500,00*", "*", "**",
+                                    "a*b*", "ß*", "zinsen*rechnung*", "[*", "x?*"})
+            QTest::newRow(pattern) << QString::fromUtf8(pattern);
+    }
+    void searchMatchesAsTheExpression()
+    {
+        QFETCH(QString, pattern);
+        const QStringList texts{"02.05.2017;;;Gehalt MAI;;;2.500,00 €;;;", "Rechnung 4711;;;Zahnarzt;;;",
+                                "Zinsen;;;Straße;;;", "", "[x]"};
+        const QRegExp expression(pattern, Qt::CaseInsensitive, QRegExp::Wildcard);
+        KVO::SearchMatcher matcher;
+        for (const QString& text : texts)
+            QCOMPARE(matcher.matches(expression, text), expression.indexIn(text, 0) >= 0);
+    }
+
     void sortRules_data()
     {
         QTest::addColumn<int>("sort");

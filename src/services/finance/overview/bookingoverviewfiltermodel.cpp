@@ -61,15 +61,39 @@ bool BookingOverviewFilterModel::filterAcceptsRow(int sourceRow, const QModelInd
         break;
     default: return false;
     }
-    const QRegExp& expression = filterRegExp();
+    const QRegExp& expression = m_pendingExpression ? *m_pendingExpression : filterRegExp();
     if (expression.pattern().isEmpty())
         return true;
     const QString& text = node->searchText();
-    if (expression.indexIn(text, 0) < 0)
+    if (!m_search.matches(expression, text))
         return false;
     if (vn_getTestFlags() & kDebugSearchFlag)
         qDebug().noquote() << QStringLiteral("TRUE text: ") + text + QStringLiteral(" FILTER: ") + expression.pattern();
     return true;
+}
+
+bool SearchMatcher::matches(const QRegExp& expression, const QString& text)
+{
+    if (expression.pattern() != m_pattern || expression.patternSyntax() != m_syntax
+        || expression.caseSensitivity() != m_case) {
+        m_pattern = expression.pattern();
+        m_syntax = expression.patternSyntax();
+        m_case = expression.caseSensitivity();
+        // A match may start anywhere, so trailing asterisks change nothing;
+        // without further wildcards a plain text search finds the same.
+        QString core = m_pattern;
+        const bool wildcard = m_syntax == QRegExp::Wildcard;
+        while (wildcard && core.endsWith(QLatin1Char('*')))
+            core.chop(1);
+        m_plain = wildcard && !core.contains(QLatin1Char('*')) && !core.contains(QLatin1Char('?'))
+                  && !core.contains(QLatin1Char('['));
+        m_text.setPattern(core);
+        m_text.setCaseSensitivity(m_case);
+        m_expression = QRegExp(core, m_case, m_syntax);
+    }
+    if (m_plain)
+        return m_text.indexIn(text) >= 0;
+    return m_expression.indexIn(text, 0) >= 0;
 }
 
 bool BookingOverviewFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
@@ -120,10 +144,23 @@ bool BookingOverviewFilterModel::lessThan(const QModelIndex& left, const QModelI
     return less;
 }
 
+void BookingOverviewFilterModel::refilter(const QRegExp& expression)
+{
+    // QSortFilterProxyModel takes the rows that leave or join a filter one
+    // range at a time, and a scattered change of 100,000 rows costs seconds.
+    // Mapped anew with the new filter instead, the proxy's own filter change
+    // afterwards finds nothing left to move. Views keep their places: the
+    // layout change carries their persistent indexes over.
+    m_pendingExpression = &expression;
+    invalidate();
+    setFilterRegExp(expression);
+    m_pendingExpression = nullptr;
+}
+
 void BookingOverviewFilterModel::updateTextFilter(const QString& text)
 {
     const QString pattern = text.isEmpty() ? QString() : text + QLatin1Char('*');
-    setFilterRegExp(QRegExp(pattern, Qt::CaseInsensitive, QRegExp::Wildcard));
+    refilter(QRegExp(pattern, Qt::CaseInsensitive, QRegExp::Wildcard));
     if (text.isEmpty())
         emit filterReseted();
     else

@@ -1,12 +1,30 @@
 #pragma once
 
 #include <QHash>
+#include <QRegExp>
 #include <QSortFilterProxyModel>
+#include <QStringMatcher>
 
 namespace KVO {
 
 class BookingOverviewItem;
 class BookingOverviewModel;
+
+// Whether a search expression finds a match in a text, as QRegExp::indexIn
+// does, with a plain text search where the expression needs no more.
+class SearchMatcher
+{
+public:
+    bool matches(const QRegExp& expression, const QString& text);
+
+private:
+    QString m_pattern;
+    QRegExp::PatternSyntax m_syntax = QRegExp::RegExp;
+    Qt::CaseSensitivity m_case = Qt::CaseSensitive;
+    bool m_plain = false;
+    QStringMatcher m_text;
+    QRegExp m_expression;
+};
 
 // The filter and order of the booking overview over its model: search text
 // (the filter expression, wildcard, ignoring case), used or not used
@@ -65,6 +83,7 @@ protected:
 
 private:
     BookingOverviewItem* sourceNode(const QModelIndex& proxyIndex) const;
+    void refilter(const QRegExp& expression);
     int countBookings(const QModelIndex& index, const BookingOverviewItem* node) const;
 
     BookingOverviewModel* m_model;
@@ -73,6 +92,9 @@ private:
     int m_filterType = AllBookings;
     QString m_accountId;
     mutable QHash<const BookingOverviewItem*, int> m_counts;
+    mutable SearchMatcher m_search;
+    // The expression a re-filter maps with before the proxy holds it.
+    const QRegExp* m_pendingExpression = nullptr;
 };
 
 } // namespace KVO
