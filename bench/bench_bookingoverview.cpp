@@ -17,12 +17,15 @@
 #include "services/finance/overview/bookingoverviewtoolbar.h"
 
 #include "accounts/booking/bookingfactory.h"
+#include "core/macro/macrotext.h"
+#include "gui/style/vnstyle.h"
 #include "accounts/booking/bookingplugin.h"
 #include "accounts/booking/bookingstore.h"
 #include "widgets/accordion/accordionpart.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -54,6 +57,22 @@ qint64 residentKilobytes()
     }
     return 0;
 }
+
+// The time of the first paint of a widget, on the clock given.
+struct PaintWatch : QObject
+{
+    PaintWatch(QWidget* widget, const QElapsedTimer& clock) : m_clock(clock) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && first < 0)
+            first = m_clock.elapsed();
+        return false;
+    }
+    qint64 first = -1;
+
+private:
+    const QElapsedTimer& m_clock;
+};
 
 // Seeded: the same bookings every run. About 1 % of them pay "Zahnarzt".
 QList<KVO::Booking> generate(int count)
@@ -214,27 +233,26 @@ void openWindow(int count, const QString& shot)
     KVO::BankingOverview* overview = KVO::BankingOverview::showBankingOverview(&window, &window);
     overview->resize(1250, 820);
     const qint64 shown = clock.elapsed();
-    bool painted = false;
-    qint64 firstPaint = 0;
-    while (!painted && clock.elapsed() < 60000) {
-        QApplication::processEvents();
-        KVO::BookingOverviewListview* list = overview->mainpage()->bookings()->listView();
-        if (list->recyclingList()->widgetForRow(0)) {
-            painted = true;
-            firstPaint = clock.elapsed();
-        }
-    }
+    PaintWatch painted(overview, clock);
+    while (!overview->mainpage()->isLoaded() && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 loaded = clock.elapsed();
+    KVO::BookingOverviewListview* list = overview->mainpage()->bookings()->listView();
+    while (!list->recyclingList()->widgetForRow(0) && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 firstBooking = clock.elapsed();
     for (int i = 0; i < 50; ++i)
         QApplication::processEvents();
     beat.stop();
     const qint64 withOverview = residentKilobytes();
-    out << QStringLiteral("Opening on %1 bookings: window shown after %2 ms, first booking painted after %3 ms, "
-                          "loaded after %4 ms; longest event-loop stall %5 ms (goal: at most 33 ms)\n")
+    out << QStringLiteral("Opening on %1 bookings: window made after %2 ms, first painted after %3 ms, all "
+                          "bookings loaded after %4 ms, first booking shown after %5 ms; longest event-loop stall "
+                          "%6 ms (goal: at most 33 ms)\n")
                .arg(count)
                .arg(shown)
-               .arg(firstPaint)
+               .arg(painted.first)
                .arg(loaded)
+               .arg(firstBooking)
                .arg(longest);
     out << QStringLiteral("Memory per booking: store %1 bytes, overview %2 bytes (resident growth / bookings)\n")
                .arg(double(withStore - before) * 1024 / count, 0, 'f', 0)
@@ -260,6 +278,11 @@ void openWindow(int count, const QString& shot)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The program's colours in its style sheets, as the application sets them.
+    vn_setMacroColorLookup([](const QString& key) {
+        const QColor color = vn_getColor(key);
+        return color.isValid() ? color.name() : QString();
+    });
     int count = 100000;
     QString shot;
     for (int i = 1; i < argc; ++i) {

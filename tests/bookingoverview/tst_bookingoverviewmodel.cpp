@@ -78,6 +78,42 @@ private slots:
         QCOMPARE(f.model->countBookings(QModelIndex()), 6);
     }
 
+    // Bookings added in slices hang where the whole list puts them; rows under
+    // a category follow the order they came in.
+    void slicesGiveTheSameRows()
+    {
+        const QList<KVO::ItemData> items =
+            KVO::buildBookingItems(BookingFixture::bookings(), KVO::TaxCategoryIndex(BookingFixture::tree()));
+        BookingOverviewModel whole(items, BookingFixture::tree());
+        BookingOverviewModel sliced(BookingFixture::tree());
+        QAbstractItemModelTester tester(&sliced, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* proxy = new BookingOverviewFilterModel(&sliced);
+        proxy->setSourceModel(&sliced);
+        QAbstractItemModelTester proxyTester(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        sliced.appendBookings(items.mid(0, 2));
+        sliced.appendBookings(items.mid(2));
+        const auto rows = [](BookingOverviewModel& model) {
+            QStringList result;
+            const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                for (int row = 0; row < model.rowCount(parent); ++row) {
+                    const QModelIndex child = model.index(row, 0, parent);
+                    if (child.data(BookingOverviewModel::TypeRole).value<KVO::ItemData::Type>() == KVO::ItemData::BookingData)
+                        result << parent.data(BookingOverviewModel::CategoryNameRole).toString() + QLatin1Char('/')
+                                      + child.data(BookingOverviewModel::PersonRole).toString();
+                    walk(child);
+                }
+            };
+            walk(QModelIndex());
+            result.sort();
+            return result;
+        };
+        QCOMPARE(rows(sliced), rows(whole));
+        QCOMPARE(proxy->countBookings(QModelIndex()), 6);
+        const QModelIndex underA = sliced.index(3, 0, sliced.index(0, 0, sliced.index(0, 0)));
+        QVERIFY(sliced.setData(underA, true, BookingOverviewModel::AssignedRole));
+        QVERIFY(sliced.nodeOf(underA)->twin()->data().booking.isAssigned());
+    }
+
     void emptyInputsGiveTheRootAlone_data()
     {
         QTest::addColumn<bool>("withBookings");

@@ -66,6 +66,9 @@ class TestBookingOverviewWindow : public QObject
     BankingOverview* open(MainWindowStub& window)
     {
         BankingOverview* overview = BankingOverview::showBankingOverview(&window, &window);
+        QSignalSpy loaded(overview->mainpage(), &BookingOverviewMainpage::bookingsLoaded);
+        if (!overview->mainpage()->isLoaded())
+            loaded.wait(5000);
         settle();
         return overview;
     }

@@ -3,6 +3,7 @@
 #include "services/finance/overview/bookingoverviewdata.h"
 #include "services/finance/overview/bookingoverviewfiltermodel.h"
 #include "services/finance/overview/bookingoverviewlistview.h"
+#include "services/finance/overview/bookingoverviewloader.h"
 #include "services/finance/overview/bookingoverviewmodel.h"
 #include "services/finance/overview/bookingoverviewnavigation.h"
 #include "services/finance/overview/bookingoverviewshared.h"
@@ -35,9 +36,10 @@ void BookingOverviewMainpage::buildLayout()
     connect(m_splitter, &QSplitter::splitterMoved, this, &BookingOverviewMainpage::splitterMoved);
 
     const QVector<BookingTaxCategory> categories = overviewCategoryTree();
-    const QList<ItemData> items =
-        buildBookingItems(BookingFactory::instance()->getBookings(false), TaxCategoryIndex(categories));
-    auto* model = new BookingOverviewModel(items, categories, this);
+    auto* model = new BookingOverviewModel(categories, this);
+    m_loader = new BookingOverviewLoader([] { return BookingFactory::instance()->getBookings(false); }, categories,
+                                         model, this);
+    connect(m_loader, &BookingOverviewLoader::finished, this, &BookingOverviewMainpage::bookingsLoaded);
     connect(model, &BookingOverviewModel::dataChangedBooking, this, &BookingOverviewMainpage::onDataChangedBooking);
     auto* proxy = new BookingOverviewFilterModel(model);
     proxy->setSourceModel(model);
@@ -74,6 +76,19 @@ void BookingOverviewMainpage::buildLayout()
     layout->addWidget(m_toolbar);
     layout->addWidget(m_splitter);
     m_navigation->selectDefaultCategory();
+    // The categories show at once, the bookings follow; the empty categories
+    // are known after the last slice.
+    connect(m_loader, &BookingOverviewLoader::finished, m_navigation, [this] {
+        m_navigation->hideZeroBookingsCategory();
+        m_navigation->hideMyTaxBookings();
+        m_bookings->listView()->workNewFilter();
+    });
+    m_loader->start();
+}
+
+bool BookingOverviewMainpage::isLoaded() const
+{
+    return m_loader->isFinished();
 }
 
 void BookingOverviewMainpage::setDefaultFocus()

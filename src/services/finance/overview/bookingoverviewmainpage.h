@@ -10,6 +10,7 @@ class QSplitter;
 namespace KVO {
 
 class BookingOverviewBookings;
+class BookingOverviewLoader;
 class BookingOverviewNavigation;
 class BookingOverviewToolbar;
 
@@ -27,6 +28,9 @@ public:
     BookingOverviewNavigation* navigation() const { return m_navigation; }
     BookingOverviewBookings* bookings() const { return m_bookings; }
 
+    // All bookings are in the model.
+    bool isLoaded() const;
+
     // The splitter's sizes of the last move, for the run.
     static QList<int>& savedSplitterSizes();
 
@@ -35,6 +39,7 @@ signals:
     void synchronizeRequest();
     void onClose();
     void onDataChangedBooking(const KVO::Booking& booking);
+    void bookingsLoaded();
 
 public slots:
     void setDefaultFocus();
@@ -49,6 +54,7 @@ private:
     QSplitter* m_splitter = nullptr;
     BookingOverviewNavigation* m_navigation = nullptr;
     BookingOverviewBookings* m_bookings = nullptr;
+    BookingOverviewLoader* m_loader = nullptr;
 };
 
 } // namespace KVO

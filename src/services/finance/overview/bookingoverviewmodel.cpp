@@ -5,6 +5,7 @@
 #include "base/log/vnlog.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSize>
 
 namespace KVO {
@@ -22,18 +23,37 @@ BookingOverviewModel::BookingOverviewModel(const QList<ItemData>& bookingItems,
     : QAbstractItemModel(parent),
       m_root(new BookingOverviewItem(ItemData(ItemData::RootData, Booking(), BookingTaxCategory()), nullptr))
 {
-    qRegisterMetaType<ItemData::Type>("KVO::ItemData::Type");
-    registerBookingMetaTypes();
     if (bookingItems.isEmpty() || categories.isEmpty()) {
         kvo_logAssert(kSource, 134,
                       QStringLiteral("!p_modeldata.isEmpty() && !p_categorytree.isEmpty() model oder categorytree empty"));
         return;
     }
+    buildCategories(categories, bookingItems);
+}
+
+BookingOverviewModel::BookingOverviewModel(const QVector<BookingTaxCategory>& categories, QObject* parent)
+    : QAbstractItemModel(parent),
+      m_root(new BookingOverviewItem(ItemData(ItemData::RootData, Booking(), BookingTaxCategory()), nullptr))
+{
+    if (categories.isEmpty()) {
+        kvo_logAssert(kSource, 134,
+                      QStringLiteral("!p_modeldata.isEmpty() && !p_categorytree.isEmpty() model oder categorytree empty"));
+        return;
+    }
+    m_bookingsFollow = true;
+    buildCategories(categories, {});
+}
+
+void BookingOverviewModel::buildCategories(const QVector<BookingTaxCategory>& categories,
+                                           const QList<ItemData>& bookingItems)
+{
+    qRegisterMetaType<ItemData::Type>("KVO::ItemData::Type");
+    registerBookingMetaTypes();
     const QString myTaxName = QStringLiteral("Für meine Steuer");
-    auto* myTax = new BookingOverviewItem(
+    m_myTax = new BookingOverviewItem(
         ItemData(ItemData::CategoryData, Booking(MyTaxCategoryId, myTaxName), BookingTaxCategory(MyTaxCategoryId, myTaxName, 0)),
         m_root);
-    m_root->appendChild(myTax);
+    m_root->appendChild(m_myTax);
 
     // Items by category id, in list order: one pass instead of one scan of
     // all bookings per category.
@@ -43,9 +63,65 @@ BookingOverviewModel::BookingOverviewModel(const QList<ItemData>& bookingItems,
 
     for (const BookingTaxCategory& group : categories) {
         for (const BookingTaxCategory& category : group.getSubCategories())
-            addCategory(bookingItems, itemsByCategory, category, myTax, nullptr, myTax);
+            addCategory(bookingItems, itemsByCategory, category, m_myTax, nullptr, m_myTax);
     }
     m_categoryNodes.clear();
+}
+
+void BookingOverviewModel::appendTwins(const ItemData& item, const BookingTaxCategory& category,
+                                       BookingOverviewItem* collecting, BookingOverviewItem* allBookings)
+{
+    auto* underCategory = new BookingOverviewItem(item, collecting);
+    underCategory->data().category = category;
+    collecting->appendChild(underCategory);
+    auto* underAll = new BookingOverviewItem(item, allBookings);
+    allBookings->appendChild(underAll);
+    BookingOverviewItem::makeTwins(underCategory, underAll);
+}
+
+void BookingOverviewModel::appendBookings(const QList<ItemData>& bookingItems)
+{
+    if (!m_myTax || bookingItems.isEmpty())
+        return;
+    // By parent, in list order; "Für meine Steuer" takes them all.
+    QHash<BookingOverviewItem*, QList<int>> byParent;
+    QList<BookingOverviewItem*> parents;
+    QList<int> known;
+    for (int i = 0; i < bookingItems.size(); ++i) {
+        const auto found = m_collecting.constFind(bookingItems.at(i).booking.getCategory());
+        if (found == m_collecting.constEnd())
+            continue;
+        BookingOverviewItem* parent = found.value().first;
+        if (!byParent.contains(parent))
+            parents.append(parent);
+        byParent[parent].append(i);
+        known.append(i);
+    }
+    if (known.isEmpty())
+        return;
+    m_bookingIndexes.clear();
+    QHash<int, BookingOverviewItem*> twinOf;
+    for (BookingOverviewItem* parent : parents) {
+        const QList<int>& rows = byParent.value(parent);
+        const int first = parent->childCount();
+        beginInsertRows(indexOf(parent), first, first + rows.size() - 1);
+        for (int i : rows) {
+            const ItemData& item = bookingItems.at(i);
+            auto* node = new BookingOverviewItem(item, parent);
+            node->data().category = m_collecting.value(item.booking.getCategory()).second;
+            parent->appendChild(node);
+            twinOf.insert(i, node);
+        }
+        endInsertRows();
+    }
+    const int first = m_myTax->childCount();
+    beginInsertRows(indexOf(m_myTax), first, first + known.size() - 1);
+    for (int i : known) {
+        auto* node = new BookingOverviewItem(bookingItems.at(i), m_myTax);
+        m_myTax->appendChild(node);
+        BookingOverviewItem::makeTwins(twinOf.value(i), node);
+    }
+    endInsertRows();
 }
 
 BookingOverviewModel::~BookingOverviewModel()
@@ -61,7 +137,7 @@ void BookingOverviewModel::addCategory(const QList<ItemData>& bookingItems,
                                        const BookingTaxCategory& category, BookingOverviewItem* parent,
                                        BookingOverviewItem* collecting, BookingOverviewItem* allBookings)
 {
-    if (bookingItems.isEmpty())
+    if (bookingItems.isEmpty() && !m_bookingsFollow)
         kvo_logAssert(kSource, 182, QStringLiteral("!p_modeldata.isEmpty() modeldata empty (@m. harvel)"));
     const QString key = (parent ? parent->data().booking.getCategoryName() : QString()) + category.getName();
 
@@ -81,15 +157,9 @@ void BookingOverviewModel::addCategory(const QList<ItemData>& bookingItems,
         }
     }
 
-    for (int i : itemsByCategory.value(category.getId())) {
-        const ItemData& item = bookingItems.at(i);
-        auto* underCategory = new BookingOverviewItem(item, collecting);
-        underCategory->data().category = category;
-        collecting->appendChild(underCategory);
-        auto* underAll = new BookingOverviewItem(item, allBookings);
-        allBookings->appendChild(underAll);
-        BookingOverviewItem::makeTwins(underCategory, underAll);
-    }
+    m_collecting.insert(category.getId(), qMakePair(collecting, category));
+    for (int i : itemsByCategory.value(category.getId()))
+        appendTwins(bookingItems.at(i), category, collecting, allBookings);
     for (const BookingTaxCategory& sub : category.getSubCategories())
         addCategory(bookingItems, itemsByCategory, sub, node, collecting, allBookings);
 }

@@ -49,6 +49,12 @@ public:
 
     BookingOverviewModel(const QList<ItemData>& bookingItems, const QVector<BookingTaxCategory>& categories,
                          QObject* parent = nullptr);
+    // The categories alone; the bookings follow with appendBookings.
+    BookingOverviewModel(const QVector<BookingTaxCategory>& categories, QObject* parent = nullptr);
+
+    // Adds booking rows at the end of their rows' parents, one inserted
+    // range per parent.
+    void appendBookings(const QList<ItemData>& bookingItems);
     ~BookingOverviewModel() override;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
@@ -79,8 +85,16 @@ private:
                      const BookingTaxCategory& category, BookingOverviewItem* parent, BookingOverviewItem* collecting,
                      BookingOverviewItem* allBookings);
 
+    void buildCategories(const QVector<BookingTaxCategory>& categories, const QList<ItemData>& bookingItems);
+    void appendTwins(const ItemData& item, const BookingTaxCategory& category, BookingOverviewItem* collecting,
+                     BookingOverviewItem* allBookings);
+
     BookingOverviewItem* m_root;
+    BookingOverviewItem* m_myTax = nullptr;
+    bool m_bookingsFollow = false;
     QMap<QString, BookingOverviewItem*> m_categoryNodes;
+    // Where the bookings of a category id are collected, and that category.
+    QHash<QString, QPair<BookingOverviewItem*, BookingTaxCategory>> m_collecting;
     QMap<QModelIndex, QList<QModelIndex>> m_bookingIndexes;
 };
 

@@ -258,8 +258,6 @@ BookingOverviewNavigation::BookingOverviewNavigation(QWidget* parent)
         connect(proxy, &BookingOverviewFilterModel::modelChanged, m_tree, &BookingOverviewTreeView::onModelChanged);
         connect(proxy, &BookingOverviewFilterModel::filterChanged, this, &BookingOverviewNavigation::hideMyTaxBookings);
         connect(proxy, &BookingOverviewFilterModel::filterReseted, this, &BookingOverviewNavigation::hideMyTaxBookings);
-        hideZeroBookingsCategory();
-        hideMyTaxBookings();
     }
     layout->addWidget(header);
     layout->addWidget(m_tree);

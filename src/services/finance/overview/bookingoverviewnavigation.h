@@ -99,6 +99,7 @@ signals:
     void newSelection(const QModelIndex& proxyIndex);
 
 public slots:
+    // Once, when all bookings are in: hides the categories without any.
     void hideZeroBookingsCategory();
     void hideMyTaxBookings();
 
