@@ -172,7 +172,10 @@ void compareFilters(int count)
                    .arg(ours->countBookings(QModelIndex()))
                    .arg(count);
     };
+    const qint64 beforeTexts = residentKilobytes();
     search("search, about 1 %", QStringLiteral("zahnarzt"));
+    out << QStringLiteral("  search texts made by the first search: %1 bytes per booking\n")
+               .arg(double(residentKilobytes() - beforeTexts) * 1024 / count, 0, 'f', 0);
     search("search, about 50 %", QStringLiteral("abschlag"));
     search("wildcard", QStringLiteral("rech?ung 1*7"));
     search("clearing", QString());

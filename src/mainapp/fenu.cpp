@@ -33,6 +33,7 @@
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
+#include "services/finance/overview/bankingoverview.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -614,4 +615,9 @@ void vnFhoMainWindow::checkDelayLoadDlls()
 void vnFhoMainWindow::dllCheckTest(const QString& name)
 {
     WindowMessageDispatcher(*this).dllCheckTest(name);
+}
+
+void vnFhoMainWindow::showBankingOverview()
+{
+    KVO::BankingOverview::showBankingOverview(this, this);
 }

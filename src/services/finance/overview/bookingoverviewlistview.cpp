@@ -369,8 +369,13 @@ void BookingOverviewListview::onDocumentClicked()
     const QString documentId = action->property("DOCUMENT_DOCUMENTID").toString();
     const QString folder = BookingDocumentFiles::privateFolder();
     vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance();
-    if (fileName.isEmpty() || folder.isEmpty() || !cloud->isLoggedIn())
+    if (fileName.isEmpty() || folder.isEmpty())
         return;
+    if (!cloud->isLoggedIn()) {
+        // The log-in of the online storage comes with its own dialog.
+        KvoServices::vn_notAvailable(QStringLiteral("vnCloudLoginDialog"), this);
+        return;
+    }
     QString path;
     const vnCloudAccessManager::Error error =
         cloud->downloadDocument(documentId, fileName, folder + QDir::separator() + fileName, &path);
