@@ -15,6 +15,8 @@
 
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "gui/navigation/vnnavitree.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/dialog/dialoghelper.h"
@@ -42,6 +44,29 @@ public:
     int recounts = 0;
 public slots:
     void updateNumberOfUnassigendBookings() { ++recounts; }
+};
+
+// "Einkünfte" > Lohn ([M] and [F]), Zinsen (hidden), Rente.
+struct FormTree
+{
+    FormTree()
+    {
+        vnNaviBaseNode* topic = root.addChild(
+            std::make_unique<vnNaviBaseNode>(1, QStringLiteral("EK[M]"), QStringLiteral("Einkünfte"), vnPath(), 0));
+        const char* const forms[][3] = {{"N[M]", "N[M]\\N0001", "Lohn"},
+                                        {"N[F]", "N[F]\\N0001", "Lohn"},
+                                        {"Z[M]", "Z[M]\\Z0001", "Zinsen"},
+                                        {"R[M]", "R[M]\\R0001", "Rente"}};
+        int id = 10;
+        for (const auto& form : forms)
+            topic->addChild(std::make_unique<vnNaviBaseNode>(id++, QLatin1String(form[0]), QLatin1String(form[2]),
+                                                            vnPath(QLatin1String(form[1])), 0));
+        tree.rebuild(&root);
+        tree.applyFilter([](const vnNaviBaseNode& node) { return node.getDlgPath() != QLatin1String("Z[M]"); });
+    }
+
+    vnNaviBaseNode root{0, QString(), QString(), vnPath(), 0};
+    vnNaviTreeBase_ tree;
 };
 
 class TestBookingOverviewWindow : public QObject
@@ -488,7 +513,6 @@ private slots:
         QTest::addColumn<QStringList>("dialogPaths");
         QTest::addColumn<QString>("bookingPath");
         QTest::addColumn<QStringList>("shown");
-        // Tree: "Einkünfte" > Lohn ([M] and [F]), Zinsen (hidden), Rente.
         QTest::newRow("no form uses it: no headings") << QStringList{"N[M]", "R[M]"} << ""
                                                       << QStringList{"button:Lohn", "button:Rente"};
         QTest::newRow("the used form first, with headings")
@@ -508,23 +532,12 @@ private slots:
         QFETCH(QStringList, dialogPaths);
         QFETCH(QString, bookingPath);
         QFETCH(QStringList, shown);
-        vnNaviBaseNode root(0, QString(), QString(), vnPath(), 0);
-        vnNaviBaseNode* topic = root.addChild(std::make_unique<vnNaviBaseNode>(1, QStringLiteral("EK[M]"),
-                                                                               QStringLiteral("Einkünfte"), vnPath(), 0));
-        const std::pair<const char*, const char*> forms[] = {
-            {"N[M]", "N[M]\\N0001"}, {"N[F]", "N[F]\\N0001"}, {"Z[M]", "Z[M]\\Z0001"}, {"R[M]", "R[M]\\R0001"}};
-        const char* const titles[] = {"Lohn", "Lohn", "Zinsen", "Rente"};
-        int id = 10;
-        for (const auto& [dlg, data] : forms)
-            topic->addChild(std::make_unique<vnNaviBaseNode>(id, QLatin1String(dlg), QLatin1String(titles[id - 10]),
-                                                            vnPath(QLatin1String(data)), 0)),
-                ++id;
-        vnNaviTreeBase_ tree;
-        tree.rebuild(&root);
-        tree.applyFilter([](const vnNaviBaseNode& node) { return node.getDlgPath() != QLatin1String("Z[M]"); });
-
+        FormTree forms;
+        const vnNaviTreeBase_& tree = forms.tree;
         BookingOverviewDialogResult result({vnPath(QStringLiteral("N[M]"))});
         result.buildUi(dialogPaths, &tree, bookingPath);
+        QCOMPARE(tree.getNode(QStringLiteral("R[M]"))->getTitlePath(QStringLiteral(" > ")),
+                 QStringLiteral("Einkünfte > Rente"));
         QStringList seen;
         for (QObject* child : result.findChildren<QWidget*>()) {
             if (auto* button = qobject_cast<ExpandingOverviewButton*>(child)) {
@@ -536,6 +549,40 @@ private slots:
             }
         }
         QCOMPARE(seen, shown);
+    }
+
+    // The forms whose data a fragment names, as the pop-up finds them.
+    void formsByDataPathFragment()
+    {
+        KVO::Project::setCurrentModi(static_cast<unsigned long>(PROGRAM_MODE::EST));
+        const vnNaviBaseNode* definition = vnNaviBaseNode::getTree();
+        QVERIFY(definition);
+        const vnNaviBaseNode* form = nullptr;
+        std::function<void(const vnNaviBaseNode*)> find = [&](const vnNaviBaseNode* node) {
+            if (!form && node->getDatapath().isValid() && node->getLevel() == 1)
+                form = node;
+            for (int i = 0; i < node->childCount(); ++i)
+                find(node->childAt(i));
+        };
+        find(definition);
+        QVERIFY(form);
+        const vnPath fragment(form->getDatapath().segments().first().toString());
+        const QList<const vnNaviBaseNode*> nodes = vnNaviBaseNode::getBaseNodesByFragments({fragment});
+        QVERIFY(nodes.contains(form));
+        for (const vnNaviBaseNode* node : nodes)
+            QVERIFY(node->getDatapath().startsWith(fragment));
+        QVERIFY(vnNaviBaseNode::getBaseNodesByFragments({vnPath(QStringLiteral("GIBTESNICHT"))}).isEmpty());
+
+        // Only what the case's navigation shows.
+        QVERIFY(vnNaviBaseNode::getDlgPathesByBaseNodes(nodes, true).isEmpty());
+        QVERIFY(vnNaviBaseNode::getDlgPathesByBaseNodes(nodes, false).contains(form->getDlgPath()));
+        auto* tree = new vnNaviTreeBase_;
+        tree->rebuildForCurrentMode();
+        vn_setNaviTree(tree);
+        QVERIFY(vnNaviBaseNode::getDlgPathesByBaseNodes(nodes, true).contains(form->getDlgPath()));
+        tree->applyFilter([&](const vnNaviBaseNode& node) { return &node != form; });
+        QVERIFY(!vnNaviBaseNode::getDlgPathesByBaseNodes(nodes, true).contains(form->getDlgPath()));
+        vn_setNaviTree(nullptr);
     }
 
     void personMarks_data()

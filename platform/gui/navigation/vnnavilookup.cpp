@@ -1,6 +1,9 @@
 // Look-ups of navigation nodes by the data their forms hold.
 #include "gui/navigation/vnnavibasenode.h"
+#include "gui/navigation/vnnavinode.h"
 #include "gui/navigation/vnnavitree.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -45,4 +48,12 @@ QStringList vnNaviBaseNode::getDlgPathesByBaseNodes(const QList<const vnNaviBase
         paths.append(node->getDlgPath());
     }
     return paths;
+}
+
+QString vnNaviNode::getTitlePath(const QString& separator) const
+{
+    QStringList titles;
+    for (const vnNaviNode* node = this; node && node->getParent(); node = node->getParent())
+        titles.prepend(node->getTitle());
+    return titles.join(separator);
 }

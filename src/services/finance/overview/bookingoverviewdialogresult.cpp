@@ -31,14 +31,6 @@ QStringList partsOf(const QString& titlePath)
     return parts;
 }
 
-QString titlePathOf(const vnNaviNode* node)
-{
-    QStringList titles;
-    for (const vnNaviNode* up = node; up && up->getParent(); up = up->getParent())
-        titles.prepend(up->getTitle());
-    return titles.join(QStringLiteral(" > "));
-}
-
 } // namespace
 
 BookingOverviewDialogResult::BookingOverviewDialogResult(const QList<vnPath>& fragments, QWidget* parent)
@@ -94,7 +86,7 @@ BookingOverviewDialogResult::Entry BookingOverviewDialogResult::makeEntry(const 
 {
     Entry entry;
     entry.title = node->getTitle();
-    entry.titlePath = titlePathOf(node);
+    entry.titlePath = node->getTitlePath(QStringLiteral(" > "));
     entry.path = path;
     entry.owner = path.getBesitzer();
     // Person and editing-status pictures need a navigation that knows
