@@ -202,6 +202,31 @@ private slots:
         delete overview;
     }
 
+    // Under "only not used" a booking marked used leaves the list and the
+    // counts at once; no row is read through an index of the earlier rows.
+    void markingUsedUnderTheUseFilterLeavesTheList()
+    {
+        OverviewPlugin::install(BookingFixture::bookings());
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewFilterModel* proxy = BookingOverviewShared::instance().proxy();
+        proxy->setFilterType(BookingOverviewFilterModel::OnlyNotUsed);
+        BookingOverviewListview* list = listOf(overview);
+        list->workNewFilter();
+        settle();
+        const int before = list->adapter()->getCount();
+        BookingOverviewAccordion* first = accordionAt(overview, 0);
+        QSignalSpy rebuilt(list, &BookingOverviewListview::bookingsRebuilt);
+        first->slotToogleSetUsedUnused();
+        QVERIFY(rebuilt.wait(1000));
+        settle();
+        QCOMPARE(list->adapter()->getCount(), before - 1);
+        QCOMPARE(proxy->countBookings(QModelIndex()), before - 1);
+        QCOMPARE(list->adapter()->bookingIndexes().size(), before - 1);
+        QVERIFY(!accordionAt(overview, 0)->proxyIndex().data(BookingOverviewModel::AssignedRole).toBool());
+        delete overview;
+    }
+
     // --- toolbar
 
     void filterInfoLine_data()
