@@ -136,7 +136,8 @@ private slots:
 
         overview->resize(1100, 700);
         overview->close();
-        QTRY_VERIFY(!overview);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!overview);
         QVERIFY(!KvoServices::DarkenWidgetRAII::shade());
         QVERIFY(!BookingOverviewShared::instance().model());
         QCOMPARE(window.recounts, 1);
@@ -334,8 +335,9 @@ private slots:
         QCOMPARE(rebuilt.count(), 0);
         QVERIFY(rebuilt.wait(2000));
         QCOMPARE(rebuilt.count(), 1);
+        settle();
+        QCOMPARE(rebuilt.count(), 1);
         QCOMPARE(list->adapter()->getCount(), 2);
-        QVERIFY(!rebuilt.wait(600));
 
         BookingOverviewShared::instance().proxy()->updateSorting(BookingOverviewFilterModel::SortAmount, Qt::AscendingOrder);
         settle();
@@ -384,9 +386,12 @@ private slots:
         BookingOverviewListview* list = listOf(overview);
         BookingOverviewAccordion* first = accordionAt(overview, 0);
         QVERIFY(first);
+        QSignalSpy opened(first->part(), &AccordionPart::animationFinished);
         first->part()->setStateAnimated(AccordionOpen);
-        QTRY_VERIFY(first->proxyIndex().data(BookingOverviewModel::ExpandedRole).toBool());
-        QTRY_COMPARE(first->height(), 156);
+        QVERIFY(opened.wait(2000));
+        settle();
+        QVERIFY(first->proxyIndex().data(BookingOverviewModel::ExpandedRole).toBool());
+        QCOMPARE(first->height(), 156);
 
         list->recyclingList()->scrollToRow(50);
         settle();
