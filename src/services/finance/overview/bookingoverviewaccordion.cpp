@@ -29,6 +29,8 @@ namespace KVO {
 
 namespace {
 
+const char* const kSource = "services/finance/overview/bookingoverviewaccordion";
+
 constexpr int kClosedHeight = 42;
 constexpr int kOpenHeight = 156;
 constexpr int kOpenWithAccountHeight = 206;
@@ -169,7 +171,7 @@ QLabel* BookingOverviewAccordion::addContentRow(int row, const QString& caption,
 QString BookingOverviewAccordion::categoryIconKey(const QString& categoryId)
 {
     if (categoryId.length() != 7) {
-        kvo_logAssert("services\\finance\\overview\\bookingoverviewlistview", 239,
+        kvo_logAssert(kSource, __LINE__,
                       QStringLiteral("vcategoryid.length() == 7 CategoryId, unerwarteter Aufbau der ID (@m. harvel)"));
         return categoryId;
     }

@@ -5,6 +5,12 @@
 
 namespace KVO {
 
+namespace {
+
+const char* const kSource = "services/finance/overview/bookingoverviewdata";
+
+} // namespace
+
 TaxCategoryIndex::TaxCategoryIndex(const QVector<BookingTaxCategory>& categories)
 {
     for (const BookingTaxCategory& category : categories) {
@@ -39,7 +45,7 @@ QList<ItemData> buildBookingItems(const QList<Booking>& bookings, const TaxCateg
     for (const Booking& booking : bookings) {
         const BookingTaxCategory category = categories.find(booking.getCategory());
         if (category.isEmpty()) {
-            kvo_logAssert("services\\finance\\overview\\bookingoverviewmainpage", __LINE__,
+            kvo_logAssert(kSource, __LINE__,
                           QStringLiteral("!taxcategory.isEmpty() Kategorie ") + booking.getCategoryName()
                               + QStringLiteral(" (id: ") + booking.getCategory()
                               + QStringLiteral(") nicht gefunden (@m. harvel)"));

@@ -31,7 +31,7 @@ namespace KVO {
 
 namespace {
 
-const char* const kSource = "services\\finance\\overview\\bookingoverviewlistview";
+const char* const kSource = "services/finance/overview/bookingoverviewlistview";
 constexpr int kFilterDelayMs = 400;
 constexpr int kSpacing = 10;
 
@@ -67,7 +67,7 @@ BookingOverviewListviewAdapter::BookingOverviewListviewAdapter(QObject* parent)
 void BookingOverviewListviewAdapter::setCurrentCategory(const QModelIndex& proxyIndex)
 {
     if (!proxyIndex.isValid()) {
-        kvo_logAssert(kSource, 652, QStringLiteral("p_proxyindex.isValid() invalid QModelIndex"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("p_proxyindex.isValid() invalid QModelIndex"));
         return;
     }
     m_currentCategory = proxyIndex;
@@ -101,7 +101,7 @@ const QList<QModelIndex>& BookingOverviewListviewAdapter::bookingIndexes()
 int BookingOverviewListviewAdapter::getCount()
 {
     if (!m_currentCategory.isValid())
-        kvo_logAssert(kSource, 646, QStringLiteral("m_currentCategory.isValid() invalid category index (@m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("m_currentCategory.isValid() invalid category index (@m. harvel)"));
     if (!m_proxy)
         return 0;
     return m_proxy->countBookings(m_currentCategory);
@@ -110,10 +110,10 @@ int BookingOverviewListviewAdapter::getCount()
 QWidget* BookingOverviewListviewAdapter::getView(int position, QWidget* reusable, QWidget* parent)
 {
     if (m_currentCategory.model() != m_proxy)
-        kvo_logAssert(kSource, 537, QStringLiteral("m_currentCategory.model() == m_proxymodel wrong model (@m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("m_currentCategory.model() == m_proxymodel wrong model (@m. harvel)"));
     const QList<QModelIndex>& indexes = bookingIndexes();
     if (position < 0 || position >= indexes.size()) {
-        kvo_logAssert(kSource, 568, QStringLiteral("missing booking for position (@m.harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("missing booking for position (@m.harvel)"));
         return nullptr;
     }
     const QModelIndex index = indexes.at(position);
@@ -121,7 +121,7 @@ QWidget* BookingOverviewListviewAdapter::getView(int position, QWidget* reusable
     if (!accordion) {
         const QVariant type = index.data(BookingOverviewModel::TypeRole);
         if (!type.isValid() || !type.canConvert<ItemData::Type>() || type.value<ItemData::Type>() != ItemData::BookingData) {
-            kvo_logAssert(kSource, 546,
+            kvo_logAssert(kSource, __LINE__,
                           QStringLiteral("test.isValid() && test.canConvert<ItemData::Type>() && "
                                          "test.value<ItemData::Type>() == ItemData::Type::BookingData "
                                          "invalid booking-entry (@m.harvel)"));
@@ -148,12 +148,12 @@ void BookingOverviewListviewAdapter::onAccordionPartStateChanged()
 {
     auto* part = qobject_cast<AccordionPart*>(sender());
     if (!part) {
-        kvo_logAssert(kSource, 575, QStringLiteral("s != nullptr unexpected sender() result (m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("s != nullptr unexpected sender() result (m. harvel)"));
         return;
     }
     auto* accordion = qobject_cast<BookingOverviewAccordion*>(part->parent());
     if (!accordion) {
-        kvo_logAssert(kSource, 579, QStringLiteral("p != nullptr unexpected parent() result (m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("p != nullptr unexpected parent() result (m. harvel)"));
         return;
     }
     const bool open = part->isOpen();
@@ -165,7 +165,7 @@ void BookingOverviewListviewAdapter::onAccordionPartStateChanged()
     if (ok) {
         emit signalUpdateRecyclingListOne(position);
     } else {
-        kvo_logAssert(kSource, 1043, QStringLiteral("cannot convert (@m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("cannot convert (@m. harvel)"));
         emit signalUpdateRecyclingListAll();
     }
 }
@@ -174,9 +174,9 @@ void BookingOverviewListviewAdapter::onAccordionAnimationStart()
 {
     auto* part = qobject_cast<AccordionPart*>(sender());
     if (!part)
-        kvo_logAssert(kSource, 624, QStringLiteral("s != nullptr unexpected sender() result (m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("s != nullptr unexpected sender() result (m. harvel)"));
     else if (!qobject_cast<BookingOverviewAccordion*>(part->parent()))
-        kvo_logAssert(kSource, 628, QStringLiteral("p != nullptr unexpected parent() result (m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("p != nullptr unexpected parent() result (m. harvel)"));
 }
 
 // --- recycling list
@@ -290,7 +290,7 @@ void BookingOverviewListview::timerEvent(QTimerEvent* event)
 void BookingOverviewListview::onCategorySelected(const QModelIndex& index)
 {
     if (!m_adapter || !index.isValid()) {
-        kvo_logAssert(kSource, 855,
+        kvo_logAssert(kSource, __LINE__,
                       QStringLiteral("BookingOverviewListview - Seite kann nicht angezeigt werden (@m. harvel)"));
         return;
     }
@@ -341,7 +341,7 @@ void BookingOverviewListview::onShowDocumentsClicked(QPushButton* button)
 {
     const QVariant value = button ? button->property("MODELINDEX_DOCUMENTSLIST") : QVariant();
     if (!value.canConvert<QVector<BookingDocument>>()) {
-        kvo_logAssert(kSource, 1043, QStringLiteral("cannot convert (@m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("cannot convert (@m. harvel)"));
         return;
     }
     auto* menu = new QMenu(this);
@@ -424,7 +424,7 @@ void BookingOverviewListview::onOpenDialogClicked()
 {
     const QString path = sender() ? sender()->property("BOOKING_DATAPATH").toString() : QString();
     if (path.isEmpty()) {
-        kvo_logAssert(kSource, 1011, QStringLiteral("!dlgpath.isEmpty() Dialog-Pfad fehlerhaft (@m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("!dlgpath.isEmpty() Dialog-Pfad fehlerhaft (@m. harvel)"));
         return;
     }
     if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())

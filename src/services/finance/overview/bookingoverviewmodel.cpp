@@ -12,7 +12,7 @@ namespace KVO {
 
 namespace {
 
-const char* const kSource = "services\\finance\\overview\\bookingoverviewmodel";
+const char* const kSource = "services/finance/overview/bookingoverviewmodel";
 
 } // namespace
 
@@ -24,7 +24,7 @@ BookingOverviewModel::BookingOverviewModel(const QList<ItemData>& bookingItems,
       m_root(new BookingOverviewItem(ItemData(ItemData::RootData, Booking(), BookingTaxCategory()), nullptr))
 {
     if (bookingItems.isEmpty() || categories.isEmpty()) {
-        kvo_logAssert(kSource, 134,
+        kvo_logAssert(kSource, __LINE__,
                       QStringLiteral("!p_modeldata.isEmpty() && !p_categorytree.isEmpty() model oder categorytree empty"));
         return;
     }
@@ -36,7 +36,7 @@ BookingOverviewModel::BookingOverviewModel(const QVector<BookingTaxCategory>& ca
       m_root(new BookingOverviewItem(ItemData(ItemData::RootData, Booking(), BookingTaxCategory()), nullptr))
 {
     if (categories.isEmpty()) {
-        kvo_logAssert(kSource, 134,
+        kvo_logAssert(kSource, __LINE__,
                       QStringLiteral("!p_modeldata.isEmpty() && !p_categorytree.isEmpty() model oder categorytree empty"));
         return;
     }
@@ -138,7 +138,7 @@ void BookingOverviewModel::addCategory(const QList<ItemData>& bookingItems,
                                        BookingOverviewItem* collecting, BookingOverviewItem* allBookings)
 {
     if (bookingItems.isEmpty() && !m_bookingsFollow)
-        kvo_logAssert(kSource, 182, QStringLiteral("!p_modeldata.isEmpty() modeldata empty (@m. harvel)"));
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("!p_modeldata.isEmpty() modeldata empty (@m. harvel)"));
     const QString key = (parent ? parent->data().booking.getCategoryName() : QString()) + category.getName();
 
     BookingOverviewItem* node = m_categoryNodes.value(key);

@@ -22,6 +22,8 @@ namespace KVO {
 
 namespace {
 
+const char* const kSource = "services/finance/overview/bookingoverviewnavigation";
+
 constexpr int kNameFontType = 11;
 
 bool isCategory(const QModelIndex& index)
@@ -74,7 +76,7 @@ void BookingOverviewTreeViewDelegate::paint(QPainter* painter, const QStyleOptio
     bool ok = false;
     int level = index.data(BookingOverviewModel::LevelRole).toInt(&ok);
     if (!ok) {
-        kvo_logAssert("services\\finance\\overview\\bookingoverviewtreeview", 55,
+        kvo_logAssert(kSource, __LINE__,
                       QStringLiteral("toInt failed (@m. harvel)"));
         level = 0;
     }
@@ -287,7 +289,7 @@ void BookingOverviewNavigation::hideMyTaxBookings()
     for (int row = 0; top.isValid() && row < m_layer->rowCount(top); ++row) {
         const QVariant type = m_layer->index(row, 0, top).data(BookingOverviewModel::TypeRole);
         if (!type.isValid() || !type.canConvert<ItemData::Type>())
-            kvo_logAssert("services\\finance\\overview\\bookingoverviewnavigation", 160,
+            kvo_logAssert(kSource, __LINE__,
                           QStringLiteral("val.isValid() && val.canConvert<KVO::ItemData::Type>() error converting (@m. harvel)"));
         else if (type.value<ItemData::Type>() == ItemData::BookingData)
             m_tree->setRowHidden(row, top, true);

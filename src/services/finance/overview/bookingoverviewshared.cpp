@@ -7,6 +7,12 @@
 
 namespace KVO {
 
+namespace {
+
+const char* const kSource = "services/finance/overview/bookingoverviewshared";
+
+} // namespace
+
 BookingOverviewShared& BookingOverviewShared::instance()
 {
     static BookingOverviewShared shared;
@@ -48,7 +54,7 @@ QPixmap BookingOverviewShared::categoryPixmap(const QString& categoryId, int siz
 {
     loadPictures();
     if (size != 0 && size != 1) {
-        kvo_logAssert("services\\finance\\overview\\bookingoverviewshared", __LINE__,
+        kvo_logAssert(kSource, __LINE__,
                       QStringLiteral("größe noch nicht behandelt (@m. harvel)"));
         return QPixmap();
     }
