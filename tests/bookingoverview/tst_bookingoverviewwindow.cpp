@@ -518,6 +518,17 @@ private slots:
         // One active account: no account lines.
         QVERIFY(!outgoing->isAccountLineVisible());
 
+        // A shortened category names itself in the tooltip.
+        auto* category = outgoing->findChild<Label*>(QStringLiteral("overview-listview-accordionheader-categorytext"));
+        category->setText(QStringLiteral("Eine sehr lange Kategorie, die nicht in die Zeile passt, auch nicht knapp"));
+        settle();
+        QVERIFY(category->isElided());
+        QCOMPARE(category->toolTip(), QStringLiteral("<b>Kategorie ändern</b><p>Aktuelle Kategorie:<br>") + category->text()
+                                          + QStringLiteral("</p>"));
+        category->setText(QStringLiteral("Kurz"));
+        settle();
+        QVERIFY(category->toolTip().isEmpty());
+
         outgoing->slotCopyToClipboard();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("99,00"));
         QCOMPARE(BookingOverviewAccordion::clipboardAmount(QVariant::fromValue(EuroType(-1234.5))), QStringLiteral("1234,50"));

@@ -132,8 +132,9 @@ void BookingOverviewAccordion::build()
     row->addWidget(m_actions);
     row->addWidget(m_dialogs);
 
-    connect(m_person, &Label::elisionChanged, this, &BookingOverviewAccordion::onLabelElideChanged, Qt::QueuedConnection);
-    connect(m_category, &Label::elisionChanged, this, &BookingOverviewAccordion::onLabelElideChanged, Qt::QueuedConnection);
+    const auto elided = qOverload<bool>(&BookingOverviewAccordion::onLabelElideChanged);
+    connect(m_person, &Label::elisionChanged, this, elided, Qt::QueuedConnection);
+    connect(m_category, &Label::elisionChanged, this, elided, Qt::QueuedConnection);
     connect(m_documents, &QPushButton::clicked, this, &BookingOverviewAccordion::onShowDocumentsClicked);
     connect(m_actions, &QPushButton::clicked, this, &BookingOverviewAccordion::slotBookingContextMenu);
     connect(m_dialogs, &QPushButton::clicked, this, &BookingOverviewAccordion::onShowDialogsClicked);
@@ -326,6 +327,11 @@ void BookingOverviewAccordion::slotToogleSetUsedUnused()
     const QModelIndex proxy = m_proxyIndex;
     if (proxy.isValid())
         fillAccordion(proxy, source);
+}
+
+void BookingOverviewAccordion::onLabelElideChanged()
+{
+    onLabelElideChanged(false);
 }
 
 void BookingOverviewAccordion::onLabelElideChanged(bool elided)

@@ -71,6 +71,7 @@ public slots:
     void slotBookingContextMenu();
     void slotCopyToClipboard();
     void onLabelElideChanged(bool elided);
+    void onLabelElideChanged();
     void slotToogleSetUsedUnused();
 
 private:
