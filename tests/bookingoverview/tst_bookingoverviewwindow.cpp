@@ -228,6 +228,31 @@ private slots:
         delete overview;
     }
 
+    // A rebuild while the bookings still load starts the load anew; the
+    // earlier one ends with its page.
+    void rebuildDuringTheLoadStartsAnew()
+    {
+        QList<Booking> many;
+        for (int i = 0; i < 20000; ++i)
+            many << BookingFixture::booking(qPrintable(QStringLiteral("n%1").arg(i)), "1020000", "B",
+                                            QDate(2017, 12, 31).addDays(-(i % 365)), i, "P", "p");
+        OverviewPlugin::install(many);
+        MainWindowStub window;
+        BankingOverview* overview = BankingOverview::showBankingOverview(&window, &window);
+        QPointer<BookingOverviewMainpage> first = overview->mainpage();
+        QSignalSpy firstLoaded(first.data(), &BookingOverviewMainpage::bookingsLoaded);
+        QCoreApplication::processEvents();  // the first slices
+        QVERIFY(!first->isLoaded());
+        emit overview->rebuildRequest();
+        QCoreApplication::processEvents();
+        QVERIFY(!first);
+        QCOMPARE(firstLoaded.count(), 0);
+        QSignalSpy loaded(overview->mainpage(), &BookingOverviewMainpage::bookingsLoaded);
+        QVERIFY(overview->mainpage()->isLoaded() || loaded.wait(10000));
+        QCOMPARE(BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()), 20000);
+        delete overview;
+    }
+
     // --- toolbar
 
     void filterInfoLine_data()
