@@ -65,6 +65,7 @@
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
 #include "services/finance/overview/tolmbankingplugin.h"
+#include "services/finance/overview/bankingoverview.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -1124,4 +1125,9 @@ void vnFhoMainWindow::searchForAccount(ulong& kontonummer, QString text, QString
 KVO::TolmBankingPlugin* vnFhoMainWindow::getTolmBankingPlugin(const KVO::BookingFactory* factory, int type)
 {
     return factory ? dynamic_cast<KVO::TolmBankingPlugin*>(factory->getPlugin(type)) : nullptr;
+}
+
+void vnFhoMainWindow::showBankingOverview()
+{
+    KVO::BankingOverview::showBankingOverview(this, this);
 }

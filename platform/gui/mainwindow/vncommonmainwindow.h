@@ -86,7 +86,7 @@ public:
     // The booking button in the bottom right corner counts the bookings not
     // yet used in the case anew (or offers the banking set-up; hidden without
     // a case). updateGui runs it as well.
-    void updateNumberOfUnassigendBookings();
+    Q_INVOKABLE void updateNumberOfUnassigendBookings();
     vnBookingButton* bookingButton() const { return m_bookingButton; }
 
 public slots:

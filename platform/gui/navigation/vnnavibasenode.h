@@ -3,7 +3,9 @@
 #include "core/model/vnpath.h"
 
 #include <QMap>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,11 @@ public:
     // The definition root of the current program mode; null when the
     // definition has no tree for it.
     static const vnNaviBaseNode* getTree();
+    // The nodes of the current definition whose data path begins with one
+    // of the fragments, in tree order, each once.
+    static QList<const vnNaviBaseNode*> getBaseNodesByFragments(const QList<vnPath>& fragments);
+    // Their dialog paths; onlyShown: only those the case's navigation shows.
+    static QStringList getDlgPathesByBaseNodes(const QList<const vnNaviBaseNode*>& nodes, bool onlyShown);
 
     // The order mode the definition is read in (the views' order mode,
     // vn_getOrderMode, handed over when a view is made).

@@ -21,6 +21,8 @@ public:
     const vnPath& getDatapath() const { return m_baseNode->getDatapath(); }
     int getVideoId() const { return m_baseNode->getVideoId(); }
     int getLevel() const { return m_baseNode->getLevel(); }
+    // The titles from the topic down to this node, joined by the separator.
+    QString getTitlePath(const QString& separator) const;
 
     // Shown in the navigation: the node filter admits it and its parent.
     bool isVisible() const { return m_visible; }

@@ -121,7 +121,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
 
-        {"vnFhoMainWindow::showBankingOverview", "bookings and banking", TellUser},
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::showRechnungDetails", "bookings and banking", TellUser},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},

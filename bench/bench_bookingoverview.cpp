@@ -1,0 +1,302 @@
+// The booking overview on many bookings: a filter change on its proxy
+// against a plain QSortFilterProxyModel over the same model, the opening of
+// the window (first painted window, the longest stall of the event loop,
+// total load) and the memory per booking of the store and of the overview.
+// Usage: bench_bookingoverview [bookings, default 100000] [--shot picture.png]
+// (under a display, or QT_QPA_PLATFORM=offscreen; --shot saves the opened
+// window with its first booking open and a search typed).
+
+#include "services/finance/overview/bankingoverview.h"
+#include "services/finance/overview/bookingoverviewaccordion.h"
+#include "services/finance/overview/bookingoverviewdata.h"
+#include "services/finance/overview/bookingoverviewfiltermodel.h"
+#include "services/finance/overview/bookingoverviewlistview.h"
+#include "services/finance/overview/bookingoverviewmainpage.h"
+#include "services/finance/overview/bookingoverviewmodel.h"
+#include "services/finance/overview/bookingoverviewshared.h"
+#include "services/finance/overview/bookingoverviewtoolbar.h"
+
+#include "accounts/booking/bookingfactory.h"
+#include "core/macro/macrotext.h"
+#include "gui/style/vnstyle.h"
+#include "accounts/booking/bookingplugin.h"
+#include "accounts/booking/bookingstore.h"
+#include "widgets/accordion/accordionpart.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+QTextStream out(stdout);
+
+// The banking plug-in over a store, as a case holds its bookings.
+class StorePlugin : public KVO::BookingPlugin
+{
+public:
+    StorePlugin() : KVO::BookingPlugin(0) {}
+    QList<KVO::Booking> getBookings(bool all) override { return store.getBookings(all); }
+    KVO::BookingAccounts getVisibleBookingAccounts() override { return store.visibleAccounts(); }
+    KVO::BookingStore store;
+};
+
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// The time of the first paint of a widget, on the clock given.
+struct PaintWatch : QObject
+{
+    PaintWatch(QWidget* widget, const QElapsedTimer& clock) : m_clock(clock) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && first < 0)
+            first = m_clock.elapsed();
+        return false;
+    }
+    qint64 first = -1;
+
+private:
+    const QElapsedTimer& m_clock;
+};
+
+// Seeded: the same bookings every run. About 1 % of them pay "Zahnarzt".
+QList<KVO::Booking> generate(int count)
+{
+    QRandomGenerator random(20171231);
+    const QVector<KVO::BookingTaxCategory> tree = KVO::BookingTaxCategory::builtInTree();
+    QVector<KVO::BookingTaxCategory> leaves;
+    std::function<void(const KVO::BookingTaxCategory&)> collect = [&](const KVO::BookingTaxCategory& category) {
+        if (category.getSubCategories().isEmpty())
+            leaves << category;
+        for (const KVO::BookingTaxCategory& sub : category.getSubCategories())
+            collect(sub);
+    };
+    for (const KVO::BookingTaxCategory& top : tree)
+        collect(top);
+    const char* const people[] = {"Muster GmbH", "Stadtwerke", "Versicherung AG", "Finanzamt", "Vermieter Meier",
+                                  "Kita Sonnenschein", "Apotheke", "Spendenverein e.V."};
+    QList<KVO::Booking> bookings;
+    bookings.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const KVO::BookingTaxCategory& category = leaves.at(int(random.bounded(leaves.size())));
+        KVO::Booking booking;
+        booking.setID(QStringLiteral("B%1").arg(i));
+        booking.setSource(QStringLiteral("KONTOLUPE"));
+        booking.setAccountID(i % 3 ? QStringLiteral("K1") : QStringLiteral("K2"));
+        booking.setCategory(category.getId(), category.getName());
+        booking.setDate(QDate(2017, 1, 1).addDays(int(random.bounded(365))));
+        booking.setTime(QTime(0, 0).addSecs(int(random.bounded(86400))));
+        booking.setAmount(EuroType::fromCents(qint64(random.bounded(400000)) - 200000));
+        const bool rare = i % 100 == 0;
+        booking.setPerson(rare ? QStringLiteral("Zahnarzt Dr. Weiß") : QLatin1String(people[i % 8]));
+        booking.setPurpose({QStringLiteral("%1 Rechnung %2").arg(rare ? "Zahnarzt" : i % 2 ? "Abschlag" : "Beitrag").arg(i),
+                            QStringLiteral("Kundennr. %1").arg(random.bounded(100000))});
+        booking.setBookingText(i % 2 ? QStringLiteral("Lastschrift") : QStringLiteral("Gutschrift"));
+        booking.setIBAN(QStringLiteral("DE%1").arg(random.bounded(1000000000), 20, 10, QLatin1Char('0')));
+        booking.setBIC(QStringLiteral("BANKDEFFXXX"));
+        booking.setAssigned(i % 5 == 0);
+        bookings << booking;
+    }
+    return bookings;
+}
+
+// Maps every row of a proxy, as the views have once they showed them.
+void mapAll(QAbstractItemModel* model, const QModelIndex& parent = QModelIndex())
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex child = model->index(row, 0, parent);
+        if (model->hasChildren(child))
+            mapAll(model, child);
+    }
+}
+
+double timed(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void compareFilters(int count)
+{
+    const QVector<KVO::BookingTaxCategory> tree = KVO::BookingTaxCategory::builtInTree();
+    const QList<KVO::ItemData> items = KVO::buildBookingItems(generate(count), KVO::TaxCategoryIndex(tree));
+    KVO::BookingOverviewModel model(items, tree);
+    auto* ours = new KVO::BookingOverviewFilterModel(&model);
+    ours->setSourceModel(&model);
+    QSortFilterProxyModel plain;
+    plain.setSourceModel(&model);
+    plain.setFilterRole(KVO::BookingOverviewModel::PurposeRole);
+    plain.setRecursiveFilteringEnabled(true);
+    plain.setSortRole(KVO::BookingOverviewModel::DateTimeRole);
+    plain.setDynamicSortFilter(true);
+    ours->sort(0, Qt::DescendingOrder);
+    plain.sort(0, Qt::DescendingOrder);
+    mapAll(ours);
+    mapAll(&plain);
+
+    out << "Filter changes over " << count << " bookings (" << 2 * count << " rows), ms: ours / plain proxy\n";
+    const auto search = [&](const char* label, const QString& text) {
+        const QRegExp expression(text.isEmpty() ? QString() : text + QLatin1Char('*'), Qt::CaseInsensitive,
+                                 QRegExp::Wildcard);
+        mapAll(ours);
+        mapAll(&plain);
+        const double a = timed([&] {
+            ours->updateTextFilter(text);
+            mapAll(ours);
+        });
+        const double b = timed([&] {
+            plain.setFilterRegExp(expression);
+            mapAll(&plain);
+        });
+        out << QStringLiteral("  %1: %2 / %3 (%4 of %5 bookings pass)\n")
+                   .arg(QLatin1String(label))
+                   .arg(a, 0, 'f', 1)
+                   .arg(b, 0, 'f', 1)
+                   .arg(ours->countBookings(QModelIndex()))
+                   .arg(count);
+    };
+    const qint64 beforeTexts = residentKilobytes();
+    search("search, about 1 %", QStringLiteral("zahnarzt"));
+    out << QStringLiteral("  search texts made by the first search: %1 bytes per booking\n")
+               .arg(double(residentKilobytes() - beforeTexts) * 1024 / count, 0, 'f', 0);
+    search("search, about 50 %", QStringLiteral("abschlag"));
+    search("wildcard", QStringLiteral("rech?ung 1*7"));
+    search("clearing", QString());
+    // Each change until the proxy is mapped again: some changes map lazily.
+    const auto change = [&](const std::function<void()>& work) {
+        return timed([&] {
+            work();
+            mapAll(ours);
+        });
+    };
+    const double use = change([&] { ours->setFilterType(KVO::BookingOverviewFilterModel::OnlyNotUsed); });
+    const double useBack = change([&] { ours->setFilterType(KVO::BookingOverviewFilterModel::AllBookings); });
+    const double account = change([&] { ours->setAccountFilter(QStringLiteral("K2")); });
+    const double accountBack = change([&] { ours->setAccountFilter(QString()); });
+    const double sort = change([&] { ours->updateSorting(KVO::BookingOverviewFilterModel::SortAmount, Qt::AscendingOrder); });
+    out << QStringLiteral("  use filter on / off: %1 / %2; account filter on / off: %3 / %4; sort by amount: %5\n")
+               .arg(use, 0, 'f', 1)
+               .arg(useBack, 0, 'f', 1)
+               .arg(account, 0, 'f', 1)
+               .arg(accountBack, 0, 'f', 1)
+               .arg(sort, 0, 'f', 1);
+}
+
+// Opens the overview and watches the event loop with a 1 ms timer.
+void openWindow(int count, const QString& shot)
+{
+    const qint64 before = residentKilobytes();
+    auto* plugin = new StorePlugin;
+    qint32 a = 0, b = 0, c = 0;
+    plugin->store.setBookings(KVO::Booking::toJSON(generate(count)), QStringLiteral("KONTOLUPE"), a, b, c);
+    KVO::BookingAccounts chosen;
+    for (const char* id : {"K1", "K2"}) {
+        KVO::BookingAccount account;
+        account.setAccountID(QLatin1String(id));
+        account.setSource(QStringLiteral("KONTOLUPE"));
+        account.setAccountName(QStringLiteral("Girokonto %1").arg(QLatin1String(id)));
+        chosen.appendAccount(account);
+    }
+    plugin->store.setVisibleBookingAccountIds(chosen.toJSON(), false);
+    KVO::BookingFactory::instance()->addPlugin(0, plugin);
+    const qint64 withStore = residentKilobytes();
+
+    QWidget window;
+    window.resize(1300, 860);
+    window.show();
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    beat.start(1);
+    KVO::BankingOverview* overview = KVO::BankingOverview::showBankingOverview(&window, &window);
+    overview->resize(1250, 820);
+    const qint64 shown = clock.elapsed();
+    PaintWatch painted(overview, clock);
+    while (!overview->mainpage()->isLoaded() && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 loaded = clock.elapsed();
+    KVO::BookingOverviewListview* list = overview->mainpage()->bookings()->listView();
+    while (!list->recyclingList()->widgetForRow(0) && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 firstBooking = clock.elapsed();
+    for (int i = 0; i < 50; ++i)
+        QApplication::processEvents();
+    beat.stop();
+    const qint64 withOverview = residentKilobytes();
+    out << QStringLiteral("Opening on %1 bookings: window made after %2 ms, first painted after %3 ms, all "
+                          "bookings loaded after %4 ms, first booking shown after %5 ms; longest event-loop stall "
+                          "%6 ms (goal: at most 33 ms)\n")
+               .arg(count)
+               .arg(shown)
+               .arg(painted.first)
+               .arg(loaded)
+               .arg(firstBooking)
+               .arg(longest);
+    out << QStringLiteral("Memory per booking: store %1 bytes, overview %2 bytes (resident growth / bookings)\n")
+               .arg(double(withStore - before) * 1024 / count, 0, 'f', 0)
+               .arg(double(withOverview - withStore) * 1024 / count, 0, 'f', 0);
+
+    if (!shot.isEmpty()) {
+        KVO::BookingOverviewListview* list = overview->mainpage()->bookings()->listView();
+        if (auto* first = qobject_cast<KVO::BookingOverviewAccordion*>(list->recyclingList()->widgetForRow(0)))
+            first->part()->setStateAnimated(KVO::AccordionOpen);
+        overview->mainpage()->toolbar()->searchField()->setText(QStringLiteral("Zahnarzt"));
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 1500)
+            QApplication::processEvents();
+        overview->grab().save(shot);
+        out << "Picture: " << shot << "\n";
+    }
+    delete overview;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The program's colours in its style sheets, as the application sets them.
+    vn_setMacroColorLookup([](const QString& key) {
+        const QColor color = vn_getColor(key);
+        return color.isValid() ? color.name() : QString();
+    });
+    int count = 100000;
+    QString shot;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--shot") && i + 1 < argc)
+            shot = QString::fromLocal8Bit(argv[++i]);
+        else if (argument.toInt() > 0)
+            count = argument.toInt();
+    }
+    openWindow(count, shot);
+    compareFilters(count);
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "base/dirs/devdirectories.h"
+
+#include <QDir>
+
+QString KVO_DevDirectories::getFilenameInWDir(const QString& relativeName)
+{
+    return QDir::current().absoluteFilePath(relativeName);
+}

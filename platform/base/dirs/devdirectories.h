@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The developer's folders: a developer run reads a resource from its working
+// folder instead of the built-in one (test flag 0x400000).
+class KVO_DevDirectories
+{
+public:
+    // The file of that relative name in the working folder.
+    static QString getFilenameInWDir(const QString& relativeName);
+};

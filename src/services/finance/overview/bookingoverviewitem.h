@@ -1,0 +1,81 @@
+#pragma once
+
+#include "accounts/booking/booking.h"
+#include "accounts/booking/bookingtaxcategory.h"
+
+#include <QMetaType>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace KVO {
+
+// The value record of one row of the booking overview.
+class ItemData
+{
+public:
+    enum Type : qint32 {
+        RootData = 1,
+        CategoryData = 2,
+        BookingData = 3,
+    };
+
+    ItemData(Type type, const Booking& booking, const BookingTaxCategory& category);
+    // A category row: its booking names the category, so that the
+    // category-id and category-name roles answer for it too.
+    ItemData(Type type, const BookingTaxCategory& category);
+    ItemData(const ItemData&) = default;
+    ItemData& operator=(const ItemData&) = default;
+    ~ItemData();
+
+    Type type = RootData;
+    Booking booking;
+    BookingTaxCategory category;
+    qint32 level = 0;
+    qint32 bookingCount = 0;
+    bool expanded = false;
+};
+
+// A node of the overview's tree: a record, its children (owned) and its
+// parent. A booking is listed twice (under its category and under "Für meine
+// Steuer"); the two nodes know each other as twins, so that a change of the
+// booking reaches both rows.
+class BookingOverviewItem
+{
+public:
+    BookingOverviewItem(const ItemData& data, BookingOverviewItem* parent);
+    BookingOverviewItem(const BookingOverviewItem&) = delete;
+    BookingOverviewItem& operator=(const BookingOverviewItem&) = delete;
+
+    // Takes the child; a booking child counts in bookingCount.
+    void appendChild(BookingOverviewItem* child);
+    BookingOverviewItem* child(int row) const;
+    int childCount() const { return int(m_children.size()); }
+    // 0 without parent; -1 when the parent does not hold the node.
+    int row() const;
+    BookingOverviewItem* parent() const { return m_parent; }
+
+    ItemData& data() { return m_data; }
+    const ItemData& data() const { return m_data; }
+    bool isBooking() const { return m_data.type == ItemData::BookingData; }
+    bool isCategory() const { return m_data.type == ItemData::CategoryData; }
+
+    BookingOverviewItem* twin() const { return m_twin; }
+    static void makeTwins(BookingOverviewItem* a, BookingOverviewItem* b);
+
+    // What a search looks through (see BookingOverviewFilterModel), made on
+    // the first search and kept: the tree never changes what is searched.
+    const QString& searchText() const;
+
+private:
+    ItemData m_data;
+    BookingOverviewItem* m_parent;
+    BookingOverviewItem* m_twin = nullptr;
+    int m_row = -1;
+    std::vector<std::unique_ptr<BookingOverviewItem>> m_children;
+    mutable QString m_searchText;
+};
+
+} // namespace KVO
+
+Q_DECLARE_METATYPE(KVO::ItemData::Type)

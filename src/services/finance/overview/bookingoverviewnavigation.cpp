@@ -1,0 +1,318 @@
+#include "services/finance/overview/bookingoverviewnavigation.h"
+
+#include "services/finance/overview/bookingoverviewfiltermodel.h"
+#include "services/finance/overview/bookingoverviewmodel.h"
+#include "services/finance/overview/bookingoverviewshared.h"
+
+#include "base/log/vnlog.h"
+#include "core/macro/macrotext.h"
+#include "gui/style/vnicons.h"
+#include "gui/style/vnstyle.h"
+#include "widgets/label/kvolabel.h"
+#include "widgets/style/font.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace KVO {
+
+namespace {
+
+const char* const kSource = "services/finance/overview/bookingoverviewnavigation";
+
+constexpr int kNameFontType = 11;
+
+bool isCategory(const QModelIndex& index)
+{
+    const QVariant type = index.data(BookingOverviewModel::TypeRole);
+    return type.canConvert<ItemData::Type>() && type.value<ItemData::Type>() == ItemData::CategoryData;
+}
+
+} // namespace
+
+// --- category layer
+
+BookingOverviewCategoryLayer::BookingOverviewCategoryLayer(BookingOverviewFilterModel* proxy, QObject* parent)
+    : QSortFilterProxyModel(parent), m_proxy(proxy)
+{
+    setSourceModel(proxy);
+}
+
+void BookingOverviewCategoryLayer::sort(int column, Qt::SortOrder order)
+{
+    if (m_proxy)
+        m_proxy->sort(column, order);
+}
+
+bool BookingOverviewCategoryLayer::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    const auto* model = m_proxy ? qobject_cast<const BookingOverviewModel*>(m_proxy->sourceModel()) : nullptr;
+    if (!model)
+        return false;
+    const QModelIndex row = m_proxy->mapToSource(m_proxy->index(sourceRow, 0, sourceParent));
+    return model->nodeOf(row)->isCategory();
+}
+
+// --- delegate
+
+BookingOverviewTreeViewDelegate::BookingOverviewTreeViewDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+}
+
+QSize BookingOverviewTreeViewDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return QSize(100, 30);
+}
+
+void BookingOverviewTreeViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
+{
+    if (!index.isValid() || !isCategory(index))
+        return;
+    bool ok = false;
+    int level = index.data(BookingOverviewModel::LevelRole).toInt(&ok);
+    if (!ok) {
+        kvo_logAssert(kSource, __LINE__,
+                      QStringLiteral("toInt failed (@m. harvel)"));
+        level = 0;
+    }
+    const QString name = index.data(BookingOverviewModel::CategoryNameRole).toString();
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool mouseOver = option.state & QStyle::State_MouseOver;
+    const bool hover = mouseOver && m_hovered;
+    QRect r = option.rect;
+
+    painter->save();
+    const QColor background = selected ? vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_SELECTED"))
+                              : hover  ? vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_HOVER"))
+                                       : option.palette.window().color();
+    painter->fillRect(r, background);
+
+    r = r.marginsRemoved(QMargins(m_margins.left(), 0, m_margins.right(), 0));
+    const auto* layer = qobject_cast<const BookingOverviewCategoryLayer*>(index.model());
+    const BookingOverviewFilterModel* proxy = layer ? layer->proxy() : nullptr;
+    const QString count = QString::number(proxy ? proxy->countBookings(layer->mapToSource(index)) : 0);
+    QRect badge = r;
+    badge.setLeft(r.right() - option.fontMetrics.horizontalAdvance(count) - m_badgeGap);
+    badge.adjust(0, 1, 0, -1);
+
+    r.setLeft(r.left() + m_levelIndent * level);
+    r.setRight(r.right() - badge.width() - m_badgeGap);
+    QRect icon = r;
+    icon.setWidth(16);
+    icon.adjust(0, 7, 0, -7);
+    const QPixmap picture =
+        BookingOverviewShared::instance().categoryPixmap(index.data(BookingOverviewModel::CategoryIdRole).toString(), 0);
+    if (!picture.isNull())
+        painter->drawPixmap(icon.topLeft() + QPoint(0, (icon.height() - 16) / 2), picture);
+
+    const QFont nameFont = selected || hover ? vn_getFont(kNameFontType) : option.font;
+    painter->setFont(nameFont);
+    r.setLeft(r.left() + m_badgeGap + 16);
+    painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, r.width()));
+
+    const QRect pill = badge.adjusted(0, 5, 0, -5);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(selected || hover ? vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND_SELECTED"))
+                                        : vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND")));
+    painter->drawRoundedRect(pill, 5, 5);
+    QFont countFont = selected || mouseOver ? option.font : vn_getFont(kNameFontType);
+    if (selected || mouseOver)
+        countFont.setBold(true);
+    if (countFont.pixelSize() > 0)
+        countFont.setPixelSize(countFont.pixelSize() - 2);
+    else
+        countFont.setPointSizeF(countFont.pointSizeF() - 1.5);
+    painter->setFont(countFont);
+    painter->setPen(option.palette.text().color());
+    painter->drawText(badge, Qt::AlignCenter, count);
+    painter->restore();
+}
+
+// --- tree view
+
+BookingOverviewTreeView::BookingOverviewTreeView(QWidget* parent)
+    : QTreeView(parent), m_delegate(new BookingOverviewTreeViewDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    setFrameStyle(QFrame::NoFrame);
+    header()->hide();
+    setDelegateMargins(QMargins(10, 0, 10, 0));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setRootIsDecorated(false);
+    setLevelIndent(31);
+    setIndentation(0);
+    setItemsExpandable(false);
+    setMouseTracking(true);
+    setStyleSheet(vn_replaceMacroText(
+        QStringLiteral("KVO--BookingOverviewTreeView::branch { border-image: url(none.png); } "
+                       "KVO--BookingOverviewTreeView { background-color: $COLOR(COLOR_BOOKINGS_TREEVIEW_BACKGROUND); }")));
+}
+
+int& BookingOverviewTreeView::lastSelectedRow()
+{
+    static int row = -1;
+    return row;
+}
+
+void BookingOverviewTreeView::setDelegateMargins(const QMargins& margins)
+{
+    m_delegate->setMargins(margins);
+}
+
+void BookingOverviewTreeView::setLevelIndent(int indent)
+{
+    m_delegate->setLevelIndent(indent);
+}
+
+QModelIndex BookingOverviewTreeView::toProxy(const QModelIndex& index) const
+{
+    const auto* layer = qobject_cast<const BookingOverviewCategoryLayer*>(model());
+    return layer ? layer->mapToSource(index) : index;
+}
+
+void BookingOverviewTreeView::onModelChanged()
+{
+    viewport()->update();
+}
+
+void BookingOverviewTreeView::updateCurrentSelection()
+{
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (selected.size() == 1)
+        emit newSelection(toProxy(selected.first()));
+}
+
+bool BookingOverviewTreeView::event(QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        m_delegate->setHovered(event->type() == QEvent::Enter);
+        viewport()->update();
+    }
+    return QTreeView::event(event);
+}
+
+void BookingOverviewTreeView::leaveEvent(QEvent* event)
+{
+    QTreeView::leaveEvent(event);
+}
+
+void BookingOverviewTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (!selected.isEmpty() && selected.indexes().size() == 1) {
+        const QModelIndex index = selected.indexes().first();
+        emit newSelection(toProxy(index));
+        lastSelectedRow() = index.row();
+    }
+    QTreeView::selectionChanged(selected, deselected);
+}
+
+// --- pane
+
+BookingOverviewNavigation::BookingOverviewNavigation(QWidget* parent)
+    : QWidget(parent), m_tree(new BookingOverviewTreeView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* header = new QWidget(this);
+    header->setFixedHeight(40);
+    header->setMinimumWidth(10);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_HEADER_BACKGROUND")));
+    header->setPalette(palette);
+    header->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(header);
+    auto* picture = new QLabel(header);
+    picture->setPixmap(kvo_getPixmap(QStringLiteral("ICON_TOLM_BANKING_HELL"), 24, 0));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* title = new Label(header);
+    title->setObjectName(QStringLiteral("navi-header-title"));
+    title->setText(vn_replaceMacroText(QStringLiteral(
+        "<span style=\"color:$COLOR(COLOR_BOOKINGS_TREEVIEW_HEADER_FONTCOLOR);\">Meine Buchungen</span>")));
+    title->setStyleSheet(Font::instance().semibold());
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(picture);
+    row->addWidget(title);
+    row->addStretch();
+
+    m_tree->setObjectName(QStringLiteral("navi-tree"));
+    BookingOverviewFilterModel* proxy = BookingOverviewShared::instance().proxy();
+    if (proxy) {
+        m_layer = new BookingOverviewCategoryLayer(proxy, this);
+        m_tree->setModel(m_layer);
+        m_tree->setSortingEnabled(true);
+        m_tree->sortByColumn(0, Qt::DescendingOrder);
+        for (int r = 0; r < m_layer->rowCount(); ++r)
+            m_tree->expand(m_layer->index(r, 0));
+        connect(m_tree, &BookingOverviewTreeView::newSelection, this, &BookingOverviewNavigation::newSelection);
+        for (auto signal : {&BookingOverviewFilterModel::filterChanged, &BookingOverviewFilterModel::filterReseted,
+                            &BookingOverviewFilterModel::sortChanged})
+            connect(proxy, signal, m_tree, &BookingOverviewTreeView::updateCurrentSelection);
+        connect(proxy, &BookingOverviewFilterModel::modelChanged, m_tree, &BookingOverviewTreeView::onModelChanged);
+        connect(proxy, &BookingOverviewFilterModel::filterChanged, this, &BookingOverviewNavigation::hideMyTaxBookings);
+        connect(proxy, &BookingOverviewFilterModel::filterReseted, this, &BookingOverviewNavigation::hideMyTaxBookings);
+    }
+    layout->addWidget(header);
+    layout->addWidget(m_tree);
+}
+
+void BookingOverviewNavigation::hideZeroBookingsCategory()
+{
+    if (!m_layer || m_layer->rowCount() == 0)
+        return;
+    const QModelIndex myTax = m_layer->index(0, 0);
+    BookingOverviewFilterModel* proxy = m_layer->proxy();
+    for (int row = 0; row < m_layer->rowCount(myTax); ++row) {
+        if (proxy->countBookings(m_layer->mapToSource(m_layer->index(row, 0, myTax))) < 1)
+            m_tree->setRowHidden(row, myTax, true);
+    }
+}
+
+void BookingOverviewNavigation::hideMyTaxBookings()
+{
+    // The layer shows category rows only, so the booking rows of "Für meine
+    // Steuer" never reach the tree; what is left is the check of the rows.
+    if (!m_layer || m_layer->rowCount() == 0)
+        return;
+    QModelIndex top = m_layer->index(0, 0);
+    if (top.data(BookingOverviewModel::CategoryIdRole).toString() != BookingOverviewModel::MyTaxCategoryId)
+        top = m_layer->index(0, 0, top);
+    for (int row = 0; top.isValid() && row < m_layer->rowCount(top); ++row) {
+        const QVariant type = m_layer->index(row, 0, top).data(BookingOverviewModel::TypeRole);
+        if (!type.isValid() || !type.canConvert<ItemData::Type>())
+            kvo_logAssert(kSource, __LINE__,
+                          QStringLiteral("val.isValid() && val.canConvert<KVO::ItemData::Type>() error converting (@m. harvel)"));
+        else if (type.value<ItemData::Type>() == ItemData::BookingData)
+            m_tree->setRowHidden(row, top, true);
+    }
+}
+
+void BookingOverviewNavigation::selectDefaultCategory()
+{
+    if (!m_layer || m_layer->rowCount() == 0)
+        return;
+    const QModelIndex top = m_layer->index(0, 0);
+    const QModelIndex last = m_layer->index(BookingOverviewTreeView::lastSelectedRow(), 0, top);
+    if (last.isValid() && isCategory(last)) {
+        m_tree->setCurrentIndex(last);
+        return;
+    }
+    for (int row = 0; row < m_layer->rowCount(); ++row) {
+        const QModelIndex candidate = m_layer->index(row, 0);
+        if (isCategory(candidate)) {
+            m_tree->setCurrentIndex(candidate);
+            return;
+        }
+    }
+}
+
+} // namespace KVO

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QPointer>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+namespace KVO {
+
+class BookingOverviewFilterModel;
+
+// The category rows of the overview's proxy, for the tree. Hiding 100,000
+// booking rows one by one in the view would keep a persistent index per
+// row that every re-filter updates; this layer leaves them out instead.
+// Sorting goes to the proxy below, which orders the rows.
+class BookingOverviewCategoryLayer : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit BookingOverviewCategoryLayer(BookingOverviewFilterModel* proxy, QObject* parent = nullptr);
+    void sort(int column, Qt::SortOrder order) override;
+    BookingOverviewFilterModel* proxy() const { return m_proxy; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QPointer<BookingOverviewFilterModel> m_proxy;
+};
+
+// Paints a category row: background, picture, name and the count badge.
+class BookingOverviewTreeViewDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit BookingOverviewTreeViewDelegate(QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    void setMargins(const QMargins& margins) { m_margins = margins; }
+    void setLevelIndent(int indent) { m_levelIndent = indent; }
+    void setHovered(bool hovered) { m_hovered = hovered; }
+    bool isHovered() const { return m_hovered; }
+
+private:
+    int m_badgeGap = 5;
+    QMargins m_margins{10, 0, 10, 0};
+    int m_levelIndent = 30;
+    bool m_hovered = false;
+};
+
+class BookingOverviewTreeView : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit BookingOverviewTreeView(QWidget* parent = nullptr);
+
+    void setDelegateMargins(const QMargins& margins);
+    void setLevelIndent(int indent);
+    BookingOverviewTreeViewDelegate* delegate() const { return m_delegate; }
+    // The proxy index of a row of the tree.
+    QModelIndex toProxy(const QModelIndex& index) const;
+
+    // The row selected last, for the next opening in this run (-1: none yet).
+    static int& lastSelectedRow();
+
+signals:
+    void newSelection(const QModelIndex& proxyIndex);
+
+public slots:
+    void onModelChanged();
+    void updateCurrentSelection();
+
+protected:
+    bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    BookingOverviewTreeViewDelegate* m_delegate;
+};
+
+// The left pane: "Meine Buchungen" over the category tree.
+class BookingOverviewNavigation : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BookingOverviewNavigation(QWidget* parent = nullptr);
+
+    void selectDefaultCategory();
+    BookingOverviewTreeView* treeView() const { return m_tree; }
+
+signals:
+    void newSelection(const QModelIndex& proxyIndex);
+
+public slots:
+    // Once, when all bookings are in: hides the categories without any.
+    void hideZeroBookingsCategory();
+    void hideMyTaxBookings();
+
+private:
+    BookingOverviewTreeView* m_tree;
+    BookingOverviewCategoryLayer* m_layer = nullptr;
+};
+
+} // namespace KVO

@@ -1,0 +1,320 @@
+#include "bookingfixture.h"
+
+#include "fenutest.h"
+
+#include "base/log/vnlog.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+using KVO::BookingOverviewFilterModel;
+using KVO::BookingOverviewModel;
+
+class TestBookingOverviewModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modelsPassTheTester()
+    {
+        BookingFixture f;
+        QAbstractItemModelTester modelTester(f.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester proxyTester(f.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        f.proxy->updateSorting(BookingOverviewFilterModel::SortAmount, Qt::AscendingOrder);
+        f.proxy->updateTextFilter(QStringLiteral("gehalt"));
+        f.proxy->setFilterType(BookingOverviewFilterModel::OnlyNotUsed);
+        f.model->setData(f.model->index(1, 0, f.model->index(0, 0)), true, BookingOverviewModel::AssignedRole);
+        f.proxy->updateTextFilter(QString());
+    }
+
+    void treeHoldsEveryBookingTwice()
+    {
+        KvoPlatformApi::LogCapture log;
+        QList<KVO::Booking> list = BookingFixture::bookings();
+        list << BookingFixture::booking("b5", "9999999", "Unbekannt", QDate(2017, 1, 1), 1.0, "X", "y");
+        BookingFixture f(list);
+        QCOMPARE(log.count(QStringLiteral("Kategorie Unbekannt (id: 9999999) nicht gefunden")), 1);
+        // Deeper subcategories get rows of their own under the first-level
+        // node, which collects their bookings; the two categories named "B"
+        // share one node.
+        QCOMPARE(f.model->dumpTree(f.model->root(), 0),
+                 QStringLiteral("> Root\n"
+                                "--> CategoryEntry: 799999: Für meine Steuer\n"
+                                "----> CategoryEntry: 1010000: A\n"
+                                "------> Booking: b1: 2.500,00 €: A: 02.05.2017\n"
+                                "------> Booking: b7: 2.400,00 €: A: 02.01.2017\n"
+                                "------> CategoryEntry: 1010100: A1\n"
+                                "------> CategoryEntry: 1010110: A11\n"
+                                "------> Booking: b2: -12,50 €: A11: 03.04.2017\n"
+                                "----> Booking: b1: 2.500,00 €: A: 02.05.2017\n"
+                                "----> Booking: b7: 2.400,00 €: A: 02.01.2017\n"
+                                "----> Booking: b2: -12,50 €: A11: 03.04.2017\n"
+                                "----> CategoryEntry: 1020000: B\n"
+                                "------> Booking: b3: 30,00 €: B: 03.04.2017\n"
+                                "------> Booking: b6: 1,00 €: B: 01.02.2017\n"
+                                "------> Booking: b4: -99,00 €: B: 01.03.2017\n"
+                                "----> Booking: b3: 30,00 €: B: 03.04.2017\n"
+                                "----> Booking: b6: 1,00 €: B: 01.02.2017\n"
+                                "----> Booking: b4: -99,00 €: B: 01.03.2017\n"
+                                "----> CategoryEntry: 2020000: C\n"));
+        const QModelIndex myTax = f.model->index(0, 0);
+        const QModelIndex a = f.model->index(0, 0, myTax);
+        const QModelIndex a11 = f.model->index(3, 0, a);
+        QCOMPARE(a11.data(BookingOverviewModel::LevelRole).toInt(), 3);
+        QCOMPARE(a11.data(BookingOverviewModel::BookingCountRole).toInt(), 0);
+        QCOMPARE(a.data(BookingOverviewModel::BookingCountRole).toInt(), 3);
+        QCOMPARE(f.model->index(4, 0, a).data(BookingOverviewModel::CategoryIdRole).toString(), QStringLiteral("1010110"));
+        QVERIFY(!a.data(Qt::DisplayRole).isValid());
+        QCOMPARE(a.data(Qt::SizeHintRole).toSize(), QSize(-1, 30));
+        QCOMPARE(f.model->index(4, 0, a).data(BookingOverviewModel::AmountTextRole).toString(), QStringLiteral("-12,50 €"));
+
+        // The bookings of a row, in reverse row order; "Für meine Steuer" its
+        // own rows only, each booking once.
+        QCOMPARE(BookingFixture::ids(f.model->getBookingIndexes(a)),
+                 QStringList({"03.04 Zahnarzt", "02.01 Muster GmbH", "02.05 Muster GmbH"}));
+        QCOMPARE(f.model->getBookingIndexes(myTax).size(), 6);
+        QCOMPARE(f.model->countBookings(myTax), 6);
+        QCOMPARE(f.model->countBookings(QModelIndex()), 6);
+    }
+
+    // Bookings added in slices hang where the whole list puts them; rows under
+    // a category follow the order they came in.
+    void slicesGiveTheSameRows()
+    {
+        const QList<KVO::ItemData> items =
+            KVO::buildBookingItems(BookingFixture::bookings(), KVO::TaxCategoryIndex(BookingFixture::tree()));
+        BookingOverviewModel whole(items, BookingFixture::tree());
+        BookingOverviewModel sliced(BookingFixture::tree());
+        QAbstractItemModelTester tester(&sliced, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* proxy = new BookingOverviewFilterModel(&sliced);
+        proxy->setSourceModel(&sliced);
+        QAbstractItemModelTester proxyTester(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        sliced.appendBookings(items.mid(0, 2));
+        sliced.appendBookings(items.mid(2));
+        const auto rows = [](BookingOverviewModel& model) {
+            QStringList result;
+            const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                for (int row = 0; row < model.rowCount(parent); ++row) {
+                    const QModelIndex child = model.index(row, 0, parent);
+                    if (child.data(BookingOverviewModel::TypeRole).value<KVO::ItemData::Type>() == KVO::ItemData::BookingData)
+                        result << parent.data(BookingOverviewModel::CategoryNameRole).toString() + QLatin1Char('/')
+                                      + child.data(BookingOverviewModel::PersonRole).toString();
+                    walk(child);
+                }
+            };
+            walk(QModelIndex());
+            result.sort();
+            return result;
+        };
+        QCOMPARE(rows(sliced), rows(whole));
+        QCOMPARE(proxy->countBookings(QModelIndex()), 6);
+        const QModelIndex underA = sliced.index(3, 0, sliced.index(0, 0, sliced.index(0, 0)));
+        QVERIFY(sliced.setData(underA, true, BookingOverviewModel::AssignedRole));
+        QVERIFY(sliced.nodeOf(underA)->twin()->data().booking.isAssigned());
+    }
+
+    void emptyInputsGiveTheRootAlone_data()
+    {
+        QTest::addColumn<bool>("withBookings");
+        QTest::addColumn<bool>("withCategories");
+        QTest::newRow("no bookings") << false << true;
+        QTest::newRow("no categories") << true << false;
+    }
+    void emptyInputsGiveTheRootAlone()
+    {
+        QFETCH(bool, withBookings);
+        QFETCH(bool, withCategories);
+        KvoPlatformApi::LogCapture log;
+        const QVector<KVO::BookingTaxCategory> tree = withCategories ? BookingFixture::tree() : QVector<KVO::BookingTaxCategory>();
+        const QList<KVO::ItemData> items =
+            withBookings ? KVO::buildBookingItems(BookingFixture::bookings(), KVO::TaxCategoryIndex(BookingFixture::tree()))
+                         : QList<KVO::ItemData>();
+        BookingOverviewModel model(items, tree);
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(log.contains(QStringLiteral("model oder categorytree empty")));
+    }
+
+    void markingUsedChangesBothRows()
+    {
+        BookingFixture f;
+        QSignalSpy booking(f.model.get(), &BookingOverviewModel::dataChangedBooking);
+        QSignalSpy changed(f.model.get(), &QAbstractItemModel::dataChanged);
+        const QModelIndex underA = f.model->index(0, 0, f.model->index(0, 0, f.model->index(0, 0)));
+        const QModelIndex underMyTax = f.model->index(1, 0, f.model->index(0, 0));
+        QCOMPARE(underA.data(BookingOverviewModel::PersonRole), underMyTax.data(BookingOverviewModel::PersonRole));
+
+        QVERIFY(!f.model->setData(underA, 3, BookingOverviewModel::LevelRole));
+        QVERIFY(!f.model->setData(underA, QVariant(), BookingOverviewModel::AssignedRole));
+        QCOMPARE(booking.count(), 0);
+
+        QVERIFY(f.model->setData(underA, true, BookingOverviewModel::AssignedRole));
+        QCOMPARE(booking.count(), 1);
+        QVERIFY(booking.at(0).at(0).value<KVO::Booking>().isAssigned());
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(underMyTax.data(BookingOverviewModel::AssignedRole).toBool());
+
+        // The open state belongs to the row alone.
+        QVERIFY(f.model->setData(underA, true, BookingOverviewModel::ExpandedRole));
+        QVERIFY(underA.data(BookingOverviewModel::ExpandedRole).toBool());
+        QVERIFY(!underMyTax.data(BookingOverviewModel::ExpandedRole).toBool());
+        QCOMPARE(changed.count(), 2);
+    }
+
+    // Which bookings of "Für meine Steuer" pass, by the proxy's settings.
+    void filterRules_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("filterType");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QStringList>("shown");
+        // In the list's order (the proxy's rows), here date ascending.
+        const QStringList all{"02.01 Muster GmbH", "01.02 Info", "01.03 Amt", "03.04 Zahnarzt", "03.04 Bank",
+                              "02.05 Muster GmbH"};
+        QTest::newRow("everything") << "" << 2 << "" << all;
+        QTest::newRow("lower case finds capitals mid-line") << "januar" << 2 << "" << QStringList{"02.01 Muster GmbH"};
+        QTest::newRow("category name, also the parent's") << "a11" << 2 << "" << QStringList{"03.04 Zahnarzt"};
+        QTest::newRow("wildcard") << "geh?lt*jan" << 2 << "" << QStringList{"02.01 Muster GmbH"};
+        QTest::newRow("amount text") << "2.400,00" << 2 << "" << QStringList{"02.01 Muster GmbH"};
+        QTest::newRow("only used") << "" << 0 << "" << QStringList{"02.01 Muster GmbH"};
+        QTest::newRow("only not used leaves out information") << "" << 1 << ""
+                                                               << QStringList{"01.03 Amt", "03.04 Zahnarzt", "03.04 Bank",
+                                                                              "02.05 Muster GmbH"};
+        QTest::newRow("account") << "" << 2 << "K2" << QStringList{"02.01 Muster GmbH"};
+        QTest::newRow("search and account") << "zinsen" << 2 << "K2" << QStringList();
+    }
+    void filterRules()
+    {
+        QFETCH(QString, search);
+        QFETCH(int, filterType);
+        QFETCH(QString, account);
+        QFETCH(QStringList, shown);
+        BookingFixture f;
+        f.proxy->updateSorting(BookingOverviewFilterModel::SortDate, Qt::AscendingOrder);
+        f.proxy->updateTextFilter(search);
+        f.proxy->setFilterType(filterType);
+        f.proxy->setAccountFilter(account);
+        QList<QModelIndex> listed = f.proxy->getBookingIndexes(f.myTax());
+        std::reverse(listed.begin(), listed.end());
+        QCOMPARE(BookingFixture::ids(listed), shown);
+        QCOMPARE(f.proxy->countBookings(f.myTax()), shown.size());
+        QCOMPARE(f.proxy->countBookings(QModelIndex()), shown.size());
+        // Categories always pass.
+        QVERIFY(f.categoryRow(QStringLiteral("C")).isValid());
+    }
+
+    // The quick search finds exactly what the expression finds.
+    void searchMatchesAsTheExpression_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        for (const char* pattern : {"gehalt*", "GEHALT*", "geh?lt*", "r[ae]chnung*", "4711*", "2.500,00*", "*", "**",
+                                    "a*b*", "ß*", "zinsen*rechnung*", "[*", "x?*"})
+            QTest::newRow(pattern) << QString::fromUtf8(pattern);
+    }
+    void searchMatchesAsTheExpression()
+    {
+        QFETCH(QString, pattern);
+        const QStringList texts{"02.05.2017;;;Gehalt MAI;;;2.500,00 €;;;", "Rechnung 4711;;;Zahnarzt;;;",
+                                "Zinsen;;;Straße;;;", "", "[x]"};
+        const QRegExp expression(pattern, Qt::CaseInsensitive, QRegExp::Wildcard);
+        KVO::SearchMatcher matcher;
+        for (const QString& text : texts)
+            QCOMPARE(matcher.matches(expression, text), expression.indexIn(text, 0) >= 0);
+    }
+
+    void sortRules_data()
+    {
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("bookingsOfB");
+        // The store's order under B is b3, b6, b4; the list shows the reverse
+        // of getBookingIndexes, that is the proxy's row order.
+        QTest::newRow("date ascending") << 0 << 0 << QStringList{"01.02 Info", "01.03 Amt", "03.04 Bank"};
+        QTest::newRow("date descending") << 0 << 1 << QStringList{"03.04 Bank", "01.03 Amt", "01.02 Info"};
+        QTest::newRow("person") << 1 << 0 << QStringList{"01.03 Amt", "03.04 Bank", "01.02 Info"};
+        QTest::newRow("amount descending") << 2 << 1 << QStringList{"03.04 Bank", "01.02 Info", "01.03 Amt"};
+        QTest::newRow("purpose kind") << 3 << 0 << QStringList{"01.03 Amt", "03.04 Bank", "01.02 Info"};
+    }
+    void sortRules()
+    {
+        QFETCH(int, sort);
+        QFETCH(int, order);
+        QFETCH(QStringList, bookingsOfB);
+        BookingFixture f;
+        f.proxy->updateSorting(BookingOverviewFilterModel::Sort(sort), Qt::SortOrder(order));
+        QList<QModelIndex> shown = f.proxy->getBookingIndexes(f.categoryRow(QStringLiteral("B")));
+        std::reverse(shown.begin(), shown.end());
+        QCOMPARE(BookingFixture::ids(shown), bookingsOfB);
+        // First-level categories stand in ascending name order whatever the order.
+        QStringList names;
+        for (int row = 0; row < f.proxy->rowCount(f.myTax()); ++row) {
+            const QModelIndex child = f.proxy->index(row, 0, f.myTax());
+            if (child.data(BookingOverviewModel::TypeRole).value<KVO::ItemData::Type>() == KVO::ItemData::CategoryData)
+                names << child.data(BookingOverviewModel::CategoryNameRole).toString();
+        }
+        QCOMPARE(names, QStringList({"A", "B", "C"}));
+    }
+
+    void sameDayKeepsSourceOrderWhateverTheTime()
+    {
+        QList<KVO::Booking> list{BookingFixture::booking("x", "1020000", "B", QDate(2017, 4, 3), 1.0, "Late", "p"),
+                                 BookingFixture::booking("y", "1020000", "B", QDate(2017, 4, 3), 1.0, "Early", "p")};
+        list[0].setTime(QTime(23, 0));
+        list[1].setTime(QTime(1, 0));
+        BookingFixture f(list);
+        f.proxy->updateSorting(BookingOverviewFilterModel::SortDate, Qt::AscendingOrder);
+        QCOMPARE(f.proxy->index(0, 0, f.categoryRow(QStringLiteral("B"))).data(BookingOverviewModel::PersonRole).toString(),
+                 QStringLiteral("Late"));
+    }
+
+    void settingTheSameFilterTwiceEmitsNothing()
+    {
+        BookingFixture f;
+        QSignalSpy changed(f.proxy, &BookingOverviewFilterModel::filterChanged);
+        QSignalSpy reset(f.proxy, &BookingOverviewFilterModel::filterReseted);
+        f.proxy->setAccountFilter(QStringLiteral("K1"));
+        f.proxy->setFilterType(0);
+        QCOMPARE(changed.count() + reset.count(), 2);
+        f.proxy->setAccountFilter(QStringLiteral("K1"));
+        f.proxy->setFilterType(0);
+        QCOMPARE(changed.count() + reset.count(), 2);
+    }
+
+    // The kept counts equal a fresh walk over the proxy's rows after every change.
+    void keptCountsFollowEveryChange()
+    {
+        BookingFixture f;
+        const auto walk = [&](const QModelIndex& index) {
+            int count = 0;
+            for (int row = 0; row < f.proxy->rowCount(index); ++row) {
+                const QModelIndex child = f.proxy->index(row, 0, index);
+                if (child.data(BookingOverviewModel::TypeRole).value<KVO::ItemData::Type>() == KVO::ItemData::BookingData)
+                    ++count;
+            }
+            return count;
+        };
+        const auto check = [&] {
+            QCOMPARE(f.proxy->countBookings(f.myTax()), walk(f.myTax()));
+            for (const char* name : {"A", "B", "C"})
+                QCOMPARE(f.proxy->countBookings(f.categoryRow(QLatin1String(name))), walk(f.categoryRow(QLatin1String(name))));
+        };
+        check();
+        f.proxy->updateTextFilter(QStringLiteral("gehalt"));
+        check();
+        f.proxy->setFilterType(BookingOverviewFilterModel::OnlyNotUsed);
+        check();
+        // Marking a booking used under "only not used" takes it out at once.
+        const QModelIndex first = f.proxy->getBookingIndexes(f.categoryRow(QStringLiteral("A"))).first();
+        QVERIFY(f.proxy->setData(first, true, BookingOverviewModel::AssignedRole));
+        check();
+        QCOMPARE(f.proxy->countBookings(f.myTax()), 0);
+        f.proxy->updateTextFilter(QString());
+        f.proxy->setAccountFilter(QStringLiteral("K1"));
+        check();
+        f.proxy->updateSorting(BookingOverviewFilterModel::SortPerson, Qt::AscendingOrder);
+        check();
+    }
+};
+
+FENU_TEST_MAIN(TestBookingOverviewModel)
+#include "tst_bookingoverviewmodel.moc"
