@@ -1,7 +1,7 @@
 #pragma once
 
-// A step through the navigation: next or previous form, issue or theme, or
-// back to the last dialog of the case.
+// A step through the navigation: next or previous form, topic (the *_ISSUE
+// steps) or theme, or back to the last dialog of the case.
 enum NVOpenTyp : int {
     NV_OPEN_NEXT = 0,
     NV_OPEN_PREV = 1,
