@@ -25,28 +25,14 @@ QString cloudName()
     return vn_replaceMacroText(QStringLiteral("$TR(TOLM_WEB)"));
 }
 
-// The icon of a source on the card's background.
-QString iconKey(const char* onLight, const char* onDark, int style)
-{
-    return QLatin1String(style == vnFileButton::OnDark ? onDark : onLight);
-}
-
-void setTextColour(QWidget* label, const char* colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, vn_getColor(QLatin1String(colour)));
-    label->setPalette(palette);
-}
-
 } // namespace
 
-vnFileButton::vnFileButton(QWidget* parent, int style)
-    : KVO::OverviewButton(parent, KVO::OverviewButton::Card), m_style(style == OnLight ? OnLight : OnDark)
+vnFileButton::vnFileButton(QWidget* parent) : KVO::OverviewButton(parent, KVO::OverviewButton::Card)
 {
 }
 
-vnFileButton::vnFileButton(const kvoDateiXmlEntry& entry, QWidget* parent, int style)
-    : vnFileButton(parent, style)
+vnFileButton::vnFileButton(const kvoDateiXmlEntry& entry, QWidget* parent, int)
+    : vnFileButton(parent)
 {
     m_entry = entry;
     // The pin's room is kept whether or not the owner offers the pin.
@@ -58,25 +44,23 @@ vnFileButton::vnFileButton(const kvoDateiXmlEntry& entry, QWidget* parent, int s
     const QString changed = cloudFile::lastChangeTextOf(entry.getLastModified());
     if (!changed.isEmpty())
         note += QStringLiteral(" · ") + changed;
-    setUp(cloud ? iconKey("ICON_TOLMWEBDATEIOEFFNEN", "ICON_TOLMWEBOEFFNEN", m_style)
-                : iconKey("ICON_DATEI", "ICON_DATEI_HELL", m_style),
-          entry.displayName(), fontMetrics().elidedText(place, Qt::ElideMiddle, textWidth()), note);
+    setUp(QLatin1String(cloud ? "ICON_TOLMWEBDATEIOEFFNEN" : "ICON_DATEI"), entry.displayName(), fontMetrics().elidedText(place, Qt::ElideMiddle, textWidth()), note);
     // The whole path as plain text, whatever it holds.
     const QString where = cloud ? place : QDir::toNativeSeparators(entry.getFilePath());
     setToolTip(QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(where.toHtmlEscaped()));
 }
 
-vnFileButton::vnFileButton(const cloudFile& file, QWidget* parent, int style)
-    : vnFileButton(parent, style)
+vnFileButton::vnFileButton(const cloudFile& file, QWidget* parent, int)
+    : vnFileButton(parent)
 {
     m_cloudFile = file;
-    setUp(iconKey("ICON_TOLMWEBDATEIOEFFNEN", "ICON_TOLMWEBOEFFNEN", m_style), file.humanReadableFileName(),
+    setUp(QStringLiteral("ICON_TOLMWEBDATEIOEFFNEN"), file.humanReadableFileName(),
           cloudName() + QStringLiteral(": ") + file.accountName,
           file.lastChangeText.isEmpty() ? cloudFile::lastChangeTextOf(file.modified) : file.lastChangeText);
 }
 
-vnFileButton::vnFileButton(const vnMusterfall& sample, QWidget* parent, int style)
-    : vnFileButton(parent, style)
+vnFileButton::vnFileButton(const vnMusterfall& sample, QWidget* parent, int)
+    : vnFileButton(parent)
 {
     m_sample = sample;
     setUp(QStringLiteral("ICON_MUSTERFALL"), sample.title, sample.description, QString());
@@ -92,24 +76,6 @@ void vnFileButton::setUp(const QString& icon, const QString& title, const QStrin
     setNote(note);
     setFixedWidth(kWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    applyStyleColours();
-}
-
-void vnFileButton::applyStyleColours()
-{
-    if (m_style != OnDark)
-        return;
-    // The style sheet keeps a palette from passing on to children: the card
-    // and each text get theirs.
-    QPalette card = palette();
-    card.setColor(QPalette::Base, vn_getColor(QStringLiteral("COLOR_FILEBUTTON_BACKGROUND")));
-    card.setColor(QPalette::AlternateBase, vn_getColor(QStringLiteral("COLOR_FILEBUTTON_HOVER")));
-    card.setColor(QPalette::Mid, vn_getColor(QStringLiteral("COLOR_FILEBUTTON_BACKGROUND")));
-    card.setColor(QPalette::Highlight, vn_getColor(QStringLiteral("COLOR_TEXT_ON_DARK")));
-    setPalette(card);
-    setTextColour(findChild<QLabel*>(QStringLiteral("kvoOverviewButtonTitle")), "COLOR_TEXT_ON_DARK");
-    for (const char* quiet : {"kvoOverviewButtonDescription", "kvoOverviewButtonNote"})
-        setTextColour(findChild<QLabel*>(QLatin1String(quiet)), "COLOR_FILEBUTTON_TEXT_QUIET");
 }
 
 int vnFileButton::textWidth() const

@@ -15,9 +15,6 @@
 // plain text; a path too long for the card is shortened in its middle, the
 // tooltip holds it whole.
 //
-// Styles: 0 on a dark background (the start centre's recent list: light
-// text, dark card), 1 on a light background (the open dialog's grids).
-//
 // A registry entry's button can carry a pin (setPinnable): drawn at the top
 // right while the entry is pinned or the mouse is over the card. A click on
 // the card is clicked(); a click on the pin asks to change it (togglePinn),
@@ -28,15 +25,15 @@ class vnFileButton : public KVO::OverviewButton
     Q_OBJECT
 
 public:
-    enum Style { OnDark = 0, OnLight = 1 };
-    // The kind of buttons a grid (vnCloudFileGridWidget) shows: light cards.
+    // The kind of buttons a grid (vnCloudFileGridWidget) shows: light cards,
+    // the one kind there is.
     enum ButtonTypeFileButton { Standard = 0 };
     // The width of every file button.
     static constexpr int kWidth = 250;
 
-    vnFileButton(const kvoDateiXmlEntry& entry, QWidget* parent, int style = OnDark);
-    vnFileButton(const cloudFile& file, QWidget* parent, int style = OnLight);
-    vnFileButton(const vnMusterfall& sample, QWidget* parent, int style = OnLight);
+    vnFileButton(const kvoDateiXmlEntry& entry, QWidget* parent, int style = Standard);
+    vnFileButton(const cloudFile& file, QWidget* parent, int style = Standard);
+    vnFileButton(const vnMusterfall& sample, QWidget* parent, int style = Standard);
 
     // Invalid for a button of another source.
     kvoDateiXmlEntry getXmlEntry() const { return m_entry; }
@@ -66,13 +63,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    vnFileButton(QWidget* parent, int style);
+    explicit vnFileButton(QWidget* parent);
     void setUp(const QString& icon, const QString& title, const QString& description, const QString& note);
-    void applyStyleColours();
     // The width left to the texts beside the icon (and the pin).
     int textWidth() const;
 
-    int m_style;
     kvoDateiXmlEntry m_entry;
     cloudFile m_cloudFile;
     vnMusterfall m_sample;

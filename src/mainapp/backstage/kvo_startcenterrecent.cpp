@@ -46,7 +46,7 @@ QWidget* KVO_StartCenterWidget::createFileButtonWidget()
     bool anyPinned = false;
     for (int row = 0; row < m_listedFiles->rowCount(); ++row) {
         const kvoDateiXmlEntry entry = m_listedFiles->entry(row);
-        auto* button = new vnFileButton(entry, list, vnFileButton::OnDark);
+        auto* button = new vnFileButton(entry, list);
         button->setPinnable(true);
         if (entry.getCloudFileId() > 0)
             connect(button, &QAbstractButton::clicked, this, &KVO_StartCenterWidget::cloudButtonClicked);
