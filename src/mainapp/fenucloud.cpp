@@ -507,6 +507,13 @@ void CloudCommands::runThreePart(const QString& name)
                          &vnFhoMainWindow::onCloudCreateUploadDone);
         dialog.exec();
     } else if (begins("uploadopenfile")) {
+        // A case never saved has no file to move; the dialog would offer none.
+        if (openFileName().isEmpty()) {
+            KvoServices::Message::message(&m_window, kTitle,
+                                          QStringLiteral("Bitte speichern Sie den Fall zuerst. Danach können Sie ihn "
+                                                         "in $TR(TOLM_WEB) ablegen."));
+            return;
+        }
         if (!loginIfNeeded())
             return;
         vnCloudUploadDialog dialog(int(vnCloudFileKind::Case), &m_window);

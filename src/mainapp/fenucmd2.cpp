@@ -11,6 +11,7 @@
 #include "core/project/project.h"
 #include "core/script/vnexecute.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/message/vnmessagebox.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "mainapp/elsterdokumente.h"
 #include "mainapp/fenu.h"
@@ -31,13 +32,17 @@ const quint32 saveSampleCaseFlag = 4;
 // The year-end closing of the accounts is done.
 const int yearEndClosed = 2;
 
-// Save and save as are refused for a sample case and for the
-// profit determination after its year-end closing.
-bool saveIsRefused()
+// Save and save as are refused for a sample case (the user is told, so that
+// no one takes the entries for stored) and for the profit determination
+// after its year-end closing.
+bool saveIsRefused(QWidget* window)
 {
     if (vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)
-        && !(vn_getTestFlags() & saveSampleCaseFlag))
+        && !(vn_getTestFlags() & saveSampleCaseFlag)) {
+        kvoMessageHinweis(window, QStringLiteral("Ein Musterfall wird nicht gespeichert. Ihre Eingaben in diesem "
+                                                 "Fall gehen beim Schließen verloren."));
         return true;
+    }
     return KVO::Project::isModiActive(PROGRAM_MODE::EUE)
            && vn_execute(QStringLiteral("getKont(JAHRESABSCHLUSS)")) == yearEndClosed;
 }
@@ -153,7 +158,7 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {{CommandId::ToggleNaviMode}, "naviMode", Commands::route<&Commands::toggleNaviMode>},
         {CommandId::SaveCommands, "save",
          [](Window& window, vnCommandEvt* evt) {
-             if (!saveIsRefused()) {
+             if (!saveIsRefused(&window)) {
                  const ProjektIndex active = ProjektIndex::activeIndex();
                  if (evt->id() == CommandId::SaveCase)
                      window.save(evt, active, 0, QString());

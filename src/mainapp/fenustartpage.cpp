@@ -111,6 +111,11 @@ void StartPageDisplay::close(const QString& dlgPath)
     if (usesStartCentreWindow()) {
         deleteStartCentre();
         m_window.showMainWindow();
+        // Closing the case left no page in the work area; the case now opened
+        // shows the mode's default one (the interview with its tree).
+        ViewControllerBase* controller = m_window.getViewControllerBase();
+        if (controller && !controller->existViewer(AllPageViewers) && !controller->existViewer(CentralViewer))
+            controller->selectDefaultViewer(false, false);
     }
     vnMainWidgetFactory* factory = m_window.mainWidgetFactory();
     vnCentralWidget* central = factory ? factory->getCentralWidget() : nullptr;

@@ -1,6 +1,7 @@
 #include "core/script/scriptbuiltins.h"
 
 #include "core/data/datentyp.h"
+#include "core/global/globalinst.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/programmode.h"
@@ -139,6 +140,15 @@ Outcome isMVMode(const QString& args, ScriptValue& out, QString& error)
     return Outcome::Done;
 }
 
+// isNUVVersion(): the edition belongs to the second product line.
+Outcome isNUVVersion(const QString& args, ScriptValue& out, QString& error)
+{
+    if (!noArguments(QStringLiteral("isNUVVersion"), args, error))
+        return Outcome::Failed;
+    out = ScriptValue::truth(GetGlobal()->isNUVVersion());
+    return Outcome::Done;
+}
+
 // isMac(): the program runs on macOS; never here.
 Outcome isMac(const QString& args, ScriptValue& out, QString& error)
 {
@@ -166,6 +176,8 @@ Outcome call(const QString& name, const QString& args, parseStruct* ps, ScriptVa
         return isModiActive(args, out, error);
     if (name == QLatin1String("isMVMode"))
         return isMVMode(args, out, error);
+    if (name == QLatin1String("isNUVVersion"))
+        return isNUVVersion(args, out, error);
     if (name == QLatin1String("isMac"))
         return isMac(args, out, error);
     return Outcome::NotBuiltin;

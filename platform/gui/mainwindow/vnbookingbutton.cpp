@@ -2,26 +2,23 @@
 
 #include "gui/mainwindow/bookingbuttonstate.h"
 
-#include <QEvent>
+#include <QMainWindow>
+#include <QStatusBar>
 
-namespace {
-
-constexpr int kMargin = 16;
-
-} // namespace
-
-vnBookingButton::vnBookingButton(QWidget* window) : QPushButton(window)
+vnBookingButton::vnBookingButton(QMainWindow* window) : QPushButton(window), m_window(window)
 {
     setObjectName(QStringLiteral("bookingButton"));
     setCursor(Qt::PointingHandCursor);
     // The colour the final message of the banking set-up calls blue.
     setStyleSheet(QStringLiteral("QPushButton#bookingButton { background-color: #1565c0; color: white; "
                                  "border-radius: 4px; padding: 6px 14px; font-weight: bold; }"));
-    hide();
-    window->installEventFilter(this);
+    QStatusBar* bar = window->statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->addPermanentWidget(this);
+    bar->hide();
     connect(this, &QPushButton::clicked, this, [this] {
         if (m_slot)
-            QMetaObject::invokeMethod(parentWidget(), m_slot, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(m_window, m_slot, Qt::QueuedConnection);
     });
 }
 
@@ -30,22 +27,6 @@ void vnBookingButton::update(bool caseOpen)
     const BookingButtonState state = BookingButtonState::current(caseOpen);
     m_slot = state.slot;
     setText(state.text);
-    adjustSize();
-    placeInCorner();
     setVisible(state.visible);
-    if (state.visible)
-        raise();
-}
-
-bool vnBookingButton::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        placeInCorner();
-    return QPushButton::eventFilter(watched, event);
-}
-
-void vnBookingButton::placeInCorner()
-{
-    const QWidget* window = parentWidget();
-    move(window->width() - width() - kMargin, window->height() - height() - kMargin);
+    m_window->statusBar()->setVisible(state.visible);
 }

@@ -271,10 +271,14 @@ private slots:
         QCOMPARE(vn_execute(QStringLiteral("isProg('NV*')")), 1);
         QCOMPARE(vn_execute(QStringLiteral("isProg(\"*JEV*\")")), 1);
         QCOMPARE(vn_execute(QStringLiteral("isProg('HQ*')")), 0);
+        QCOMPARE(vn_execute(QStringLiteral("isNUVVersion()")), 1);
         QCOMPARE(vn_execute(QStringLiteral("isMVMode()")), 1);
         HortelParameter::release();
         QCOMPARE(vn_execute(QStringLiteral("isMVMode()")), 0);
         QCOMPARE(vn_execute(QStringLiteral("isMac()")), 0);
+        HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=HQ_STD")});
+        QCOMPARE(vn_execute(QStringLiteral("isNUVVersion()")), 0);
+        HortelParameter::release();
         KvoPlatformApi::LogCapture log;
         QCOMPARE(vn_execute(QStringLiteral("isProg()")), 0);
         QCOMPARE(vn_execute(QStringLiteral("isMVMode(1)")), 0);

@@ -407,6 +407,19 @@ private slots:
         QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Umzug - ")));
     }
 
+    // A case never saved cannot be moved: the user is told to save it first,
+    // instead of a dialog that offers no case.
+    void uploadOpenFileNeedsASavedCase()
+    {
+        m_window->setFName(QString());
+        ScriptedUserInteraction script;
+        m_window->tolmcloudAction(QStringLiteral("backstage.tolmcloud.uploadopenfile"));
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().kind, KvoServices::AskKind::Message);
+        QVERIFY2(script.last().text.contains(QStringLiteral("speichern Sie den Fall zuerst")),
+                 qPrintable(script.last().text));
+    }
+
     void moveOpenFileToCloudWithFailingSave()
     {
         const QString local = m_dir->filePath(QStringLiteral("Umzug.tolm2017"));

@@ -609,7 +609,8 @@ private slots:
         QVERIFY(!FirstChanceCommands::runFile(address));
     }
 
-    // Save and save as: not for a sample case, unless the test flag allows it.
+    // Save and save as: not for a sample case, unless the test flag allows it;
+    // a refused save says so.
     void saveGuard_data()
     {
         QTest::addColumn<bool>("sample");
@@ -627,10 +628,14 @@ private slots:
         QFETCH(int, saves);
         CommandWindow window;
         window.realSaves = false;
+        ScriptedUserInteraction script;
         vnOptionsGlobal::updateOptionData(DatenTyp(sample ? 1 : 0), OptionKey::Musterfall, OptionSection::FileProperties);
         vn_setTestFlags(testFlags);
         QCOMPARE(send(window, CommandId::SaveCase), 1l);
         QCOMPARE(window.saves, saves);
+        QCOMPARE(script.transcript().size(), saves == 0 ? 1 : 0);
+        if (saves == 0)
+            QVERIFY(script.last().text.contains(QStringLiteral("Musterfall wird nicht gespeichert")));
     }
 
     void naviMode_data()

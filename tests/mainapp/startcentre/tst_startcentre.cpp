@@ -17,6 +17,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/files/vnfilebutton.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/widgets/vnuebersichtsbutton.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
@@ -423,6 +424,24 @@ private slots:
         QVERIFY(!back->isHidden());
         emit m_window->dateiClosed();
         QVERIFY(back->isHidden());
+    }
+
+    // A case opened from the start centre after the last one was closed
+    // shows the interview with its tree again.
+    void openingAfterCloseShowsTheInterview()
+    {
+        m_window.reset();
+        ModeFixture::startWith({hqStandard()});
+        m_window = std::make_unique<StartCentreWindow>();
+        ViewControllerBase* controller = m_window->getViewControllerBase();
+        QVERIFY(controller);
+        setPrivate(OptionKey::KeinFallAngelegt, 1);
+        m_window->showBackStage();
+        controller->reset(true);
+        QVERIFY(!controller->existViewer(InterviewViewer));
+        m_window->closeBackStage(QStringLiteral("donotopen"));
+        QVERIFY(m_window->isVisible());
+        QVERIFY(controller->existViewer(InterviewViewer));
     }
 
     // The main window keeps one start centre and hides while it shows.

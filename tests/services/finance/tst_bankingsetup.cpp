@@ -518,6 +518,15 @@ private slots:
         QVERIFY(plugin()->setVisibleBookingAccounts(chosen));
         window.updateNumberOfUnassigendBookings();
         QCOMPARE(button->text(), QStringLiteral("2 Buchungen offen"));
+
+        // It lies below the work area, never over a form's buttons.
+        window.setCentralWidget(new QWidget);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect buttonRect(button->mapTo(&window, QPoint()), button->size());
+        QVERIFY(!window.centralWidget()->geometry().intersects(buttonRect));
+        QVERIFY(buttonRect.right() > window.width() / 2);
     }
 };
 
