@@ -42,6 +42,10 @@ class StorePlugin : public KVO::BookingPlugin
 public:
     StorePlugin() : KVO::BookingPlugin(0) {}
     QList<KVO::Booking> getBookings(bool all) override { return store.getBookings(all); }
+    QList<KVO::Booking> getBookingRange(bool all, int from, int count, int& total) override
+    {
+        return store.getBookingRange(all, from, count, total);
+    }
     KVO::BookingAccounts getVisibleBookingAccounts() override { return store.visibleAccounts(); }
     KVO::BookingStore store;
 };
