@@ -230,7 +230,8 @@ void BookingStore::clear()
 
 bool BookingStore::isChosen(const Booking& booking) const
 {
-    return m_chosenKeys.contains(qMakePair(booking.getSource(), booking.getAccountID()));
+    const auto accounts = m_chosenKeys.constFind(booking.getSource());
+    return accounts != m_chosenKeys.cend() && accounts->contains(booking.getAccountID());
 }
 
 void BookingStore::setVisibleAccounts(const BookingAccounts& accounts)
@@ -238,7 +239,7 @@ void BookingStore::setVisibleAccounts(const BookingAccounts& accounts)
     m_visibleAccounts = accounts;
     m_chosenKeys.clear();
     for (const BookingAccount& account : accounts.getAllAccounts(false))
-        m_chosenKeys.insert(qMakePair(account.getSource(), account.getAccountID()));
+        m_chosenKeys[account.getSource()].insert(account.getAccountID());
     renewOrder();
 }
 
@@ -288,10 +289,14 @@ QList<Booking> BookingStore::bookingsAt(const QVector<int>& rows, int from, int 
 
 void BookingStore::renewOrder()
 {
+    // The choice is looked up in held order: the bookings lie in memory so.
+    QVector<bool> chosen(m_bookings.size());
+    for (int row = 0; row < m_bookings.size(); ++row)
+        chosen[row] = isChosen(m_bookings.at(row));
     m_newestFirst = newestFirst([](const Booking&) { return true; });
     m_chosenNewestFirst.clear();
     for (const int row : qAsConst(m_newestFirst)) {
-        if (isChosen(m_bookings.at(row)))
+        if (chosen.at(row))
             m_chosenNewestFirst.append(row);
     }
 }

@@ -4,7 +4,7 @@
 #include "accounts/booking/bookingaccount.h"
 
 #include <QList>
-#include <QPair>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -99,7 +99,7 @@ private:
 
     QList<Booking> m_bookings;
     BookingAccounts m_visibleAccounts;
-    QSet<QPair<QString, QString>> m_chosenKeys;  // source and id of each chosen account
+    QHash<QString, QSet<QString>> m_chosenKeys;  // ids of the chosen accounts by source
     bool m_modified = false;
     // The rows of getBookings(true) and getBookings(false), newest first.
     QVector<int> m_newestFirst;
