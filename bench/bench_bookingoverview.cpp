@@ -42,6 +42,10 @@ class StorePlugin : public KVO::BookingPlugin
 public:
     StorePlugin() : KVO::BookingPlugin(0) {}
     QList<KVO::Booking> getBookings(bool all) override { return store.getBookings(all); }
+    QList<KVO::Booking> getBookingRange(bool all, int from, int count, int& total) override
+    {
+        return store.getBookingRange(all, from, count, total);
+    }
     KVO::BookingAccounts getVisibleBookingAccounts() override { return store.visibleAccounts(); }
     KVO::BookingStore store;
 };
@@ -224,11 +228,14 @@ void openWindow(int count, const QString& shot)
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    QStringList stalls;  // those over a frame: where the time goes
     QTimer beat;
     beat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         longest = std::max(longest, now - last);
+        if (now - last > 16)
+            stalls << QStringLiteral("%1 ms ending at %2 ms").arg(now - last).arg(now);
         last = now;
     });
     clock.start();
@@ -257,6 +264,7 @@ void openWindow(int count, const QString& shot)
                .arg(loaded)
                .arg(firstBooking)
                .arg(longest);
+    out << QStringLiteral("Stalls over one frame (16 ms): %1\n").arg(stalls.join(QStringLiteral(", ")));
     out << QStringLiteral("Memory per booking: store %1 bytes, overview %2 bytes (resident growth / bookings)\n")
                .arg(double(withStore - before) * 1024 / count, 0, 'f', 0)
                .arg(double(withOverview - withStore) * 1024 / count, 0, 'f', 0);

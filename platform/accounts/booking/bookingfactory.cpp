@@ -51,6 +51,22 @@ QList<Booking> BookingFactory::getBookings(bool all)
     return bookings;
 }
 
+QList<Booking> BookingFactory::getBookingRange(bool all, int from, int count)
+{
+    QList<Booking> bookings;
+    for (auto& [type, plugin] : m_plugins) {
+        if (bookings.size() >= count)
+            break;
+        if (!plugin)
+            continue;
+        int total = 0;
+        bookings += plugin->getBookingRange(all, from, count - bookings.size(), total);
+        // The range goes on at the start of the next plug-in's bookings.
+        from = std::max(0, from - total);
+    }
+    return bookings;
+}
+
 bool BookingFactory::updateBookings(const QList<Booking>& bookings, qint32& count)
 {
     count = 0;

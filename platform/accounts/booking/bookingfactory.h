@@ -24,6 +24,9 @@ public:
 
     // The bookings of every plug-in (all, or those of the chosen accounts).
     QList<Booking> getBookings(bool all);
+    // The bookings [from, from + count) of getBookings(all), each plug-in
+    // read by its getBookingRange: a reader takes many bookings in slices.
+    QList<Booking> getBookingRange(bool all, int from, int count);
     // Gives the usage of the bookings to every plug-in; each stores what it
     // holds. count: the bookings changed in all; true when one plug-in stored.
     bool updateBookings(const QList<Booking>& bookings, qint32& count);

@@ -16,6 +16,14 @@ bool BookingPlugin::updateBookings(const QList<Booking>&, qint32& count)
 }
 
 QList<Booking> BookingPlugin::getBookings(bool) { return {}; }
+
+QList<Booking> BookingPlugin::getBookingRange(bool all, int from, int count, int& total)
+{
+    const QList<Booking> bookings = getBookings(all);
+    total = bookings.size();
+    return bookings.mid(from, count);
+}
+
 QList<Booking> BookingPlugin::getBookingsForDialog(const QString&, bool) { return {}; }
 bool BookingPlugin::assignBookings(const QList<Booking>&, const QString&, const QString&) { return false; }
 bool BookingPlugin::reassignBookingsForDialog(const QString&, const QString&) { return false; }

@@ -27,6 +27,10 @@ public:
     virtual bool updateBookings(const QList<Booking>& bookings, qint32& count);
     // all: every booking; otherwise those of the chosen accounts.
     virtual QList<Booking> getBookings(bool all);
+    // The bookings [from, from + count) of getBookings(all); total: how many
+    // getBookings(all) has. A plug-in with a store answers from its kept
+    // order (BookingStore::getBookingRange); this one cuts getBookings.
+    virtual QList<Booking> getBookingRange(bool all, int from, int count, int& total);
     virtual QList<Booking> getBookingsForDialog(const QString& datapath, bool all);
     virtual bool assignBookings(const QList<Booking>& bookings, const QString& datapath, const QString& field);
     virtual bool reassignBookingsForDialog(const QString& oldPath, const QString& newPath);

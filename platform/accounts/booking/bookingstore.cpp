@@ -86,8 +86,10 @@ int BookingStore::setBookings(const QString& json, const QString& source, qint32
     added = counts.added;
     addedOrChanged = counts.addedOrChanged;
     unchanged = counts.unchanged;
-    if (counts.addedOrChanged > 0)
+    if (counts.addedOrChanged > 0) {
         m_modified = true;
+        renewOrder();
+    }
     return Ok;
 }
 
@@ -138,26 +140,25 @@ int BookingStore::setVisibleBookingAccountIds(const QString& json, bool add)
 
 QList<Booking> BookingStore::getBookings(bool all) const
 {
-    if (all)
-        return newestFirst(m_bookings);
-    QList<Booking> chosen;
-    for (const Booking& booking : m_bookings) {
-        if (isChosen(booking))
-            chosen.append(booking);
-    }
-    return newestFirst(chosen);
+    const QVector<int>& rows = all ? m_newestFirst : m_chosenNewestFirst;
+    return bookingsAt(rows, 0, rows.size());
+}
+
+QList<Booking> BookingStore::getBookingRange(bool all, int from, int count, int& total) const
+{
+    const QVector<int>& rows = all ? m_newestFirst : m_chosenNewestFirst;
+    total = rows.size();
+    return bookingsAt(rows, from, count);
 }
 
 QList<Booking> BookingStore::getBookingsForDialog(const QString& datapath, bool all) const
 {
-    QList<Booking> used;
     if (datapath.isEmpty())
-        return used;
-    for (const Booking& booking : m_bookings) {
-        if (booking.getDatapath() == datapath && (all || isChosen(booking)))
-            used.append(booking);
-    }
-    return newestFirst(used);
+        return {};
+    return bookingsAt(newestFirst([&](const Booking& booking) {
+                          return booking.getDatapath() == datapath && (all || isChosen(booking));
+                      }),
+                      0, m_bookings.size());
 }
 
 bool BookingStore::assignBookings(const QList<Booking>& bookings, const QString& datapath, const QString& field)
@@ -229,7 +230,8 @@ void BookingStore::clear()
 
 bool BookingStore::isChosen(const Booking& booking) const
 {
-    return m_chosenKeys.contains(booking.getSource() + QLatin1Char('\x1f') + booking.getAccountID());
+    const auto accounts = m_chosenKeys.constFind(booking.getSource());
+    return accounts != m_chosenKeys.cend() && accounts->contains(booking.getAccountID());
 }
 
 void BookingStore::setVisibleAccounts(const BookingAccounts& accounts)
@@ -237,17 +239,66 @@ void BookingStore::setVisibleAccounts(const BookingAccounts& accounts)
     m_visibleAccounts = accounts;
     m_chosenKeys.clear();
     for (const BookingAccount& account : accounts.getAllAccounts(false))
-        m_chosenKeys.insert(account.getSource() + QLatin1Char('\x1f') + account.getAccountID());
+        m_chosenKeys[account.getSource()].insert(account.getAccountID());
+    renewOrder();
 }
 
-QList<Booking> BookingStore::newestFirst(QList<Booking> bookings)
+QVector<int> BookingStore::newestFirst(const std::function<bool(const Booking&)>& passes) const
 {
-    std::stable_sort(bookings.begin(), bookings.end(), [](const Booking& a, const Booking& b) {
-        if (a.getDate() != b.getDate())
-            return a.getDate() > b.getDate();
-        return a.getTime() > b.getTime();
+    // Sorting small keys, not copies of the bookings, which took several
+    // times as long. A null time counts as earlier than midnight.
+    struct Key
+    {
+        qint64 day;
+        int msecs;
+        int row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(m_bookings.size()));
+    for (int row = 0; row < m_bookings.size(); ++row) {
+        const Booking& booking = m_bookings.at(row);
+        if (passes(booking)) {
+            const QTime& time = booking.getTime();
+            keys.push_back({booking.getDate().toJulianDay(), time.isValid() ? time.msecsSinceStartOfDay() : -1, row});
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.day != b.day)
+            return a.day > b.day;
+        if (a.msecs != b.msecs)
+            return a.msecs > b.msecs;
+        return a.row < b.row;
     });
+    QVector<int> rows;
+    rows.reserve(int(keys.size()));
+    for (const Key& key : keys)
+        rows.append(key.row);
+    return rows;
+}
+
+QList<Booking> BookingStore::bookingsAt(const QVector<int>& rows, int from, int count) const
+{
+    QList<Booking> bookings;
+    from = qBound(0, from, rows.size());
+    const int end = from + qBound(0, count, rows.size() - from);
+    bookings.reserve(end - from);
+    for (int i = from; i < end; ++i)
+        bookings.append(m_bookings.at(rows.at(i)));
     return bookings;
+}
+
+void BookingStore::renewOrder()
+{
+    // The choice is looked up in held order: the bookings lie in memory so.
+    QVector<bool> chosen(m_bookings.size());
+    for (int row = 0; row < m_bookings.size(); ++row)
+        chosen[row] = isChosen(m_bookings.at(row));
+    m_newestFirst = newestFirst([](const Booking&) { return true; });
+    m_chosenNewestFirst.clear();
+    for (const int row : qAsConst(m_newestFirst)) {
+        if (chosen.at(row))
+            m_chosenNewestFirst.append(row);
+    }
 }
 
 } // namespace KVO

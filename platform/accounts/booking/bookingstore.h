@@ -4,8 +4,12 @@
 #include "accounts/booking/bookingaccount.h"
 
 #include <QList>
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVector>
+
+#include <functional>
 
 namespace KVO {
 
@@ -53,6 +57,12 @@ public:
 
     // all: every booking; otherwise those of the chosen accounts. Newest first.
     QList<Booking> getBookings(bool all) const;
+    // The bookings [from, from + count) of getBookings(all), for a reader
+    // that takes many in slices; total: how many getBookings(all) has. Each
+    // read touches only the bookings it gives: the store keeps both orders,
+    // worked out when the bookings or the choice change (so a change between
+    // two reads may shift the ranges).
+    QList<Booking> getBookingRange(bool all, int from, int count, int& total) const;
     // The bookings used by the input form with that data path, as getBookings.
     QList<Booking> getBookingsForDialog(const QString& datapath, bool all) const;
     // Marks the held bookings among the listed ones as used by the form and
@@ -82,12 +92,18 @@ public:
 private:
     bool isChosen(const Booking& booking) const;
     void setVisibleAccounts(const BookingAccounts& accounts);
-    static QList<Booking> newestFirst(QList<Booking> bookings);
+    // Rows of m_bookings that pass, newest first; equal times in held order.
+    QVector<int> newestFirst(const std::function<bool(const Booking&)>& passes) const;
+    QList<Booking> bookingsAt(const QVector<int>& rows, int from, int count) const;
+    void renewOrder();
 
     QList<Booking> m_bookings;
     BookingAccounts m_visibleAccounts;
-    QSet<QString> m_chosenKeys;  // source and id of each chosen account
+    QHash<QString, QSet<QString>> m_chosenKeys;  // ids of the chosen accounts by source
     bool m_modified = false;
+    // The rows of getBookings(true) and getBookings(false), newest first.
+    QVector<int> m_newestFirst;
+    QVector<int> m_chosenNewestFirst;
 };
 
 } // namespace KVO

@@ -50,6 +50,11 @@ public:
 
     // all: every booking; otherwise those of the chosen accounts. Newest first.
     QList<KVO::Booking> getBookings(bool all) const { return m_store.getBookings(all); }
+    // A slice of getBookings(all): BookingStore::getBookingRange.
+    QList<KVO::Booking> getBookingRange(bool all, int from, int count, int& total) const
+    {
+        return m_store.getBookingRange(all, from, count, total);
+    }
     QList<KVO::Booking> getBookingsForDialog(const QString& datapath, bool all) const
     {
         return m_store.getBookingsForDialog(datapath, all);

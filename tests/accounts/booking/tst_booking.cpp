@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
+
 namespace {
 
 const QString Source = QStringLiteral("KONTOLUPE");
@@ -75,6 +77,36 @@ public:
     qint32 countBookings() override { return store.countBookings(); }
     KVO::BookingAccounts getVisibleBookingAccounts() override { return store.visibleAccounts(); }
 };
+
+// One that reads ranges from the store's kept order; StorePlugin cuts its whole read.
+class RangedStorePlugin : public StorePlugin
+{
+public:
+    QList<KVO::Booking> getBookingRange(bool all, int from, int count, int& total) override
+    {
+        return store.getBookingRange(all, from, count, total);
+    }
+};
+
+QStringList idsOf(const QList<KVO::Booking>& list)
+{
+    QStringList ids;
+    for (const KVO::Booking& b : list)
+        ids << b.getID();
+    return ids;
+}
+
+// The ids of the reader's ranges of two, put together.
+QStringList idsInRangesOfTwo(const std::function<QList<KVO::Booking>(int from, int count)>& read)
+{
+    QStringList ids;
+    for (int from = 0;; from += 2) {
+        const QList<KVO::Booking> range = read(from, 2);
+        ids += idsOf(range);
+        if (range.size() < 2)
+            return ids;
+    }
+}
 
 } // namespace
 
@@ -218,6 +250,58 @@ private slots:
         QCOMPARE(store.updateBookings(KVO::Booking::toJSON({used}), count), 0);
         QCOMPARE(count, 0);
         QCOMPARE(store.getBookingsForDialog(QStringLiteral("F3"), true).first().getField(), QStringLiteral("g"));
+    }
+
+    void rangesGiveTheWholeReadInItsOrder()
+    {
+        // Equal times keep the held order; a booking without a time is the
+        // earliest of its day.
+        auto at = [](const char* id, const char* account, int day, const QTime& time) {
+            KVO::Booking b = booking(QLatin1String(id), QLatin1String(account), QDate(2017, 3, day));
+            b.setTime(time);
+            return b;
+        };
+        const QList<KVO::Booking> held{at("a", "acc1", 1, QTime(9, 0)),  at("b", "acc2", 2, QTime(9, 0)),
+                                       at("c", "acc1", 2, QTime(9, 0)),  at("d", "acc1", 2, QTime()),
+                                       at("e", "acc2", 3, QTime(0, 0)), at("f", "acc1", 2, QTime(23, 59))};
+        KVO::BookingAccounts chosen;
+        chosen.appendAccount(account(QStringLiteral("acc1")));
+        KVO::BookingStore store;
+        store.restore(held, chosen);
+        QCOMPARE(idsOf(store.getBookings(true)), (QStringList{"e", "f", "b", "c", "d", "a"}));
+        QCOMPARE(idsOf(store.getBookings(false)), (QStringList{"f", "c", "d", "a"}));
+        for (const bool all : {true, false}) {
+            int total = -1;
+            QCOMPARE(idsInRangesOfTwo([&](int from, int count) { return store.getBookingRange(all, from, count, total); }),
+                     idsOf(store.getBookings(all)));
+            QCOMPARE(total, store.getBookings(all).size());
+            QVERIFY(store.getBookingRange(all, 99, 2, total).isEmpty());
+        }
+
+        // A merge and a new choice take their place in the order.
+        qint32 a = 0, b = 0, c = 0;
+        store.setBookings(KVO::Booking::toJSON({at("g", "acc2", 4, QTime(8, 0))}), Source, a, b, c);
+        int total = 0;
+        QCOMPARE(idsOf(store.getBookingRange(true, 0, 2, total)), (QStringList{"g", "e"}));
+        chosen.appendAccount(account(QStringLiteral("acc2")));
+        store.setVisibleBookingAccountIds(chosen.toJSON(), false);
+        QCOMPARE(idsOf(store.getBookingRange(false, 0, 3, total)), (QStringList{"g", "e", "f"}));
+        QCOMPARE(total, 7);
+
+        // The factory's ranges run on across its plug-ins, whether a plug-in
+        // reads ranges itself or cuts its whole read.
+        KVO::BookingFactory* factory = KVO::BookingFactory::instance();
+        factory->clear();
+        auto* ranged = new RangedStorePlugin;
+        auto* whole = new StorePlugin;
+        ranged->store.restore(held.mid(0, 3), chosen);
+        whole->store.restore(held.mid(3), chosen);
+        factory->addPlugin(0, ranged);
+        factory->addPlugin(1, whole);
+        QCOMPARE(idsInRangesOfTwo([&](int from, int count) { return factory->getBookingRange(true, from, count); }),
+                 idsOf(factory->getBookings(true)));
+        QCOMPARE(idsOf(factory->getBookingRange(true, 1, 4)), (QStringList{"c", "a", "e", "f"}));
+        factory->clear();
     }
 
     void factoryGoesThroughThePlugins()

@@ -3,6 +3,8 @@
 #include "services/finance/overview/bookingoverviewmodel.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
 
 namespace KVO {
 
@@ -11,11 +13,12 @@ namespace {
 constexpr qint64 kSliceNanoseconds = 4000000;
 constexpr int kSmallestSlice = 100;
 constexpr int kLargestSlice = 50000;
+// A window that is not painted (hidden, minimised) gets its bookings too.
+constexpr int kLatestStartMilliseconds = 250;
 
 } // namespace
 
-BookingOverviewLoader::BookingOverviewLoader(std::function<QList<Booking>()> source,
-                                             const QVector<BookingTaxCategory>& categories,
+BookingOverviewLoader::BookingOverviewLoader(Source source, const QVector<BookingTaxCategory>& categories,
                                              BookingOverviewModel* model, QObject* parent)
     : QObject(parent), m_source(std::move(source)), m_categories(categories), m_model(model)
 {
@@ -23,29 +26,51 @@ BookingOverviewLoader::BookingOverviewLoader(std::function<QList<Booking>()> sou
     connect(&m_timer, &QTimer::timeout, this, &BookingOverviewLoader::loadSlice);
 }
 
-void BookingOverviewLoader::start()
+void BookingOverviewLoader::start(QWidget* paintedFirst)
 {
+    if (!paintedFirst) {
+        startSlices();
+        return;
+    }
+    m_paintedFirst = paintedFirst;
+    paintedFirst->installEventFilter(this);
+    QTimer::singleShot(kLatestStartMilliseconds, this, &BookingOverviewLoader::startSlices);
+}
+
+bool BookingOverviewLoader::eventFilter(QObject* watched, QEvent* event)
+{
+    // The paint of the whole window ends before the timer's first turn.
+    if (watched == m_paintedFirst && event->type() == QEvent::Paint)
+        startSlices();
+    return false;
+}
+
+void BookingOverviewLoader::startSlices()
+{
+    if (m_paintedFirst) {
+        m_paintedFirst->removeEventFilter(this);
+        m_paintedFirst.clear();
+    }
+    if (m_started)
+        return;
+    m_started = true;
     m_timer.start();
 }
 
 void BookingOverviewLoader::loadSlice()
 {
-    if (!m_read) {
-        m_read = true;
-        m_bookings = m_source ? m_source() : QList<Booking>();
-    }
     QElapsedTimer clock;
     clock.start();
-    const QList<Booking> slice = m_bookings.mid(m_next, m_sliceSize);
+    const QList<Booking> slice = m_source ? m_source(m_next, m_sliceSize) : QList<Booking>();
     m_next += slice.size();
-    if (m_model)
+    m_finished = slice.size() < m_sliceSize;
+    if (m_model && !slice.isEmpty())
         m_model->appendBookings(buildBookingItems(slice, m_categories));
     // The next slice as large as fits the time a slice may take.
     const qint64 spent = std::max<qint64>(clock.nsecsElapsed(), 1);
     m_sliceSize = int(qBound<qint64>(kSmallestSlice, qint64(m_sliceSize) * kSliceNanoseconds / spent, kLargestSlice));
-    if (isFinished()) {
+    if (m_finished) {
         m_timer.stop();
-        m_bookings.clear();
         emit finished();
     }
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <functional>
 
+class QWidget;
+
 namespace KVO {
 
 class BookingOverviewModel;
@@ -15,34 +17,45 @@ class BookingOverviewModel;
 // Puts the case's bookings into the overview's model in slices of a few
 // milliseconds, in the order the store gives them (newest first), so that
 // the window stays responsive on 100,000 bookings and the proxy, sorted by
-// date descending, takes each slice as one range.
+// date descending, takes each slice as one range. Each slice is read from
+// the store on its own: one read of every booking stalls the window.
 class BookingOverviewLoader : public QObject
 {
     Q_OBJECT
 
 public:
-    // The bookings are read from the source in the first step after start,
-    // so that the window shows before.
-    BookingOverviewLoader(std::function<QList<Booking>()> source, const QVector<BookingTaxCategory>& categories,
-                          BookingOverviewModel* model, QObject* parent = nullptr);
+    // The bookings [from, from + count) of the whole list; fewer than count
+    // at its end.
+    using Source = std::function<QList<Booking>(int from, int count)>;
 
-    void start();
-    bool isFinished() const { return m_read && m_next >= m_bookings.size(); }
+    BookingOverviewLoader(Source source, const QVector<BookingTaxCategory>& categories, BookingOverviewModel* model,
+                          QObject* parent = nullptr);
+
+    // The slices follow in later turns of the event loop. With a widget, the
+    // first one waits for the widget's first paint, so that the window shows
+    // at once (or, not painted, a fraction of a second).
+    void start(QWidget* paintedFirst = nullptr);
+    bool isFinished() const { return m_finished; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void finished();
 
 private:
     void loadSlice();
+    void startSlices();
 
-    std::function<QList<Booking>()> m_source;
-    bool m_read = false;
-    QList<Booking> m_bookings;
+    Source m_source;
     TaxCategoryIndex m_categories;
     QPointer<BookingOverviewModel> m_model;
     QTimer m_timer;
+    QPointer<QObject> m_paintedFirst;
     int m_next = 0;
     int m_sliceSize = 1000;
+    bool m_started = false;
+    bool m_finished = false;
 };
 
 } // namespace KVO

@@ -37,8 +37,9 @@ void BookingOverviewMainpage::buildLayout()
 
     const QVector<BookingTaxCategory> categories = overviewCategoryTree();
     auto* model = new BookingOverviewModel(categories, this);
-    m_loader = new BookingOverviewLoader([] { return BookingFactory::instance()->getBookings(false); }, categories,
-                                         model, this);
+    m_loader = new BookingOverviewLoader(
+        [](int from, int count) { return BookingFactory::instance()->getBookingRange(false, from, count); },
+        categories, model, this);
     connect(m_loader, &BookingOverviewLoader::finished, this, &BookingOverviewMainpage::bookingsLoaded);
     connect(model, &BookingOverviewModel::dataChangedBooking, this, &BookingOverviewMainpage::onDataChangedBooking);
     auto* proxy = new BookingOverviewFilterModel(model);
@@ -83,7 +84,7 @@ void BookingOverviewMainpage::buildLayout()
         m_navigation->hideMyTaxBookings();
         m_bookings->listView()->workNewFilter();
     });
-    m_loader->start();
+    m_loader->start(this);
 }
 
 bool BookingOverviewMainpage::isLoaded() const

@@ -64,6 +64,16 @@ QList<Booking> TolmBankingPlugin::getBookings(bool all)
     return record->getBookings(all);
 }
 
+QList<Booking> TolmBankingPlugin::getBookingRange(bool all, int from, int count, int& total)
+{
+    total = 0;
+    Sks0001_* record = bookingsRecord(false);
+    if (!record)
+        return {};
+    m_changed = false;
+    return record->getBookingRange(all, from, count, total);
+}
+
 QList<Booking> TolmBankingPlugin::getBookingsForDialog(const QString& datapath, bool all)
 {
     Sks0001_* record = bookingsRecord(false);

@@ -27,6 +27,7 @@ public:
                      qint32& unchanged) override;
     bool updateBookings(const QList<Booking>& bookings, qint32& count) override;
     QList<Booking> getBookings(bool all) override;
+    QList<Booking> getBookingRange(bool all, int from, int count, int& total) override;
     QList<Booking> getBookingsForDialog(const QString& datapath, bool all) override;
     bool assignBookings(const QList<Booking>& bookings, const QString& datapath, const QString& field) override;
     bool reassignBookingsForDialog(const QString& oldPath, const QString& newPath) override;
