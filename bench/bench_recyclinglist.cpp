@@ -67,6 +67,8 @@ int main(int argc, char** argv)
     list.setSpacing(10);
     list.setVerticalMargins(10, 10);
     list.resize(900, 700);
+    // The whole first screen in one turn, so that its time is measured.
+    list.setMakingBudget(INT_MAX);
     list.show();
 
     QElapsedTimer timer;

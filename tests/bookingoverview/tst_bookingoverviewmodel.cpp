@@ -255,6 +255,33 @@ private slots:
         QCOMPARE(names, QStringList({"A", "B", "C"}));
     }
 
+    // The list's order, made in one pass, is the reverse of getBookingIndexes:
+    // the proxy's row order (A holds the bookings of its subcategories too).
+    void shownOrderIsTheProxyRowOrder_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("bookingsOfA");
+        QTest::newRow("ascending") << 0 << QStringList{"02.01 Muster GmbH", "03.04 Zahnarzt", "02.05 Muster GmbH"};
+        QTest::newRow("descending") << 1 << QStringList{"02.05 Muster GmbH", "03.04 Zahnarzt", "02.01 Muster GmbH"};
+    }
+    void shownOrderIsTheProxyRowOrder()
+    {
+        QFETCH(int, order);
+        QFETCH(QStringList, bookingsOfA);
+        BookingFixture f;
+        f.proxy->updateSorting(BookingOverviewFilterModel::SortDate, Qt::SortOrder(order));
+        for (const QModelIndex& category : {f.categoryRow(QStringLiteral("A")), f.myTax()}) {
+            const QList<QModelIndex> shown = f.proxy->shownBookingIndexes(category).toList();
+            QList<QModelIndex> reversed = f.proxy->getBookingIndexes(category);
+            std::reverse(reversed.begin(), reversed.end());
+            QCOMPARE(shown, reversed);
+            QCOMPARE(shown.size(), f.proxy->countBookings(category));
+        }
+        QCOMPARE(BookingFixture::ids(f.proxy->shownBookingIndexes(f.categoryRow(QStringLiteral("A"))).toList()),
+                 bookingsOfA);
+        QVERIFY(f.proxy->shownBookingIndexes(QModelIndex()).isEmpty());
+    }
+
     void sameDayKeepsSourceOrderWhateverTheTime()
     {
         QList<KVO::Booking> list{BookingFixture::booking("x", "1020000", "B", QDate(2017, 4, 3), 1.0, "Late", "p"),

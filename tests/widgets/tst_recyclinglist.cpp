@@ -69,9 +69,11 @@ protected:
 
 struct Fixture
 {
-    explicit Fixture(int count)
+    // The layout cases make every row in one turn, whatever the machine's speed.
+    explicit Fixture(int count, int makingBudget = 60000)
         : adapter(count)
     {
+        list.setMakingBudget(makingBudget);
         list.setSpacing(10);
         list.setVerticalMargins(10, 10);
         list.resize(300, 200);
@@ -104,6 +106,7 @@ private slots:
     void scrollingReusesTheWidgets();
     void tallerRowsPushTheRowsBelow();
     void updatesAndEmptiness();
+    void makesNewWidgetsOverTurns();
 };
 
 void TestRecyclingList::rowPositions_data()
@@ -263,6 +266,26 @@ void TestRecyclingList::updatesAndEmptiness()
     QCOMPARE(big.list.verticalScrollBar()->value(), place);
     big.list.slotResetAll();
     QCOMPARE(big.list.verticalScrollBar()->value(), 0);
+}
+
+void TestRecyclingList::makesNewWidgetsOverTurns()
+{
+    // No time to spare: one new widget a turn, the rest in the turns after.
+    Fixture f(1000, 0);
+    QCOMPARE(f.list.shownRows(), QList<int>{0});
+    for (int turn = 0; turn < 10 && f.list.shownRows().size() < 5; ++turn)
+        QCoreApplication::sendPostedEvents(&f.list, QEvent::MetaCall);
+    QCOMPARE(f.list.shownRows(), (QList<int>{0, 1, 2, 3, 4}));
+    QCOMPARE(f.adapter.made.size(), 5);
+    QCOMPARE(f.list.widgetForRow(4)->geometry(), QRect(0, 170, f.list.container()->width(), rowHeight));
+    QVERIFY(f.list.widgetForRow(4)->isVisible());
+
+    // Free widgets are filled at once: a reset shows its whole screen in one turn.
+    f.list.scrollToRow(500);
+    f.list.slotResetAll();
+    QCOMPARE(f.list.shownRows(), (QList<int>{0, 1, 2, 3, 4}));
+    QCOMPARE(f.adapter.made.size(), 5);
+    QCOMPARE(rowText(f.list, 4), QStringLiteral("4"));
 }
 
 FENU_TEST_MAIN(TestRecyclingList)

@@ -4,6 +4,7 @@
 #include "widgets/scroll/scrollbar.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QVariant>
 #include <QWheelEvent>
 
@@ -166,9 +167,13 @@ void RecyclingList::layoutRows()
     if (m_layingOut)
         return;
     m_layingOut = true;
+    QElapsedTimer clock;
+    clock.start();
+    bool made = false;
+    bool deferred = false;
     if (!m_adapter)
         releaseAll();
-    for (int pass = 0; m_adapter && pass < maxLayoutPasses; ++pass) {
+    for (int pass = 0; m_adapter && pass < maxLayoutPasses && !deferred; ++pass) {
         updateScrollRange();
         const RecyclingRows::Range range = m_rows.rowsIn(m_scrollBar->value(), m_container->height());
         const QList<int> shown = m_shown.keys();
@@ -178,8 +183,18 @@ void RecyclingList::layoutRows()
         }
         bool moved = false;
         for (int row = range.first; row <= range.last && m_adapter; ++row) {
-            if (!m_shown.contains(row))
-                moved = fill(row, m_free.isEmpty() ? nullptr : m_free.takeLast()) || moved;
+            if (m_shown.contains(row))
+                continue;
+            if (m_free.isEmpty()) {
+                if (made && clock.elapsed() >= m_makingBudget) {
+                    deferred = true;
+                    break;
+                }
+                made = true;
+                moved = fill(row, nullptr) || moved;
+            } else {
+                moved = fill(row, m_free.takeLast()) || moved;
+            }
         }
         if (!moved)
             break;
@@ -192,6 +207,16 @@ void RecyclingList::layoutRows()
         it.value()->show();
     }
     m_layingOut = false;
+    if (deferred && !m_makingLater) {
+        m_makingLater = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_makingLater = false;
+                layoutRows();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void RecyclingList::resizeEvent(QResizeEvent* event)

@@ -26,6 +26,10 @@ class RecyclingListAdapter;
 // again, keeping its place. After both, and after setAdapter,
 // createNullWidget(true, container) is called when there is no row and
 // createNullWidget(false, container) otherwise; the base shows nothing.
+//
+// Making a row's widget costs far more than filling a free one: once a turn
+// has spent its making budget, the rows still without a widget get theirs
+// in the next turns, so a screenful of new rows never stalls the event loop.
 class RecyclingList : public QWidget
 {
     Q_OBJECT
@@ -37,6 +41,10 @@ public:
     // deleted.
     void setAdapter(RecyclingListAdapter* adapter);
     RecyclingListAdapter* adapter() const { return m_adapter; }
+
+    // The time a turn may spend before it makes no further widget (at least
+    // one is made each turn); 0 makes one widget a turn.
+    void setMakingBudget(int milliseconds) { m_makingBudget = qMax(0, milliseconds); }
 
     void setSpacing(int spacing);
     void setVerticalMargins(int top, int bottom);
@@ -78,6 +86,8 @@ private:
     QHash<int, QWidget*> m_shown;
     QList<QWidget*> m_free;
     bool m_layingOut = false;
+    bool m_makingLater = false;
+    int m_makingBudget = 10;
 };
 
 } // namespace KVO

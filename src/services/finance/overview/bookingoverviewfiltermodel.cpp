@@ -197,21 +197,49 @@ void BookingOverviewFilterModel::setAccountFilter(const QString& accountId)
 
 QList<QModelIndex> BookingOverviewFilterModel::getBookingIndexes(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return {};
-    const bool myTax = sourceNode(index)->data().booking.getCategory() == BookingOverviewModel::MyTaxCategoryId;
+    const QVector<QModelIndex> shown = shownBookingIndexes(index);
     QList<QModelIndex> result;
+    result.reserve(shown.size());
+    for (auto it = shown.crbegin(); it != shown.crend(); ++it)
+        result.append(*it);
+    return result;
+}
+
+QVector<QModelIndex> BookingOverviewFilterModel::shownBookingIndexes(const QModelIndex& index) const
+{
+    QVector<QModelIndex> shown;
+    if (!index.isValid())
+        return shown;
+    shown.reserve(countBookings(index));
+    appendShownBookings(index, shown);
+    return shown;
+}
+
+void BookingOverviewFilterModel::appendShownBookings(const QModelIndex& index, QVector<QModelIndex>& shown) const
+{
+    // Subcategories come first, the last row's first, then the category's
+    // own bookings in row order.
+    const BookingOverviewItem* node = sourceNode(index);
+    const bool myTax = node->data().booking.getCategory() == BookingOverviewModel::MyTaxCategoryId;
     const int rows = rowCount(index);
-    result.reserve(rows);
+    const int firstOwn = shown.size();
+    QVector<QModelIndex> subcategories;
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = this->index(row, 0, index);
-        const BookingOverviewItem* node = sourceNode(child);
-        if (node->isBooking())
-            result.prepend(child);
-        else if (node->isCategory() && !myTax)
-            result += getBookingIndexes(child);
+        const BookingOverviewItem* childNode = sourceNode(child);
+        if (childNode->isBooking())
+            shown.append(child);
+        else if (childNode->isCategory() && !myTax)
+            subcategories.append(child);
     }
-    return result;
+    if (subcategories.isEmpty())
+        return;
+    // The own bookings move behind the subcategories' bookings.
+    const QVector<QModelIndex> own = shown.mid(firstOwn);
+    shown.resize(firstOwn);
+    for (auto it = subcategories.crbegin(); it != subcategories.crend(); ++it)
+        appendShownBookings(*it, shown);
+    shown += own;
 }
 
 int BookingOverviewFilterModel::countBookings(const QModelIndex& index) const

@@ -4,6 +4,7 @@
 #include <QRegExp>
 #include <QSortFilterProxyModel>
 #include <QStringMatcher>
+#include <QVector>
 
 namespace KVO {
 
@@ -63,6 +64,9 @@ public:
     // The bookings below a proxy row, in reverse row order; for "Für meine
     // Steuer" its direct booking rows only. Never cached.
     virtual QList<QModelIndex> getBookingIndexes(const QModelIndex& index) const;
+    // The same bookings in the order the list shows them (the reverse of
+    // getBookingIndexes), made in one pass without a reversed copy.
+    QVector<QModelIndex> shownBookingIndexes(const QModelIndex& index) const;
     // The number of bookings below a proxy row that pass the filter (the top
     // level counts each booking once). Kept until the rows change.
     int countBookings(const QModelIndex& index) const;
@@ -85,6 +89,7 @@ private:
     BookingOverviewItem* sourceNode(const QModelIndex& proxyIndex) const;
     void refilter(const QRegExp& expression);
     int countBookings(const QModelIndex& index, const BookingOverviewItem* node) const;
+    void appendShownBookings(const QModelIndex& index, QVector<QModelIndex>& shown) const;
 
     BookingOverviewModel* m_model;
     Sort m_sortType = SortDate;

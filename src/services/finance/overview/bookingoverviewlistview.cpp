@@ -83,13 +83,10 @@ void BookingOverviewListviewAdapter::updateCategoryBookings()
     m_bookingIndexes.clear();
     if (!m_proxy || !m_currentCategory.isValid())
         return;
-    const QList<QModelIndex> reversed = m_proxy->getBookingIndexes(m_currentCategory);
-    m_bookingIndexes.reserve(reversed.size());
-    for (auto it = reversed.crbegin(); it != reversed.crend(); ++it)
-        m_bookingIndexes.append(*it);
+    m_bookingIndexes = m_proxy->shownBookingIndexes(m_currentCategory);
 }
 
-const QList<QModelIndex>& BookingOverviewListviewAdapter::bookingIndexes()
+const QVector<QModelIndex>& BookingOverviewListviewAdapter::bookingIndexes()
 {
     if (m_stale)
         updateCategoryBookings();
@@ -109,7 +106,7 @@ QWidget* BookingOverviewListviewAdapter::getView(int position, QWidget* reusable
 {
     if (m_currentCategory.model() != m_proxy)
         kvo_logAssert(kSource, __LINE__, QStringLiteral("m_currentCategory.model() == m_proxymodel wrong model (@m. harvel)"));
-    const QList<QModelIndex>& indexes = bookingIndexes();
+    const QVector<QModelIndex>& indexes = bookingIndexes();
     if (position < 0 || position >= indexes.size()) {
         kvo_logAssert(kSource, __LINE__, QStringLiteral("missing booking for position (@m.harvel)"));
         return nullptr;

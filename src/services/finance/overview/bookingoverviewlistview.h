@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QVector>
 #include <QWidget>
 
 class QPushButton;
@@ -29,7 +30,7 @@ public:
     void setCurrentCategory(const QModelIndex& proxyIndex);
     QModelIndex currentCategory() const { return m_currentCategory; }
     // The bookings shown, in display order.
-    const QList<QModelIndex>& bookingIndexes();
+    const QVector<QModelIndex>& bookingIndexes();
 
     QWidget* getView(int position, QWidget* reusable, QWidget* parent) override;
     int getCount() override;
@@ -48,7 +49,7 @@ private:
     QPersistentModelIndex m_currentCategory;
     QPointer<BookingOverviewFilterModel> m_proxy;
     QPointer<BookingOverviewModel> m_model;
-    QList<QModelIndex> m_bookingIndexes;
+    QVector<QModelIndex> m_bookingIndexes;
     // The proxy's rows changed since the indexes were taken: they are taken
     // anew before the next use, so no row is read through a stale index.
     bool m_stale = false;
