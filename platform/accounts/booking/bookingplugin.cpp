@@ -33,4 +33,14 @@ qint32 BookingPlugin::countUnassignedBookings() { return 0; }
 bool BookingPlugin::hasChangedBookings() { return false; }
 BookingAccounts BookingPlugin::getVisibleBookingAccounts() { return BookingAccounts(); }
 
+QVector<BookingTaxCategory> BookingPlugin::getCategories()
+{
+    return BookingTaxCategory::builtInTree();
+}
+
+QVector<BookingPathFragments> BookingPlugin::getDatapathFragmentListForTaxCategory(const QString& categoryId)
+{
+    return BookingTaxCategory::pathFragments(categoryId);
+}
+
 } // namespace KVO

@@ -2,9 +2,11 @@
 
 #include "accounts/booking/booking.h"
 #include "accounts/booking/bookingaccount.h"
+#include "accounts/booking/bookingtaxcategory.h"
 
 #include <QList>
 #include <QString>
+#include <QVector>
 
 namespace KVO {
 
@@ -39,6 +41,10 @@ public:
     virtual qint32 countUnassignedBookings();
     virtual bool hasChangedBookings();
     virtual BookingAccounts getVisibleBookingAccounts();
+    // The tax categories of the bookings and the input forms that fit one;
+    // this one answers from the built-in category table.
+    virtual QVector<BookingTaxCategory> getCategories();
+    virtual QVector<BookingPathFragments> getDatapathFragmentListForTaxCategory(const QString& categoryId);
 
 private:
     int m_type;

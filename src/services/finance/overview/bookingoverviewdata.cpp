@@ -58,9 +58,8 @@ QList<ItemData> buildBookingItems(const QList<Booking>& bookings, const TaxCateg
 
 QVector<BookingTaxCategory> overviewCategoryTree()
 {
-    if (!BookingFactory::instance()->getPlugin(0))
-        return {};
-    return BookingTaxCategory::builtInTree();
+    BookingPlugin* plugin = BookingFactory::instance()->getPlugin(0);
+    return plugin ? plugin->getCategories() : QVector<BookingTaxCategory>();
 }
 
 } // namespace KVO

@@ -8,6 +8,7 @@
 #include "services/finance/overview/bookingoverviewshared.h"
 
 #include "accounts/booking/booking.h"
+#include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "gui/factory/vnmainwidgetfactory.h"
@@ -35,13 +36,14 @@ const char* const kSource = "services/finance/overview/bookingoverviewlistview";
 constexpr int kFilterDelayMs = 400;
 constexpr int kSpacing = 10;
 
-// The data-path fragments of the input forms that fit a category (the same
-// table the bank bookings' plug-in answers from).
+// The data-path fragments of the input forms that fit a category, from the
+// bank bookings' plug-in.
 QVector<BookingPathFragments> formFragmentsOf(const QString& categoryId)
 {
-    if (categoryId.isEmpty())
+    BookingPlugin* plugin = BookingFactory::instance()->getPlugin(0);
+    if (categoryId.isEmpty() || !plugin)
         return {};
-    return BookingTaxCategory::pathFragments(categoryId);
+    return plugin->getDatapathFragmentListForTaxCategory(categoryId);
 }
 
 } // namespace

@@ -40,8 +40,8 @@ public:
     BookingAccounts getVisibleBookingAccounts() override;
 
     qint32 countBookingsForActiveAccounts();
-    QVector<BookingTaxCategory> getCategories();
-    QVector<BookingPathFragments> getDatapathFragmentListForTaxCategory(const QString& categoryId);
+    QVector<BookingTaxCategory> getCategories() override;
+    QVector<BookingPathFragments> getDatapathFragmentListForTaxCategory(const QString& categoryId) override;
     bool setVisibleBookingAccounts(const BookingAccounts& accounts);
 
 private:
