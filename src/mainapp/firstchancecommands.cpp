@@ -1,5 +1,6 @@
 #include "mainapp/firstchancecommands.h"
 
+#include "accounts/konten/eurstartassi.h"
 #include "base/log/vnlog.h"
 #include "core/case/fallinfo.h"
 #include "core/case/projektindex.h"
@@ -30,7 +31,6 @@
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/inet/vninet.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/opendialog/opendialogrules.h"
 #include "mandverw/mvcasefile.h"
@@ -117,10 +117,8 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
         m_window.fOpen_Import_DUE_Eigene(evt);
         return 1;
     }
-    if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
-        KvoServices::vn_notAvailable(QStringLiteral("vn_eurStartAssi"), &m_window);
-        return 0;
-    }
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EUE))
+        return vn_eurStartAssi(0, QString(), nullptr);
     if (KVO::Project::isModiActive(PROGRAM_MODE::UST_VA))
         return m_window.fOpen_Import_DUE_VA(evt);
     if (KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH))

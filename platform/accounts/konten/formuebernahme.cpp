@@ -6,6 +6,7 @@
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
 #include "core/case/steuer.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 namespace {
 
@@ -46,12 +47,12 @@ int FormUebernahme::uebernehmen(int id, bool)
     if (!accounts->hasDatabase())
         return 0;
     switch (id) {
-    case 1219: return zusammenfassendeMeldung();
-    case 1220:
-    case 1225: return voranmeldung();
-    case 1221: return umsatzsteuer();
-    case 1222: return gewerbesteuer();
-    case 1223: return euer();
+    case CommandId::TakeOverIntoEcSalesList: return zusammenfassendeMeldung();
+    case CommandId::TakeOverIntoAdvanceReturn:
+    case CommandId::TakeOverFromProfitEmbedded: return voranmeldung();
+    case CommandId::TakeOverIntoVatReturn: return umsatzsteuer();
+    case CommandId::TakeOverIntoTradeTaxReturn: return gewerbesteuer();
+    case CommandId::TakeOverIntoProfitForm: return euer();
     default: return -1;
     }
 }

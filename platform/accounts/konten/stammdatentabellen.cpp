@@ -125,10 +125,15 @@ QVector<KontenTabelle::Zeile> KontenTabelleKonten::zeilen() const
         while (query.next())
             opening.insert(query.value(0).toUInt(), EuroType::fromCents(query.value(1).toLongLong()));
     }
-    for (const Kontenplan::KontoEintrag& account : Kontenplan(db).konten())
+    // The money accounts: the first category of the chart's.
+    constexpr unsigned kGeld = 100;
+    for (const Kontenplan::KontoEintrag& account : Kontenplan(db).konten()) {
+        if ((m_umfang != Alle && account.art != Kontenrahmen::Art::Bestand) || (m_umfang == Geld && account.kategorie != kGeld))
+            continue;
         rows.append({account.nummer,
                      {nummer(account.nummer), account.name, artText(account.art), jaNein(account.aktiv),
                       opening.contains(account.nummer) ? KontoText::zahl(opening.value(account.nummer)) : QString()}});
+    }
     return rows;
 }
 

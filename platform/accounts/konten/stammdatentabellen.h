@@ -9,7 +9,10 @@
 class KontenTabelleKonten : public KontenTabelle
 {
 public:
-    using KontenTabelle::KontenTabelle;
+    // Every account, the money and asset accounts, or the money accounts
+    // (cash and bank) alone.
+    enum Umfang { Alle, Bestand, Geld };
+    explicit KontenTabelleKonten(KontoGlobal& accounts, Umfang umfang = Alle) : KontenTabelle(accounts), m_umfang(umfang) {}
     QString titel() const override { return QStringLiteral("Konten"); }
     QVector<Spalte> spalten() const override;
     QVector<Zeile> zeilen() const override;
@@ -18,6 +21,9 @@ public:
     FeldFehler speichern(qint64& id, const Werte& werte) override;
     QString loeschen(qint64 id) override;
     bool neuErlaubt() const override { return false; }
+
+private:
+    Umfang m_umfang;
 };
 
 // "Stammdaten: Kontenrahmen": the chart with the user's own accounts, which
