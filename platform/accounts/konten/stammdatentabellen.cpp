@@ -101,7 +101,8 @@ QVector<KontenTabelle::Auswahl> kontoAuswahl(KontoGlobal& accounts, QList<int> a
 QVector<KontenTabelle::Auswahl> schluesselAuswahl(KontoGlobal& accounts)
 {
     QVector<KontenTabelle::Auswahl> choices;
-    for (const Kontenplan::Schluessel& key : Kontenplan(dbOf(accounts)).alleSchluessel())
+    const Kontenplan plan(dbOf(accounts));
+    for (const Kontenplan::Schluessel& key : plan.alleSchluessel())
         choices.append({QString::number(key.nummer), QStringLiteral("%1 %2").arg(key.nummer).arg(key.name)});
     return choices;
 }
@@ -127,7 +128,8 @@ QVector<KontenTabelle::Zeile> KontenTabelleKonten::zeilen() const
     }
     // The money accounts: the first category of the chart's.
     constexpr unsigned kGeld = 100;
-    for (const Kontenplan::KontoEintrag& account : Kontenplan(db).konten()) {
+    const Kontenplan plan(db);
+    for (const Kontenplan::KontoEintrag& account : plan.konten()) {
         if ((m_umfang != Alle && account.art != Kontenrahmen::Art::Bestand) || (m_umfang == Geld && account.kategorie != kGeld))
             continue;
         rows.append({account.nummer,
@@ -147,7 +149,8 @@ QVector<KontenTabelle::Feld> KontenTabelleKonten::felder() const
 KontenTabelle::Werte KontenTabelleKonten::lesen(qint64 id) const
 {
     KontoDB& db = dbOf(m_accounts);
-    const Kontenplan::KontoEintrag* account = Kontenplan(db).konto(unsigned(id));
+    const Kontenplan plan(db);
+    const Kontenplan::KontoEintrag* account = plan.konto(unsigned(id));
     const QVariant opening = db.value(QStringLiteral("SELECT SUM(Betrag) FROM eurSaldovortrag WHERE Jahr = ? AND Konto = ?"),
                                       {m_accounts.getSteuerjahr(), id});
     return {{QStringLiteral("aktiv"), account && account->aktiv ? QStringLiteral("1") : QStringLiteral("0")},
@@ -158,7 +161,8 @@ FeldFehler KontenTabelleKonten::speichern(qint64& id, const Werte& werte)
 {
     FeldFehler fehler;
     KontoDB& db = dbOf(m_accounts);
-    const Kontenplan::KontoEintrag* account = Kontenplan(db).konto(unsigned(id));
+    const Kontenplan plan(db);
+    const Kontenplan::KontoEintrag* account = plan.konto(unsigned(id));
     EuroType opening;
     if (!account) {
         fehler.insert(QStringLiteral("vortrag"), QStringLiteral("Das Konto gibt es nicht."));
@@ -203,7 +207,8 @@ QVector<KontenTabelle::Spalte> KontenrahmenTabelle::spalten() const
 QVector<KontenTabelle::Zeile> KontenrahmenTabelle::zeilen() const
 {
     QVector<Zeile> rows;
-    for (const Kontenplan::KontoEintrag& account : Kontenplan(dbOf(m_accounts)).konten())
+    const Kontenplan plan(dbOf(m_accounts));
+    for (const Kontenplan::KontoEintrag& account : plan.konten())
         rows.append({account.nummer,
                      {nummer(account.nummer), account.name, artText(account.art), QString::number(account.kategorie),
                       account.kennzahl ? QString::number(account.kennzahl) : QString(),
@@ -300,7 +305,8 @@ FeldFehler KontenrahmenTabelle::speichern(qint64& id, const Werte& werte)
 QString KontenrahmenTabelle::loeschen(qint64 id)
 {
     KontoDB& db = dbOf(m_accounts);
-    const Kontenplan::KontoEintrag* account = Kontenplan(db).konto(unsigned(id));
+    const Kontenplan plan(db);
+    const Kontenplan::KontoEintrag* account = plan.konto(unsigned(id));
     if (!account)
         return QStringLiteral("Das Konto gibt es nicht.");
     if (!account->eigen)
@@ -323,7 +329,8 @@ QVector<KontenTabelle::Spalte> SteuersaetzeTabelle::spalten() const
 QVector<KontenTabelle::Zeile> SteuersaetzeTabelle::zeilen() const
 {
     QVector<Zeile> rows;
-    for (const Kontenplan::Schluessel& key : Kontenplan(dbOf(m_accounts)).alleSchluessel())
+    const Kontenplan plan(dbOf(m_accounts));
+    for (const Kontenplan::Schluessel& key : plan.alleSchluessel())
         rows.append({key.nummer,
                      {QString::number(key.nummer), key.name, QStringLiteral("%1 %").arg(QLocale(QLocale::German).toString(key.satz / 100.0)),
                       key.steuerkonto ? QString::number(key.steuerkonto) : QString(),
@@ -340,7 +347,8 @@ QVector<KontenTabelle::Feld> SteuersaetzeTabelle::felder() const
 
 KontenTabelle::Werte SteuersaetzeTabelle::lesen(qint64 id) const
 {
-    const Kontenplan::Schluessel* key = Kontenplan(dbOf(m_accounts)).schluessel(int(id));
+    const Kontenplan plan(dbOf(m_accounts));
+    const Kontenplan::Schluessel* key = plan.schluessel(int(id));
     if (!key)
         return {};
     return {{QStringLiteral("bezeichnung"), key->name},
@@ -351,7 +359,8 @@ FeldFehler SteuersaetzeTabelle::speichern(qint64& id, const Werte& werte)
 {
     FeldFehler fehler;
     KontoDB& db = dbOf(m_accounts);
-    const Kontenplan::Schluessel* key = Kontenplan(db).schluessel(int(id));
+    const Kontenplan plan(db);
+    const Kontenplan::Schluessel* key = plan.schluessel(int(id));
     QString name;
     KontenEingabe::text(werte, QStringLiteral("bezeichnung"), &name, &fehler);
     bool ok = false;

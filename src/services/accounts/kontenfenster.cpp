@@ -53,9 +53,9 @@ std::unique_ptr<KontenTabelle> tabelle(Args... args)
     return std::make_unique<Table>(konten(), args...);
 }
 
-zWinDialog* buchungen(const QString& path, QWidget* parent, BuchungenTabelle::Art art)
+zWinDialog* buchungen(const QString& path, QWidget* parent, BuchungenTabelle::Art art, const QString& openedFor = QString())
 {
-    auto* dialog = new KontenTabellenDialog(path, tabelle<BuchungenTabelle>(art), parent);
+    auto* dialog = new KontenTabellenDialog(path, tabelle<BuchungenTabelle>(art), parent, openedFor);
     KontenTabellenPanel* panel = dialog->panel();
     auto& table = static_cast<BuchungenTabelle&>(panel->tabelle());
     panel->addAktion(QStringLiteral("Stornieren"), [panel, &table](qint64 id) {
@@ -69,10 +69,10 @@ zWinDialog* buchungen(const QString& path, QWidget* parent, BuchungenTabelle::Ar
 
 // The journal: its bookings, a booking of several lines, and the bank
 // turnovers of the case posted into it.
-zWinDialog* journal(const QString&, QWidget* parent)
+zWinDialog* journal(const QString& path, QWidget* parent)
 {
     auto* dialog = static_cast<KontenTabellenDialog*>(
-        buchungen(QStringLiteral("KONT_PL[M]\\BUCH010"), parent, BuchungenTabelle::Art::Journal));
+        buchungen(QStringLiteral("KONT_PL[M]\\BUCH010"), parent, BuchungenTabelle::Art::Journal, path));
     KontenTabellenPanel* panel = dialog->panel();
     panel->addAktion(QStringLiteral("Neue Buchung …"), [panel](qint64) {
         if (BuchungsDialog::buchen(konten(), panel) != 0)
@@ -113,7 +113,7 @@ zWinDialog* vorlagen(const QString& path, QWidget* parent)
 class RechnungenDialog : public DBDialog
 {
 public:
-    RechnungenDialog(const QString& path, QWidget* parent) : DBDialog(path, 0, parent)
+    RechnungenDialog(const QString& path, QWidget* parent) : DBDialog(path, kontenSeitenart(path), parent)
     {
         setWindowTitle(QStringLiteral("Rechnungen und Erinnerungen"));
         auto* tabs = new QTabWidget(this);
@@ -177,53 +177,64 @@ zWinDialog* auswertung(const QString& path, QWidget* parent, std::unique_ptr<Kon
 
 using Builder = vnDialogFactory::Builder;
 
+// The windows need a case with its bookkeeping; without one nothing opens.
+vnDialogRegistration fenster(const QString& key, const Builder& builder)
+{
+    return vnDialogRegistration(key, [builder](const QString& path, QWidget* parent) -> zWinDialog* {
+        KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+        return accounts && accounts->bookkeeping() ? builder(path, parent) : nullptr;
+    });
+}
+
 const vnDialogRegistration s_windows[] = {
+    // The master data of every business mode; in the profit determination's
+    // page with the bookkeeping's settings.
     {QStringLiteral("KONT\\STAMM001"), [](const QString& path, QWidget* parent) { return FirmenDialog::make(path, parent); }},
-    {QStringLiteral("KONT_ST\\KONTEN"),
+    fenster(QStringLiteral("KONT_ST\\KONTEN"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
          return new KontenTabellenDialog(path, tabelle<KontenTabelleKonten>(), parent);
-     }},
-    {QStringLiteral("KONT_ST\\KONTENRAHMEN"),
+     }),
+    fenster(QStringLiteral("KONT_ST\\KONTENRAHMEN"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
          return new KontenTabellenDialog(path, tabelle<KontenrahmenTabelle>(), parent);
-     }},
-    {QStringLiteral("KONT_ST\\STEUERSAETZE"),
+     }),
+    fenster(QStringLiteral("KONT_ST\\STEUERSAETZE"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
          return new KontenTabellenDialog(path, tabelle<SteuersaetzeTabelle>(), parent);
-     }},
-    {QStringLiteral("KONT_ST\\ANLAGEN"),
+     }),
+    fenster(QStringLiteral("KONT_ST\\ANLAGEN"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
          return new KontenTabellenDialog(path, tabelle<AnlagenTabelle>(), parent);
-     }},
-    {QStringLiteral("KONT_ST\\FAHRZEUGE"),
+     }),
+    fenster(QStringLiteral("KONT_ST\\FAHRZEUGE"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
          return new KontenTabellenDialog(path, tabelle<FahrzeugeTabelle>(), parent);
-     }},
-    {QStringLiteral("KONT_PL\\BUCH010E"),
-     [](const QString& path, QWidget* parent) { return buchungen(path, parent, BuchungenTabelle::Art::Einnahmen); }},
-    {QStringLiteral("KONT_PL\\BUCH010A"),
-     [](const QString& path, QWidget* parent) { return buchungen(path, parent, BuchungenTabelle::Art::Ausgaben); }},
-    {QStringLiteral("KONT_PL\\BUCH010"), journal},
+     }),
+    fenster(QStringLiteral("KONT_PL\\BUCH010E"),
+     [](const QString& path, QWidget* parent) { return buchungen(path, parent, BuchungenTabelle::Art::Einnahmen); }),
+    fenster(QStringLiteral("KONT_PL\\BUCH010A"),
+     [](const QString& path, QWidget* parent) { return buchungen(path, parent, BuchungenTabelle::Art::Ausgaben); }),
+    fenster(QStringLiteral("KONT_PL\\BUCH010"), journal),
     // The page of the form list of older files.
-    {QStringLiteral("KONT_PL\\AA0001"), journal},
-    {QStringLiteral("KONT_PL\\BUCHVORL"), vorlagen},
-    {QStringLiteral("KONT_PL\\REB001"), [](const QString& path, QWidget* parent) -> zWinDialog* { return new RechnungenDialog(path, parent); }},
-    {QStringLiteral("KONT_AUSW\\SUSA"),
-     [](const QString& path, QWidget* parent) { return auswertung(path, parent, tabelle<SummenSaldenTabelle>(), 0); }},
-    {QStringLiteral("KONT_AUSW\\KONTENBLATT"),
+    fenster(QStringLiteral("KONT_PL\\AA0001"), journal),
+    fenster(QStringLiteral("KONT_PL\\BUCHVORL"), vorlagen),
+    fenster(QStringLiteral("KONT_PL\\REB001"), [](const QString& path, QWidget* parent) -> zWinDialog* { return new RechnungenDialog(path, parent); }),
+    fenster(QStringLiteral("KONT_AUSW\\SUSA"),
+     [](const QString& path, QWidget* parent) { return auswertung(path, parent, tabelle<SummenSaldenTabelle>(), 0); }),
+    fenster(QStringLiteral("KONT_AUSW\\KONTENBLATT"),
      [](const QString& path, QWidget* parent) {
          return auswertung(path, parent, tabelle<KontenblattTabelle>(), CommandId::PrintAccountSheets);
-     }},
-    {QStringLiteral("KONT_AUSW\\EUER"),
+     }),
+    fenster(QStringLiteral("KONT_AUSW\\EUER"),
      [](const QString& path, QWidget* parent) {
          return auswertung(path, parent, tabelle<EuerTabelle>(), CommandId::PrintProfitDetermination);
-     }},
-    {QStringLiteral("KONT_AUSW\\UST"),
-     [](const QString& path, QWidget* parent) { return auswertung(path, parent, tabelle<UmsatzsteuerTabelle>(), 0); }},
-    {QStringLiteral("KONT_AUSW\\ANLAGEN"),
+     }),
+    fenster(QStringLiteral("KONT_AUSW\\UST"),
+     [](const QString& path, QWidget* parent) { return auswertung(path, parent, tabelle<UmsatzsteuerTabelle>(), 0); }),
+    fenster(QStringLiteral("KONT_AUSW\\ANLAGEN"),
      [](const QString& path, QWidget* parent) {
          return auswertung(path, parent, tabelle<AnlagenverzeichnisTabelle>(), CommandId::PrintProfitAnnexes);
-     }},
+     }),
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/accounts/kontentabellenpanel.h"
 
+#include "interview/formcatalog.h"
 #include "kvoservices/message/message.h"
 #include "services/accounts/konteneditor.h"
 #include "services/accounts/kontentabellenmodell.h"
@@ -177,8 +178,15 @@ int KontenTabellenPanel::GetStatus() const
     return m_editor && m_editor->hasChanged() ? 1 : 0;
 }
 
-KontenTabellenDialog::KontenTabellenDialog(const QString& dlgPath, std::unique_ptr<KontenTabelle> tabelle, QWidget* parent)
-    : DBDialog(dlgPath, 0, parent)
+int kontenSeitenart(const QString& dlgPath)
+{
+    const FormDef* form = FormCatalog::instance().form(dlgPath);
+    return form ? form->childId : 0;
+}
+
+KontenTabellenDialog::KontenTabellenDialog(const QString& dlgPath, std::unique_ptr<KontenTabelle> tabelle, QWidget* parent,
+                                           const QString& openedFor)
+    : DBDialog(dlgPath, kontenSeitenart(openedFor.isEmpty() ? dlgPath : openedFor), parent)
 {
     const QString title = tabelle->titel();
     setWindowTitle(title);

@@ -66,13 +66,15 @@ private:
     qint64 m_id = 0;
 };
 
-// A window of the bookkeeping that shows one table.
+// A window of the bookkeeping that shows one table; its kind (child id) is
+// that of the page of the catalogue it was opened for.
 class KontenTabellenDialog : public DBDialog
 {
     Q_OBJECT
 
 public:
-    KontenTabellenDialog(const QString& dlgPath, std::unique_ptr<KontenTabelle> tabelle, QWidget* parent = nullptr);
+    KontenTabellenDialog(const QString& dlgPath, std::unique_ptr<KontenTabelle> tabelle, QWidget* parent = nullptr,
+                         const QString& openedFor = QString());
 
     KontenTabellenPanel* panel() const { return m_panel; }
     DBDataSource* dataSource() const override { return m_panel; }
@@ -85,3 +87,5 @@ protected:
 
 // The heading of a window of the bookkeeping.
 QLabel* kontenUeberschrift(const QString& text, QWidget* parent);
+// The child id of the catalogue's page of the dialog path (0 for none).
+int kontenSeitenart(const QString& dlgPath);
