@@ -33,6 +33,8 @@ QVariant kvoPlausiListModel::data(const QModelIndex& index, int role) const
         return info.dlgPath;
     case ClassRole:
         return info.klass;
+    case FieldRole:
+        return info.field;
     default:
         return QVariant();
     }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace {
 
@@ -302,6 +303,12 @@ void vnFormView::refreshState()
         row.note->setVisible(visible && !row.field->hint.isEmpty());
         row.hint->setText(hint);
         row.hint->setVisible(visible && !hint.isEmpty());
+        // A failed check marks the entry itself too (the style sheet draws its border).
+        if (row.entry->property("invalid").toBool() != !hint.isEmpty()) {
+            row.entry->setProperty("invalid", !hint.isEmpty());
+            row.entry->style()->unpolish(row.entry);
+            row.entry->style()->polish(row.entry);
+        }
         row.entry->setEnabled(m_editor->isEnabled(row.name) || row.field->derived);
     }
     for (const auto& summary : m_summaries)
