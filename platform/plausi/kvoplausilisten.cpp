@@ -28,7 +28,7 @@ struct FilterButton
     const char* none;
 };
 
-constexpr int kErrors = vnPlausiCollector::ClassFehler | vnPlausiCollector::ClassPflicht | vnPlausiCollector::ClassUnstimmig;
+constexpr int kErrors = vnPlausiCollector::ErrorClasses;
 // Topics and forms without entries are hints, never errors.
 constexpr int kHints = vnPlausiCollector::ClassHinweis | vnPlausiCollector::ReceiptHints | vnPlausiCollector::NotEdited
                        | vnPlausiCollector::TopicsNotMarked | vnPlausiCollector::HiddenWithEntries;
@@ -70,6 +70,8 @@ kvoPlausilistenView::kvoPlausilistenView(const QString& text, int filterMode, in
     m_view->setModel(m_shown);
     m_view->setObjectName(QStringLiteral("plausiList"));
     m_view->setWordWrap(true);
+    m_view->setSpacing(3);
+    m_view->setAlternatingRowColors(true);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* title = new QLabel(text, this);
     title->setObjectName(QStringLiteral("plausiTitle"));
@@ -121,11 +123,17 @@ void kvoPlausilistenView::openEntry(int row)
     vnCommonMainWindow* window = vn_getCommonMainWindow();
     if (dlgPath.isEmpty() || !window)
         return;
-    window->openDialog(dlgPath);
+    // The form on screen stays (with its entries); another one replaces it.
     zWinDialog* dialog = GetFensterStack(1)->GetTop();
+    if (!dialog || !vn_isSameDlgPath(dialog->getDlgPath(), dlgPath)) {
+        window->openDialog(dlgPath);
+        dialog = GetFensterStack(1)->GetTop();
+    }
     const QString field = index.data(kvoPlausiListModel::FieldRole).toString();
-    if (dialog && !field.isEmpty() && vn_isSameDlgPath(dialog->getDlgPath(), dlgPath))
+    if (dialog && !field.isEmpty() && vn_isSameDlgPath(dialog->getDlgPath(), dlgPath)) {
+        window->window()->activateWindow();
         dialog->focusField(field);
+    }
     emit formOpened();
     if (m_closeOnOpen)
         window->window()->activateWindow();

@@ -56,6 +56,8 @@ public:
         HiddenWithEntries = 0x80000,
         Bookmarks = 0x100000,
         Notes = 0x200000,
+        // The classes the lists show as errors.
+        ErrorClasses = ClassFehler | ClassPflicht | ClassUnstimmig,
     };
 
     explicit vnPlausiCollector(ProjektIndex slot);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -165,7 +166,19 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
 {
     setObjectName(QStringLiteral("vnPlainFormPage"));
     setWindowTitle(title);
-    auto* layout = new QVBoxLayout(this);
+    // A long page (the overview of every topic) scrolls.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("formPage"));
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* layout = new QVBoxLayout(page);
+    m_layout = layout;
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(10);
     auto* heading = new QLabel(title, this);
@@ -242,7 +255,7 @@ void vnPlainFormPage::addLinks(const QString& heading, const QList<QPair<QString
     auto* title = new QLabel(heading, this);
     title->setObjectName(QStringLiteral("topicHeading"));
     title->setTextFormat(Qt::PlainText);
-    layout()->addWidget(title);
+    m_layout->addWidget(title);
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">");
     for (const auto& row : rows) {
         const vnNaviBaseNode* node = vnNaviDefinition::instance().findNode(row.first);
@@ -266,7 +279,7 @@ void vnPlainFormPage::addLinks(const QString& heading, const QList<QPair<QString
             openLink(m_links.at(index));
     });
     m_texts.append(list);
-    layout()->addWidget(list);
+    m_layout->addWidget(list);
 }
 
 void vnPlainFormPage::openLink(const QString& dlgPath)
@@ -284,7 +297,9 @@ QString vnPlainFormPage::shownText() const
     for (const QLabel* label : m_texts) {
         QString text = label->text();
         if (label->textFormat() == Qt::RichText)
-            text.replace(QStringLiteral("</tr>"), QStringLiteral("\n")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+            text.replace(QStringLiteral("</td>"), QStringLiteral(" "))
+                .replace(QStringLiteral("</tr>"), QStringLiteral("\n"))
+                .remove(QRegularExpression(QStringLiteral("<[^>]*>")));
         lines.append(text.trimmed());
     }
     return lines.join(QLatin1Char('\n'));

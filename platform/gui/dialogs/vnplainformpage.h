@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QLabel;
+class QVBoxLayout;
 
 // The page of a navigation node without an input form of its own (a topic
 // such as "Persönliche Angaben", the overview, the preparation, the guide's
@@ -37,4 +38,5 @@ private:
     QStringList m_links;
     QString m_next;
     QList<QLabel*> m_texts;
+    QVBoxLayout* m_layout = nullptr;
 };
