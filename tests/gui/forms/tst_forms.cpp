@@ -52,6 +52,13 @@ void runQueued()
     QCoreApplication::processEvents();
 }
 
+// A dialog path ("AA[B]", "PILOT[M]") in text a user reads.
+bool showsACode(const QString& text)
+{
+    static const QRegularExpression code(QStringLiteral("[A-Z]+\\[[MBF]\\]"));
+    return code.match(text).hasMatch();
+}
+
 zWinDialog* top()
 {
     return GetFensterStack(1)->GetTop();
@@ -251,8 +258,7 @@ private slots:
         QVERIFY(page);
         QVERIFY2(page->shownText().contains(shows), qPrintable(page->shownText()));
         QTEST(page->nextPath(), "next");
-        static const QRegularExpression code(QStringLiteral("[A-Z]+\\[[MBF]\\]"));
-        QVERIFY2(!code.match(page->shownText()).hasMatch(), qPrintable(page->shownText()));
+        QVERIFY2(!showsACode(page->shownText()), qPrintable(page->shownText()));
     }
 
     // Every topic of the income-tax navigation has a page with its own text
@@ -261,12 +267,11 @@ private slots:
     {
         const vnNaviBaseNode* root = vnNaviBaseNode::getTree();
         QVERIFY(root);
-        static const QRegularExpression code(QStringLiteral("[A-Z]+\\[[MBF]\\]"));
         for (int index = 0; index < root->childCount(); ++index) {
             auto* page = qobject_cast<vnPlainFormPage*>(open(root->childAt(index)->getDlgPath()));
             QVERIFY2(page, qPrintable(root->childAt(index)->getDlgPath()));
             QVERIFY2(page->shownText().count(QChar('\n')) >= 1, qPrintable(page->shownText()));
-            QVERIFY2(!code.match(page->shownText()).hasMatch(), qPrintable(page->shownText()));
+            QVERIFY2(!showsACode(page->shownText()), qPrintable(page->shownText()));
         }
         auto* personal = qobject_cast<vnPlainFormPage*>(open(QStringLiteral("AA[B]")));
         QVERIFY(personal->shownText().contains(QStringLiteral("Bankverbindung noch leer")));
