@@ -4,6 +4,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "plausi/kvoplausilistmodel.h"
@@ -95,6 +96,9 @@ kvoPlausilistenView::kvoPlausilistenView(const QString& text, int filterMode, in
     m_view->setCursor(Qt::PointingHandCursor);
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex& index) { openEntry(index.row()); });
     connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) { openEntry(index.row()); });
+    // Another page on screen: what was stored on the way may have settled entries.
+    if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
+        connect(factory, &vnMainWidgetFactory::dialogOpened, this, &kvoPlausilistenView::refresh);
     refresh();
 }
 

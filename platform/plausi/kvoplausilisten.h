@@ -31,7 +31,7 @@ public:
                         QWidget* parent = nullptr);
 
     int filterMode() const { return m_filterMode; }
-    // Collects the entries anew.
+    // Collects the entries anew; so does every page that opens.
     void refresh();
     kvoPlausiListModel* model() const { return m_model; }
     kvoPlausiFilterModel* shown() const { return m_shown; }

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -223,6 +224,20 @@ private slots:
         QVERIFY(children);
         QCOMPARE(top()->getDlgPath(), QStringLiteral("AA[M]\\KI0000"));
         QVERIFY(GetSteuerPtr(ProjektIndex::activeIndex())->allValues().isEmpty());
+    }
+
+    // Scrolling the form over a choice box leaves the choice as it is.
+    void wheelOverAChoiceKeepsIt()
+    {
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        auto* status = qobject_cast<QComboBox*>(dialog->formView()->entryWidget(QStringLiteral("aa1_Familienstand")));
+        QVERIFY(status && !status->hasFocus());
+        const int before = status->currentIndex();
+        QWheelEvent wheel(QPointF(5, 5), status->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(status, &wheel);
+        QCOMPARE(status->currentIndex(), before);
+        QVERIFY(!dialog->hasChanged());
     }
 
     // "Übernehmen" with failed entries puts the focus on the first marked field.
