@@ -1,6 +1,7 @@
 #include "interview/formcatalogreader.h"
 
 #include "core/model/vnpath.h"
+#include "core/text/datehelper.h"
 #include "interview/fieldcheck.h"
 
 #include <QHash>
@@ -317,8 +318,14 @@ void FormCatalogReader::readField(const Statement& statement)
             field.choices.append({value, choice.mid(colon + 1)});
         }
     }
+    // Bounds of a date are dates as the user writes them ("31.12.2017").
+    const auto fitsBound = [&](const QString& bound) {
+        if (field.typ == DatenTyp::Date)
+            return DateHelper::fromString(bound).isValid();
+        return DatenTyp::ofType(field.typ).isArithmetisch() && fits(bound);
+    };
     for (const QString& bound : {field.minimum, field.maximum}) {
-        if (!bound.isEmpty() && (!DatenTyp::ofType(field.typ).isArithmetisch() || !fits(bound)))
+        if (!bound.isEmpty() && !fitsBound(bound))
             where(QStringLiteral("Grenze \"%1\" passt nicht zum Typ").arg(bound));
     }
     field.startValue = DatenTyp::ofType(field.typ);

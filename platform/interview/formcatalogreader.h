@@ -41,7 +41,8 @@
 //                        account of the chart of accounts, fieldcheck.h)
 //   town=<field> state=<field>  with check=plz: the record's fields of the
 //                        town and state, filled from the postcode while empty
-//   min=<n> max=<n>      allowed range of a number
+//   min=<n> max=<n>      allowed range of a number, or of a date written
+//                        as a date ("31.12.2017")
 //   hint="<text>"        help text shown below the field
 //   visible="<script>" enabled="<script>"   conditions run on the record
 //

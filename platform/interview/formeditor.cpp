@@ -11,6 +11,8 @@
 #include "interview/fieldcheck.h"
 #include "interview/postleitzahl.h"
 
+#include <algorithm>
+
 // Answers get() of an entered field with the entry, so that conditions
 // follow the user's entries before they are stored.
 class FormEditor::EntryFunctions : public vnParserfunction
@@ -116,6 +118,22 @@ void FormEditor::proposeFromPostcode(const FieldDef& postcodeField, const QStrin
     }
     if (!filled.isEmpty())
         emit proposed(filled);
+}
+
+QStringList FormEditor::hintedFields() const
+{
+    QStringList fields = m_hints.keys();
+    const auto position = [this](const QString& name) {
+        const QString base = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('['), 0, 0);
+        for (int index = 0; m_recordDef && index < m_recordDef->fields.size(); ++index) {
+            if (m_recordDef->fields.at(index).name == base)
+                return index;
+        }
+        return int(m_recordDef ? m_recordDef->fields.size() : 0);
+    };
+    std::stable_sort(fields.begin(), fields.end(),
+                     [&position](const QString& a, const QString& b) { return position(a) < position(b); });
+    return fields;
 }
 
 bool FormEditor::checkEntry(const QString& name)

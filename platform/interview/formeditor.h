@@ -48,6 +48,8 @@ public:
     // The hint of the field's last check (empty: fine).
     QString hint(const QString& name) const { return m_hints.value(name); }
     bool hasHints() const { return !m_hints.isEmpty(); }
+    // The fields with a hint, in the order of the record.
+    QStringList hintedFields() const;
 
     // The field's conditions (derived fields are never editable).
     bool isVisible(const QString& name) const;

@@ -32,9 +32,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStatusBar>
 
 namespace {
 
+// How long the status bar says that the case was saved.
+constexpr int kSavedMessageMs = 5000;
 const QString kSaveText = QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?");
 const QString kNoDataText =
     QStringLiteral("Sie können die Datei nicht $TR(speichern), da Sie noch keine Daten erfasst haben.");
@@ -163,6 +166,10 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
         vn_mvSignalWaitEvent();
     }
     m_window.showIoError(result);
+    // A save that worked says so where the user looks, without a box to close.
+    if (result == 0)
+        m_window.statusBar()->showMessage(
+            QStringLiteral("Gespeichert: %1").arg(QFileInfo(m_window.getFName()).fileName()), kSavedMessageMs);
     if (m_window.isPlanspielModusActive())
         m_window.setFName(QString());
     else if (noRecent == 0)

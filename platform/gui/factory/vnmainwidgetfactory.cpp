@@ -3,6 +3,7 @@
 #include "gui/navigation/vnnavitree.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/steuer.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
@@ -30,6 +31,15 @@ vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
     window->setCentralWidget(m_central);
     // The side panel follows the pages: tips pages bring their tool.
     connect(this, &vnMainWidgetFactory::dialogOpened, m_central->toolFrame(), &vnToolFrame::pageOpened);
+    // Later: the step that emptied the area may be about to fill it.
+    connect(m_central, &vnCentralWidget::dialogAreaChanged, this, &vnMainWidgetFactory::fillBlankDialogArea,
+            Qt::QueuedConnection);
+}
+
+void vnMainWidgetFactory::fillBlankDialogArea()
+{
+    if (m_central->isDialogAreaBlank() && GetSteuerPtr(ProjektIndex::activeIndex()) && !GetFensterStack(1)->GetTop())
+        openDialogByDlgPath(QStringLiteral("LASTDLG"));
 }
 
 vnHtmlView* vnMainWidgetFactory::getBackStageWidget() const
@@ -81,9 +91,9 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
         return nullptr;
     }
     // The new dialog takes the place of the open one, which stores first;
-    // when it refuses, it stays.
+    // when the user stays to correct an entry, it stays.
     Verwaltung* stack = GetFensterStack(1);
-    if (!stack->saveTop())
+    if (!stack->leaveTop())
         return nullptr;
     stack->KillAll();
     zWinDialog* dialog = vnDialogFactory::getDialogFactory()->buildDialog(path, m_central);

@@ -63,6 +63,9 @@ signals:
 
 private:
     QString resolvePath(const QString& dlgPath) const;
+    // The work area is never blank while a case is open: an empty dialog
+    // area shows the case's last page, else the mode's first page.
+    void fillBlankDialogArea();
     vnCentralWidget* m_central;
     mutable std::unique_ptr<vnHelpPage> m_helpPage;
 };

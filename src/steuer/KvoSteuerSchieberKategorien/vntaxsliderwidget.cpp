@@ -1,5 +1,6 @@
 #include "steuer/KvoSteuerSchieberKategorien/vntaxsliderwidget.h"
 
+#include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "gui/application/vncommonapplication.h"
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -185,6 +187,7 @@ QString vnTaxSliderWidget::tipsText(const vnPath& path)
 
 void vnTaxSliderWidget::setPath(const vnPath& path)
 {
+    m_path = path;
     const BesitzerType owner = path.getBesitzer();
     const QStringList variables = categoriesForPath(path);
     bool shown = false;
@@ -203,6 +206,21 @@ void vnTaxSliderWidget::setPath(const vnPath& path)
     m_textArea->setVisible(!shown);
     m_tips->setText(vn_resolveImageLinks(vn_replaceMacroText(tipsText(path))));
     relayout(width(), height());
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    m_caseTree = steuer ? steuer->treeId() : 0;
+    m_caseStamp = steuer ? steuer->changeStamp() : 0;
+}
+
+bool vnTaxSliderWidget::followCase()
+{
+    m_followQueued = false;
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    const quint64 tree = steuer ? steuer->treeId() : 0;
+    const quint64 stamp = steuer ? steuer->changeStamp() : 0;
+    if (tree == m_caseTree && stamp == m_caseStamp)
+        return false;
+    setPath(m_path);
+    return true;
 }
 
 void vnTaxSliderWidget::clearCategories()
@@ -247,9 +265,20 @@ void vnTaxSliderWidget::relayout(int width, int height)
 
 void vnTaxSliderWidget::paintEvent(QPaintEvent* event)
 {
+    // Later: a paint is no place to rebuild the sliders.
+    if (!m_followQueued) {
+        m_followQueued = true;
+        QTimer::singleShot(0, this, &vnTaxSliderWidget::followCase);
+    }
     if (!GetGlobal()->isNUVVersion())
         vnTabWidget::paintTabToolBackground(this, palette());
     QWidget::paintEvent(event);
+}
+
+void vnTaxSliderWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followCase();
 }
 
 void vnTaxSliderWidget::resizeEvent(QResizeEvent* event)

@@ -65,8 +65,10 @@ private slots:
 
         QString shown = page();
         QVERIFY2(shown.contains(QStringLiteral("Erstattung 145,42 €")), qPrintable(shown));
-        for (const char* figure : {"4873,00 €", "268,01 €", "438,57 €", "28230,00 €", "Einkünfte aus nichtselbständiger Arbeit Max Muster",
-                                   "Bescheid für 2017"})
+        // Thousands separated, the taxable income in whole euros, the wage's
+        // derivation before its income.
+        for (const char* figure : {"4.873,00 €", "268,01 €", "438,57 €", "28.230 €", "Einkünfte aus nichtselbständiger Arbeit Max Muster",
+                                   "Bescheid für 2017", "Bruttoarbeitslohn Max Muster", "30.000,00 €", "Werbungskosten"})
             QVERIFY2(shown.contains(QString::fromUtf8(figure)), figure);
         // Rows of zero are left out; nothing to store on the page.
         QVERIFY(!shown.contains(QStringLiteral("Einkünfte aus Gewerbebetrieb")));

@@ -435,7 +435,8 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::newRow("switch2SPandStart") << "switch2SPandStart" << "order 2" << kPersonalData;
         QTest::newRow("switch2HQandStart") << "switch2HQandStart" << "order 1" << kPersonalData;
-        QTest::newRow("switch2HQandLastDLG") << "switch2HQandLastDLG" << "order 1" << kPersonalData;
+        // No page opened yet: the mode's first page, the overview.
+        QTest::newRow("switch2HQandLastDLG") << "switch2HQandLastDLG" << "order 1" << "UEBER[M]";
     }
 
     void orderSwitches()
