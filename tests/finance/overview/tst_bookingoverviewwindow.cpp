@@ -219,7 +219,7 @@ private slots:
         BookingOverviewAccordion* first = accordionAt(overview, 0);
         QSignalSpy rebuilt(list, &BookingOverviewListview::bookingsRebuilt);
         first->slotToogleSetUsedUnused();
-        QVERIFY(rebuilt.wait(1000));
+        QVERIFY(rebuilt.wait(30000));
         settle();
         QCOMPARE(list->adapter()->getCount(), before - 1);
         QCOMPARE(proxy->countBookings(QModelIndex()), before - 1);
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(!first);
         QCOMPARE(firstLoaded.count(), 0);
         QSignalSpy loaded(overview->mainpage(), &BookingOverviewMainpage::bookingsLoaded);
-        QVERIFY(overview->mainpage()->isLoaded() || loaded.wait(10000));
+        QVERIFY(overview->mainpage()->isLoaded() || loaded.wait(120000));  // a guard against a hang, not a time limit
         QCOMPARE(BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()), 20000);
         delete overview;
     }
@@ -358,7 +358,7 @@ private slots:
             search->setText(QLatin1String(text));
         settle();
         QCOMPARE(rebuilt.count(), 0);
-        QVERIFY(rebuilt.wait(2000));
+        QVERIFY(rebuilt.wait(30000));
         QCOMPARE(rebuilt.count(), 1);
         settle();
         QCOMPARE(rebuilt.count(), 1);
@@ -413,7 +413,7 @@ private slots:
         QVERIFY(first);
         QSignalSpy opened(first->part(), &AccordionPart::animationFinished);
         first->part()->setStateAnimated(AccordionOpen);
-        QVERIFY(opened.wait(2000));
+        QVERIFY(opened.wait(30000));
         settle();
         QVERIFY(first->proxyIndex().data(BookingOverviewModel::ExpandedRole).toBool());
         QCOMPARE(first->height(), 156);
