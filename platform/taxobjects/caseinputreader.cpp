@@ -401,6 +401,7 @@ Result read(ProjektIndex slot, QSet<QString>* pathsRead)
         c.disabilityDegree = disability.number("aa2_GradBehinderung");
         c.blindOrHelpless = disability.flag("aa2_MerkzeichenBl") || disability.flag("aa2_MerkzeichenTBl")
                             || disability.flag("aa2_MerkzeichenH");
+        c.survivorsLumpSum = disability.flag("aa2_Hinterbliebener");
         first.privateHealthBasic += child.amount("ki1_KrankenversicherungBasis");
         // § 24b Abs. 4: the months the user gives at a child where the
         // relief is claimed; the household's other children count as long.

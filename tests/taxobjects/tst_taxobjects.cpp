@@ -9,6 +9,9 @@
 #include "taxcalc/assessment/assessmentresult.h"
 #include "core/data/tabliste.h"
 #include "taxobjects/businessreturns.h"
+#include "taxobjects/caseinputreader.h"
+
+#include <QRegularExpression>
 #include "taxobjects/steuerhilfen.h"
 #include "taxobjects/steuervariablenkatalog.h"
 #include "taxobjects/tlohnsteuerbeide.h"
@@ -33,6 +36,131 @@ QString amount(const TSteuer* steuer, const QString& name)
     return variable ? variable->toEuro().getText(2, EuroType::Plain) : QStringLiteral("<none>");
 }
 
+
+// Fields of the catalogue that feed no figure of the computation on purpose
+// ({n}: any entry of a list; [M]: either person of a record kept per person).
+struct FeedsNothing
+{
+    const char* path;
+    const char* reason;
+};
+
+const char* const kIdentifies = "identifies or reaches the person for the return; no figure depends on it";
+const char* const kNames = "names an entry of a list for the user; no figure depends on it";
+const char* const kFiling = "bank account, tax number or tax office of the return";
+
+const FeedsNothing kFeedsNothing[] = {
+    {"Aa_[M]\\Aa0001_\\aa1_Anrede", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Titel", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Vorname", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Name", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_IdentifikationsnummerString", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_AusgeuebterBeruf", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Strasse", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Hausnummer", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Hausnummerzusatz", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Adressergaenzung", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Postleitzahl", "fills town and state; the state (_aa1_Bundesland) feeds the church tax"},
+    {"Aa_[M]\\Aa0001_\\aa1_Wohnort", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Telefon", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_eMail", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Mandantennummer", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_QLHWebPortalMandantennummer", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_GeschiedenSeit", "a divorced person is assessed alone by the family status; the date is for the return"},
+    {"Aa_[M]\\Aa0001_\\aa1_GleichgeschlechtlicheEhe", "partners are spouses for the law (§ 2 Abs. 8 EStG); it chooses the return's wording"},
+    {"Aa_[M]\\Aa0006_\\aa6_Anrede", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Titel", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Vorname", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_abweichenderFName", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_IdentifikationsnummerString", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_AusgeuebterBeruf", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_abweichendeAnschrift", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Strasse", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Hausnummer", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Hausnummerzusatz", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Adressergaenzung", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Postleitzahl", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Wohnort", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\_aa6_Bundesland", "the joint assessment's church tax follows the taxpayer's state"},
+    {"Aa_[M]\\Aa0006_\\aa6_Telefon", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_eMail", kIdentifies},
+    {"Aa_[M]\\Aa0002_\\aa2_GueltigAb", "the lump sum is a yearly amount (§ 33b Abs. 3 EStG); the dates document the degree"},
+    {"Aa_[M]\\Aa0002_\\aa2_GueltigBis", "the lump sum is a yearly amount (§ 33b Abs. 3 EStG); the dates document the degree"},
+    {"Aa_[M]\\Aa0002_\\aa2_MerkzeichenG", "private trips are entered as costs (aa2_Privatfahrten); said at the field"},
+    {"Aa_[M]\\Aa0002_\\aa2_MerkzeichenaG", "private trips are entered as costs (aa2_Privatfahrten); said at the field"},
+    {"Ad_[M]\\Ad0020_\\ad20_IBAN_Eingabe", kFiling},
+    {"Ad_[M]\\Ad0020_\\ad20_BIC", kFiling},
+    {"Ad_[M]\\Ad0020_\\ad20_KreditInstitut", kFiling},
+    {"Ad_[M]\\Ad0020_\\ad20_binSelberKontoinhaber", kFiling},
+    {"Ad_[M]\\Ad0020_\\ad20_anderePerson", kFiling},
+    {"Ad_[M]\\Ad0030_\\ad30_Steuernummer", kFiling},
+    {"Ad_[M]\\Ad0030_\\ad30_AnderesBundesland", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Steuernummer.Beide", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Steuernummer.Mann", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Steuernummer.Frau", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Finanzamt.Beide", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Finanzamt.Mann", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Finanzamt.Frau", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Bundesland.Beide", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Bundesland.Mann", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Bundesland.Frau", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_hatAngabenGatte", kFiling},
+    {"Ad_[M]\\Bnr0001_\\bnr1_bundesland", kFiling},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Vorname", kIdentifies},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Name", kIdentifies},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_IdentifikationsnummerString", kIdentifies},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Familienkasse", kIdentifies},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Verhaeltnis",
+     "every entered child counts as one's own; transfers to grandparents or step-parents (§ 32 Abs. 6 Satz 10 EStG) are not computed: said at the field"},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_WohnortInland",
+     "the allowances of a child abroad by the country group (§ 32 Abs. 6 Satz 4 EStG) are not computed: said at the field"},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Kindergeld",
+     "§ 31 Satz 4 EStG counts the legal claim, which the computation takes from the law and the months; said at the field"},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\Ki0002_\\aa2_MerkzeichenG", "a child's private trips are not computed; the parents enter such costs as their own"},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\Ki0002_\\aa2_MerkzeichenaG", "a child's private trips are not computed; the parents enter such costs as their own"},
+    {"G_[M]\\G0001_\\g1_Bezeichnung", kNames},
+    {"S_[M]\\S0001_\\s1_Bezeichnung", kNames},
+    {"L_[M]\\L0001_\\l1_Bezeichnung", kNames},
+    {"V_[M]\\V0000_\\V0001_{n}\\v1_Bezeichnung", kNames},
+    {"Agb_[M]\\Agb0002_\\agb2_Name", kNames},
+};
+
+// The records of the other returns and modules: the income-tax computation
+// reads none of their fields (the trade-tax return's result it takes
+// through Gst_::result, § 35).
+bool otherReturn(const QString& recordPath)
+{
+    static const QStringList prefixes = {"Gef_", "Kont_", "Va_", "Zmz_", "Zmm_", "Ust_", "Gst_", "Losst_", "Ad_[M]\\Sks0001_",
+                                         "Ad_[M]\\Sts0000_"};
+    for (const QString& prefix : prefixes)
+        if (recordPath.startsWith(prefix))
+            return true;
+    return false;
+}
+
+// A concrete path with its list entries written {n}.
+QString genericPath(QString path)
+{
+    static const QRegularExpression entry(QStringLiteral("\\{\\d+\\}"));
+    return path.replace(entry, QStringLiteral("{n}"));
+}
+
+// What the catalogue walk adds to a case so that the reader takes every
+// branch: a child in training, away, with school fees and a single parent,
+// a rental object each, a supported person.
+Values catalogueWalkExtras()
+{
+    const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\");
+    return {
+        {child + QStringLiteral("ki1_Geburtsdatum"), DatenTyp(QDate(1998, 5, 1))},
+        {child + QStringLiteral("ki1_InAusbildung"), DatenTyp(true)},
+        {child + QStringLiteral("ki1_hatSchulgeld"), DatenTyp(true)},
+        {child + QStringLiteral("ki1_istAlleinerziehender"), DatenTyp(true)},
+        {QStringLiteral("V_[M]\\V0000_\\V0001_{1}\\v1_Mieteinnahmen"), euro(100)},
+        {QStringLiteral("V_[F]\\V0000_\\V0001_{1}\\v1_Mieteinnahmen"), euro(100)},
+        {QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Unterhaltsaufwendungen"), euro(100)},
+    };
+}
 
 } // namespace
 
@@ -397,6 +525,69 @@ private slots:
         fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_KirchensteuerAN"), euro(100));
         wage = getLohnsteuerberechnungPtr(false, ProjektIndex::activeIndex())->LohnsteuerBerechnung();
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].Freibetrag"))->toQString(), QStringLiteral("0,00"));
+    }
+
+    // Every field a user can fill feeds the computation, or is listed in
+    // the walk's table of fields that feed nothing on purpose, with its
+    // reason; the table names no field the computation reads.
+    void everyFieldFeedsTheComputationOrSaysWhy()
+    {
+        QSet<QString> read;
+        {
+            // A couple with a child in training and school fees, rental
+            // objects and supported persons: every branch the reader takes.
+            CaseFixture fixture;
+            enter(fixture, couple(2));
+            enter(fixture, catalogueWalkExtras());
+            CaseInputReader::read(ProjektIndex::activeIndex(), &read);
+        }
+        {
+            // A single parent: the fields read only without a spouse.
+            CaseFixture fixture;
+            enter(fixture, single(5));
+            enter(fixture, catalogueWalkExtras());
+            CaseInputReader::read(ProjektIndex::activeIndex(), &read);
+        }
+        QSet<QString> generic;
+        for (const QString& path : read)
+            generic.insert(genericPath(path));
+
+        QStringList unexplained;
+        QStringList stale;
+        QSet<QString> listed;
+        for (const FeedsNothing& entry : kFeedsNothing)
+            listed.insert(QLatin1String(entry.path));
+        for (const auto& record : FormCatalog::instance().records()) {
+            if (otherReturn(record->path))
+                continue;
+            const QStringList owners = record->persons.contains(QStringLiteral("F"))
+                                           ? QStringList{record->path, QString(record->path).replace(QStringLiteral("[M]"), QStringLiteral("[F]"))}
+                                           : QStringList{record->path};
+            for (const FieldDef& field : record->fields) {
+                if (field.derived)
+                    continue;
+                QStringList names;
+                for (const QString& sub : field.subValues)
+                    names.append(field.name + QLatin1Char('.') + sub);
+                if (names.isEmpty())
+                    names.append(field.name);
+                for (const QString& name : names) {
+                    const QString path = record->path + QLatin1Char('\\') + name;
+                    for (const QString& owner : owners) {
+                        const QString concrete = owner + QLatin1Char('\\') + name;
+                        const bool isRead = generic.contains(concrete);
+                        if (!isRead && !listed.contains(path))
+                            unexplained.append(concrete);
+                        if (isRead && listed.contains(path))
+                            stale.append(concrete);
+                    }
+                    listed.remove(path);
+                }
+            }
+        }
+        QVERIFY2(unexplained.isEmpty(), qPrintable(QStringLiteral("read by nothing: ") + unexplained.join(QStringLiteral(", "))));
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("listed but read: ") + stale.join(QStringLiteral(", "))));
+        QVERIFY2(listed.isEmpty(), qPrintable(QStringLiteral("no such field: ") + QStringList(listed.values()).join(QStringLiteral(", "))));
     }
 
     // Helpers the later parts call.

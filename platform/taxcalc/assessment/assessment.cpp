@@ -35,9 +35,11 @@ Cents scaled(Cents amount, Share share)
 class AssessmentRun
 {
 public:
+    // `withheldCapital`: all capital income taxed at source enters the
+    // assessment (§ 32d Abs. 6 asked for); `capitalAtTariff`: at the tariff.
     AssessmentRun(const LawParameters& law, const CaseInput& in, AssessmentKind kind, int person, const WhatIf& whatIf,
-                  bool capitalAtTariff)
-        : m_law(law), m_in(in), m_whatIf(whatIf)
+                  bool withheldCapital, bool capitalAtTariff)
+        : m_law(law), m_in(in), m_whatIf(whatIf), m_withheldCapital(withheldCapital || capitalAtTariff)
     {
         m_r.valid = true;
         m_r.capitalAtTariff = capitalAtTariff;
@@ -143,7 +145,7 @@ private:
     {
         const PersonInput* inputs[2] = {&input(0), &input(m_r.personCount > 1 ? 1 : 0)};
         CapitalShare capital[2];
-        capitalShares(m_law, inputs, m_r.personCount, joint(), m_r.capitalAtTariff, capital);
+        capitalShares(m_law, inputs, m_r.personCount, joint(), m_withheldCapital, capital);
         for (int i = 0; i < m_r.personCount; ++i) {
             PersonResult& p = m_r.persons[i];
             p = computePersonIncome(m_law, input(i), personDelta(i));
@@ -428,6 +430,8 @@ private:
                                                         qBound(0, child.educationMonths, 12), 12, Rounding::Ceil),
                                                  share);
             m_r.disabilityLumpSums += scaled(disabilityLumpSum(child.disabilityDegree, child.blindOrHelpless), share);
+            if (child.survivorsLumpSum)
+                m_r.survivorsLumpSums += scaled(m_law.survivorsLumpSum.value, share);
         }
         for (int i = 0; i < m_r.personCount; ++i) {
             const PersonInput& p = input(i);
@@ -658,39 +662,39 @@ private:
                 whole = 2;
             }
         }
+        // The members' base: their share of the tariff tax and their own tax
+        // of § 32d; one rate on it.
         const Cents tariffBase = mulDiv(m_r.taxForChurchTax, own, whole, Rounding::Floor);
-        Cents tariffChurchTax = churchTax(m_law, tariffBase, m_in.state);
-        // Kappung: at most the state's share of the (apportioned) taxable income.
+        Cents flat[2] = {0, 0};
+        for (int i = 0; i < m_r.personCount; ++i)
+            if (input(i).churchMember)
+                flat[i] = m_r.persons[i].capitalFlatTax;
+        m_r.churchTaxBase = tariffBase + flat[0] + flat[1];
+        m_r.churchTax = churchTax(m_law, m_r.churchTaxBase, m_in.state);
+        // Kappung: the part on the tariff tax at most the state's share of
+        // the (apportioned) taxable income.
         const ChurchTaxStateLaw& stateLaw = churchTaxStateLaw(m_in.state);
         if (stateLaw.capRate.num > 0 && (stateLaw.capAutomatic || m_in.churchTaxCapRequested)) {
             const Cents taxable = mulDiv(nonNegative(m_r.taxableIncomeForSurcharges), own, whole, Rounding::Floor);
             const Cents cap = applyRate(taxable, stateLaw.capRate, Rounding::Floor);
-            m_r.churchTaxCapReduction = nonNegative(tariffChurchTax - cap);
-            tariffChurchTax -= m_r.churchTaxCapReduction;
+            m_r.churchTaxCapReduction = nonNegative(churchTax(m_law, tariffBase, m_in.state) - cap);
+            m_r.churchTax -= m_r.churchTaxCapReduction;
         }
-        Cents flatBase = 0;
-        Cents tax[2] = {0, 0};
-        for (int i = 0; i < m_r.personCount; ++i) {
-            if (!input(i).churchMember)
-                continue;
-            flatBase += m_r.persons[i].capitalFlatTax;
-            tax[i] = churchTax(m_law, m_r.persons[i].capitalFlatTax, m_in.state);
-        }
-        m_r.churchTaxBase = tariffBase + flatBase;
-        const Cents onIncome = tariffChurchTax + tax[0] + tax[1];
-        m_r.churchTax = onIncome;
         if (member0 && member1) {
-            const Cents half = mulDiv(tariffChurchTax, 1, 2, Rounding::Floor);
-            m_r.churchTaxPerson[0] = half + tax[0];
-            m_r.churchTaxPerson[1] = tariffChurchTax - half + tax[1];
+            // Each spouse the church tax on the own § 32d tax and half the rest.
+            const Cents own0 = churchTax(m_law, flat[0], m_in.state);
+            const Cents own1 = churchTax(m_law, flat[1], m_in.state);
+            const Cents shared = m_r.churchTax - own0 - own1;
+            m_r.churchTaxPerson[0] = own0 + mulDiv(shared, 1, 2, Rounding::Floor);
+            m_r.churchTaxPerson[1] = m_r.churchTax - m_r.churchTaxPerson[0];
             return;
         }
         const int member = member0 ? 0 : 1;
         // The besonderes Kirchgeld of a member whose spouse is none, where it
         // is higher than the church tax on the member's share.
-        if (joint() && input(member).levyingChurch && churchTaxStateLaw(m_in.state).specialLevy) {
+        if (joint() && input(member).levyingChurch && stateLaw.specialLevy) {
             const Cents levy = specialChurchLevy(m_r.taxableIncomeForSurcharges);
-            if (levy > onIncome) {
+            if (levy > m_r.churchTax) {
                 m_r.specialChurchLevy = levy;
                 m_r.churchTax = levy;
             }
@@ -707,7 +711,7 @@ private:
             m_r.paidChurchTax += p.withheldChurchTax + p.prepaidChurchTax;
             // § 36 Abs. 2 Nr. 2: the tax withheld on capital income counts
             // where the assessment takes that income.
-            if (takesWithheldCapitalIncome(p, m_r.capitalAtTariff)) {
+            if (takesWithheldCapitalIncome(p, m_withheldCapital)) {
                 m_r.capitalTaxCredited += nonNegative(p.capitalTaxWithheld);
                 m_r.paidSolidarity += nonNegative(p.capitalSolidarityWithheld);
                 m_r.paidChurchTax += nonNegative(p.capitalChurchTaxWithheld);
@@ -723,6 +727,7 @@ private:
     const LawParameters& m_law;
     const CaseInput& m_in;
     const WhatIf& m_whatIf;
+    const bool m_withheldCapital;
     AssessmentResult m_r;
 };
 
@@ -745,13 +750,16 @@ AssessmentResult computeAssessment(const CaseInput& input, AssessmentKind kind, 
     }
     const CaseInput normalized = normalizedInput(input);
     const WhatIf deltas = normalizedWhatIf(whatIf);
-    AssessmentRun atSpecialRate(*law, normalized, kind, qBound(0, person, 1), deltas, false);
-    const AssessmentResult flat = atSpecialRate.run();
-    if (!atSpecialRate.capitalFavourableTestRequested())
+    const int who = qBound(0, person, 1);
+    const bool favourableTest = AssessmentRun(*law, normalized, kind, who, deltas, false, false).capitalFavourableTestRequested();
+    // § 32d Abs. 6 Satz 1: all capital income enters, at the tariff where
+    // that gives the lower income tax with the surcharges.
+    const AssessmentResult flat = AssessmentRun(*law, normalized, kind, who, deltas, favourableTest, false).run();
+    if (!favourableTest)
         return flat;
-    // § 32d Abs. 6: at the tariff when that gives the lower income tax.
-    AssessmentResult tariff = AssessmentRun(*law, normalized, kind, qBound(0, person, 1), deltas, true).run();
-    return tariff.incomeTax < flat.incomeTax ? tariff : flat;
+    const AssessmentResult tariff = AssessmentRun(*law, normalized, kind, who, deltas, true, true).run();
+    const auto burden = [](const AssessmentResult& r) { return r.incomeTax + r.solidarity + r.churchTax; };
+    return burden(tariff) < burden(flat) ? tariff : flat;
 }
 
 CaseResult computeCase(const CaseInput& input, const WhatIf& whatIf)

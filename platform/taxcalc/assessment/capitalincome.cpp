@@ -2,18 +2,18 @@
 
 namespace TaxCalc {
 
-bool takesWithheldCapitalIncome(const PersonInput& person, bool atTariff)
+bool takesWithheldCapitalIncome(const PersonInput& person, bool all)
 {
-    return atTariff || person.capitalWithholdingReview;
+    return all || person.capitalWithholdingReview;
 }
 
-void capitalShares(const LawParameters& law, const PersonInput* const persons[], int count, bool joint, bool atTariff,
+void capitalShares(const LawParameters& law, const PersonInput* const persons[], int count, bool joint, bool allWithheld,
                    CapitalShare shares[])
 {
     Cents available[2] = {0, 0};
     for (int i = 0; i < count; ++i) {
         const PersonInput& p = *persons[i];
-        const bool withheld = takesWithheldCapitalIncome(p, atTariff);
+        const bool withheld = takesWithheldCapitalIncome(p, allWithheld);
         shares[i] = CapitalShare();
         shares[i].considered = qMax<Cents>(0, p.capitalIncomeNotWithheld) + (withheld ? qMax<Cents>(0, p.capitalIncomeWithheld) : 0);
         available[i] = law.saverAllowance.value - (withheld ? 0 : qMax<Cents>(0, p.capitalAllowanceUsed));

@@ -17,14 +17,14 @@ struct CapitalShare
 };
 
 // Income taxed at source enters the assessment only on the review of § 32d
-// Abs. 4 or at the tariff (Abs. 6); the rest always (Abs. 3).
-bool takesWithheldCapitalIncome(const PersonInput& person, bool atTariff);
+// Abs. 4 or with the Günstigerprüfung (Abs. 6: `all`); the rest always (Abs. 3).
+bool takesWithheldCapitalIncome(const PersonInput& person, bool all);
 
 // § 20 Abs. 9: each person's allowance, less what the banks used of it
 // where the income taxed at source stays outside; in a joint assessment
 // (Satz 2, 3) the spouses' allowances are one, and what one cannot use
 // goes to the other.
-void capitalShares(const LawParameters& law, const PersonInput* const persons[], int count, bool joint, bool atTariff,
+void capitalShares(const LawParameters& law, const PersonInput* const persons[], int count, bool joint, bool allWithheld,
                    CapitalShare shares[]);
 
 // § 32d Abs. 1 Satz 1 to 3 and Abs. 5: 25 % of the taxable capital income,

@@ -168,6 +168,7 @@ struct ChildInput
     int educationMonths = 12;
     int disabilityDegree = 0;    // § 33b Abs. 5
     bool blindOrHelpless = false;
+    bool survivorsLumpSum = false; // § 33b Abs. 4, transferred by Abs. 5
 };
 
 // § 33a Abs. 1: a person in need whom the household supports.
