@@ -518,18 +518,6 @@ private:
         }
     }
 
-    struct Reductions
-    {
-        Cents foreignTax = 0;  // § 32d Abs. 6 Satz 2
-        Cents tradeTax = 0;    // § 35
-        Cents party = 0;       // § 34g Nr. 1
-        Cents voter = 0;       // § 34g Nr. 2
-        Cents minijobs = 0;    // § 35a Abs. 1
-        Cents services = 0;    // § 35a Abs. 2
-        Cents craftsmen = 0;   // § 35a Abs. 3
-        Cents total = 0;
-    };
-
     // § 35 Abs. 1: 3.8 times each base amount, at most the trade tax to pay
     // (Satz 5), together at most the share of the tax that the positive
     // business income has in the positive income of each kind and person
@@ -557,10 +545,12 @@ private:
 
     // R 2 Abs. 2 EStR: the tariff tax less the foreign tax on capital income
     // at the tariff, § 35, § 34g and § 35a in that order, each at most the
-    // tax left. `tradeTax` false leaves § 35 out (§ 51a Abs. 2 Satz 3).
-    Reductions reductionsOn(Cents taxable, Cents tariffTax, bool tradeTax, Cents* tradeTaxMaximum = nullptr) const
+    // tax left; the sum of them. `tradeTax` false leaves § 35 out (§ 51a
+    // Abs. 2 Satz 3). `shown` receives each reduction's figure.
+    Cents reductionsOn(Cents taxable, Cents tariffTax, bool tradeTax, AssessmentResult* shown = nullptr) const
     {
-        Reductions r;
+        AssessmentResult scratch;
+        AssessmentResult& r = shown ? *shown : scratch;
         Cents tax = tariffTax;
         if (m_r.capitalAtTariff) {
             // § 32d Abs. 6 Satz 2 with Abs. 5: up to the tax the capital income adds.
@@ -568,12 +558,12 @@ private:
             for (int i = 0; i < m_r.personCount; ++i)
                 foreign += nonNegative(input(i).capitalForeignTax);
             const Cents added = tax - euros(tariffOn(taxable - m_r.capitalIncome));
-            r.foreignTax = qBound<Cents>(0, foreign, nonNegative(added));
-            tax -= r.foreignTax;
+            r.capitalForeignTaxCredited = qBound<Cents>(0, foreign, nonNegative(added));
+            tax -= r.capitalForeignTaxCredited;
         }
         if (tradeTax) {
-            r.tradeTax = qMin(tradeTaxCredit(tax, tradeTaxMaximum), nonNegative(tax));
-            tax -= r.tradeTax;
+            r.reductionTradeTax = qMin(tradeTaxCredit(tax, &r.tradeTaxCreditMaximum), nonNegative(tax));
+            tax -= r.reductionTradeTax;
         }
         const Cents partyCap = m_law.partyDonationReductionCap.value * couples();
         Cents voterDonations = 0;
@@ -588,13 +578,13 @@ private:
                  householdShare(m_law.householdServicesCap.value)),
             qMin(applyRate(m_r.craftsmenCosts, m_law.householdRate.value, Rounding::Ceil),
                  householdShare(m_law.craftsmenCap.value))};
-        Cents* granted[5] = {&r.party, &r.voter, &r.minijobs, &r.services, &r.craftsmen};
+        Cents* granted[5] = {&r.reductionParty, &r.reductionVoterAssociations, &r.reductionMinijobs,
+                             &r.reductionHouseholdServices, &r.reductionCraftsmen};
         for (int i = 0; i < 5; ++i) {
             *granted[i] = qMin(wanted[i], nonNegative(tax));
             tax -= *granted[i];
         }
-        r.total = tariffTax - tax;
-        return r;
+        return tariffTax - tax;
     }
 
     // § 32d Abs. 1, 3, 4 with Abs. 5: each person's capital income outside
@@ -618,16 +608,7 @@ private:
         m_r.householdServiceCosts = nonNegative(householdShare(nonNegative(m_in.householdServiceCosts))
                                                 + m_whatIf.householdServices);
         m_r.craftsmenCosts = nonNegative(householdShare(nonNegative(m_in.craftsmenCosts)) + m_whatIf.craftsmen);
-        const Reductions r = reductionsOn(m_r.taxableIncome, m_r.tariffTax, true, &m_r.tradeTaxCreditMaximum);
-        if (m_r.capitalAtTariff)
-            m_r.capitalForeignTaxCredited = r.foreignTax;
-        m_r.reductionTradeTax = r.tradeTax;
-        m_r.reductionParty = r.party;
-        m_r.reductionVoterAssociations = r.voter;
-        m_r.reductionMinijobs = r.minijobs;
-        m_r.reductionHouseholdServices = r.services;
-        m_r.reductionCraftsmen = r.craftsmen;
-        m_r.reductions = r.total;
+        m_r.reductions = reductionsOn(m_r.taxableIncome, m_r.tariffTax, true, &m_r);
         computeCapitalFlatTax();
         // § 2 Abs. 6: the tax after the reductions, with the tax of § 32d
         // Abs. 3 and 4 and the child benefit of § 31 Satz 4.
@@ -637,8 +618,8 @@ private:
         // child's allowances deducted and the same reductions, without the
         // child benefit; the church tax's without § 35 (§ 51a Abs. 2 Satz 3).
         const Cents tariff = euros(tariffOn(m_r.taxableIncomeForSurcharges));
-        m_r.taxForSurcharges = tariff - reductionsOn(m_r.taxableIncomeForSurcharges, tariff, true).total;
-        m_r.taxForChurchTax = tariff - reductionsOn(m_r.taxableIncomeForSurcharges, tariff, false).total;
+        m_r.taxForSurcharges = tariff - reductionsOn(m_r.taxableIncomeForSurcharges, tariff, true);
+        m_r.taxForChurchTax = tariff - reductionsOn(m_r.taxableIncomeForSurcharges, tariff, false);
     }
 
     void computeSurcharges()
