@@ -143,14 +143,22 @@ bool FormEditor::checkEntry(const QString& name)
     if (entry == m_entries.constEnd() || !def)
         return true;
     const FieldCheck::Result checked = FieldCheck::check(*def, *entry);
+    const QString hint = checked.ok ? ruleHint(*def) : checked.hint;
     const bool hadHint = m_hints.contains(name);
-    if (checked.ok)
+    if (hint.isEmpty())
         m_hints.remove(name);
     else
-        m_hints.insert(name, checked.hint);
-    if (hadHint || !checked.ok)
+        m_hints.insert(name, hint);
+    if (hadHint || !hint.isEmpty())
         emit changed();
-    return checked.ok;
+    return hint.isEmpty();
+}
+
+QString FormEditor::ruleHint(const FieldDef& def) const
+{
+    if (def.validIf.isEmpty() || text(def.name).trimmed().isEmpty() || condition(def.validIf))
+        return QString();
+    return def.invalidHint;
 }
 
 bool FormEditor::hasChanged() const
@@ -218,6 +226,14 @@ bool FormEditor::store()
         else
             m_hints.insert(it.key(), checked.hint);
     }
+    // Rules that look at other fields hold for stored values too.
+    if (m_recordDef) {
+        for (const FieldDef& def : m_recordDef->fields) {
+            const QString hint = m_hints.contains(def.name) ? QString() : ruleHint(def);
+            if (!hint.isEmpty())
+                m_hints.insert(def.name, hint);
+        }
+    }
     if (!m_hints.isEmpty()) {
         emit changed();
         return false;
@@ -237,16 +253,33 @@ void FormEditor::storePassingEntries()
 {
     if (m_entries.isEmpty())
         return;
+    const auto drop = [this](const QString& name, const QString& hint) {
+        vn_logWarning(QStringLiteral("Formular %1: Eingabe in %2 nicht übernommen: %3").arg(m_binding.dlgPath, name, hint));
+    };
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const FieldCheck::Result checked = FieldCheck::check(*field(it.key()), it.value());
         if (checked.ok) {
             ++it;
             continue;
         }
-        vn_logWarning(QStringLiteral("Formular %1: Eingabe in %2 nicht übernommen: %3").arg(m_binding.dlgPath, it.key(), checked.hint));
+        drop(it.key(), checked.hint);
         it = m_entries.erase(it);
     }
-    store();
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const QString hint = ruleHint(*field(it.key()));
+        if (hint.isEmpty()) {
+            ++it;
+            continue;
+        }
+        drop(it.key(), hint);
+        it = m_entries.erase(it);
+    }
+    if (store())
+        return;
+    // A rule of a stored value fails with the entries left: none of them.
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
+        drop(it.key(), QStringLiteral("eine Regel eines gespeicherten Werts ist nicht erfüllt"));
+    revert();
 }
 
 void FormEditor::revert()

@@ -90,6 +90,9 @@ private:
 
     // True while the slot holds the case the form was opened on.
     bool onOwnCase() const;
+    // The hint of the field's rule (valid=) when it fails on the entries
+    // and stored values; empty when it holds or the field is empty.
+    QString ruleHint(const FieldDef& def) const;
 
     FormBinding m_binding;
     ProjektIndex m_slot;

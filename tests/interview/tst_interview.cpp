@@ -585,6 +585,68 @@ private slots:
         QCOMPARE(editor->text(QStringLiteral("aa1_Vorname")), QStringLiteral("Max"));
     }
 
+    // Entries the law rules out get a hint at the field and are not stored;
+    // a rule that looks at other fields holds for their stored values too.
+    void lawRefusesImpossibleEntries_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("stored");   // field=value pairs already in the case
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("hintPart");
+        QTest::newRow("months above 12") << "N[M]\\N0001" << QStringList{"n1_Versorgungsbezuege=1000"} << "n1_VersorgungMonate" << "13"
+                                         << "von 1 bis 12";
+        QTest::newRow("single-parent months 0") << "AA[M]\\KI0000\\KI0001{1}" << QStringList() << "ki1_EntlastungsbetragBeruecksichtigungsmonate"
+                                                << "0" << "von 1 bis 12";
+        QTest::newRow("pension start after the tax year") << "RE[M]\\RE0002" << QStringList() << "re1_Rentenbeginn" << "1.1.2018"
+                                                          << "nach dem Steuerjahr";
+        QTest::newRow("adjustment above the pension") << "RE[M]\\RE0002" << QStringList{"re1_Rentenbetrag=1000"} << "re1_Rentenanpassungsbetrag"
+                                                      << "1.000,01" << "nicht höher";
+        QTest::newRow("negative trade-tax base amount") << "G[M]\\G0001" << QStringList() << "g1_Gewerbesteuermessbetrag" << "-5"
+                                                        << "ab 0";
+        QTest::newRow("capital tax above 25 %") << "KAP[M]\\KAP0001" << QStringList{"kap1_Kapitalertraege=1000", "kap1_SparerpauschbetragGenutzt=801"}
+                                                << "kap1_Kapitalertragsteuer" << "49,76" << "höchstens 25 %";
+    }
+
+    void lawRefusesImpossibleEntries()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, field);
+        QFETCH(QString, entry);
+        QFETCH(QString, hintPart);
+        CaseFixture fixture;
+        QObject owner;
+        FormEditor* editor = editorFor(form, &owner);
+        QVERIFY(editor);
+        for (const QString& pair : stored)
+            editor->setText(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        QVERIFY(editor->store());
+        editor->setText(field, entry);
+        QVERIFY(!editor->checkEntry(field));
+        QVERIFY2(editor->hint(field).contains(hintPart), qPrintable(editor->hint(field)));
+        QVERIFY(!editor->store());
+        QVERIFY(fixture.value(editor->binding().recordPath + QLatin1Char('\\') + field).isEmptyValue());
+    }
+
+    // The rule on the withheld tax follows the income it depends on.
+    void ruleFollowsTheOtherField()
+    {
+        CaseFixture fixture;
+        QObject owner;
+        FormEditor* editor = editorFor(QStringLiteral("KAP[M]\\KAP0001"), &owner);
+        editor->setText(QStringLiteral("kap1_Kapitalertraege"), QStringLiteral("1000"));
+        editor->setText(QStringLiteral("kap1_Kapitalertragsteuer"), QStringLiteral("250"));
+        QVERIFY(editor->store());
+        // Less income: the stored tax is now above 25 %; nothing is stored.
+        editor->setText(QStringLiteral("kap1_Kapitalertraege"), QStringLiteral("900"));
+        QVERIFY(!editor->store());
+        QVERIFY(!editor->hint(QStringLiteral("kap1_Kapitalertragsteuer")).isEmpty());
+        QCOMPARE(fixture.value(QStringLiteral("Kap_[M]\\Kap0001_\\kap1_Kapitalertraege")).toDouble(), 1000.0);
+        editor->setText(QStringLiteral("kap1_Kapitalertragsteuer"), QStringLiteral("225"));
+        QVERIFY(editor->store());
+    }
+
     void postcodeProposesTownAndState()
     {
         CaseFixture fixture;

@@ -82,6 +82,25 @@ private slots:
         QVERIFY(page().contains(QStringLiteral("Nachzahlung 854,58 €")));
     }
 
+    // The lines of the special rules appear where they apply, and the page
+    // holds no macro text left unexpanded.
+    void showsTheLinesOfTheSpecialRules()
+    {
+        store(QStringLiteral("AA[M]\\AA0001"), {{"aa1_Vorname", "Rita"}, {"aa1_Religion", "1"}, {"_aa1_Bundesland", "6"}});
+        store(QStringLiteral("RE[M]\\RE0002"), {{"re1_Rentenbetrag", "18.000"}, {"re1_Rentenanpassungsbetrag", "2.400"},
+                                                 {"re1_Rentenbeginn", "01.07.2010"}, {"re1_KVBeitrag", "1.413"}, {"re1_PVBeitrag", "459"}});
+        store(QStringLiteral("G[M]\\G0001"), {{"g1_Gewinn", "80.000"}, {"g1_Gewerbesteuermessbetrag", "1.942,50"},
+                                               {"g1_GewerbesteuerGezahlt", "7.770"}});
+        store(QStringLiteral("N[M]\\N0001"), {{"n1_Bruttoarbeitslohn", "40.000"}, {"n1_ErmaessigtBesteuert", "30.000"}});
+        store(QStringLiteral("KAP[M]\\KAP0001"), {{"kap1_ErtraegeOhneAbzug", "3.000"}});
+        const QString shown = page();
+        for (const char* line : {"Rentenanpassungsbetrag", "2400,00 €", "6240,00 €", "Fünftelregelung", "- 7381,50 €", "§ 32d EStG",
+                                 "darin außerordentliche Einkünfte"})
+            QVERIFY2(shown.contains(QString::fromUtf8(line)), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("$IF")) && !shown.contains(QStringLiteral("$GETSTEUER")), qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("Kirchgeld")));
+    }
+
     // A couple filing individually: the page names both balances.
     void couplesFilingIndividually()
     {
