@@ -94,7 +94,7 @@ private slots:
         store(QStringLiteral("N[M]\\N0001"), {{"n1_Bruttoarbeitslohn", "40.000"}, {"n1_ErmaessigtBesteuert", "30.000"}});
         store(QStringLiteral("KAP[M]\\KAP0001"), {{"kap1_ErtraegeOhneAbzug", "3.000"}});
         const QString shown = page();
-        for (const char* line : {"Rentenanpassungsbetrag", "2400,00 €", "6240,00 €", "Fünftelregelung", "- 7381,50 €", "§ 32d EStG",
+        for (const char* line : {"Rentenanpassungsbetrag", "2.400,00 €", "6.240,00 €", "Fünftelregelung", "- 7.381,50 €", "§ 32d EStG",
                                  "darin außerordentliche Einkünfte"})
             QVERIFY2(shown.contains(QString::fromUtf8(line)), qPrintable(shown));
         QVERIFY2(!shown.contains(QStringLiteral("$IF")) && !shown.contains(QStringLiteral("$GETSTEUER")), qPrintable(shown));
