@@ -160,7 +160,7 @@ int CaseLoad::routeEarlierYearFile(const HortelProjectInfo& info, const QString&
     }
     if (fileMode == PROGRAM_MODE::EUE) {
         const PROGRAM_MODE currentMode = KVO::Project::getCurrentModi();
-        if (m_window.doAfterDueLoad(2, fileMode, currentMode, path) != 0) {
+        if (m_window.doAfterDueLoad(2, fileMode, currentMode, path) == 1) {
             // The assistant made a new case from the file: it has no file yet.
             m_window.setFName(QString());
             return 0;
