@@ -20,6 +20,7 @@
 #include "gui/navigation/vnnavitree.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/accordion/accordionpart.h"
 #include "widgets/accordion/accordionsimpleheader.h"
 #include "widgets/label/kvolabel.h"
@@ -447,6 +448,20 @@ private slots:
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions().at(1)->property("DOCUMENT_FILENAME").toString(), QStringLiteral("Rechnung.png"));
         QCOMPARE(menu->actions().at(1)->property("DOCUMENT_DOCUMENTID").toString(), QStringLiteral("d2"));
+        // Logged out, a document asks for the storage's log-in; closed
+        // unanswered, nothing is fetched.
+        KvoServices::ScriptedUserInteraction script;
+        QByteArray asked;
+        script.answerDialog([&asked](QDialog& dialog) {
+            asked = dialog.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        KvoPlatformApi::LogCapture log;
+        menu->actions().at(1)->trigger();
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(asked, QByteArray("vnCloudLoginDialog"));
+        QVERIFY2(!log.contains(QStringLiteral("fehlt im Verzeichnis")), qPrintable(log.lines().join('\n')));
+        QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
         menu->close();
         delete overview;
     }

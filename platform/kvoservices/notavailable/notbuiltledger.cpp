@@ -13,6 +13,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
         {"vnFhoMainWindow::callVideoBrowser", "help", TellUser},
+        {"vn_buildVideoPopupWidget", "videos", TellUser},
         {"vnFhoMainWindow::vn_fenuHelp", "help", TellUser},
         {"vnFhoMainWindow::showManual", "help", TellUser},
         {"vnFhoMainWindow::kvoUrteilFlyout", "help", TellUser},

@@ -892,23 +892,42 @@ private slots:
         QCOMPARE(firstVideoId(entries), video);
     }
 
-    void videoTexts()
+    // What the video button shows for a mode: the mode's picture, and the
+    // title of the video it plays.
+    void videoButtonShowsTheMode_data()
     {
-        QVERIFY(videoIdsForModi(PROGRAM_MODE::UNNAMED_1000).isNull());
-        QCOMPARE(videoIdsForModi(PROGRAM_MODE::EST), QStringLiteral("101~Einkommsteuererklärung"));
-        QCOMPARE(videoTitle(211), QStringLiteral("Zusammenfassende Meldung"));
-        QCOMPARE(videoImageKey(PROGRAM_MODE::FAHRTENBUCH), QStringLiteral("VIDEO_fahrt"));
-        QVERIFY(videoImageKey(PROGRAM_MODE::EST_KORVENNA).isEmpty());
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("income tax") << int(PROGRAM_MODE::EST) << "Einkommsteuererklärung";
+        QTest::newRow("logbook") << int(PROGRAM_MODE::FAHRTENBUCH) << "Fahrtenbuch";
     }
 
-    // The video button plays the mode's first video; no video is installed,
-    // which the user learns, naming it.
+    void videoButtonShowsTheMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, title);
+        KVO_StartCenterWidget* widget = start();
+        selectMode(widget, mode);
+        auto* button = widget->findChild<KvoServices::VideoPreviewButton*>();
+        QVERIFY(!button->backgroundImage(0).isNull());
+        ScriptedUserInteraction script;
+        button->click();
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY2(script.last().text.contains(QStringLiteral("&quot;%1&quot;").arg(title)), qPrintable(script.last().text));
+    }
+
+    // The video button plays the mode's first video; the player is not
+    // built yet, which the user learns from the ledger, naming the video.
     void playingAVideo()
     {
         KVO_StartCenterWidget* widget = start();
         selectMode(widget, PROGRAM_MODE::UST_VA);
         ScriptedUserInteraction script;
+        KvoServices::vn_resetNotAvailableLog();
+        KvoPlatformApi::LogCapture log;
         widget->findChild<KvoServices::VideoPreviewButton*>()->click();
+        QVERIFY(log.contains(QStringLiteral("vn_buildVideoPopupWidget ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(!log.contains(QStringLiteral("fehlt im Verzeichnis")));
         QCOMPARE(script.transcript().size(), 1);
         // The title is a literal of the message: shown escaped.
         QVERIFY2(script.last().text.contains(QStringLiteral(

@@ -11,12 +11,12 @@
 #include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
 #include "core/cloud/vncloudaccessmanager.h"
+#include "gui/cloud/vncloudlogindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/style/vnicons.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "widgets/accordion/accordionpart.h"
 #include "widgets/flyout/flyout.h"
 
@@ -368,11 +368,10 @@ void BookingOverviewListview::onDocumentClicked()
     vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance();
     if (fileName.isEmpty() || folder.isEmpty())
         return;
-    if (!cloud->isLoggedIn()) {
-        // The log-in of the online storage comes with its own dialog.
-        KvoServices::vn_notAvailable(QStringLiteral("vnCloudLoginDialog"), this);
+    // The documents lie in the online storage: its log-in first.
+    vnCloudLoginDialog::showIfNeed(this);
+    if (!cloud->isLoggedIn())
         return;
-    }
     QString path;
     const vnCloudAccessManager::Error error =
         cloud->downloadDocument(documentId, fileName, folder + QDir::separator() + fileName, &path);
