@@ -141,7 +141,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::showPrintDialog", "view controller", TellUser},
         {"vnFhoMainWindow::openDBViewer", "view controller", TellUser},
-        {"vnOptionsGlobal::getOptionUI", "view controller", LogOnly},
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
         {"KontoGlobal::SetFormular", "bookings and banking", LogOnly},
         {"KontoGlobal::regelmaessigBuchen", "bookings and banking", LogOnly},
