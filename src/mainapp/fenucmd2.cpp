@@ -11,6 +11,7 @@
 #include "core/project/project.h"
 #include "core/script/vnexecute.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "mainapp/elsterdokumente.h"
@@ -164,6 +165,8 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
                      window.save(evt, active, 0, QString());
                  else
                      window.saveAs(evt, active, 0, QString());
+                 if (vnMainWidgetFactory* factory = window.mainWidgetFactory())
+                     factory->reloadHelpPage();
              }
              return 1;
          }},

@@ -156,6 +156,8 @@ int FirstChanceCommands::caseProperties(vnCommandEvt* evt)
     const int page = evt->id() == CommandId::CasePropertiesSummary ? -3 : 0;
     vn_showFallEigenschaften(vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties), true, kind, page,
                              &m_window, false);
+    if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory())
+        factory->reloadHelpPage();
     return 1;
 }
 

@@ -126,6 +126,30 @@ private slots:
     void init() { ModeFixture::startWith({}); }
     void cleanup() { ModeFixture::cleanUp(); }
 
+    // 1251 brings the profit determination's parts of the window up to date:
+    // the interface with the caption of its year.
+    void profitGuiUpdate()
+    {
+        struct Window : CommandWindow
+        {
+            QList<int> updates;
+            int profitCaptions = 0;
+            void updateGui(int flags) override
+            {
+                updates << flags;
+                CommandWindow::updateGui(flags);
+            }
+            int updateEuerGui() override
+            {
+                ++profitCaptions;
+                return CommandWindow::updateEuerGui();
+            }
+        } window;
+        send(window, CommandId::UpdateProfitGui);
+        QVERIFY(window.updates.contains(8));
+        QCOMPARE(window.profitCaptions, 1);
+    }
+
     // Ids through both switches: the callee, the result, and what a later
     // part's least form logs.
     void routing_data()

@@ -15,6 +15,7 @@
 #include "core/project/project.h"
 #include "core/recent/kvodateixml.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/files/vnfilebutton.h"
 #include "gui/viewer/viewcontrollerbase.h"
@@ -34,6 +35,7 @@
 #include "widgets/lines/hairline.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QLabel>
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QFile>
@@ -550,6 +552,20 @@ private slots:
         m_window->closeBackStage(QString());
         QCOMPARE(closed.count(), 1);
         QVERIFY(m_window->isVisible());
+    }
+
+    // Closing the start page inside the main window brings the work area
+    // back as the case is: the planning notice as the mode is now.
+    void closingTheInnerStartPageShowsThePlanningNoticeAsItIs()
+    {
+        start({hqStandard()}, [] { setPrivate(OptionKey::UseStartcenter, 0); });
+        QVERIFY(m_window->mainWidgetFactory()->isBackStageActive());
+        auto* notice = m_window->mainWidgetFactory()->getCentralWidget()->findChild<QLabel*>(
+            QStringLiteral("planspielmodusHinweis"));
+        notice->show();
+        m_window->closeBackStage(QStringLiteral("donotopen"));
+        QVERIFY(!m_window->mainWidgetFactory()->isBackStageActive());
+        QVERIFY(notice->isHidden());
     }
 
     // The window's own back button and "Neu" end the start centre from inside
