@@ -30,6 +30,8 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 
 using KvoServices::AskKind;
@@ -76,7 +78,10 @@ public:
     QList<Shown> shownPages;
     QStringList watchedOptions;
 
+    QStringList backstageCommands;
+
     void updateNaviTree() override { ++naviUpdates; }
+    void backstageAction(QString command) override { backstageCommands.append(command); }
 
     void showViewerSeiten(declSlist<Identifikator>* idList, int viewertype, int = 0) override
     {
@@ -311,6 +316,32 @@ private slots:
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.first()->kind(), int(vnToolbarOverlay::Workshops));
         QCOMPARE(open.first()->anchor(), target);
+    }
+
+    // The online storage's fly-out holds the online-service menu rather than
+    // a notice: logged out, its log-in sends the cloud command.
+    void onlineStorageFlyout()
+    {
+        KvoServices::ScriptedUserInteraction script;
+        KvoPlatformApi::LogCapture log;
+        m_window->showTolmCloudDialog();
+        const QList<vnToolbarOverlay*> open = overlays(m_window.get());
+        QCOMPARE(open.size(), 1);
+        QVERIFY(script.transcript().isEmpty());
+        QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
+        QStringList shown;
+        for (const QLabel* label : open.first()->findChildren<QLabel*>())
+            shown << label->text();
+        QVERIFY(!shown.join(QLatin1Char(' ')).contains(QStringLiteral("späteren")));
+        QPushButton* logIn = nullptr;
+        for (QPushButton* button : open.first()->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Anmelden …"))
+                logIn = button;
+        }
+        QVERIFY(logIn);
+        logIn->click();
+        m_window->flush();
+        QCOMPARE(m_window->backstageCommands, QStringList{QStringLiteral("backstage.tolmcloud.anmelden")});
     }
 
     void navigationSteps_data()
