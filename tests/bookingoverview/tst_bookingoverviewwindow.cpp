@@ -587,6 +587,63 @@ private slots:
         delete overview;
     }
 
+    // The bank's texts (payee, category name) are shown as written wherever
+    // the overview shows them: never as markup, never expanded.
+    void bankTextsShownAsWritten_data()
+    {
+        QTest::addColumn<QString>("payee");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("markup") << "<b>Finanzamt</b>" << "<i>Steuern</i> & <a href=\"x\">mehr</a>";
+        QTest::newRow("macro") << "$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))" << "$TR(speichern)";
+    }
+
+    void bankTextsShownAsWritten()
+    {
+        QFETCH(QString, payee);
+        QFETCH(QString, category);
+        KVO::Booking hostile = BookingFixture::booking("h1", "1010000", "A", QDate(2017, 6, 1), -20.0, "", "Zweck");
+        hostile.setPerson(payee);
+        hostile.setCategory(QStringLiteral("1010000"), category);
+        OverviewPlugin::install({hostile});
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewAccordion* accordion = accordionAt(overview, 0);
+        QVERIFY(accordion);
+        QStringList shownAs;
+        for (const QLabel* label : overview->findChildren<QLabel*>()) {
+            if (label->text().contains(payee) || label->text().contains(category)) {
+                QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName() + ": " + label->text()));
+                shownAs << label->text();
+            }
+        }
+        QVERIFY(shownAs.contains(payee));
+        delete overview;
+    }
+
+    // The date column fits a date in the font it is shown in.
+    void dateFitsItsColumn()
+    {
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPixelSize(26);
+        QApplication::setFont(large);
+        OverviewPlugin::install(BookingFixture::bookings());
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewAccordion* accordion = accordionAt(overview, 0);
+        QApplication::setFont(before);
+        QVERIFY(accordion);
+        const QLabel* date = nullptr;
+        for (const QLabel* label : accordion->findChildren<QLabel*>(QStringLiteral("accordionheader-text"))) {
+            if (label->text() == QStringLiteral("02.05.2017"))
+                date = label;
+        }
+        QVERIFY(date);
+        QVERIFY2(date->fontMetrics().horizontalAdvance(date->text()) <= date->contentsRect().width(),
+                 qPrintable(QString::number(date->width())));
+        delete overview;
+    }
+
     // --- pop-up of matching forms
 
     void popupListsUsedFormFirst_data()
