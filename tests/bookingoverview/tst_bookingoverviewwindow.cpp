@@ -169,6 +169,32 @@ private slots:
         delete second;
     }
 
+    // A search running while the bookings load hides no category for good:
+    // the empty ones are those without any booking.
+    void searchWhileLoadingHidesNoCategory()
+    {
+        MainWindowStub window;
+        OverviewPlugin::install(BookingFixture::bookings());
+        BankingOverview* overview = BankingOverview::showBankingOverview(&window, &window);
+        BookingOverviewFilterModel* proxy = BookingOverviewShared::instance().proxy();
+        QVERIFY(!overview->mainpage()->isLoaded());
+        proxy->updateTextFilter(QStringLiteral("zinsen"));
+        QSignalSpy loaded(overview->mainpage(), &BookingOverviewMainpage::bookingsLoaded);
+        QVERIFY(loaded.wait(5000));
+        settle();
+        proxy->updateTextFilter(QString());
+        settle();
+        BookingOverviewTreeView* tree = overview->mainpage()->navigation()->treeView();
+        const QModelIndex myTax = tree->model()->index(0, 0);
+        int shown = 0;
+        for (int row = 0; row < tree->model()->rowCount(myTax); ++row) {
+            if (!tree->isRowHidden(row, myTax))
+                ++shown;
+        }
+        QVERIFY(shown >= 3);
+        delete overview;
+    }
+
     void emptyCaseShowsTheRootAloneAndTheEmptyText()
     {
         MainWindowStub window;
