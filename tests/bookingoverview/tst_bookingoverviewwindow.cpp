@@ -23,6 +23,7 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/accordion/accordionpart.h"
 #include "widgets/accordion/accordionsimpleheader.h"
+#include "widgets/flyout/flyout.h"
 #include "widgets/label/kvolabel.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QSplitter>
 #include <QtTest>
 
@@ -713,6 +715,39 @@ private slots:
             }
         }
         QCOMPARE(seen, shown);
+    }
+
+    // The pop-up of matching forms lies on its screen and goes with the
+    // overview.
+    void matchingFormsPopUpStaysWithTheOverview()
+    {
+        KVO::Project::setCurrentModi(static_cast<unsigned long>(PROGRAM_MODE::EST));
+        auto* tree = new vnNaviTreeBase_;
+        tree->rebuildForCurrentMode();
+        vn_setNaviTree(tree);
+        // Wages: the form of the wage certificate.
+        OverviewPlugin::install({BookingFixture::booking("w1", "1010100", "Lohn und Gehalt", QDate(2017, 5, 2), 2500.0,
+                                                         "Muster GmbH", "Gehalt")});
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewAccordion* accordion = accordionAt(overview, 0);
+        QVERIFY(accordion);
+        listOf(overview)->onShowDialogsClicked(accordion->findChild<QPushButton*>(QStringLiteral("DialogEntryPoints")));
+        QPointer<Flyout> popup;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* flyout = qobject_cast<Flyout*>(widget); flyout && flyout->findChild<BookingOverviewDialogResult*>())
+                popup = flyout;
+        }
+        QVERIFY(popup);
+        settle();
+        const QRect screen = popup->screen()->availableGeometry();
+        QVERIFY2(screen.contains(popup->geometry()),
+                 qPrintable(QStringLiteral("%1 %2").arg(popup->geometry().height()).arg(screen.height())));
+        // However long the list, it scrolls inside the screen's height.
+        QVERIFY(popup->findChild<BookingOverviewDialogResult*>()->maximumHeight() < screen.height());
+        delete overview;
+        QVERIFY(!popup);
+        vn_setNaviTree(nullptr);
     }
 
     // The forms whose data a fragment names, as the pop-up finds them.

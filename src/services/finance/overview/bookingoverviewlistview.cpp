@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -405,12 +406,16 @@ void BookingOverviewListview::onShowDialogsClicked(QPushButton* button)
     QApplication::restoreOverrideCursor();
     if (dialogPaths.isEmpty())
         return;
-    auto* flyout = new Flyout(button, Flyout::ClosesOnOutsideClick);
+    // The pop-up belongs to the overview and goes with it.
+    auto* flyout = new Flyout(button, Flyout::ClosesOnOutsideClick, this);
     flyout->setContentsMargins(0, 0, 0, 0);
     flyout->setPointerPosition(36);
     flyout->setDeleteOnClose(true);
     auto* result = new BookingOverviewDialogResult(paths, flyout);
     result->buildUi(dialogPaths, tree, button->property("BOOKING_DATAPATH").toString());
+    // It stays on the button's screen: a long list scrolls.
+    if (const QScreen* screen = button->screen())
+        result->setMaximumHeight(screen->availableGeometry().height() - flyoutPointerHeight - 2);
     connect(result, &BookingOverviewDialogResult::onClose, this, &BookingOverviewListview::onClose);
     flyout->setContent(result);
     flyout->show();
