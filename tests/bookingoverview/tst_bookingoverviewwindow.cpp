@@ -14,6 +14,7 @@
 #include "services/finance/overview/bookingoverviewtoolbar.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"
@@ -800,6 +801,19 @@ private slots:
         QFETCH(int, owner);
         QFETCH(bool, marked);
         QCOMPARE(!BookingOverviewDialogResult::personMark(title, owner).isEmpty(), marked);
+    }
+
+    // The mark is plain text: the person's name as written, escaped once
+    // only where HTML shows it.
+    void personMarkIsTheNameAsWritten()
+    {
+        KVO::Project::setCurrentModi(static_cast<unsigned long>(PROGRAM_MODE::EST));
+        Steuer* steuer = vn_neuesProjekt(ProjektIndex::activeIndex());
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("Anna & <b>Ben</b>"));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("O'Brien"));
+        const QString mark = BookingOverviewDialogResult::personMark(QStringLiteral("Lohn"), 1);
+        QVERIFY2(mark.contains(QStringLiteral("Anna & <b>Ben</b>")), qPrintable(mark));
+        QVERIFY2(mark.contains(QStringLiteral("O'Brien")), qPrintable(mark));
     }
 
     void clickClosesAndPostsTheFormLink()
