@@ -32,6 +32,7 @@
 #include "kvoservices/inet/vninet.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
+#include "mainapp/filter/themefilterentry.h"
 #include "mainapp/opendialog/opendialogrules.h"
 #include "mandverw/mvcasefile.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -170,10 +171,7 @@ int FirstChanceCommands::separateOrMergeSpouses(vnCommandEvt* evt)
 int FirstChanceCommands::toggleGuide(vnCommandEvt* evt)
 {
     bool go = true;
-    if (!vnOptionsGlobal::getBoolOption(OptionKey::Lotse)
-        && vnOptionsGlobal::getBoolOption(QStringLiteral("Themefilter"))
-        && KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL)) {
-        // The case keeps no protocol of the theme filter: it counts as not called.
+    if (!vnOptionsGlobal::getBoolOption(OptionKey::Lotse) && isThemeFilterStepNeeded(ProjektIndex::activeIndex())) {
         if (m_window.filterDlgPurForCurrentMode(go, false))
             emit m_window.filterChanged();
     }

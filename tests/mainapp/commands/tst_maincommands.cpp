@@ -5,6 +5,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
+#include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/options/optionnames.h"
@@ -125,6 +126,28 @@ class MainCommandsTest : public QObject
 private slots:
     void init() { ModeFixture::startWith({}); }
     void cleanup() { ModeFixture::cleanUp(); }
+
+    // 1412 offers the theme filter before the guide until the case's
+    // protocol notes that it ran.
+    void guideToggleOffersTheThemeFilterOnce_data()
+    {
+        QTest::addColumn<bool>("ran");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("not yet") << false << QStringList{"filterDlgPurForCurrentMode(1,0)", "toggleLotse(1)"};
+        QTest::newRow("ran") << true << QStringList{"toggleLotse(1)"};
+    }
+
+    void guideToggleOffersTheThemeFilterOnce()
+    {
+        QFETCH(bool, ran);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        vnOptionsGlobal::updateOptionData(DatenTyp(true), QStringLiteral("Themefilter"));
+        if (ran)
+            ProjektIndex::activeIndex().GetProtokoll()->Add(Protokoll_::Themenfilter, 2018, QStringLiteral("1"));
+        CommandWindow window;
+        send(window, CommandId::ToggleGuide, 1);
+        QTEST(window.calls, "calls");
+    }
 
     // 1251 brings the profit determination's parts of the window up to date:
     // the interface with the caption of its year.

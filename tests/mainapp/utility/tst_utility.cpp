@@ -7,6 +7,7 @@
 #include "accounts/booking/bookingfactory.h"
 #include "accounts/booking/bookingservices.h"
 #include "base/log/vnlog.h"
+#include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
@@ -507,21 +508,27 @@ private slots:
     }
 
     // With the theme filter switched on, the income-tax family asks its
-    // filter first; cancelled, the action stops there. Other modes skip it
-    // and open their first dialog.
+    // filter first, until the case's protocol notes that it ran; cancelled,
+    // the action stops there. Other modes skip it and open their first
+    // dialog.
     void themeFilterStep_data()
     {
         QTest::addColumn<quint32>("mode");
+        QTest::addColumn<bool>("ran");
         QTest::addColumn<int>("messages");
-        QTest::newRow("income tax") << quint32(0x1) << 1;
-        QTest::newRow("determination return") << quint32(0x8) << 0;
+        QTest::newRow("income tax") << quint32(0x1) << false << 1;
+        QTest::newRow("income tax, filter ran") << quint32(0x1) << true << 0;
+        QTest::newRow("determination return") << quint32(0x8) << false << 0;
     }
 
     void themeFilterStep()
     {
         QFETCH(quint32, mode);
+        QFETCH(bool, ran);
         QFETCH(int, messages);
         KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        if (ran)
+            ProjektIndex::activeIndex().GetProtokoll()->Add(Protokoll_::Themenfilter, 2018, QStringLiteral("4261412863"));
         vnOptionsGlobal::updateOptionData(DatenTyp(true), QStringLiteral("Themefilter"));
         ScriptedUserInteraction script;
         KvoPlatformApi::LogCapture log;
