@@ -9,7 +9,10 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vndialogfactory.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/tools/vntoolframe.h"
+#include "gui/viewer/viewcontrollerbase.h"
+#include "gui/viewer/vnformentryviewer.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -19,6 +22,8 @@ namespace {
 
 // The case property that keeps the case's last dialog.
 const QString lastDialogKey = QStringLiteral("LASTDLG");
+// The viewers of the form entry.
+const ViewerType kFormEntryViewers[] = {DirectFormEntryViewer, FormEntryViewer, SecondFormEntryViewer};
 
 using KvoPlatformApi::OptionStore;
 
@@ -30,6 +35,28 @@ vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
     window->setCentralWidget(m_central);
     // The side panel follows the pages: tips pages bring their tool.
     connect(this, &vnMainWidgetFactory::dialogOpened, m_central->toolFrame(), &vnToolFrame::pageOpened);
+}
+
+FormularApp* vnMainWidgetFactory::getFormularApp() const
+{
+    const auto* window = qobject_cast<const vnCommonMainWindow*>(parent());
+    ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr;
+    if (!controller)
+        return nullptr;
+    for (const ViewerType type : kFormEntryViewers) {
+        if (auto* viewer = qobject_cast<vnFormEntryViewer*>(controller->getViewerWidget(false, type)))
+            return viewer->formularApp();
+    }
+    return nullptr;
+}
+
+void vnMainWidgetFactory::closeWidget()
+{
+    const auto* window = qobject_cast<const vnCommonMainWindow*>(parent());
+    if (ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr) {
+        for (const ViewerType type : kFormEntryViewers)
+            controller->deleteViewer(type);
+    }
 }
 
 vnHtmlView* vnMainWidgetFactory::getBackStageWidget() const
