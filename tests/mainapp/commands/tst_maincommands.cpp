@@ -23,8 +23,10 @@
 #include "mainapp/backstage/kvo_startcenter.h"
 #include "mainapp/firstchancecommands.h"
 #include "mainapp/mainwindowcommands.h"
+#include "plausi/kvoplausilisten.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using FenuTest::RecordingWindow;
@@ -829,6 +831,10 @@ private slots:
         window.removeViewController();
         window.setCaseOpen(true);
         window.mainWidgetFactory()->closeBackStage();
+        // The case's input-check list goes with it.
+        QPointer<QWidget> checkList = kvoPlausilistenFlyout::open(&window, QStringLiteral("Prüfung"), 0x2, 0, false,
+                                                                  false, 3);
+        QVERIFY(checkList);
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::Yes);
         PostQtWmCommand(window, CommandId::CloseCase);
@@ -837,6 +843,9 @@ private slots:
         QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(script.last().text, QStringLiteral("Möchten Sie die aktuelle Datei schließen?"));
         QVERIFY(!window.isCaseOpen());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!checkList || !checkList->isVisible());
+        QVERIFY(!kvoPlausilistenFlyout::instance());
         const auto* centre = window.findChild<KVO_StartCenter*>(QStringLiteral("KVO_StartCenter"));
         QVERIFY(vn_isBackStageActive() || (centre && centre->isVisible()));
     }
