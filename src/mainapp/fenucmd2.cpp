@@ -109,8 +109,7 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
          "fOpen",
          [](Window& window, vnCommandEvt* evt) {
              vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
-             window.fOpen(evt, 1, ProjektIndex::activeIndex(), 0, QString());
-             return 1;
+             return window.fOpen(evt, 1, ProjektIndex::activeIndex(), 0, QString());
          }},
         {{CommandId::BatchTakeover},
          "stapelDatenuebernahme",
