@@ -50,8 +50,6 @@ const int updateBase = 1;
 const int updateQuestion = 0x800;
 const int updateDownload = 0x400;
 const int updateCheckRun = 0x8000;
-// The update check's answer while an input dialog stays open.
-const int updateDropped = 42;
 // The test flag of the large test layout.
 const quint32 largeTestLayoutFlag = 0x20000000;
 // The navigation's two modes.
@@ -206,27 +204,28 @@ int FirstChanceCommands::updateFlags(unsigned short id, unsigned parameter)
 }
 
 // The update check: the question step asks the online service, which this
-// build does not have; the download step is the system's package manager's.
+// build does not have; updating is the system's package manager's, which
+// every update command says.
 int FirstChanceCommands::updateCheck(vnCommandEvt* evt)
 {
     Verwaltung* stack = GetFensterStack(1);
+    // The input dialogs close first (a print dialog stays); the command
+    // goes on.
     if (zWinDialog* top = stack->GetTop()) {
-        if (!top->inherits("PrtBase")) {
+        if (!top->inherits("PrtBase"))
             stack->KillAll(evt);
-            return updateDropped;
-        }
     }
     if (vn_isAnyTest())
         return 1;
-    int flags = updateFlags(evt->id(), evt->parameter());
+    const int flags = updateFlags(evt->id(), evt->parameter());
     {
         const KvoServices::WaitCursor wait;
         m_window.setProperty("UpdateCheckDoAfterShowMW", true);
-        if ((flags & updateQuestion) && vnInet::checkUpdateProcess(flags | updateCheckRun) == 0)
-            flags = 0;
+        if (flags & updateQuestion)
+            vnInet::checkUpdateProcess(flags | updateCheckRun);
         m_window.setProperty("UpdateCheckDoAfterShowMW", false);
     }
-    if (flags != 0 && m_window.UpdateMyself(flags, false) != 0)
+    if (m_window.UpdateMyself(flags, false) != 0)
         PostQtWmCommand(m_window, CommandId::PrintDialogState, 0);
     else if (!KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI) && !vn_isBackStageActive())
         PostQtWmCommand(m_window, CommandId::DefaultView, 0);

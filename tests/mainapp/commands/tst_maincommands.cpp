@@ -629,18 +629,35 @@ private slots:
 
     // The update: the question step finds nothing, the download step is the
     // package manager's; nothing downloaded or run.
+    // Every update command says that the system's package manager updates
+    // the program, also the first click with a form open, which closes it.
+    void updateCheck_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("formOpen");
+        QTest::newRow("look for updates") << int(CommandId::UpdateCheckWithParameter) << false;
+        QTest::newRow("look for updates, form open") << int(CommandId::UpdateCheckWithParameter) << true;
+        QTest::newRow("download") << int(CommandId::UpdateCheckDownload) << false;
+        QTest::newRow("download the update") << int(CommandId::UpdateCheckQuestion) << false;
+        QTest::newRow("download only, form open") << int(CommandId::UpdateCheckDownloadOnly) << true;
+    }
+
     void updateCheck()
     {
+        QFETCH(int, id);
+        QFETCH(bool, formOpen);
         CommandWindow window;
         window.mainWidgetFactory()->closeBackStage();
+        if (formOpen)
+            QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("AA[M]\\AA0001")));
         ScriptedUserInteraction script;
-        QCOMPARE(send(window, CommandId::UpdateCheckQuestion), 1l);
-        QVERIFY(script.transcript().isEmpty());
-        QCOMPARE(send(window, CommandId::UpdateCheckDownloadOnly), 1l);
+        QCOMPARE(send(window, unsigned(id)), 1l);
         QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
         QVERIFY(script.last().text.contains(QStringLiteral("Paketverwaltung")));
+        QVERIFY(!GetFensterStack(1)->GetTop());
         window.commands.clear();
-        QCOMPARE(window.postedCommands(), (QList<int>{CommandId::DefaultView, CommandId::DefaultView}));
+        QCOMPARE(window.postedCommands(), QList<int>{CommandId::DefaultView});
     }
 
     void onlyWebAddressesOpen_data()
