@@ -354,8 +354,8 @@ private slots:
         QCOMPARE(widget->selectedMode(), int(modes.first()));
     }
 
-    // Each action sends its start-page command for the selected mode; a
-    // mode without a button sends -1, which the window ignores.
+    // Each action sends its start-page command for the selected mode;
+    // without a chosen mode the user is asked to choose one.
     void actionCommands_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -371,8 +371,8 @@ private slots:
                                            << "Backstage.Modi(67108864).DueWeitere";
         QTest::newRow("takeover, income tax") << QStringList{hqStandard()} << 1 << "Datenübernahme"
                                               << "Backstage.Modi(1).OeffneDueDialog";
-        QTest::newRow("takeover, no mode") << QStringList{hqStandard()} << -1 << "Datenübernahme"
-                                           << "Backstage.Modi(-1).OeffneDueDialog";
+        QTest::newRow("takeover, no mode") << QStringList{hqStandard()} << -1 << "Datenübernahme" << "";
+        QTest::newRow("new, no mode") << QStringList{hqStandard()} << -1 << "Neu" << "";
         QTest::newRow("cash book import") << cashBook << 512 << "Importieren" << "Backstage.Modi(512).ImportKasse";
         QTest::newRow("cash book open") << cashBook << 512 << "Öffnen" << "Backstage.Modi(512).OeffnenWeitere";
     }
@@ -389,13 +389,28 @@ private slots:
         QCOMPARE(widget->selectedMode(), mode);
         ScriptedUserInteraction script;
         actionButton(widget, action)->click();
-        QCOMPARE(m_window->backstageCommands, QStringList{command});
+        QCOMPARE(m_window->backstageCommands, command.isEmpty() ? QStringList() : QStringList{command});
         if (mode == -1) {
             flushQueuedCalls();
             QVERIFY(m_window->selections.isEmpty());
             QVERIFY(!m_window->findChild<OpenDialog*>());
-            QVERIFY(script.transcript().isEmpty());
+            QCOMPARE(script.transcript().size(), 1);
+            QVERIFY(script.last().text.contains(QStringLiteral("Programmteil")));
         }
+    }
+
+    // The second product line's start centre offers one mode: it is the
+    // chosen one, so "Neu" works at once.
+    void theOnlyModeIsChosen()
+    {
+        KVO_StartCenterWidget* widget = start({QStringLiteral("-edition=4"), QStringLiteral("-variant=4")});
+        const QList<QAbstractButton*> modes = widget->findChild<QButtonGroup*>()->buttons();
+        QCOMPARE(modes.size(), 1);
+        QVERIFY(widget->selectedMode() != -1);
+        ScriptedUserInteraction script;
+        actionButton(widget, QStringLiteral("Neu"))->click();
+        QCOMPARE(m_window->backstageCommands,
+                 QStringList{QStringLiteral("Backstage.Modi(%1).New").arg(widget->selectedMode())});
     }
 
     // The header follows the mode chosen by the user.
