@@ -318,6 +318,12 @@ void FirstChanceCommands::startInterview()
     if (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI")))
         return;
     const bool guide = vnOptionsGlobal::getBoolOption(OptionKey::Lotse);
+    vnMainWidgetFactory* factory = m_window.mainWidgetFactory();
+    if (factory && factory->getFormularApp()) {
+        kvo_logAssert(source, interviewWhileFormAppLine,
+                      QStringLiteral("Kein Interview möglich, wenn fApp noch aktiv ist!"));
+        return;
+    }
     vnNaviView* view = m_window.getMainNaviView();
     const QString selected = view ? view->selectedDlgPath() : QString();
     if (vnToolBar* toolbar = vn_getToolBar(1)) {

@@ -16,6 +16,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/message/messagetext.h"
@@ -23,6 +24,7 @@
 #include "mainapp/backstage/kvo_startcenter.h"
 #include "mainapp/firstchancecommands.h"
 #include "mainapp/mainwindowcommands.h"
+#include "mainapp/viewcontroller.h"
 #include "plausi/kvoplausilisten.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -276,14 +278,25 @@ private slots:
         QCOMPARE(quint32(KVO::Project::getCurrentModi()), quint32(PROGRAM_MODE::EST));
     }
 
-    void switchModeTable()
+    // A switch command takes the program into its mode.
+    void switchCommandsEnterTheirMode_data()
     {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("call");
         using namespace CommandId;
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchToCoPaymentExemption)), 0x80000u);
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchToLogbook)), 0x4000000u);
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchRangeFirst)), 0x40000u);
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchRangeLast)), 0u);
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(Quit)), 0u);
+        QTest::newRow("co-payment exemption") << int(SwitchToCoPaymentExemption) << "switchModeTo(80000,0)";
+        QTest::newRow("logbook") << int(SwitchToLogbook) << "switchModeTo(4000000,0)";
+        QTest::newRow("income tax") << int(SwitchToIncomeTax) << "switchModeTo(1,0)";
+        QTest::newRow("profit determination") << int(SwitchToProfitDetermination) << "switchModeTo(200,0)";
+    }
+
+    void switchCommandsEnterTheirMode()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, call);
+        CommandWindow window;
+        send(window, unsigned(id));
+        QVERIFY2(window.calls.contains(call), qPrintable(window.calls.join(QLatin1Char(' '))));
     }
 
     // Leaving the open case: the save question and its answers, the question
@@ -795,26 +808,37 @@ private slots:
         }
     }
 
-    // The interview starts at the guide's dialog, else at the overview.
+    // The interview starts at the guide's dialog, else at the overview; not
+    // while the form entry runs.
     void startInterview_data()
     {
         QTest::addColumn<bool>("guide");
+        QTest::addColumn<bool>("formEntry");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("guide on") << true << "AA[M]\\AA0001";
-        QTest::newRow("guide off, nothing chosen") << false << "AA[M]";
+        QTest::newRow("guide on") << true << false << "AA[M]\\AA0001";
+        QTest::newRow("guide off, nothing chosen") << false << false << "UEBER[M]";
+        QTest::newRow("form entry running") << true << true << "";
     }
 
     void startInterview()
     {
         QFETCH(bool, guide);
+        QFETCH(bool, formEntry);
         QFETCH(QString, opened);
         CommandWindow window;
+        window.rebuildNaviView();
+        auto* controller = new ViewController(&window);
+        window.useViewController(controller);
+        if (formEntry)
+            QVERIFY(controller->selectViewer(DirectFormEntryViewer, nullptr, nullptr, false, true));
         vnOptionsGlobal::updateOptionData(DatenTyp(guide ? 1 : 0), OptionKey::Lotse);
         KvoPlatformApi::LogCapture log;
-        QSignalSpy dialogs(window.mainWidgetFactory(), SIGNAL(dialogOpened(QString)));
         window.startInterview();
-        const bool openedIt = !dialogs.isEmpty() && dialogs.last().at(0).toString() == opened;
-        QVERIFY(openedIt || log.contains(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(opened)));
+        const zWinDialog* top = GetFensterStack(1)->GetTop();
+        QCOMPARE(top ? top->getDlgPath() : QString(), opened);
+        QCOMPARE(log.contains(QStringLiteral("Kein Interview möglich, wenn fApp noch aktiv ist!")), formEntry);
+        window.removeViewController();
+        delete controller;
     }
 
     // End to end: a changed, named case, a new file asked for, "save"
