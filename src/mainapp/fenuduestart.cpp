@@ -40,6 +40,8 @@ const QLatin1String kFolderListMode("LastDueDirectoriesListModi");
 const QLatin1String kFolderListDir("LastDueDirectoriesListDir");
 // The open dialog's kind for a takeover.
 const int kTakeoverOpenDialog = 1;
+// The takeover choice that goes straight to the takeover wizard.
+const int kTakeoverWizard = 8;
 
 void setPrivateOption(const QString& key, const DatenTyp& value)
 {
@@ -106,9 +108,11 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
     if (!path.isEmpty() || mode == PROGRAM_MODE::FAHRTENBUCH)
         dropDiscardedChanges(discard);
     if (!path.isEmpty()) {
-        if (mode == PROGRAM_MODE::EST || mode == PROGRAM_MODE::EST_KORVENNA || mode == PROGRAM_MODE::FREIBETRAG
-            || mode == PROGRAM_MODE::EST_VORSCHAU)
-            setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(8));
+        // The income-tax family goes straight to the takeover wizard; any
+        // other takeover starts without the choice an earlier one left.
+        const bool wizard = mode == PROGRAM_MODE::EST || mode == PROGRAM_MODE::EST_KORVENNA
+                            || mode == PROGRAM_MODE::FREIBETRAG || mode == PROGRAM_MODE::EST_VORSCHAU;
+        setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(wizard ? kTakeoverWizard : 0));
         setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(path));
         m_window.slotHandleModiSelection(mode, CommandId::NewCaseOrTakeover, QString());
         if (!vnTolmCloudUtils::isTolmCloudDueFall(path))

@@ -382,6 +382,8 @@ private slots:
         QFETCH(int, preset);
         const QString folder = homePath(QStringLiteral("quelle"));
         const QString path = writeCase(folder, QStringLiteral("quelle.tolm"), fileMode, year);
+        // The choice an earlier income-tax takeover left.
+        setPrivate(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(8));
         ScriptedUserInteraction script;
         script.answerFiles({path});
         m_window->startDueAuswahl(PROGRAM_MODE(mode), QString());
