@@ -325,6 +325,10 @@ private slots:
         QTest::newRow("the overview") << "TRICKS[M]" << QStringList()
                                       << QStringList{"Steuererklärung optimieren", "Nutzen Sie den Steuerschieber"};
         QTest::newRow("next year") << "TIPPS[M]" << QStringList() << QStringList{"Tipps für 2018", "Nutzen Sie den Steuerschieber"};
+        QTest::newRow("the overview of both") << "TRICKS[B]" << QStringList()
+                                              << QStringList{"Steuererklärung optimieren", "Nutzen Sie den Steuerschieber"};
+        QTest::newRow("next year, the spouse") << "TIPPS[F]" << QStringList()
+                                               << QStringList{"Tipps für 2018", "Nutzen Sie den Steuerschieber"};
         QTest::newRow("pensions") << "TRICKS[M]\\RE" << QStringList() << QStringList{"Steuererklärung optimieren", noSlider};
         QTest::newRow("household") << "TRICKS[M]\\HND"
                                    << QStringList{"Minijobs", "Haushaltsnahe Dienstleistungen", "Handwerksleistungen"}

@@ -10,7 +10,10 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vndialogfactory.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/tools/vntoolframe.h"
+#include "gui/viewer/viewcontrollerbase.h"
+#include "gui/viewer/vnformentryviewer.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -20,6 +23,8 @@ namespace {
 
 // The case property that keeps the case's last dialog.
 const QString lastDialogKey = QStringLiteral("LASTDLG");
+// The viewers of the form entry.
+const ViewerType kFormEntryViewers[] = {DirectFormEntryViewer, FormEntryViewer, SecondFormEntryViewer};
 
 using KvoPlatformApi::OptionStore;
 
@@ -40,6 +45,28 @@ void vnMainWidgetFactory::fillBlankDialogArea()
 {
     if (m_central->isDialogAreaBlank() && GetSteuerPtr(ProjektIndex::activeIndex()) && !GetFensterStack(1)->GetTop())
         openDialogByDlgPath(QStringLiteral("LASTDLG"));
+}
+
+FormularApp* vnMainWidgetFactory::getFormularApp() const
+{
+    const auto* window = qobject_cast<const vnCommonMainWindow*>(parent());
+    ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr;
+    if (!controller)
+        return nullptr;
+    for (const ViewerType type : kFormEntryViewers) {
+        if (auto* viewer = qobject_cast<vnFormEntryViewer*>(controller->getViewerWidget(false, type)))
+            return viewer->formularApp();
+    }
+    return nullptr;
+}
+
+void vnMainWidgetFactory::closeWidget()
+{
+    const auto* window = qobject_cast<const vnCommonMainWindow*>(parent());
+    if (ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr) {
+        for (const ViewerType type : kFormEntryViewers)
+            controller->deleteViewer(type);
+    }
 }
 
 vnHtmlView* vnMainWidgetFactory::getBackStageWidget() const

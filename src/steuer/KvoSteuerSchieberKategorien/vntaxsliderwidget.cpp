@@ -149,19 +149,21 @@ QStringList vnTaxSliderWidget::categoriesForPath(const vnPath& path)
 
 QString vnTaxSliderWidget::tipsText(const vnPath& path)
 {
-    const vnPath tricks(QStringLiteral("TRICKS[M]"));
-    const vnPath tipps(QStringLiteral("TIPPS[M]"));
+    // The areas are the same whoever's page it is ([M], [F], [B]).
+    const QString area = path.isValid() ? path.segments().first().name : QString();
+    const bool tricks = area == QLatin1String("TRICKS");
+    const bool tipps = area == QLatin1String("TIPPS");
     QString text;
-    if (path.startsWith(tricks))
+    if (tricks)
         text += QStringLiteral("<p>$SEMIBOLD_ON()Steuererklärung optimieren$SEMIBOLD_OFF()</p>\n"
                                "<p style=\"margin-bottom:13px;\">Hier haben wir für Sie Tipps und Tricks zusammengestellt, "
                                "mit denen Sie in Ihrer aktuellen Steuererklärung noch mehr Steuern sparen können.</p>\n");
-    if (path.startsWith(tipps))
+    if (tipps)
         text += QStringLiteral("<p>$SEMIBOLD_ON()Tipps für $Y(1)$SEMIBOLD_OFF()</p>\n"
                                "<p style=\"margin-bottom:13px; margin-top:9px;\">Hier finden Sie wertvolle Tipps, mit denen "
                                "Sie ab dem nächsten Jahr Steuern sparen können.</p>\n");
     text += QStringLiteral("<p>$SEMIBOLD_ON()Steuerschieber$SEMIBOLD_OFF()</p>\n");
-    if (path == tricks || path == tipps)
+    if ((tricks || tipps) && path.count() == 1)
         text += QStringLiteral("<p style=\"margin-bottom:13px; margin-top:9px;\">Nutzen Sie den Steuerschieber: Er zeigt "
                                "Ihnen gleich, wie sich Änderungen auf Ihre Steuer auswirken.</p>\n");
     else
