@@ -1,5 +1,6 @@
 #include "accounts/eur/eurmodule.h"
 
+#include "accounts/konten/eurstartassi.h"
 #include "base/log/vnlog.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool EurModule::takeOverForMoss()
 int EurModule::startAssistant(int, const QString&, QWidget*)
 {
     withoutWindows("vn_eurStartAssi");
-    return 0;
+    return kEurStartAssiDidNotRun;
 }
 
 void EurModule::editOpeningBalances(KontoGlobal&, int)

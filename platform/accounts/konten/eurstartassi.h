@@ -14,8 +14,10 @@ class QWidget;
 // the path; otherwise one the user picks). 1 when the case was built; 0
 // when not (cancelled, or a file that is damaged, of a newer program or no
 // profit case of last year: named, nothing done). The windows of the
-// bookkeeping show it (EurModule::startAssistant).
+// bookkeeping show it (EurModule::startAssistant); without them it does
+// not run: kEurStartAssiDidNotRun, after which the caller does nothing more.
 int vn_eurStartAssi(int kind, const QString& path, QWidget* parent);
+constexpr int kEurStartAssiDidNotRun = -1;
 
 // Replaces the assistant (tests); an empty function brings the windows'
 // one back.
