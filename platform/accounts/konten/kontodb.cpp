@@ -4,6 +4,7 @@
 #include "core/case/casefileformat.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -53,6 +54,10 @@ KontoDB::KontoDB() : m_connection(newConnectionName())
 
 KontoDB::~KontoDB()
 {
+    // A case still in its slot when the process ends goes after Qt's SQL
+    // registry; the connection ends with the process then.
+    if (!QCoreApplication::instance())
+        return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         db.close();

@@ -27,9 +27,9 @@ class CaseFileConnection;
 //       "Kassenkonto"     the cash account of the cash book (0: none)
 //       "KasseExportiert" "1" while the cash book is exported to another
 //                         place ("Export von Kassen") and not released
-//       "Jahresabschluss" "0" open, "1" closed (before 2010: the old
-//                         closing's toggle), "2" closed by the year-end
-//                         closing of steps (getKont(JAHRESABSCHLUSS))
+//       "Jahresabschluss" "0" open, "1" closed (before 2010 by the old
+//                         closing's toggle, from 2010 by the last step of
+//                         the year-end closing; getKont(JAHRESABSCHLUSS))
 //       "JahresabschlussSchritte"  the steps of the year-end closing done,
 //                         bits as vn_eurJahresabschluss names them
 //       "VAZeitraum"      "1" monthly or "3" quarterly advance VAT returns
