@@ -155,6 +155,9 @@ KontoDB* KontoGlobal::bookkeeping()
     KontoDB* db = GetDBConnectKonto_Ptr();
     if (!db || !db->setting(kChart).isEmpty())
         return db;
+    // The set-up copies the program's chart: no change of the user's, so a
+    // case only looked at stays unchanged.
+    db->setChangeHandler({});
     const Kontenrahmen& chart = Kontenrahmen::instance();
     if (db->value(QStringLiteral("SELECT COUNT(*) FROM eurKontenplan")).toInt() == 0)
         Kontenplan::einrichten(*db, chart);
@@ -163,6 +166,7 @@ KontoDB* KontoGlobal::bookkeeping()
     if (db->setting(kVatLiable).isEmpty())
         db->setSetting(kVatLiable, QStringLiteral("1"));
     db->setSetting(kChart, chart.name());
+    db->setChangeHandler([this] { markChanged(); });
     return db;
 }
 

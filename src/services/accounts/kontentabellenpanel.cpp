@@ -56,6 +56,8 @@ KontenTabellenPanel::KontenTabellenPanel(std::unique_ptr<KontenTabelle> tabelle,
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->resizeColumnsToContents();
+    // The columns follow what the table holds after each reading.
+    connect(m_model, &QAbstractItemModel::modelReset, m_view, &QTableView::resizeColumnsToContents);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (!current.isValid())
             return;
