@@ -24,11 +24,16 @@ KontoDB& dbOf(KontoGlobal& accounts)
     return *accounts.bookkeeping();
 }
 
-// An empty key field means the account's own key.
-bool schluessel(const KontenTabelle::Werte& werte, const Kontenplan& plan, unsigned konto, unsigned gegenkonto, int* key,
-                FeldFehler* fehler)
+// An empty key field means the account's own key; a small business books
+// without tax, whatever the account's key.
+bool schluessel(const KontenTabelle::Werte& werte, const Kontenplan& plan, unsigned konto, unsigned gegenkonto,
+                bool ustPflicht, int* key, FeldFehler* fehler)
 {
     const QString text = werte.value(kSchluessel).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (text.isEmpty() && !ustPflicht) {
+        *key = 0;
+        return true;
+    }
     if (text.isEmpty()) {
         const Kontenplan::KontoEintrag* first = plan.konto(konto);
         const Kontenplan::KontoEintrag* second = plan.konto(gegenkonto);
@@ -193,7 +198,7 @@ FeldFehler BuchungenTabelle::speichern(qint64& id, const Werte& werte)
     KontenEingabe::konto(werte, kKonto, &account, &fehler);
     KontenEingabe::konto(werte, otherField, &other, &fehler);
     int key = 0;
-    schluessel(werte, plan, account, other, &key, &fehler);
+    schluessel(werte, plan, account, other, m_accounts.getUstPflicht(), &key, &fehler);
     if (m_art != Art::Journal && account != 0) {
         const Kontenplan::KontoEintrag* entry = plan.konto(account);
         const Kontenrahmen::Art wanted = m_art == Art::Einnahmen ? Kontenrahmen::Art::Einnahmen : Kontenrahmen::Art::Ausgaben;
@@ -477,7 +482,8 @@ FeldFehler RechnungenTabelle::speichern(qint64& id, const Werte& werte)
     int key = 0;
     int customer = 0;
     KontenEingabe::text(werte, QStringLiteral("nummer"), &number, &fehler);
-    KontenEingabe::zahl(werte, QStringLiteral("kunde"), &customer, &fehler, 1, INT_MAX);
+    if (!KontenEingabe::zahl(werte, QStringLiteral("kunde"), &customer, &fehler, 1, INT_MAX))
+        fehler.insert(QStringLiteral("kunde"), QStringLiteral("Bitte wählen Sie einen Kunden (Karte \"Kunden\")."));
     KontenEingabe::datum(werte, kDatum, &date, &fehler);
     KontenEingabe::datum(werte, QStringLiteral("faellig"), &due, &fehler, true);
     KontenEingabe::datum(werte, QStringLiteral("bezahlt"), &paid, &fehler, true);

@@ -84,6 +84,30 @@ KontenEditor::KontenEditor(const QVector<KontenTabelle::Feld>& felder, QWidget* 
     layout->addStretch();
 }
 
+void KontenEditor::setAuswahl(const QVector<KontenTabelle::Feld>& felder)
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    for (const KontenTabelle::Feld& feld : felder) {
+        auto* box = qobject_cast<QComboBox*>(m_inputs.value(feld.name));
+        if (!box || feld.auswahl.isEmpty())
+            continue;
+        const QVariant chosen = box->currentData();
+        const QString typed = box->currentText();
+        box->clear();
+        for (const KontenTabelle::Auswahl& choice : feld.auswahl)
+            box->addItem(choice.text, choice.wert);
+        const int found = box->findData(chosen);
+        if (found >= 0)
+            box->setCurrentIndex(found);
+        else if (box->isEditable())
+            box->setEditText(typed);
+        else
+            box->setCurrentIndex(chosen.isValid() ? -1 : 0);
+    }
+    m_filling = filling;
+}
+
 void KontenEditor::noteChange()
 {
     if (m_filling)

@@ -20,6 +20,9 @@ public:
 
     void setWerte(const KontenTabelle::Werte& werte);
     KontenTabelle::Werte werte() const;
+    // Takes the choices of the fields anew (a customer added elsewhere);
+    // what is chosen or entered stays.
+    void setAuswahl(const QVector<KontenTabelle::Feld>& felder);
     // Shows the reasons at their fields (and clears the others); a reason
     // of a field the editor lacks shows at the end.
     void zeigeFehler(const FeldFehler& fehler);

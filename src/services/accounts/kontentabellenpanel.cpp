@@ -171,6 +171,8 @@ void KontenTabellenPanel::Requery()
 {
     const qint64 kept = m_id;
     m_model->neuLesen();
+    if (m_editor)
+        m_editor->setAuswahl(m_tabelle->felder());
     if (kept != 0)
         waehle(kept);
 }

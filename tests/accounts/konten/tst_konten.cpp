@@ -250,11 +250,13 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("well formed") << "1.234,50" << "03.04.2017" << "4930" << QStringList();
-        QTest::newRow("amount with a letter") << "1.234,5x" << "03.04.2017" << "4930" << QStringList{"betrag"};
-        QTest::newRow("no date") << "12,00" << "33.04.2017" << "4930" << QStringList{"datum"};
-        QTest::newRow("an income account") << "12,00" << "03.04.2017" << "8400" << QStringList{"konto"};
-        QTest::newRow("no account") << "12,00" << "03.04.2017" << "Miete" << QStringList{"konto"};
+        QTest::addColumn<bool>("small");
+        QTest::newRow("well formed") << "1.234,50" << "03.04.2017" << "4930" << QStringList() << false;
+        QTest::newRow("small business") << "1.234,50" << "03.04.2017" << "4930" << QStringList() << true;
+        QTest::newRow("amount with a letter") << "1.234,5x" << "03.04.2017" << "4930" << QStringList{"betrag"} << false;
+        QTest::newRow("no date") << "12,00" << "33.04.2017" << "4930" << QStringList{"datum"} << false;
+        QTest::newRow("an income account") << "12,00" << "03.04.2017" << "8400" << QStringList{"konto"} << false;
+        QTest::newRow("no account") << "12,00" << "03.04.2017" << "Miete" << QStringList{"konto"} << false;
     }
     void enteredTextsAreChecked()
     {
@@ -262,8 +264,11 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QString, account);
         QFETCH(QStringList, fields);
+        QFETCH(bool, small);
         CaseFixture fixture;
         fixture.steuer()->setTaxYear(2017);
+        accounts()->bookkeeping();
+        accounts()->setUstPflicht(!small);
         BuchungenTabelle expenses(*accounts(), BuchungenTabelle::Art::Ausgaben);
         qint64 id = 0;
         const FeldFehler reasons = expenses.speichern(id, {{"datum", date}, {"konto", account}, {"zahlungskonto", "1200 Bank"},
@@ -271,8 +276,11 @@ private slots:
         QCOMPARE(reasons.keys(), fields);
         QCOMPARE(id != 0, fields.isEmpty());
         if (fields.isEmpty()) {
-            // The key comes from the account: 4930 takes input tax 19 %.
-            QCOMPARE(::lines(Journal(*accounts()).buchung(id).zeilen), QStringLiteral("4930 S 1037.39 9|1576 S 197.11 9|1200 H 1234.50 0"));
+            // The key comes from the account: 4930 takes input tax 19 %; a
+            // small business books without tax.
+            QCOMPARE(::lines(Journal(*accounts()).buchung(id).zeilen),
+                     small ? QStringLiteral("4930 S 1234.50 0|1200 H 1234.50 0")
+                           : QStringLiteral("4930 S 1037.39 9|1576 S 197.11 9|1200 H 1234.50 0"));
             QCOMPARE(expenses.zeilen().size(), 1);
         }
     }
