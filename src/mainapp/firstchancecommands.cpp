@@ -1,6 +1,5 @@
 #include "mainapp/firstchancecommands.h"
 
-#include "accounts/konten/eurstartassi.h"
 #include "base/log/vnlog.h"
 #include "core/case/fallinfo.h"
 #include "core/case/projektindex.h"
@@ -116,8 +115,12 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
         m_window.fOpen_Import_DUE_Eigene(evt);
         return 1;
     }
-    if (KVO::Project::isModiActive(PROGRAM_MODE::EUE))
-        return vn_eurStartAssi(0, QString(), nullptr);
+    // The profit determination's assistant builds a new case: the takeover
+    // start asks about the open one first.
+    if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
+        m_window.startDueAuswahl(PROGRAM_MODE::EUE, QString());
+        return 1;
+    }
     if (KVO::Project::isModiActive(PROGRAM_MODE::UST_VA))
         return m_window.fOpen_Import_DUE_VA(evt);
     if (KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH))

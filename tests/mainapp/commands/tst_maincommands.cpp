@@ -796,9 +796,10 @@ private slots:
         QCOMPARE(privateOption(OptionKey::KeinFallAngelegt), 0);
         if (!logged.isEmpty())
             QVERIFY(log.contains(logged + notBuilt));
-        // The profit determination's own assistant asks for last year's case.
+        // The profit determination's own assistant builds a new case: the
+        // open one is asked about first (unanswered here: nothing follows).
         if (mode == PROGRAM_MODE::EUE)
-            QCOMPARE(script.last().title, QStringLiteral("Einnahmen-Überschuss-Rechnung des Vorjahres"));
+            QCOMPARE(script.last().title, QStringLiteral("Datei schließen?"));
         // The takeover from a file ends as when no file was chosen: the
         // preset file stays, no takeover runs.
         if (logged == QLatin1String("vnFhoMainWindow::startDueFromFile")) {
