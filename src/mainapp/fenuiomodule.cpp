@@ -4,6 +4,7 @@
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/protokoll.h"
+#include "core/case/fallinfo.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/global/globalinst.h"
@@ -36,9 +37,6 @@ const QString kFederalState = QStringLiteral("Kont_[M]\\Stamm001_\\st1_Bundeslan
 // The master sheet's value for "no state chosen".
 constexpr int kNoFederalState = 17;
 const QString kTaxOffice = QStringLiteral("Kont_[M]\\Ad0031_[0]");
-// The case property that holds when the data were last changed: after a
-// takeover, when the source file was (ISO 8601).
-const QString kChangedProperty = QStringLiteral("FallGeaendertAm");
 // The year of the client database's master data.
 constexpr int kClientDataYear = 2018;
 
@@ -222,7 +220,8 @@ void ModuleTakeover::finishTakeover(const Source& source)
     m_window.updateNaviTree();
     emit m_window.signal_rebuildNaviView();
     m_window.setMainCaption();
-    active->setProperty(kChangedProperty, DatenTyp(QFileInfo(source.path).lastModified().toString(Qt::ISODate)));
+    // After a takeover the data were last changed when the source file was.
+    vn_setFallGeaendertAm(ProjektIndex::activeIndex(), QFileInfo(source.path).lastModified());
     if (askToSaveAfterTakeover() == 0) {
         if (QWidget* main = vnCommonApplication::commonMainWidget())
             PostQtWmCommand(*main, CommandId::SaveCase);

@@ -71,9 +71,11 @@ bool store(const ElsterAPI::Steuerbescheid& notice, int line)
 
 } // namespace
 
-QByteArray NoticeFiles::chooseAndRead(const QString& caption, const QString& filter)
+QByteArray NoticeFiles::chooseAndRead(const QString& caption, const QString& filter, QString* chosen)
 {
     const QString path = vnFileDialog::getOpenFileName(m_parent, caption, QString(), filter);
+    if (chosen)
+        *chosen = path;
     return path.isEmpty() ? QByteArray() : readFile(m_parent, path);
 }
 
@@ -88,8 +90,9 @@ void NoticeFiles::storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line
 
 void NoticeFiles::importRecordFile()
 {
+    QString path;
     const QByteArray bytes = chooseAndRead(QStringLiteral("ElsterBescheidDatensatz importieren ..."),
-                                           QStringLiteral("*.00n;*.*"));
+                                           QStringLiteral("*.00n;*.*"), &path);
     if (bytes.isNull())
         return;
     ElsterAPI::Error error;
@@ -100,7 +103,9 @@ void NoticeFiles::importRecordFile()
     }
     // A record that did not parse is no notice: it is not stored.
     if (!error.isEmpty()) {
-        kvoMessageError(m_parent, KvoServices::MessageText(ElsterAPI::ErrorHelper::getInfo(error).getText()), false, kError);
+        const QString reason = ElsterAPI::ErrorHelper::getInfo(error).getText();
+        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("%1")).arg(reason).withFileName(path), false,
+                        kError);
         return;
     }
     storeAndTell(ElsterAPI::Steuerbescheid(

@@ -24,8 +24,8 @@ public:
 
 private:
     // The chosen file's bytes; null when none was chosen or it could not be
-    // read (the user was told).
-    QByteArray chooseAndRead(const QString& caption, const QString& filter);
+    // read (the user was told). path (may be null) gets the file chosen.
+    QByteArray chooseAndRead(const QString& caption, const QString& filter, QString* path = nullptr);
     // Adds the notice to the taxpayer's list and tells how it went.
     void storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line, const QString& failure, const QString& success);
 

@@ -22,18 +22,6 @@ namespace {
 
 const char* const kSource = "steuer/assfunc";
 
-void setTruth(AssiUserCall& call, bool value)
-{
-    call.result = value ? QStringLiteral("1") : QStringLiteral("0");
-    call.ergType = CheckErgType::erg_zahl;
-}
-
-void setNumber(AssiUserCall& call, long long value)
-{
-    call.result = QString::number(value, 10);
-    call.ergType = CheckErgType::erg_zahl;
-}
-
 PersonenList* persons(const AssiUserCall& call)
 {
     return PN(call.slot, 0);

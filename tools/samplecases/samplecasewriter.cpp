@@ -245,11 +245,13 @@ bool SampleCaseWriter::addNotice(Steuer* steuer, const SampleCaseSection& sectio
     const ElsterAPI::SteuerbescheidData data = ElsterAPI::SteuerbescheidData::fromString(lines.join(QLatin1Char('\n')), &problem);
     if (data.isEmpty())
         return fail(section.line, QStringLiteral("the notice's records do not read: %1").arg(problem.getText()), error);
-    const ElsterAPI::SteuerbescheidInfo info(section.value(QStringLiteral("source")),
-                                             isoTime(section.value(QStringLiteral("received"))));
+    const QDateTime received = isoTime(section.value(QStringLiteral("received")));
+    const ElsterAPI::SteuerbescheidInfo info(section.value(QStringLiteral("source")), received);
     auto* notice = new ElsterBDS(ElsterAPI::Steuerbescheid(data, info, ElsterAPI::MetaData(), ElsterAPI::Error()));
     if (!steuer->Losst()->createElsterBDSListe(owner - 1)->append(notice))
         return fail(section.line, QStringLiteral("the case refused the notice"), error);
+    // The notice came when the description says.
+    steuer->setProperty(QStringLiteral("AbgabeBescheidabholungAmDatum"), DatenTyp(received.date()));
     return true;
 }
 

@@ -431,6 +431,19 @@ void DatenBase::setEditingStatusAllChilds(int status)
         child->setEditingStatusAllChilds(status);
 }
 
+bool DatenBase::hasDueData(bool, bool, bool children) const
+{
+    if (m_editingStatus == TakenOver)
+        return true;
+    if (!children)
+        return false;
+    for (const auto& child : m_children) {
+        if (child->hasDueData(true, true, true))
+            return true;
+    }
+    return false;
+}
+
 void DatenBase::release()
 {
     if (!m_parent || !isAllEmpty())

@@ -147,6 +147,10 @@ public:
     void setEditingStatus(int status, int view);
     // Sets it on this record and every record below.
     void setEditingStatusAllChilds(int status);
+    // The record holds data taken over from another file (editing status
+    // TakenOver); with children, a record below it does as well. The first
+    // two flags are kept for callers.
+    bool hasDueData(bool, bool, bool children) const;
 
     // Brings what depends on the values of the case up to date (the person
     // list, computed values): runs the update functions of the case's tree.

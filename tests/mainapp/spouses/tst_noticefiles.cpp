@@ -130,6 +130,9 @@ private slots:
         QCOMPARE(script.transcript().size(), 2);
         QCOMPARE(script.last().title, title);
         QVERIFY2(script.last().text.contains(message), qPrintable(script.last().text));
+        // A refused record file is named.
+        if (!json && !stored && !message.isEmpty())
+            QVERIFY2(script.last().text.contains(QStringLiteral("bescheid.001")), qPrintable(script.last().text));
         QCOMPARE(noticeCount(), stored);
         if (stored) {
             const ElsterAPI::SteuerbescheidData& data = taxpayerNotices()->GetAktuellerBescheid()->getSteuerbescheid().getData();
