@@ -3,6 +3,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/casefilenames.h"
 
+#include "base/files/userfile.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
 #include "core/case/fallinfo.h"
@@ -99,7 +100,7 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
         m_window.setFName(vn_mvGetCaseFilePath());
         if (!m_window.getFName().isEmpty()) {
             const QString folder = QFileInfo(m_window.getFName()).absolutePath();
-            QDir().mkpath(folder);
+            KvoPlatformApi::UserFile::makeFolder(folder);
             QDir::setCurrent(folder);
         }
     }

@@ -294,15 +294,14 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
         return saveFailed(path, QStringLiteral("kein Ordner für die Datei"));
 
     CaseFileLeftovers::removeStale(target.absoluteFilePath());
-    // Made readable by the user only; a file that exists keeps its permissions.
+    // Made readable by the user only (it holds the password's digest); a
+    // file that was open to others is replaced by one that is not.
     QTemporaryFile temp(CaseFileLeftovers::tempFileTemplate(target.absoluteFilePath()));
     if (!temp.open() || interrupted(SaveStep::TempFileCreated))
         return saveFailed(path, QStringLiteral("keine temporäre Datei"));
     temp.close();
     if (!writeCase(temp.fileName(), *steuer))
         return saveFailed(path, QStringLiteral("Schreiben abgebrochen"));
-    if (target.exists())
-        QFile::setPermissions(temp.fileName(), target.permissions());
     CaseFileStamp stamp = CaseFileStamp::of(temp.fileName());
     stamp.path = QFileInfo(path).absoluteFilePath();
     if (interrupted(SaveStep::BeforeReplace)

@@ -1,6 +1,6 @@
 #include "core/files/vnfilepaths.h"
 
-#include "core/files/privatefiles.h"
+#include "base/files/userfile.h"
 #include "core/global/globalinst.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ bool vn_copyFile(const QString& from, const QString& target, bool failIfExists)
     const QFileDevice::Permissions before = existing.exists() ? QFile::permissions(target) : QFileDevice::Permissions();
     const bool unprotected = existing.exists() && !existing.isWritable()
                              && QFile::setPermissions(target, before | QFileDevice::WriteOwner);
-    const bool copied = PrivateFiles::copy(from, target);
+    const bool copied = KvoPlatformApi::UserFile::copy(from, target);
     if (!copied && unprotected)
         QFile::setPermissions(target, before);
     return copied;

@@ -1,7 +1,6 @@
 #include "gui/application/vncommonapplication.h"
 
 #include "base/dirs/directories.h"
-#include "base/dirs/privatefile.h"
 #include "base/log/vnlog.h"
 #include "core/ini/settingsfilecheck.h"
 #include "core/macro/macrotext.h"
@@ -192,7 +191,11 @@ void vnCommonApplication::tellSettingsProblems(QWidget* window)
     };
     for (const SettingsFileCheck::Problem& problem : SettingsFileCheck::takeProblems()) {
         const QString file = marker(problem.path);
-        if (problem.setAsideAs.isEmpty())
+        if (!problem.refusedBecause.isEmpty())
+            text += QStringLiteral("<p>Die Einstellungsdatei ") + file + QStringLiteral(" wird nicht verwendet: ")
+                    + problem.refusedBecause.toHtmlEscaped()
+                    + QStringLiteral(". Es gelten die Standardeinstellungen; die Datei bleibt unverändert.</p>");
+        else if (problem.setAsideAs.isEmpty())
             text += QStringLiteral("<p>Die Einstellungsdatei ") + file
                     + QStringLiteral(" enthält Einträge, die nicht gelesen werden können; "
                                      "für sie gelten die Standardeinstellungen.</p>");
@@ -263,10 +266,12 @@ void vnCommonApplication::readSettings()
     QWidget* widget = mainWidget();
     if (!widget)
         return;
-    const QSettings settings(windowSettingsFile(), QSettings::IniFormat);
-    const QByteArray geometry = settings.value(geometryKey).toByteArray();
-    if (!geometry.isEmpty() && widget->restoreGeometry(geometry))
-        return;
+    if (SettingsFileCheck::prepare(windowSettingsFile())) {
+        const QSettings settings(windowSettingsFile(), QSettings::IniFormat);
+        const QByteArray geometry = settings.value(geometryKey).toByteArray();
+        if (!geometry.isEmpty() && widget->restoreGeometry(geometry))
+            return;
+    }
     // First start: most of the screen, centred.
     const QRect screen = widget->screen()->availableGeometry();
     const QSize size = QSize(1200, 800).boundedTo(screen.size() * 0.9);
@@ -276,9 +281,8 @@ void vnCommonApplication::readSettings()
 void vnCommonApplication::saveSettings(bool onlyWhenVisible)
 {
     QWidget* widget = mainWidget();
-    if (!widget || (onlyWhenVisible && !widget->isVisible()))
+    if (!widget || (onlyWhenVisible && !widget->isVisible()) || !SettingsFileCheck::mayWrite(windowSettingsFile()))
         return;
-    KvoPlatformApi::makeFilePrivate(windowSettingsFile());
     QSettings settings(windowSettingsFile(), QSettings::IniFormat);
     settings.setValue(geometryKey, widget->saveGeometry());
 }

@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -187,6 +188,22 @@ private slots:
         QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(GetSteuerPtr(other)->getValue(kBirthday).toDate(), QDate(1971, 6, 2));
         DeleteSteuerPtr(other);
+    }
+
+    // The file holds the password's digest: the user's alone after a save,
+    // even when it was open to others or the umask is.
+    void saveMakesTheFilePrivate()
+    {
+        const QString path = savedCase(QStringLiteral("offen.fenu"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther));
+        fillCase(m_slot);
+        const mode_t umask = ::umask(0);
+        const int saved = CaseStore::save(path, m_slot);
+        ::umask(umask);
+        QCOMPARE(saved, int(CaseFileOk));
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     void failedSaveLeavesOldFile_data()

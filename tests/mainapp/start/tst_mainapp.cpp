@@ -3,6 +3,7 @@
 #include "core/options/optionnames.h"
 #include "slottable.h"
 
+#include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "base/window/kvologoframe.h"
 #include "base/window/kvotitlebar.h"
@@ -34,10 +35,14 @@
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -563,6 +568,85 @@ private slots:
             QVERIFY2(FenuTest::isPrivateFile(path), qPrintable(path));
         QFile::remove(options);
         QFile::remove(ini + QStringLiteral(".defekt"));
+    }
+
+    // A settings file a neighbour replaced by something else is neither
+    // read nor written: the program starts at once with its defaults, says
+    // so once, naming the file, and leaves the thing and what a link points
+    // at as they were. (A pipe stands in for a device: both never end.)
+    void hostileSettingsFilesAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        for (const char* name : {"fenu.ini", "options.ini", "window.ini"}) {
+            QTest::addRow("%s: pipe", name) << QString::fromLatin1(name) << QStringLiteral("pipe");
+            QTest::addRow("%s: link to a file", name) << QString::fromLatin1(name) << QStringLiteral("link to file");
+        }
+        QTest::newRow("fenu.ini: folder") << QStringLiteral("fenu.ini") << QStringLiteral("folder");
+        QTest::newRow("options.ini: link to a pipe") << QStringLiteral("options.ini") << QStringLiteral("link to pipe");
+        QTest::newRow("options.ini: unreadable") << QStringLiteral("options.ini") << QStringLiteral("unreadable");
+    }
+
+    void hostileSettingsFilesAreLeftAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("unreadable") && ::geteuid() == 0)
+            QSKIP("every file is readable for root");
+        const QString path = QDir(KvoPlatformApi::Directories::settingsDir()).filePath(name);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("ziel"));
+        const QByteArray targetContent = "[Fremd]\nWert=1\n";
+        QFile::remove(path);
+        if (kind == QLatin1String("pipe") || kind == QLatin1String("link to pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(kind == QLatin1String("pipe") ? path : target).constData(), 0600), 0);
+        if (kind == QLatin1String("link to file") || kind == QLatin1String("unreadable")) {
+            QFile file(kind == QLatin1String("unreadable") ? path : target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(targetContent);
+            file.close();
+            QVERIFY(file.setPermissions(kind == QLatin1String("unreadable")
+                                            ? QFileDevice::Permissions()
+                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        }
+        if (kind.startsWith(QLatin1String("link")))
+            QVERIFY(QFile::link(target, path));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        const QFileInfo before(path);
+        const QFileDevice::Permissions targetMode = QFile::permissions(target);
+
+        FenuTest::startWith({});
+        KvoServices::ScriptedUserInteraction script;
+        QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(0, this, [] {
+                if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
+                    window->close();
+            });
+        });
+        QCOMPARE(application()->main(), 0);
+
+        QStringList told;
+        for (const KvoServices::TranscriptEntry& entry : script.transcript()) {
+            if (entry.text.contains(QDir::toNativeSeparators(path)))
+                told.append(entry.text);
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("wird nicht verwendet")), qPrintable(told.first()));
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.lastModified(), before.lastModified());
+        if (kind == QLatin1String("link to file")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), targetContent);
+            QCOMPARE(QFile::permissions(target), targetMode);
+        }
+        if (kind == QLatin1String("folder"))
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
     }
 
     void programShowsItsWindowAndEndsWithZero()

@@ -119,6 +119,9 @@ void BookingOverviewAccordion::build()
     m_dialogs->setFixedWidth(50);
     m_date->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_amount->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Bank texts are shown as written, never read as HTML.
+    for (QLabel* label : {m_date, static_cast<QLabel*>(m_person), m_amount, static_cast<QLabel*>(m_category)})
+        label->setTextFormat(Qt::PlainText);
 
     row->addWidget(m_indicator);
     row->addWidget(m_date);
