@@ -64,6 +64,16 @@ Steuer* fillCase(ProjektIndex slot)
     return steuer;
 }
 
+// A data path of that many segments: records "Aa_\Ab_\..." and a field.
+QString deepPath(int segments)
+{
+    QStringList parts;
+    for (int i = 1; i < segments; ++i)
+        parts.append(QStringLiteral("R%1_").arg(i));
+    parts.append(QStringLiteral("wert"));
+    return parts.join(vnPath::separator());
+}
+
 QStringList dumpOf(const Steuer* steuer)
 {
     QStringList lines;
@@ -477,6 +487,12 @@ private slots:
                            QStringLiteral("PRAGMA writable_schema = ON"),
                            QStringLiteral("DELETE FROM sqlite_master WHERE name = 'verwaist'")}
             << int(CaseFileDamaged);
+        QTest::newRow("value path deeper than the limit")
+            << QStringList{QStringLiteral("INSERT INTO case_values VALUES('%1', 'S', 'x')").arg(deepPath(vnPath::kMaxDepth + 1))}
+            << int(CaseFileDamaged);
+        QTest::newRow("visited form deeper than the limit")
+            << QStringList{QStringLiteral("INSERT INTO visited_nodes VALUES('%1', 1)").arg(deepPath(vnPath::kMaxDepth + 1))}
+            << int(CaseFileDamaged);
         QTest::newRow("value over the limit")
             << QStringList{QStringLiteral("UPDATE case_values SET value = printf('%.*c', %1, 'x') WHERE type = 'S'")
                                .arg(CaseFileFormat::kMaxTextBytes + 1)}
@@ -553,6 +569,22 @@ private slots:
         const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
         QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(GetSteuerPtr(other)->getFlags(), quint32(Steuer::kMainFilterAppliesFlag));
+        DeleteSteuerPtr(other);
+    }
+
+    // Paths as deep as the limit load and save as any other.
+    void pathsUpToTheDepthLimit()
+    {
+        Steuer* steuer = fillCase(m_slot);
+        const QString deepest = deepPath(vnPath::kMaxDepth);
+        QVERIFY(steuer->setValue(deepest, DatenTyp("tief")));
+        QVERIFY(!steuer->setValue(deepPath(vnPath::kMaxDepth + 1), DatenTyp("zu tief")));
+        const QString path = filePath(QStringLiteral("tief.fenu"));
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(other)->getValue(deepest), DatenTyp("tief"));
+        QCOMPARE(dumpOf(GetSteuerPtr(other)), dumpOf(steuer));
         DeleteSteuerPtr(other);
     }
 
