@@ -7,6 +7,7 @@
 #include "core/case/casefileleftovers.h"
 #include "core/case/casefileversion.h"
 #include "core/case/hortelprojectinfo.h"
+#include "core/case/lockfile.h"
 #include "core/case/steuer.h"
 #include "core/model/datenbasebuilder.h"
 #include "core/params/testmode.h"
@@ -287,9 +288,12 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
         return CaseFileNoCase;
     if (path.isEmpty())
         return saveFailed(path, QStringLiteral("kein Dateiname"));
+    // Through a link, the file it leads to is replaced and the link kept.
     QFileInfo target(path);
-    if (target.isSymLink())
-        target = QFileInfo(target.symLinkTarget());
+    if (target.isSymLink()) {
+        const QString file = target.canonicalFilePath();
+        target = QFileInfo(file.isEmpty() ? target.symLinkTarget() : file);
+    }
     if (target.isDir() || !target.absoluteDir().exists())
         return saveFailed(path, QStringLiteral("kein Ordner für die Datei"));
 
@@ -310,6 +314,7 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
         return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
     temp.setAutoRemove(false);
     syncDirectory(target.absolutePath());
+    LockFile::followReplacedFile(target.absoluteFilePath());
     steuer->setFileStamp(stamp);
     steuer->ClearSichernNoetig();
     return CaseFileOk;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 bool vn_isWritable(const QString& path)
 {
     const QFileInfo file(path);
@@ -40,6 +42,12 @@ QString vn_getMaskedPath(const QString& path)
         && (clean == home || clean.startsWith(home + QLatin1Char('/'))))
         return QDir::toNativeSeparators(QLatin1Char('~') + clean.mid(home.size()));
     return QDir::toNativeSeparators(clean);
+}
+
+bool vn_hasFurtherNames(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
 }
 
 bool vn_copyFile(const QString& from, const QString& target, bool failIfExists)

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 class CaseProgram
@@ -131,6 +133,38 @@ private slots:
         a.quit();
         QCOMPARE(b.ask(QStringLiteral("save")), QStringLiteral("save 0 2"));
         QCOMPARE(lastNameIn(path), QStringLiteral("A2"));
+    }
+
+    // One case reached through two names (a link to it, a second hard
+    // link): the second program finds it locked and may not save it; a save
+    // through the link replaces the file it leads to and keeps the link.
+    void oneCaseThroughTwoNames_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("hard link") << false;
+    }
+
+    void oneCaseThroughTwoNames()
+    {
+        QFETCH(bool, symbolic);
+        const QString path = m_dir.filePath(symbolic ? QStringLiteral("echt.tolm2017") : QStringLiteral("hart.tolm2017"));
+        const QString other = path + QStringLiteral(".zweiter-name.tolm2017");
+        writeCase(path, QStringLiteral("Alt"));
+        QVERIFY(symbolic ? QFile::link(path, other)
+                         : ::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+        CaseProgram a(m_home);
+        CaseProgram b(m_home);
+        QCOMPARE(a.ask(QStringLiteral("open ") + other), QStringLiteral("open 1 0"));
+        QCOMPARE(b.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 1"));
+        QCOMPARE(a.ask(QStringLiteral("set A")), QStringLiteral("set"));
+        QCOMPARE(b.ask(QStringLiteral("set B")), QStringLiteral("set"));
+        // A hard-linked file becomes a file of its own, which A is told.
+        QCOMPARE(a.ask(QStringLiteral("save")), symbolic ? QStringLiteral("save 1 0") : QStringLiteral("save 1 1"));
+        QCOMPARE(b.ask(QStringLiteral("save")), QStringLiteral("save 0 2"));
+        QCOMPARE(lastNameIn(other), QStringLiteral("A"));
+        QCOMPARE(QFileInfo(other).isSymLink(), symbolic);
+        QCOMPARE(lastNameIn(path), symbolic ? QStringLiteral("A") : QStringLiteral("Alt"));
     }
 
     // Both save a new case under the same name at the same moment: one wins,
