@@ -313,6 +313,9 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
                        QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
     temp.setAutoRemove(false);
+    // Side files of a replaced file in WAL mode belong to nothing now.
+    for (const char* side : {"-wal", "-shm"})
+        QFile::remove(target.absoluteFilePath() + QLatin1String(side));
     syncDirectory(target.absolutePath());
     LockFile::followReplacedFile(target.absoluteFilePath());
     steuer->setFileStamp(stamp);

@@ -588,6 +588,58 @@ private slots:
         DeleteSteuerPtr(other);
     }
 
+    // A case in WAL mode (another program made it so) loads without
+    // leaving the side files "-wal" and "-shm"; its next save is an ordinary
+    // file again. One whose "-wal" holds changes not yet in the file is
+    // refused, and both files stay as they are.
+    void casesInWalMode()
+    {
+        const QString path = savedCase(QStringLiteral("wal.fenu"));
+        runSql(path, {QStringLiteral("PRAGMA journal_mode = WAL")});
+        QCOMPARE(int(contentsOf(path).at(18)), 2);
+        const QStringList alone{QStringLiteral("wal.fenu")};
+        const auto beside = [this](const QString& name) {
+            return QDir(m_dir.path()).entryList({name + QStringLiteral("*")}, QDir::Files);
+        };
+        QCOMPARE(beside(QStringLiteral("wal.fenu")), alone);
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(beside(QStringLiteral("wal.fenu")), alone);
+        // Side files an older program left go with the save.
+        for (const QString& side : {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+            QFile file(side);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        QCOMPARE(int(contentsOf(path).at(18)), 1);
+        QCOMPARE(beside(QStringLiteral("wal.fenu")), alone);
+
+        // A copy taken while a writer's changes are still in its "-wal".
+        const QString hot = filePath(QStringLiteral("heiss.fenu"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+            db.setDatabaseName(filePath(QStringLiteral("quelle.fenu")));
+            QVERIFY(QFile::copy(path, db.databaseName()));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            for (const char* statement : {"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0",
+                                          "UPDATE header SET value = 'Neu' WHERE key = 'last_name'"})
+                QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+            QVERIFY(QFile::copy(db.databaseName(), hot));
+            QVERIFY(QFile::copy(db.databaseName() + QStringLiteral("-wal"), hot + QStringLiteral("-wal")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+        const QByteArray file = contentsOf(hot);
+        const QByteArray wal = contentsOf(hot + QStringLiteral("-wal"));
+        QVERIFY(!wal.isEmpty());
+        Steuer* before = GetSteuerPtr(m_slot);
+        QCOMPARE(CaseStore::load(hot, m_slot, 0, nullptr, 0), int(CaseFileDamaged));
+        QCOMPARE(GetSteuerPtr(m_slot), before);
+        QCOMPARE(contentsOf(hot), file);
+        QCOMPARE(contentsOf(hot + QStringLiteral("-wal")), wal);
+        QVERIFY(!QFile::exists(hot + QStringLiteral("-shm")));
+    }
+
     void craftedFilesAreRefused()
     {
         QFETCH(QStringList, statements);
