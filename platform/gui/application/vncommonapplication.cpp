@@ -126,7 +126,12 @@ bool vnCommonApplication::forwardToRunningInstance()
         return false;
     }
     delete server;
-    return claim == KvoPlatformApi::PeerLink::InstanceClaim::Forwarded;
+    // The program runs already: a second one on the same settings would
+    // write over what the first one writes.
+    if (claim == KvoPlatformApi::PeerLink::InstanceClaim::Unanswered)
+        kvoMessageHinweis(nullptr, QStringLiteral("Das Programm läuft bereits, antwortet aber zurzeit nicht. Bitte "
+                                                  "versuchen Sie es gleich noch einmal."));
+    return claim != KvoPlatformApi::PeerLink::InstanceClaim::Off;
 }
 
 void vnCommonApplication::closePeerLink()
