@@ -32,7 +32,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace KVO;
 
@@ -518,6 +521,32 @@ private slots:
         KvoPlatformApi::LogCapture log;
         QCOMPARE(BookingOverviewAccordion::categoryIconKey(id), key);
         QCOMPARE(log.count(QStringLiteral("CategoryId, unerwarteter Aufbau der ID")), id.size() == 7 ? 0 : 1);
+    }
+
+    // A bank's texts are values: shown as written, never read as HTML (a
+    // picture naming a pipe would stop the window for good).
+    void bankTextsAreShownAsWritten()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("bild"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString payee = QStringLiteral("<img src=\"%1\"><b>Bank</b>").arg(pipe);
+        QList<KVO::Booking> bookings = BookingFixture::bookings();
+        for (KVO::Booking& booking : bookings)
+            booking.setPerson(payee);
+        OverviewPlugin::install(bookings);
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewAccordion* accordion = accordionAt(overview, 0);
+        accordion->grab();
+        int shown = 0;
+        for (QLabel* label : accordion->findChildren<QLabel*>()) {
+            if (label->text() != payee)
+                continue;
+            ++shown;
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(shown, 2);
     }
 
     void accordionShowsTheBooking()
