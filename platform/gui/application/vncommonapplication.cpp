@@ -151,7 +151,10 @@ void vnCommonApplication::afterFirstShow()
     if (!window || !window->isVisible())
         return;
     window->doAfterShowMainWindow();
-    tellSettingsProblems(window);
+    // After what the start queued (the start centre, a window of its own),
+    // so that the notice is not hidden behind it.
+    QMetaObject::invokeMethod(
+        window, [window] { tellSettingsProblems(window); }, Qt::QueuedConnection);
     // The case named on the command line opens after everything the start
     // of the mode selection has queued, so that nothing of it replaces the
     // case.

@@ -573,12 +573,13 @@ private slots:
     // A settings file a neighbour replaced by something else is neither
     // read nor written: the program starts at once with its defaults, says
     // so once, naming the file, and leaves the thing and what a link points
-    // at as they were. (A pipe stands in for a device: both never end.)
+    // at as they were. (A pipe stands in for a device: both never end. The
+    // online storage's computer id has its test with the storage.)
     void hostileSettingsFilesAreLeftAlone_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
-        for (const char* name : {"fenu.ini", "options.ini", "window.ini"}) {
+        for (const char* name : {"fenu.ini", "options.ini", "window.ini", "recentfiles2017.xml"}) {
             QTest::addRow("%s: pipe", name) << QString::fromLatin1(name) << QStringLiteral("pipe");
             QTest::addRow("%s: link to a file", name) << QString::fromLatin1(name) << QStringLiteral("link to file");
         }
