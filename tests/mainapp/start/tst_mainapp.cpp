@@ -83,6 +83,25 @@ QString writeCase(const QString& name, const QString& lastName, const QString& p
     return path;
 }
 
+// Runs the program until its window has been shown and the steps it queued
+// then have run; the texts told to the user that hold the phrase.
+void runOnce(const QString& phrase, QStringList* told)
+{
+    FenuTest::startWith({});
+    KvoServices::ScriptedUserInteraction script;
+    QTimer::singleShot(0, qApp, [] {
+        QTimer::singleShot(0, qApp, [] {
+            if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
+                window->close();
+        });
+    });
+    QCOMPARE(application()->main(), 0);
+    for (const KvoServices::TranscriptEntry& entry : script.transcript()) {
+        if (entry.text.contains(phrase))
+            told->append(entry.text);
+    }
+}
+
 using CaseFileFixture::kLastName;
 using CaseFileFixture::lastNameIn;
 
@@ -544,22 +563,8 @@ private slots:
             file.write(content);
             QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         }
-        FenuTest::startWith({});
-        KvoServices::ScriptedUserInteraction script;
-        QTimer::singleShot(0, this, [this] {
-            // After the steps the program queued when its window was shown.
-            QTimer::singleShot(0, this, [] {
-                if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
-                    window->close();
-            });
-        });
-        QCOMPARE(application()->main(), 0);
-
         QStringList told;
-        for (const KvoServices::TranscriptEntry& entry : script.transcript()) {
-            if (entry.text.contains(QStringLiteral("Einstellungsdatei")))
-                told.append(entry.text);
-        }
+        runOnce(QStringLiteral("Einstellungsdatei"), &told);
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QDir::toNativeSeparators(options)), qPrintable(told.first()));
         QVERIFY2(told.first().contains(QDir::toNativeSeparators(ini) + QStringLiteral(".defekt")), qPrintable(told.first()));
@@ -617,21 +622,8 @@ private slots:
         const QFileInfo before(path);
         const QFileDevice::Permissions targetMode = QFile::permissions(target);
 
-        FenuTest::startWith({});
-        KvoServices::ScriptedUserInteraction script;
-        QTimer::singleShot(0, this, [this] {
-            QTimer::singleShot(0, this, [] {
-                if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
-                    window->close();
-            });
-        });
-        QCOMPARE(application()->main(), 0);
-
         QStringList told;
-        for (const KvoServices::TranscriptEntry& entry : script.transcript()) {
-            if (entry.text.contains(QDir::toNativeSeparators(path)))
-                told.append(entry.text);
-        }
+        runOnce(QDir::toNativeSeparators(path), &told);
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QStringLiteral("wird nicht verwendet")), qPrintable(told.first()));
         const QFileInfo after(path);
