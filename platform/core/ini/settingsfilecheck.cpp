@@ -76,19 +76,25 @@ bool isRefusal(UserFile::State state)
            || state == UserFile::State::Unreadable;
 }
 
+// The first malformed lines are named in the log, the rest counted: a
+// large damaged file never floods it.
+constexpr int kLoggedLines = 10;
+
 void checkLines(const QString& path, const QByteArray& content)
 {
     int number = 0;
     int malformed = 0;
     for (const QByteArray& line : content.split('\n')) {
         ++number;
-        if (!isWellFormedLine(line)) {
-            ++malformed;
+        if (!isWellFormedLine(line) && ++malformed <= kLoggedLines)
             vn_logWarning(QStringLiteral("Einstellungsdatei %1: Zeile %2 ist fehlerhaft und wird übergangen")
                               .arg(path)
                               .arg(number));
-        }
     }
+    if (malformed > kLoggedLines)
+        vn_logWarning(QStringLiteral("Einstellungsdatei %1: %2 weitere fehlerhafte Zeilen übergangen")
+                          .arg(path)
+                          .arg(malformed - kLoggedLines));
     if (malformed > 0)
         report(path);
 }

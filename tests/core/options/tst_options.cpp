@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(problems.first().setAsideAs.isEmpty(), !setAside);
         QVERIFY2(log.lines().size() <= 30, qPrintable(QString::number(log.lines().size())));
         if (!setAside)
-            QVERIFY(log.contains(QStringLiteral("weitere gleiche Zeilen nicht geschrieben")));
+            QVERIFY(log.contains(QStringLiteral("49990 weitere fehlerhafte Zeilen übergangen")));
         QVERIFY(FenuTest::isPrivateFile(setAside ? path + QStringLiteral(".defekt") : path));
 
         // Written anew, the file is the user's alone.
