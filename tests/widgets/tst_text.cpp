@@ -156,9 +156,6 @@ void TestText::breaksLinesAtBlanks()
     QTEST(vn_lineBreakText(text, metrics, metrics.horizontalAdvance(fits)), "lines");
 }
 
-FENU_TEST_MAIN(TestText)
-#include "tst_text.moc"
-
 // A template from the user's folder that names a pipe, a file or a web
 // address as its pictures: laid out and drawn at once, none of them opened;
 // the program's own pictures come. Too long a text is shown as plain text.
@@ -189,3 +186,6 @@ void TestText::outsideTextLoadsOnlyTheProgramsPictures()
     document.setCappedHtml(tooLong);
     QVERIFY(document.toPlainText().startsWith(QStringLiteral("<b>x</b>")));
 }
+
+FENU_TEST_MAIN(TestText)
+#include "tst_text.moc"

@@ -77,7 +77,9 @@ void OwnResourceBrowser::setCappedHtml(const QString& html)
 
 QVariant OwnResourceBrowser::loadResource(int type, const QUrl& name)
 {
-    return OwnResourceDocument::ownResource(type, name);
+    // A page of the program's resources names its neighbours relative to itself.
+    const QUrl full = name.isRelative() && source().isValid() ? source().resolved(name) : name;
+    return OwnResourceDocument::ownResource(type, full);
 }
 
 } // namespace KVO

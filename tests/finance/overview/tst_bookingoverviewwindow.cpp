@@ -567,32 +567,6 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("CategoryId, unerwarteter Aufbau der ID")), id.size() == 7 ? 0 : 1);
     }
 
-    // A bank's texts are values: shown as written, never read as HTML (a
-    // picture naming a pipe would stop the window for good).
-    void bankTextsAreShownAsWritten()
-    {
-        QTemporaryDir dir;
-        const QString pipe = dir.filePath(QStringLiteral("bild"));
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        const QString payee = QStringLiteral("<img src=\"%1\"><b>Bank</b>").arg(pipe);
-        QList<KVO::Booking> bookings = BookingFixture::bookings();
-        for (KVO::Booking& booking : bookings)
-            booking.setPerson(payee);
-        OverviewPlugin::install(bookings);
-        MainWindowStub window;
-        BankingOverview* overview = open(window);
-        BookingOverviewAccordion* accordion = accordionAt(overview, 0);
-        accordion->grab();
-        int shown = 0;
-        for (QLabel* label : accordion->findChildren<QLabel*>()) {
-            if (label->text() != payee)
-                continue;
-            ++shown;
-            QCOMPARE(label->textFormat(), Qt::PlainText);
-        }
-        QCOMPARE(shown, 2);
-    }
-
     void accordionShowsTheBooking()
     {
         OverviewPlugin::install(BookingFixture::bookings());
@@ -653,12 +627,19 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::newRow("markup") << "<b>Finanzamt</b>" << "<i>Steuern</i> & <a href=\"x\">mehr</a>";
         QTest::newRow("macro") << "$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))" << "$TR(speichern)";
+        // Read as HTML, a picture naming a pipe would stop the window for good.
+        QTest::newRow("picture of a pipe") << "<img src=\"{pipe}\"><b>Bank</b>" << "<img src=\"{pipe}\">";
     }
 
     void bankTextsShownAsWritten()
     {
         QFETCH(QString, payee);
         QFETCH(QString, category);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("bild"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        payee.replace(QLatin1String("{pipe}"), pipe);
+        category.replace(QLatin1String("{pipe}"), pipe);
         KVO::Booking hostile = BookingFixture::booking("h1", "1010000", "A", QDate(2017, 6, 1), -20.0, "", "Zweck");
         hostile.setPerson(payee);
         hostile.setCategory(QStringLiteral("1010000"), category);
@@ -675,6 +656,7 @@ private slots:
             }
         }
         QVERIFY(shownAs.contains(payee));
+        overview->grab();
         delete overview;
     }
 
