@@ -92,6 +92,16 @@ QStringList leftoversBeside(const QString& path)
     return file.absoluteDir().entryList({file.fileName() + QStringLiteral(".tmp-*")}, QDir::Files | QDir::Hidden);
 }
 
+// A opens the case first, B second (write-protected); each sets the last
+// name to its letter.
+void openBothAndChange(CaseProgram& a, const QString& pathOfA, CaseProgram& b, const QString& pathOfB)
+{
+    QCOMPARE(a.ask(QStringLiteral("open ") + pathOfA), QStringLiteral("open 1 0"));
+    QCOMPARE(b.ask(QStringLiteral("open ") + pathOfB), QStringLiteral("open 1 1"));
+    QCOMPARE(a.ask(QStringLiteral("set A")), QStringLiteral("set"));
+    QCOMPARE(b.ask(QStringLiteral("set B")), QStringLiteral("set"));
+}
+
 } // namespace
 
 class TwoProgramsTest : public QObject
@@ -118,10 +128,7 @@ private slots:
         writeCase(path, QStringLiteral("Alt"));
         CaseProgram a(m_home);
         CaseProgram b(m_home);
-        QCOMPARE(a.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 0"));
-        QCOMPARE(b.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 1"));
-        QCOMPARE(a.ask(QStringLiteral("set A")), QStringLiteral("set"));
-        QCOMPARE(b.ask(QStringLiteral("set B")), QStringLiteral("set"));
+        openBothAndChange(a, path, b, path);
         QCOMPARE(a.ask(QStringLiteral("save")), QStringLiteral("save 1 0"));
         QCOMPARE(b.ask(QStringLiteral("save")), QStringLiteral("save 0 2"));  // lock message, save-as
         QCOMPARE(lastNameIn(path), QStringLiteral("A"));
@@ -155,10 +162,7 @@ private slots:
                          : ::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
         CaseProgram a(m_home);
         CaseProgram b(m_home);
-        QCOMPARE(a.ask(QStringLiteral("open ") + other), QStringLiteral("open 1 0"));
-        QCOMPARE(b.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 1"));
-        QCOMPARE(a.ask(QStringLiteral("set A")), QStringLiteral("set"));
-        QCOMPARE(b.ask(QStringLiteral("set B")), QStringLiteral("set"));
+        openBothAndChange(a, other, b, path);
         // A hard-linked file becomes a file of its own, which A is told.
         QCOMPARE(a.ask(QStringLiteral("save")), symbolic ? QStringLiteral("save 1 0") : QStringLiteral("save 1 1"));
         QCOMPARE(b.ask(QStringLiteral("save")), QStringLiteral("save 0 2"));
