@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -616,6 +617,41 @@ private slots:
         QVERIFY(twin->data().booking.isAssigned());
         for (QLabel* label : outgoing->findChildren<QLabel*>(QStringLiteral("accordionheader-text")))
             QCOMPARE(label->property("style").toString(), QStringLiteral("assigned"));
+        delete overview;
+    }
+
+    // A shortened payee names itself whole in the tooltip, as written; a row
+    // filled again for another booking names that booking's payee.
+    void shortenedPayeeNamesItselfInTheToolTip()
+    {
+        const QString longer = QStringLiteral(" Gesellschaft für sehr lange Namen, die in keine Zeile passen, mbH");
+        KVO::Booking first = BookingFixture::booking("p1", "1010000", "A", QDate(2017, 6, 2), -20.0, "", "Zweck");
+        first.setPerson(QStringLiteral("Müller & Söhne <Bau>") + longer);
+        KVO::Booking second = BookingFixture::booking("p2", "1010000", "A", QDate(2017, 6, 1), -30.0, "", "Zweck");
+        second.setPerson(QStringLiteral("Schmidt") + longer);
+        OverviewPlugin::install({first, second});
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewAccordion* row = accordionAt(overview, 0);
+        BookingOverviewAccordion* other = accordionAt(overview, 1);
+        QVERIFY(row && other);
+        settle();
+        Label* payee = nullptr;
+        for (Label* label : row->findChildren<Label*>()) {
+            if (label->text() == first.getPerson())
+                payee = label;
+        }
+        QVERIFY(payee);
+        QVERIFY(payee->isElided());
+        QTextDocument shown;
+        shown.setHtml(payee->toolTip());
+        QCOMPARE(shown.toPlainText(), first.getPerson());
+
+        const QModelIndex next = other->proxyIndex();
+        row->fillAccordion(next, BookingOverviewShared::instance().proxy()->mapToSource(next));
+        settle();
+        shown.setHtml(payee->toolTip());
+        QCOMPARE(shown.toPlainText(), second.getPerson());
         delete overview;
     }
 
