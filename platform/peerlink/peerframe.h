@@ -30,6 +30,8 @@ namespace PeerLink {
 constexpr int kMaxFrameBytes = 64 * 1024;
 constexpr int kMaxTextBytes = 4096;
 constexpr int kLengthBytes = 4;
+// The most a reader ever holds of one connection: one whole frame.
+constexpr int kFrameCapacity = kLengthBytes + kMaxFrameBytes;
 
 struct Request
 {
@@ -91,6 +93,8 @@ public:
     enum class Status { NeedMore, Frame, Error };
 
     void append(const QByteArray& bytes) { m_buffer.append(bytes); }
+    // Bytes of a frame not yet complete.
+    int bufferedBytes() const { return m_buffer.size(); }
     // The next frame's object, or NeedMore, or Error with the reason (the
     // connection is to be closed then; the reader stays in error).
     Status next(QJsonObject* object, QString* reason);

@@ -172,15 +172,18 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
     bool stop = false;
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     const bool changed = steuer && steuer->SichernNoetig() != 0;
+    // A sample case is never saved (its entries go when it closes): its save
+    // answers "not saved", which would refuse the quit.
+    const bool sample = vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties);
     if (AutoSave::autoSaveTime() != QTime(0, 0)) {
         // With auto-save on, a named or changed case is saved without a question.
-        if (!m_window.getFName(0).isEmpty() || changed) {
+        if (!sample && (!m_window.getFName(0).isEmpty() || changed)) {
             vnCommandEvt evt(&m_window, CommandId::SaveCase);
             stop = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
             if (!stop)
                 m_window.cleanUpStage(0, false);
         }
-    } else if (changed) {
+    } else if (changed && !sample) {
         const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
         stop = answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed;
         if (!stop)

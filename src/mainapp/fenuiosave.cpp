@@ -3,6 +3,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/casefilenames.h"
 
+#include "base/files/userfile.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
 #include "core/case/fallinfo.h"
@@ -31,7 +32,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStatusBar>
 
 namespace {
@@ -102,7 +102,7 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
         m_window.setFName(vn_mvGetCaseFilePath());
         if (!m_window.getFName().isEmpty()) {
             const QString folder = QFileInfo(m_window.getFName()).absolutePath();
-            QDir().mkpath(folder);
+            KvoPlatformApi::UserFile::makeFolder(folder);
             QDir::setCurrent(folder);
         }
     }
@@ -322,9 +322,13 @@ int CaseSave::saveProjectDB(const QString& path, int slot)
     const bool needed = steuer && steuer->SichernNoetig() != 0;
     const bool caseFile
         = path != AutoSave::getAutoSaveName() && !m_savingCopy && !m_window.isPlanspielModusActive() && !vn_isIOTest(1);
+    // A save replaces the file by a new one, whole or not at all; the file's
+    // other names (hard links) then keep the state before, which the user
+    // is told.
+    const bool furtherNames = caseFile && vn_hasFurtherNames(path);
     // The case file is locked before it is written, so that two programs
     // never both write it; the lock held so far stays until the save is done.
-    std::unique_ptr<QLockFile> newLock;
+    std::unique_ptr<LockFile::Lock> newLock;
     if (caseFile && !LockFile::holds(path)) {
         newLock = LockFile::acquire(path);
         if (!newLock)
@@ -343,6 +347,13 @@ int CaseSave::saveProjectDB(const QString& path, int slot)
             LockFile::hold(path, std::move(newLock));
         if (const Steuer* saved = GetSteuerPtr(ProjektIndex(slot)))
             m_window.setFileStamp(saved->fileStamp());
+        if (furtherNames)
+            kvoMessageHinweis(&m_window, KvoServices::MessageText(
+                                             QStringLiteral("<p>Die Datei %1 war auch unter anderen Namen erreichbar "
+                                                            "(feste Verknüpfungen). Sie wurde unter diesem Namen als "
+                                                            "eigene Datei $TR(gespeichert); unter den anderen Namen "
+                                                            "bleibt der bisherige Stand.</p>"))
+                                             .arg(QDir::toNativeSeparators(path)));
     } else if (path == AutoSave::getAutoSaveName() && needed) {
         // An auto-save is no save: the case still has unsaved changes.
         if (Steuer* saved = GetSteuerPtr(active))

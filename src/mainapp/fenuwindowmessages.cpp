@@ -25,6 +25,7 @@
 #include "kvoservices/message/systemmsgbox.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 
 namespace WinApi = KvoPlatformApi::WinApi;
 
@@ -208,6 +209,12 @@ bool WindowMessageDispatcher::connectorForeground()
 
 void WindowMessageDispatcher::showRunningProgramNotice()
 {
+    // Requests may come in a flood: one notice at a time, never one inside
+    // another.
+    static bool shown = false;
+    if (shown)
+        return;
+    const QScopedValueRollback<bool> showing(shown, true);
     KvoPlatformApi::SystemMsgBox::information(nullptr, QStringLiteral("Hinweis"),
                                               QStringLiteral("Bitte beenden Sie zuerst das laufende Steuerprogramm."),
                                               2, 3);

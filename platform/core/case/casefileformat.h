@@ -110,7 +110,9 @@
 // The file holds these tables, created by exactly these statements, and
 // SQLite's own indexes of their primary keys; nothing else (no view, trigger,
 // other table or index). Any text or blob value is at most kMaxTextBytes
-// long (UTF-8), a table holds at most kMaxRows rows. A file with anything
+// long (UTF-8), a table holds at most kMaxRows rows, and a data path (of
+// case_values and visited_nodes) has at most vnPath::kMaxDepth (32)
+// segments, its field included. A file with anything
 // else is not a case file; one over the limits is damaged. The program never
 // writes a file it could not read back: a save with a value over the limit
 // fails.

@@ -7,6 +7,7 @@
 #include "core/case/casefileleftovers.h"
 #include "core/case/casefileversion.h"
 #include "core/case/hortelprojectinfo.h"
+#include "core/case/lockfile.h"
 #include "core/case/steuer.h"
 #include "core/model/datenbasebuilder.h"
 #include "core/params/testmode.h"
@@ -312,22 +313,24 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
         return CaseFileNoCase;
     if (path.isEmpty())
         return saveFailed(path, QStringLiteral("kein Dateiname"));
+    // Through a link, the file it leads to is replaced and the link kept.
     QFileInfo target(path);
-    if (target.isSymLink())
-        target = QFileInfo(target.symLinkTarget());
+    if (target.isSymLink()) {
+        const QString file = target.canonicalFilePath();
+        target = QFileInfo(file.isEmpty() ? target.symLinkTarget() : file);
+    }
     if (target.isDir() || !target.absoluteDir().exists())
         return saveFailed(path, QStringLiteral("kein Ordner für die Datei"));
 
     CaseFileLeftovers::removeStale(target.absoluteFilePath());
-    // Made readable by the user only; a file that exists keeps its permissions.
+    // Made readable by the user only (it holds the password's digest); a
+    // file that was open to others is replaced by one that is not.
     QTemporaryFile temp(CaseFileLeftovers::tempFileTemplate(target.absoluteFilePath()));
     if (!temp.open() || interrupted(SaveStep::TempFileCreated))
         return saveFailed(path, QStringLiteral("keine temporäre Datei"));
     temp.close();
     if (!writeCase(temp.fileName(), *steuer))
         return saveFailed(path, QStringLiteral("Schreiben abgebrochen"));
-    if (target.exists())
-        QFile::setPermissions(temp.fileName(), target.permissions());
     CaseFileStamp stamp = CaseFileStamp::of(temp.fileName());
     stamp.path = QFileInfo(path).absoluteFilePath();
     if (interrupted(SaveStep::BeforeReplace)
@@ -335,7 +338,11 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
                        QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
     temp.setAutoRemove(false);
+    // Side files of a replaced file in WAL mode belong to nothing now.
+    for (const char* side : {"-wal", "-shm"})
+        QFile::remove(target.absoluteFilePath() + QLatin1String(side));
     syncDirectory(target.absolutePath());
+    LockFile::followReplacedFile(target.absoluteFilePath());
     steuer->setFileStamp(stamp);
     steuer->ClearSichernNoetig();
     return CaseFileOk;

@@ -1,14 +1,13 @@
 #include "core/cloud/cloudfile.h"
 
+#include "base/files/userfile.h"
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/project/programmode.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -99,11 +98,9 @@ bool cloudFile::saveAsAccFile(const QString& folder) const
     if (!isValid())
         return false;
     const QString dir = folder.isEmpty() ? vnTolmCloudUtils::cloudFileDirectory(true) : folder;
-    QSaveFile out(QDir(dir).filePath(fileName() + AccSuffix));
-    if (dir.isEmpty() || !out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(QJsonDocument(toJson(*this)).toJson());
-    return out.commit();
+    return !dir.isEmpty()
+           && KvoPlatformApi::UserFile::write(QDir(dir).filePath(fileName() + AccSuffix),
+                                              QJsonDocument(toJson(*this)).toJson());
 }
 
 cloudFile cloudFile::fromAccFile(const QString& path)
@@ -113,10 +110,11 @@ cloudFile cloudFile::fromAccFile(const QString& path)
     QString accPath = path.endsWith(AccSuffix) ? path : path + AccSuffix;
     if (!accPath.contains(QLatin1Char('/')) && !accPath.contains(QLatin1Char('\\')))
         accPath = QDir(vnTolmCloudUtils::cloudFileDirectory(false)).filePath(accPath);
-    QFile in(accPath);
-    if (!in.open(QIODevice::ReadOnly))
+    // A description of a few hundred bytes.
+    const KvoPlatformApi::UserFile::Content in = KvoPlatformApi::UserFile::read(accPath, 1 << 16);
+    if (in.state != KvoPlatformApi::UserFile::State::Regular)
         return cloudFile();
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll());
+    const QJsonDocument doc = QJsonDocument::fromJson(in.bytes);
     if (!doc.isObject())
         return cloudFile();
     return fromJson(doc.object());

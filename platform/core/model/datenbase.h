@@ -197,7 +197,8 @@ private:
     // Drops the children the predicate picks, keeping the order of the rest.
     template <typename Predicate>
     void removeChildren(Predicate pick);
-    bool visitValues(QString& path, const ValueReceiver& receive) const;
+    // The record's own fields, each as the path and its name.
+    bool visitFields(QString& path, const ValueReceiver& receive) const;
 
     // A named value of the record; the record keeps them sorted by name.
     struct Field

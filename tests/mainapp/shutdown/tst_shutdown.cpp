@@ -268,6 +268,33 @@ private slots:
         }
     }
 
+    // A sample case is never saved: the quit goes on without a save or a
+    // question, with auto-save on or off.
+    void quitLeavesASampleCaseUnsaved_data()
+    {
+        QTest::addColumn<bool>("autoSave");
+        QTest::newRow("auto-save") << true;
+        QTest::newRow("no auto-save") << false;
+    }
+
+    void quitLeavesASampleCaseUnsaved()
+    {
+        QFETCH(bool, autoSave);
+        ModeFixture::startWith({});
+        TestWindow window;
+        window.saveResult = 0;
+        AutoSave::autoSaveTime(autoSave ? QTime(0, 5) : QTime(0, 0));
+        window.setFName(FenuTest::homeDir() + QStringLiteral("/muster.stfl"));
+        ModeFixture::activeCase()->setProperty(OptionKey::Musterfall, DatenTyp(true));
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Musterfall, OptionSection::FileProperties);
+        ModeFixture::activeCase()->SetSichernNoetig();
+        ScriptedUserInteraction script;
+
+        QCOMPARE(window.prepareQuitWithoutInteraction(), 0);
+        QCOMPARE(window.saves, 0);
+        QVERIFY(script.transcript().isEmpty());
+    }
+
     void closingTheWindowAsksFirst()
     {
         ModeFixture::startWith({});
