@@ -21,6 +21,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/help/videopopup.h"
 #include "gui/help/vninet.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
@@ -147,7 +148,6 @@ void vnFhoMainWindow::deleteImportTree()
 
 void vnFhoMainWindow::destroyViewController()
 {
-    notAvailable("destroyViewController/vnVideoData");
     delete m_viewController;
     m_viewController = nullptr;
 }
@@ -1026,6 +1026,12 @@ QWidget* vnFhoMainWindow::findWidgetByName(const QString& name, Qt::FindChildOpt
 void vnFhoMainWindow::showVideo(int id, int needCD)
 {
     WindowUtilities(*this).showVideo(id, needCD);
+}
+
+// No videos ship: the browser of all videos says so and offers the help.
+void vnFhoMainWindow::callVideoBrowser()
+{
+    vn_buildVideoPopupWidget(this, 0, -1);
 }
 
 void vnFhoMainWindow::addVisitedNode(QString dataPath)

@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// The pop-up of a how-to video. No videos are installed with the program:
-// the pop-up is a hint over the parent that names the video (its title, when
-// the caller knows it) and says that it is not installed. needCD is handed
-// on unchanged (-1 when not given).
+// The pop-up of a how-to video. No videos ship with the program: the
+// pop-up says so in one sentence (naming the video when the caller knows its
+// title) and offers the help's page "Erste Schritte" instead, which opens on
+// "Ja". needCD is handed on unchanged (-1 when not given).
 void vn_buildVideoPopupWidget(QWidget* parent, int id, int needCD, const QString& title = QString());

@@ -12,14 +12,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice TellUser = NotAvailableNotice::TellUser;
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
-        {"vnFhoMainWindow::callVideoBrowser", "help", TellUser},
-        {"vnFhoMainWindow::vn_fenuHelp", "help", TellUser},
-        {"vnFhoMainWindow::showManual", "help", TellUser},
-        {"vnFhoMainWindow::kvoUrteilFlyout", "help", TellUser},
-        {"vnFhoMainWindow::prepareQuitWithoutInteraction/HelpIndexer", "help", LogOnly},
-        {"vnFhoMainWindow::destroyViewController/vnVideoData", "help", LogOnly},
-        {"KVO::FenuHelp::find", "help", LogOnly},
-
         {"vnFhoMainWindow::toggleFormularDirekt", "form pages", TellUser},
         {"vnFhoMainWindow::setEditingStatusForAllChildsToFilled", "form pages", TellUser},
         {"vnFhoMainWindow::setEditingStatusForAllChildsToGeneratedOrVast", "form pages", TellUser},

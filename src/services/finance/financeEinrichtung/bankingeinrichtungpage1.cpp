@@ -7,7 +7,7 @@
 #include "core/macro/macrotext.h"
 #include "gui/cloud/vncloudloginwidget.h"
 #include "gui/style/vnicons.h"
-#include "gui/widgets/vnvideopopup.h"
+#include "gui/help/videopopup.h"
 #include "kvoservices/video/videopreviewbutton.h"
 
 #include <QHBoxLayout>
