@@ -14,6 +14,7 @@
 #include "gui/factory/vndialogfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/print/prtbase.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "plausi/kvolesezeichenflyout.h"
 #include "plausi/kvoplausilisten.h"
@@ -71,6 +72,20 @@ constexpr int kPrintDialogs[] = {9264, 9272, 9288, 9344, 9352, 9368, 9376, 9384,
 constexpr int kPrintFlagsWide[] = {9264, 9272, 9288, 9560, 9624, 9728, 9744, 9752, 9760, 9768, 9808};
 constexpr int kPrintFlagsWideValue = 0x2f00a;
 constexpr int kPrintFlagsValue = 0x2e802;
+// Tools whose function is not built yet: they answer from the ledger.
+struct NotBuiltTool
+{
+    int id;
+    const char* operation;
+};
+constexpr NotBuiltTool kNotBuiltTools[] = {
+    {9112, "vnFhoMainWindow::Aufruf_von_Tools/Bescheiddaten"},
+    {9248, "vnFhoMainWindow::Aufruf_von_Tools/Bescheidpruefung"},
+    {9256, "vnFhoMainWindow::Aufruf_von_Tools/Bescheidpruefung"},
+    {9736, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
+    {9776, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
+    {9616, "vnFhoMainWindow::Aufruf_von_Tools/Riester"},
+};
 // The same dialog under another id.
 constexpr int kPrintDialogAlias = 9632;
 constexpr int kPrintDialogAliasTarget = 9424;
@@ -138,6 +153,12 @@ int ToolCalls::printDialogFlags(int id)
 int ToolCalls::call(vnCommandEvt* evt)
 {
     const int id = evt->id();
+    for (const NotBuiltTool& tool : kNotBuiltTools) {
+        if (tool.id == id) {
+            KvoServices::vn_notAvailable(QLatin1String(tool.operation), &m_window);
+            return 1;
+        }
+    }
     if (id == CommandId::Bookmarks)
         return bookmarks();
     if (std::any_of(std::begin(kPlausiLists), std::end(kPlausiLists), [id](const PlausiList& list) { return list.id == id; }))

@@ -112,6 +112,10 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"KVO::BescheidpruefungWizard::downloadElsterBescheid", "assessment notices", TellUser},
 
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Bescheiddaten", "assessment notices", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Bescheidpruefung", "assessment notices", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Riester", "income tax forms", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::showRechnungDetails", "bookings and banking", TellUser},
