@@ -833,7 +833,7 @@ void vnFhoMainWindow::exportSteuerbescheidJSONFromFile()
 
 void vnFhoMainWindow::exportElsterDataToJSON()
 {
-    // The menu keeps the entry; there is nothing to export.
+    NoticeFiles(vnCommonApplication::commonMainWidget()).exportReturnJson();
 }
 
 int vnFhoMainWindow::TrennenZusammenfuehrenCommand(vnCommandEvt* evt)

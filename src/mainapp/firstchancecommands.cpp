@@ -285,9 +285,11 @@ int FirstChanceCommands::toggleNaviMode(vnCommandEvt*)
     return 1;
 }
 
+// The open dialog's own kind: cases, sample cases and takeovers, as its
+// menu entry says.
 int FirstChanceCommands::openDialog(vnCommandEvt*)
 {
-    m_window.showOpenDialog(KVO::Project::getCurrentModi(), OpenDialogRules::TakeoverKind, false);
+    m_window.showOpenDialog(KVO::Project::getCurrentModi(), OpenDialogRules::OpenKind, false);
     return 1;
 }
 

@@ -42,6 +42,20 @@ void addNavigation(QStandardItem* parent)
     }
 }
 
+void addTools(QStandardItem* parent)
+{
+    const vnNaviDefinition& navigation = vnNaviDefinition::instance();
+    QStringList pages;
+    for (const int id : navigation.toolIds()) {
+        const vnNaviBaseNode* tool = navigation.toolNode(id, 1);
+        const QString page = HelpPages::pageOfDialogPath(tool->getDlgPath());
+        if (!pages.contains(page)) {
+            pages.append(page);
+            parent->appendRow(makeItem(tool->getTitle(), page));
+        }
+    }
+}
+
 QByteArray programContents()
 {
     QFile file(QStringLiteral(":/help/inhalt.txt"));
@@ -83,6 +97,10 @@ QStandardItemModel* HelpContents::makeModel(QObject* parent, QStringList* errors
         levels = levels.mid(0, level + 1);
         if (line == QLatin1String("@navigation")) {
             addNavigation(levels.last());
+            continue;
+        }
+        if (line == QLatin1String("@tools")) {
+            addTools(levels.last());
             continue;
         }
         const QString title = line.section(QLatin1Char('|'), 0, 0).trimmed();

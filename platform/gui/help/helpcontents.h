@@ -14,7 +14,8 @@ namespace KVO {
 // "<title>" alone for a heading without a page; "# ..." is a comment. The
 // line "@navigation" stands for the made pages of the topics and forms
 // (HelpPages): one branch per program part of the navigation, its topics
-// below it and their forms below those.
+// below it and their forms below those; "@tools" for the pages of the
+// navigation's tools.
 class HelpContents
 {
 public:

@@ -140,9 +140,10 @@ void vnHelpBrowser::showPage(const QString& helpFile, const QString& page)
     activateWindow();
 }
 
-void vnHelpBrowser::pageShown()
+// The view's source is the new page only after this signal.
+void vnHelpBrowser::pageShown(const QUrl& source)
 {
-    const QString page = m_view->currentPage();
+    const QString page = source.path().mid(1);
     setWindowTitle(QStringLiteral("Hilfe – %1").arg(KVO::HelpPages::instance().title(page)));
     m_centre->followPage(page);
 }

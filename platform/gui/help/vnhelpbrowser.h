@@ -21,8 +21,7 @@ public:
     // Shows the page; false when the help has no such page.
     bool showPage(const QString& page);
     QString currentPage() const;
-
-protected:
+    // A help page's HTML for the help scheme; nothing for anything else.
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
@@ -55,7 +54,7 @@ public:
 
 private:
     explicit vnHelpBrowser(QWidget* parent);
-    void pageShown();
+    void pageShown(const QUrl& source);
 
     vnHelpCenter* m_centre;
     vnHelpPageView* m_view;
