@@ -72,7 +72,8 @@ constexpr int kPrintDialogs[] = {9264, 9272, 9288, 9344, 9352, 9368, 9376, 9384,
 constexpr int kPrintFlagsWide[] = {9264, 9272, 9288, 9560, 9624, 9728, 9744, 9752, 9760, 9768, 9808};
 constexpr int kPrintFlagsWideValue = 0x2f00a;
 constexpr int kPrintFlagsValue = 0x2e802;
-// Tools whose function is not built yet: they answer from the ledger.
+// Tools whose dialog is not built yet (the navigation has no tool of the
+// id): they answer from the ledger.
 struct NotBuiltTool
 {
     int id;
@@ -80,8 +81,6 @@ struct NotBuiltTool
 };
 constexpr NotBuiltTool kNotBuiltTools[] = {
     {9112, "vnFhoMainWindow::Aufruf_von_Tools/Bescheiddaten"},
-    {9248, "vnFhoMainWindow::Aufruf_von_Tools/Bescheidpruefung"},
-    {9256, "vnFhoMainWindow::Aufruf_von_Tools/Bescheidpruefung"},
     {9736, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
     {9776, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
     {9616, "vnFhoMainWindow::Aufruf_von_Tools/Riester"},
@@ -153,12 +152,6 @@ int ToolCalls::printDialogFlags(int id)
 int ToolCalls::call(vnCommandEvt* evt)
 {
     const int id = evt->id();
-    for (const NotBuiltTool& tool : kNotBuiltTools) {
-        if (tool.id == id) {
-            KvoServices::vn_notAvailable(QLatin1String(tool.operation), &m_window);
-            return 1;
-        }
-    }
     if (id == CommandId::Bookmarks)
         return bookmarks();
     if (std::any_of(std::begin(kPlausiLists), std::end(kPlausiLists), [id](const PlausiList& list) { return list.id == id; }))
@@ -218,7 +211,8 @@ int ToolCalls::rootDialog(int id)
 {
     GetFensterStack(1)->KillAll();
     if (id == CommandId::RootDialog) {
-        vn_buildRootDialog(id, 1);
+        if (!vn_buildRootDialog(id, 1))
+            notBuilt(id);
         return 1;
     }
     const bool spouse = id == CommandId::NoticeCheckSpouse;
@@ -243,6 +237,8 @@ int ToolCalls::toolDialog(int id, int owner)
         settings.factory()->setDlgFrameWithStatusbar(false);
         settings.factory()->setDefaultWinMode(WinModeToolFrame);
         const vnNaviBaseNode* node = settings.factory()->naviRootNode(nullptr, id, owner);
+        if (!node)
+            return notBuilt(id);
         zWinDialog* dialog = settings.factory()->buildDialogFromNode(nullptr, node, id);
         DlgInfoFrame* frame = stack->getTopDlgInfoFrame();
         if (dialog && frame) {
@@ -265,6 +261,8 @@ int ToolCalls::noticeDialog(int id)
     settings.factory()->setDlgFrameWithStatusbar(false);
     settings.factory()->setDefaultWinMode(WinModeToolFrame);
     const vnNaviBaseNode* node = settings.factory()->naviRootNode(nullptr, id, 1);
+    if (!node)
+        return notBuilt(id);
     zWinDialog* dialog = settings.factory()->buildDialogFromNode(nullptr, node, id);
     if (!dialog)
         kvo_logAssert("mainapp/auswahl", 365,
@@ -283,6 +281,8 @@ int ToolCalls::printDialog(int id)
         FactorySettingsGuard settings;
         settings.factory()->setDefaultWinMode(WinModePrintFrame);
         const vnNaviBaseNode* node = settings.factory()->naviRootNode(nullptr, id, 1);
+        if (!node)
+            return notBuilt(id);
         settings.factory()->buildDialogFromNode(nullptr, node, id);
     }
     DlgInfoFrame* frame = GetFensterStack(1)->findDlgInfoFrame(WinModePrintFrame);
@@ -297,5 +297,17 @@ int ToolCalls::printDialog(int id)
     if (!top->windowTitle().isEmpty())
         KVO::Dialog::setWindowTitle(frame, top->windowTitle());
     top->parentDlgFrame()->modal();
+    return 1;
+}
+
+int ToolCalls::notBuilt(int id)
+{
+    for (const NotBuiltTool& tool : kNotBuiltTools) {
+        if (tool.id == id) {
+            KvoServices::vn_notAvailable(QLatin1String(tool.operation), &m_window);
+            return 1;
+        }
+    }
+    kvo_logAssert("mainapp/auswahl", __LINE__, QStringLiteral("Werkzeug %1 fehlt in der Navigation").arg(id));
     return 1;
 }

@@ -177,6 +177,18 @@ DatenBase* zWinDialog::GetEditDatenPtr() const
     return m_editor && !m_editor->binding().recordPath.isEmpty() ? m_editor->record(true) : nullptr;
 }
 
+// Commands posted to the dialog (the context help's 903) reach command().
+void zWinDialog::customEvent(QEvent* event)
+{
+    auto* command = dynamic_cast<vnCommandEvt*>(event);
+    if (event->type() == vnEvent::EventType && command && command->message() == vnEvent::WM_COMMAND_MESSAGE) {
+        this->command(command);
+        event->accept();
+        return;
+    }
+    QWidget::customEvent(event);
+}
+
 int zWinDialog::command(vnCommandEvt* evt)
 {
     // F1 in a form: the form's page of the help, else the help's contents.

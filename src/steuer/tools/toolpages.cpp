@@ -3,6 +3,7 @@
 #include "core/text/stringhelper.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/help/helppages.h"
+#include "interview/formcatalog.h"
 #include "steuer/tools/overviewmodel.h"
 #include "steuer/tools/toolcase.h"
 
@@ -42,7 +43,7 @@ int personOf(const QString& dlgPath)
 } // namespace
 
 ToolPage::ToolPage(const QString& dlgPath, const QString& title, const QString& introduction, QWidget* parent)
-    : zWinDialog(dlgPath, 0, parent)
+    : zWinDialog(dlgPath, FormCatalog::instance().form(dlgPath)->childId, parent)
 {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
