@@ -102,8 +102,8 @@ private slots:
         QTest::newRow("Hilfe: Erste Schritte") << 1604 << "start/erste_schritte.html";
         QTest::newRow("Hilfe: Steuer-ABC") << 1616 << "fach/abc.html";
         QTest::newRow("Handbuch") << 1609 << "handbuch/index.html";
-        QTest::newRow("Handbuch als PDF") << 1610 << "handbuch/eur.html";
-        QTest::newRow("Handbuch im Internet") << 1611 << "handbuch/index.html";
+        QTest::newRow("Handbuch: Einnahmen-Überschuss-Rechnung") << 1610 << "handbuch/eur.html";
+        QTest::newRow("Handbuch: Überblick") << 1611 << "handbuch/index.html";
         QTest::newRow("Versionshinweise") << 1683 << "vers/index.html";
         QTest::newRow("ELSTER-Hilfeseite") << 3431 << "tech/elster.html";
     }
