@@ -72,8 +72,8 @@ constexpr int kPrintDialogs[] = {9264, 9272, 9288, 9344, 9352, 9368, 9376, 9384,
 constexpr int kPrintFlagsWide[] = {9264, 9272, 9288, 9560, 9624, 9728, 9744, 9752, 9760, 9768, 9808};
 constexpr int kPrintFlagsWideValue = 0x2f00a;
 constexpr int kPrintFlagsValue = 0x2e802;
-// Tools whose dialog is not built yet (the navigation has no tool of the
-// id): they answer from the ledger.
+// Tools whose dialog is not built yet (the navigation has no tool of the id,
+// or they are of no group): they answer from the ledger.
 struct NotBuiltTool
 {
     int id;
@@ -84,7 +84,11 @@ constexpr NotBuiltTool kNotBuiltTools[] = {
     {9736, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
     {9776, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
     {9616, "vnFhoMainWindow::Aufruf_von_Tools/Riester"},
+    {9440, "vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto"},
+    {9448, "vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto"},
 };
+// The gross-net calculator of a person's wage has no tool yet.
+constexpr int kGrossNetTools[] = {9440, 9448};
 // The same dialog under another id.
 constexpr int kPrintDialogAlias = 9632;
 constexpr int kPrintDialogAliasTarget = 9424;
@@ -162,6 +166,8 @@ int ToolCalls::call(vnCommandEvt* evt)
         return toolDialog(id, evt->parameter() == kSpouseParameter ? 2 : 1);
     if (among(kNoticeDialogs, id))
         return noticeDialog(id);
+    if (among(kGrossNetTools, id))
+        return notBuilt(id);
     if (among(kPrintDialogs, id))
         return printDialog(id == kPrintDialogAlias ? kPrintDialogAliasTarget : id);
     if (const int target = aliasTarget(id)) {

@@ -52,6 +52,12 @@ void SampleCaseFiles::loadMusterfall()
         if (vn_copyFile(vnFhoMainWindow::musterFallDateiname(mode, false), path, false))
             QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteUser);
     }
+    // A load answers a missing file without a word.
+    if (!QFileInfo::exists(path)) {
+        kvoMessageError(&m_window, QStringLiteral("Der Musterfall ist in dieser Installation nicht vorhanden."), false,
+                        QStringLiteral("Musterfall"));
+        return;
+    }
     PostQtWmCommand(m_window, CommandId::LoadCaseFile, path);
 }
 

@@ -120,10 +120,13 @@ void WindowUtilities::openToolbarOverlay(const char* anchorName, int kind)
     replaceToolbarOverlay(qobject_cast<QWidget*>(findToolbarControl(QLatin1String(anchorName))), &m_window, kind);
 }
 
+// Without the start page's workshop button the fly-out points at the
+// window, so that the entry of the menu is never without an answer.
 void WindowUtilities::openWorkshopOverlay()
 {
-    replaceToolbarOverlay(GuiHelper::getTargetWidget(QStringLiteral("Workshops")),
-                          vnCommonApplication::appMainWidget(false), vnToolbarOverlay::Workshops);
+    QWidget* target = GuiHelper::getTargetWidget(QStringLiteral("Workshops"));
+    replaceToolbarOverlay(target ? target : &m_window, vnCommonApplication::appMainWidget(false),
+                          vnToolbarOverlay::Workshops);
 }
 
 QObject* WindowUtilities::findToolbarControl(const QString& name) const

@@ -460,8 +460,11 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     const vnFenuCommandMutex guard(&m_window, id);
     if (guard.count() > 1)
         return 1;
-    if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon))
+    // With the ribbon the program selection is the start page.
+    if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
+        m_window.showBackStage();
         return 1;
+    }
     const bool noCase = privateOption(OptionKey::KeinFallAngelegt) != 0;
     if (noCase)
         setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);

@@ -293,6 +293,10 @@ int ViewController::command(vnCommandEvt* evt)
         return 1;
     case CommandId::ViewNothing:
         return 1;
+    // Switching the navigation to the theme bar is not built yet.
+    case CommandId::ThemeBar:
+        KvoServices::vn_notAvailable(QStringLiteral("ViewController::ThemeBar"), m_window);
+        return 1;
     case CommandId::PrintDialogState:
         m_printDialogActive = evt->parameter() != 0;
         m_printDialogCommand = evt->parameter() != 0 ? int(evt->parameter()) : int(CommandId::StartFilingBatch);
@@ -340,8 +344,10 @@ int ViewController::viewCommand(unsigned short id)
     }
     if (!m_printDialogActive) {
         m_lastViewId = id;
-        if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer))
+        if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer)) {
+            vn_statusHint(m_window, QStringLiteral("Diese Ansicht ist schon geöffnet."));
             return 1;
+        }
         selectViewer(type, nullptr, nullptr, false, true);
         if (id == CommandId::InterviewView) {
             if (vnNaviView* navigation = vn_getNaviView())
@@ -356,10 +362,15 @@ int ViewController::viewCommand(unsigned short id)
 
 int ViewController::formViewerCommand(unsigned short id)
 {
-    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(OptionKey::Formularerfassung2))
+    // The direct form entry of all forms is not built yet.
+    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(OptionKey::Formularerfassung2)) {
+        KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::toggleFormularDirekt"), m_window);
         return 1;
-    if (KVO::Project::isModiActive(kNoFormViewerModes))
+    }
+    if (KVO::Project::isModiActive(kNoFormViewerModes)) {
+        vn_statusHint(m_window, QStringLiteral("In diesem Programmteil gibt es keine Formularansicht."));
         return 1;
+    }
     vnFhoMainWindow* window = fhoWindow(m_window);
     if ((computationMode(0) & kDetailedComputation) || KVO::Project::isModiActive(PROGRAM_MODE::BRUTTO_NETTO)) {
         if (window)

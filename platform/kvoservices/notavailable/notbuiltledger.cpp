@@ -113,9 +113,10 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
         {"vnFhoMainWindow::Aufruf_von_Tools/Bescheiddaten", "assessment notices", TellUser},
-        {"vnFhoMainWindow::Aufruf_von_Tools/Bescheidpruefung", "assessment notices", TellUser},
         {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
         {"vnFhoMainWindow::Aufruf_von_Tools/Riester", "income tax forms", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto", "gross-net calculator", TellUser},
+        {"ViewController::ThemeBar", "navigation", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::showRechnungDetails", "bookings and banking", TellUser},

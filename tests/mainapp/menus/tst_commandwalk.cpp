@@ -11,6 +11,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/global/globalinst.h"
 #include "core/commands/wmcommand.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsdict.h"
@@ -18,23 +19,31 @@
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
-#include "gui/factory/vnmainwidgetfactory.h"
-#include "gui/guide/vnhelppage.h"
-#include "gui/help/vnhelpbrowser.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vndialogfactory.h"
 #include "gui/menu/vnaction.h"
+#include "gui/print/formdocumentview.h"
+#include "gui/viewer/formularapp.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/menu/vncommands.h"
-#include "gui/navigation/vnnavibasenode.h"
 #include "gui/navigation/vnnavidefinition.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "mainapp/fenuapp.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <functional>
 #include <memory>
@@ -43,11 +52,18 @@ using FenuTest::RecordingWindow;
 
 namespace {
 
+class WalkApplication : public vnFenuApplication
+{
+public:
+    using vnFenuApplication::vnFenuApplication;
+    using vnFenuApplication::initAllLocal;
+};
+
 // Delivers what was posted, and what that posted in turn, as the event loop
 // would (without waiting for timers).
 void deliverPosted()
 {
-    for (int round = 0; round < 4; ++round)
+    for (int round = 0; round < 2; ++round)
         QCoreApplication::sendPostedEvents();
 }
 
@@ -129,6 +145,29 @@ QStringList reachableCommands()
     return keys;
 }
 
+// What a widget shows: its text, the page it is at, where it is scrolled.
+QString screenText(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text() + (button->isChecked() ? QStringLiteral("+") : QString());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* text = qobject_cast<QTextEdit*>(widget))
+        return text->toPlainText().left(400);
+    if (auto* stack = qobject_cast<QStackedWidget*>(widget))
+        return QString::number(stack->currentIndex());
+    if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+        return QString::number(tabs->currentIndex());
+    if (auto* bar = qobject_cast<QScrollBar*>(widget))
+        return QString::number(bar->value()) + QLatin1Char('/') + QString::number(bar->maximum());
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        return view->model() ? QString::number(view->model()->rowCount()) + QLatin1Char(':') + QString::number(view->currentIndex().row())
+                             : QString();
+    return QString();
+}
+
 // What the user can notice of the program.
 struct Observation
 {
@@ -142,7 +181,11 @@ struct Observation
     QStringList options;
     // What the window shows: its visible widgets, the viewer's page.
     QSet<QWidget*> shown;
+    // What the visible widgets say and where they stand.
+    QStringList screen;
     int viewId = 0;
+    QString viewer;
+    QString status;
     QWidget* focus = nullptr;
 
     static Observation take(QWidget& window, const KvoServices::ScriptedUserInteraction& script)
@@ -160,12 +203,29 @@ struct Observation
         o.caseChanged = o.caseObject && o.caseObject->SichernNoetig();
         o.title = window.windowTitle();
         for (QWidget* child : window.findChildren<QWidget*>()) {
-            if (child->isVisible())
+            if (child->isVisible()) {
                 o.shown.insert(child);
+                o.screen.append(screenText(child));
+            }
         }
         o.focus = QApplication::focusWidget();
-        if (ViewControllerBase* controller = static_cast<vnFhoMainWindow&>(window).getViewControllerBase())
+        if (ViewControllerBase* controller = static_cast<vnFhoMainWindow&>(window).getViewControllerBase()) {
             o.viewId = controller->currentViewId();
+            o.viewer = QString::number(int(controller->currentViewerType()));
+            for (ViewerType type : {FormViewer, SecondFormEntryViewer}) {
+                const FormularApp* app = controller->getFormularView(false, type);
+                const vnFormPagesView* pages = app ? app->getFormView() : nullptr;
+                if (!pages)
+                    continue;
+                o.viewer += QStringLiteral("|%1:%2").arg(int(type)).arg(pages->note());
+                for (const Identifikator& page : pages->shownPages())
+                    o.viewer += QLatin1Char(',') + QString::number(page.number());
+                if (const FormDocumentView* document = pages->documentView())
+                    o.viewer += QStringLiteral("@%1").arg(document->width());
+            }
+        }
+        if (auto* main = qobject_cast<QMainWindow*>(&window); main && main->statusBar())
+            o.status = main->statusBar()->currentMessage();
         for (const QString& section : {QString(), QString(OptionSection::Private), QString(OptionSection::Printer),
                                        QString(OptionSection::FileProperties)}) {
             if (vnOptionsDict* dict = vnOptionsGlobal::getOptionsDict(section)) {
@@ -190,9 +250,17 @@ struct Observation
     {
         return asked != before.asked || newWindowSince(before) || mode != before.mode || topDialog != before.topDialog
                || caseChanged != before.caseChanged || caseObject != before.caseObject || title != before.title
-               || options != before.options || shown != before.shown || viewId != before.viewId
+               || options != before.options || shown != before.shown || screen != before.screen || viewId != before.viewId
+               || viewer != before.viewer || status != before.status
                || focus != before.focus;
     }
+};
+
+// A command to invoke as a click would, and how it is named in a failure.
+struct Walk
+{
+    QString what;
+    std::function<void()> invoke;
 };
 
 // One run of an edition in one mode: the window as the program makes it.
@@ -206,32 +274,82 @@ public:
 
     // Back to the state the walk starts each command in; a command that
     // left the mode, the case or the window makes a new run.
-    static inline int restarts = 0;
     void restore(const Observation& baseline)
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget != m_window.get() && widget->isVisible() && !baseline.windows.contains(widget))
                 widget->close();
         }
-        GetFensterStack(1)->KillAll();
+        if (baseline.topDialog.isEmpty())
+            GetFensterStack(1)->KillAll();
+        m_window->statusBar()->clearMessage();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (KVO::Project::getCurrentModi() != m_mode || GetSteuerPtr(ProjektIndex::activeIndex()) != baseline.caseObject) {
-            ++restarts;
+        if (KVO::Project::getCurrentModi() != m_mode || !GetSteuerPtr(ProjektIndex::activeIndex())) {
+            // Back as the start page's "Neu" comes back: the mode with a new
+            // case; a new run only when that does not bring it back.
+            m_window->slotHandleModiSelection(PROGRAM_MODE(m_mode), CommandId::NewCase, QString());
+            deliverPosted();
+        }
+        if (KVO::Project::getCurrentModi() != m_mode || !GetSteuerPtr(ProjektIndex::activeIndex())) {
             stop();
             start();
         }
+    }
+
+    // Whether the invocation shows the user anything: a window, a question
+    // or message, a change of what the window shows or the program keeps,
+    // or an answer from the ledger. The state is restored afterwards.
+    bool noticed(const std::function<void()>& invoke)
+    {
+        KvoServices::ScriptedUserInteraction script;
+        const Observation before = Observation::take(*m_window, script);
+        KvoServices::vn_resetNotAvailableLog();
+        KvoPlatformApi::LogCapture log;
+        invoke();
+        deliverPosted();
+        const Observation after = Observation::take(*m_window, script);
+        const bool seen = after.differsFrom(before) || log.contains(QStringLiteral("in dieser Ausbaustufe nicht verfügbar"));
+        restore(before);
+        return seen;
+    }
+
+    // The states a user meets besides the one after "Neu".
+    enum State { AfterNew, FormOpen, FormView, StartPage };
+    void enter(State state)
+    {
+        switch (state) {
+        case AfterNew:
+            GetFensterStack(1)->KillAll();
+            m_window->closeBackStage();
+            SendQtWmCommand(*m_window, CommandId::DefaultView, 0);
+            break;
+        case FormOpen:
+            m_window->openDialog(QStringLiteral("DEFAULTDLG"));
+            break;
+        case FormView:
+            SendQtWmCommand(*m_window, CommandId::FormPreview, 0);
+            break;
+        case StartPage:
+            m_window->showBackStage();
+            break;
+        }
+        deliverPosted();
     }
 
 private:
     void start()
     {
         ModeFixture::startWith(m_edition.arguments);
+        static_cast<WalkApplication*>(qApp)->initAllLocal();
         KVO::Project::setCurrentModi(m_mode);
         m_window = std::make_unique<RecordingWindow>(RecordingWindow::RunsAsTheProgram);
         vnCommonApplication::setMainWidget(m_window.get());
         m_window->show();
         m_window->doAfterShowMainWindow();
         QApplication::setActiveWindow(m_window.get());
+        deliverPosted();
+        // As after "Neu" on the start page: a new case of the mode.
+        m_window->slotHandleModiSelection(PROGRAM_MODE(m_mode), CommandId::NewCase, QString());
         deliverPosted();
     }
 
@@ -262,61 +380,80 @@ private slots:
     // edition, does something the user notices.
     void noCommandIsSilent()
     {
-        QElapsedTimer clock;
-        clock.start();
         QStringList silent;
+        QSet<QString> walked;
         int invoked = 0;
         for (const Edition& edition : editions()) {
-            if (qEnvironmentVariableIsSet("WALK_EDITION") && qEnvironmentVariable("WALK_EDITION") != QLatin1String(edition.name)) continue;
             ModeFixture::startWith(edition.arguments);
             const QList<unsigned long> modes = modesOf(KVO::Project::getAvailibleModi());
-            ModeFixture::cleanUp();
+            const bool secondLine = GetGlobal()->isNUVVersion();
             QVERIFY2(!modes.isEmpty(), edition.name);
             for (unsigned long mode : modes) {
-                if (qEnvironmentVariableIsSet("WALK_MODE") && qEnvironmentVariable("WALK_MODE").toULong(nullptr, 0) != mode) continue;
-                QElapsedTimer modeClock; modeClock.start(); int restarts0 = Run::restarts;
-                Run run(edition, mode);
-                const QString where = QStringLiteral("%1, Modus 0x%2: ").arg(QLatin1String(edition.name)).arg(mode, 0, 16);
-                const auto walk = [&](const QString& what, const std::function<void()>& invoke) {
-                    KvoServices::ScriptedUserInteraction script;
-                    const Observation before = Observation::take(run.window(), script);
-                    KvoServices::vn_resetNotAvailableLog();
-                    KvoPlatformApi::LogCapture log;
-                    invoke();
-                    deliverPosted();
-                    const Observation after = Observation::take(run.window(), script);
-                    if (!after.differsFrom(before) && !log.contains(QStringLiteral("in dieser Ausbaustufe nicht verfügbar")))
-                        silent.append(where + what);
-                    if (qEnvironmentVariableIsSet("WALK_DEBUG") && what.startsWith(qEnvironmentVariable("WALK_DEBUG") + QLatin1Char(' '))) {
-                        qInfo() << where << what << "top" << before.topDialog << after.topDialog << "asked" << before.asked << after.asked << "windows" << before.windows.size() << after.windows.size();
-                        for (const QString& line : log.lines()) qInfo() << "LOG" << line;
-                        if (auto* f = vnMainWidgetFactory::getMainWidgetFactory()) qInfo() << "helppage" << (f->getHelpPage() ? f->getHelpPage()->getDlgPath() : QString("-"));
-                        qInfo() << "browser" << vnHelpBrowser::existing();
-                        qInfo() << "commands" << run.window().commands << vnCommonApplication::commonMainWidget() << &run.window();
-                    }
-                    ++invoked;
-                    run.restore(before);
-                };
+                // A command behaves by mode and product line: one walk in each
+                // of them, an edition's own entries in that edition; a switch
+                // to another mode or program does the same from every mode.
+                KVO::Project::setCurrentModi(mode);
+                QList<Walk> walks;
+                const QString line = QStringLiteral("%1/").arg(secondLine);
+                const QString modeLine = QStringLiteral("%1/").arg(mode) + line;
                 for (const QString& key : reachableCommands()) {
-                    if (qEnvironmentVariableIsSet("WALK_ONLY") && !qEnvironmentVariable("WALK_ONLY").split(',').contains(key)) continue;
                     const vnCommandDef* command = vnCommandDefinition::instance().command(key);
-                    walk(QStringLiteral("%1 (%2)").arg(key, command->text), [command] {
-                        std::unique_ptr<vnAction> action(vnCommands::getInstance()->createAction(*command, nullptr));
-                        action->trigger();
-                    });
+                    const bool anyMode = command->kind == vnCommandDef::Command
+                                         && (CommandId::contains(CommandId::SwitchMode, command->id)
+                                             || CommandId::contains(CommandId::StartSiblingProgram, command->id));
+                    if (!walked.contains((anyMode ? line : modeLine) + key)) {
+                        walked.insert((anyMode ? line : modeLine) + key);
+                        walks.append({QStringLiteral("%1 (%2)").arg(key, command->text), [command] {
+                                          std::unique_ptr<vnAction> action(
+                                              vnCommands::getInstance()->createAction(*command, nullptr));
+                                          action->trigger();
+                                      }});
+                    }
                 }
                 for (int id : vnNaviDefinition::instance().toolIds()) {
-                    walk(QStringLiteral("Werkzeug %1").arg(id), [&run, id] { SendQtWmCommand(run.window(), unsigned(id), 0); });
+                    if (!walked.contains(modeLine + QString::number(id))) {
+                        walked.insert(modeLine + QString::number(id));
+                        walks.append({QStringLiteral("Werkzeug %1").arg(id), [id] { vn_buildRootDialog(id, 1); }});
+                    }
                 }
-                qInfo("%s %lld ms restarts %d", qPrintable(where), modeClock.elapsed(), Run::restarts - restarts0);
+                ModeFixture::cleanUp();
+                if (walks.isEmpty())
+                    continue;
+                Run run(edition, mode);
+                const QString where = QStringLiteral("%1, Modus 0x%2: ").arg(QLatin1String(edition.name)).arg(mode, 0, 16);
+                for (const Walk& walk : walks) {
+                    // A command that leaves nothing to notice in the state
+                    // after "Neu" (a view already shown) gets the other
+                    // states a user meets.
+                    bool seen = run.noticed(walk.invoke);
+                    for (int state = Run::FormOpen; !seen && state <= Run::StartPage; ++state) {
+                        run.enter(Run::State(state));
+                        seen = run.noticed(walk.invoke);
+                        run.enter(Run::AfterNew);
+                    }
+                    if (!seen)
+                        silent.append(where + walk.what);
+                    ++invoked;
+                }
             }
+            ModeFixture::cleanUp();
         }
-        qInfo("%d Aufrufe in %lld ms", invoked, clock.elapsed());
-        if (qEnvironmentVariableIsSet("WALK_REPORT")) { QFile f(qEnvironmentVariable("WALK_REPORT")); f.open(QIODevice::WriteOnly); f.write(silent.join(QLatin1Char('\n')).toUtf8()); }
         QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Ohne Wirkung:\n") + silent.join(QLatin1Char('\n'))));
-        QVERIFY(invoked > 100);
+        QVERIFY(invoked > 1000);
     }
 };
 
-FENU_TEST_MAIN(CommandWalkTest)
+// The program's application object, so that the walk runs with the
+// program's own start steps (its script functions among them).
+int main(int argc, char** argv)
+{
+    FenuTest::prepareEnvironment();
+    WalkApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("fenu-test"));
+    KvoServices::ScriptedUserInteraction unexpectedQuestions;
+    CommandWalkTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_commandwalk.moc"

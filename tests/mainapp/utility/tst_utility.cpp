@@ -284,7 +284,7 @@ private slots:
 
     // One fly-out at a time: a new one replaces the open one, which goes
     // later (the request may come from inside it); the workshops' fly-out
-    // needs its widget.
+    // points at its button, without one at the window.
     void toolbarFlyouts()
     {
         m_window->showAntragDialog();
@@ -302,7 +302,9 @@ private slots:
         QCOMPARE(open.first()->kind(), int(vnToolbarOverlay::Buchungshilfen));
 
         m_window->showWorkshopDialog();
-        QVERIFY(overlays(m_window.get()).isEmpty());
+        open = overlays(m_window.get());
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first()->anchor(), m_window.get());
 
         auto* target = new QWidget(m_window.get());
         target->setObjectName(QStringLiteral("Workshops"));
