@@ -42,6 +42,7 @@ vnHelpCenter::vnHelpCenter(QWidget* parent) : QTabWidget(parent)
     addTab(makeContentsPanel(), QStringLiteral("Inhalt"));
     addTab(makeIndexPanel(), QStringLiteral("Index"));
     addTab(makeSearchPanel(), QStringLiteral("Suche"));
+    connect(this, &QTabWidget::currentChanged, this, &vnHelpCenter::focusPanel);
 }
 
 QWidget* vnHelpCenter::makeContentsPanel()
@@ -123,6 +124,11 @@ void vnHelpCenter::fillIndex()
 void vnHelpCenter::showPanel(Panel panel)
 {
     setCurrentIndex(int(panel));
+    focusPanel(panel);
+}
+
+void vnHelpCenter::focusPanel(int panel)
+{
     if (panel == Search)
         m_searchLine->setFocus();
     else if (panel == Index)

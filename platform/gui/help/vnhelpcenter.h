@@ -43,6 +43,8 @@ private:
     QWidget* makeContentsPanel();
     QWidget* makeIndexPanel();
     QWidget* makeSearchPanel();
+    // The panel's line takes the keys, so that one can type at once.
+    void focusPanel(int panel);
     void fillIndex();
     void choose(const QModelIndex& index);
 

@@ -249,7 +249,8 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::newRow("a title") << "Entfernungspauschale" << false << "formulare/werkzeug_r9240.html";
         QTest::newRow("word beginning") << "zumutbare Belastung stufenweise" << false << "bfh/vi_r_75_14.html";
-        QTest::newRow("letter case") << "FÜNFTELREGELUNG" << false << "formulare/werkzeug_r9824.html";
+        QTest::newRow("letter case") << "ABFINDUNG" << false << "formulare/werkzeug_r9824.html";
+        QTest::newRow("umlaut in capitals") << "HÄUSLICHES ARBEITSZIMMER" << false << "verwaltungsanweisungen/bmf_arbeitszimmer.html";
         QTest::newRow("whole word only") << "Entfernungspauschal" << true << "";
         QTest::newRow("every word") << "Entfernungspauschale Zahnersatz" << false << "";
         QTest::newRow("nothing") << "a" << false << "";
@@ -353,7 +354,7 @@ private slots:
         QCOMPARE(browser->currentPage(), QStringLiteral("start/erste_schritte.html"));
         QCOMPARE(browser->windowTitle(), QStringLiteral("Hilfe – Erste Schritte"));
 
-        centre->findChild<QLineEdit*>(QStringLiteral("helpSearchLine"))->setText(QStringLiteral("Fünftelregelung"));
+        centre->findChild<QLineEdit*>(QStringLiteral("helpSearchLine"))->setText(QStringLiteral("Abfindung"));
         centre->search(centre->searchLine()->text());
         QVERIFY(centre->resultModel()->rowCount() > 0);
         QVERIFY(centre->statusText().contains(QStringLiteral("gefunden")));
