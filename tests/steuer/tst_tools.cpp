@@ -140,9 +140,22 @@ private slots:
         QVERIFY(!household.values(&values));
         QVERIFY(!household.findChild<QLabel*>(QStringLiteral("calculatorHint"))->text().isEmpty());
         QVERIFY(household.resultTexts().last().endsWith(QStringLiteral("400,00 €")));
+        edit->setText(QStringLiteral("-5,00"));
+        emit edit->textEdited(edit->text());
+        QVERIFY(!household.values(&values));
         household.resetToCase();
         QVERIFY(household.findChild<QLabel*>(QStringLiteral("calculatorHint"))->text().isEmpty());
         QVERIFY(household.resultTexts().last().endsWith(QStringLiteral(" 0,00 €")));
+
+        // An income may be negative; a finished entry is written as amounts are.
+        CalculatorPage severance(*Calculators::find(9824), Calculators::dialogPath(9824));
+        edit = qobject_cast<QLineEdit*>(severance.field(0));
+        edit->setText(QStringLiteral("-10000"));
+        emit edit->textEdited(edit->text());
+        emit edit->editingFinished();
+        QCOMPARE(edit->text(), QStringLiteral("-10.000,00"));
+        QVERIFY(severance.values(&values));
+        QCOMPARE(values.first(), qint64(-1000000));
     }
 
     // The overviews show the computation's figures: per person for a

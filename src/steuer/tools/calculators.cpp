@@ -241,7 +241,7 @@ Calculator severance()
         "Eine Abfindung, die Sie zusammengeballt in einem Jahr erhalten, wird nach der Fünftelregelung "
         "besteuert: die Steuer auf ein Fünftel der Abfindung, mit fünf vervielfacht. Das mildert den Anstieg "
         "des Steuersatzes.");
-    c.fields = {{Field::Amount, QStringLiteral("Zu versteuerndes Einkommen ohne die Abfindung")},
+    c.fields = {{Field::SignedAmount, QStringLiteral("Zu versteuerndes Einkommen ohne die Abfindung")},
                 {Field::Amount, QStringLiteral("Abfindung (Entschädigung)")},
                 {Field::Flag, QStringLiteral("Zusammenveranlagung (Splittingtarif)")}};
     c.start = [](const ToolCase& source, int) {

@@ -19,7 +19,8 @@ namespace Calculators {
 // flag 0 or 1, a choice the index of its text.
 struct Field
 {
-    enum Kind { Amount, Count, Flag, Choice };
+    // An amount is never negative, a signed amount may be (an income).
+    enum Kind { Amount, SignedAmount, Count, Flag, Choice };
     Field(Kind kind, const QString& label, qint64 maximum = 0, const QStringList& choices = {})
         : kind(kind), label(label), maximum(maximum), choices(choices)
     {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,6 +28,15 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    return label;
+}
+
+// The label of a row: on one line, since a form layout gives a wrapped
+// label no more height than one line.
+QLabel* rowLabel(const QString& text, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setWordWrap(false);
     return label;
 }
 
@@ -89,13 +99,23 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
     setObjectName(QStringLiteral("CalculatorPage"));
     auto* content = new QWidget(this);
     auto* form = new QFormLayout;
+    // A long label puts its field below it rather than out of sight.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     for (const Calculators::Field& field : calculator.fields) {
         QWidget* input = nullptr;
         switch (field.kind) {
-        case Calculators::Field::Amount: {
+        case Calculators::Field::Amount:
+        case Calculators::Field::SignedAmount: {
             auto* edit = new QLineEdit(content);
             edit->setAlignment(Qt::AlignRight);
             connect(edit, &QLineEdit::textEdited, this, &CalculatorPage::recompute);
+            // Written as the case writes amounts once the entry is done.
+            connect(edit, &QLineEdit::editingFinished, edit, [edit] {
+                bool ok = true;
+                const TaxCalc::Cents amount = TaxCalc::parseAmount(edit->text().trimmed(), &ok);
+                if (ok)
+                    edit->setText(amountEditText(amount));
+            });
             input = edit;
             break;
         }
@@ -115,12 +135,15 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
         case Calculators::Field::Choice: {
             auto* choice = new QComboBox(content);
             choice->addItems(field.choices);
+            // Long choices must not widen the window; the open list shows them whole.
+            choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            choice->setMinimumContentsLength(24);
             connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CalculatorPage::recompute);
             input = choice;
             break;
         }
         }
-        form->addRow(plainLabel(field.label, content), input);
+        form->addRow(rowLabel(field.label, content), input);
         m_fields.append(input);
     }
     m_hint->setObjectName(QStringLiteral("calculatorHint"));
@@ -139,18 +162,25 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
     layout->addWidget(resultTitle);
     layout->addLayout(m_result);
     layout->addStretch();
-    finish(content, calculator.remark);
+    // Rows keep their height in a small window; the page scrolls instead.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    finish(scroll, calculator.remark);
     resetToCase();
 }
 
 bool CalculatorPage::values(QVector<qint64>* values) const
 {
     values->clear();
-    for (QWidget* input : m_fields) {
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QWidget* input = m_fields.at(i);
         if (auto* edit = qobject_cast<QLineEdit*>(input)) {
             bool ok = true;
             const TaxCalc::Cents amount = edit->text().trimmed().isEmpty() ? 0 : TaxCalc::parseAmount(edit->text().trimmed(), &ok);
-            if (!ok || amount < 0)
+            if (!ok || (amount < 0 && m_calculator.fields.at(i).kind != Calculators::Field::SignedAmount))
                 return false;
             values->append(amount);
         } else if (auto* spin = qobject_cast<QSpinBox*>(input)) {
@@ -201,8 +231,8 @@ void CalculatorPage::recompute()
 {
     QVector<qint64> entered;
     if (!values(&entered)) {
-        m_hint->setText(QStringLiteral("Bitte geben Sie Beträge in Euro ein, zum Beispiel 1.234,56; das Ergebnis "
-                                       "folgt, sobald alle Angaben stimmen."));
+        m_hint->setText(QStringLiteral("Bitte geben Sie Beträge in Euro ein, zum Beispiel 1.234,56; nur ein Einkommen "
+                                       "kann negativ sein. Das Ergebnis folgt, sobald alle Angaben stimmen."));
         return;
     }
     m_hint->clear();
@@ -210,8 +240,8 @@ void CalculatorPage::recompute()
         m_result->removeRow(0);
     const QVector<Calculators::Line> lines = m_calculator.compute(entered);
     for (int i = 0; i < lines.size(); ++i) {
-        QLabel* label = plainLabel(lines.at(i).label, this);
-        QLabel* value = plainLabel(toolAmountText(lines.at(i).amount), this);
+        QLabel* label = rowLabel(lines.at(i).label, this);
+        QLabel* value = rowLabel(toolAmountText(lines.at(i).amount), this);
         value->setAlignment(Qt::AlignRight);
         if (i == lines.size() - 1) {
             QFont bold = label->font();
