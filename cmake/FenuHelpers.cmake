@@ -81,6 +81,8 @@ function(fenu_layer_links out target)
   endif()
   set(result "")
   foreach(link IN LISTS links)
+    # A library linked whole is written "$<LINK_LIBRARY:<feature>,<name>>".
+    string(REGEX REPLACE "^\\$<LINK_LIBRARY:[A-Z_]+,(.+)>$" "\\1" link "${link}")
     if(link IN_LIST layers)
       list(APPEND result ${link})
     elseif(TARGET ${link})
@@ -117,12 +119,46 @@ endfunction()
 # all its objects, a shared one as a dependency that is always loaded.
 function(fenu_link_whole target)
   foreach(lib IN LISTS ARGN)
-    get_target_property(type ${lib} TYPE)
-    if(type STREQUAL "SHARED_LIBRARY")
-      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:NO_AS_NEEDED,${lib}>")
-    else()
-      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    endif()
+    fenu_whole_link_item(item ${lib})
+    target_link_libraries(${target} PRIVATE "${item}")
+  endforeach()
+endfunction()
+
+# The link item that links a library whole (an alias by the library's own
+# name, so that every link of it names it the same way).
+function(fenu_whole_link_item out lib)
+  get_target_property(aliased ${lib} ALIASED_TARGET)
+  if(aliased)
+    set(lib ${aliased})
+  endif()
+  get_target_property(type ${lib} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(${out} "$<LINK_LIBRARY:NO_AS_NEEDED,${lib}>" PARENT_SCOPE)
+  else()
+    set(${out} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# fenu_system_library(<name> FOLDER <folder below src/> [EXCLUDE <regex>...]
+#                     [DEPS <platform libraries and Qt modules>...] [SYSTEM <system libraries>...])
+# One library per area of the system's code; its headers are included as
+# "<folder>/..." (the spelling below src/). DEPS names the platform libraries
+# and Qt modules it uses, SYSTEM the areas below it that it includes: those
+# are linked whole, because every area may hold registration objects, so a
+# program that links the top area whole gets the registrations of all.
+function(fenu_system_library name)
+  cmake_parse_arguments(ARG "" "FOLDER" "EXCLUDE;DEPS;SYSTEM" ${ARGN})
+  set(folder ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER})
+  fenu_glob_sources(sources ${folder} EXCLUDE ${ARG_EXCLUDE})
+  add_library(${name} ${sources})
+  fenu_autogen_sees_new_files(${name})
+  fenu_export_headers(${name} ${ARG_FOLDER} ${folder})
+  fenu_layer(${name} KIND system FOLDER ${folder} ROOT ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${FENU_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  foreach(lib IN LISTS ARG_SYSTEM)
+    fenu_whole_link_item(item ${lib})
+    target_link_libraries(${name} PUBLIC "${item}")
   endforeach()
 endfunction()
 

@@ -145,7 +145,7 @@ int vnOptionBoxBase::ask(QWidget* parent, vnOption* option, const QString& title
     box.setContent(text);
     QCheckBox* dontAsk = nullptr;
     if ((flags & DontAskAgain) && option) {
-        dontAsk = new QCheckBox(QStringLiteral("Diese Frage nicht mehr stellen"));
+        dontAsk = new QCheckBox(dontAskAgainText());
         dontAsk->setObjectName(QStringLiteral("dontAskAgain"));
         box.setExtraWidget(dontAsk);
     }
@@ -156,6 +156,11 @@ int vnOptionBoxBase::ask(QWidget* parent, vnOption* option, const QString& title
         option->write();
     }
     return answer;
+}
+
+QString vnOptionBoxBase::dontAskAgainText()
+{
+    return QStringLiteral("Diese Frage nicht mehr stellen");
 }
 
 vnOptionBoxGlobal::vnOptionBoxGlobal(QWidget* parent, vnOption* option, const QString& question, bool, int buttons)
