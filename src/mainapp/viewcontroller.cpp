@@ -20,6 +20,7 @@
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/print/epa.h"
+#include "gui/print/formulardruck.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/print/vnprinterlist.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
@@ -37,6 +38,7 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QVariant>
 
 namespace {
@@ -45,6 +47,8 @@ const char* const kSource = "mainapp\\fenucont";
 // Lines of the start-area assertions.
 const int kCloseBackStageLine = 201;
 const int kNoStartAreaLine = 207;
+// How long the status bar says that a printout was recorded as a filing.
+constexpr int kStatusMessageMs = 8000;
 
 // The top dialog refused to store: the command is dropped.
 const int kDropped = 42;
@@ -725,11 +729,18 @@ int ViewController::doPrint(declSlist<DruckSeite>* pages)
     if (pages->isEmpty())
         tree->getSelected(pages, 0, 3, state, false, true, 0);
     const int result = pages->isEmpty() ? -1 : (print(FormViewer, pages, nullptr) ? 1 : 0);
+    // Only the tax office's copy is a filing on paper: it alone is recorded,
+    // which changes the case; other copies leave it as it was.
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (result == 1 && steuer && FormularDruck::copyLines().contains(FormularTypeBase::taxOfficeCopyLine())) {
+        kvoAbgabeDaten submission;
+        steuer->Prt()->saveAbgabe(submission);
+        if (m_window)
+            m_window->statusBar()->showMessage(
+                QStringLiteral("Der Ausdruck für das Finanzamt ist als Abgabe vermerkt; der Vermerk wird mit dem Fall gespeichert."),
+                kStatusMessageMs);
+    }
     if (result != 0) {
-        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
-            kvoAbgabeDaten submission;
-            steuer->Prt()->saveAbgabe(submission);
-        }
         KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"));
         if (isTopDialogOfRecord(QStringLiteral("Va0000_"))) {
             vnCommandEvt evt(vnCommonApplication::commonMainWidget(), 0, 6);

@@ -137,7 +137,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::showPrintDialog", "view controller", TellUser},
         {"vnFhoMainWindow::openDBViewer", "view controller", TellUser},
-        {"vnOptionsGlobal::getOptionUI", "view controller", LogOnly},
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
         {"KontoGlobal::SetFormular", "bookings and banking", LogOnly},
         {"KontoGlobal::regelmaessigBuchen", "bookings and banking", LogOnly},
@@ -150,9 +149,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vn_uebernahmeFuerMOSSErklaerungGUI", "bookings and banking", TellUser},
         {"vnSteuerMainWindow::kontenFormulare", "bookings and banking", TellUser},
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
-
-
-
 
         {"vnFhoMainWindow::mandantText", "client management", LogOnly},
         {"vn_mvGetOpenFilePath", "client management", LogOnly},
@@ -167,7 +163,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vn_mvTransferStammdaten", "client management", TellUser},
         {"Zmz_::importANDDueFromHortel", "add-on modules", TellUser},
         {"Zmm_::importANDDue", "add-on modules", TellUser},
-        {"Protokoll_::Add", "case protocol", LogOnly},
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},
