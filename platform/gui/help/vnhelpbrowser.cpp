@@ -5,6 +5,7 @@
 #include "gui/help/helppages.h"
 #include "gui/links/vnlinkdispatcher.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QTextDocument>
@@ -135,9 +136,33 @@ void vnHelpBrowser::showPage(const QString& helpFile, const QString& page)
 {
     m_helpFile = helpFile;
     m_view->showPage(page);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && !modal->isAncestorOf(this)) {
+        moveTo(modal);
+        modal->installEventFilter(this);
+    }
     show();
     raise();
     activateWindow();
+}
+
+// When the modal dialog it belongs to goes, the window stays (closed, it is
+// gone), with the main window again.
+bool vnHelpBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched == parentWidget()) {
+        watched->removeEventFilter(this);
+        moveTo(vnCommonApplication::appMainWidget(false));
+        show();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void vnHelpBrowser::moveTo(QWidget* parent)
+{
+    const QRect place = geometry();
+    setParent(parent, Qt::Window);
+    setGeometry(place);
 }
 
 // The view's source is the new page only after this signal.

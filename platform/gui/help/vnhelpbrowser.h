@@ -42,7 +42,9 @@ public:
     // The window while it is open; null otherwise.
     static vnHelpBrowser* existing();
 
-    // Shows the page of the help file and brings the window to the front;
+    // Shows the page of the help file and brings the window to the front
+    // (over an open modal dialog it belongs to the dialog while that is
+    // shown, else the dialog would block it);
     // the title names the page.
     void showPage(const QString& helpFile, const QString& page);
     void showPanel(vnHelpCenter::Panel panel) { m_centre->showPanel(panel); }
@@ -52,9 +54,13 @@ public:
     vnHelpCenter* helpCenter() const { return m_centre; }
     vnHelpPageView* pageView() const { return m_view; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit vnHelpBrowser(QWidget* parent);
     void pageShown(const QUrl& source);
+    void moveTo(QWidget* parent);
 
     vnHelpCenter* m_centre;
     vnHelpPageView* m_view;

@@ -12,6 +12,8 @@
 #include "gui/navigation/vnnavidefinition.h"
 #include "interview/formcatalog.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -376,6 +378,26 @@ private slots:
                                                   QUrl(QStringLiteral("qrc:/icons/ICON_HILFE.png"))).isNull());
         QCOMPARE(centre->refresh(), KVO::HelpIndex::instance().pageCount());
         QVERIFY(centre->statusText().contains(QStringLiteral("neu aufgebaut")));
+    }
+
+    // Help asked for in a modal dialog (a calculator's "Hilfe") is not
+    // blocked by it: the window belongs to the dialog while it is shown and
+    // stays open when it goes.
+    void helpOverAModalDialog()
+    {
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+        QVERIFY(FenuHelp::call(QString(), 2, QStringLiteral("start/erste_schritte.html")));
+        vnHelpBrowser* browser = vnHelpBrowser::existing();
+        QCOMPARE(browser->parentWidget(), &dialog);
+        QVERIFY(browser->isWindow());
+        dialog.hide();
+        QVERIFY(vnHelpBrowser::existing());
+        QVERIFY(browser->parentWidget() != &dialog);
+        QVERIFY(browser->isVisible());
+        QCOMPARE(browser->currentPage(), QStringLiteral("start/erste_schritte.html"));
     }
 
     // The fly-out of legal sources lists pages that ship and opens them
