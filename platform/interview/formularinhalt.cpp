@@ -260,8 +260,13 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
             m_forms.append(page);
         }
     }
-    std::stable_sort(m_forms.begin(), m_forms.end(),
-                     [](const FormularSeite& a, const FormularSeite& b) { return a.number() < b.number(); });
+    // In the table's order, which follows the official forms.
+    QHash<int, int> position;
+    for (int i = 0; i < table.rows().size(); ++i)
+        position.insert(table.rows().at(i).number, i);
+    std::stable_sort(m_forms.begin(), m_forms.end(), [&position](const FormularSeite& a, const FormularSeite& b) {
+        return position.value(a.number()) < position.value(b.number());
+    });
     for (const FormularSeitenTabelle::Row& row : table.rows()) {
         if (row.annexModes & steuer->programMode())
             m_annexes[2].insertAnlage(row.number, nullptr, 0);
@@ -317,6 +322,7 @@ FormDocumentForm FormularType::contentOf(const FormularSeitenTabelle::Row& row, 
     if (!binding.isValid())
         return form;
     form.title = row.title.isEmpty() ? CaseFormContent::title(binding, m_withSpouse) : row.title;
+    form.group = row.officialForm;
     Steuer* steuer = GetSteuerPtr(m_slot);
     if (!steuer)
         return form;

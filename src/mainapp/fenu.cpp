@@ -22,6 +22,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/help/videopopup.h"
 #include "gui/help/vninet.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
@@ -148,7 +149,6 @@ void vnFhoMainWindow::deleteImportTree()
 
 void vnFhoMainWindow::destroyViewController()
 {
-    notAvailable("destroyViewController/vnVideoData");
     delete m_viewController;
     m_viewController = nullptr;
 }
@@ -834,7 +834,7 @@ void vnFhoMainWindow::exportSteuerbescheidJSONFromFile()
 
 void vnFhoMainWindow::exportElsterDataToJSON()
 {
-    // The menu keeps the entry; there is nothing to export.
+    NoticeFiles(vnCommonApplication::commonMainWidget()).exportReturnJson();
 }
 
 int vnFhoMainWindow::TrennenZusammenfuehrenCommand(vnCommandEvt* evt)
@@ -1027,6 +1027,12 @@ QWidget* vnFhoMainWindow::findWidgetByName(const QString& name, Qt::FindChildOpt
 void vnFhoMainWindow::showVideo(int id, int needCD)
 {
     WindowUtilities(*this).showVideo(id, needCD);
+}
+
+// No videos ship: the browser of all videos says so and offers the help.
+void vnFhoMainWindow::callVideoBrowser()
+{
+    vn_buildVideoPopupWidget(this, 0, -1);
 }
 
 void vnFhoMainWindow::addVisitedNode(QString dataPath)

@@ -11,6 +11,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenucmdroute.h"
+#include "mainapp/helpcommands.h"
 #include "mainapp/mainwindowcommands.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/filter/filterdlgpur.h"
@@ -55,6 +56,7 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
 {
     using Window = vnFhoMainWindow;
     using Commands = MainWindowCommands;
+    using Help = HelpCommands;
     static const CommandRouteTable routes{
         {{CommandId::FocusSearchLine},
          "bearbeiten_activated",
@@ -137,11 +139,11 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
          }},
         {CommandId::NewEmptyCase, "neueDateiErzeugen", Commands::route<&Commands::newEmptyCase>},
         {CommandId::ThemeFilter, "filterDlgPurForCurrentMode", Commands::route<&Commands::themeFilter>},
-        {CommandId::HelpForCommand, "vn_fenuHelp", nullptr},
+        {CommandId::HelpForCommand, "vn_fenuHelp", Help::route<&Help::helpForCommand>},
         {{CommandId::ContextHelp}, "kontexthilfe", Commands::route<&Commands::contextHelp>},
         {{CommandId::HelpVersionPage}, "versionsseiteDerHilfe", Commands::route<&Commands::helpVersionPage>},
-        {CommandId::Manual, "showManual", nullptr},
-        {{CommandId::LegalSourcesFlyout}, "kvoUrteilFlyout", nullptr},
+        {CommandId::Manual, "showManual", Help::route<&Help::showManual>},
+        {{CommandId::LegalSourcesFlyout}, "kvoUrteilFlyout", Help::route<&Help::legalSources>},
         {CommandId::UndoRedo, "undoRedo", nullptr},
         {CommandId::Calendar, "openKalender",
          [](Window& window, vnCommandEvt* evt) {

@@ -124,10 +124,6 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {{CommandId::ThemeBar},
          "ThemeBar",
          [](Window& window, vnCommandEvt* evt) {
-             // The second product line's theme bar belongs to its navigation
-             // view; while there is no such view the command is done.
-             if (GetGlobal()->isNUVVersion())
-                 return 1;
              return CommandRouting(window).viewControllerCommand(evt, themeBarLine);
          }},
         {{CommandId::FilingIntoBatch}, "ElsterStapel", fileIntoBatchCommand},

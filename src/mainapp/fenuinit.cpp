@@ -195,7 +195,8 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
         if (cloud->isLoggedIn())
             cloud->logout();
     }
-    m_window.notAvailable("prepareQuitWithoutInteraction/HelpIndexer");
+    // The help's search index is made in one pass when first asked for:
+    // no indexer runs that the end would have to stop.
     return stop ? 1 : m_window.vnSteuerMainWindow::prepareQuitWithoutInteraction();
 }
 

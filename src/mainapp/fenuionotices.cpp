@@ -3,11 +3,13 @@
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "elster/api/steuerbescheid.h"
+#include "elster/filing/elsterfiling.h"
 #include "elster/notices/elsterbds.h"
 #include "elster/notices/elsterbdsliste.h"
 #include "elster/notices/losst.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
+#include "interview/personenlist.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -147,8 +149,38 @@ void NoticeFiles::exportJsonFile()
                           kHint);
         return;
     }
-    // Written beside the file and put in its place when complete, so that
-    // an existing file is never left half written.
+    writeJson(path, current->getSteuerbescheid().toJson(QJsonDocument::Indented),
+              QStringLiteral("Steuerbescheid-JSON wurde erfolgreich exportiert."));
+}
+
+void NoticeFiles::exportReturnJson()
+{
+    const ProjektIndex slot = ProjektIndex::activeIndex();
+    const PersonenList* persons = PN(slot, 0);
+    // Spouses who file apart: the taxpayer's return, as the preview shows it first.
+    const bool separate = persons && persons->getBeideErklaerungenAbgabe();
+    const int owner = separate ? 1 : 3;
+    const kvoElsterJahressteuerData data(slot, owner, kvoElsterJahressteuerData::formsWithData(slot, owner), false,
+                                         false, true, separate, ElsterAPI::SteuerbescheidRequest(false));
+    if (data.isEmpty()) {
+        kvoMessageHinweis(m_parent,
+                          KvoServices::MessageText(QStringLiteral(
+                              "Die Erklärung enthält noch kein Formular mit Angaben; es gibt nichts zu exportieren.")),
+                          false, kHint);
+        return;
+    }
+    const QString path = vnFileDialog::getSaveFileName(m_parent, QStringLiteral("ELSTER-Daten als JSON exportieren ..."),
+                                                       data.fileBaseName() + QStringLiteral(".json"),
+                                                       QStringLiteral("*.json"));
+    if (path.isEmpty())
+        return;
+    writeJson(path, ElsterFiling::returnJson(data), QStringLiteral("Die ELSTER-Daten der Erklärung wurden gespeichert."));
+}
+
+// Written beside the file and put in its place when complete, so that an
+// existing file is never left half written.
+void NoticeFiles::writeJson(const QString& path, const QByteArray& json, const QString& success)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         kvoMessageError(m_parent,
@@ -156,12 +188,10 @@ void NoticeFiles::exportJsonFile()
                         false, kError);
         return;
     }
-    const QByteArray json = current->getSteuerbescheid().toJson(QJsonDocument::Indented);
     if (file.write(json) != json.size() || !file.commit()) {
         kvoMessageError(m_parent, withFile(QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]"), path), false,
                         kError);
         return;
     }
-    kvoMessageHinweis(m_parent, KvoServices::MessageText(QStringLiteral("Steuerbescheid-JSON wurde erfolgreich exportiert.")),
-                      false, kHint);
+    kvoMessageHinweis(m_parent, KvoServices::MessageText(success), false, kHint);
 }

@@ -735,7 +735,9 @@ void ModeSelection::reopenHandedOverCase()
     if (file.isEmpty())
         file = RecentProjectList::path(1);
     if (file.isEmpty()) {
-        vn_logInfo(QStringLiteral("Kein zuletzt verwendeter Fall zum Öffnen"));
+        kvoMessageHinweis(&m_window,
+                          QStringLiteral("Es gibt keinen übergebenen oder zuletzt geöffneten Fall, der sich öffnen ließe."),
+                          false, QStringLiteral("Fall öffnen"));
         return;
     }
     vnCommandEvt evt(&m_window, CommandId::ReopenLastCase);

@@ -110,7 +110,6 @@ int vnFhoMainWindow::runAutoTest(HortelParameter*)
     }
 
 FENU_NOT_BUILT(slotDoAfterDatenuebernameDialog, ())
-FENU_NOT_BUILT(callVideoBrowser, ())
 FENU_NOT_BUILT(startOXU, (QString))
 FENU_NOT_BUILT(checkOXUPending, (QString))
 FENU_NOT_BUILT(startOXUEinrichtung, ())

@@ -127,15 +127,19 @@ int PlanningMode::end(vnCommandEvt* evt, int command)
 {
     const int id = command != 0 ? command : (evt ? evt->id() : 0);
     if (id == CommandId::PlanningOn) {
-        if (m_active)
+        if (m_active) {
+            vn_statusHint(&m_window, QStringLiteral("Der Planspielmodus ist schon eingeschaltet."));
             m_window.updateToolbar();
-        else
+        } else {
             switchOn();
+        }
     } else if (id == CommandId::PlanningOff) {
-        if (m_active)
+        if (m_active) {
             switchOff();
-        else
+        } else {
+            vn_statusHint(&m_window, QStringLiteral("Der Planspielmodus ist nicht eingeschaltet."));
             m_window.updateToolbar();
+        }
     } else if (id == CommandId::TaxMeter) {
         m_window.specialAction(QStringLiteral("vnTachoOpen"));
     }

@@ -271,23 +271,34 @@ int FirstChanceCommands::testLayoutLarge(vnCommandEvt*)
 int FirstChanceCommands::selectDefaultViewer(vnCommandEvt*)
 {
     m_window.selectDefaultViewer(false);
+    vn_statusHint(&m_window, QStringLiteral("Die Standardansicht ist geöffnet."));
     return 1;
 }
 
 int FirstChanceCommands::toggleNaviMode(vnCommandEvt*)
 {
+    const auto viewKind = [this] {
+        const vnNaviView* view = m_window.getMainNaviView();
+        return view ? QByteArray(view->metaObject()->className()) : QByteArray();
+    };
+    const QByteArray before = viewKind();
     // The option store keeps no default apart from the value.
     if (const vnOption* option = vnOptionsGlobal::getOption(OptionKey::NaviMode)) {
         const int mode = option->data().toInt() == naviModeTree ? naviModeThemes : naviModeTree;
         vnOptionsGlobal::updateOptionData(DatenTyp(mode), OptionKey::NaviMode);
     }
     m_window.resetDefaultViewer(true);
+    // Some program parts have one navigation only.
+    if (viewKind() == before)
+        vn_statusHint(&m_window, QStringLiteral("In diesem Programmteil gibt es nur diesen Navigationsmodus."));
     return 1;
 }
 
+// The open dialog's own kind: cases, sample cases and takeovers, as its
+// menu entry says.
 int FirstChanceCommands::openDialog(vnCommandEvt*)
 {
-    m_window.showOpenDialog(KVO::Project::getCurrentModi(), OpenDialogRules::TakeoverKind, false);
+    m_window.showOpenDialog(KVO::Project::getCurrentModi(), OpenDialogRules::OpenKind, false);
     return 1;
 }
 

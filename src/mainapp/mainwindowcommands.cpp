@@ -19,7 +19,9 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/guide/vnhelppage.h"
 #include "gui/help/fenuhelp.h"
+#include "gui/help/helppages.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnicons.h"
@@ -498,8 +500,11 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     const vnFenuCommandMutex guard(&m_window, id);
     if (guard.count() > 1)
         return 1;
-    if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon))
+    // With the ribbon the program selection is the start page.
+    if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
+        m_window.showBackStage();
         return 1;
+    }
     const bool noCase = privateOption(OptionKey::KeinFallAngelegt) != 0;
     if (noCase)
         setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
@@ -696,7 +701,15 @@ int MainWindowCommands::contextHelp(vnCommandEvt*)
         PostQtWmCommand(*dialog, CommandId::DialogHelp, 0);
         return 1;
     }
-    // Neither a help page nor a wizard names a page: the help of the command.
+    // The page of a topic on screen has the topic's help.
+    const vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    const vnHelpPage* page = factory ? factory->getHelpPage() : nullptr;
+    const QString help = page ? KVO::HelpPages::pageOfDialogPath(page->getDlgPath()) : QString();
+    if (!help.isEmpty()) {
+        KVO::FenuHelp::call(QString(), 2, help);
+        return 1;
+    }
+    // Nothing on screen names a page: the help of the command.
     PostQtWmCommand(m_window, CommandId::SpecialistHelp, 0);
     return 1;
 }

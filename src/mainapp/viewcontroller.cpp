@@ -22,6 +22,7 @@
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/print/epa.h"
+#include "gui/print/formulardruck.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/print/vnprinterlist.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
@@ -39,6 +40,7 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QVariant>
 
 namespace {
@@ -47,6 +49,8 @@ const char* const kSource = "mainapp\\fenucont";
 // Lines of the start-area assertions.
 const int kCloseBackStageLine = 201;
 const int kNoStartAreaLine = 207;
+// How long the status bar says that a printout was recorded as a filing.
+constexpr int kStatusMessageMs = 8000;
 
 // The top dialog refused to store: the command is dropped.
 const int kDropped = 42;
@@ -307,6 +311,10 @@ int ViewController::command(vnCommandEvt* evt)
         return 1;
     case CommandId::ViewNothing:
         return 1;
+    // Switching the navigation to the theme bar is not built yet.
+    case CommandId::ThemeBar:
+        KvoServices::vn_notAvailable(QStringLiteral("ViewController::ThemeBar"), m_window);
+        return 1;
     case CommandId::PrintDialogState:
         m_printDialogActive = evt->parameter() != 0;
         m_printDialogCommand = evt->parameter() != 0 ? int(evt->parameter()) : int(CommandId::StartFilingBatch);
@@ -354,8 +362,10 @@ int ViewController::viewCommand(unsigned short id)
     }
     if (!m_printDialogActive) {
         m_lastViewId = id;
-        if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer))
+        if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer)) {
+            vn_statusHint(m_window, QStringLiteral("Diese Ansicht ist schon geöffnet."));
             return 1;
+        }
         selectViewer(type, nullptr, nullptr, false, true);
         if (id == CommandId::InterviewView) {
             if (vnNaviView* navigation = vn_getNaviView())
@@ -370,10 +380,15 @@ int ViewController::viewCommand(unsigned short id)
 
 int ViewController::formViewerCommand(unsigned short id)
 {
-    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(OptionKey::Formularerfassung2))
+    // The direct form entry of all forms is not built yet.
+    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(OptionKey::Formularerfassung2)) {
+        KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::toggleFormularDirekt"), m_window);
         return 1;
-    if (KVO::Project::isModiActive(kNoFormViewerModes))
+    }
+    if (KVO::Project::isModiActive(kNoFormViewerModes)) {
+        vn_statusHint(m_window, QStringLiteral("In diesem Programmteil gibt es keine Formularansicht."));
         return 1;
+    }
     vnFhoMainWindow* window = fhoWindow(m_window);
     if ((computationMode(0) & kDetailedComputation) || KVO::Project::isModiActive(PROGRAM_MODE::BRUTTO_NETTO)) {
         if (window)
@@ -718,11 +733,18 @@ int ViewController::doPrint(declSlist<DruckSeite>* pages)
     if (pages->isEmpty())
         tree->getSelected(pages, 0, 3, state, false, true, 0);
     const int result = pages->isEmpty() ? -1 : (print(FormViewer, pages, nullptr) ? 1 : 0);
+    // Only the tax office's copy is a filing on paper: it alone is recorded,
+    // which changes the case; other copies leave it as it was.
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (result == 1 && steuer && FormularDruck::copyLines().contains(FormularTypeBase::taxOfficeCopyLine())) {
+        kvoAbgabeDaten submission;
+        steuer->Prt()->saveAbgabe(submission);
+        if (m_window)
+            m_window->statusBar()->showMessage(
+                QStringLiteral("Der Ausdruck für das Finanzamt ist als Abgabe vermerkt; der Vermerk wird mit dem Fall gespeichert."),
+                kStatusMessageMs);
+    }
     if (result != 0) {
-        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
-            kvoAbgabeDaten submission;
-            steuer->Prt()->saveAbgabe(submission);
-        }
         KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"));
         if (isTopDialogOfRecord(QStringLiteral("Va0000_"))) {
             vnCommandEvt evt(vnCommonApplication::commonMainWidget(), 0, 6);

@@ -135,3 +135,9 @@ class vnOptionBoxGlobal : public vnOptionBoxBase
 public:
     vnOptionBoxGlobal(QWidget* parent, vnOption* option, const QString& question, bool flag, int buttons);
 };
+
+class QMainWindow;
+
+// A short hint in the window's status bar that goes after a few seconds:
+// the answer of a command that has nothing to act on where it was given.
+void vn_statusHint(QMainWindow* window, const QString& text);

@@ -42,8 +42,9 @@ public:
     void preset(const QList<Identifikator>& pages) { m_shown = pages; }
     // Moves to the page before or after the one shown; false at the ends.
     bool step(int delta);
-    // Zooms the pages by steps of 25 % (from 50 % to 200 %).
-    void zoom(int steps);
+    // Zooms the pages by steps of 25 % (from 50 % to 200 %); false at the
+    // limit.
+    bool zoom(int steps);
 
     QTreeView* getFtvBox2() const { return m_tree; }
     vnFviewTreeNode* tree() const { return m_root.get(); }

@@ -12,15 +12,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice TellUser = NotAvailableNotice::TellUser;
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
-        {"vnFhoMainWindow::callVideoBrowser", "help", TellUser},
-        {"vn_buildVideoPopupWidget", "videos", TellUser},
-        {"vnFhoMainWindow::vn_fenuHelp", "help", TellUser},
-        {"vnFhoMainWindow::showManual", "help", TellUser},
-        {"vnFhoMainWindow::kvoUrteilFlyout", "help", TellUser},
-        {"vnFhoMainWindow::prepareQuitWithoutInteraction/HelpIndexer", "help", LogOnly},
-        {"vnFhoMainWindow::destroyViewController/vnVideoData", "help", LogOnly},
-        {"KVO::FenuHelp::find", "help", LogOnly},
-
         {"vnFhoMainWindow::toggleFormularDirekt", "form pages", TellUser},
         {"vnFhoMainWindow::setEditingStatusForAllChildsToFilled", "form pages", TellUser},
         {"vnFhoMainWindow::setEditingStatusForAllChildsToGeneratedOrVast", "form pages", TellUser},
@@ -118,6 +109,11 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"KVO::BescheidpruefungWizard::downloadElsterBescheid", "assessment notices", TellUser},
 
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Bescheiddaten", "assessment notices", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Riester", "income tax forms", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto", "gross-net calculator", TellUser},
+        {"ViewController::ThemeBar", "navigation", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},
@@ -133,9 +129,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::openDBViewer", "view controller", TellUser},
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
-
-
-
 
         {"vnFhoMainWindow::mandantText", "client management", LogOnly},
         {"vn_mvGetOpenFilePath", "client management", LogOnly},

@@ -91,10 +91,12 @@ private slots:
             QVERIFY2(dialog, qPrintable(path));
             QCOMPARE(dialog->childId() == form->childId || qobject_cast<vnPlainFormPage*>(dialog), true);
             if (form->recordPath.isEmpty()) {
-                // A page of its own (the result page), of a later function,
-                // or a window of the bookkeeping's tables.
-                QCOMPARE(qobject_cast<vnPlainFormPage*>(dialog) != nullptr || qobject_cast<DBDialog*>(dialog) != nullptr,
-                         form->items.isEmpty());
+                // A page of its own: the result page, a window of the bookkeeping's
+                // tables or a tool of a class of its own; else the plain page
+                // of a later function.
+                const bool plain = qobject_cast<vnPlainFormPage*>(dialog) != nullptr;
+                const bool ownClass = !plain && dialog->metaObject() != &zWinDialog::staticMetaObject;
+                QVERIFY2(plain == (form->items.isEmpty() && !ownClass), qPrintable(path));
                 continue;
             }
             for (const FormItem& item : form->items) {

@@ -15,6 +15,8 @@
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
+#include "mainapp/opendialog/opendialog.h"
+#include "mainapp/opendialog/opendialogrules.h"
 #include "accounts/booking/booking.h"
 #include "accounts/booking/bookingaccount.h"
 #include "accounts/booking/sks0001.h"
@@ -130,11 +132,21 @@ private slots:
         QCOMPARE(m_window->getFName(), working());
         QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties")));
 
-        // Outside the profit determination nothing happens.
+        // In income tax the open dialog shows its sample cases; in a mode
+        // without sample cases the user learns so.
         ModeFixture::startWith();
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         m_window = std::make_unique<SampleWindow>();
         invoke("loadMusterfall");
         QVERIFY(m_window->postedCommands().isEmpty());
+        auto* dialog = m_window->findChild<OpenDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->kind(), int(OpenDialogRules::SampleCaseKind));
+        KVO::Project::setCurrentModi(PROGRAM_MODE::UST);
+        ScriptedUserInteraction script;
+        invoke("loadMusterfall");
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("keinen Musterfall")));
     }
 
     // Restoring replaces the working copy, also a write-protected one, and

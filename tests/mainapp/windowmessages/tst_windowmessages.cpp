@@ -646,8 +646,9 @@ private slots:
         KvoPlatformApi::LogCapture log;
         window.dllCheckTest(QStringLiteral("andere"));
         QVERIFY(!log.contains(QStringLiteral("FenuHelp::find")));
+        // The help search is built: it runs without a not-built answer.
         window.dllCheckTest(QStringLiteral("dllchk"));
-        QVERIFY(log.contains(QStringLiteral("KVO::FenuHelp::find ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
         QStringList cases;
         QCOMPARE(window.runRegressionTests(cases, &window, nullptr, nullptr), 0);
         QVERIFY(cases.isEmpty());

@@ -143,6 +143,10 @@ enum : unsigned short {
     // The form application's switch to the other product's navigation.
     FormAppOtherNavigation = 3440,
     LegalSourcesFlyout = 1622,
+    // The manual of the edition, of the profit determination, online.
+    ManualOfEdition = 1609,
+    ManualOfProfit = 1610,
+    ManualOnline = 1611,
     HelpVersionPage = 1683,
     ProfilePropertiesParticipation = 1591,
     WorkshopElsterCertificate = 1595,
