@@ -3,6 +3,7 @@
 #include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenu_p.h"
 #include "mainapp/nextyearprogram.h"
 
 #include "core/case/hortelprojectinfo.h"
@@ -114,7 +115,7 @@ int ModeSelection::reloadLastProject(const QString& path)
     if (loaded == 0) {
         if (previous.isEmpty()) {
             backToModeSelection();
-        } else if (!m_window.m_caseFromTakeover) {
+        } else if (!m_window.d->m_caseFromTakeover) {
             FenuIni().writeString(IniKey::LastProject, previous);
             remembered = previous;
         } else {
