@@ -7,6 +7,7 @@
 #include "mainapp/takeoverwizard/duwizzarddialog.h"
 
 #include "core/case/casefileerror.h"
+#include "core/case/casehandover.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vntolmcloudutils.h"
@@ -14,6 +15,7 @@
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
@@ -39,11 +41,6 @@ const QLatin1String kFolderListMode("LastDueDirectoriesListModi");
 const QLatin1String kFolderListDir("LastDueDirectoriesListDir");
 // The open dialog's kind for a takeover.
 const int kTakeoverOpenDialog = 1;
-
-void setPrivateOption(const QString& key, const DatenTyp& value)
-{
-    vnOptionsGlobal::updateOptionData(value, key, OptionSection::Private);
-}
 
 } // namespace
 
@@ -93,12 +90,12 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
             }
         }
     }
-    setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
+    CaseHandOver::clear();
     if (!path.isEmpty()) {
         if (mode == PROGRAM_MODE::EST || mode == PROGRAM_MODE::EST_KORVENNA || mode == PROGRAM_MODE::FREIBETRAG
             || mode == PROGRAM_MODE::EST_VORSCHAU)
             setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(8));
-        setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(path));
+        CaseHandOver::handOver(path);
         m_window.slotHandleModiSelection(mode, CommandId::NewCaseOrTakeover, QString());
         if (!vnTolmCloudUtils::isTolmCloudDueFall(path))
             recordTakeoverFolder(mode, path);
@@ -111,8 +108,7 @@ bool TakeoverStart::saveQuestion()
 {
     const ProjektIndex active = ProjektIndex::activeIndex();
     Steuer* steuer = GetSteuerPtr(active);
-    if (vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() != 0 || !steuer
-        || !steuer->SichernNoetig())
+    if (noCaseYet() || !steuer || !steuer->SichernNoetig())
         return true;
     const vnWarning box(&m_window,
                         KvoServices::MessageText(QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?")),

@@ -6,6 +6,7 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -219,8 +220,7 @@ void ViewController::showPage(int number)
 
 void ViewController::leaveStartArea()
 {
-    if (!vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
-        || vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() != 0)
+    if (!caseIsOpen())
         return;
     if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar)) {
         if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
