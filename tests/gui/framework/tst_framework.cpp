@@ -219,19 +219,18 @@ private slots:
                                                          << true << false << QString();
     }
 
-    // While the main window has no help call, a help link tells the user
-    // that the help is not there yet and counts as not taken.
+    // A main window without a help call (the program's has one) takes no
+    // help link: refused and logged, like any link that leads nowhere.
     void helpLinkWithoutHelpCall()
     {
         vnCommonMainWindow window(nullptr, Qt::WindowFlags());
         vnCommonApplication::setMainWidget(&window);
-        KvoServices::vn_resetNotAvailableLog();
         KvoPlatformApi::LogCapture log;
         ScriptedUserInteraction script;
         QVERIFY(!vnLinkDispatcher::dispatch(QStringLiteral("help:///tech/steuerschieber.html"), LinkOrigin::Program));
-        QCOMPARE(script.transcript().size(), 1);
-        QCOMPARE(script.last().text, QStringLiteral("Diese Funktion ist in dieser Programmversion noch nicht verfügbar."));
-        QVERIFY(log.contains(QStringLiteral("showHelp ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(script.transcript().isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Link abgewiesen (kein Hauptfenster mit Hilfe)")));
+        QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
         vnCommonApplication::setMainWidget(nullptr);
     }
 
