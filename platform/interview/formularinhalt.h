@@ -45,9 +45,9 @@ public:
     const std::vector<FormularSeite>& anlagen() const { return m_anlagen; }
     // Removes the annex pages of the number; false when there were none.
     bool delAnlage(int number);
-    // Adds the page of the number as its form contents make it for this
-    // page's owner, after the annexes of lower numbers. The planning records
-    // (null when the case has none) and the flags are kept for callers.
+    // Adds the page of the number as its form contents make it for this page's
+    // owner, after the annexes of lower numbers. The planning records (null
+    // when the case has none) and the flags are not read.
     void insertAnlage(int number, const DatenBase* planning, int flags);
 
 private:
@@ -70,8 +70,8 @@ class FormularTypeBase
 public:
     virtual ~FormularTypeBase();
 
-    // Whether the contents hold the page of the number with something to
-    // print; the two further arguments are kept for callers.
+    // Whether the contents hold the page of the number with something to print;
+    // the two further arguments are not read.
     virtual bool check(int number, int kind, int flag) const;
     // Every page, the forms first, then the general annexes of the
     // taxpayer, the spouse and both.

@@ -33,7 +33,7 @@
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/util/vnkeyboard.h"
 #include "imports/plh/vnplhimport.h"
-#include "mainapp/startwizardstub.h"
+#include "mainapp/casestartwizard.h"
 #include "mainapp/vers.h"
 #include "kvoservices/message/message.h"
 #include "ztools/zapp/zapph/vncommandid.h"

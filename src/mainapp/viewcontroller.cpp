@@ -42,6 +42,8 @@
 
 namespace {
 
+// The log names this source "mainapp\\fenucont" on purpose, unlike its file:
+// the log keeps the source names its readers filter by.
 const char* const kSource = "mainapp\\fenucont";
 // Lines of the start-area assertions.
 const int kCloseBackStageLine = 201;
@@ -140,11 +142,6 @@ unsigned long computationMode(int which)
 }
 
 } // namespace
-
-int askForEST1V()
-{
-    return 0;
-}
 
 bool toggleFormViewer(ViewControllerBase* controller)
 {
@@ -521,8 +518,6 @@ int ViewController::filingCommand(vnCommandEvt* evt)
 
 void ViewController::setReturnViewAndPrint(int id, unsigned parameter, int formViewerValue)
 {
-    if (!existViewer(FormViewer) && !m_printDialogActive && askForEST1V() == -1)
-        return;
     if (computationMode(1) & kDetailedComputation) {
         if (vnFhoMainWindow* window = fhoWindow(m_window))
             window->updateSteuerData();

@@ -139,9 +139,10 @@ public:
     bool writeRecords(CaseRecordTables*) const override { return true; }
 };
 
-// The accounts object of a case slot, made on first use and kept by the
-// case; it becomes the one the static KontoGlobal calls read. Null for an invalid slot or one without
-// a case. The flag is kept for callers; the object only reads the case.
+// The accounts object of a case slot, made on first use and kept by the case;
+// it becomes the one the static KontoGlobal calls read. Null for an invalid
+// slot or one without a case. The flag is not read; the object only reads the
+// case.
 KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool create);
 // The same object, asked for by the case's own bookkeeping.
 KontoGlobal* GetKontoGlobal(ProjektIndex index, bool create);
