@@ -49,6 +49,11 @@ QString CaseHandOver::take()
 void CaseHandOver::clear()
 {
     handOver(QString());
+    forgetKeptHeader();
+}
+
+void CaseHandOver::forgetKeptHeader()
+{
     keptHeader() = KeptHeader();
 }
 

@@ -31,4 +31,7 @@ public:
 
     static QString lastCase();
     static void setLastCase(const QString& path);
+
+    // Drops the header kept with the hand-over (a reset of the globals).
+    static void forgetKeptHeader();
 };
