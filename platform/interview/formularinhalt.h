@@ -45,9 +45,9 @@ public:
     const std::vector<FormularSeite>& anlagen() const { return m_anlagen; }
     // Removes the annex pages of the number; false when there were none.
     bool delAnlage(int number);
-    // Adds the page of the number as its form contents make it for this
-    // page's owner, after the annexes of lower numbers. The planning records
-    // (null when the case has none) and the flags are kept for callers.
+    // Adds the page of the number as its form contents make it for this page's
+    // owner, after the annexes of lower numbers. The planning records (null
+    // when the case has none) and the flags are not read.
     void insertAnlage(int number, const DatenBase* planning, int flags);
 
 private:
@@ -70,8 +70,8 @@ class FormularTypeBase
 public:
     virtual ~FormularTypeBase();
 
-    // Whether the contents hold the page of the number with something to
-    // print; the two further arguments are kept for callers.
+    // Whether the contents hold the page of the number with something to print;
+    // the two further arguments are not read.
     virtual bool check(int number, int kind, int flag) const;
     // Every page, the forms first, then the general annexes of the
     // taxpayer, the spouse and both.
@@ -115,7 +115,7 @@ public:
     virtual bool istFormularElsterMoeglich(int& number, int owner) const;
     // More repetitions of the field code than ELSTER takes (the limit the
     // ELSTER library installs with setRepetitionLimit; none installed: no
-    // limit). The text is kept for callers.
+    // limit). The text is not read.
     virtual bool getMaxMZIUeberschritten(const QString& code, int owner, int& number, const QString& text) const;
     // The most repetitions of a field code; 0 for an unknown code.
     using RepetitionLimit = unsigned (*)(const QString& code);

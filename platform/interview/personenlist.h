@@ -200,8 +200,8 @@ private:
     int m_year = 0;
 };
 
-// The person list of a case slot, made on first use and brought up to date
-// with the case on every call. The second argument is kept for callers.
+// The person list of a case slot, made on first use and brought up to date with
+// the case on every call. The second argument is not read.
 PersonenList* PN(ProjektIndex slot, int);
 
 // Name parts of a person for letters and printouts.

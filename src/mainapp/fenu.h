@@ -499,11 +499,6 @@ protected:
     // (GuiUpdateEvents).
     void customEvent(QEvent* event) override;
 
-    // The open case came from a data takeover (set after the takeover's load,
-    // cleared when its source file is deleted): a failed reload then leaves
-    // the last-case entry alone.
-    bool m_caseFromTakeover = false;
-
 protected slots:
     void slotRegelmaessigBuchen();
     void slotErinnerungen();

@@ -1,6 +1,7 @@
 #include "mainapp/fenuiomodule.h"
 
 #include "core/case/casefileerror.h"
+#include "core/case/casehandover.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/protokoll.h"
@@ -87,9 +88,7 @@ int ModuleTakeover::takeOverIntoAddOnModule(vnCommandEvt* evt)
 
 QString ModuleTakeover::sourceFile(vnCommandEvt* evt)
 {
-    const QString handedOver = vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                                              OptionSection::Private)
-                                   .toQString();
+    const QString handedOver = CaseHandOver::file();
     if (!handedOver.isEmpty())
         return handedOver;
     const vnProjectMainWindow::Popups popups = m_window.fOpenClosePopups(0, 0);
@@ -108,8 +107,7 @@ int ModuleTakeover::takeOver(vnCommandEvt* evt, Module module)
     source.path = sourceFile(evt);
     if (!source.path.isEmpty())
         takeOverFrom(source, evt, module);
-    vnOptionsGlobal::updateOptionData(DatenTyp(QString()), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                      OptionSection::Private);
+    CaseHandOver::clear();
     return 1;
 }
 

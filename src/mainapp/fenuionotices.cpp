@@ -17,6 +17,8 @@
 
 namespace {
 
+// The log names this source "mainapp/fenuio" on purpose, unlike its file: the
+// log keeps the source names its readers filter by.
 const char* const kSource = "mainapp/fenuio";
 const QString kError = QStringLiteral("Fehler");
 const QString kHint = QStringLiteral("Hinweis");

@@ -14,6 +14,7 @@
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -393,9 +394,8 @@ QString CaseSave::defaultSaveAsName(ProjektIndex slot)
 
 bool CaseSave::askForSave()
 {
-    const vnOption* noCase = vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private);
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (!noCase || noCase->data().toInt() != 0 || !steuer || steuer->SichernNoetig() == 0)
+    if (!caseIsOpen() || !steuer || steuer->SichernNoetig() == 0)
         return true;
     bool goOn = true;
     bool saveNow = false;

@@ -1,6 +1,7 @@
 #include "mainapp/firstchancecommands.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casehandover.h"
 #include "core/case/fallinfo.h"
 #include "core/case/projektindex.h"
 #include "core/commands/wmcommand.h"
@@ -8,6 +9,7 @@
 #include "core/ini/fenuini.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -59,11 +61,6 @@ const int propertiesPlain = 0;
 const int propertiesClientManagement = 1;
 const int propertiesConnector = 2;
 
-void setPrivateOption(const QString& key, int value)
-{
-    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
-}
-
 // A file the connector or the client management names counts only when it
 // is an existing regular file.
 QString existingFile(const QString& path)
@@ -87,7 +84,7 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
 {
     using namespace CommandId;
     const unsigned short id = evt->id();
-    setPrivateOption(OptionKey::KeinFallAngelegt, 0);
+    setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(0));
     const ProjektIndex active = ProjektIndex::activeIndex();
     const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
     const bool selectionModes = KVO::Project::isModiActive(PROGRAM_MODE::EST)
@@ -128,10 +125,7 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
     if (KVO::Project::isModiActive(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::MINIJOB))
         return m_window.fOpen_Import_DUE_ZM(evt);
     if (!vnPlhImport::instance()->isConnected() && selectionModes) {
-        const bool noPresetFile
-            = vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private)
-                  .toQString()
-                  .isEmpty();
+        const bool noPresetFile = CaseHandOver::file().isEmpty();
         const bool selection = id == NewCaseOrTakeover
                                || (vnOptionsGlobal::isProg(QStringLiteral("NV*")) && id == TakeoverFromSelection
                                    && !KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG));
@@ -305,7 +299,7 @@ int FirstChanceCommands::openDialog(vnCommandEvt*)
 void FirstChanceCommands::startFromBackstageAfterLoad(int& kind)
 {
     m_window.slotUpdateSaveButton();
-    setPrivateOption(OptionKey::KeinFallAngelegt, 0);
+    setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(0));
     m_window.updateGui(22);
     m_window.updateGui(150);
     if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {

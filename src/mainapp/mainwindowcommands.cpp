@@ -12,6 +12,7 @@
 #include "core/global/globalinst.h"
 #include "core/global/mandantglobal.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
@@ -60,17 +61,6 @@ const int caseStartInfo = 5;
 const QLatin1String bookingDialog("BUCH010");
 // The help file of the version pages: its base and the program's year.
 const QLatin1String versionHelpFile("fhelpvers18.xml");
-
-void setPrivateOption(const QString& key, int value)
-{
-    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
-}
-
-int privateOption(const QString& key)
-{
-    const vnOption* option = vnOptionsGlobal::getOption(key, OptionSection::Private);
-    return option ? option->data().toInt() : 0;
-}
 
 void killAllDialogs(vnEvent* evt)
 {
@@ -296,8 +286,8 @@ int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
     }
     vn_neuesProjekt(ProjektIndex::activeIndex());
     if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
-        if (privateOption(OptionKey::UseStartcenter) == 0 && !m_window.isPLHConnectedOrMVMode())
-            setPrivateOption(OptionKey::KeinFallAngelegt, 1);
+        if (privateOption(OptionKey::UseStartcenter).toInt() == 0 && !m_window.isPLHConnectedOrMVMode())
+            setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(1));
         m_window.refreshStartPage(0, "showBackStage", source, windowRefreshLine);
     }
     if (vnPlhImport::instance()->isConnected()) {
@@ -333,8 +323,8 @@ int MainWindowCommands::handBackFromClientManagement(vnCommandEvt* evt)
         return 1;
     }
     if (ribbon || code == 0) {
-        setPrivateOption(OptionKey::KeinFallAngelegt, 1);
-        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
+        setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(1));
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
         PostQtWmCommand(m_window, CommandId::CloseCase);
     }
     return 1;
@@ -421,7 +411,7 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
                 steuer->ClearSichernNoetig();
             m_window.setFName(QString());
             // The user chose to leave the case: the close asks no more.
-            setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
+            setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
             PostQtWmCommand(m_window, CommandId::CloseCase);
             return 1;
         }
@@ -505,9 +495,9 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         m_window.showBackStage();
         return 1;
     }
-    const bool noCase = privateOption(OptionKey::KeinFallAngelegt) != 0;
+    const bool noCase = noCaseYet();
     if (noCase)
-        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
     m_window.setCaseOpen(true);
     vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
     if (vnCommonApplication* app = vn_getCommonApplication())
@@ -557,13 +547,13 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
             const QWidget* mainWidget = vnCommonApplication::commonMainWidget();
             const bool fromStartPage
                 = mainWidget && mainWidget->property("fromBackstage").toString() == QLatin1String("1");
-            if (!fromStartPage && privateOption(OptionKey::UeberspringeFrageNachNeuemProjekt) == 0) {
+            if (!fromStartPage && privateOption(OptionKey::UeberspringeFrageNachNeuemProjekt).toInt() == 0) {
                 const vnError question(&m_window, leaveQuestion(id), false, title, 4);
                 if (!question.isYes())
                     return 1;
             }
         }
-        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 0);
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(0));
         killAllDialogs(evt);
     }
 
@@ -583,9 +573,9 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->ClearSichernNoetig();
     WindowLifeCycle(m_window).restartAutoSaveAndReleaseLock();
-    const int useStartCenter = privateOption(OptionKey::UseStartcenter);
+    const int useStartCenter = privateOption(OptionKey::UseStartcenter).toInt();
     if (closing && !m_window.isMVMode())
-        setPrivateOption(OptionKey::KeinFallAngelegt, 1);
+        setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(1));
     m_window.handelModiSelection(3, 0, 0, 0);
     if (nuv && KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG) && !vnOptionsGlobal::getBoolOption(OptionKey::Lotse)
         && !closing)

@@ -9,6 +9,7 @@
 #include "core/global/globalinst.h"
 #include "core/commands/wmcommand.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionui.h"
 #include "core/options/vnoptionsglobal.h"
@@ -45,6 +46,8 @@
 
 namespace {
 
+// The log names this source "mainapp\\fenucont" on purpose, unlike its file:
+// the log keeps the source names its readers filter by.
 const char* const kSource = "mainapp\\fenucont";
 // Lines of the start-area assertions.
 const int kCloseBackStageLine = 201;
@@ -148,11 +151,6 @@ unsigned long computationMode(int which)
 
 } // namespace
 
-int askForEST1V()
-{
-    return 0;
-}
-
 bool toggleFormViewer(ViewControllerBase* controller)
 {
     if (controller) {
@@ -237,8 +235,7 @@ void ViewController::showPage(int number)
 
 void ViewController::leaveStartArea()
 {
-    if (!vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
-        || vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() != 0)
+    if (!caseIsOpen())
         return;
     if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar)) {
         if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
@@ -540,8 +537,6 @@ int ViewController::filingCommand(vnCommandEvt* evt)
 
 void ViewController::setReturnViewAndPrint(int id, unsigned parameter, int formViewerValue)
 {
-    if (!existViewer(FormViewer) && !m_printDialogActive && askForEST1V() == -1)
-        return;
     if (computationMode(1) & kDetailedComputation) {
         if (vnFhoMainWindow* window = fhoWindow(m_window))
             window->updateSteuerData();

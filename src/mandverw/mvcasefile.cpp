@@ -12,7 +12,8 @@ unsigned& statusWord()
 
 } // namespace
 
-// Least form: no client-management program is linked yet, so none asks.
+// No client-management program is linked: not built yet, answers from the
+// ledger.
 QString vn_mvGetOpenFilePath()
 {
     KvoServices::vn_notAvailable(QStringLiteral("vn_mvGetOpenFilePath"));

@@ -221,8 +221,8 @@ public:
 
     // The key figures of the VAT of the case in the slot for the month
     // (1..12) or quarter (1..4) of its booking year, or the whole year when
-    // both are 0, by key figure (auswertung.h). The flags are kept for
-    // callers. False when the slot has no bookkeeping.
+    // both are 0, by key figure (auswertung.h). The flags are not
+    // read. False when the slot has no bookkeeping.
     static bool GetUmsaetzeFuer(ProjektIndex slot, QMap<unsigned, vnUStKennziffer>& figures, int month, int quarter,
                                 int flags);
 
@@ -232,9 +232,10 @@ private:
     Steuer* m_steuer;
 };
 
-// The accounts object of a case slot, made on first use and kept by the
-// case; it becomes the one the static KontoGlobal calls read. Null for an
-// invalid slot or one without a case. The flag is kept for callers.
+// The accounts object of a case slot, made on first use and kept by the case;
+// it becomes the one the static KontoGlobal calls read. Null for an invalid
+// slot or one without a case. The flag is not read; the object only reads the
+// case.
 KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool create);
 // The same object, asked for by the case's own bookkeeping.
 KontoGlobal* GetKontoGlobal(ProjektIndex index, bool create);

@@ -62,7 +62,7 @@ qint64 getMaxKey(KontoDB* db, const QString& table);
 bool vn_importKontoLupe(QWidget* parent);
 // Takes the case's bank bookings in and posts every turnover not posted yet
 // (mode 0x200), telling the user how many; 1 when one was posted, else 0.
-// kind and source are kept for callers.
+// kind and source are not read.
 int vn_umsatzUebernahme(int kind, const QString& source);
 // How the bank bookings are refreshed (the windows set it); none: as they are.
 using BankBookingsRefresh = std::function<void(QWidget* parent)>;

@@ -2,7 +2,7 @@
 
 #include "base/files/userfile.h"
 #include "core/cloud/vntolmcloudutils.h"
-#include "core/project/programmode.h"
+#include "core/project/modefacts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,13 +20,11 @@ Q_CONSTRUCTOR_FUNCTION(registerCloudFileType)
 const QString AccSuffix = QStringLiteral(".acc");
 constexpr int AccFormat = 1;
 
+// The ending of the case files of the tax kind; income tax for any other.
 QString kindStem(const QString& taxKind)
 {
-    if (taxKind == QLatin1String("UST"))
-        return QStringLiteral("umsatz");
-    if (taxKind == QLatin1String("GST"))
-        return QStringLiteral("gewerbe");
-    return QStringLiteral("tolm");
+    const ModeFacts* row = ModeFactsTable::ofCloudTaxKind(taxKind);
+    return QString::fromLatin1(row ? row->fileStem : ModeFactsTable::of(PROGRAM_MODE::EST)->fileStem);
 }
 
 QString extension(const cloudFile& file)

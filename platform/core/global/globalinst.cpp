@@ -3,10 +3,10 @@
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/modefacts.h"
 #include "core/project/project.h"
 
 #include <QCoreApplication>
-#include <QMap>
 #include <memory>
 
 bool GlobalInst::isSlot(int slot)
@@ -100,25 +100,8 @@ bool GlobalInst::TMP_isModiActive(unsigned long mask) const
 
 QString GlobalInst::mapModi2ShortStr(unsigned long mode)
 {
-    static const QMap<unsigned long, QString> names = {
-        {PROGRAM_MODE::EST, QStringLiteral("est")},
-        {PROGRAM_MODE::FREIBETRAG, QStringLiteral("lst")},
-        {PROGRAM_MODE::EST_KORVENNA, QStringLiteral("est")},
-        {PROGRAM_MODE::GEF_ONLY, QStringLiteral("gef")},
-        {PROGRAM_MODE::UST, QStringLiteral("ust")},
-        {PROGRAM_MODE::GEWST, QStringLiteral("gst")},
-        {PROGRAM_MODE::EUE, QStringLiteral("eur")},
-        {PROGRAM_MODE::STEUERPLANUNG, QStringLiteral("plan")},
-        {PROGRAM_MODE::MANDANTEN, QStringLiteral("mand")},
-        {PROGRAM_MODE::BRUTTO_NETTO, QStringLiteral("bn")},
-        {PROGRAM_MODE::EST_VORSCHAU, QStringLiteral("estv")},
-        {PROGRAM_MODE::UST_VA, QStringLiteral("ustva")},
-        {PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, QStringLiteral("zuz")},
-        {PROGRAM_MODE::MINIJOB, QStringLiteral("mini")},
-        {PROGRAM_MODE::MANDVERW, QStringLiteral("mv")},
-        {PROGRAM_MODE::FAHRTENBUCH, QStringLiteral("fabu")},
-    };
-    return names.value(mode, QString::number(mode));
+    const ModeFacts* row = ModeFactsTable::of(quint32(mode));
+    return row ? QString::fromLatin1(row->shortName) : QString::number(mode);
 }
 
 GlobalInst* GetGlobal(int release)

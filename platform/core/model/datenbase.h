@@ -65,9 +65,9 @@ public:
     // (logged as a warning).
     DatenBase* GetDB(const QString& path, bool create = false);
     DatenBase* GetDB(const vnPath& path, bool create = false);
-    // The same with the flags callers pass: fromRoot reads the path from
-    // the root of this record's tree (the case), otherwise from this record;
-    // the last two are kept for callers and not used.
+    // The same with the flags callers pass: fromRoot reads the path from the
+    // root of this record's tree (the case), otherwise from this record; the
+    // last two are not read.
     DatenBase* GetDB(const QString& path, bool create, bool fromRoot, bool, bool);
     // As above; a record class (requiredClass, may be null) must match the
     // class of the record's schema, else the answer is null.
@@ -149,7 +149,7 @@ public:
     void setEditingStatusAllChilds(int status);
     // The record holds data taken over from another file (editing status
     // TakenOver); with children, a record below it does as well. The first
-    // two flags are kept for callers.
+    // two flags are not read.
     bool hasDueData(bool, bool, bool children) const;
 
     // Brings what depends on the values of the case up to date (the person

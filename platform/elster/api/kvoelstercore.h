@@ -4,8 +4,8 @@
 
 namespace ElsterAPI {
 
-// A question about one ELSTER field code; version and flags are kept for
-// callers (the table answers every version alike).
+// A question about one ELSTER field code; version and flags are not read
+// (the table answers every version alike).
 class DataRecordRequest
 {
 public:

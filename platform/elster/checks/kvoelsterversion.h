@@ -56,7 +56,7 @@ public:
 class kvoElsterSettings
 {
 public:
-    // Some of the adviser's data are set. The flag is kept for callers.
+    // Some of the adviser's data are set. The flag is not read.
     static bool isMitwirkenderFilled(bool);
     // The adviser's name is set and the adviser number is 1 to 7 digits.
     static bool isMitwirkenderValid();

@@ -54,8 +54,7 @@ public:
     static void openCaseFileArgument(vnSteuerMainWindow* window, const QString& caseFile);
 
     // The extension of the case files of the mode (null: the current mode),
-    // with its point, for example ".tolm2017". The flag is kept for the
-    // callers.
+    // with its point, for example ".tolm2017". The flag is not read.
     static QString getCurrentFileExtensionWithPoint(const PROGRAM_MODE* mode = nullptr, bool = true);
     // The short description of the mode's case files ("ESt 2017"); with a
     // name, the name, " - " and the description.

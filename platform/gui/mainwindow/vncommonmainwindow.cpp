@@ -1,6 +1,7 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vncentralwidget.h"
@@ -327,8 +328,7 @@ void vnCommonMainWindow::slotTitlebarCalculator()
 
 bool vnCommonMainWindow::isCaseOpen() const
 {
-    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
-           && vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() == 0;
+    return caseIsOpen();
 }
 
 void vnCommonMainWindow::setCaseOpen(bool open)

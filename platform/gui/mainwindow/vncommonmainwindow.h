@@ -105,8 +105,7 @@ public slots:
     // Makes the command bars the component switches choose when they are
     // missing: with ComponentSwitch::Ribbon the ribbon (its toolbar variant
     // with ComponentSwitch::Toolbar), else banner bar 1 and toolbar 1; the
-    // ribbon is refreshed. The flags and the viewer type are kept for the
-    // program's window.
+    // ribbon is refreshed. The flags and the viewer type are not read.
     virtual void makeToolbar(ulong flags, ViewerType type = CentralViewer);
     // The ribbon's part of setting up the bars for a viewer: it refreshes.
     virtual void initToolbar(ulong flags, ViewerType type = CentralViewer);

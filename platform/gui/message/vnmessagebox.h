@@ -3,10 +3,10 @@
 #include "kvoservices/message/message.h"
 
 // The framework's message boxes. Each shows itself while it is constructed
-// (through the user-interaction seam, with text macros expanded and HTML
-// shown; values from outside go in as literals, see KvoServices::MessageText);
-// the caller then reads the answer. The bool argument of the
-// constructors is kept for the callers, which always pass false.
+// (through the user-interaction seam, with text macros expanded and HTML shown;
+// values from outside go in as literals, see KvoServices::MessageText); the
+// caller then reads the answer. The bool argument of the constructors is not
+// read (callers pass false).
 class vnMessageBox
 {
 public:
@@ -127,9 +127,9 @@ private:
     static int ask(QWidget* parent, vnOption* option, const QString& title, const QString& question, int flags);
 };
 
-// The option box of the program's options; the question text is the
-// option's (vnOptionUI::getQuestion), the title the option UI's ("Frage"
-// without one). The bool argument is kept for the callers, which pass false.
+// The option box of the program's options; the question text is the option's
+// (vnOptionUI::getQuestion), the title the option UI's ("Frage" without one).
+// The bool argument is not read (callers pass false).
 class vnOptionBoxGlobal : public vnOptionBoxBase
 {
 public:

@@ -23,6 +23,8 @@
 
 namespace {
 
+// The log names this source "mainapp/menu/menu_bearbeiten" on purpose, unlike
+// its file: the log keeps the source names its readers filter by.
 const char* const kSource = "mainapp/menu/menu_bearbeiten";
 const QString kHinweis = QStringLiteral("Hinweis");
 const QString kLockTitle = QStringLiteral("Festschreiben der Buchungen erforderlich");

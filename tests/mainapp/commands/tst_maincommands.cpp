@@ -177,8 +177,8 @@ private slots:
         QCOMPARE(window.profitCaptions, 1);
     }
 
-    // Ids through both switches: the callee, the result, and what a later
-    // part's least form logs.
+    // Ids through both switches: the callee, the result, and what an
+    // operation not built yet logs from the ledger.
     void routing_data()
     {
         QTest::addColumn<int>("id");

@@ -639,8 +639,9 @@ private slots:
             QVERIFY(log.contains(logged));
     }
 
-    // The developer harness's least forms and the help search.
-    void harnessLeastForms()
+    // The developer harness's answers from the not-built ledger and the help
+    // search.
+    void harnessNotBuiltAnswers()
     {
         MessageWindow window;
         KvoPlatformApi::LogCapture log;

@@ -1,4 +1,4 @@
-#include "mainapp/startwizardstub.h"
+#include "mainapp/casestartwizard.h"
 
 #include "kvoservices/notavailable/notavailable.h"
 

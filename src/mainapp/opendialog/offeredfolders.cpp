@@ -1,4 +1,4 @@
-#include "mainapp/opendialog/ordnerfolders.h"
+#include "mainapp/opendialog/offeredfolders.h"
 
 #include "base/log/vnlog.h"
 #include "core/files/vnfilepaths.h"
@@ -13,7 +13,7 @@ void appendMakingRoom(QList<QDir>& folders, const QDir& folder)
 {
     if (folders.contains(folder))
         return;
-    if (folders.size() >= OrdnerFolders::kMaxFolders)
+    if (folders.size() >= OfferedFolders::kMaxFolders)
         folders.removeLast();
     folders.append(folder);
 }
@@ -27,9 +27,9 @@ QString folderOf(const QString& path)
 
 } // namespace
 
-OrdnerFolderChoice OrdnerFolders::choose(const OrdnerFolderSources& sources)
+OfferedFolderChoice OfferedFolders::choose(const OfferedFolderSources& sources)
 {
-    OrdnerFolderChoice choice;
+    OfferedFolderChoice choice;
     QList<QDir>& folders = choice.folders;
     folders = sources.remembered.mid(0, kMaxRemembered);
     for (const kvoDateiXmlEntry& entry : sources.entries) {
@@ -65,7 +65,7 @@ OrdnerFolderChoice OrdnerFolders::choose(const OrdnerFolderSources& sources)
     return choice;
 }
 
-QString OrdnerFolders::displayText(const QString& absolutePath, const QString& documentsDir,
+QString OfferedFolders::displayText(const QString& absolutePath, const QString& documentsDir,
                                    const QString& documentsDisplayName)
 {
     const QString documents = QDir(documentsDir).absolutePath();
@@ -77,12 +77,12 @@ QString OrdnerFolders::displayText(const QString& absolutePath, const QString& d
     return vn_getMaskedPath(absolutePath);
 }
 
-QString OrdnerFolders::title(const QString& displayText)
+QString OfferedFolders::title(const QString& displayText)
 {
     return displayText.split(QDir::separator()).last();
 }
 
-bool OrdnerFolders::isLibraryFolder(const QString& absolutePath, const QString& homePath)
+bool OfferedFolders::isLibraryFolder(const QString& absolutePath, const QString& homePath)
 {
     return absolutePath.startsWith(homePath + QDir::separator() + QStringLiteral("Library"), Qt::CaseSensitive);
 }

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-struct OrdnerFolderSources
+struct OfferedFolderSources
 {
     // The takeover kind's remembered folders of the mode (the first five count).
     QList<QDir> remembered;
@@ -29,7 +29,7 @@ struct OrdnerFolderSources
     std::function<bool(const QString& path)> isCloudCase;
 };
 
-struct OrdnerFolderChoice
+struct OfferedFolderChoice
 {
     // The open case's folder; empty when there is none.
     QString currentFolder;
@@ -37,13 +37,13 @@ struct OrdnerFolderChoice
     QList<QDir> folders;
 };
 
-class OrdnerFolders
+class OfferedFolders
 {
 public:
     static constexpr int kMaxFolders = 6;
     static constexpr int kMaxRemembered = 5;
 
-    static OrdnerFolderChoice choose(const OrdnerFolderSources& sources);
+    static OfferedFolderChoice choose(const OfferedFolderSources& sources);
 
     // The path as the button names it: below the documents folder (whose own
     // name is longer than four characters) the documents folder's display
