@@ -259,7 +259,7 @@ QString callKontParser(const QString& query, bool flag, int& type)
         type = CheckErgType::erg_zahl;
         return QStringLiteral("0");
     }
-    if (const KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false))
+    if (KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false))
         accounts->kontParser(query, flag, result, type);
     return result;
 }

@@ -519,23 +519,3 @@ void KontoGlobal::searchForAccount(ulong& kontonummer, const QString& text, cons
     }
 }
 
-void KontoGlobal::kontParser(const QString& query, bool, QString& result, int& type) const
-{
-    type = 1;
-    if (query == QLatin1String("USTPFLICHT")) {
-        result = m_vatLiable ? QStringLiteral("1") : QStringLiteral("0");
-    } else if (query == QLatin1String("KASSENKONTO")) {
-        result = QString::number(m_cashAccount);
-    } else if (query == QLatin1String("KONTENPLAN")) {
-        result = m_chartName;
-        type = 2;
-    } else if (query == QLatin1String("JAHRESABSCHLUSS")) {
-        result = QString::number(m_yearEndClosing);
-    } else if (query == QLatin1String("STEUERJAHR")) {
-        result = QString::number(m_taxYear);
-    } else {
-        result.clear();
-        type = 0;
-        vn_logWarning(QStringLiteral("KontoGlobal::kontParser: unbekannte Abfrage %1").arg(query));
-    }
-}

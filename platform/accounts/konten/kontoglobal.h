@@ -118,16 +118,6 @@ public:
     void setUstPflicht(bool liable);
     void setSteuerjahr(int year);
 
-    // Answers a query of the scripts and report texts about the settings
-    // above (the flag says that a report text asks):
-    //   "USTPFLICHT"       "1" or "0", type 1
-    //   "KASSENKONTO"      the cash account's number, type 1
-    //   "KONTENPLAN"       the chart's name, type 2
-    //   "JAHRESABSCHLUSS"  the year-end closing state, type 1
-    //   "STEUERJAHR"       the tax year, type 1
-    // Any other query: the empty text, type 0, logged.
-    virtual void kontParser(const QString& query, bool flag, QString& result, int& type) const;
-
     // Every category of the chart in its order, each with every account
     // and its sum in the booking year (0 without bookings); empty when the
     // slot holds no case. Accounts of the user's own come with their

@@ -3,7 +3,7 @@
 #include "core/macro/repnode.h"
 #include "core/options/vnoptionsglobal.h"
 #include "inc/repdef/repdefsp.h"
-#include "steuer/assfunckont.h"
+#include "steuer/assfuncmodule.h"
 
 // Macros whose callback body is not written yet stay as written in the text,
 // and the engine logs them (RepNode::setNotHandled).
