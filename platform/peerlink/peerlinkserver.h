@@ -1,6 +1,7 @@
 #pragma once
 
 #include "peerlink/peerframe.h"
+#include "peerlink/peerinfo.h"
 
 #include <QList>
 #include <QObject>
@@ -15,13 +16,6 @@ namespace PeerLink {
 
 class PeerConnection;
 
-struct PeerInfo
-{
-    QString role;   // empty until the peer names one
-    qint64 pid = 0;
-    QString executable; // the target of /proc/<pid>/exe; empty when unreadable
-};
-
 // The program's end of the peer link: a local socket server in the user's
 // socket folder (PeerSocketFolder). Each peer of this user may name a role
 // and send requests; a request is answered at once on the GUI thread by the
@@ -34,8 +28,8 @@ class PeerLinkServer : public QObject
     Q_OBJECT
 
 public:
-    // Answers one message request (its name is one of peerMessageNames());
-    // the server sets the reply's id. It may open nested event loops; a peer
+    // Answers one message request (its name is one of peerMessageNames(),
+    // its sender the peer that sent it); the server sets the reply's id. It may open nested event loops; a peer
     // that leaves meanwhile gets no reply.
     using Handler = std::function<Reply(const Request&)>;
 
@@ -60,6 +54,8 @@ public:
     // Sends the notice to every peer that named the role; the number of
     // peers it went to.
     int notify(const QString& role, const Notification& notification);
+    // Sends the notice to the peer of that connection; false when it is gone.
+    bool notifyConnection(quint64 connection, const Notification& notification);
 
 signals:
     void peersChanged();
@@ -76,6 +72,7 @@ private:
     Handler m_handler;
     uint m_allowedUser;
     QList<PeerConnection*> m_connections;
+    quint64 m_lastConnection = 0;
 };
 
 } // namespace PeerLink

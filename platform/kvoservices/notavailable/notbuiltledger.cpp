@@ -158,15 +158,8 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
 
         {"vnFhoMainWindow::mandantText", "client management", LogOnly},
-        {"vn_mvGetOpenFilePath", "client management", LogOnly},
-        {"vn_mvGetCaseFilePath", "client management", LogOnly},
-        {"vn_mvSignalWaitEvent", "client management", LogOnly},
-        {"vn_mvOnMessage", "client management", LogOnly},
-        {"vn_mvGetMandantNr", "client management", LogOnly},
         {"vn_mvConnectMandantDb", "client management", LogOnly},
         {"vn_mvShowImportDialog", "client management", LogOnly},
-        {"vn_mvSendProgramEnd", "client management", LogOnly},
-        {"vnPlhImport::steuerdatenGeschlossen", "client management", LogOnly},
         {"vn_mvTransferStammdaten", "client management", TellUser},
         {"Zmz_::importANDDueFromHortel", "add-on modules", TellUser},
         {"Zmm_::importANDDue", "add-on modules", TellUser},
