@@ -426,8 +426,10 @@ void MainWindowCommands::endProgram()
     if (!closed)
         return;
     // Only a window that did close tells the client-management program: a
-    // dependent program may still keep it open.
-    if (m_window.isFlag(EndChosen) && m_window.isMVMode())
+    // dependent program may still keep it open. The quit box, which alone
+    // marks the end as chosen, never shows in client-management mode, so the
+    // mark is not asked for.
+    if (m_window.isMVMode())
         vn_mvSendProgramEnd();
     vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
     AutoSave::cleanUpAutoSave();

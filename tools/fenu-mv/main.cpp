@@ -97,7 +97,7 @@ int list(MvClientDatabase& db)
     return Done;
 }
 
-int session(MvClientDatabase& db, const QString& number, const QString& program)
+int session(MvClientDatabase& db, const QString& number, const QString& program, const QProcessEnvironment& environment)
 {
     QString error;
     bool ok = false;
@@ -117,6 +117,7 @@ int session(MvClientDatabase& db, const QString& number, const QString& program)
 
     QTextStream out(stdout);
     QProcess fenu;
+    fenu.setProcessEnvironment(environment);
     fenu.setProcessChannelMode(QProcess::ForwardedChannels);
     MvSession::Settings settings;
     settings.socketPath = KvoPlatformApi::PeerLink::PeerSocketFolder::socketPath();
@@ -165,7 +166,8 @@ int session(MvClientDatabase& db, const QString& number, const QString& program)
 int main(int argc, char** argv)
 {
     // The case writer needs fonts, which need a GUI application; nothing is
-    // shown.
+    // shown. The program starts with the environment as it was given.
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fenu"));
@@ -189,6 +191,6 @@ int main(int argc, char** argv)
     if (words == QStringList{QStringLiteral("list")})
         return list(db);
     if (words.size() == 2 && words.first() == QLatin1String("session"))
-        return session(db, words.at(1), parser.value(program));
+        return session(db, words.at(1), parser.value(program), environment);
     return fail(QStringLiteral("falsche Argumente (--help zeigt sie)"), BadArguments);
 }

@@ -28,7 +28,8 @@ MvSession::MvSession(Settings settings, QTextStream& out, QObject* parent)
 {
     // Handled after the frame was read, so that a request sent for a notice
     // does not run inside the client's reading.
-    connect(&m_client, &PeerLinkClient::notified, this, &MvSession::takeNotices, Qt::QueuedConnection);
+    connect(&m_client, &PeerLinkClient::notified, this,
+            [this] { QMetaObject::invokeMethod(this, &MvSession::takeNotices, Qt::QueuedConnection); });
 }
 
 bool MvSession::start(const MvClient& client, const MvCase& fall, const QString& databasePath, QString* error)

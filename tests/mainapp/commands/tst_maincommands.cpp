@@ -581,7 +581,6 @@ private slots:
         ModeFixture::startWith({QStringLiteral("-progid=NV_STD"), QStringLiteral("-mv=1")});
         CommandWindow window;
         window.mainWidgetFactory()->closeBackStage();
-        window.setFlag(MainWindowCommands::EndChosen);
         FenuTest::MvPeer link;
         link.bound();
         vn_setDependentProgramsCheck([refused] { return refused ? 1 : 0; });
