@@ -301,7 +301,7 @@ int vn_mvTransferStammdaten(int what, int programMode, QStringList* differences,
         return standIn().transferStammdaten(what, programMode, differences, year);
     KvoServices::vn_notAvailable(QStringLiteral("vn_mvTransferStammdaten"), parent,
                                  KvoServices::MessageText(QStringLiteral("Die Stammdaten können erst mit der "
-                                                                         "Anbindung an die Mandantenverwaltung "
+                                                                         "Anbindung an die Mandantendatenbank "
                                                                          "übernommen werden.")));
     return -1;
 }

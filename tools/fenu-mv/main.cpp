@@ -156,7 +156,8 @@ int session(MvClientDatabase& db, const QString& number, const QString& program,
             mv.command(command);
     });
     QCoreApplication::exec();
-    // The program finishes its clean-up on its own.
+    // The program finishes its clean-up on its own; its end was told.
+    QObject::disconnect(&fenu, nullptr, qApp, nullptr);
     fenu.waitForFinished(30000);
     return Done;
 }

@@ -398,7 +398,7 @@ private slots:
             m_window->runCommands = true;
             QCOMPARE(m_window->command(&event), 1);
             QCOMPARE(script.transcript().size(), 1);
-            QVERIFY(script.last().text.contains(QStringLiteral("Mandantenverwaltung")));
+            QVERIFY(script.last().text.contains(QStringLiteral("Mandantendatenbank")));
             QCOMPARE(active()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->getEditingStatus(0, true),
                      int(DatenBase::Entered));
         }
