@@ -29,8 +29,9 @@ class PeerLinkServer : public QObject
 
 public:
     // Answers one message request (its name is one of peerMessageNames(),
-    // its sender the peer that sent it); the server sets the reply's id. It may open nested event loops; a peer
-    // that leaves meanwhile gets no reply.
+    // its sender the peer that sent it); the server sets the reply's id. It
+    // may open nested event loops; a peer that leaves meanwhile gets no
+    // reply.
     using Handler = std::function<Reply(const Request&)>;
 
     explicit PeerLinkServer(QObject* parent = nullptr);
