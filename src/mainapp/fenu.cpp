@@ -11,6 +11,7 @@
 
 #include "accounts/booking/bookingfactory.h"
 #include "accounts/konten/kontoglobal.h"
+#include "gui/message/vnmessagebox.h"
 #include "base/log/vnlog.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
@@ -1124,6 +1125,13 @@ void vnFhoMainWindow::searchForAccount(ulong& kontonummer, QString text, QString
 KVO::TolmBankingPlugin* vnFhoMainWindow::getTolmBankingPlugin(const KVO::BookingFactory* factory, int type)
 {
     return factory ? dynamic_cast<KVO::TolmBankingPlugin*>(factory->getPlugin(type)) : nullptr;
+}
+
+// The details of an open invoice: the accounts library fills them in
+// through the macro when the box shows them.
+void vnFhoMainWindow::showRechnungDetails(int id)
+{
+    Hinweis(this, QStringLiteral("$GETKONT(OFFENE_RECHNUNG_ID,%1)").arg(id), QStringLiteral("Rechnung"));
 }
 
 void vnFhoMainWindow::showBankingOverview()

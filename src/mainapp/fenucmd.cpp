@@ -1,5 +1,6 @@
 #include "mainapp/fenucmd.h"
 
+#include "accounts/konten/umsatzuebernahme.h"
 #include "core/case/projektindex.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
@@ -67,7 +68,7 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
              window.bearbeiten_activated(evt->id());
              return baseCommand(window, evt);
          }},
-        {CommandId::CashBook, "kassenbuch", nullptr},
+        {CommandId::CashBook, "kassenbuch", Commands::route<&Commands::cashBook>},
         // The dialog path travels as the event's text, never as an address.
         {CommandId::TakeOverFromProfit, "uebernahmeAusEUR",
          [](Window& window, vnCommandEvt* evt) {
@@ -105,8 +106,13 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
          [](Window& window, vnCommandEvt*) { return window.updateTitleForAccountYear(); }},
         {{CommandId::CarryForwardBalances, CommandId::CarryForwardBalancesOfAllAccounts},
          "saldoVortraegeNachtragen",
-         nullptr},
-        {{CommandId::TakeOverTurnover}, "vn_umsatzUebernahme", nullptr},
+         Commands::route<&Commands::carryForwardBalances>},
+        {{CommandId::TakeOverTurnover},
+         "vn_umsatzUebernahme",
+         [](Window&, vnCommandEvt*) {
+             vn_umsatzUebernahme(0, QString());
+             return 1;
+         }},
         {CommandId::SwitchMode, "switchModeByCommand", Commands::route<&Commands::switchModeOrQuit>},
         {{CommandId::ReloadLastProject},
          "reloadLastProject",

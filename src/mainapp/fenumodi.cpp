@@ -772,6 +772,9 @@ bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
     m_window.init();
     setSessionOption(OptionKey::MainWindowInitInProgress, DatenTyp(0));
     m_window.cleanUpStage(1, false);
+    // The menu bar offers the new mode's entries (it is rebuilt only when the
+    // mode differs from the one it was built for).
+    m_window.buildMenu();
     m_window.notAvailable("switchModeTo/destroyDevCmdWindow");
     setUpHelpFiles(KVO::Project::getCurrentModi());
     return true;

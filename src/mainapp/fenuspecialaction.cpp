@@ -9,6 +9,7 @@
 
 #include "accounts/booking/bookingservices.h"
 #include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/umsatzuebernahme.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/model/identifikator.h"

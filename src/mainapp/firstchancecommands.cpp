@@ -30,7 +30,6 @@
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/inet/vninet.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/filter/themefilterentry.h"
 #include "mainapp/opendialog/opendialogrules.h"
@@ -116,9 +115,11 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
         m_window.fOpen_Import_DUE_Eigene(evt);
         return 1;
     }
+    // The profit determination's assistant builds a new case: the takeover
+    // start asks about the open one first.
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
-        KvoServices::vn_notAvailable(QStringLiteral("vn_eurStartAssi"), &m_window);
-        return 0;
+        m_window.startDueAuswahl(PROGRAM_MODE::EUE, QString());
+        return 1;
     }
     if (KVO::Project::isModiActive(PROGRAM_MODE::UST_VA))
         return m_window.fOpen_Import_DUE_VA(evt);

@@ -26,6 +26,7 @@
 #include "gui/viewer/viewcontrollerbase.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/inet/vninet.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/notavailable/notavailable.h"
@@ -175,18 +176,56 @@ int MainWindowCommands::bookingTemplates(vnCommandEvt* evt)
         false, QStringLiteral("Frage"));
     if (!question.isYes())
         return 1;
-    // The accounts module keeps the templates; without one nothing changes.
-    if (GetKontoGlobal(ProjektIndex::activeIndex(), false)) {
-        KvoServices::vn_notAvailable(append ? QStringLiteral("KontoGlobal::refillBuchungsvorlagen")
-                                            : QStringLiteral("KontoGlobal::deleteBuchungsvorlagen"),
-                                     &m_window);
+    KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+    const int errorStyle = 8192;
+    if (append) {
+        int added = 0;
+        {
+            const KvoServices::WaitCursor wait;
+            added = accounts ? accounts->refillBuchungsvorlagen() : 0;
+        }
+        if (added < 0)
+            Hinweis(&m_window, KvoServices::MessageText(QStringLiteral("Für den Kontenplan %1 sind keine Buchungsvorlagen hinterlegt."))
+                                   .arg(accounts->getKontenplanName()));
+        else if (added == 0)
+            vnError(&m_window, QStringLiteral("Es konnten keine Vorlagen angefügt werden."), false, QStringLiteral("Fehler"), errorStyle);
+        else
+            Hinweis(&m_window, QStringLiteral("Es wurden %1 Vorlagen in die Liste der Buchungsvorlagen eingefügt.\n Bitte prüfen "
+                                              "Sie jetzt die Liste.")
+                                   .arg(added));
         return 1;
     }
-    const int errorStyle = 8192;
-    vnError(&m_window,
-            append ? QStringLiteral("Es konnten keine Vorlagen angefügt werden.")
-                   : QStringLiteral("Es konnten keine Buchungsvorlagen gelöscht werden."),
-            false, QStringLiteral("Fehler"), errorStyle);
+    if (accounts && accounts->deleteBuchungsvorlagen() != 0)
+        Hinweis(&m_window, QStringLiteral("Die Buchungsvorlagen wurden gelöscht."));
+    else
+        vnError(&m_window, QStringLiteral("Es konnten keine Buchungsvorlagen gelöscht werden."), false, QStringLiteral("Fehler"),
+                errorStyle);
+    return 1;
+}
+
+// The cash book of the accounts module, when the case has one.
+int MainWindowCommands::cashBook(vnCommandEvt* evt)
+{
+    KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+    if (!accounts)
+        return 1;
+    switch (evt->id()) {
+    case CommandId::ExportCashBooks: accounts->exportKasse(); break;
+    case CommandId::ImportCashBook: accounts->importKasse(); break;
+    case CommandId::ExportCashBookings: accounts->exportKassenbuchungen(); break;
+    case CommandId::ImportCashBookings: accounts->importKassenbuchungen(); break;
+    case CommandId::CashBookClosing: accounts->kassenabschluss(); break;
+    case CommandId::ReleaseCashBook: accounts->kasseFreigeben(); break;
+    default: break;
+    }
+    return 1;
+}
+
+// The balances carried forward of the cash and bank accounts, or of all.
+int MainWindowCommands::carryForwardBalances(vnCommandEvt* evt)
+{
+    if (KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false))
+        accounts->saldoVortraegeNachtragen(evt->id() == CommandId::CarryForwardBalancesOfAllAccounts ? 1 : 0);
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "mainapp/viewcontroller.h"
 
+#include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/kontparser.h"
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/commands/commandpayload.h"
@@ -63,12 +65,14 @@ const unsigned long kDetailedComputation = 0x10;
 // Flags of the form contents that choose a print variant of the profit
 // determination (and of the household mini-jobs); the computation pages of
 // the determination and of the planning years choose one too.
+// The profit determination's variants are the accounts library's, which
+// prints the evaluation they name.
 enum PrintVariantFlag : unsigned long {
-    VariantAnnexes = 0x20000,
-    VariantProfitDetermination = 0x8000000,
-    VariantAccountSheets = 0x10000000,
+    VariantAnnexes = KontParser::kDruckAnlagen,
+    VariantProfitDetermination = KontParser::kDruckEuer,
+    VariantAccountSheets = KontParser::kDruckKontenblaetter,
     VariantHouseholdCheck = 0x20000000,
-    VariantProfitForm = 0x40000000,
+    VariantProfitForm = KontParser::kDruckFormular,
 };
 // The variants a new choice clears; the annexes' flag stays, so that a later
 // print does not clear it.
@@ -737,7 +741,9 @@ int ViewController::printDialog(int commandId)
     m_printDialogCommand = commandId != 0 ? commandId : int(CommandId::StartFilingBatch);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
         deleteViewer(FormViewer);
-        KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::SetFormular"));
+        KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false);
+        if (accounts)
+            accounts->SetFormular(-1);
         if (FormularTypeBase* content = getFInhalt(false)) {
             content->clearFlag(kVariantFlags);
             switch (commandId) {
@@ -760,6 +766,8 @@ int ViewController::printDialog(int commandId)
             default:
                 break;
             }
+            if (accounts)
+                accounts->SetFormular(int(content->getFlags() & (kVariantFlags | VariantAnnexes)));
         }
         if (commandId == CommandId::PrintProfitForm) {
             FormularTypeBase* content = getPrintInfo()->getFInhalt(true);

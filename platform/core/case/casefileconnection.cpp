@@ -109,6 +109,16 @@ void CaseFileStatement::bindBlob(int column, const QByteArray& bytes)
         m_failed = true;
 }
 
+int CaseFileStatement::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
+QString CaseFileStatement::declaredType(int column) const
+{
+    return m_statement ? QString::fromLatin1(sqlite3_column_decltype(m_statement, column)) : QString();
+}
+
 bool CaseFileStatement::insert()
 {
     if (!m_statement || m_failed)

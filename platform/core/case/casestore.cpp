@@ -46,6 +46,24 @@ std::vector<CaseStore::RecordHook>& recordHooks()
     return hooks;
 }
 
+std::vector<CaseStore::TableHook>& tableHooks()
+{
+    static std::vector<CaseStore::TableHook> hooks;
+    return hooks;
+}
+
+bool readHookTables(CaseFileConnection& db, Steuer* steuer)
+{
+    return std::all_of(tableHooks().begin(), tableHooks().end(),
+                       [&](const CaseStore::TableHook& hook) { return !hook.read || hook.read(db, *steuer); });
+}
+
+bool writeHookTables(CaseFileConnection& db, const Steuer& steuer)
+{
+    return std::all_of(tableHooks().begin(), tableHooks().end(),
+                       [&](const CaseStore::TableHook& hook) { return !hook.write || hook.write(db, steuer); });
+}
+
 bool interrupted(CaseStore::SaveStep step)
 {
     return saveInterruption() && saveInterruption()(step);
@@ -160,7 +178,8 @@ int readCase(const QString& path, std::unique_ptr<Steuer>* out)
                                          [&values](const QString& path, const DatenTyp& value) {
                                              return values.add(path, value);
                                          })
-        && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get());
+        && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get())
+        && readHookTables(db, steuer.get());
     if (!read)
         return CaseFileDamaged;
     steuer->setProperties(properties);
@@ -206,7 +225,8 @@ bool writeCase(const QString& path, const Steuer& steuer)
     const bool written = CaseFileFormat::createSchema(db)
         && CaseFileFormat::writeHeader(db, HortelProjectInfoProgramData(&steuer)) && writeProperties()
         && writeValues() && CaseFileFormat::writeTextRows(db, kState, state)
-        && CaseFileFormat::writeTextRows(db, kVisited, visited) && writeRecordTables(db, steuer);
+        && CaseFileFormat::writeTextRows(db, kVisited, visited) && writeRecordTables(db, steuer)
+        && writeHookTables(db, steuer);
     if (!written || interrupted(CaseStore::SaveStep::ContentWritten)) {
         db.exec("ROLLBACK");
         return false;
@@ -237,6 +257,11 @@ void collectTakeoverGroups(const Steuer& steuer, HortelProjectInfoInfoCollection
 void CaseStore::addRecordHook(const RecordHook& hook)
 {
     recordHooks().push_back(hook);
+}
+
+void CaseStore::addTableHook(const TableHook& hook)
+{
+    tableHooks().push_back(hook);
 }
 
 int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, HortelProjectInfoInfoCollection* infos,

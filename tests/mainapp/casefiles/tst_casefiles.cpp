@@ -165,12 +165,14 @@ private slots:
                                     << "previous" << "Vorher";
         QTest::newRow("missing") << "missing" << 0 << QString() << QString() << "previous" << "Vorher";
         QTest::newRow("the open file") << "open" << 0 << QString() << QString() << "previous" << "Vorher";
-        // No takeover is built yet: the user learns which file was not taken
-        // over, and the open case stays as it is.
+        // The income tax's takeover is not built yet: the user learns which
+        // file was not taken over, and the open case stays as it is. The
+        // profit determination's takeover refuses a case without
+        // bookkeeping, naming it.
         const QString notTakenOver = QStringLiteral("Die Daten der Datei");
         QTest::newRow("earlier year") << "earlier" << 0 << "Hinweis" << notTakenOver << "previous" << "Vorher";
-        QTest::newRow("earlier profit file") << "earlier profit" << 0 << "Hinweis" << notTakenOver << "previous"
-                                             << "Vorher";
+        QTest::newRow("earlier profit file") << "earlier profit" << 0 << "Fehler"
+                                             << "Die Daten wurden nicht übernommen." << "previous" << "Vorher";
         QTest::newRow("pre-release build") << "pre-release" << 0 << "Fehler"
                                            << CaseFileErrors::message(CaseFilePreRelease) << "previous" << "Vorher";
         QTest::newRow("pre-release build, developer test flag")
@@ -320,8 +322,9 @@ private slots:
         QTest::addColumn<quint32>("fileMode"); // of the earlier-year file
         QTest::addColumn<int>("didNotHappen");
         // Files of the modes with a takeover selection go to the takeover
-        // start, which is built (tests/mainapp/takeover).
-        for (const PROGRAM_MODE mode : {PROGRAM_MODE::EST, PROGRAM_MODE::EUE, PROGRAM_MODE::FAHRTENBUCH})
+        // start, which is built (tests/mainapp/takeover); the profit
+        // determination's takeover is built (loadResults).
+        for (const PROGRAM_MODE mode : {PROGRAM_MODE::EST, PROGRAM_MODE::FAHRTENBUCH})
             QTest::addRow("earlier-year file of mode 0x%x", unsigned(mode)) << "load" << quint32(mode) << 0;
         QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << quint32(PROGRAM_MODE::FAHRTENBUCH) << 0;
         QTest::newRow("takeover run") << "doDatenuebernahme" << quint32(PROGRAM_MODE::EST) << 0;

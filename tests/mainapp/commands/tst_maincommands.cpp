@@ -646,11 +646,11 @@ private slots:
             << "Bitte schließen Sie erst alle Buchungsfenster, bevor Sie die Buchungsvorlagen löschen.";
         QTest::newRow("append declined") << int(AppendBookingTemplates) << QString() << int(DialogButton::No)
                                          << "Sollen die Standardbuchungsvorlagen erneut";
-        // The case's accounts module does not keep templates yet.
+        // The chart's twelve standard templates; deleted, all are gone.
         QTest::newRow("append") << int(AppendBookingTemplates) << QString() << int(DialogButton::Yes)
-                                << "noch nicht verfügbar";
+                                << "Es wurden 12 Vorlagen in die Liste der Buchungsvorlagen eingefügt.";
         QTest::newRow("delete") << int(DeleteBookingTemplates) << QString() << int(DialogButton::Yes)
-                                << "noch nicht verfügbar";
+                                << "Die Buchungsvorlagen wurden gelöscht.";
     }
 
     void bookingTemplates()
@@ -875,7 +875,7 @@ private slots:
         QTest::newRow("second line, from the selection") << nv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("second line, reduction application") << nv << quint32(PROGRAM_MODE::FREIBETRAG) << int(TakeoverFromSelection) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
         QTest::newRow("trade tax") << standard << quint32(PROGRAM_MODE::GEWST) << int(NewCaseWithTakeover) << none << QStringList{} << none;
-        QTest::newRow("profit") << standard << quint32(PROGRAM_MODE::EUE) << int(NewCaseWithTakeover) << none << QStringList{} << "vn_eurStartAssi";
+        QTest::newRow("profit") << standard << quint32(PROGRAM_MODE::EUE) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("vat advance returns") << standard << quint32(PROGRAM_MODE::UST_VA) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("mini-jobs") << standard << quint32(PROGRAM_MODE::MINIJOB) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("client management, income tax") << mv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
@@ -905,6 +905,10 @@ private slots:
         QCOMPARE(privateOption(OptionKey::KeinFallAngelegt), 0);
         if (!logged.isEmpty())
             QVERIFY(log.contains(logged + notBuilt));
+        // The profit determination's own assistant builds a new case: the
+        // open one is asked about first (unanswered here: nothing follows).
+        if (mode == PROGRAM_MODE::EUE)
+            QCOMPARE(script.last().title, QStringLiteral("Datei schließen?"));
         // The takeover from a file ends as when no file was chosen: the
         // preset file stays, no takeover runs.
         if (logged == QLatin1String("vnFhoMainWindow::startDueFromFile")) {

@@ -40,7 +40,7 @@ const vnNaviDefinition& testTools()
             R"({"trees": [{"name": "Test", "modes": ["0x80000000"], "default": "KONT[M]\\STAMM001",
                          "topics": [{"id": 1, "key": "KONT[M]\\STAMM001", "title": "Stamm"}]}],
                 "tools": [{"id": 9232, "key": "KONT[M]\\STAMM001"},
-                                      {"id": 9424, "key": "KONT_PL[M]\\AA0001"}]})",
+                                      {"id": 9424, "key": "KONT_EUER[M]\\EUR0001"}]})",
             &errors);
         if (!errors.isEmpty())
             qFatal("%s", qPrintable(errors.join(QLatin1Char('\n'))));
@@ -186,8 +186,8 @@ private slots:
             QCOMPARE(factory->getDefaultWinMode(), 3);
         }
         QCOMPARE(log.count(QStringLiteral("Dialog konnte nicht erzeugt werden - vnFhoMainWindow::Aufruf_von_Tools")), 1);
-        QCOMPARE(framed, (QStringList{QStringLiteral("KONT[M]\\STAMM001"), QStringLiteral("KONT_PL[M]\\AA0001"),
-                                      QStringLiteral("KONT_PL[M]\\AA0001")}));
+        QCOMPARE(framed, (QStringList{QStringLiteral("KONT[M]\\STAMM001"), QStringLiteral("KONT_EUER[M]\\EUR0001"),
+                                      QStringLiteral("KONT_EUER[M]\\EUR0001")}));
     }
 
     void printDialogFlags()

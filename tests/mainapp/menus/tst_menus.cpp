@@ -94,6 +94,19 @@ QList<int> idsOfTheTables()
     return ids;
 }
 
+// Accounts that note the kinds of the due-booking runs asked of them.
+class RecordingAccounts : public KontoGlobal
+{
+public:
+    using KontoGlobal::KontoGlobal;
+    int regelmaessigBuchen(int kind, int) override
+    {
+        calls.append(kind);
+        return 0;
+    }
+    QList<int> calls;
+};
+
 } // namespace
 
 class MenusTest : public QObject
@@ -467,13 +480,13 @@ private slots:
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(off ? 1 : 0), QStringLiteral("doEueDueNotCallRegelmaessigBuchen"),
                                                        OptionSection::Private);
+        auto* accounts = static_cast<RecordingAccounts*>(
+            KontoGlobal::install(ProjektIndex::activeIndex(), std::make_unique<RecordingAccounts>(ProjektIndex::activeIndex())));
         RecordingWindow window;
-        KvoServices::vn_resetNotAvailableLog();
-        KvoPlatformApi::LogCapture log;
         window.queueRegularBookingsAfterLoad();
-        QVERIFY(!log.contains(QStringLiteral("KontoGlobal::regelmaessigBuchen")));
+        QVERIFY(accounts->calls.isEmpty());
         QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
-        QCOMPARE(log.contains(QStringLiteral("KontoGlobal::regelmaessigBuchen")), !off);
+        QCOMPARE(accounts->calls, off ? QList<int>() : QList<int>{0});
     }
 
     void sharedTexts()

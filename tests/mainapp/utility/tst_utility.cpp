@@ -616,8 +616,9 @@ private slots:
         if (!message.isEmpty()) {
             QCOMPARE(script.transcript().first().text, message.toHtmlEscaped());
         }
-        // The bookings are taken over only after a successful fetch.
-        QCOMPARE(log.contains(QStringLiteral("vn_umsatzUebernahme ist in dieser Ausbaustufe")), fetched);
+        // The bookings are taken over only after a successful fetch; the
+        // takeover tells what it posted.
+        QCOMPARE(!shown.isEmpty() && script.last().text.contains(QStringLiteral("Bankumsätze")), fetched);
     }
 
     // The retrieval set-up: without the service straight to the manual
@@ -685,7 +686,6 @@ private slots:
         QTest::newRow("invoices from CSV") << "importrebcsv" << later;
         QTest::newRow("invoice kinds from CSV") << "importrebcsvart" << later;
         QTest::newRow("customers as CSV") << "exportRebCsvKundenFuerSerienbriefe" << later;
-        QTest::newRow("balances carried forward") << "saldovortraegeaendern" << later;
         QTest::newRow("base document") << "createBaseDocx" << later;
         QTest::newRow("home-finance bookings") << "importtesmarumsaetze" << later;
     }
