@@ -1,5 +1,7 @@
 #pragma once
 
+#include "peerlink/peerinfo.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -42,6 +44,9 @@ struct Request
     quint32 w = 0;
     quint32 l = 0;
     std::optional<QString> text;
+    // Who sent it: set by the server from the connection, never read from or
+    // written to the wire.
+    PeerInfo sender;
 
     bool namesRole() const { return !role.isEmpty(); }
     QJsonObject toJson() const;

@@ -139,7 +139,9 @@ private:
         } else if (!peerMessageNames().contains(parsed.request.message)) {
             log(QStringLiteral("unbekannte Nachricht \"%1\" abgewiesen").arg(parsed.request.message.left(64)));
         } else if (m_server) {
-            reply = m_server->answer(parsed.request);
+            Request request = parsed.request;
+            request.sender = m_info;
+            reply = m_server->answer(request);
             reply.id = parsed.request.id;
         }
         send(reply.toJson());
@@ -334,6 +336,17 @@ int PeerLinkServer::notify(const QString& role, const Notification& notification
     return reached;
 }
 
+bool PeerLinkServer::notifyConnection(quint64 connection, const Notification& notification)
+{
+    for (PeerConnection* peer : m_connections) {
+        if (peer->info().connection == connection) {
+            peer->send(notification.toJson());
+            return true;
+        }
+    }
+    return false;
+}
+
 void PeerLinkServer::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
@@ -351,6 +364,7 @@ void PeerLinkServer::acceptConnections()
             continue;
         }
         PeerInfo info;
+        info.connection = ++m_lastConnection;
         info.pid = credentials.pid;
         info.executable = QFileInfo(QStringLiteral("/proc/%1/exe").arg(credentials.pid)).symLinkTarget();
         auto* connection = new PeerConnection(this, socket, info);

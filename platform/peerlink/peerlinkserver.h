@@ -1,6 +1,7 @@
 #pragma once
 
 #include "peerlink/peerframe.h"
+#include "peerlink/peerinfo.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -18,13 +19,6 @@ namespace KvoPlatformApi {
 namespace PeerLink {
 
 class PeerConnection;
-
-struct PeerInfo
-{
-    QString role;   // empty until the peer names one
-    qint64 pid = 0;
-    QString executable; // the target of /proc/<pid>/exe; empty when unreadable
-};
 
 // The program's end of the peer link: a local socket server in the user's
 // socket folder (PeerSocketFolder). Each peer of this user may name a role
@@ -56,9 +50,10 @@ public:
     static constexpr int kLogLinesPerConnection = 10;
     static constexpr int kLogLinesPerSecond = 20;
 
-    // Answers one message request (its name is one of peerMessageNames());
-    // the server sets the reply's id. It may open nested event loops; a peer
-    // that leaves meanwhile gets no reply.
+    // Answers one message request (its name is one of peerMessageNames(),
+    // its sender the peer that sent it); the server sets the reply's id. It
+    // may open nested event loops; a peer that leaves meanwhile gets no
+    // reply.
     using Handler = std::function<Reply(const Request&)>;
 
     explicit PeerLinkServer(QObject* parent = nullptr);
@@ -87,6 +82,8 @@ public:
     // Sends the notice to every peer that named the role; the number of
     // peers it went to.
     int notify(const QString& role, const Notification& notification);
+    // Sends the notice to the peer of that connection; false when it is gone.
+    bool notifyConnection(quint64 connection, const Notification& notification);
 
 signals:
     void peersChanged();
@@ -118,6 +115,7 @@ private:
     int m_logLinesThisSecond = 0;
     int m_logLinesDropped = 0;
     QList<PeerConnection*> m_connections;
+    quint64 m_lastConnection = 0;
 };
 
 } // namespace PeerLink

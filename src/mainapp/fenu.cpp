@@ -190,8 +190,7 @@ bool vnFhoMainWindow::isPLHMode() const
 
 bool vnFhoMainWindow::isMVMode() const
 {
-    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
-    return parameters && parameters->isMVMode() != 0;
+    return HortelParameter::inMVMode();
 }
 
 bool vnFhoMainWindow::isPLHConnected() const

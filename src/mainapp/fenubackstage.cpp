@@ -209,6 +209,11 @@ void BackstageCommands::runThreePart(const QStringList& parts, ShowBackStageGuar
         return importCashBook(mode);
     if (name.startsWith(QLatin1String("openlastproject")))
         return openRecentFile(mode, argumentOf(name, "^openlastproject\\(([0-9A-Fa-f]+)\\)$"), guard);
+    // In client-management mode the case to open is the one the client
+    // management handed over: the open command takes it, and no dialog
+    // offers another file, which a save would write over the client's case.
+    if (is("oeffneopendialog") && m_window.isMVMode())
+        return m_window.slotHandleModiSelection(mode, CommandId::OpenCase, QString());
     const bool shortcut = developerShortcut();
     if (is("oeffneopendialog") && !shortcut)
         return m_window.showOpenDialog(mode, OpenDialogRules::OpenKind, false);

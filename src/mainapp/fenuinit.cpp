@@ -2,6 +2,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/fenufunc.h"
 #include "mainapp/fenuiosave.h"
 
 #include "accounts/booking/bookingfactory.h"
@@ -27,7 +28,6 @@
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/style/vnstyle.h"
 #include "imports/tree/vnimporttree.h"
-#include "mandverw/mvdependentprograms.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "steuer/mainfilter.h"

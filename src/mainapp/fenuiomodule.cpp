@@ -21,7 +21,7 @@
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 

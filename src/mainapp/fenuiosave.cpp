@@ -23,7 +23,7 @@
 #include "gui/dialogs/vnpassword.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
-#include "mandverw/mvcasefile.h"
+#include "mandverw/mvmsg.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"

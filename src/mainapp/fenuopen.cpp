@@ -20,7 +20,7 @@
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/message.h"
-#include "mandverw/mvcasefile.h"
+#include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>

@@ -19,7 +19,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenuguiupdate.h"
 #include "kvoservices/notavailable/notavailable.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 #include "peerlink/windowmessage.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/systemmsgbox.h"
@@ -181,7 +181,7 @@ int WindowMessageDispatcher::registeredMessage(vnEvent* evt)
         evt->setReplyValue(m_window.isPLHConnectedOrMVMode() ? 1 : 0);
         return 1;
     } else if (message == numberOf(Registered::MvMessage)) {
-        return vn_mvOnMessage(evt->wParam(), evt->lParam());
+        return clientManagementMessage(evt);
     }
     return m_window.vnSteuerMainWindow::dispatch(evt);
 }
@@ -205,6 +205,20 @@ bool WindowMessageDispatcher::connectorForeground()
         // The connector's other failures leave the program as it is.
     }
     return false;
+}
+
+int WindowMessageDispatcher::clientManagementMessage(vnEvent* evt)
+{
+    MvMessage message;
+    message.code = evt->wParam();
+    message.value = evt->lParam();
+    if (evt->hasStringValue())
+        message.text = evt->stringValue();
+    message.sender = evt->sender();
+    const MvAnswer answer = vn_mvOnMessage(message);
+    if (answer.replyValue)
+        evt->setReplyValue(*answer.replyValue);
+    return answer.result;
 }
 
 void WindowMessageDispatcher::showRunningProgramNotice()

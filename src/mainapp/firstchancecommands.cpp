@@ -35,7 +35,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/filter/themefilterentry.h"
 #include "mainapp/opendialog/opendialogrules.h"
-#include "mandverw/mvcasefile.h"
+#include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QFileInfo>

@@ -31,13 +31,13 @@
 #include "imports/tree/vnimporttree.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/inet/vninet.h"
+#include "kvoservices/message/message.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenuinit.h"
-#include "mandverw/mvcasefile.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 #include "plausi/kvoplausilisten.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -290,11 +290,19 @@ int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
             setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(1));
         m_window.refreshStartPage(0, "showBackStage", source, windowRefreshLine);
     }
-    if (vnPlhImport::instance()->isConnected()) {
-        // The connector learns that the tax data were closed and is locked
-        // by its own library.
-        KvoServices::vn_notAvailable(QStringLiteral("vnPlhImport::steuerdatenGeschlossen"));
-        m_window.close();
+    vnPlhImport* connector = vnPlhImport::instance();
+    if (connector->isConnected()) {
+        try {
+            connector->steuerdatenGeschlossen(QString(), 0);
+            connector->Lock();
+            m_window.close();
+        } catch (const vnErrorException& error) {
+            KvoServices::Message::message(&m_window, QStringLiteral("Fehler"),
+                                          KvoServices::MessageText(QStringLiteral(
+                                              "Der Datenaustausch mit PLH konnte nicht durchgeführt werden\n"
+                                              "aufgrund folgenden Fehlers:\n%1"))
+                                              .arg(error.text()));
+        }
     }
     return 1;
 }
@@ -441,10 +449,6 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
 // keeps its case locked and saved.
 void MainWindowCommands::endProgram()
 {
-    // The client-management program hears of the end over the peer link,
-    // from its link library.
-    if (m_window.isFlag(EndChosen) && m_window.isMVMode())
-        KvoServices::vn_notAvailable(QStringLiteral("vn_mvSendProgramEnd"));
     bool closed = false;
     const QMetaObject::Connection closing
         = QObject::connect(&m_window, &vnCommonMainWindow::mainWindowClosed, [&closed] { closed = true; });
@@ -452,6 +456,12 @@ void MainWindowCommands::endProgram()
     QObject::disconnect(closing);
     if (!closed)
         return;
+    // Only a window that did close tells the client-management program: a
+    // dependent program may still keep it open. The quit box, which alone
+    // marks the end as chosen, never shows in client-management mode, so the
+    // mark is not asked for.
+    if (m_window.isMVMode())
+        vn_mvSendProgramEnd();
     vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
     AutoSave::cleanUpAutoSave();
     vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));

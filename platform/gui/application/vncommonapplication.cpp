@@ -144,6 +144,11 @@ KvoPlatformApi::PeerLink::PeerLinkServer* vnCommonApplication::peerLink()
     return servedPeerLink();
 }
 
+void vnCommonApplication::setPeerLink(KvoPlatformApi::PeerLink::PeerLinkServer* server)
+{
+    servedPeerLink() = server;
+}
+
 void vnCommonApplication::afterFirstShow()
 {
     // A window closed before the event loop ran has nothing left to start.

@@ -77,6 +77,8 @@ public:
 
     // The peer link this process serves; null while it serves none.
     static KvoPlatformApi::PeerLink::PeerLinkServer* peerLink();
+    // Serves this link instead (tests serve their own; not owned).
+    static void setPeerLink(KvoPlatformApi::PeerLink::PeerLinkServer* server);
 
     // Window geometry of the main window, kept in the settings folder.
     virtual void readSettings();

@@ -4,6 +4,7 @@
 #include "fenutest.h"
 #include "casefilefixture.h"
 #include "modefixture.h"
+#include "mvpeer.h"
 #include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
@@ -27,6 +28,7 @@
 #include "core/recent/recentprojectlist.h"
 #include "gui/mainwindow/autosave.h"
 #include "mainapp/fenu.h"
+#include "mandverw/mvmsg.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
@@ -550,6 +552,28 @@ private slots:
         QCOMPARE(HortelProjectInfo(target).getProgramInfoPtr()->getNachname(), QStringLiteral("Muster"));
         QCOMPARE(HortelProjectInfo(target).getXmlInfo().value(QStringLiteral("FallName")).toQString(),
                  QStringLiteral("Muster, Max - ESt 2017"));
+    }
+
+    // In client-management mode a save writes the case at the path the
+    // bound peer named (its folder made), sets status bit 2 and tells the
+    // peer.
+    void clientManagementSaveWritesTheNamedCase()
+    {
+        m_window.reset();
+        HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
+        m_window = makeWindow();
+        FenuTest::MvPeer link;
+        const QString target = filePath(QStringLiteral("mandant/Fall.tolm2017"));
+        QCOMPARE(link.send(MV_CASE_PATH, 0, target), 1);
+        activeCase()->setValue(kLastName, DatenTyp("Mandant"));
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+        QVERIFY(script.transcript().isEmpty());
+        QCOMPARE(HortelProjectInfo(target).getProgramInfoPtr()->getNachname(), QStringLiteral("Mandant"));
+        QCOMPARE(vn_mvGetStatus(), int(MV_STATUS_SAVED));
+        const auto notice = link.bound().waitForNotification(5000);
+        QVERIFY(notice);
+        QCOMPARE(notice->message, QStringLiteral("mv_waitfor_fenu"));
     }
 
     void titleBarSaveSavesTheOpenCase()

@@ -213,6 +213,45 @@ private slots:
             QVERIFY(vnRibbonView::getInstance()->getTabWidget()->count() >= 2);
     }
 
+    // The Datei menu offers going back to the client management (1253) and
+    // its master data (1252) in client-management mode, and outside it
+    // neither.
+    void clientManagementEntries_data()
+    {
+        QTest::addColumn<bool>("clientManagement");
+        QTest::newRow("client-management mode") << true;
+        QTest::newRow("without it") << false;
+    }
+
+    void clientManagementEntries()
+    {
+        QFETCH(bool, clientManagement);
+        QStringList arguments{QStringLiteral("-edition=2"), kMenu + "1"};
+        if (clientManagement)
+            arguments << QStringLiteral("-mv=1");
+        ModeFixture::startWith(arguments);
+        RecordingWindow window;
+        window.buildMenu();
+        QVERIFY(window.shownMenuBar());
+        QList<int> ids;
+        QList<QMenu*> menus;
+        for (QAction* entry : window.shownMenuBar()->actions()) {
+            if (entry->text() == QLatin1String("&Datei"))
+                menus << entry->menu();
+        }
+        while (!menus.isEmpty()) {
+            for (QAction* entry : menus.takeFirst()->actions()) {
+                if (entry->menu())
+                    menus << entry->menu();
+                else if (auto* action = qobject_cast<vnAction*>(entry))
+                    ids << action->commandId();
+            }
+        }
+        QVERIFY(!ids.isEmpty());
+        QCOMPARE(ids.contains(CommandId::BackToClientManagement), clientManagement);
+        QCOMPARE(ids.contains(CommandId::ImportClientMasterData), clientManagement);
+    }
+
     // The toolbar's tab 0 is the start page: showing it shows the start page,
     // showing another tab leaves it; a rebuild moves the user nowhere.
     void toolbarTabsFollowTheStartPage()

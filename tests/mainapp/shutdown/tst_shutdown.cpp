@@ -16,7 +16,7 @@
 #include "gui/navigation/vnnaviview.h"
 #include "mainapp/fenuapp.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
-#include "mandverw/mvdependentprograms.h"
+#include "mainapp/fenufunc.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"

@@ -17,7 +17,7 @@
 #include "core/project/project.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenuioeu.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
@@ -399,7 +399,7 @@ private slots:
             m_window->runCommands = true;
             QCOMPARE(m_window->command(&event), 1);
             QCOMPARE(script.transcript().size(), 1);
-            QVERIFY(script.last().text.contains(QStringLiteral("Mandantenverwaltung")));
+            QVERIFY(script.last().text.contains(QStringLiteral("Mandantendatenbank")));
             QCOMPARE(active()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->getEditingStatus(0, true),
                      int(DatenBase::Entered));
         }
