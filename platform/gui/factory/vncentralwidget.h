@@ -59,6 +59,8 @@ public:
 
 signals:
     void startPageRefreshRequested(int what, int flags, int mode);
+    // The area shows another page (start page, dialogs or a viewer).
+    void contentChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
