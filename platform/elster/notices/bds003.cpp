@@ -176,14 +176,16 @@ void Bds003_::registerRecordClass()
             }
         }
         CaseStore::RecordHook hook;
-        // The record is made when the file holds its row; it takes the row.
+        // The record is made when the file holds its row (or was made by
+        // the values of its parts, before the rows were read); it takes the
+        // row.
         hook.read = [](Steuer& steuer) {
             for (int owner = 1; owner <= 2; ++owner) {
                 const CaseRecordRows rows = steuer.recordTables().rows(CaseRecordTables::kNotices);
                 const bool held = std::any_of(rows.begin(), rows.end(),
                                               [owner](const CaseRecordRow& row) { return isOwnRow(row, owner); });
-                if (held)
-                    steuer.GetDB(path(owner), true);
+                if (auto* record = held ? dynamic_cast<Bds003_*>(steuer.GetDB(path(owner), true)) : nullptr)
+                    record->takeRows(steuer);
             }
             return true;
         };
@@ -203,13 +205,16 @@ void Bds003_::registerRecordClass()
 Bds003_::Bds003_(const DatenPathSegment& segment, DatenBase* parent)
     : DatenBase(segment, parent), m_owner(segment.index == 1 ? 2 : 1)
 {
-    Steuer* steuer = caseOf(parent);
-    if (!steuer)
-        return;
+    if (Steuer* steuer = caseOf(parent))
+        takeRows(*steuer);
+}
+
+void Bds003_::takeRows(Steuer& steuer)
+{
     // The first row that reads is the record's; others stay as they were.
     const int owner = m_owner;
     bool taken = false;
-    steuer->recordTables().take(CaseRecordTables::kNotices, [this, owner, &taken](const CaseRecordRow& row) {
+    steuer.recordTables().take(CaseRecordTables::kNotices, [this, owner, &taken](const CaseRecordRow& row) {
         if (taken || !isOwnRow(row, owner))
             return false;
         taken = fromJson(row.content);

@@ -17,6 +17,7 @@
 class Bds003_;
 class CaseRecordTables;
 class ElsterBDS;
+class Steuer;
 
 // An objection sent against the notice: when, how (the dispatch type of the
 // check: 1 ELSTER, 2 letter, 3 e-mail) and for which notice variables.
@@ -207,6 +208,8 @@ private:
     friend class BescheidVariable;
     BescheidVariable* ensureEntry(const BescheidVariablenDef& def);
     void setText(QString& member, const QString& text);
+    // Takes the record's row out of the case's record tables, when there.
+    void takeRows(Steuer& steuer);
     void writeRows(CaseRecordTables& tables) const;
 
     int m_owner;

@@ -29,6 +29,10 @@ namespace {
 constexpr int kProductSlot = 8;
 constexpr int kVariantEinzeln = 150;
 constexpr int kVariantGemeinsam = 160;
+// Marks of the placeholders while the template's macros are expanded: in the
+// private use area, above the marks of the macro engine's own literals
+// (core/text/literaltext.h).
+constexpr int kValueMark = 0xE100;
 const QString kBegin = QStringLiteral("Begin");
 const QString kEnd = QStringLiteral("End");
 const QString kTemplatesTitle = QStringLiteral("Textbausteine");
@@ -398,7 +402,7 @@ QString BescheidpruefungWizardData::replaceMusterbriefVariablen(const QString& t
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         if (!result.contains(it.key()))
             continue;
-        result.replace(it.key(), QChar(0xE000 + values.size()));
+        result.replace(it.key(), QChar(kValueMark + values.size()));
         values.append(it.value());
     }
     if (!keepRtf) {
@@ -409,7 +413,7 @@ QString BescheidpruefungWizardData::replaceMusterbriefVariablen(const QString& t
     result.replace(QStringLiteral("€"), QStringLiteral("&euro;"));
     result = vn_replaceMacroText(result);
     for (int i = 0; i < values.size(); ++i)
-        result.replace(QChar(0xE000 + i), values.at(i).toHtmlEscaped());
+        result.replace(QChar(kValueMark + i), values.at(i).toHtmlEscaped());
     return result;
 }
 
