@@ -4,7 +4,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/filter/filterdlgpur.h"
-#include "mainapp/findwidgetbyname.h"
+#include "gui/util/findwidgetbyname.h"
 
 #include "accounts/booking/bookingservices.h"
 #include "accounts/konten/kontoglobal.h"

@@ -64,6 +64,17 @@ QString joined(const QStringList& parts)
     return present.join(QLatin1Char(' '));
 }
 
+// An editable section of the letter ("Begin", "End") with its title.
+KVO::BescheidpruefungEinspruchAbsatz abschnitt(const QString& key, const QString& editorTitle)
+{
+    KVO::BescheidpruefungEinspruchAbsatz paragraph;
+    paragraph.key = key;
+    paragraph.editorTitle = editorTitle;
+    paragraph.templatesTitle = kTemplatesTitle;
+    paragraph.type = KVO::BescheidpruefungEinspruchAbsatz::Abschnitt;
+    return paragraph;
+}
+
 QString plainText(const QString& html)
 {
     QTextDocument document;
@@ -84,12 +95,8 @@ QVector<BescheidpruefungEinspruchAbsatz> BescheidpruefungWizardData::buildEinspr
     head.text = getBriefkopf(false, false);
     letter.append(head);
 
-    BescheidpruefungEinspruchAbsatz begin;
-    begin.key = kBegin;
-    begin.editorTitle = QStringLiteral("Betreff und Anrede");
-    begin.templatesTitle = kTemplatesTitle;
+    BescheidpruefungEinspruchAbsatz begin = abschnitt(kBegin, QStringLiteral("Betreff und Anrede"));
     begin.text = getBetreffUndAnrede(begin.templates);
-    begin.type = BescheidpruefungEinspruchAbsatz::Abschnitt;
     letter.append(begin);
 
     const QString suspension = getAussetzungText();
@@ -148,12 +155,8 @@ QVector<BescheidpruefungEinspruchAbsatz> BescheidpruefungWizardData::buildEinspr
         }
     }
 
-    BescheidpruefungEinspruchAbsatz end;
-    end.key = kEnd;
-    end.editorTitle = QStringLiteral("Grußformel");
-    end.templatesTitle = kTemplatesTitle;
+    BescheidpruefungEinspruchAbsatz end = abschnitt(kEnd, QStringLiteral("Grußformel"));
     end.text = getSchluss(end.templates);
-    end.type = BescheidpruefungEinspruchAbsatz::Abschnitt;
     letter.append(end);
     return letter;
 }

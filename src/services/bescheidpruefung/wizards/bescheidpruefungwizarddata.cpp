@@ -284,7 +284,8 @@ void BescheidpruefungWizardData::processBescheidDaten()
     emit progressBarStep();
     if (!objections.isEmpty())
         record->setEinsprueche(objections);
-    record->setOrgWerte(initial.isEmpty() ? record->getOrgwerte() : initial);
+    if (!initial.isEmpty())
+        record->setOrgWerte(initial);
     record->CreateViews(1);
     emit progressBarStep();
     record->calcDeltaSteuer();
