@@ -52,9 +52,22 @@ QSqlDatabase* GlobalInst::GetDBConnect_Ptr(int slot)
     if (path.isEmpty())
         return nullptr;
     std::shared_ptr<SqlReadOnlyConnection>& connection = m_connections[static_cast<size_t>(slot)];
-    if (!connection || connection->path() != path)
+    if (!connection || connection->path() != path) {
+        // Connections go with the application, before the SQL drivers do.
+        static const bool closedAtExit = [] {
+            qAddPostRoutine([] { GetGlobal()->releaseDBConnections(); });
+            return true;
+        }();
+        Q_UNUSED(closedAtExit)
         connection = std::make_shared<SqlReadOnlyConnection>(path);
+    }
     return connection->isOpen() ? connection->database() : nullptr;
+}
+
+void GlobalInst::releaseDBConnections()
+{
+    for (std::shared_ptr<SqlReadOnlyConnection>& connection : m_connections)
+        connection.reset();
 }
 
 bool GlobalInst::isNUVVersion() const

@@ -62,6 +62,8 @@ public:
     // use and kept while this object lives; null when the slot has no file
     // or it cannot be opened (logged).
     QSqlDatabase* GetDBConnect_Ptr(int slot);
+    // Closes the connections (the application does when it ends).
+    void releaseDBConnections();
 
     // The GUI is to be rebuilt at the next update event.
     void SetRebuildGUI() { m_rebuildGui = true; }

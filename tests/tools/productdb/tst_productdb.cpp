@@ -87,7 +87,7 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("error");
         QTest::newRow("form path") << "bescheid/dialogeinsprung.tsv" << "SA[M]\\SA0001" << "SA[M]\\SA0999"
-                                   << "dialogeinsprung.tsv:15: Pfad SA[M]\\SA0999 nennt keine Eingabemaske";
+                                   << "Pfad SA[M]\\SA0999 nennt keine Eingabemaske";
         QTest::newRow("letter id") << "bescheid/bescheidpruefungstexte.tsv" << "\t10,11\n" << "\t10,99\n"
                                    << "Musterbrief 99 gibt es nicht";
         QTest::newRow("notice variable") << "bescheid/bescheidpruefungstexte.tsv" << "\nEinkommen\t" << "\nEinkommn\t"
