@@ -126,4 +126,43 @@ QStringList personLines(const PersonenList& persons, int besitzer)
     return lines;
 }
 
+QStringList personalDataLines(Steuer& steuer, const FormCatalog& catalog, bool withSpouse)
+{
+    // The value of a field as the forms show it; empty when none is stored.
+    const auto shown = [&steuer, &catalog](const QString& recordPath, const QString& name) {
+        const DatenBase* record = steuer.GetDB(recordPath);
+        const RecordDef* definition = catalog.record(recordPath);
+        const FieldDef* field = definition ? definition->field(name) : nullptr;
+        if (!record || !field || !record->fieldNames().contains(name))
+            return QString();
+        return FieldCheck::shownText(*field, record->getValue(name));
+    };
+    const QString personal = QStringLiteral("Aa_[M]\\Aa0001_");
+    QStringList lines;
+    QString status = shown(personal, QStringLiteral("aa1_Familienstand"));
+    for (const char* since : {"aa1_VerheiratetSeit", "aa1_VerwitwetSeit", "aa1_GeschiedenSeit", "aa1_dauerndGetrenntSeit"}) {
+        const QString date = shown(personal, QLatin1String(since));
+        if (!status.isEmpty() && !date.isEmpty()) {
+            status += QStringLiteral(" seit %1").arg(date);
+            break;
+        }
+    }
+    lines.append(QStringLiteral("Familienstand: %1").arg(status.isEmpty() ? QStringLiteral("nicht angegeben") : status));
+    // Religion: a person who stated none belongs to no church that levies tax.
+    const QString none = QStringLiteral("keiner kirchensteuerpflichtigen Religionsgemeinschaft angehörig");
+    const QString religion = shown(personal, QStringLiteral("aa1_Religion"));
+    lines.append(QStringLiteral("Religion: %1").arg(religion.isEmpty() ? none : religion));
+    if (withSpouse) {
+        const QString spouse = shown(QStringLiteral("Aa_[M]\\Aa0006_"), QStringLiteral("aa6_Religion"));
+        lines.append(QStringLiteral("Religion Ehegatte / Lebenspartner: %1").arg(spouse.isEmpty() ? none : spouse));
+    }
+    const QString bank = QStringLiteral("Ad_[M]\\Ad0020_");
+    const QString iban = shown(bank, QStringLiteral("ad20_IBAN_Eingabe"));
+    if (!iban.isEmpty()) {
+        const QString institute = shown(bank, QStringLiteral("ad20_KreditInstitut"));
+        lines.append(QStringLiteral("Bankverbindung: IBAN %1%2").arg(iban, institute.isEmpty() ? QString() : QStringLiteral(", ") + institute));
+    }
+    return lines;
+}
+
 } // namespace CaseFormContent

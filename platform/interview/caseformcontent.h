@@ -33,4 +33,9 @@ QString title(const FormBinding& binding, bool withSpouse);
 // spouse, 3 both), each with the identification number when there is one.
 QStringList personLines(const PersonenList& persons, int besitzer);
 
+// The personal data a return states besides the names: marital status (with
+// its date), each person's religion and the bank account for the refund,
+// as "<label>: <value>" lines; a marital status not given says so.
+QStringList personalDataLines(Steuer& steuer, const FormCatalog& catalog, bool withSpouse);
+
 } // namespace CaseFormContent

@@ -36,6 +36,17 @@ QString rangeHint(const FieldDef& field)
     return QStringLiteral("Bitte geben Sie einen Wert bis %1 ein.").arg(field.maximum);
 }
 
+// The range of a date field, which the catalogue writes as dates
+// ("31.12.2017"): a birth date, for example, lies in the tax year or before.
+QString dateRangeHint(const FieldDef& field)
+{
+    if (!field.minimum.isEmpty() && !field.maximum.isEmpty())
+        return QStringLiteral("Bitte geben Sie ein Datum vom %1 bis zum %2 ein.").arg(field.minimum, field.maximum);
+    if (!field.minimum.isEmpty())
+        return QStringLiteral("Das Datum darf nicht vor dem %1 liegen.").arg(field.minimum);
+    return QStringLiteral("Das Datum darf nicht nach dem %1 liegen.").arg(field.maximum);
+}
+
 } // namespace
 
 QStringList FieldCheck::checkNames()
@@ -65,25 +76,36 @@ bool FieldCheck::parseGermanNumber(const QString& text, double* value)
 
 bool FieldCheck::isValidIdNr(const QString& text)
 {
+    return idNrProblem(text).isEmpty();
+}
+
+QString FieldCheck::idNrProblem(const QString& text)
+{
     const QString digits = withoutBlanks(text);
-    static const QRegularExpression elevenDigits(QStringLiteral("^[1-9]\\d{10}$"));
-    if (!elevenDigits.match(digits).hasMatch())
-        return false;
+    static const QRegularExpression onlyDigits(QStringLiteral("^\\d*$"));
+    if (!onlyDigits.match(digits).hasMatch())
+        return QStringLiteral("Die Identifikationsnummer besteht nur aus Ziffern.");
+    if (digits.size() != 11)
+        return QStringLiteral("Die Identifikationsnummer muss 11 Ziffern haben.");
+    if (digits.at(0) == QLatin1Char('0'))
+        return QStringLiteral("Die Identifikationsnummer beginnt nie mit 0.");
+    const QString invalid = QStringLiteral("Diese Identifikationsnummer gibt es nicht (Prüfziffer oder Ziffernfolge "
+                                           "stimmt nicht). Bitte vergleichen Sie sie mit Ihrer Lohnsteuerbescheinigung.");
     int counts[10] = {};
     for (int i = 0; i < 10; ++i)
         ++counts[digits.at(i).digitValue()];
     int repeated = 0;
     for (int digit = 0; digit < 10; ++digit) {
         if (counts[digit] > 3)
-            return false;
+            return invalid;
         if (counts[digit] > 1)
             ++repeated;
     }
     if (repeated != 1)
-        return false;
+        return invalid;
     for (int i = 0; i + 2 < 10; ++i) {
         if (digits.at(i) == digits.at(i + 1) && digits.at(i) == digits.at(i + 2))
-            return false;
+            return invalid;
     }
     int product = 10;
     for (int i = 0; i < 10; ++i) {
@@ -95,7 +117,28 @@ bool FieldCheck::isValidIdNr(const QString& text)
     int checkDigit = 11 - product;
     if (checkDigit == 10)
         checkDigit = 0;
-    return checkDigit == digits.at(10).digitValue();
+    return checkDigit == digits.at(10).digitValue() ? QString() : invalid;
+}
+
+QString FieldCheck::dateProblem(const QString& text)
+{
+    static const QRegularExpression dateForm(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    const QRegularExpressionMatch match = dateForm.match(text.trimmed());
+    if (!match.hasMatch())
+        return QStringLiteral("Bitte geben Sie ein gültiges Datum im Format TT.MM.JJJJ ein.");
+    const int day = match.captured(1).toInt();
+    const int month = match.captured(2).toInt();
+    const int year = match.captured(3).toInt();
+    if (month < 1 || month > 12)
+        return QStringLiteral("Einen %1. Monat gibt es nicht. Bitte geben Sie das Datum im Format TT.MM.JJJJ ein.").arg(month);
+    if (year < 1900 || year > 2099)
+        return QStringLiteral("Bitte geben Sie ein Datum zwischen 1900 und 2099 ein.");
+    const int days = QDate(year, month, 1).daysInMonth();
+    if (day < 1 || day > days)
+        return QStringLiteral("Den %1 gibt es nicht: der %2 %3 hat %4 Tage.")
+            .arg(text.trimmed(), QLocale(QLocale::German, QLocale::Germany).monthName(month), QString::number(year),
+                 QString::number(days));
+    return QString();
 }
 
 QString FieldCheck::formatIdNr(const QString& text)
@@ -144,9 +187,13 @@ FieldCheck::Result FieldCheck::check(const FieldDef& field, const QString& text)
     }
     switch (field.typ) {
     case DatenTyp::Date: {
+        result.hint = dateProblem(trimmed);
+        if (!result.hint.isEmpty())
+            return result;
         const QDate date = DateHelper::fromString(trimmed);
-        if (!date.isValid()) {
-            result.hint = QStringLiteral("Bitte geben Sie ein gültiges Datum im Format TT.MM.JJJJ ein.");
+        if ((!field.minimum.isEmpty() && date < DateHelper::fromString(field.minimum))
+            || (!field.maximum.isEmpty() && date > DateHelper::fromString(field.maximum))) {
+            result.hint = dateRangeHint(field);
             return result;
         }
         result.value = DatenTyp(date);
@@ -187,9 +234,17 @@ FieldCheck::Result FieldCheck::check(const FieldDef& field, const QString& text)
     case DatenTyp::Bool:
         result.value = DatenTyp(trimmed != QLatin1String("0"));
         break;
-    default:
+    default: {
+        const int longest = field.typ == DatenTyp::LongText ? maxLongTextLength : maxTextLength;
+        if (text.size() > longest) {
+            result.hint = QStringLiteral("Die Eingabe ist zu lang: höchstens %1 Zeichen, hier sind es %2.")
+                              .arg(longest)
+                              .arg(text.size());
+            return result;
+        }
         result.value.DatenTypFromString(text, QString());
         break;
+    }
     }
     if (!field.choices.isEmpty() && result.value.isNotEmptyValue()) {
         bool listed = false;
@@ -202,10 +257,9 @@ FieldCheck::Result FieldCheck::check(const FieldDef& field, const QString& text)
     }
     if (!trimmed.isEmpty()) {
         if (field.check == QLatin1String("idnr")) {
-            if (!isValidIdNr(trimmed)) {
-                result.hint = QStringLiteral("Die Identifikationsnummer hat 11 Ziffern; diese ist nicht gültig. Bitte prüfen Sie die Eingabe.");
+            result.hint = idNrProblem(trimmed);
+            if (!result.hint.isEmpty())
                 return result;
-            }
             result.value = DatenTyp(formatIdNr(trimmed));
         } else if (field.check == QLatin1String("iban") && !isValidIban(trimmed)) {
             result.hint = QStringLiteral("Die IBAN ist nicht gültig (Länge oder Prüfziffer). Bitte prüfen Sie die Eingabe.");

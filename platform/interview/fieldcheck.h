@@ -45,6 +45,16 @@ public:
     // and every other digit at most once, and the check digit after
     // ISO 7064 MOD 11,10.
     static bool isValidIdNr(const QString& text);
+    // What is wrong with an identification number, in German; empty when
+    // it is valid.
+    static QString idNrProblem(const QString& text);
+    // What is wrong with a date entry ("TT.MM.JJJJ"), in German: not a date,
+    // a day the month does not have, a year outside 1900 to 2099; empty
+    // when it is a date.
+    static QString dateProblem(const QString& text);
+    // The longest entry of a text field and of a long text.
+    static constexpr int maxTextLength = 255;
+    static constexpr int maxLongTextLength = 10000;
     // Groups of 2, 3, 3 and 3 digits separated by blanks ("12 345 678 903").
     static QString formatIdNr(const QString& text);
     // IBAN: country letters, check digits and account, blanks allowed,

@@ -49,6 +49,10 @@ struct FieldDef
     // while they give a value other than 0 (empty: always).
     QString visibleIf;
     QString enabledIf;
+    // A rule on the record while the field holds a value, and the hint when
+    // it fails (empty: none).
+    QString validIf;
+    QString invalidHint;
     int line = 0;
 };
 

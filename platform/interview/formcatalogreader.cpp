@@ -1,6 +1,7 @@
 #include "interview/formcatalogreader.h"
 
 #include "core/model/vnpath.h"
+#include "core/text/datehelper.h"
 #include "interview/fieldcheck.h"
 
 #include <QHash>
@@ -254,7 +255,8 @@ void FormCatalogReader::readField(const Statement& statement)
     const QStringList known = {QStringLiteral("choices"), QStringLiteral("default"), QStringLiteral("array"),
                                QStringLiteral("sub"), QStringLiteral("check"), QStringLiteral("min"), QStringLiteral("max"),
                                QStringLiteral("hint"), QStringLiteral("visible"), QStringLiteral("enabled"),
-                               QStringLiteral("town"), QStringLiteral("state")};
+                               QStringLiteral("town"), QStringLiteral("state"), QStringLiteral("valid"),
+                               QStringLiteral("invalid")};
     QSet<QString> flags = statement.flags;
     const bool derived = flags.remove(QStringLiteral("derived"));
     if (!onlyKnownAttributes(statement.attributes, known, &unknown) || !flags.isEmpty()) {
@@ -274,6 +276,8 @@ void FormCatalogReader::readField(const Statement& statement)
     field.stateField = statement.attributes.value(QStringLiteral("state"));
     field.visibleIf = statement.attributes.value(QStringLiteral("visible"));
     field.enabledIf = statement.attributes.value(QStringLiteral("enabled"));
+    field.validIf = statement.attributes.value(QStringLiteral("valid"));
+    field.invalidHint = statement.attributes.value(QStringLiteral("invalid"));
     const auto where = [&](const QString& text) { error(statement.file, statement.line, QStringLiteral("field %1: %2").arg(field.name, text)); };
 
     static const QRegularExpression fieldName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -300,6 +304,8 @@ void FormCatalogReader::readField(const Statement& statement)
         where(QStringLiteral("unbekannte Prüfung \"%1\"").arg(field.check));
     if (field.typ == DatenTyp::Table && !field.derived)
         where(QStringLiteral("eine Tabelle ist immer derived"));
+    if (field.validIf.isEmpty() != field.invalidHint.isEmpty())
+        where(QStringLiteral("valid und invalid gehören zusammen"));
 
     const auto fits = [&](const QString& text) {
         DatenTyp value;
@@ -317,8 +323,14 @@ void FormCatalogReader::readField(const Statement& statement)
             field.choices.append({value, choice.mid(colon + 1)});
         }
     }
+    // Bounds of a date are dates as the user writes them ("31.12.2017").
+    const auto fitsBound = [&](const QString& bound) {
+        if (field.typ == DatenTyp::Date)
+            return DateHelper::fromString(bound).isValid();
+        return DatenTyp::ofType(field.typ).isArithmetisch() && fits(bound);
+    };
     for (const QString& bound : {field.minimum, field.maximum}) {
-        if (!bound.isEmpty() && (!DatenTyp::ofType(field.typ).isArithmetisch() || !fits(bound)))
+        if (!bound.isEmpty() && !fitsBound(bound))
             where(QStringLiteral("Grenze \"%1\" passt nicht zum Typ").arg(bound));
     }
     field.startValue = DatenTyp::ofType(field.typ);

@@ -41,9 +41,14 @@
 //                        account of the chart of accounts, fieldcheck.h)
 //   town=<field> state=<field>  with check=plz: the record's fields of the
 //                        town and state, filled from the postcode while empty
-//   min=<n> max=<n>      allowed range of a number
+//   min=<n> max=<n>      allowed range of a number, or of a date written
+//                        as a date ("31.12.2017")
 //   hint="<text>"        help text shown below the field
 //   visible="<script>" enabled="<script>"   conditions run on the record
+//   valid="<script>" invalid="<text>"   a rule run on the record while the
+//                        field holds a value: when it gives 0 the entry is
+//                        refused with that hint (ranges that depend on
+//                        other fields of the record)
 //
 // Forms: the dialog path ("AA[M]\AA0001"; "{n}" as above for the forms of
 // list entries), the record it edits, its title, its unique navigation id

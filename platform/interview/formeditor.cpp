@@ -11,6 +11,8 @@
 #include "interview/fieldcheck.h"
 #include "interview/postleitzahl.h"
 
+#include <algorithm>
+
 // Answers get() of an entered field with the entry, so that conditions
 // follow the user's entries before they are stored.
 class FormEditor::EntryFunctions : public vnParserfunction
@@ -118,6 +120,22 @@ void FormEditor::proposeFromPostcode(const FieldDef& postcodeField, const QStrin
         emit proposed(filled);
 }
 
+QStringList FormEditor::hintedFields() const
+{
+    QStringList fields = m_hints.keys();
+    const auto position = [this](const QString& name) {
+        const QString base = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('['), 0, 0);
+        for (int index = 0; m_recordDef && index < m_recordDef->fields.size(); ++index) {
+            if (m_recordDef->fields.at(index).name == base)
+                return index;
+        }
+        return int(m_recordDef ? m_recordDef->fields.size() : 0);
+    };
+    std::stable_sort(fields.begin(), fields.end(),
+                     [&position](const QString& a, const QString& b) { return position(a) < position(b); });
+    return fields;
+}
+
 bool FormEditor::checkEntry(const QString& name)
 {
     const auto entry = m_entries.constFind(name);
@@ -125,14 +143,22 @@ bool FormEditor::checkEntry(const QString& name)
     if (entry == m_entries.constEnd() || !def)
         return true;
     const FieldCheck::Result checked = FieldCheck::check(*def, *entry);
+    const QString hint = checked.ok ? ruleHint(*def) : checked.hint;
     const bool hadHint = m_hints.contains(name);
-    if (checked.ok)
+    if (hint.isEmpty())
         m_hints.remove(name);
     else
-        m_hints.insert(name, checked.hint);
-    if (hadHint || !checked.ok)
+        m_hints.insert(name, hint);
+    if (hadHint || !hint.isEmpty())
         emit changed();
-    return checked.ok;
+    return hint.isEmpty();
+}
+
+QString FormEditor::ruleHint(const FieldDef& def) const
+{
+    if (def.validIf.isEmpty() || text(def.name).trimmed().isEmpty() || condition(def.validIf))
+        return QString();
+    return def.invalidHint;
 }
 
 bool FormEditor::hasChanged() const
@@ -200,6 +226,14 @@ bool FormEditor::store()
         else
             m_hints.insert(it.key(), checked.hint);
     }
+    // Rules that look at other fields hold for stored values too.
+    if (m_recordDef) {
+        for (const FieldDef& def : m_recordDef->fields) {
+            const QString hint = m_hints.contains(def.name) ? QString() : ruleHint(def);
+            if (!hint.isEmpty())
+                m_hints.insert(def.name, hint);
+        }
+    }
     if (!m_hints.isEmpty()) {
         emit changed();
         return false;
@@ -219,16 +253,33 @@ void FormEditor::storePassingEntries()
 {
     if (m_entries.isEmpty())
         return;
+    const auto drop = [this](const QString& name, const QString& hint) {
+        vn_logWarning(QStringLiteral("Formular %1: Eingabe in %2 nicht übernommen: %3").arg(m_binding.dlgPath, name, hint));
+    };
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const FieldCheck::Result checked = FieldCheck::check(*field(it.key()), it.value());
         if (checked.ok) {
             ++it;
             continue;
         }
-        vn_logWarning(QStringLiteral("Formular %1: Eingabe in %2 nicht übernommen: %3").arg(m_binding.dlgPath, it.key(), checked.hint));
+        drop(it.key(), checked.hint);
         it = m_entries.erase(it);
     }
-    store();
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const QString hint = ruleHint(*field(it.key()));
+        if (hint.isEmpty()) {
+            ++it;
+            continue;
+        }
+        drop(it.key(), hint);
+        it = m_entries.erase(it);
+    }
+    if (store())
+        return;
+    // A rule of a stored value fails with the entries left: none of them.
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
+        drop(it.key(), QStringLiteral("eine Regel eines gespeicherten Werts ist nicht erfüllt"));
+    revert();
 }
 
 void FormEditor::revert()

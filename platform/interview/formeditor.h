@@ -48,6 +48,8 @@ public:
     // The hint of the field's last check (empty: fine).
     QString hint(const QString& name) const { return m_hints.value(name); }
     bool hasHints() const { return !m_hints.isEmpty(); }
+    // The fields with a hint, in the order of the record.
+    QStringList hintedFields() const;
 
     // The field's conditions (derived fields are never editable).
     bool isVisible(const QString& name) const;
@@ -88,6 +90,9 @@ private:
 
     // True while the slot holds the case the form was opened on.
     bool onOwnCase() const;
+    // The hint of the field's rule (valid=) when it fails on the entries
+    // and stored values; empty when it holds or the field is empty.
+    QString ruleHint(const FieldDef& def) const;
 
     FormBinding m_binding;
     ProjektIndex m_slot;

@@ -96,7 +96,8 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
         return;
     const PersonenList* persons = PN(slot, 0);
     m_withSpouse = persons->getPerson(1) != nullptr;
-    m_headLines = CaseFormContent::personLines(*persons, BesitzerBeide);
+    m_headLines = CaseFormContent::personLines(*persons, BesitzerBeide)
+                  + CaseFormContent::personalDataLines(*steuer, catalog, m_withSpouse);
     const bool incomeTax = steuer->programMode() & PROGRAM_MODE::EST_MODUL_FREIBETRAG;
     m_title = incomeTax ? QStringLiteral("Einkommensteuererklärung %1").arg(steuer->taxYear())
                         : GetGlobal()->getProgModeName();
@@ -213,14 +214,21 @@ FormDocumentForm FormularType::checklist() const
     return form;
 }
 
+QString FormularTypeBase::taxOfficeCopyLine()
+{
+    return QStringLiteral("Exemplar für das Finanzamt");
+}
+
 FormDocument FormularTypeBase::document(const QList<const FormularSeite*>& pages, const QString& copyLine) const
 {
     FormDocument document;
     document.title = m_title;
     document.headLines = m_headLines;
     document.copyLine = copyLine;
+    // The tax office gets the return, not the program's computation of it.
+    const bool taxOffice = copyLine == taxOfficeCopyLine();
     for (const FormularSeite* page : pages) {
-        if (!page->content().isEmpty())
+        if (!page->content().isEmpty() && !(taxOffice && page->kind() == FormularSeitenTabelle::Computation))
             document.forms.append(page->content());
     }
     return document;

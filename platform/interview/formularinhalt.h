@@ -89,8 +89,11 @@ public:
     QString title() const { return m_title; }
     QStringList headLines() const { return m_headLines; }
     // The pages as a printable document with the copy line; pages without
-    // content are left out.
+    // content are left out, and so are the computations in the tax office's
+    // copy (it gets the return, never a page headed like a notice).
     FormDocument document(const QList<const FormularSeite*>& pages, const QString& copyLine) const;
+    // The copy line of the tax office's copy.
+    static QString taxOfficeCopyLine();
 
 protected:
     QString m_title;

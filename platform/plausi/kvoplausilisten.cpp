@@ -2,6 +2,10 @@
 
 #include "core/case/projektindex.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/navigation/vnnavitree.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "plausi/kvoplausilistmodel.h"
 #include "plausi/vnplausicollector.h"
@@ -21,21 +25,25 @@ struct FilterButton
     int bit;
     const char* text;
     int kinds;
+    // What the list says when nothing of these kinds was found.
+    const char* none;
 };
 
-constexpr int kErrors = vnPlausiCollector::ClassFehler | vnPlausiCollector::ClassPflicht | vnPlausiCollector::ClassUnstimmig;
-constexpr int kHints = vnPlausiCollector::ClassHinweis | vnPlausiCollector::ReceiptHints;
+constexpr int kErrors = vnPlausiCollector::ErrorClasses;
+// Topics and forms without entries are hints, never errors.
+constexpr int kHints = vnPlausiCollector::ClassHinweis | vnPlausiCollector::ReceiptHints | vnPlausiCollector::NotEdited
+                       | vnPlausiCollector::TopicsNotMarked | vnPlausiCollector::HiddenWithEntries;
 constexpr int kTips = vnPlausiCollector::ClassTipp | vnPlausiCollector::Bookmarks | vnPlausiCollector::Notes;
 
 const FilterButton kButtons[] = {
-    {0x1, "Alle", ~0},
-    {0x2, "Fehler", kErrors},
-    {0x4, "Hinweise", kHints},
-    {0x8, "ELSTER", vnPlausiCollector::ClassElster},
-    {0x10, "Tipps", kTips},
-    {0x200, "Nicht bearbeitet", vnPlausiCollector::NotEdited},
-    {0x400, "Ohne Eingaben", vnPlausiCollector::TopicsNotMarked},
-    {0x800, "Ausgeblendet", vnPlausiCollector::HiddenWithEntries},
+    {0x1, "Alle", ~0, "Keine Fehler und keine Hinweise gefunden."},
+    {0x2, "Fehler", kErrors, "Keine Fehler gefunden."},
+    {0x4, "Hinweise", kHints, "Keine Hinweise gefunden."},
+    {0x8, "ELSTER", vnPlausiCollector::ClassElster, "Nichts gefunden, was die elektronische Abgabe verhindert."},
+    {0x10, "Tipps", kTips, "Keine Tipps, Lesezeichen oder Notizen."},
+    {0x200, "Nicht bearbeitet", vnPlausiCollector::NotEdited, "Alle Formulare enthalten Eingaben."},
+    {0x400, "Ohne Eingaben", vnPlausiCollector::TopicsNotMarked, "Jedes Thema enthält Eingaben."},
+    {0x800, "Ausgeblendet", vnPlausiCollector::HiddenWithEntries, "Kein ausgeblendetes Thema enthält Eingaben."},
 };
 
 QPointer<kvoPlausilistenDialog>& dialogInstance()
@@ -56,13 +64,15 @@ kvoPlausilistenView::kvoPlausilistenView(const QString& text, int filterMode, in
                                          QWidget* parent)
     : QWidget(parent), m_filterMode(filterMode), m_owner(owner), m_closeOnOpen(closeOnOpen),
       m_model(new kvoPlausiListModel(this)), m_shown(new kvoPlausiFilterModel(this)), m_view(new QListView(this)),
-      m_empty(new QLabel(QStringLiteral("Es liegen keine Einträge vor."), this))
+      m_empty(new QLabel(QString::fromUtf8(kButtons[0].none), this))
 {
     setObjectName(QStringLiteral("kvoPlausilistenView"));
     m_shown->setSourceModel(m_model);
     m_view->setModel(m_shown);
     m_view->setObjectName(QStringLiteral("plausiList"));
     m_view->setWordWrap(true);
+    m_view->setSpacing(3);
+    m_view->setAlternatingRowColors(true);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* title = new QLabel(text, this);
     title->setObjectName(QStringLiteral("plausiTitle"));
@@ -73,7 +83,7 @@ kvoPlausilistenView::kvoPlausilistenView(const QString& text, int filterMode, in
             continue;
         auto* push = new QPushButton(QString::fromUtf8(button.text), this);
         push->setObjectName(QStringLiteral("plausiFilter%1").arg(button.bit));
-        connect(push, &QPushButton::clicked, this, [this, kinds = button.kinds]() { m_shown->setKinds(kinds); });
+        connect(push, &QPushButton::clicked, this, [this, &button]() { showKinds(button.kinds, QString::fromUtf8(button.none)); });
         bar->addWidget(push);
     }
     bar->addStretch();
@@ -82,23 +92,52 @@ kvoPlausilistenView::kvoPlausilistenView(const QString& text, int filterMode, in
     layout->addLayout(bar);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_empty);
+    // Each entry is a link to its form: one click opens it.
+    m_view->setCursor(Qt::PointingHandCursor);
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex& index) { openEntry(index.row()); });
     connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) { openEntry(index.row()); });
+    // Another page on screen: what was stored on the way may have settled entries.
+    if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
+        connect(factory, &vnMainWidgetFactory::dialogOpened, this, &kvoPlausilistenView::refresh);
     refresh();
 }
 
 void kvoPlausilistenView::refresh()
 {
     m_model->setEntries(vnPlausiCollector(ProjektIndex::activeIndex()).collect(m_filterMode, m_owner));
-    m_empty->setVisible(m_model->rowCount() == 0);
+    m_empty->setVisible(m_shown->rowCount() == 0);
+}
+
+void kvoPlausilistenView::showKinds(int kinds, const QString& none)
+{
+    m_shown->setKinds(kinds);
+    m_empty->setText(none);
+    m_empty->setVisible(m_shown->rowCount() == 0);
+}
+
+QString kvoPlausilistenView::emptyText() const
+{
+    return m_empty->isHidden() ? QString() : m_empty->text();
 }
 
 void kvoPlausilistenView::openEntry(int row)
 {
-    const QString dlgPath = m_shown->index(row, 0).data(kvoPlausiListModel::DlgPathRole).toString();
+    const QModelIndex index = m_shown->index(row, 0);
+    const QString dlgPath = index.data(kvoPlausiListModel::DlgPathRole).toString();
     vnCommonMainWindow* window = vn_getCommonMainWindow();
     if (dlgPath.isEmpty() || !window)
         return;
-    window->openDialog(dlgPath);
+    // The form on screen stays (with its entries); another one replaces it.
+    zWinDialog* dialog = GetFensterStack(1)->GetTop();
+    if (!dialog || !vn_isSameDlgPath(dialog->getDlgPath(), dlgPath)) {
+        window->openDialog(dlgPath);
+        dialog = GetFensterStack(1)->GetTop();
+    }
+    const QString field = index.data(kvoPlausiListModel::FieldRole).toString();
+    if (dialog && !field.isEmpty() && vn_isSameDlgPath(dialog->getDlgPath(), dlgPath)) {
+        window->window()->activateWindow();
+        dialog->focusField(field);
+    }
     emit formOpened();
     if (m_closeOnOpen)
         window->window()->activateWindow();

@@ -31,13 +31,18 @@ public:
                         QWidget* parent = nullptr);
 
     int filterMode() const { return m_filterMode; }
-    // Collects the entries anew.
+    // Collects the entries anew; so does every page that opens.
     void refresh();
     kvoPlausiListModel* model() const { return m_model; }
     kvoPlausiFilterModel* shown() const { return m_shown; }
     QListView* view() const { return m_view; }
-    // Opens the form of the shown row.
+    // Opens the form of the shown row, with the focus on the entry's field.
     void openEntry(int row);
+    // Shows the entries of these kinds (filter bits); none is what the list
+    // says when there are none.
+    void showKinds(int kinds, const QString& none);
+    // What the list says instead of entries; empty while it shows entries.
+    QString emptyText() const;
 
 signals:
     void formOpened();

@@ -1,5 +1,10 @@
 #include "plausi/kvoplausilistmodel.h"
 
+#include "plausi/vnplausicollector.h"
+
+#include <QColor>
+
+
 kvoPlausiListModel::kvoPlausiListModel(QObject* parent) : QAbstractListModel(parent)
 {
 }
@@ -27,12 +32,17 @@ QVariant kvoPlausiListModel::data(const QModelIndex& index, int role) const
                                                                         : QStringLiteral("%1 – %2").arg(info.name, info.text);
     case Qt::ToolTipRole:
         return info.details.isEmpty() ? info.text : info.details;
+    case Qt::ForegroundRole:
+        // Errors stand out from hints and tips.
+        return (info.kind & vnPlausiCollector::ErrorClasses) ? QVariant(QColor(0xb0, 0x00, 0x20)) : QVariant();
     case KindRole:
         return info.kind;
     case DlgPathRole:
         return info.dlgPath;
     case ClassRole:
         return info.klass;
+    case FieldRole:
+        return info.field;
     default:
         return QVariant();
     }

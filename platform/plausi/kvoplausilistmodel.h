@@ -12,7 +12,7 @@ class kvoPlausiListModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum Roles { KindRole = Qt::UserRole + 1, DlgPathRole, ClassRole };
+    enum Roles { KindRole = Qt::UserRole + 1, DlgPathRole, ClassRole, FieldRole };
 
     explicit kvoPlausiListModel(QObject* parent = nullptr);
 

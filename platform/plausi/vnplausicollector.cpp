@@ -6,9 +6,12 @@
 #include "core/project/project.h"
 #include "core/script/parsestruct.h"
 #include "elster/history/prt.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/navigation/vnnavibasenode.h"
 #include "gui/navigation/vnnavidefinition.h"
 #include "gui/navigation/vnnavitree.h"
+#include "interview/casedatachecks.h"
 #include "interview/formcatalog.h"
 #include "interview/formeditor.h"
 #include "interview/personenlist.h"
@@ -133,6 +136,52 @@ void vnPlausiCollector::collectChecks(int filterMode, QList<vnPlausiInfo>& list)
                 list.append(info);
             }
         }
+    }
+    if (!(filterMode & ElsterView))
+        collectCaseDataChecks(classes, list);
+    if (classes & ClassFehler)
+        collectRefusedEntries(list);
+}
+
+void vnPlausiCollector::collectCaseDataChecks(int classes, QList<vnPlausiInfo>& list) const
+{
+    const Steuer* steuer = GetSteuerPtr(m_slot);
+    for (const CaseDataChecks::Finding& finding : CaseDataChecks(*steuer, steuer->taxYear()).run()) {
+        const int bit = bitOfClass(finding.klass);
+        if (!(classes & bit))
+            continue;
+        vnPlausiInfo info;
+        info.kind = bit;
+        info.klass = finding.klass;
+        info.dlgPath = finding.dlgPath;
+        info.dbPath = finding.recordPath;
+        info.field = finding.field;
+        info.name = finding.formTitle;
+        info.text = finding.text;
+        info.owner = finding.owner;
+        list.append(info);
+    }
+}
+
+void vnPlausiCollector::collectRefusedEntries(QList<vnPlausiInfo>& list) const
+{
+    const zWinDialog* dialog = m_slot == ProjektIndex::activeIndex() ? GetFensterStack(1)->GetTop() : nullptr;
+    const FormEditor* editor = dialog ? dialog->editor() : nullptr;
+    if (!editor)
+        return;
+    for (const QString& name : editor->hintedFields()) {
+        const FieldDef* field = editor->field(name);
+        vnPlausiInfo info;
+        info.kind = ClassFehler;
+        info.klass = QStringLiteral("Fehler");
+        info.dlgPath = dialog->getDlgPath();
+        info.dbPath = editor->binding().recordPath;
+        info.field = name;
+        info.name = editor->form().title;
+        info.text = QStringLiteral("%1 „%2“ (nicht übernommen): %3")
+                        .arg(field ? field->caption : name, editor->text(name), editor->hint(name));
+        info.owner = ownerCode(editor->binding().owner);
+        list.append(info);
     }
 }
 

@@ -34,6 +34,10 @@ class vnNaviBaseNode;
 //
 // A check is run for every form of the mode's navigation that has one, for
 // the taxpayer and, when both persons' data are entered, for the spouse.
+// With the classes Fehler, Pflicht and Hinweis come the checks of the
+// stored personal data (CaseDataChecks: impossible dates, tax number and
+// identification number) and the entries of the open form that failed
+// their check and so were not stored.
 class vnPlausiCollector
 {
 public:
@@ -52,6 +56,8 @@ public:
         HiddenWithEntries = 0x80000,
         Bookmarks = 0x100000,
         Notes = 0x200000,
+        // The classes the lists show as errors.
+        ErrorClasses = ClassFehler | ClassPflicht | ClassUnstimmig,
     };
 
     explicit vnPlausiCollector(ProjektIndex slot);
@@ -69,6 +75,8 @@ public:
 
 private:
     void collectChecks(int filterMode, QList<vnPlausiInfo>& list) const;
+    void collectCaseDataChecks(int classes, QList<vnPlausiInfo>& list) const;
+    void collectRefusedEntries(QList<vnPlausiInfo>& list) const;
     void collectTopics(int filterMode, QList<vnPlausiInfo>& list) const;
     void collectReceiptHints(QList<vnPlausiInfo>& list) const;
     QStringList formsOfNavigation() const;

@@ -14,6 +14,9 @@ public:
     QString dlgPath;
     // The data path of the form's record.
     QString dbPath;
+    // The field the entry is about (its name in the record); opening the
+    // entry puts the focus there. Empty: the form as a whole.
+    QString field;
     // The form's title.
     QString name;
     // What the entry says.

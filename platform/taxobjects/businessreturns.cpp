@@ -2,7 +2,6 @@
 
 #include "core/data/tabliste.h"
 #include "core/model/datenbase.h"
-#include "taxcalc/business/tradetaxreturn.h"
 #include "taxcalc/business/vatreturn.h"
 
 #include <cmath>
@@ -93,15 +92,20 @@ EuroType Gst_::getErgebnis(const DatenBase& record, int number)
     return value.isEmptyValue() ? EuroType::null : EuroType(value.toDouble());
 }
 
-void Gst_::update(DatenBase* record)
+TaxCalc::TradeTaxResult Gst_::result(const DatenBase& record)
 {
     TaxCalc::TradeTaxInput input;
-    input.profit = cents(*record, "gst_Gewinn");
-    input.additions = cents(*record, "gst_Hinzurechnungen");
-    input.reductions = cents(*record, "gst_Kuerzungen");
-    input.multiplierPercent = record->getValue(QStringLiteral("gst_Hebesatz")).toInt();
-    input.prepayments = cents(*record, "gst_Vorauszahlungen");
-    const TaxCalc::TradeTaxResult result = TaxCalc::computeTradeTax(input);
+    input.profit = cents(record, "gst_Gewinn");
+    input.additions = cents(record, "gst_Hinzurechnungen");
+    input.reductions = cents(record, "gst_Kuerzungen");
+    input.multiplierPercent = record.getValue(QStringLiteral("gst_Hebesatz")).toInt();
+    input.prepayments = cents(record, "gst_Vorauszahlungen");
+    return TaxCalc::computeTradeTax(input);
+}
+
+void Gst_::update(DatenBase* record)
+{
+    const TaxCalc::TradeTaxResult result = Gst_::result(*record);
     record->setDerivedValue(QStringLiteral("gst_Gewerbeertrag"), amount(result.earnings));
     record->setDerivedValue(QStringLiteral("gst_Freibetrag"), amount(result.allowance));
     record->setDerivedValue(QStringLiteral("gst_GewerbeertragNachFreibetrag"), amount(result.taxableEarnings));

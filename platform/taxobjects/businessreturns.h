@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/eurotype.h"
+#include "taxcalc/business/tradetaxreturn.h"
 
 class DatenBase;
 
@@ -41,5 +42,7 @@ public:
     // difference of both without its sign (so that a wording says which
     // way it goes). Null while the return has no tax (no valid multiplier).
     static EuroType getErgebnis(const DatenBase& record, int number);
+    // The return computed from the record.
+    static TaxCalc::TradeTaxResult result(const DatenBase& record);
     static void update(DatenBase* record);
 };

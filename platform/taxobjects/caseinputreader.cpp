@@ -5,10 +5,16 @@
 #include "core/model/datenbase.h"
 #include "interview/bundesland.h"
 #include "interview/personenlist.h"
+#include "taxobjects/businessreturns.h"
+
+#include <QScopeGuard>
 
 namespace {
 
 using TaxCalc::Cents;
+
+// The data paths one read went through, when asked for.
+QSet<QString>* s_pathsRead = nullptr;
 
 // Values of one record of the case.
 class Record
@@ -16,16 +22,24 @@ class Record
 public:
     Record(const DatenBase* root, const QString& path) : m_root(root), m_path(path) {}
 
-    DatenTyp value(const char* name) const { return m_root->getValue(m_path + QLatin1Char('\\') + QLatin1String(name)); }
+    DatenTyp value(const char* name) const
+    {
+        const QString path = m_path + QLatin1Char('\\') + QLatin1String(name);
+        if (s_pathsRead)
+            s_pathsRead->insert(path);
+        return m_root->getValue(path);
+    }
     Cents amount(const char* name) const
     {
         const DatenTyp v = value(name);
         return v.isArithmetisch() ? EuroType(v.toDouble()).cents() : 0;
     }
-    int number(const char* name) const
+    int number(const char* name) const { return numberOr(name, 0); }
+    // The number, or `empty` while the field holds none.
+    int numberOr(const char* name, int empty) const
     {
         const DatenTyp v = value(name);
-        return v.isArithmetisch() ? v.toInt() : 0;
+        return v.isArithmetisch() && !v.isEmptyValue() ? v.toInt() : empty;
     }
     bool flag(const char* name) const { return number(name) != 0; }
     QDate date(const char* name) const { return value(name).toDate(); }
@@ -100,6 +114,7 @@ void readPerson(const DatenBase* root, int p, const Person* data, TaxCalc::Perso
         return;
     in.birthDate = data->getGebdat();
     in.churchMember = data->getReligion() != 0;
+    in.levyingChurch = data->getReligion() == 1 || data->getReligion() == 2;
 
     const Record wage(root, personPath("N_[{P}]\\N0001_", p));
     const Cents pensions = wage.amount("n1_Versorgungsbezuege");
@@ -107,9 +122,12 @@ void readPerson(const DatenBase* root, int p, const Person* data, TaxCalc::Perso
     in.civilPension = pensions;
     in.civilPensionBase = wage.amount("n1_VersorgungBemessungsgrundlage");
     in.civilPensionStartYear = wage.number("n1_VersorgungBeginnJahr");
-    in.withheldWageTax = wage.amount("n1_Lohnsteuer");
-    in.withheldSolidarity = wage.amount("n1_Solidaritaetszuschlag");
-    in.withheldChurchTax = wage.amount("n1_KirchensteuerAN") + wage.amount("n1_KirchensteuerEhegatte");
+    in.civilPensionMonths = wage.numberOr("n1_VersorgungMonate", 12);
+    in.extraordinaryWage = wage.amount("n1_ErmaessigtBesteuert");
+    in.withheldWageTax = wage.amount("n1_Lohnsteuer") + wage.amount("n1_LohnsteuerErmaessigt");
+    in.withheldSolidarity = wage.amount("n1_Solidaritaetszuschlag") + wage.amount("n1_SolidaritaetszuschlagErmaessigt");
+    in.withheldChurchTax = wage.amount("n1_KirchensteuerAN") + wage.amount("n1_KirchensteuerEhegatte")
+                           + wage.amount("n1_KirchensteuerErmaessigt");
     in.pensionContribEmployee = wage.amount("n1_RVBeitragAN");
     in.pensionContribEmployer = wage.amount("n1_RVBeitragAG");
     in.healthInsurance = wage.amount("n1_KVBeitragAN");
@@ -120,6 +138,7 @@ void readPerson(const DatenBase* root, int p, const Person* data, TaxCalc::Perso
     in.progressionIncome = wage.amount("n1_Kurzarbeitergeld") + replacement.amount("lea1_Arbeitslosengeld")
                            + replacement.amount("lea1_Krankengeld") + replacement.amount("lea1_Elterngeld")
                            + replacement.amount("lea1_Sonstige");
+    in.progressionForeignIncome = replacement.amount("lea1_AuslaendischeEinkuenfte");
 
     const Record expenses(root, personPath("N_[{P}]\\N0002_", p));
     in.commute.kilometres = expenses.number("n2_Entfernungskm");
@@ -138,9 +157,28 @@ void readPerson(const DatenBase* root, int p, const Person* data, TaxCalc::Perso
     in.otherWorkExpenses = other;
     in.civilPensionExpenses = expenses.amount("n2_WerbungskostenVersorgung");
 
-    in.agricultureProfit = Record(root, personPath("L_[{P}]\\L0001_", p)).amount("l1_Gewinn");
-    in.businessProfit = Record(root, personPath("G_[{P}]\\G0001_", p)).amount("g1_Gewinn");
-    in.selfEmployedProfit = Record(root, personPath("S_[{P}]\\S0001_", p)).amount("s1_Gewinn");
+    const Record agriculture(root, personPath("L_[{P}]\\L0001_", p));
+    const Record business(root, personPath("G_[{P}]\\G0001_", p));
+    const Record selfEmployed(root, personPath("S_[{P}]\\S0001_", p));
+    in.agricultureProfit = agriculture.amount("l1_Gewinn");
+    in.businessProfit = business.amount("g1_Gewinn");
+    in.selfEmployedProfit = selfEmployed.amount("s1_Gewinn");
+    in.extraordinaryProfit = agriculture.amount("l1_AusserordentlicheEinkuenfte")
+                             + business.amount("g1_AusserordentlicheEinkuenfte")
+                             + selfEmployed.amount("s1_AusserordentlicheEinkuenfte");
+    in.tradeTaxBaseAmount = business.amount("g1_Gewerbesteuermessbetrag");
+    in.tradeTaxPaid = business.amount("g1_GewerbesteuerGezahlt");
+
+    const Record capital(root, personPath("Kap_[{P}]\\Kap0001_", p));
+    in.capitalIncomeWithheld = capital.amount("kap1_Kapitalertraege");
+    in.capitalAllowanceUsed = capital.amount("kap1_SparerpauschbetragGenutzt");
+    in.capitalTaxWithheld = capital.amount("kap1_Kapitalertragsteuer");
+    in.capitalSolidarityWithheld = capital.amount("kap1_Solidaritaetszuschlag");
+    in.capitalChurchTaxWithheld = capital.amount("kap1_Kirchensteuer");
+    in.capitalIncomeNotWithheld = capital.amount("kap1_ErtraegeOhneAbzug");
+    in.capitalForeignTax = capital.amount("kap1_AuslaendischeSteuer");
+    in.capitalWithholdingReview = capital.flag("kap1_Ueberpruefung");
+    in.capitalFavourableTest = capital.flag("kap1_Guenstigerpruefung");
 
     const QString rentalList = personPath("V_[{P}]\\V0000_", p);
     const DatenBase* objects = const_cast<DatenBase*>(root)->GetDB(rentalList);
@@ -164,15 +202,27 @@ void readPerson(const DatenBase* root, int p, const Person* data, TaxCalc::Perso
     } else {
         in.statutoryPension = pensionAmount;
         in.statutoryPensionStartYear = pensionStart.isValid() ? pensionStart.year() : year;
+        in.statutoryPensionAdjustment = pension.amount("re1_Rentenanpassungsbetrag");
     }
     in.pensionIncomeExpenses = pension.amount("re1_Werbungskosten");
+    // Pensioners have no sick pay: no 4 % cut (§ 10 Abs. 1 Nr. 3 Buchstabe a Satz 4 EStG).
+    in.healthInsuranceNoSickPay = pension.amount("re1_KVBeitrag");
+    in.careInsurance += pension.amount("re1_PVBeitrag");
 
     const Record other22(root, personPath("So_[{P}]\\So0001_", p));
     in.privateSalesGain = other22.amount("so1_Veraeusserungsgewinne");
     in.servicesIncome = other22.amount("so1_Leistungen");
-    in.otherPensionsTaxable += other22.amount("so1_Unterhaltsleistungen");
+    in.maintenanceReceived = other22.amount("so1_Unterhaltsleistungen") + other22.amount("so1_Versorgungsleistungen");
 
     const Record insurance(root, personPath("Vor_[{P}]\\Vor0001_", p));
+    in.civilServant = insurance.flag("vor1_OhneEigeneBeitraege");
+    in.civilServantWage = insurance.amount("vor1_ArbeitslohnOhneRV");
+    const Cents voluntary = insurance.amount("vor1_KVGesetzlich");
+    if (insurance.flag("vor1_KVGesetzlichKrankengeld"))
+        in.healthInsurance += voluntary;
+    else
+        in.healthInsuranceNoSickPay += voluntary;
+    in.careInsurance += insurance.amount("vor1_PVGesetzlich");
     in.privateHealthBasic = qMax<Cents>(0, insurance.amount("vor1_KVBasisPrivat") - wage.amount("n1_ZuschussKVAG"));
     in.ruerupContrib = insurance.amount("vor1_Ruerup");
     in.unemploymentInsurance += insurance.amount("vor1_Arbeitslosenversicherung");
@@ -190,6 +240,21 @@ void readPerson(const DatenBase* root, int p, const Person* data, TaxCalc::Perso
     in.blindOrHelpless = disability.flag("aa2_MerkzeichenBl") || disability.flag("aa2_MerkzeichenTBl")
                          || disability.flag("aa2_MerkzeichenH");
     in.survivorsLumpSum = disability.flag("aa2_Hinterbliebener");
+}
+
+// The fields the person list reads for the computation: personal data,
+// family status and the assessment chosen.
+QSet<QString> personListPaths()
+{
+    QSet<QString> paths;
+    for (const char* name : {"aa1_Geburtsdatum", "aa1_Religion", "_aa1_Bundesland", "aa1_Familienstand",
+                             "aa1_VerheiratetSeit", "aa1_dauerndGetrenntSeit", "aa1_dauerndGetrenntVorher",
+                             "_aa1_EhefrauWiederVerheiratet", "aa1_hatWohnsitzImAusland",
+                             "aa1_IstZusammenveranlagungMoeglich", "aa1_beideEintragen", "aa1_Veranlagungsart"})
+        paths.insert(PersonPaths::stpfl + QLatin1Char('\\') + QLatin1String(name));
+    for (const char* name : {"aa6_Geburtsdatum", "aa6_Religion"})
+        paths.insert(PersonPaths::ehegatte + QLatin1Char('\\') + QLatin1String(name));
+    return paths;
 }
 
 // Months of the tax year in which the child counts (§ 32 Abs. 3, 4 EStG):
@@ -215,8 +280,12 @@ int childMonths(const QDate& birth, bool inTraining, int year)
 
 namespace CaseInputReader {
 
-Result read(ProjektIndex slot)
+Result read(ProjektIndex slot, QSet<QString>* pathsRead)
 {
+    s_pathsRead = pathsRead;
+    const auto done = qScopeGuard([] { s_pathsRead = nullptr; });
+    if (pathsRead)
+        *pathsRead += personListPaths();
     Result read;
     TaxCalc::CaseInput& in = read.input;
     const Steuer* root = GetSteuerPtr(slot);
@@ -253,6 +322,17 @@ Result read(ProjektIndex slot)
     first.donations = special.amount("sa1_SpendenGemeinnuetzig");
     first.partyDonations = special.amount("sa1_SpendenParteien");
     first.voterAssociationDonations = special.amount("sa1_SpendenWaehlervereinigungen");
+    // The household's record: what one person pays counts as the taxpayer's.
+    first.maintenancePaid = special.amount("sa1_Unterhaltsleistungen");
+    first.maintenanceRecipientInsurance = special.amount("sa1_UnterhaltKVPV");
+    first.pensionPaymentsMade = special.amount("sa1_Versorgungsleistungen");
+    first.ownTrainingCosts = special.amount("sa1_Berufsausbildung");
+    first.lossCarryForward = special.amount("sa1_Verlustvortrag");
+    in.churchTaxCapRequested = special.flag("sa1_KappungBeantragt");
+    if (in.isCouple()) {
+        in.persons[1].ownTrainingCosts = special.amount("sa1_BerufsausbildungEhegatte");
+        in.persons[1].lossCarryForward = special.amount("sa1_VerlustvortragEhegatte");
+    }
 
     const Record burdens(root, QStringLiteral("Agb_[M]\\Agb0001_"));
     Cents costs = 0;
@@ -263,6 +343,22 @@ Result read(ProjektIndex slot)
         costs += disability.amount("aa2_TatsaechlicheKosten") + disability.amount("aa2_Privatfahrten");
     }
     in.burdensWithOwnShare = qMax<Cents>(0, costs - burdens.amount("agb1_Erstattungen"));
+    first.nursingCases = burdens.number("agb1_PflegePersonen");
+    first.nursingSharedWith = burdens.number("agb1_PflegeWeiterePflegende");
+    if (in.isCouple()) {
+        in.persons[1].nursingCases = burdens.number("agb1_PflegePersonenEhegatte");
+        in.persons[1].nursingSharedWith = first.nursingSharedWith;
+    }
+
+    // § 35: the base amount and the tax of the trade-tax return the case
+    // holds, before the figures entered with the profit.
+    if (const DatenBase* tradeTax = Gst_::record(const_cast<Steuer*>(root))) {
+        const TaxCalc::TradeTaxResult result = Gst_::result(*tradeTax);
+        if (result.multiplierValid) {
+            first.tradeTaxBaseAmount = result.baseAmount;
+            first.tradeTaxPaid = result.tax;
+        }
+    }
 
     const Record support(root, QStringLiteral("Agb_[M]\\Agb0002_"));
     if (support.amount("agb2_Unterhaltsaufwendungen") > 0) {
@@ -278,6 +374,7 @@ Result read(ProjektIndex slot)
     in.householdServiceCosts = household.amount("hh1_Dienstleistungen") + household.amount("hh1_Pflegeleistungen");
     in.craftsmenCosts = household.amount("hh1_Handwerkerleistungen");
 
+    int singleParentMonths = 0;
     const DatenBase* children = const_cast<Steuer*>(root)->GetDB(PersonPaths::kinder);
     const int childCount = children ? children->listEntryCount(PersonPaths::kindEintrag) : 0;
     for (int n = 1; n <= childCount; ++n) {
@@ -294,17 +391,32 @@ Result read(ProjektIndex slot)
         c.childcareCosts = child.amount("ki1_Kinderbetreuungskosten");
         c.schoolFees = child.flag("ki1_hatSchulgeld") ? child.amount("ki1_Schulgeld") : 0;
         c.awayForEducation = training && child.flag("ki1_AuswaertigUntergebracht");
+        if (!in.isCouple()) {
+            c.fullAllowance = child.flag("ki1_AndererElternteilVerstorben");
+            c.childAllowanceTransferred = child.flag("ki1_UebertragungKinderfreibetrag");
+            c.careAllowanceTransferred = child.flag("ki1_UebertragungBEA");
+        }
         c.educationMonths = c.months;
         const Record disability(root, path + QStringLiteral("\\Ki0002_"));
         c.disabilityDegree = disability.number("aa2_GradBehinderung");
         c.blindOrHelpless = disability.flag("aa2_MerkzeichenBl") || disability.flag("aa2_MerkzeichenTBl")
                             || disability.flag("aa2_MerkzeichenH");
+        c.survivorsLumpSum = disability.flag("aa2_Hinterbliebener");
         first.privateHealthBasic += child.amount("ki1_KrankenversicherungBasis");
-        if (!in.isCouple() && child.flag("ki1_istAlleinerziehender") && c.inHousehold)
+        // § 24b Abs. 4: the months the user gives at a child where the
+        // relief is claimed; the household's other children count as long.
+        const bool claimed = !in.isCouple() && child.flag("ki1_istAlleinerziehender") && c.inHousehold;
+        c.singleParentMonths = claimed ? child.numberOr("ki1_EntlastungsbetragBeruecksichtigungsmonate", 12) : -1;
+        if (claimed) {
             first.singleParent = true;
+            singleParentMonths = qMax(singleParentMonths, c.singleParentMonths);
+        }
         in.children.append(c);
         read.childEntries.append(n);
     }
+    for (TaxCalc::ChildInput& child : in.children)
+        if (child.singleParentMonths < 0)
+            child.singleParentMonths = singleParentMonths;
     return read;
 }
 

@@ -3,6 +3,8 @@
 #include "core/case/projektindex.h"
 #include "taxcalc/assessment/caseinput.h"
 
+#include <QSet>
+
 // Reads the inputs of the income-tax computation from the records of the case
 // in a slot, by the data paths of the form catalogue
 // (resources/forms/*.forms; the variable catalogue names which paths feed
@@ -10,13 +12,15 @@
 //
 // Read: personal data, family status and assessment choice (through the
 // person list), wages with withheld taxes and social insurance, income-
-// related expenses with the commuting distance, wage replacement benefits,
-// pensions, profits, rental objects, other income, insurance, church tax,
-// donations, extraordinary burdens, maintenance, household services,
-// prepayments, children and disabilities. Not read, because the
-// computation leaves them out: capital income (withholding tax), maintenance
-// paid (Realsplitting), own first training, pension payments under § 10
-// Abs. 1a Nr. 2.
+// related expenses with the commuting distance, wage replacement benefits
+// and foreign income under the progression, pensions, capital income,
+// profits with their extraordinary parts and the trade-tax base amount (of
+// the case's trade-tax return where it holds one), rental objects, other
+// income, insurance, church tax, donations, special expenses, the loss
+// carried forward, extraordinary burdens with the carer's lump sum,
+// maintenance, household services, prepayments, children and disabilities.
+// The fields of the forms that feed nothing on purpose are listed with
+// their reasons in the catalogue walk (tests/taxobjects).
 namespace CaseInputReader {
 
 struct Result
@@ -29,6 +33,8 @@ struct Result
     int taxClass[2] = {0, 0};
 };
 
-Result read(ProjektIndex slot);
+// `pathsRead`, when given, receives every data path the read looked at
+// (those of list entries with their numbers).
+Result read(ProjektIndex slot, QSet<QString>* pathsRead = nullptr);
 
 } // namespace CaseInputReader

@@ -34,9 +34,12 @@ void writeDerivedFields(DatenBase* root, const CaseInputReader::Result& read, co
         const TaxCalc::PersonInput& input = in.persons[p];
         root->setDerivedValue(personPath("N_[{P}]\\N0002_\\n2_Entfernungspauschale", p), amount(person.commutingAllowance));
         root->setDerivedValue(personPath("N_[{P}]\\N0002_\\n2_SummeWerbungskosten", p), amount(person.workExpenses));
-        const double share = person.statutoryPension > 0
-                                 ? 100.0 * double(person.statutoryPension - person.pensionTaxFreePart) / double(person.statutoryPension)
-                                 : 0.0;
+        // The share of § 22 Nr. 1 Satz 3 Buchstabe a Doppelbuchstabe aa EStG by
+        // the start year (the Rentenanpassungsbetrag is taxed on top of it).
+        const TaxCalc::Rate rate = TaxCalc::statutoryPensionTaxableShare(input.statutoryPensionStartYear > 0
+                                                                             ? input.statutoryPensionStartYear
+                                                                             : in.year);
+        const double share = person.statutoryPension > 0 ? 100.0 * double(rate.num) / double(rate.den) : 0.0;
         root->setDerivedValue(personPath("Re_[{P}]\\Re0001_\\re1_Besteuerungsanteil", p), DatenTyp(share));
         root->setDerivedValue(personPath("Re_[{P}]\\Re0001_\\re1_SteuerpflichtigerTeil", p), amount(person.pensionTaxablePart));
 

@@ -170,6 +170,9 @@ int ToolCalls::inputCheck(int id)
     if (among(kPlausiDone, id))
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("PlausiDoneInSession"),
                                                        OptionSection::Private);
+    // The full check has run: the filing asks again only after a change.
+    if (id == CommandId::InputCheck)
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::TechhelpGlobalplausiNeedupdate);
     Verwaltung* stack = GetFensterStack(1);
     // A dialog that refuses to store does not stop the check.
     if (id != CommandId::ElsterCheckFresh && stack->GetTop())

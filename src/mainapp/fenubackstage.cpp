@@ -6,6 +6,7 @@
 #include "mainapp/opendialog/opendialogrules.h"
 #include "mainapp/showbackstageguard.h"
 
+#include "accounts/konten/eurstartassi.h"
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casepassword.h"
@@ -433,11 +434,11 @@ void BackstageCommands::takeOverRecentFile(PROGRAM_MODE mode, const QString& has
         closeCase();
     if (info.getModiToLoadWith() == PROGRAM_MODE::EUE) {
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
-        if (m_window.doAfterDueLoad(2, mode, remembered, path) == 0) {
+        const int made = m_window.doAfterDueLoad(2, mode, remembered, path);
+        if (made == 0 || made == kEurStartAssiDidNotRun)
             KVO::Project::setCurrentModi(remembered);
-            if (!separateStartCentre)
-                closeCase();
-        }
+        if (made == 0 && !separateStartCentre)
+            closeCase();
         return;
     }
     m_window.startDueAuswahl(mode, path);

@@ -13,6 +13,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/files/vnmusterfaelle.h"
 #include "gui/ribbon/kvohistory.h"
 #include "gui/ribbon/vnbannerbar.h"
 #include "gui/ribbon/vntoolbar.h"
@@ -54,7 +55,10 @@ Caption build(const CaptionInputs& in)
             if (in.planning)
                 plain = in.editionNV ? QStringLiteral(" (Änderungsmodus)") : QStringLiteral(" (Planspiel-Modus)");
         } else {
-            if (in.cloudCase)
+            // A sample case is named by what it shows, not by its file.
+            if (in.sampleCase && !in.sampleTitle.isEmpty())
+                plain = QStringLiteral("Musterfall: %1").arg(in.sampleTitle);
+            else if (in.cloudCase)
                 plain = QFileInfo(in.cloudName).completeBaseName();
             else if (in.fullPaths)
                 plain = QStringLiteral("(TF4) ") + QFileInfo(in.fileName).absoluteFilePath();
@@ -91,6 +95,10 @@ CaptionInputs MainCaption::inputs() const
     CaptionInputs in;
     in.fileName = m_window.getFName(0);
     in.sampleCase = vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties"));
+    for (const vnMusterfall& sample : vnMusterfaelle::all()) {
+        if (in.sampleCase && QFileInfo(in.fileName).fileName().compare(sample.configuratorFileName(), Qt::CaseInsensitive) == 0)
+            in.sampleTitle = sample.title;
+    }
     in.cloudCase = !in.fileName.isEmpty() && vnTolmCloudUtils::isTolmCloudFall(in.fileName);
     if (in.cloudCase)
         in.cloudName = cloudFile::fromAccFile(in.fileName + QStringLiteral(".acc")).humanReadableFileName();

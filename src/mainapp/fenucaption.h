@@ -9,6 +9,7 @@ struct CaptionInputs
 {
     QString fileName;          // the open case's file; empty when none
     bool sampleCase = false;   // "FileProperties"/"Musterfall"
+    QString sampleTitle;       // the sample case's title ("Ledig, Arbeitnehmerin"); empty when unknown
     bool cloudCase = false;
     QString cloudName;         // the stored case's name, for a cloud case
     bool restored = false;     // status flag 1

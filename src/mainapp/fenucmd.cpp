@@ -4,6 +4,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/fenu.h"
@@ -21,6 +22,12 @@ namespace {
 int baseCommand(vnFhoMainWindow& window, vnCommandEvt* evt)
 {
     return window.vnSteuerMainWindow::command(evt);
+}
+
+void reloadHelpPage(vnFhoMainWindow& window)
+{
+    if (vnMainWidgetFactory* factory = window.mainWidgetFactory())
+        factory->reloadHelpPage();
 }
 
 } // namespace
@@ -80,7 +87,13 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
         {{CommandId::AppendBookingTemplates, CommandId::DeleteBookingTemplates},
          "buchungsvorlagen",
          Commands::route<&Commands::bookingTemplates>},
-        {{CommandId::UpdateProfitGui}, "updateEuerGui", [](Window& window, vnCommandEvt*) { return window.updateEuerGui(); }},
+        {{CommandId::UpdateProfitGui}, "updateEuerGui",
+         [](Window& window, vnCommandEvt*) {
+             window.updateGui(8);
+             const int result = window.updateEuerGui();
+             reloadHelpPage(window);
+             return result;
+         }},
         {{CommandId::BackToClientManagement, CommandId::BackToPlatform},
          "zurueckZurMandantenverwaltung",
          Commands::route<&Commands::backToClientManagement>},

@@ -11,6 +11,7 @@
 #include "core/project/project.h"
 #include "core/script/vnexecute.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "mainapp/elsterdokumente.h"
@@ -108,8 +109,7 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
          "fOpen",
          [](Window& window, vnCommandEvt* evt) {
              vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
-             window.fOpen(evt, 1, ProjektIndex::activeIndex(), 0, QString());
-             return 1;
+             return window.fOpen(evt, 1, ProjektIndex::activeIndex(), 0, QString());
          }},
         {{CommandId::BatchTakeover},
          "stapelDatenuebernahme",
@@ -164,6 +164,8 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
                      window.save(evt, active, 0, QString());
                  else
                      window.saveAs(evt, active, 0, QString());
+                 if (vnMainWidgetFactory* factory = window.mainWidgetFactory())
+                     factory->reloadHelpPage();
              }
              return 1;
          }},

@@ -6,6 +6,7 @@
 #include "mainapp/showbackstageguard.h"
 #include "mainapp/takeoverwizard/duwizzarddialog.h"
 
+#include "accounts/konten/eurstartassi.h"
 #include "core/case/casefileerror.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
@@ -39,6 +40,8 @@ const QLatin1String kFolderListMode("LastDueDirectoriesListModi");
 const QLatin1String kFolderListDir("LastDueDirectoriesListDir");
 // The open dialog's kind for a takeover.
 const int kTakeoverOpenDialog = 1;
+// The takeover choice that goes straight to the takeover wizard.
+const int kTakeoverWizard = 8;
 
 void setPrivateOption(const QString& key, const DatenTyp& value)
 {
@@ -63,7 +66,8 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
     if (vn_getConstHortelParameterPtr()->getEditionKind() == kEditionKindWithoutTakeover)
         return;
     ShowBackStageGuard guard;
-    if (!saveQuestion()) {
+    bool discard = false;
+    if (!saveQuestion(discard)) {
         vn_removeCloudDueFiles();
         return;
     }
@@ -73,8 +77,15 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
         KVO::Project::setCurrentModi(mode);
         if (mode == PROGRAM_MODE::EUE) {
             // The profit determination's own assistant takes over; the mode
-            // stays when it made the case.
-            if (m_window.doAfterDueLoad(1, PROGRAM_MODE::EUE, remembered, QString()) == 0) {
+            // stays when it made the case. An assistant that did not run ends
+            // the takeover: the open case stays open.
+            const int made = m_window.doAfterDueLoad(1, PROGRAM_MODE::EUE, remembered, QString());
+            if (made == kEurStartAssiDidNotRun) {
+                KVO::Project::setCurrentModi(remembered);
+                return;
+            }
+            if (made == 0) {
+                dropDiscardedChanges(discard);
                 KVO::Project::setCurrentModi(remembered);
                 const int separateStartCentre
                     = vnOptionsGlobal::getOptionData(OptionKey::UseStartcenter, OptionSection::Private).toInt();
@@ -94,10 +105,14 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
         }
     }
     setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
+    if (!path.isEmpty() || mode == PROGRAM_MODE::FAHRTENBUCH)
+        dropDiscardedChanges(discard);
     if (!path.isEmpty()) {
-        if (mode == PROGRAM_MODE::EST || mode == PROGRAM_MODE::EST_KORVENNA || mode == PROGRAM_MODE::FREIBETRAG
-            || mode == PROGRAM_MODE::EST_VORSCHAU)
-            setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(8));
+        // The income-tax family goes straight to the takeover wizard; any
+        // other takeover starts without the choice an earlier one left.
+        const bool wizard = mode == PROGRAM_MODE::EST || mode == PROGRAM_MODE::EST_KORVENNA
+                            || mode == PROGRAM_MODE::FREIBETRAG || mode == PROGRAM_MODE::EST_VORSCHAU;
+        setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(wizard ? kTakeoverWizard : 0));
         setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(path));
         m_window.slotHandleModiSelection(mode, CommandId::NewCaseOrTakeover, QString());
         if (!vnTolmCloudUtils::isTolmCloudDueFall(path))
@@ -107,7 +122,7 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
     }
 }
 
-bool TakeoverStart::saveQuestion()
+bool TakeoverStart::saveQuestion(bool& discard)
 {
     const ProjektIndex active = ProjektIndex::activeIndex();
     Steuer* steuer = GetSteuerPtr(active);
@@ -117,16 +132,24 @@ bool TakeoverStart::saveQuestion()
     const vnWarning box(&m_window,
                         KvoServices::MessageText(QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?")),
                         false, GetGlobal()->getProgModeName(), 3);
-    if (box.isYes()) {
-        vnCommandEvt evt(&m_window, CommandId::SaveCase);
-        if (m_window.save(&evt, active, 0, QString()) == 0)
-            return false;
-    } else if (!box.isNo()) {
-        return false;
+    if (box.isNo()) {
+        discard = true;
+        return true;
     }
+    if (!box.isYes())
+        return false;
+    vnCommandEvt evt(&m_window, CommandId::SaveCase);
+    if (m_window.save(&evt, active, 0, QString()) == 0)
+        return false;
     if (Steuer* saved = GetSteuerPtr(active))
         saved->ClearSichernNoetig();
     return true;
+}
+
+void TakeoverStart::dropDiscardedChanges(bool discard)
+{
+    if (Steuer* steuer = discard ? GetSteuerPtr(ProjektIndex::activeIndex()) : nullptr)
+        steuer->ClearSichernNoetig();
 }
 
 QString TakeoverStart::chooseSourceFile(PROGRAM_MODE mode, ShowBackStageGuard& guard, bool& currentYear)

@@ -2,6 +2,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/commands/wmcommand.h"
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
 #include "core/options/optionnames.h"
@@ -123,8 +124,8 @@ bool GuideToggle::toggle(bool refreshOnly)
     }
     Run run;
     run.lotse = option(OptionKey::Lotse);
-    // The direct form entry (getFormularApp) does not run yet, so nothing
-    // has to be closed before the guide starts.
+    if (!run.lotse && closesFormEntryFirst())
+        return true;
     run.help = helpPagePath();
     const QString top = topDialogPath();
     run.current = top.isEmpty() ? run.help : top;
@@ -153,6 +154,30 @@ bool GuideToggle::toggle(bool refreshOnly)
     else
         run.success = ask(run);
     return run.success ? successTail(run) : failureTail(run.lotse);
+}
+
+bool GuideToggle::closesFormEntryFirst()
+{
+    vnMainWidgetFactory* factory = m_window.mainWidgetFactory();
+    if (!factory || !factory->getFormularApp())
+        return false;
+    const kvoMessageQuestion question(
+        &m_window,
+        KvoServices::MessageText(QStringLiteral("Wenn Sie $TR(den nuv-Lotsen) aktivieren, wird die Formularerfassung "
+                                                "beendet. Möchten Sie trotzdem fortfahren?")),
+        false, QStringLiteral("Frage"));
+    if (!question.isYes()) {
+        m_window.updateToolbar();
+        return true;
+    }
+    // The toggle runs again once the form entry is gone.
+    QWidget* main = vnCommonApplication::commonMainWidget();
+    if (main)
+        PostQtWmCommand(*main, CommandId::PrintDialogState, unsigned(-1));
+    factory->closeWidget();
+    if (main)
+        PostQtWmCommand(*main, CommandId::ToggleGuide, 0);
+    return true;
 }
 
 bool GuideToggle::ask(Run& run)

@@ -23,6 +23,10 @@ private:
     // Opens the dialog a start at the target leads to (the landing rule);
     // false when the target names no node of the navigation.
     bool land(QString target, Run& run);
+    // While the form entry runs, the guide asks to end it first; true when
+    // it asked (the toggle ends there: yes ends the form entry and runs the
+    // toggle again from the event queue).
+    bool closesFormEntryFirst();
     bool ask(Run& run);
     bool successTail(const Run& run);
     bool failureTail(bool lotse);

@@ -160,7 +160,7 @@ int CaseLoad::routeEarlierYearFile(const HortelProjectInfo& info, const QString&
     }
     if (fileMode == PROGRAM_MODE::EUE) {
         const PROGRAM_MODE currentMode = KVO::Project::getCurrentModi();
-        if (m_window.doAfterDueLoad(2, fileMode, currentMode, path) != 0) {
+        if (m_window.doAfterDueLoad(2, fileMode, currentMode, path) == 1) {
             // The assistant made a new case from the file: it has no file yet.
             m_window.setFName(QString());
             return 0;
@@ -273,10 +273,17 @@ int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, Horte
     if (importMode == 0) {
         AutoSave::cleanUpAutoSave();
         AutoSave::initAutoSave(CommandId::AutoSaveDue);
-        LockFile::cleanUpLockFile();
-        if (const Steuer* loaded = GetSteuerPtr(ProjektIndex(slot)))
-            m_window.setFileStamp(loaded->fileStamp());
-        if ((flags & 0xe) == 0 && !m_window.isPlanspielModusActive()) {
+        // The planning mode reloads its parked copy (or a planning file) into
+        // the open case: the case's file keeps its lock and its stamp, so that
+        // no other program opens it meanwhile and the next save still sees
+        // what another program wrote.
+        const bool planning = m_window.isPlanspielModusActive();
+        if (!planning) {
+            LockFile::cleanUpLockFile();
+            if (const Steuer* loaded = GetSteuerPtr(ProjektIndex(slot)))
+                m_window.setFileStamp(loaded->fileStamp());
+        }
+        if ((flags & 0xe) == 0 && !planning) {
             AutoSave::autoSave(&m_window, -1);
             m_window.clearFlag(vnProjectMainWindow::RestoredCopy);
             lockOpenedCaseFile(path);

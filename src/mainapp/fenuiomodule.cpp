@@ -3,6 +3,7 @@
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
+#include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/global/globalinst.h"
@@ -28,7 +29,12 @@ namespace {
 
 // Load flags of a takeover source.
 constexpr int kSourceLoadFlags = 162;
-const QString kMasterSheet = QStringLiteral("Kont_[M]\\Stamm001_[0]");
+// The business's master sheets: the one the VAT, trade-tax and advance
+// returns show (with the federal state) and the profit determination's.
+const QString kMasterSheets[] = {QStringLiteral("Kont_[M]\\Stamm001_"), QStringLiteral("Kont_[M]\\Stamm001_[0]")};
+const QString kFederalState = QStringLiteral("Kont_[M]\\Stamm001_\\st1_Bundesland");
+// The master sheet's value for "no state chosen".
+constexpr int kNoFederalState = 17;
 const QString kTaxOffice = QStringLiteral("Kont_[M]\\Ad0031_[0]");
 // The case property that holds when the data were last changed: after a
 // takeover, when the source file was (ISO 8601).
@@ -46,11 +52,14 @@ bool isOwnModuleFile(quint32 activeModule, const HortelProjectInfo& info)
     return fileMode == activeModule && info.isLastVersion();
 }
 
-// The protocol entry of a master-data takeover: action 100, value 12000, the
-// accounts' form.
+// The protocol entry of a master-data takeover: a change (100) of the
+// accounts' forms.
+constexpr quint32 kMasterDataProtocolValue = 12000;
+
 void protocolMasterDataTakeover()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("Protokoll_::Add"));
+    if (Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll())
+        protocol->Add(Protokoll_::DatenGeaendert, kMasterDataProtocolValue, QStringLiteral("KONT[M]"));
 }
 
 // Replaces a record of the active case by the source case's.
@@ -99,51 +108,58 @@ int ModuleTakeover::takeOver(vnCommandEvt* evt, Module module)
 {
     Source source;
     source.path = sourceFile(evt);
-    if (!source.path.isEmpty()) {
-        const quint32 activeModule = module == Module::AdvanceReturns
-                                         ? quint32(PROGRAM_MODE::UST_VA)
-                                         : KVO::Project::getCurrentModi() & (PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
-                                                                             | PROGRAM_MODE::MINIJOB);
-        {
-            const KvoServices::WaitCursor wait;
-            const HortelProjectInfo info(source.path);
-            source.fileMode = info.getModiToLoadWith();
-            // The earlier-year mark of a file is read in the file's mode.
-            if (module == Module::AdvanceReturns) {
-                KVO::Project::setCurrentModi(source.fileMode);
-                source.previousYear = HortelProjectInfo(source.path).getDatenVorjahrValue();
-                KVO::Project::setCurrentModi(PROGRAM_MODE::UST_VA);
-            } else {
-                source.previousYear = info.getDatenVorjahrValue();
-            }
-            source.slot = isOwnModuleFile(activeModule, info) ? ProjektIndex::activeIndex()
-                                                                : vn_getNextFreeSteuerPtrIndex();
-        }
-        GetFensterStack(1)->KillAll();
-        if (loadSource(source)) {
-            m_window.setFName(QString());
-            m_window.setMainCaption();
-            if (source.slot != ProjektIndex::activeIndex()) {
-                if (module == Module::AdvanceReturns) {
-                    takeOverMasterData(source);
-                } else {
-                    // The modules' own takeover of another file's data.
-                    KvoServices::vn_notAvailable(activeModule == PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
-                                                     ? QStringLiteral("Zmz_::importANDDueFromHortel")
-                                                     : QStringLiteral("Zmm_::importANDDue"),
-                                                 &m_window);
-                }
-                DeleteSteuerPtr(source.slot);
-            } else {
-                protocolMasterDataTakeover();
-                GetSteuerPtr(source.slot)->UpdateAll();
-            }
-            finishTakeover(source);
-        }
-    }
+    if (!source.path.isEmpty())
+        takeOverFrom(source, evt, module);
     vnOptionsGlobal::updateOptionData(DatenTyp(QString()), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
                                       OptionSection::Private);
     return 1;
+}
+
+void ModuleTakeover::takeOverFrom(Source& source, vnCommandEvt* evt, Module module)
+{
+    const quint32 activeModule = module == Module::AdvanceReturns
+                                     ? quint32(PROGRAM_MODE::UST_VA)
+                                     : KVO::Project::getCurrentModi() & (PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
+                                                                         | PROGRAM_MODE::MINIJOB);
+    {
+        const KvoServices::WaitCursor wait;
+        const HortelProjectInfo info(source.path);
+        source.fileMode = info.getModiToLoadWith();
+        // The earlier-year mark of a file is read in the file's mode.
+        if (module == Module::AdvanceReturns) {
+            KVO::Project::setCurrentModi(source.fileMode);
+            source.previousYear = HortelProjectInfo(source.path).getDatenVorjahrValue();
+            KVO::Project::setCurrentModi(PROGRAM_MODE::UST_VA);
+        } else {
+            source.previousYear = info.getDatenVorjahrValue();
+        }
+        source.slot = isOwnModuleFile(activeModule, info) ? ProjektIndex::activeIndex()
+                                                            : vn_getNextFreeSteuerPtrIndex();
+    }
+    const bool ownFile = source.slot == ProjektIndex::activeIndex();
+    if (module == Module::AddOn && !ownFile) {
+        // The modules' own takeover of another file's data is not built yet:
+        // the case stays exactly as it was, as after a refused dialog.
+        KvoServices::vn_notAvailable(activeModule == PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
+                                         ? QStringLiteral("Zmz_::importANDDueFromHortel")
+                                         : QStringLiteral("Zmm_::importANDDue"),
+                                     &m_window);
+        m_window.finishDueCommand(evt);
+        return;
+    }
+    GetFensterStack(1)->KillAll();
+    if (!loadSource(source))
+        return;
+    m_window.setFName(QString());
+    m_window.setMainCaption();
+    if (ownFile) {
+        protocolMasterDataTakeover();
+        GetSteuerPtr(source.slot)->UpdateAll();
+    } else {
+        takeOverMasterData(source);
+        DeleteSteuerPtr(source.slot);
+    }
+    finishTakeover(source);
 }
 
 bool ModuleTakeover::loadSource(const Source& source)
@@ -185,14 +201,16 @@ void ModuleTakeover::takeOverMasterData(const Source& source)
     if ((source.fileMode & masterDataModes) == 0 || !from || !active)
         return;
     GetGlobal()->SetRebuildGUI();
-    if (copyRecord(from, active, kMasterSheet))
-        protocolMasterDataTakeover();
-    if (copyRecord(from, active, kTaxOffice)) {
-        protocolMasterDataTakeover();
-        const int state = active->getValue(kTaxOffice + QStringLiteral("\\ad31_Bundesland.Beide")).toInt();
-        if (state > 0)
-            GetGlobal()->SetBundesland(state);
+    for (const QString& sheet : kMasterSheets) {
+        if (copyRecord(from, active, sheet))
+            protocolMasterDataTakeover();
     }
+    // The business's state is the master sheet's, not its tax office's.
+    const int state = active->getValue(kFederalState).toInt();
+    if (state > 0 && state < kNoFederalState)
+        GetGlobal()->SetBundesland(state);
+    if (copyRecord(from, active, kTaxOffice))
+        protocolMasterDataTakeover();
     active->UpdateAll();
 }
 

@@ -40,6 +40,7 @@ private:
     enum class Module { AdvanceReturns, AddOn };
 
     int takeOver(vnCommandEvt* evt, Module module);
+    void takeOverFrom(Source& source, vnCommandEvt* evt, Module module);
     // The file handed over or chosen; empty after a refused dialog or save
     // question (the takeover command was finished then).
     QString sourceFile(vnCommandEvt* evt);

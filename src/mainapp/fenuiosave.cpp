@@ -32,9 +32,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStatusBar>
 
 namespace {
 
+// How long the status bar says that the case was saved.
+constexpr int kSavedMessageMs = 5000;
 const QString kSaveText = QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?");
 const QString kNoDataText =
     QStringLiteral("Sie können die Datei nicht $TR(speichern), da Sie noch keine Daten erfasst haben.");
@@ -140,16 +143,10 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
         kvoMessageError(&m_window, KvoServices::MessageText(kWriteProtectedText).withFileName(m_window.getFName()));
         return saveAsCalledBySave(slot, noRecent, name);
     }
-    if (LockFile::isLocked(m_window.getFName())) {
-        kvoMessageError(&m_window, KvoServices::MessageText(lockedText()).withFileName(m_window.getFName()));
-        return saveAsCalledBySave(slot, noRecent, name);
-    }
-    if (!m_savingCopy && m_window.caseFileChangedOnDisk()) {
-        const int answer = askAboutChangedCaseFile();
-        if (answer == KVO::DialogButton::Save)
-            return saveAsCalledBySave(slot, noRecent, name);
-        if (answer != KVO::DialogButton::Replace)
-            return 0;
+    switch (checkTarget(m_window.getFName())) {
+    case Target::Write: break;
+    case Target::SaveAs: return saveAsCalledBySave(slot, noRecent, name);
+    case Target::Stop: return 0;
     }
 
     int result = 0;
@@ -163,6 +160,10 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
         vn_mvSignalWaitEvent();
     }
     m_window.showIoError(result);
+    // A save that worked says so where the user looks, without a box to close.
+    if (result == 0)
+        m_window.statusBar()->showMessage(
+            QStringLiteral("Gespeichert: %1").arg(QFileInfo(m_window.getFName()).fileName()), kSavedMessageMs);
     if (m_window.isPlanspielModusActive())
         m_window.setFName(QString());
     else if (noRecent == 0)
@@ -173,6 +174,52 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
 QString CaseSave::lockedText() const
 {
     return m_window.isMVMode() ? kLockedTextClientManagement : kLockedText;
+}
+
+CaseSave::Target CaseSave::checkTarget(const QString& path)
+{
+    if (LockFile::isLocked(path)) {
+        kvoMessageError(&m_window, KvoServices::MessageText(lockedText()).withFileName(path));
+        return Target::SaveAs;
+    }
+    if (m_savingCopy) {
+        // A copy never replaces a case this program has open: the open case
+        // would lose its file behind the window's back.
+        if (!isHeldOpen(path))
+            return Target::Write;
+        kvoMessageError(&m_window, KvoServices::MessageText(QStringLiteral(
+                                       "<p>Die Datei %1 ist in diesem Programm geöffnet. Eine Kopie kann sie nicht "
+                                       "ersetzen.</p><p>Bitte wählen Sie einen anderen Dateinamen.</p>"))
+                                       .arg(QDir::toNativeSeparators(path)));
+        return Target::SaveAs;
+    }
+    if (!m_window.caseFileChangedOnDisk())
+        return Target::Write;
+    switch (askAboutChangedCaseFile()) {
+    case KVO::DialogButton::Replace: return Target::Write;
+    case KVO::DialogButton::Save: return Target::SaveAs;
+    default: return Target::Stop;
+    }
+}
+
+bool CaseSave::isHeldOpen(const QString& path) const
+{
+    // Links and relative names count as the file they lead to.
+    const auto sameFile = [target = QFileInfo(path)](const QString& held) {
+        if (held.isEmpty())
+            return false;
+        const QFileInfo file(held);
+        return target.exists() && file.exists() ? target.canonicalFilePath() == file.canonicalFilePath()
+                                                : target.absoluteFilePath() == file.absoluteFilePath();
+    };
+    if (sameFile(LockFile::lockedPath()) || sameFile(m_window.fileStamp().path))
+        return true;
+    for (int slot = ProjektIndex::kDefaultSlot; slot < ProjektIndex::kSlotCount; ++slot) {
+        const Steuer* steuer = GetSteuerPtr(ProjektIndex(slot));
+        if (steuer && sameFile(steuer->fileStamp().path))
+            return true;
+    }
+    return false;
 }
 
 int CaseSave::askAboutChangedCaseFile()

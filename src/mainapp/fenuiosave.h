@@ -43,6 +43,16 @@ private:
     int askAboutChangedCaseFile();
     // The message of a case file another program holds locked.
     QString lockedText() const;
+    // The one check of lock and stamp before a save writes its target: a
+    // file another program holds locked, and for a copy any case file this
+    // program holds open, is refused with a message (the save goes on as
+    // save-as); the case's own file, changed on disk since it was read, is
+    // replaced only when the user says so.
+    enum class Target { Write, SaveAs, Stop };
+    Target checkTarget(const QString& path);
+    // The case files this program holds open: the open case's (locked, or
+    // read from or last saved to) and those of the other case slots.
+    bool isHeldOpen(const QString& path) const;
 
     vnFhoMainWindow& m_window;
     // A save-as without the recent list writes a copy: the case keeps its

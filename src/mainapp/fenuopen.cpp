@@ -51,6 +51,14 @@ unsigned long loadFallModes()
     return TemporaryModes::editionFileModes();
 }
 
+// A file of a newer program version is not opened by these commands: the
+// user learns why, naming the file.
+void refuseNewerVersion(vnFhoMainWindow& window, const QString& path)
+{
+    kvoMessageError(&window,
+                    KvoServices::MessageText(CaseFileErrors::message(CaseFileNewerVersion)).withFileName(path));
+}
+
 } // namespace
 
 int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
@@ -82,6 +90,13 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
         }
     }
 
+    // Checked before anything of the open case changes.
+    if (HortelProjectInfo(path).getErrorValue(0) == CaseFileNewerVersion) {
+        refuseNewerVersion(m_window, path);
+        m_window.finishOpenCommand(evt);
+        m_window.showPopups(popups);
+        return 0;
+    }
     Verwaltung* stack = GetFensterStack(1);
     stack->KillAll();
     if (stack->GetTop())
@@ -92,10 +107,8 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
     int result = CaseFileOk;
     {
         const KvoServices::WaitCursor wait;
-        // The tolerated newer version answers 0: it is loaded and gets its
-        // password question like any case.
-        result = m_window.showIoError(
-            m_window.loadProjectDB(path, ProjektIndex::activeIndex().slot(), 0, nullptr, 0), path);
+        result = m_window.loadProjectDB(path, ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
+        m_window.showIoError(result, path);
     }
     bool accepted = false;
     if (result >= 0) {
@@ -194,7 +207,10 @@ bool OpenCommands::openProjectByPath(const QString& path)
                         QStringLiteral("Fehler"));
         return false;
     }
-    // A newer version's file is loaded (its load shows the hint).
+    if (error == CaseFileNewerVersion) {
+        refuseNewerVersion(m_window, file);
+        return false;
+    }
     if (!isLoadableFile(error)) {
         m_window.showIoError(error, file);
         return false;

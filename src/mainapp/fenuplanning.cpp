@@ -45,8 +45,6 @@ const QString kLoadFromFile = QStringLiteral("TOLMBLICK_LOAD_PLANSPIEL_FROM_FILE
 constexpr int kTaxMeterTool = 20;
 // The option box's buttons: Yes, No and the don't-ask-again box.
 const int kYesNoDontAskAgain = vnOptionBoxBase::Yes | vnOptionBoxBase::No | vnOptionBoxBase::DontAskAgain;
-// The view controller's viewer of the form entry.
-constexpr int kFormEntryViewer = 1;
 
 enum class OffChoice { Verwerfen = 0, Speichern = 1 };
 
@@ -246,10 +244,11 @@ void PlanningMode::switchOff()
     if (parkedExists) {
         GetGlobal()->ClearRebuildGUI();
         m_window.buildMenu();
-        // The reloaded case shows in the default viewer unless the form entry
-        // is open.
+        // The reloaded case shows in the default viewer unless a form viewer
+        // or the form entry is open.
         ViewControllerBase* viewer = m_window.getViewControllerBase();
-        if (viewer && !viewer->existViewer(ViewerType(kFormEntryViewer)))
+        vnMainWidgetFactory* factory = m_window.mainWidgetFactory();
+        if (viewer && !viewer->existViewer(FormViewer) && !(factory && factory->getFormularApp()))
             viewer->selectDefaultViewer(false, false);
         else
             m_window.updateToolbar();

@@ -5,6 +5,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/filter/filterdlgpur.h"
 #include "gui/util/findwidgetbyname.h"
+#include "mainapp/filter/themefilterentry.h"
 
 #include "accounts/booking/bookingservices.h"
 #include "accounts/konten/kontoglobal.h"
@@ -44,7 +45,6 @@ namespace {
 
 const QString kLastDialog = QStringLiteral("LASTDLG");
 const QString kPersonalData = QStringLiteral("AA[M]\\AA0001");
-const QLatin1String kThemefilter("Themefilter");
 const QLatin1String kRemember("ZuduzuruzarRemember");
 const QLatin1String kHowtoVideo("HowtoVideoInNew");
 const QLatin1String kDoNotUpdatePrinttitles("FormularApp::doNotUpdatePrinttitles");
@@ -244,9 +244,7 @@ void SpecialActions::switchOrderAndOpen(int orderMode, const QString& path)
 
 bool SpecialActions::themeFilterStep()
 {
-    // The case keeps no protocol of its runs yet: the theme filter counts
-    // as not run.
-    if (!vnOptionsGlobal::getBoolOption(kThemefilter) || !KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL))
+    if (!isThemeFilterStepNeeded(ProjektIndex::activeIndex()))
         return true;
     bool goOn = true;
     if (filterDlgPurForCurrentMode(&m_window, goOn, false))

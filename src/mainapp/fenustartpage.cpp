@@ -132,8 +132,10 @@ void StartPageDisplay::close(const QString& dlgPath)
             }
         }
         m_window.updateNaviTree();
-        // The work area here has no help page, information line or planning
-        // notice to bring back.
+        factory->reloadHelpPage();
+        // The work area has no information line; the planning notice shows
+        // as the mode is now.
+        central->updatePlanspielmodusHinweis();
         emit m_window.backstageClosed();
     }
     if (central)

@@ -32,6 +32,7 @@
 #include "kvoservices/inet/vninet.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
+#include "mainapp/filter/themefilterentry.h"
 #include "mainapp/opendialog/opendialogrules.h"
 #include "mandverw/mvcasefile.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -49,8 +50,6 @@ const int updateBase = 1;
 const int updateQuestion = 0x800;
 const int updateDownload = 0x400;
 const int updateCheckRun = 0x8000;
-// The update check's answer while an input dialog stays open.
-const int updateDropped = 42;
 // The test flag of the large test layout.
 const quint32 largeTestLayoutFlag = 0x20000000;
 // The navigation's two modes.
@@ -156,6 +155,8 @@ int FirstChanceCommands::caseProperties(vnCommandEvt* evt)
     const int page = evt->id() == CommandId::CasePropertiesSummary ? -3 : 0;
     vn_showFallEigenschaften(vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties), true, kind, page,
                              &m_window, false);
+    if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory())
+        factory->reloadHelpPage();
     return 1;
 }
 
@@ -168,10 +169,7 @@ int FirstChanceCommands::separateOrMergeSpouses(vnCommandEvt* evt)
 int FirstChanceCommands::toggleGuide(vnCommandEvt* evt)
 {
     bool go = true;
-    if (!vnOptionsGlobal::getBoolOption(OptionKey::Lotse)
-        && vnOptionsGlobal::getBoolOption(QStringLiteral("Themefilter"))
-        && KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL)) {
-        // The case keeps no protocol of the theme filter: it counts as not called.
+    if (!vnOptionsGlobal::getBoolOption(OptionKey::Lotse) && isThemeFilterStepNeeded(ProjektIndex::activeIndex())) {
         if (m_window.filterDlgPurForCurrentMode(go, false))
             emit m_window.filterChanged();
     }
@@ -206,27 +204,28 @@ int FirstChanceCommands::updateFlags(unsigned short id, unsigned parameter)
 }
 
 // The update check: the question step asks the online service, which this
-// build does not have; the download step is the system's package manager's.
+// build does not have; updating is the system's package manager's, which
+// every update command says.
 int FirstChanceCommands::updateCheck(vnCommandEvt* evt)
 {
     Verwaltung* stack = GetFensterStack(1);
+    // The input dialogs close first (a print dialog stays); the command
+    // goes on.
     if (zWinDialog* top = stack->GetTop()) {
-        if (!top->inherits("PrtBase")) {
+        if (!top->inherits("PrtBase"))
             stack->KillAll(evt);
-            return updateDropped;
-        }
     }
     if (vn_isAnyTest())
         return 1;
-    int flags = updateFlags(evt->id(), evt->parameter());
+    const int flags = updateFlags(evt->id(), evt->parameter());
     {
         const KvoServices::WaitCursor wait;
         m_window.setProperty("UpdateCheckDoAfterShowMW", true);
-        if ((flags & updateQuestion) && vnInet::checkUpdateProcess(flags | updateCheckRun) == 0)
-            flags = 0;
+        if (flags & updateQuestion)
+            vnInet::checkUpdateProcess(flags | updateCheckRun);
         m_window.setProperty("UpdateCheckDoAfterShowMW", false);
     }
-    if (flags != 0 && m_window.UpdateMyself(flags, false) != 0)
+    if (m_window.UpdateMyself(flags, false) != 0)
         PostQtWmCommand(m_window, CommandId::PrintDialogState, 0);
     else if (!KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI) && !vn_isBackStageActive())
         PostQtWmCommand(m_window, CommandId::DefaultView, 0);
@@ -319,6 +318,12 @@ void FirstChanceCommands::startInterview()
     if (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI")))
         return;
     const bool guide = vnOptionsGlobal::getBoolOption(OptionKey::Lotse);
+    vnMainWidgetFactory* factory = m_window.mainWidgetFactory();
+    if (factory && factory->getFormularApp()) {
+        kvo_logAssert(source, interviewWhileFormAppLine,
+                      QStringLiteral("Kein Interview möglich, wenn fApp noch aktiv ist!"));
+        return;
+    }
     vnNaviView* view = m_window.getMainNaviView();
     const QString selected = view ? view->selectedDlgPath() : QString();
     if (vnToolBar* toolbar = vn_getToolBar(1)) {

@@ -34,6 +34,7 @@
 #include "mainapp/fenuinit.h"
 #include "mandverw/mvcasefile.h"
 #include "mandverw/mvmessage.h"
+#include "plausi/kvoplausilisten.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -473,8 +474,10 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     GetFensterStack(1)->saveTop(false, false, true, false);
     const bool changed = caseChanged();
     const bool nuv = GetGlobal()->isNUVVersion();
-    if (m_window.checkPlanspielModus(false))
+    if (m_window.checkPlanspielModus(false)) {
+        kvoPlausilistenFlyout::kill();
         return 1;
+    }
 
     if (!noCase && changed) {
         const QString saveTitle = closing ? QStringLiteral("Aktuelle Datei vor dem Schließen $TR(speichern)?")
@@ -526,6 +529,8 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         m_window.closeCloudFile();
     if ((id == NewCase || closing) && KVO::Project::isModiActive(PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA))
         vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse);
+    // The input-check list is the left case's.
+    kvoPlausilistenFlyout::kill();
     if (id == LeaveCase) {
         m_window.restartModeSelection(true, false);
         return 1;

@@ -5,7 +5,10 @@
 #include "core/commands/commandpayload.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
+#include "core/commands/wmcommand.h"
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
+#include "core/options/vnoptionui.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -20,6 +23,7 @@
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/print/vnprinterlist.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/style/vnicons.h"
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/vnformentryviewer.h"
 #include "interview/formularinhalt.h"
@@ -29,6 +33,7 @@
 #include "kvoservices/notavailable/notavailable.h"
 #include "taxobjects/tlohnsteuerbeide.h"
 #include "taxobjects/zeigesteuer.h"
+#include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
@@ -43,6 +48,11 @@ const int kNoStartAreaLine = 207;
 
 // The top dialog refused to store: the command is dropped.
 const int kDropped = 42;
+
+// The question options: whether to check the input before filing, and the
+// hint when a form joins the direct form entry.
+const QString kInputCheckQuestion = QStringLiteral("Techhelp_GlobalPlausi");
+const QString kFormEntryHint = QStringLiteral("TechhelpAddFormulardirekt");
 
 // Modes in which the form viewer and the second form entry do nothing:
 // profit determination, forecast, the co-payment add-on, logbook.
@@ -455,12 +465,34 @@ int ViewController::annexPage(int page)
 
 bool ViewController::askInputCheckFirst()
 {
-    // The question needs the option's description (its text, its check box
-    // and its don't-ask-again mark); option descriptions are not built yet,
-    // so there is none and the question is not asked, as the filing does
-    // when the option has no description.
-    KvoServices::vn_notAvailable(QStringLiteral("vnOptionsGlobal::getOptionUI"));
-    return true;
+    vnOption* option = vnOptionsGlobal::getOption(kInputCheckQuestion);
+    const vnOptionUI* question = vnOptionsGlobal::getOptionUI(kInputCheckQuestion);
+    if (!option || !question || option->dontAskAgain())
+        return true;
+    enum class Choice { Check, GoOn };
+    KvoServices::SelectionMessage<Choice> box(
+        vnCommonApplication::appMainWidget(false), question->getTitle(),
+        QStringLiteral("<p style=\"line-height : 115%;\">") + question->getQuestion() + QStringLiteral("</p>"),
+        {{Choice::Check, kvo_getPixmap(QStringLiteral("ICON_EINGABENPRUEFEN%5Bn_s32%5D"), 24, 0),
+          QStringLiteral("$TR(Prüfung der Eingaben)"), QString()},
+         {Choice::GoOn, kvo_getPixmap(QStringLiteral("ICON_VOR%5Bn_s32%5D"), 24, 0),
+          QStringLiteral("Vorgang fortsetzen"), QString()}},
+        KVO::DialogButton::Cancel, QString());
+    box.setCheckBoxVisible(true);
+    box.setCheckBoxChecked(false);
+    box.setCheckBoxText(vnOptionBoxBase::dontAskAgainText());
+    box.exec();
+    const std::optional<Choice> answer = box.selectedValue();
+    if (answer && box.checkBoxIsChecked()) {
+        option->setData(DatenTyp(true));
+        option->write();
+    }
+    if (answer == Choice::Check) {
+        if (QWidget* main = vnCommonApplication::commonMainWidget())
+            SendQtWmCommand(*main, CommandId::InputCheck, 0);
+        return false;
+    }
+    return answer == Choice::GoOn;
 }
 
 int ViewController::filingCommand(vnCommandEvt* evt)
@@ -761,8 +793,13 @@ int ViewController::addFormDirect(declSlist<Identifikator>* ids, vnFviewTreeNode
 {
     const int result = selectFormularViewer(ids, node, DirectFormEntryViewer);
     m_returnViewId = m_lastViewId;
-    // The one-time hint needs the option's description, which is not built
-    // yet: without one there is no hint.
-    KvoServices::vn_notAvailable(QStringLiteral("vnOptionsGlobal::getOptionUI"));
+    // The hint is shown once.
+    vnOption* option = vnOptionsGlobal::getOption(kFormEntryHint);
+    const vnOptionUI* hint = vnOptionsGlobal::getOptionUI(kFormEntryHint);
+    if (option && hint && !option->dontAskAgain()) {
+        const vnOptionBoxGlobal box(m_window, option, hint->getQuestion(), true, vnOptionBoxBase::Ok);
+        option->setData(DatenTyp(true));
+        option->write();
+    }
     return result;
 }

@@ -149,7 +149,8 @@ void existSteuer(AssiUserCall& call)
     bool noList = false;
     bool exists = year == taxYear();
     if (!exists) {
-        exists = SteuerZugriff::fuerJahr(call.slot, year, &noList) != nullptr;
+        // Any other year, the next one too, only from the case's list.
+        exists = SteuerZugriff::ausListe(call.slot, year, &noList) != nullptr;
         if (noList)
             assertion(__LINE__, QStringLiteral("stlvj"));
     }

@@ -41,6 +41,13 @@ TSteuer* fuerJahr(ProjektIndex slot, int year, bool* noList)
         TSteuer* current = aktuell(slot);
         return current ? current->getNeujahrSteuer() : nullptr;
     }
+    return ausListe(slot, year, noList);
+}
+
+TSteuer* ausListe(ProjektIndex slot, int year, bool* noList)
+{
+    if (noList)
+        *noList = false;
     Steuer* steuer = GetSteuerPtr(slot);
     TSteuerListe_* list = steuer ? steuer->TSteuerListe() : nullptr;
     if (!list) {

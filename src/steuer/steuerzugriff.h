@@ -20,6 +20,8 @@ TSteuer* gemerktOderAktuell(ProjektIndex slot);
 // year its next-year computation, any other year the case's list entry.
 // *noList (when given) tells that the case keeps no list of years.
 TSteuer* fuerJahr(ProjektIndex slot, int year, bool* noList = nullptr);
+// The entry of the year in the case's list of years; *noList as above.
+TSteuer* ausListe(ProjektIndex slot, int year, bool* noList = nullptr);
 // The first three arguments of a call, split at the first two commas (the
 // third keeps any further commas); missing ones are empty.
 struct DreiArgumente

@@ -12,6 +12,7 @@
 #include "interview/formlistmodel.h"
 #include "interview/personenlist.h"
 #include "interview/postleitzahl.h"
+#include "interview/taxnumberformat.h"
 
 namespace {
 
@@ -285,6 +286,83 @@ private slots:
             QTEST(result.value.toStorageText(), "stored");
     }
 
+    // Bad input of every field type: the hint at the field says what is
+    // wrong; boundary values pass.
+    void badInputHints_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hint");
+        const QString birth = QStringLiteral("min=01.01.1900 max=31.12.2017");
+        QTest::newRow("day the month lacks") << "date" << "" << "31.02.2017" << "Den 31.02.2017 gibt es nicht: der Februar 2017 hat 28 Tage.";
+        QTest::newRow("leap day") << "date" << "" << "29.02.2016" << "";
+        QTest::newRow("thirteenth month") << "date" << "" << "01.13.2017" << "Einen 13. Monat gibt es nicht. Bitte geben Sie das Datum im Format TT.MM.JJJJ ein.";
+        QTest::newRow("year before 1900") << "date" << "" << "01.01.1899" << "Bitte geben Sie ein Datum zwischen 1900 und 2099 ein.";
+        QTest::newRow("date in words") << "date" << "" << "morgen" << "Bitte geben Sie ein gültiges Datum im Format TT.MM.JJJJ ein.";
+        QTest::newRow("birth after the tax year") << "date" << birth << "01.05.2030" << "Bitte geben Sie ein Datum vom 01.01.1900 bis zum 31.12.2017 ein.";
+        QTest::newRow("birth on the last day") << "date" << birth << "31.12.2017" << "";
+        QTest::newRow("ten-digit id") << "text" << "check=idnr" << "8609574271" << "Die Identifikationsnummer muss 11 Ziffern haben.";
+        QTest::newRow("id with letters") << "text" << "check=idnr" << "86O95742719" << "Die Identifikationsnummer besteht nur aus Ziffern.";
+        QTest::newRow("id with leading zero") << "text" << "check=idnr" << "06095742719" << "Die Identifikationsnummer beginnt nie mit 0.";
+        QTest::newRow("id with wrong check digit") << "text" << "check=idnr" << "86095742718"
+                                                  << "Diese Identifikationsnummer gibt es nicht (Prüfziffer oder Ziffernfolge stimmt nicht). Bitte vergleichen Sie sie mit Ihrer Lohnsteuerbescheinigung.";
+        QTest::newRow("text too long") << "text" << "" << QString(256, QChar('x')) << "Die Eingabe ist zu lang: höchstens 255 Zeichen, hier sind es 256.";
+        QTest::newRow("text of the longest length") << "text" << "" << QString(255, QChar('x')) << "";
+        QTest::newRow("letters in an amount") << "amount" << "" << "12a" << "Bitte geben Sie einen Betrag in Euro ein, z. B. 1.234,56.";
+        QTest::newRow("amount too large") << "amount" << "" << "10.000.000.000.000.000" << "Die Zahl ist zu groß.";
+        QTest::newRow("fraction for a whole number") << "int" << "" << "1,5" << "Bitte geben Sie eine ganze Zahl ein.";
+        QTest::newRow("number above its range") << "int" << "min=0 max=100" << "101" << "Bitte geben Sie einen Wert von 0 bis 100 ein.";
+        QTest::newRow("number on its bound") << "int" << "min=0 max=100" << "100" << "";
+        QTest::newRow("choice not offered") << "int" << "choices=\"1:ja|2:nein\"" << "3" << "Bitte wählen Sie einen der angebotenen Werte.";
+        QTest::newRow("short postcode") << "text" << "check=plz" << "8033" << "Die Postleitzahl hat 5 Ziffern.";
+        QTest::newRow("short BIC") << "text" << "check=bic" << "COBA" << "Die BIC hat 8 oder 11 Zeichen, z. B. COBADEFFXXX.";
+    }
+    void badInputHints()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, attributes);
+        QFETCH(QString, text);
+        QFETCH(QString, hint);
+        const QByteArray line = QStringLiteral("record A_ class=A\n  field a_X %1 \"X\" %2\n").arg(type, attributes).toUtf8();
+        QStringList errors;
+        const FormCatalog catalog = FormCatalog::read({{QStringLiteral("t.forms"), line}}, &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QChar('\n'))));
+        const FieldCheck::Result result = FieldCheck::check(*catalog.record(QStringLiteral("A_"))->field(QStringLiteral("a_X")), text);
+        QCOMPARE(result.hint, hint);
+        QCOMPARE(result.ok, hint.isEmpty());
+    }
+
+    // The states' tax-number layouts: each state's example fits; wrong
+    // length, first digit and grouping are named; the 13-digit form of the
+    // electronic filing passes.
+    void taxNumberFormats_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("problem");
+        for (int state = SCHLESWIGHOLSTEIN; state <= THUERINGEN; ++state)
+            QTest::addRow("example of %d", state) << state << TaxNumberFormat::example(bundeslandTYPE(state)) << "";
+        QTest::newRow("Bavarian number without separators") << int(BAYERN) << "18181508155" << "";
+        QTest::newRow("NRW number in Bavaria") << int(BAYERN) << "133/8150/815"
+                                              << "Eine Steuernummer aus Bayern hat 11 Ziffern in der Form FFF/BBB/UUUUP (z. B. 181/815/08155); hier sind es 10.";
+        QTest::newRow("Bavarian grouping in NRW") << int(NORDRHEINWESTFALEN) << "133/815/08159"
+                                                 << "Die Steuernummer ist anders gegliedert als in Nordrhein-Westfalen: FFF/BBBB/UUUP (z. B. 133/8150/8159).";
+        QTest::newRow("Hessian number without its 0") << int(HESSEN) << "113 815 08153"
+                                                     << "Eine Steuernummer aus Hessen beginnt mit 0 (Form 0FF BBB UUUUP, z. B. 013 815 08153).";
+        QTest::newRow("letters") << int(BERLIN) << "21/815/O8150" << "Die Steuernummer besteht aus Ziffern, getrennt durch / oder Leerzeichen.";
+        QTest::newRow("13 digits of Bavaria") << int(BAYERN) << "9181081508155" << "";
+        QTest::newRow("13 digits of another state") << int(BAYERN) << "2613081508153"
+                                                    << "Die 13-stellige Steuernummer passt nicht zu Bayern (sie beginnt dort mit 9).";
+        QTest::newRow("no state: any digits") << int(KEINBUNDESLAND) << "12345" << "";
+    }
+    void taxNumberFormats()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, number);
+        QTEST(TaxNumberFormat::problem(number, bundeslandTYPE(state)), "problem");
+    }
+
     void rangesOfNumbers()
     {
         const FieldDef* days = FormCatalog::instance().record(QStringLiteral("N_[M]\\N0002_"))->field(QStringLiteral("n2_Arbeitstage"));
@@ -505,6 +583,68 @@ private slots:
         editor->setText(QStringLiteral("aa1_Vorname"), QStringLiteral("Moritz"));
         editor->revert();
         QCOMPARE(editor->text(QStringLiteral("aa1_Vorname")), QStringLiteral("Max"));
+    }
+
+    // Entries the law rules out get a hint at the field and are not stored;
+    // a rule that looks at other fields holds for their stored values too.
+    void lawRefusesImpossibleEntries_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("stored");   // field=value pairs already in the case
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("hintPart");
+        QTest::newRow("months above 12") << "N[M]\\N0001" << QStringList{"n1_Versorgungsbezuege=1000"} << "n1_VersorgungMonate" << "13"
+                                         << "von 1 bis 12";
+        QTest::newRow("single-parent months 0") << "AA[M]\\KI0000\\KI0001{1}" << QStringList() << "ki1_EntlastungsbetragBeruecksichtigungsmonate"
+                                                << "0" << "von 1 bis 12";
+        QTest::newRow("pension start after the tax year") << "RE[M]\\RE0002" << QStringList() << "re1_Rentenbeginn" << "1.1.2018"
+                                                          << "nach dem Steuerjahr";
+        QTest::newRow("adjustment above the pension") << "RE[M]\\RE0002" << QStringList{"re1_Rentenbetrag=1000"} << "re1_Rentenanpassungsbetrag"
+                                                      << "1.000,01" << "nicht höher";
+        QTest::newRow("negative trade-tax base amount") << "G[M]\\G0001" << QStringList() << "g1_Gewerbesteuermessbetrag" << "-5"
+                                                        << "ab 0";
+        QTest::newRow("capital tax above 25 %") << "KAP[M]\\KAP0001" << QStringList{"kap1_Kapitalertraege=1000", "kap1_SparerpauschbetragGenutzt=801"}
+                                                << "kap1_Kapitalertragsteuer" << "49,76" << "höchstens 25 %";
+    }
+
+    void lawRefusesImpossibleEntries()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, field);
+        QFETCH(QString, entry);
+        QFETCH(QString, hintPart);
+        CaseFixture fixture;
+        QObject owner;
+        FormEditor* editor = editorFor(form, &owner);
+        QVERIFY(editor);
+        for (const QString& pair : stored)
+            editor->setText(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        QVERIFY(editor->store());
+        editor->setText(field, entry);
+        QVERIFY(!editor->checkEntry(field));
+        QVERIFY2(editor->hint(field).contains(hintPart), qPrintable(editor->hint(field)));
+        QVERIFY(!editor->store());
+        QVERIFY(fixture.value(editor->binding().recordPath + QLatin1Char('\\') + field).isEmptyValue());
+    }
+
+    // The rule on the withheld tax follows the income it depends on.
+    void ruleFollowsTheOtherField()
+    {
+        CaseFixture fixture;
+        QObject owner;
+        FormEditor* editor = editorFor(QStringLiteral("KAP[M]\\KAP0001"), &owner);
+        editor->setText(QStringLiteral("kap1_Kapitalertraege"), QStringLiteral("1000"));
+        editor->setText(QStringLiteral("kap1_Kapitalertragsteuer"), QStringLiteral("250"));
+        QVERIFY(editor->store());
+        // Less income: the stored tax is now above 25 %; nothing is stored.
+        editor->setText(QStringLiteral("kap1_Kapitalertraege"), QStringLiteral("900"));
+        QVERIFY(!editor->store());
+        QVERIFY(!editor->hint(QStringLiteral("kap1_Kapitalertragsteuer")).isEmpty());
+        QCOMPARE(fixture.value(QStringLiteral("Kap_[M]\\Kap0001_\\kap1_Kapitalertraege")).toDouble(), 1000.0);
+        editor->setText(QStringLiteral("kap1_Kapitalertragsteuer"), QStringLiteral("225"));
+        QVERIFY(editor->store());
     }
 
     void postcodeProposesTownAndState()

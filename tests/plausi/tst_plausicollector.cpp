@@ -3,7 +3,12 @@
 
 #include "core/case/formmarks.h"
 #include "elster/history/prt.h"
+#include "plausi/kvoplausilisten.h"
+#include "plausi/kvoplausilistmodel.h"
 #include "plausi/vnplausicollector.h"
+
+#include <QListView>
+#include <QPushButton>
 
 namespace {
 
@@ -88,6 +93,110 @@ private slots:
         QCOMPARE(marked, bookmark);
         for (const vnPlausiInfo& entry : entries)
             QVERIFY2(!entry.dlgPath.isEmpty(), qPrintable(entry.text));
+    }
+
+    // What a tax office would reject: each case lands in its list with its
+    // text and links to its field.
+    void inputCheckCases_data()
+    {
+        QTest::addColumn<QStringList>("values");   // path=value, stored as the type of the value
+        QTest::addColumn<QString>("klass");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        const QString personal = QStringLiteral("Aa_[M]\\Aa0001_\\");
+        const QString numbers = QStringLiteral("Ad_[M]\\Ad0031_\\");
+        QTest::newRow("birth after the tax year")
+            << QStringList{personal + "aa1_Geburtsdatum=date:01.05.2030"} << "Fehler" << "aa1_Geburtsdatum"
+            << "Das Geburtsdatum des Steuerpflichtigen (01.05.2030) liegt nach dem Ende des Steuerjahres 2017.";
+        QTest::newRow("marriage before birth")
+            << QStringList{personal + "aa1_Geburtsdatum=date:23.11.1956", personal + "aa1_Familienstand=int:1",
+                           personal + "aa1_VerheiratetSeit=date:01.06.1950"}
+            << "Fehler" << "aa1_VerheiratetSeit"
+            << "Das Datum „verheiratet / verpartnert seit“ (01.06.1950) liegt vor dem Geburtsdatum (23.11.1956).";
+        QTest::newRow("identification number with a wrong check digit")
+            << QStringList{personal + "aa1_IdentifikationsnummerString=text:86 095 742 718"} << "Fehler"
+            << "aa1_IdentifikationsnummerString"
+            << "Die Identifikationsnummer des Steuerpflichtigen ist nicht gültig: Diese Identifikationsnummer gibt es "
+               "nicht (Prüfziffer oder Ziffernfolge stimmt nicht). Bitte vergleichen Sie sie mit Ihrer Lohnsteuerbescheinigung.";
+        QTest::newRow("tax number of another state")
+            << QStringList{numbers + "ad31_Steuernummer.Beide=text:21/815/08150", numbers + "ad31_Bundesland.Beide=int:9"}
+            << "Fehler" << "ad31_Steuernummer.Beide"
+            << "Eine Steuernummer aus Bayern hat 11 Ziffern in der Form FFF/BBB/UUUUP (z. B. 181/815/08155); hier sind es 10.";
+        QTest::newRow("tax number checked by the state of residence")
+            << QStringList{numbers + "ad31_Steuernummer.Beide=text:113 815 08153", personal + "_aa1_Bundesland=int:6"}
+            << "Fehler" << "ad31_Steuernummer.Beide"
+            << "Eine Steuernummer aus Hessen beginnt mit 0 (Form 0FF BBB UUUUP, z. B. 013 815 08153).";
+        QTest::newRow("tax number without a state") << QStringList{numbers + "ad31_Steuernummer.Beide=text:181/815/08155"}
+                                                   << "Hinweis" << "ad31_Bundesland.Beide"
+                                                   << "Bitte wählen Sie das Bundesland des Finanzamts, damit die Steuernummer geprüft werden kann.";
+        QTest::newRow("missing tax office") << QStringList() << "Pflicht" << ""
+                                            << "Das zuständige Finanzamt ist nicht angegeben; ohne es kann die Erklärung nicht abgegeben werden.";
+        QTest::newRow("missing marital status") << QStringList() << "Pflicht" << "aa1_Familienstand"
+                                                << "Der Familienstand fehlt. Bitte wählen Sie ihn in den persönlichen Daten.";
+    }
+    void inputCheckCases()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, klass);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        Steuer* steuer = ModeFixture::activeCase();
+        for (const QString& value : values) {
+            const QString path = value.section(QChar('='), 0, 0);
+            const QString typed = value.section(QChar('='), 1);
+            const QString kind = typed.section(QChar(':'), 0, 0);
+            const QString content = typed.section(QChar(':'), 1);
+            const DatenTyp stored = kind == QLatin1String("date") ? DatenTyp(QDate::fromString(content, QStringLiteral("dd.MM.yyyy")))
+                                    : kind == QLatin1String("int") ? DatenTyp(content.toInt())
+                                                                   : DatenTyp(content);
+            QVERIFY(steuer->setValue(path, stored));
+        }
+        const QList<vnPlausiInfo> entries = vnPlausiCollector(ProjektIndex::activeIndex()).collect(0x3e7801);
+        const auto found = std::find_if(entries.begin(), entries.end(), [&text](const vnPlausiInfo& entry) { return entry.text == text; });
+        QVERIFY2(found != entries.end(), qPrintable(textsOf(entries).join(QChar('\n'))));
+        QCOMPARE(found->klass, klass);
+        QCOMPARE(found->field, field);
+        QVERIFY(!found->dlgPath.isEmpty());
+        // The errors' list has it exactly when it is an error.
+        const QList<vnPlausiInfo> errors = vnPlausiCollector(ProjektIndex::activeIndex()).collect(0x7001);
+        QCOMPARE(textsOf(errors).contains(text), klass != QLatin1String("Hinweis"));
+    }
+
+    // Topics without entries are hints, once, never errors; a list without
+    // entries of the chosen kind says so.
+    void listsByKind()
+    {
+        kvoPlausilistenView list(QStringLiteral("Prüfung der Eingaben"), 0x3e7801, 31, false, 3);
+        const auto shownTexts = [&list]() {
+            QStringList texts;
+            for (int row = 0; row < list.shown()->rowCount(); ++row)
+                texts.append(list.shown()->index(row, 0).data().toString());
+            return texts;
+        };
+        const auto click = [&list](int bit) {
+            list.findChild<QPushButton*>(QStringLiteral("plausiFilter%1").arg(bit))->click();
+        };
+        const QString noIncome = QStringLiteral("Kapitalvermögen: kein Formular enthält Eingaben");
+        click(0x4);
+        QCOMPARE(shownTexts().count(noIncome), 1);
+        click(0x2);
+        QVERIFY(!shownTexts().contains(noIncome));
+        QVERIFY(shownTexts().join(QChar('\n')).contains(kBirthdayMissing));
+        click(0x8);
+        QVERIFY(list.emptyText().isEmpty() || list.shown()->rowCount() == 0);
+
+        // With the personal data complete and right, the errors' list is empty.
+        Steuer* steuer = ModeFixture::activeCase();
+        const QString personal = QStringLiteral("Aa_[M]\\Aa0001_\\");
+        steuer->setValue(personal + "aa1_Vorname", DatenTyp(QStringLiteral("Erika")));
+        steuer->setValue(personal + "aa1_Geburtsdatum", DatenTyp(QDate(1980, 3, 1)));
+        steuer->setValue(personal + "aa1_Familienstand", DatenTyp(0));
+        steuer->setValue(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Finanzamt.Beide"), DatenTyp(QStringLiteral("München")));
+        steuer->setValue(QStringLiteral("N_[M]\\N0001_\\n1_Steuerklasse"), DatenTyp(1));
+        list.refresh();
+        click(0x2);
+        QCOMPARE(list.shown()->rowCount(), 0);
+        QCOMPARE(list.emptyText(), QStringLiteral("Keine Fehler gefunden."));
     }
 
     // A hint goes once the field holds the receipt's value.

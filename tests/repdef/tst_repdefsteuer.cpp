@@ -96,6 +96,29 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Steuervariable GibtEsNicht nicht gefunden (RepStrFuncGetSteuer)")));
     }
 
+    // The computation pages: amounts with thousands separated, the taxable
+    // income in whole euros rounded down, and the derivation with every line
+    // of the computation, a heading per step and the couple's comparison.
+    void computationPages()
+    {
+        CaseFixture fixture;
+        enter(fixture, single(5));
+        current()->getVar(QStringLiteral("ZuVersteuerndesEinkommen"))->setEuro(EuroType::fromCents(2823099));
+        QCOMPARE(expand(QStringLiteral("$GETSTEUERBETRAG(NichtselbstaendigeArbeit[0].Bruttoarbeitslohn)")), QStringLiteral("30.000,00 €"));
+        QCOMPARE(expand(QStringLiteral("$GETSTEUERGERUNDET(ZuVersteuerndesEinkommen)")), QStringLiteral("28.230 €"));
+        const QString derivation = expand(QStringLiteral("$STEUERHERLEITUNG"));
+        for (const char* part : {"<h3>Einkünfte aus nichtselbständiger Arbeit</h3>", "Bruttoarbeitslohn ohne Versorgungsbezüge – Max",
+                                 "30.000,00 €", "Entfernungspauschale", "<b>Zu versteuerndes Einkommen</b>", "<b>28.230 €</b>",
+                                 "Festzusetzende Kirchensteuer", "Höchstbetrag der Versicherungsbeiträge"})
+            QVERIFY2(derivation.contains(QString::fromUtf8(part)), part);
+        QVERIFY(!derivation.contains(QStringLiteral("Zusammenveranlagung oder Einzelveranlagung")));
+        QVERIFY(!derivation.contains(QStringLiteral("$")));
+
+        CaseFixture couple;
+        enter(couple, TaxCases::couple(8));
+        QVERIFY(expand(QStringLiteral("$STEUERHERLEITUNG")).contains(QStringLiteral("Zusammenveranlagung oder Einzelveranlagung")));
+    }
+
     // The index argument chooses a partial computation when it exists.
     void partialComputations()
     {

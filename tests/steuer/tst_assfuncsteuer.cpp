@@ -127,6 +127,10 @@ private slots:
         QVERIFY(log.lines().isEmpty());
         QCOMPARE(call(QStringLiteral("existSteuer"), QStringLiteral("2016")).result, QStringLiteral("0"));
         QVERIFY(log.contains(QStringLiteral("stlvj")));
+        // The next year too comes only from the list.
+        KvoPlatformApi::LogCapture nextYear;
+        QCOMPARE(call(QStringLiteral("existSteuer"), QStringLiteral("2018")).result, QStringLiteral("0"));
+        QVERIFY(nextYear.contains(QStringLiteral("stlvj")));
         storeYear(fixture.steuer(), 2016, -50000);
         QCOMPARE(call(QStringLiteral("existSteuer"), QStringLiteral("2016")).result, QStringLiteral("1"));
         QCOMPARE(call(QStringLiteral("existSteuer"), QStringLiteral("2015")).result, QStringLiteral("0"));

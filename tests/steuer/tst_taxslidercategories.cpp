@@ -50,8 +50,50 @@ class TaxSliderCategoriesTest : public QObject
 private slots:
     void initTestCase() { qRegisterMetaType<KVO::SteuerSchieberKategorie*>(); }
 
-    // The fixed table: 27 categories, the spouse's rows mirror the
-    // taxpayer's, the result row closes it.
+    // The spouse's rows (10 to 18) as the table writes them out.
+    void spouseRows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("deltaPath");
+        QTest::addColumn<int>("deltaId");
+        QTest::newRow("wage") << 9 << "NichtselbstaendigeArbeit[1].Bruttoarbeitslohn" << "Bruttoarbeitslohn"
+                              << "Lohnsteuerkarte[1].delta_Bruttolohn" << 0;
+        QTest::newRow("expenses") << 10 << "NichtselbstaendigeArbeit[1].SummeWerbungskosten" << "Werbungskosten"
+                                  << "NichtselbstaendigeArbeit[1].Werbungskosten.delta_Werbungskosten" << 1;
+        QTest::newRow("pension expenses")
+            << 11 << "NichtselbstaendigeArbeit[1].Werbungskosten.WerbungskostenVersorgungsbezuege"
+            << "Werbungskosten zu den Versorgungsbezüge"
+            << "NichtselbstaendigeArbeit[1].Werbungskosten.delta_WerbungskostenVersorgungsbezuege" << 2;
+        QTest::newRow("farming") << 12 << "LandUndForstwirtschaft[1].Einkuenfte" << "Land- und Forstwirtschaft"
+                                 << "LandUndForstwirtschaft[1].delta_Ausgaben" << 31;
+        QTest::newRow("trade") << 13 << "Gewerbebetrieb[1].Einkuenfte" << "Gewerbebetrieb"
+                               << "Gewerbebetrieb[1].delta_Ausgaben" << 30;
+        QTest::newRow("self-employed") << 14 << "SelbstaendigeArbeit[1].Einkuenfte" << "Selbständige Arbeit"
+                                       << "SelbstaendigeArbeit[1].delta_Ausgaben" << 32;
+        QTest::newRow("letting") << 15 << "VermietungUndVerpachtung[1].Einkuenfte" << "Vermietung- und Verpachtung"
+                                 << "VermietungUndVerpachtung[1].delta_AusgabenBebauteGrundstuecke" << 33;
+        QTest::newRow("private sales") << 16 << "SonstigeEinkuenfte[1].Veraeusserungsgeschaefte.ZuBesteuern"
+                                       << "Private Veräußerungsgeschäfte"
+                                       << "SonstigeEinkuenfte[1].Veraeusserungsgeschaefte.delta_ZuBesteuern" << 4;
+        QTest::newRow("services") << 17 << "SonstigeEinkuenfte[1].Leistungen.ZuBesteuern" << "Leistungen"
+                                  << "SonstigeEinkuenfte[1].Leistungen.delta_ZuBesteuern" << 3;
+    }
+
+    void spouseRows()
+    {
+        QFETCH(int, row);
+        const vnTaxSliderCategoryRow& spouse = taxSliderCategoryTable()[row];
+        QTEST(spouse.variable, "variable");
+        QTEST(spouse.caption, "caption");
+        QTEST(spouse.deltaPath, "deltaPath");
+        QTEST(spouse.deltaId, "deltaId");
+        QCOMPARE(spouse.owner, 1);
+        QCOMPARE(spouse.kind, int(SteuerSchieberKategorie::Category));
+    }
+
+    // The fixed table: 27 categories and the result row that closes it.
     void table()
     {
         QStringList variables;
@@ -63,16 +105,8 @@ private slots:
         QCOMPARE(rows[27].kind, int(SteuerSchieberKategorie::Result));
         QCOMPARE(rows[27].deltaPath, QString());
         QCOMPARE(variables.at(26), QStringLiteral("Par35a.AufwendungenHandwerkerSumme"));
-        for (int i = 0; i < 9; ++i) {
-            const vnTaxSliderCategoryRow& taxpayer = rows[i];
-            const vnTaxSliderCategoryRow& spouse = rows[i + 9];
-            QCOMPARE(spouse.owner, 1);
-            QCOMPARE(taxpayer.owner, 0);
-            QCOMPARE(spouse.caption, taxpayer.caption);
-            QCOMPARE(spouse.variable, QString(taxpayer.variable).replace("[0]", "[1]"));
-            QCOMPARE(spouse.deltaPath, QString(taxpayer.deltaPath).replace("[0]", "[1]"));
-            QCOMPARE(spouse.deltaId, taxpayer.deltaId);
-        }
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(rows[i].owner, 0);
         SteuerSchieberKategorie reset(rows[1]);
         reset.baseValue = 5;
         reset.reset();

@@ -325,6 +325,10 @@ private slots:
         QTest::newRow("the overview") << "TRICKS[M]" << QStringList()
                                       << QStringList{"Steuererklärung optimieren", "Nutzen Sie den Steuerschieber"};
         QTest::newRow("next year") << "TIPPS[M]" << QStringList() << QStringList{"Tipps für 2018", "Nutzen Sie den Steuerschieber"};
+        QTest::newRow("the overview of both") << "TRICKS[B]" << QStringList()
+                                              << QStringList{"Steuererklärung optimieren", "Nutzen Sie den Steuerschieber"};
+        QTest::newRow("next year, the spouse") << "TIPPS[F]" << QStringList()
+                                               << QStringList{"Tipps für 2018", "Nutzen Sie den Steuerschieber"};
         QTest::newRow("pensions") << "TRICKS[M]\\RE" << QStringList() << QStringList{"Steuererklärung optimieren", noSlider};
         QTest::newRow("household") << "TRICKS[M]\\HND"
                                    << QStringList{"Minijobs", "Haushaltsnahe Dienstleistungen", "Handwerksleistungen"}
@@ -404,6 +408,59 @@ private slots:
             widget->data()->map()->find(QStringLiteral("ZahlungErstattungAbschlusszahlung"));
         QCOMPARE(QString::number(result->delta, 'f', 2), QStringLiteral("345.79"));
         QCOMPARE(widget->data()->currentCategory()->newValue, 2320.0);
+    }
+
+    // The whole painted grip starts a drag: pressed on the amount plate
+    // away from the centre, moved left, the value follows by the distance.
+    void dragFromTheWholeGrip()
+    {
+        vnTaxSlider slider(Qt::Horizontal, nullptr, QStringLiteral("TaxCategorySlider"));
+        slider.resize(370, slider.height());
+        KVO::SteuerSchieberKategorie made = category(0, 10000);
+        slider.init(&made);
+        slider.setValue(150);
+        const QRect grip = slider.gripRect();
+        QVERIFY(grip.width() > 30);
+        const QPoint press(grip.right() - 3, grip.top() + 8);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, press);
+        QVERIFY(slider.isSliderDown());
+        QMouseEvent move(QEvent::MouseMove, press - QPoint(60, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&slider, &move);
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, press - QPoint(60, 0));
+        QVERIFY(!slider.isSliderDown());
+        // Inverted: to the left is a higher position.
+        QVERIFY2(slider.value() > 150 + 30, qPrintable(QString::number(slider.value())));
+        // Dragged far beyond the end, it stops on the last position.
+        QTest::mousePress(&slider, Qt::LeftButton, {}, slider.gripRect().center());
+        QMouseEvent far(QEvent::MouseMove, QPoint(-500, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&slider, &far);
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(-500, 20));
+        QCOMPARE(slider.value(), int(lastPosition));
+    }
+
+    // After a switch to another case the sliders show that case's figures.
+    void followsTheOpenCase()
+    {
+        CaseFixture first;
+        TaxCases::enter(first, TaxCases::single(5));
+        QWidget frame;
+        vnTaxSliderWidget panel(&frame);
+        panel.resize(320, 700);
+        frame.show();
+        panel.setPath(vnPath(QStringLiteral("TRICKS[M]\\N\\WK")));
+        vnTaxCategorySliderWidget* widget = panel.categoryWidgets().first();
+        const double before = widget->data()->currentCategory()->baseValue;
+        QVERIFY(!panel.followCase());
+
+        // Another case in the slot, with other income-related expenses.
+        DeleteSteuerPtr(ProjektIndex::defaultIndex());
+        CaseFixture second;
+        TaxCases::Values values = TaxCases::single(5);
+        values.append({QStringLiteral("N_[M]\\N0002_\\n2_Arbeitstage"), DatenTyp(100)});
+        TaxCases::enter(second, values);
+        panel.update();
+        QTRY_VERIFY(widget->data()->currentCategory() && widget->data()->currentCategory()->baseValue != before);
+        QVERIFY(!panel.followCase());
     }
 
     // The side panel of a main window: a tips page brings the slider (built

@@ -370,6 +370,30 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("person0.grossWage")));
     }
 
+    void hugeAmountsOfTheSpecialRules()
+    {
+        // A billion each: foreign capital income at 25 % (exact to the
+        // cent), severance pay under § 34, a trade-tax base amount with its
+        // tax paid; nothing wraps and the taxes stay below the income.
+        CaseInput in = single(1000000000);
+        PersonInput& p = in.persons[0];
+        p.capitalIncomeNotWithheld = euros(1000000000);
+        p.extraordinaryWage = euros(1000000000);
+        p.businessProfit = euros(1000000000);
+        p.tradeTaxBaseAmount = euros(1000000000);
+        p.tradeTaxPaid = euros(1000000000);
+        p.churchMember = true;
+        in.state = FederalState::Hessen;
+        const AssessmentResult r = computeCase(in).main;
+        // (10^9 - 801) / 4.09 = 244,498,581.66...
+        QCOMPARE(r.capitalFlatTax, Cents(24449858166));
+        QVERIFY(r.extraordinaryTax > 0 && r.extraordinaryTax <= euros(450000000));
+        QVERIFY(r.reductionTradeTax > 0 && r.reductionTradeTax <= r.tradeTaxCreditMaximum);
+        QVERIFY(r.incomeTax > 0 && r.incomeTax < euros(3000000000LL));
+        QVERIFY(r.churchTax > 0 && r.solidarity > 0);
+        QCOMPARE(r.refund, -(r.incomeTax + r.solidarity + r.churchTax));
+    }
+
     void deltaMovesTheResultBeforeThresholds_data()
     {
         QTest::addColumn<WhatIfCategory>("category");

@@ -64,6 +64,30 @@ inline Values couple(int veranlagungsart)
     };
 }
 
+// A single person born on `birth`, of that religion (0 none, 1 protestant)
+// in that state (6 Hessen, 5 Nordrhein-Westfalen).
+inline Values person(const QDate& birth, int religion, int federalState)
+{
+    return {
+        {QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("Eva")},
+        {QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum"), DatenTyp(birth)},
+        {QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Religion"), DatenTyp(religion)},
+        {QStringLiteral("Aa_[M]\\Aa0001_\\_aa1_Bundesland"), DatenTyp(federalState)},
+    };
+}
+
+// The wage certificate of the taxpayer: gross wage and withheld taxes.
+inline Values wage(double gross, double wageTax, double solidarity = 0, double churchTax = 0)
+{
+    return {
+        {QStringLiteral("N_[M]\\N0001_\\n1_Steuerklasse"), DatenTyp(1)},
+        {QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), euro(gross)},
+        {QStringLiteral("N_[M]\\N0001_\\n1_Lohnsteuer"), euro(wageTax)},
+        {QStringLiteral("N_[M]\\N0001_\\n1_Solidaritaetszuschlag"), euro(solidarity)},
+        {QStringLiteral("N_[M]\\N0001_\\n1_KirchensteuerAN"), euro(churchTax)},
+    };
+}
+
 inline void enter(CaseFixture& fixture, const Values& values)
 {
     for (const auto& value : values)

@@ -9,6 +9,9 @@
 #include "taxcalc/assessment/assessmentresult.h"
 #include "core/data/tabliste.h"
 #include "taxobjects/businessreturns.h"
+#include "taxobjects/caseinputreader.h"
+
+#include <QRegularExpression>
 #include "taxobjects/steuerhilfen.h"
 #include "taxobjects/steuervariablenkatalog.h"
 #include "taxobjects/tlohnsteuerbeide.h"
@@ -33,6 +36,131 @@ QString amount(const TSteuer* steuer, const QString& name)
     return variable ? variable->toEuro().getText(2, EuroType::Plain) : QStringLiteral("<none>");
 }
 
+
+// Fields of the catalogue that feed no figure of the computation on purpose
+// ({n}: any entry of a list; [M]: either person of a record kept per person).
+struct FeedsNothing
+{
+    const char* path;
+    const char* reason;
+};
+
+const char* const kIdentifies = "identifies or reaches the person for the return; no figure depends on it";
+const char* const kNames = "names an entry of a list for the user; no figure depends on it";
+const char* const kFiling = "bank account, tax number or tax office of the return";
+
+const FeedsNothing kFeedsNothing[] = {
+    {"Aa_[M]\\Aa0001_\\aa1_Anrede", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Titel", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Vorname", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Name", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_IdentifikationsnummerString", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_AusgeuebterBeruf", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Strasse", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Hausnummer", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Hausnummerzusatz", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Adressergaenzung", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Postleitzahl", "fills town and state; the state (_aa1_Bundesland) feeds the church tax"},
+    {"Aa_[M]\\Aa0001_\\aa1_Wohnort", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Telefon", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_eMail", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_Mandantennummer", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_QLHWebPortalMandantennummer", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_GeschiedenSeit", "a divorced person is assessed alone by the family status; the date is for the return"},
+    {"Aa_[M]\\Aa0001_\\aa1_GleichgeschlechtlicheEhe", "partners are spouses for the law (§ 2 Abs. 8 EStG); it chooses the return's wording"},
+    {"Aa_[M]\\Aa0006_\\aa6_Anrede", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Titel", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Vorname", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_abweichenderFName", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_IdentifikationsnummerString", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_AusgeuebterBeruf", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_abweichendeAnschrift", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Strasse", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Hausnummer", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Hausnummerzusatz", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Adressergaenzung", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Postleitzahl", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_Wohnort", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\_aa6_Bundesland", "the joint assessment's church tax follows the taxpayer's state"},
+    {"Aa_[M]\\Aa0006_\\aa6_Telefon", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_eMail", kIdentifies},
+    {"Aa_[M]\\Aa0002_\\aa2_GueltigAb", "the lump sum is a yearly amount (§ 33b Abs. 3 EStG); the dates document the degree"},
+    {"Aa_[M]\\Aa0002_\\aa2_GueltigBis", "the lump sum is a yearly amount (§ 33b Abs. 3 EStG); the dates document the degree"},
+    {"Aa_[M]\\Aa0002_\\aa2_MerkzeichenG", "private trips are entered as costs (aa2_Privatfahrten); said at the field"},
+    {"Aa_[M]\\Aa0002_\\aa2_MerkzeichenaG", "private trips are entered as costs (aa2_Privatfahrten); said at the field"},
+    {"Ad_[M]\\Ad0020_\\ad20_IBAN_Eingabe", kFiling},
+    {"Ad_[M]\\Ad0020_\\ad20_BIC", kFiling},
+    {"Ad_[M]\\Ad0020_\\ad20_KreditInstitut", kFiling},
+    {"Ad_[M]\\Ad0020_\\ad20_binSelberKontoinhaber", kFiling},
+    {"Ad_[M]\\Ad0020_\\ad20_anderePerson", kFiling},
+    {"Ad_[M]\\Ad0030_\\ad30_Steuernummer", kFiling},
+    {"Ad_[M]\\Ad0030_\\ad30_AnderesBundesland", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Steuernummer.Beide", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Steuernummer.Mann", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Steuernummer.Frau", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Finanzamt.Beide", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Finanzamt.Mann", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Finanzamt.Frau", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Bundesland.Beide", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Bundesland.Mann", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_Bundesland.Frau", kFiling},
+    {"Ad_[M]\\Ad0031_\\ad31_hatAngabenGatte", kFiling},
+    {"Ad_[M]\\Bnr0001_\\bnr1_bundesland", kFiling},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Vorname", kIdentifies},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Name", kIdentifies},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_IdentifikationsnummerString", kIdentifies},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Familienkasse", kIdentifies},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Verhaeltnis",
+     "every entered child counts as one's own; transfers to grandparents or step-parents (§ 32 Abs. 6 Satz 10 EStG) are not computed: said at the field"},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_WohnortInland",
+     "the allowances of a child abroad by the country group (§ 32 Abs. 6 Satz 4 EStG) are not computed: said at the field"},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\ki1_Kindergeld",
+     "§ 31 Satz 4 EStG counts the legal claim, which the computation takes from the law and the months; said at the field"},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\Ki0002_\\aa2_MerkzeichenG", "a child's private trips are not computed; the parents enter such costs as their own"},
+    {"Ki_[M]\\Ki0000_\\Ki0001_{n}\\Ki0002_\\aa2_MerkzeichenaG", "a child's private trips are not computed; the parents enter such costs as their own"},
+    {"G_[M]\\G0001_\\g1_Bezeichnung", kNames},
+    {"S_[M]\\S0001_\\s1_Bezeichnung", kNames},
+    {"L_[M]\\L0001_\\l1_Bezeichnung", kNames},
+    {"V_[M]\\V0000_\\V0001_{n}\\v1_Bezeichnung", kNames},
+    {"Agb_[M]\\Agb0002_\\agb2_Name", kNames},
+};
+
+// The records of the other returns and modules: the income-tax computation
+// reads none of their fields (the trade-tax return's result it takes
+// through Gst_::result, § 35).
+bool otherReturn(const QString& recordPath)
+{
+    static const QStringList prefixes = {"Gef_", "Kont_", "Va_", "Zmz_", "Zmm_", "Ust_", "Gst_", "Losst_", "Ad_[M]\\Sks0001_",
+                                         "Ad_[M]\\Sts0000_"};
+    for (const QString& prefix : prefixes)
+        if (recordPath.startsWith(prefix))
+            return true;
+    return false;
+}
+
+// A concrete path with its list entries written {n}.
+QString genericPath(QString path)
+{
+    static const QRegularExpression entry(QStringLiteral("\\{\\d+\\}"));
+    return path.replace(entry, QStringLiteral("{n}"));
+}
+
+// What the catalogue walk adds to a case so that the reader takes every
+// branch: a child in training, away, with school fees and a single parent,
+// a rental object each, a supported person.
+Values catalogueWalkExtras()
+{
+    const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\");
+    return {
+        {child + QStringLiteral("ki1_Geburtsdatum"), DatenTyp(QDate(1998, 5, 1))},
+        {child + QStringLiteral("ki1_InAusbildung"), DatenTyp(true)},
+        {child + QStringLiteral("ki1_hatSchulgeld"), DatenTyp(true)},
+        {child + QStringLiteral("ki1_istAlleinerziehender"), DatenTyp(true)},
+        {QStringLiteral("V_[M]\\V0000_\\V0001_{1}\\v1_Mieteinnahmen"), euro(100)},
+        {QStringLiteral("V_[F]\\V0000_\\V0001_{1}\\v1_Mieteinnahmen"), euro(100)},
+        {QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Unterhaltsaufwendungen"), euro(100)},
+    };
+}
 
 } // namespace
 
@@ -84,22 +212,208 @@ private slots:
     }
 
     // The whole cases, entered through the catalogue's data paths: taxable
-    // income to the euro, taxes and the balance to the cent.
+    // income to the euro, taxes and the balance to the cent; `nextYear` reads
+    // the computation under the law of 2018. Each row's figures are worked
+    // out by hand from the paragraphs named (tariff values by the formula of
+    // § 32a Abs. 1 EStG 2017 or 2018; surcharges SolZG §§ 3, 4; church tax
+    // 9 % in Hessen and Nordrhein-Westfalen).
     void wholeCases_data()
     {
         QTest::addColumn<Values>("values");
+        QTest::addColumn<bool>("nextYear");
         QTest::addColumn<QStringList>("expected");  // zvE, tax, surcharge, church tax, balance
-        QTest::newRow("(a) single, 9 %") << single(5) << QStringList{"28230.00", "4873.00", "268.01", "438.57", "145.42"};
-        QTest::newRow("(a) single, 8 % in Bayern") << single(9) << QStringList{"28230.00", "4873.00", "268.01", "389.84", "194.15"};
-        QTest::newRow("(b) couple, joint") << couple(2) << QStringList{"59928.00", "10816.00", "594.88", "0.00", "-1115.88"};
+        QTest::newRow("(a) single, 9 %") << single(5) << false << QStringList{"28230.00", "4873.00", "268.01", "438.57", "145.42"};
+        QTest::newRow("(a) single, 8 % in Bayern") << single(9) << false << QStringList{"28230.00", "4873.00", "268.01", "389.84", "194.15"};
+        QTest::newRow("(b) couple, joint") << couple(2) << false << QStringList{"59928.00", "10816.00", "594.88", "0.00", "-1115.88"};
+
+        const QString pension = QStringLiteral("Re_[M]\\Re0001_\\");
+        // § 22 Nr. 1 Satz 3 a aa: pension since 1.7.2010 (taxable share 60 %),
+        // 18,000 in 2017 of which 2,400 regular increases since the tax-free
+        // part was fixed: tax-free (18,000 - 2,400) * 40 % = 6,240; taxable
+        // 11,760 - 102 (§ 9a Nr. 3) = 11,658. § 10 Abs. 1 Nr. 3: health 1,413
+        // without sick pay (no 4 % cut) + care 459 = 1,872, under the 1,900 cap;
+        // old law 900 + 972 the same. § 10c 36. zvE 9,750: y = 0.093,
+        // (1,007.27 y + 1,400) y = 138.91 -> 138; church tax 12.42.
+        QTest::newRow("pensioner since 2010, Rentenanpassungsbetrag")
+            << person(QDate(1945, 3, 1), 1, 6)
+                   + Values{{pension + "re1_Rentenart", DatenTyp(1)}, {pension + "re1_Rentenbetrag", euro(18000)},
+                            {pension + "re1_Rentenanpassungsbetrag", euro(2400)}, {pension + "re1_Rentenbeginn", DatenTyp(QDate(2010, 7, 1))},
+                            {pension + "re1_KVBeitrag", euro(1413)}, {pension + "re1_PVBeitrag", euro(459)}}
+            << false << QStringList{"9750.00", "138.00", "0.00", "12.42", "-150.42"};
+
+        const QString insurance = QStringLiteral("Vor_[M]\\Vor0001_\\");
+        // Civil servant, 30,000: basic 1,500, other 2,500 (accident,
+        // liability, life). New law: max(1,500, min(4,000, 1,900)) = 1,900.
+        // Law of 2004 (§ 10 Abs. 4a): Vorwegabzug 900 less 16 % of 30,000 =
+        // 0; basic maximum 1,334, half of the rest 2,666 at most 667: 2,001.
+        // zvE 29,000 - 2,001 - 36 = 26,963: z = 1.3194, (223.76 z + 2,397) z
+        // + 939.57 = 4,491.70 -> 4,491; surcharge 247.00; refund 9 + 0.50.
+        QTest::newRow("civil servant: Vorwegabzug reduced")
+            << person(QDate(1975, 1, 1), 0, 5) + wage(30000, 4500, 247.5)
+                   + Values{{insurance + "vor1_OhneEigeneBeitraege", DatenTyp(true)}, {insurance + "vor1_KVBasisPrivat", euro(1500)},
+                            {insurance + "vor1_Unfall", euro(500)}, {insurance + "vor1_Haftpflicht", euro(200)},
+                            {insurance + "vor1_Lebensversicherung", euro(1800)}}
+            << false << QStringList{"26963.00", "4491.00", "247.00", "0.00", "9.50"};
+
+        const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\");
+        // § 24b Abs. 4: single parent from October: 1,908 * 3/12 = 477.
+        // 29,000 - 477 - 36 = 28,487. § 31: half allowances 3,678 save
+        // 4,952 - 3,858 = 1,094 < half benefit 1,152: tax 4,952; surcharge on
+        // 3,858 (with the allowances): 212.19.
+        QTest::newRow("single parent from October")
+            << person(QDate(1985, 2, 1), 0, 5) + wage(30000, 4000, 200)
+                   + Values{{child + "ki1_Vorname", DatenTyp("Lena")}, {child + "ki1_Geburtsdatum", DatenTyp(QDate(2010, 5, 1))},
+                            {child + "ki1_istAlleinerziehender", DatenTyp(true)},
+                            {child + "ki1_EntlastungsbetragBeruecksichtigungsmonate", DatenTyp(3)}}
+            << false << QStringList{"28487.00", "4952.00", "212.19", "0.00", "-964.19"};
+
+        const QString certificate = QStringLiteral("N_[M]\\N0001_\\");
+        // § 19 Abs. 2: civil pension from July 2017, 6 * 500, basis 6,000:
+        // 20.8 % = 1,248 (below 1,560), Satz 12 six twelfths: 624; supplement
+        // 468 * 6/12 = 234; 3,000 - 624 - 234 - 102 = 2,040. Wage 20,000 -
+        // 1,000. § 24a (first year 2017): 20.8 % of 20,000, at most 988.
+        // 19,000 + 2,040 - 988 - 36 = 20,016 -> 2,524; surcharge 138.82.
+        QTest::newRow("civil pension for half a year")
+            << person(QDate(1952, 3, 1), 0, 5) + wage(23000, 2500)
+                   + Values{{certificate + "n1_Versorgungsbezuege", euro(3000)}, {certificate + "n1_VersorgungBemessungsgrundlage", euro(6000)},
+                            {certificate + "n1_VersorgungBeginnJahr", DatenTyp(2017)}, {certificate + "n1_VersorgungMonate", DatenTyp(6)}}
+            << false << QStringList{"20016.00", "2524.00", "138.82", "0.00", "-162.82"};
+
+        const QString special = QStringLiteral("Sa_[M]\\Sa0001_\\");
+        const QString burdens = QStringLiteral("Agb_[M]\\Agb0001_\\");
+        // § 10d Abs. 2: 10,000 of 40,000 (below one million); § 33b Abs. 6:
+        // 924 shared by two carers = 462. 40,000 - 10,000 - 36 - 462 = 29,502
+        // -> 5,264; surcharge 289.52; prepaid 4,000.
+        QTest::newRow("loss carried forward, carer's lump sum")
+            << person(QDate(1970, 1, 1), 0, 5)
+                   + Values{{QStringLiteral("S_[M]\\S0001_\\s1_Gewinn"), euro(40000)}, {special + "sa1_Verlustvortrag", euro(10000)},
+                            {burdens + "agb1_PflegePersonen", DatenTyp(1)}, {burdens + "agb1_PflegeWeiterePflegende", DatenTyp(1)},
+                            {QStringLiteral("Vz_[M]\\Vz0001_\\vz1_Einkommensteuer"), euro(4000)}}
+            << false << QStringList{"29502.00", "5264.00", "289.52", "0.00", "-1553.52"};
+
+        // § 32 Abs. 6 Satz 6, 8: both allowances transferred: 7,356; § 24b
+        // 1,908. 59,000 - 1,908 - 36 = 57,056; the allowances save 15,488 -
+        // 12,441 = 3,047 > the whole benefit 2,304: tax 12,441 + 2,304 =
+        // 14,745; surcharge on 12,441: 684.25.
+        QTest::newRow("single parent, allowances transferred")
+            << person(QDate(1978, 1, 1), 0, 5) + wage(60000, 14000, 700)
+                   + Values{{child + "ki1_Vorname", DatenTyp("Tim")}, {child + "ki1_Geburtsdatum", DatenTyp(QDate(2007, 6, 1))},
+                            {child + "ki1_istAlleinerziehender", DatenTyp(true)}, {child + "ki1_UebertragungKinderfreibetrag", DatenTyp(true)},
+                            {child + "ki1_UebertragungBEA", DatenTyp(true)}}
+            << false << QStringList{"49700.00", "14745.00", "684.25", "0.00", "-729.25"};
+
+        const QString capital = QStringLiteral("Kap_[M]\\Kap0001_\\");
+        // § 32d Abs. 1, 3, 5: foreign interest 3,000 - 801 = 2,199, foreign
+        // tax 300 (below 25 %): (2,199 - 1,200) / 4.09 = 244.25. Tariff: 39,000
+        // less the church tax withheld 630 = 38,370 -> 8,190. Surcharge 5.5 %
+        // of 8,434.25 = 463.88 (§ 4 Satz 2: at most 20 % of 7,218 + 5.5 % of
+        // 244.25); church tax 9 % of 8,434.25 = 759.08.
+        QTest::newRow("saver with foreign capital income")
+            << person(QDate(1980, 1, 1), 1, 6) + wage(40000, 7000, 385, 630)
+                   + Values{{capital + "kap1_ErtraegeOhneAbzug", euro(3000)}, {capital + "kap1_AuslaendischeSteuer", euro(300)}}
+            << false << QStringList{"38370.00", "8434.25", "463.88", "759.08", "-1642.21"};
+
+        // § 32d Abs. 6: 10,000 taxed at source (801 exempted; 2,299.75 and
+        // 126.48 withheld). At the tariff: 9,199 - 36 = 9,163 -> 49, no
+        // surcharge, against 2,299.75 + 126.48 at 25 %: the tariff; § 36 Abs.
+        // 2 Nr. 2 credits what was withheld.
+        QTest::newRow("Günstigerprüfung")
+            << person(QDate(1990, 1, 1), 0, 5)
+                   + Values{{capital + "kap1_Kapitalertraege", euro(10000)}, {capital + "kap1_SparerpauschbetragGenutzt", euro(801)},
+                            {capital + "kap1_Kapitalertragsteuer", euro(2299.75)}, {capital + "kap1_Solidaritaetszuschlag", euro(126.48)},
+                            {capital + "kap1_Guenstigerpruefung", DatenTyp(true)}}
+            << false << QStringList{"9163.00", "49.00", "0.00", "0.00", "2377.23"};
+
+        // § 32d Abs. 4: 1,000 taxed at source without an exemption order:
+        // the allowance leaves 199 at 25 % = 49.75 against 250 withheld.
+        // Tariff 28,964 -> 5,098; surcharge 5.5 % of 5,147.75 = 283.12.
+        QTest::newRow("unused Sparer-Pauschbetrag, review")
+            << person(QDate(1980, 1, 1), 0, 5) + wage(30000, 5000, 275)
+                   + Values{{capital + "kap1_Kapitalertraege", euro(1000)}, {capital + "kap1_Kapitalertragsteuer", euro(250)},
+                            {capital + "kap1_Solidaritaetszuschlag", euro(13.75)}, {capital + "kap1_Ueberpruefung", DatenTyp(true)}}
+            << false << QStringList{"28964.00", "5147.75", "283.12", "0.00", "107.88"};
+
+        const QString business = QStringLiteral("G_[M]\\G0001_\\");
+        const Values trader = person(QDate(1970, 1, 1), 1, 6)
+                              + Values{{business + "g1_Gewinn", euro(80000)}, {business + "g1_Gewerbesteuermessbetrag", euro(1942.5)},
+                                       {business + "g1_GewerbesteuerGezahlt", euro(7770)},
+                                       {QStringLiteral("Vz_[M]\\Vz0001_\\vz1_Einkommensteuer"), euro(15000)}};
+        // § 35: 80,000 - 36 = 79,964 -> 0.42 x - 8,475.44 = 25,109; 3.8 *
+        // 1,942.50 = 7,381.50 (below the 7,770 paid and the cap 25,109 *
+        // 80,000 / 80,000): 17,727.50; surcharge 975.01; church tax on the
+        // tax without § 35 (§ 51a Abs. 2 Satz 3): 9 % of 25,109 = 2,259.81.
+        QTest::newRow("trader with a trade-tax base amount") << trader << false
+                                                             << QStringList{"79964.00", "17727.50", "975.01", "2259.81", "-5962.32"};
+        // The same under the law of 2018: 0.42 * 79,964 - 8,621.75 = 24,963;
+        // 17,581.50; surcharge 966.98; church tax 2,246.67.
+        QTest::newRow("trader, next year") << trader << true << QStringList{"79964.00", "17581.50", "966.98", "2246.67", "-5795.15"};
+
+        // § 34 Abs. 1: severance pay 30,000 (line 10) beside 40,000; the lump
+        // sum off the ordinary wage. zvE 68,964, rest 38,964 -> 8,399; rest +
+        // 6,000 -> 10,594; 8,399 + 5 * 2,195 = 19,374 (19,754 below the
+        // ordinary 20,489); surcharge 1,065.57; withheld 16,000 and 880.
+        QTest::newRow("severance payment")
+            << person(QDate(1970, 1, 1), 0, 5) + wage(40000, 7000, 385)
+                   + Values{{certificate + "n1_ErmaessigtBesteuert", euro(30000)}, {certificate + "n1_LohnsteuerErmaessigt", euro(9000)},
+                            {certificate + "n1_SolidaritaetszuschlagErmaessigt", euro(495)}}
+            << false << QStringList{"68964.00", "19374.00", "1065.57", "0.00", "-3559.57"};
+
+        // § 10 Abs. 1a Nr. 1: 16,000 paid, 13,805 + 2,000 basic cover = 15,805;
+        // Nr. 7: 6,000 of 7,000; Abs. 1a Nr. 2: 1,200. 49,000 - 23,005 =
+        // 25,995 -> 4,204; surcharge 231.22.
+        QTest::newRow("Realsplitting, own training, Versorgungsleistungen")
+            << person(QDate(1975, 1, 1), 0, 5) + wage(50000, 9000, 495)
+                   + Values{{special + "sa1_Unterhaltsleistungen", euro(16000)}, {special + "sa1_UnterhaltKVPV", euro(2000)},
+                            {special + "sa1_Berufsausbildung", euro(7000)}, {special + "sa1_Versorgungsleistungen", euro(1200)}}
+            << false << QStringList{"25995.00", "4204.00", "231.22", "0.00", "5059.78"};
+        // § 22 Nr. 1a: the recipient's 15,805 less 102 and 36 = 15,667 ->
+        // 1,402; surcharge 77.11.
+        QTest::newRow("maintenance received")
+            << person(QDate(1976, 1, 1), 0, 5) + Values{{QStringLiteral("So_[M]\\So0001_\\so1_Unterhaltsleistungen"), euro(15805)}}
+            << false << QStringList{"15667.00", "1402.00", "77.11", "0.00", "-1479.11"};
+
+        // Besonderes Kirchgeld (Hessen): the wife a protestant without income,
+        // the husband no member: 79,000 - 72 = 78,928, splitting 17,150; the
+        // church tax on her share is 0, the scale gives 540 for 75,000 to
+        // 87,499; surcharge 943.25.
+        Values mixed = couple(2);
+        mixed.append({QStringLiteral("Aa_[M]\\Aa0001_\\_aa1_Bundesland"), DatenTyp(6)});
+        mixed.append({QStringLiteral("Aa_[M]\\Aa0006_\\aa6_Religion"), DatenTyp(1)});
+        mixed.append({certificate + "n1_Bruttoarbeitslohn", euro(80000)});
+        mixed.append({certificate + "n1_Lohnsteuer", euro(15000)});
+        mixed.append({certificate + "n1_Solidaritaetszuschlag", euro(825)});
+        mixed.append({QStringLiteral("N_[F]\\N0001_\\n1_Bruttoarbeitslohn"), euro(0)});
+        mixed.append({QStringLiteral("N_[F]\\N0001_\\n1_Lohnsteuer"), euro(0)});
+        mixed.append({QStringLiteral("N_[F]\\N0001_\\n1_Solidaritaetszuschlag"), euro(0)});
+        QTest::newRow("besonderes Kirchgeld") << mixed << false << QStringList{"78928.00", "17150.00", "943.25", "540.00", "-2808.25"};
+
+        const QString benefits = QStringLiteral("Lea_[M]\\Lea0001_\\");
+        // § 32b: unemployment benefit 6,000 (the lump sum used by the wage)
+        // and 4,000 foreign income exempt by a treaty. zvE 18,964; rate
+        // 5,098 / 28,964 = 17.6011 %; 18,964 * 17.6011 % = 3,337; surcharge
+        // 183.53.
+        QTest::newRow("Progressionsvorbehalt")
+            << person(QDate(1980, 1, 1), 0, 5) + wage(20000, 2000)
+                   + Values{{benefits + "lea1_Arbeitslosengeld", euro(6000)}, {benefits + "lea1_AuslaendischeEinkuenfte", euro(4000)}}
+            << false << QStringList{"18964.00", "3337.00", "183.53", "0.00", "-1520.53"};
+
+        // Kappung on application in Hessen: zvE 498,964, tax 0.45 x -
+        // 16,164.53 = 208,369; 9 % = 18,753.21 above 3.5 % of the taxable
+        // income, 17,463.74; surcharge 11,460.29.
+        QTest::newRow("Kappung of the church tax")
+            << person(QDate(1965, 1, 1), 1, 6) + wage(500000, 200000)
+                   + Values{{special + "sa1_KappungBeantragt", DatenTyp(true)}}
+            << false << QStringList{"498964.00", "208369.00", "11460.29", "17463.74", "-37293.03"};
     }
     void wholeCases()
     {
         QFETCH(Values, values);
+        QFETCH(bool, nextYear);
         QFETCH(QStringList, expected);
         CaseFixture fixture;
         enter(fixture, values);
-        const TSteuer* steuer = computation();
+        const TSteuer* steuer = nextYear ? computation()->getNeujahrSteuer() : computation();
+        QVERIFY(steuer);
         const QStringList names = {"ZuVersteuerndesEinkommen", "FestzusetzendeEinkommensteuer", "Solidaritaetszuschlag.Festzusetzen",
                                    "Kirchensteuer.Festzusetzen", "ZahlungErstattungAbschlusszahlung"};
         QStringList shown;
@@ -110,7 +424,8 @@ private slots:
         QCOMPARE(steuer->ErstattungTeil[0] + steuer->ErstattungTeil[1], steuer->Erstattung);
         QCOMPARE(steuer->Saldo[steuer->ErstattungsModus == 1 ? 1 : 0], steuer->Erstattung);
         // The partial computation 0 is the joint or basic assessment.
-        QCOMPARE(amount(steuer->MultiSteuerPtr[0], QStringLiteral("ZahlungErstattungAbschlusszahlung")), expected.last());
+        if (!nextYear)
+            QCOMPARE(amount(steuer->MultiSteuerPtr[0], QStringLiteral("ZahlungErstattungAbschlusszahlung")), expected.last());
     }
 
     // Amounts up to 10^9 euros compute exactly: § 32a Abs. 1 Satz 2 Nr. 5
@@ -397,6 +712,69 @@ private slots:
         fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_KirchensteuerAN"), euro(100));
         wage = getLohnsteuerberechnungPtr(false, ProjektIndex::activeIndex())->LohnsteuerBerechnung();
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].Freibetrag"))->toQString(), QStringLiteral("0,00"));
+    }
+
+    // Every field a user can fill feeds the computation, or is listed in
+    // the walk's table of fields that feed nothing on purpose, with its
+    // reason; the table names no field the computation reads.
+    void everyFieldFeedsTheComputationOrSaysWhy()
+    {
+        QSet<QString> read;
+        {
+            // A couple with a child in training and school fees, rental
+            // objects and supported persons: every branch the reader takes.
+            CaseFixture fixture;
+            enter(fixture, couple(2));
+            enter(fixture, catalogueWalkExtras());
+            CaseInputReader::read(ProjektIndex::activeIndex(), &read);
+        }
+        {
+            // A single parent: the fields read only without a spouse.
+            CaseFixture fixture;
+            enter(fixture, single(5));
+            enter(fixture, catalogueWalkExtras());
+            CaseInputReader::read(ProjektIndex::activeIndex(), &read);
+        }
+        QSet<QString> generic;
+        for (const QString& path : read)
+            generic.insert(genericPath(path));
+
+        QStringList unexplained;
+        QStringList stale;
+        QSet<QString> listed;
+        for (const FeedsNothing& entry : kFeedsNothing)
+            listed.insert(QLatin1String(entry.path));
+        for (const auto& record : FormCatalog::instance().records()) {
+            if (otherReturn(record->path))
+                continue;
+            const QStringList owners = record->persons.contains(QStringLiteral("F"))
+                                           ? QStringList{record->path, QString(record->path).replace(QStringLiteral("[M]"), QStringLiteral("[F]"))}
+                                           : QStringList{record->path};
+            for (const FieldDef& field : record->fields) {
+                if (field.derived)
+                    continue;
+                QStringList names;
+                for (const QString& sub : field.subValues)
+                    names.append(field.name + QLatin1Char('.') + sub);
+                if (names.isEmpty())
+                    names.append(field.name);
+                for (const QString& name : names) {
+                    const QString path = record->path + QLatin1Char('\\') + name;
+                    for (const QString& owner : owners) {
+                        const QString concrete = owner + QLatin1Char('\\') + name;
+                        const bool isRead = generic.contains(concrete);
+                        if (!isRead && !listed.contains(path))
+                            unexplained.append(concrete);
+                        if (isRead && listed.contains(path))
+                            stale.append(concrete);
+                    }
+                    listed.remove(path);
+                }
+            }
+        }
+        QVERIFY2(unexplained.isEmpty(), qPrintable(QStringLiteral("read by nothing: ") + unexplained.join(QStringLiteral(", "))));
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("listed but read: ") + stale.join(QStringLiteral(", "))));
+        QVERIFY2(listed.isEmpty(), qPrintable(QStringLiteral("no such field: ") + QStringList(listed.values()).join(QStringLiteral(", "))));
     }
 
     // Helpers the later parts call.

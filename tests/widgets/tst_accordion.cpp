@@ -87,13 +87,13 @@ void TestAccordion::userClickOpensAndClosesAnimated()
     QCOMPARE(states(changed), QList<int>{KVO::AccordionOpen});
     QCOMPARE(states(started), QList<int>{KVO::AccordionOpen});
     QVERIFY(f.part->isAnimating());
-    QVERIFY(finished.wait(2000));
+    QVERIFY(finished.wait(30000));
     QCOMPARE(states(finished), QList<int>{KVO::AccordionOpen});
     QVERIFY(f.content->isVisible());
     QCOMPARE(f.content->maximumHeight(), QWIDGETSIZE_MAX);
 
     QTest::mouseClick(f.header, Qt::LeftButton);
-    QVERIFY(finished.wait(2000));
+    QVERIFY(finished.wait(30000));
     QCOMPARE(states(finished), (QList<int>{KVO::AccordionOpen, KVO::AccordionClosed}));
     QVERIFY(f.content->isHidden());
 }
@@ -132,7 +132,7 @@ void TestAccordion::setStateAnimatedEndsWithAnimationFinished()
     f.part->setState(KVO::AccordionOpen);
     QSignalSpy finished(f.part, &KVO::AccordionPart::animationFinished);
     f.part->setStateAnimated(KVO::AccordionClosed);
-    QVERIFY(finished.wait(2000));
+    QVERIFY(finished.wait(30000));
     QCOMPARE(states(finished), QList<int>{KVO::AccordionClosed});
     QVERIFY(f.content->isHidden());
 

@@ -28,7 +28,7 @@ int vn_eurStartAssi(int kind, const QString& path, QWidget* parent)
                                                         "folgt."))
                     .arg(QDir::toNativeSeparators(path));
     KvoServices::vn_notAvailable(QStringLiteral("vn_eurStartAssi"), parent, sentence);
-    return 0;
+    return kEurStartAssiDidNotRun;
 }
 
 void vn_setEurStartAssi(EurStartAssistant assistant)

@@ -39,9 +39,11 @@ struct DefaultValue
 
 // Values the program starts with while the option file has none: the start
 // page is the start centre, a window of its own (0 in the option file: the
-// start page inside the main window).
+// start page inside the main window); the open case is saved every 10
+// minutes to the auto-save file beside the user's data (0: never).
 const DefaultValue builtInValues[] = {
     {"Private", "UseStartcenter", 1},
+    {"", "AutoSaveIntervall", 10},
 };
 
 } // namespace

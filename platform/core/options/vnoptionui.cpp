@@ -15,6 +15,15 @@ const vnOptionUI questionOptions[] = {
      "Steuertacho vergleicht das Ergebnis mit der unveränderten Steuererklärung.</p><p>Wenn Sie den "
      "$TR(Planspielmodus) beenden, entscheiden Sie, ob die neuen Eingaben verworfen oder übernommen werden.</p>"
      "<p>Möchten Sie den $TR(Planspielmodus) jetzt einschalten?</p>"},
+    // Before filing or printing while the input check has not run since the
+    // last change.
+    {"", "Techhelp_GlobalPlausi", "$TR(Prüfung der Eingaben)",
+     "Seit Ihrer letzten Änderung wurden Ihre Eingaben nicht geprüft. Möchten Sie Ihre Eingaben jetzt prüfen "
+     "lassen, bevor Sie fortfahren?"},
+    // Once, when a form is first added to the direct form entry.
+    {"", "TechhelpAddFormulardirekt", "Hinweis",
+     "<p>Das Formular wurde der Formularerfassung hinzugefügt. Sie können es jetzt direkt im Formular ausfüllen.</p>"
+     "<p>Über die Navigation erreichen Sie jederzeit wieder die Eingabemasken.</p>"},
     // After the guide was switched off.
     {"", "HintOnInterviewClose", "Hinweis",
      "<p>Sie haben $TR(den nuv-Lotsen) ausgeschaltet. Über die Navigation links erreichen Sie weiterhin alle "

@@ -51,6 +51,12 @@ bool Verwaltung::saveTop(bool, bool, bool, bool)
     return !top || top->saveInput();
 }
 
+bool Verwaltung::leaveTop()
+{
+    zWinDialog* top = GetTop();
+    return !top || top->leave();
+}
+
 void Verwaltung::KillAll(vnEvent*)
 {
     prune();

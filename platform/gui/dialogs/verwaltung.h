@@ -28,6 +28,11 @@ public:
     // do). True without a dialog.
     // The four flags are kept for callers and not used.
     bool saveTop(bool = false, bool = false, bool = false, bool = false);
+    // The user leaves the top dialog (for another form or page): it stores,
+    // or asks to correct or discard an entry that fails its check
+    // (zWinDialog::leave); false when the user stays to correct it. True
+    // without a dialog.
+    bool leaveTop();
     // Closes every dialog of the stack, top first, without asking.
     void KillAll(vnEvent* evt = nullptr);
 

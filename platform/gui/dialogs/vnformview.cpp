@@ -11,11 +11,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace {
 
@@ -227,6 +230,8 @@ QWidget* vnFormView::makeEntry(Row& row)
         for (const auto& choice : field.choices)
             box->addItem(choice.second, choice.first);
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
         connect(box, QOverload<int>::of(&QComboBox::activated), this, [this, box, name](int index) {
             m_editor->setText(name, box->itemData(index).toString());
         });
@@ -262,6 +267,16 @@ QWidget* vnFormView::makeEntry(Row& row)
     connect(line, &QLineEdit::textEdited, this, [this, name](const QString& text) { m_editor->setText(name, text); });
     connect(line, &QLineEdit::editingFinished, this, [this, name]() { m_editor->checkEntry(name); });
     return line;
+}
+
+bool vnFormView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (box && event->type() == QEvent::Wheel && !box->hasFocus() && box->parentWidget()) {
+        QCoreApplication::sendEvent(box->parentWidget(), event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void vnFormView::showText(const Row& row)
@@ -302,6 +317,12 @@ void vnFormView::refreshState()
         row.note->setVisible(visible && !row.field->hint.isEmpty());
         row.hint->setText(hint);
         row.hint->setVisible(visible && !hint.isEmpty());
+        // A failed check marks the entry itself too (the style sheet draws its border).
+        if (row.entry->property("invalid").toBool() != !hint.isEmpty()) {
+            row.entry->setProperty("invalid", !hint.isEmpty());
+            row.entry->style()->unpolish(row.entry);
+            row.entry->style()->polish(row.entry);
+        }
         row.entry->setEnabled(m_editor->isEnabled(row.name) || row.field->derived);
     }
     for (const auto& summary : m_summaries)

@@ -39,6 +39,11 @@ public:
     QLabel* hintLabel(const QString& field) const;
     vnFormListView* listView(const QString& name) const;
 
+protected:
+    // A choice box without the focus passes the wheel on to the page, so that
+    // scrolling the form never changes a choice by the way.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Row
     {

@@ -1,24 +1,306 @@
 #include "gui/dialogs/vnplainformpage.h"
 
+#include "base/log/vnlog.h"
+#include "core/case/steuer.h"
+#include "core/commands/wmcommand.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/navigation/vnnavibasenode.h"
+#include "gui/navigation/vnnavidefinition.h"
+#include "gui/navigation/vnnavitree.h"
+#include "interview/formcatalog.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// What each topic covers; read once.
+const QJsonObject& topicTexts()
+{
+    static const QJsonObject texts = [] {
+        QFile file(QStringLiteral(":/pages/themen.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            vn_logWarning(QStringLiteral("Themenseiten: %1 fehlt").arg(file.fileName()));
+            return QJsonObject();
+        }
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }();
+    return texts;
+}
+
+QJsonObject topicOf(const QString& dlgPath)
+{
+    const QJsonObject& texts = topicTexts();
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        if (vn_isSameDlgPath(it.key(), dlgPath))
+            return it.value().toObject();
+    }
+    return QJsonObject();
+}
+
+// The node as the case's tree shows it; true without a tree.
+bool isShown(const vnNaviBaseNode& node)
+{
+    const vnNaviTreeBase_* tree = vn_getNaviTree();
+    const vnNaviNode* shown = tree ? tree->getNode(node.getDlgPath()) : nullptr;
+    return !tree || !shown || shown->isVisible();
+}
+
+// The record a node edits: its catalogue form's, else its own data path.
+QString recordOf(const vnNaviBaseNode& node)
+{
+    const FormBinding binding = FormCatalog::instance().bind(node.getDlgPath());
+    return binding.isValid() ? binding.recordPath : node.getDatapath().toString();
+}
+
+bool holdsEntries(const vnNaviBaseNode& node)
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    const QString record = recordOf(node);
+    const DatenBase* data = steuer && !record.isEmpty() ? steuer->GetDB(record) : nullptr;
+    if (data && !data->isAllEmpty())
+        return true;
+    for (int index = 0; index < node.childCount(); ++index) {
+        if (holdsEntries(*node.childAt(index)))
+            return true;
+    }
+    return false;
+}
+
+bool isEditableForm(const vnNaviBaseNode& node)
+{
+    const FormBinding binding = FormCatalog::instance().bind(node.getDlgPath());
+    return binding.isValid() && !binding.recordPath.isEmpty() && !binding.form->isReadOnly();
+}
+
+// The shown nodes of the mode's navigation in the tree's order.
+QList<const vnNaviBaseNode*> shownInOrder()
+{
+    QList<const vnNaviBaseNode*> nodes;
+    const std::function<void(const vnNaviBaseNode&)> walk = [&](const vnNaviBaseNode& parent) {
+        for (int index = 0; index < parent.childCount(); ++index) {
+            const vnNaviBaseNode* child = parent.childAt(index);
+            if (!isShown(*child))
+                continue;
+            nodes.append(child);
+            walk(*child);
+        }
+    };
+    if (const vnNaviBaseNode* root = vnNaviBaseNode::getTree())
+        walk(*root);
+    return nodes;
+}
+
+// "Weiter": the next page of the navigation; from an overview the first
+// form that takes entries.
+QString nextPage(const QString& dlgPath, bool overview)
+{
+    const QList<const vnNaviBaseNode*> nodes = shownInOrder();
+    int at = -1;
+    for (int index = 0; index < nodes.size() && at < 0; ++index) {
+        if (vn_isSameDlgPath(nodes.at(index)->getDlgPath(), dlgPath))
+            at = index;
+    }
+    if (at < 0)
+        return QString();
+    for (int index = at + 1; index < nodes.size(); ++index) {
+        if (!overview || isEditableForm(*nodes.at(index)))
+            return nodes.at(index)->getDlgPath();
+    }
+    return QString();
+}
+
+QString stateOfTopic(const vnNaviBaseNode& topic)
+{
+    int forms = 0;
+    int filled = 0;
+    for (int index = 0; index < topic.childCount(); ++index) {
+        const vnNaviBaseNode& child = *topic.childAt(index);
+        if (!isShown(child) || recordOf(child).isEmpty())
+            continue;
+        ++forms;
+        filled += holdsEntries(child) ? 1 : 0;
+    }
+    if (forms == 0)
+        return QString();
+    if (filled == 0)
+        return QStringLiteral("noch keine Eingaben");
+    return forms == 1 ? QStringLiteral("enthält Eingaben")
+                      : QStringLiteral("%1 von %2 Formularen mit Eingaben").arg(filled).arg(forms);
+}
+
+void postToMainWindow(unsigned id)
+{
+    if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
+        PostQtWmCommand(*window, id);
+}
+
+QLabel* paragraph(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setObjectName(QStringLiteral("topicText"));
+    return label;
+}
+
+} // namespace
 
 vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, QWidget* parent)
     : zWinDialog(dlgPath, 0, parent), m_title(title)
 {
     setObjectName(QStringLiteral("vnPlainFormPage"));
-    auto* heading = new QLabel(this);
+    setWindowTitle(title);
+    // A long page (the overview of every topic) scrolls.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("formPage"));
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* layout = new QVBoxLayout(page);
+    m_layout = layout;
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(10);
+    auto* heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("formTitle"));
     heading->setTextFormat(Qt::PlainText);
-    heading->setText(title);
-    auto* path = new QLabel(this);
-    path->setObjectName(QStringLiteral("formPath"));
-    path->setTextFormat(Qt::PlainText);
-    path->setText(dlgPath);
-    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(heading);
-    layout->addWidget(path);
+
+    const QJsonObject topic = topicOf(dlgPath);
+    for (const QJsonValue& text : topic.value(QStringLiteral("text")).toArray()) {
+        m_texts.append(paragraph(text.toString(), this));
+        layout->addWidget(m_texts.last());
+    }
+
+    const vnNaviBaseNode* node = vnNaviDefinition::instance().findNode(dlgPath);
+    const bool overview = topic.value(QStringLiteral("overview")).toBool();
+    if (overview) {
+        QList<QPair<QString, QString>> topics;
+        const vnNaviBaseNode* root = vnNaviBaseNode::getTree();
+        for (int index = 0; root && index < root->childCount(); ++index) {
+            const vnNaviBaseNode& child = *root->childAt(index);
+            if (isShown(child) && !vn_isSameDlgPath(child.getDlgPath(), dlgPath)
+                && !dlgPath.startsWith(child.getDlgPath(), Qt::CaseInsensitive))
+                topics.append({child.getDlgPath(), stateOfTopic(child)});
+        }
+        addLinks(QStringLiteral("Die Themen Ihrer Erklärung"), topics);
+    } else if (node && node->childCount() > 0) {
+        QList<QPair<QString, QString>> forms;
+        for (int index = 0; index < node->childCount(); ++index) {
+            const vnNaviBaseNode& child = *node->childAt(index);
+            if (!isShown(child))
+                continue;
+            const bool takesEntries = !recordOf(child).isEmpty();
+            forms.append({child.getDlgPath(), !takesEntries       ? QString()
+                                              : holdsEntries(child) ? QStringLiteral("ausgefüllt")
+                                                                    : QStringLiteral("noch leer")});
+        }
+        addLinks(QStringLiteral("Formulare zu diesem Thema"), forms);
+    } else if (topic.isEmpty()) {
+        m_texts.append(paragraph(QStringLiteral("Diese Seite enthält keine Eingaben."), this));
+        layout->addWidget(m_texts.last());
+    }
+
+    auto* actions = new QHBoxLayout();
+    if (topic.value(QStringLiteral("check")).toBool()) {
+        auto* check = new QPushButton(QStringLiteral("Prüfung der Eingaben starten"), this);
+        check->setObjectName(QStringLiteral("topicCheck"));
+        connect(check, &QPushButton::clicked, this, []() { postToMainWindow(CommandId::InputCheck); });
+        actions->addWidget(check);
+    }
+    if (topic.value(QStringLiteral("guide")).toBool()) {
+        const bool on = vnOptionsGlobal::getBoolOption(OptionKey::Lotse);
+        auto* guide = new QPushButton(on ? QStringLiteral("Steuer-Lotse ausschalten") : QStringLiteral("Steuer-Lotse einschalten"), this);
+        guide->setObjectName(QStringLiteral("topicGuide"));
+        connect(guide, &QPushButton::clicked, this, []() { postToMainWindow(CommandId::ToggleGuide); });
+        actions->addWidget(guide);
+    }
+    actions->addStretch();
+    m_next = nextPage(dlgPath, overview);
+    if (!m_next.isEmpty()) {
+        auto* next = new QPushButton(QStringLiteral("Weiter"), this);
+        next->setObjectName(QStringLiteral("topicNext"));
+        next->setDefault(true);
+        connect(next, &QPushButton::clicked, this, [this]() { openLink(m_next); });
+        actions->addWidget(next);
+    }
+    layout->addLayout(actions);
     layout->addStretch();
+}
+
+void vnPlainFormPage::addLinks(const QString& heading, const QList<QPair<QString, QString>>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    auto* title = new QLabel(heading, this);
+    title->setObjectName(QStringLiteral("topicHeading"));
+    title->setTextFormat(Qt::PlainText);
+    m_layout->addWidget(title);
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">");
+    for (const auto& row : rows) {
+        const vnNaviBaseNode* node = vnNaviDefinition::instance().findNode(row.first);
+        const FormBinding binding = FormCatalog::instance().bind(row.first);
+        const QString name = node ? node->getTitle() : binding.isValid() ? binding.form->title : row.first;
+        html += QStringLiteral("<tr><td><a href=\"%1\">%2</a></td><td style=\"color:#5a6670; padding-left:16px\">%3</td></tr>")
+                    .arg(m_links.size())
+                    .arg(name.toHtmlEscaped(), row.second.toHtmlEscaped());
+        m_links.append(row.first);
+    }
+    html += QStringLiteral("</table>");
+    auto* list = new QLabel(html, this);
+    list->setObjectName(QStringLiteral("topicLinks"));
+    list->setTextFormat(Qt::RichText);
+    list->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // A link is the number of a path of the page, never a path itself.
+    connect(list, &QLabel::linkActivated, this, [this](const QString& link) {
+        bool ok = false;
+        const int index = link.toInt(&ok);
+        if (ok && index >= 0 && index < m_links.size())
+            openLink(m_links.at(index));
+    });
+    m_texts.append(list);
+    m_layout->addWidget(list);
+}
+
+void vnPlainFormPage::openLink(const QString& dlgPath)
+{
+    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    if (!factory)
+        return;
+    // Later: the page that holds the link is replaced.
+    QTimer::singleShot(0, factory, [factory, dlgPath]() { factory->openDialogByDlgPath(dlgPath); });
+}
+
+QString vnPlainFormPage::shownText() const
+{
+    QStringList lines{m_title};
+    for (const QLabel* label : m_texts) {
+        QString text = label->text();
+        if (label->textFormat() == Qt::RichText)
+            text.replace(QStringLiteral("</td>"), QStringLiteral(" "))
+                .replace(QStringLiteral("</tr>"), QStringLiteral("\n"))
+                .remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        lines.append(text.trimmed());
+    }
+    return lines.join(QLatin1Char('\n'));
 }

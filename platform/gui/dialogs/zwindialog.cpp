@@ -190,6 +190,7 @@ bool zWinDialog::storeData()
     const bool changed = m_editor->hasChanged();
     if (!m_editor->store()) {
         m_status->setText(QStringLiteral("Bitte prüfen Sie die markierten Eingaben; es wurde nichts übernommen."));
+        focusField(m_editor->hintedFields().value(0));
         return false;
     }
     m_status->clear();
@@ -199,6 +200,49 @@ bool zWinDialog::storeData()
         emit dataStored();
         callWindowHook("checkAfterDataSaved");
     }
+    return true;
+}
+
+bool zWinDialog::leave()
+{
+    if (saveInput())
+        return true;
+    // Only a form's failed entries can be corrected or discarded.
+    if (!m_editor || !m_editor->hasHints())
+        return false;
+    const QString first = m_editor->hintedFields().value(0);
+    const FieldDef* field = m_editor->field(first);
+    enum { Correct, Discard };
+    KvoServices::UserRequest request;
+    request.kind = KvoServices::AskKind::Question;
+    request.parent = this;
+    request.title = QStringLiteral("Eingabe prüfen");
+    request.icon = KvoServices::MessageIcon::Warning;
+    request.text = QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p>"
+                                  "<p>Möchten Sie sie korrigieren oder die noch nicht übernommenen Eingaben dieses "
+                                  "Formulars verwerfen?</p>")
+                       .arg(m_editor->text(first).toHtmlEscaped(), (field ? field->caption : first).toHtmlEscaped(),
+                            m_editor->hint(first).toHtmlEscaped());
+    request.choices = {KvoServices::UserChoice{Correct, QStringLiteral("Korrigieren"), QString(), QIcon(), true},
+                       KvoServices::UserChoice{Discard, QStringLiteral("Eingaben verwerfen"), QString(), QIcon(), false}};
+    request.defaultValue = Correct;
+    const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
+    if (answer.given && answer.value == Discard) {
+        setControlsToDefault();
+        return true;
+    }
+    focusField(first);
+    return false;
+}
+
+bool zWinDialog::focusField(const QString& name)
+{
+    QWidget* entry = m_view && !name.isEmpty() ? m_view->entryWidget(name) : nullptr;
+    if (!entry || entry->isHidden())
+        return false;
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("formScroll")))
+        scroll->ensureWidgetVisible(entry);
+    entry->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -267,7 +311,7 @@ void zWinDialog::switchPerson(int index)
     if (wanted == m_owner)
         return;
     const QString other = FormCatalog::dialogPathFor(m_editor->form(), wanted, m_editor->binding().entry);
-    if (!storeData() || !vn_openCatalogForm(other))
+    if (!leave() || !vn_openCatalogForm(other))
         m_personSwitch->setCurrentIndex(m_owner == BesitzerFrau ? 1 : 0);
 }
 

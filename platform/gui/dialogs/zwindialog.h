@@ -66,8 +66,16 @@ public:
     // acceptable and the dialog must stay open.
     virtual bool saveInput();
     // Stores the entries (see the class comment); false with hints when an
-    // entry fails its check.
+    // entry fails its check, and the focus goes to the first marked field.
     bool storeData();
+    // Before the user leaves the form: stores the entries; when one fails
+    // its check, asks whether to correct it (the dialog stays, the focus on
+    // the field; false) or to discard the form's entries not stored yet
+    // (true).
+    bool leave();
+    // Puts the focus on the field (a value name of the form's record) and
+    // scrolls it into view; false when the form shows no such field.
+    bool focusField(const QString& name);
     // Entries not stored yet.
     bool hasChanged() const;
     bool controlHasChanged() const { return hasChanged(); }

@@ -32,6 +32,7 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
     m_toolFrame->setVisible(false);
     connect(m_content, &QStackedWidget::currentChanged, this, &vnCentralWidget::contentChanged);
     connect(m_toolFrame, &vnToolFrame::openToolsChanged, this, &vnCentralWidget::updateToolFrameVisibility);
+    connect(m_dialogs, &QStackedWidget::widgetRemoved, this, &vnCentralWidget::dialogAreaChanged);
     m_splitter->setChildrenCollapsible(false);
     m_planningHint->setObjectName(QStringLiteral("planspielmodusHinweis"));
     m_planningHint->setWordWrap(true);
@@ -98,6 +99,18 @@ void vnCentralWidget::showDialogs()
     if (m_naviView)
         m_naviView->show();
     updateNaviVisibility();
+    emit dialogAreaChanged();
+}
+
+bool vnCentralWidget::isDialogAreaBlank() const
+{
+    return isVisible() && m_content->currentWidget() == m_dialogs && m_dialogs->count() == 0;
+}
+
+void vnCentralWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit dialogAreaChanged();
 }
 
 void vnCentralWidget::updateCentralWidget()

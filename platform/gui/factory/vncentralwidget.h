@@ -56,14 +56,20 @@ public:
     // property "isPlanspielModusActive" is nonzero, hides it otherwise.
     void updatePlanspielmodusHinweis();
     bool isPlanspielmodusHinweisShown() const;
+    // The dialog area is on screen and holds no dialog.
+    bool isDialogAreaBlank() const;
 
 signals:
     void startPageRefreshRequested(int what, int flags, int mode);
     // The area shows another page (start page, dialogs or a viewer).
     void contentChanged();
+    // The dialog area is what the area shows, or it lost a dialog: the
+    // factory sees that it never stays blank.
+    void dialogAreaChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateNaviVisibility();

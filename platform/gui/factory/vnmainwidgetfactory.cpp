@@ -3,13 +3,17 @@
 #include "gui/navigation/vnnavitree.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/steuer.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vndialogfactory.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/tools/vntoolframe.h"
+#include "gui/viewer/viewcontrollerbase.h"
+#include "gui/viewer/vnformentryviewer.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -19,6 +23,8 @@ namespace {
 
 // The case property that keeps the case's last dialog.
 const QString lastDialogKey = QStringLiteral("LASTDLG");
+// The viewers of the form entry.
+const ViewerType kFormEntryViewers[] = {DirectFormEntryViewer, FormEntryViewer, SecondFormEntryViewer};
 
 using KvoPlatformApi::OptionStore;
 
@@ -30,6 +36,37 @@ vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
     window->setCentralWidget(m_central);
     // The side panel follows the pages: tips pages bring their tool.
     connect(this, &vnMainWidgetFactory::dialogOpened, m_central->toolFrame(), &vnToolFrame::pageOpened);
+    // Later: the step that emptied the area may be about to fill it.
+    connect(m_central, &vnCentralWidget::dialogAreaChanged, this, &vnMainWidgetFactory::fillBlankDialogArea,
+            Qt::QueuedConnection);
+}
+
+void vnMainWidgetFactory::fillBlankDialogArea()
+{
+    if (m_central->isDialogAreaBlank() && GetSteuerPtr(ProjektIndex::activeIndex()) && !GetFensterStack(1)->GetTop())
+        openDialogByDlgPath(QStringLiteral("LASTDLG"));
+}
+
+FormularApp* vnMainWidgetFactory::getFormularApp() const
+{
+    const auto* window = qobject_cast<const vnCommonMainWindow*>(parent());
+    ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr;
+    if (!controller)
+        return nullptr;
+    for (const ViewerType type : kFormEntryViewers) {
+        if (auto* viewer = qobject_cast<vnFormEntryViewer*>(controller->getViewerWidget(false, type)))
+            return viewer->formularApp();
+    }
+    return nullptr;
+}
+
+void vnMainWidgetFactory::closeWidget()
+{
+    const auto* window = qobject_cast<const vnCommonMainWindow*>(parent());
+    if (ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr) {
+        for (const ViewerType type : kFormEntryViewers)
+            controller->deleteViewer(type);
+    }
 }
 
 vnHtmlView* vnMainWidgetFactory::getBackStageWidget() const
@@ -81,9 +118,9 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
         return nullptr;
     }
     // The new dialog takes the place of the open one, which stores first;
-    // when it refuses, it stays.
+    // when the user stays to correct an entry, it stays.
     Verwaltung* stack = GetFensterStack(1);
-    if (!stack->saveTop())
+    if (!stack->leaveTop())
         return nullptr;
     stack->KillAll();
     zWinDialog* dialog = vnDialogFactory::getDialogFactory()->buildDialog(path, m_central);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class FormularApp;
 class QMainWindow;
 class vnCentralWidget;
 class vnHelpPage;
@@ -50,8 +51,11 @@ public:
     // guide's page "PILOT[M]" (nodes without an input form of their own);
     // null while it shows none.
     vnHelpPage* getHelpPage() const;
-    // The form application of the direct form entry; null while none runs.
-    QObject* getFormularApp() const { return nullptr; }
+    // The form application of the form entry (the viewers 13, 14 and 19 of
+    // the window's view controller); null while none runs.
+    FormularApp* getFormularApp() const;
+    // Ends the form entry: its viewers go and the dialogs show again.
+    void closeWidget();
 
     // The last dialog opened for the case: its property "LASTDLG", kept
     // with the case; empty when none was opened.
@@ -63,6 +67,9 @@ signals:
 
 private:
     QString resolvePath(const QString& dlgPath) const;
+    // The work area is never blank while a case is open: an empty dialog
+    // area shows the case's last page, else the mode's first page.
+    void fillBlankDialogArea();
     vnCentralWidget* m_central;
     mutable std::unique_ptr<vnHelpPage> m_helpPage;
 };

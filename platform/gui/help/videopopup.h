@@ -4,8 +4,7 @@
 
 class QWidget;
 
-// The pop-up of a how-to video. No videos are installed with the program:
-// the pop-up is a hint over the parent that names the video (its title, when
-// the caller knows it) and says that it is not installed. needCD is handed
-// on unchanged (-1 when not given).
+// The pop-up that plays a how-to video (by id; needCD -1 when not given).
+// The player is not built yet: it answers from the ledger, naming the video
+// (its title, when the caller knows it).
 void vn_buildVideoPopupWidget(QWidget* parent, int id, int needCD, const QString& title = QString());

@@ -5,7 +5,6 @@
 #include "gui/help/fenuhelp.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/formcatalog.h"
-#include "kvoservices/notavailable/notavailable.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>
@@ -108,11 +107,9 @@ bool openHelp(const QString& link, LinkOrigin origin)
     if (!KVO::FenuHelp::isHelpPage(page))
         return refuse(link, QStringLiteral("keine Hilfeseite"));
     vnCommonMainWindow* target = vnCommonApplication::commonMainWidget();
-    if (target && target->metaObject()->indexOfMethod("showHelp(QString)") >= 0)
-        return QMetaObject::invokeMethod(target, "showHelp", Qt::QueuedConnection, Q_ARG(QString, page));
-    // Least form: the main window's help call is not built yet.
-    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::showHelp"), target);
-    return false;
+    if (!target || target->metaObject()->indexOfMethod("showHelp(QString)") < 0)
+        return refuse(link, QStringLiteral("kein Hauptfenster mit Hilfe"));
+    return QMetaObject::invokeMethod(target, "showHelp", Qt::QueuedConnection, Q_ARG(QString, page));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,8 +65,14 @@ vnAction* vnCommands::createAction(const vnCommandDef& command, QObject* parent)
     action->setObjectName(command.key);
     if (!command.icon.isEmpty())
         action->setIcon(vn_iconForKey(command.icon));
-    if (!command.shortcut.isEmpty())
+    if (!command.shortcut.isEmpty()) {
         action->setShortcut(QKeySequence(command.shortcut));
+        // The menu's entry owns the key; a button of the same command only
+        // shows it. Two owners would make the key ambiguous, and it would do
+        // nothing at all.
+        if (!qobject_cast<QMenu*>(parent))
+            action->setShortcutContext(Qt::WidgetShortcut);
+    }
     action->setToolTip(command.tip.isEmpty() ? QString(command.text).remove(QLatin1Char('&')) : command.tip);
     action->setStatusTip(command.tip);
     if (command.checkable) {

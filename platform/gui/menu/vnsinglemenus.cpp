@@ -8,6 +8,9 @@
 #include "gui/menu/vnmenu.h"
 
 #include <QMenuBar>
+#include <QSet>
+
+#include <functional>
 
 vnSingleMenus* vnSingleMenus::getInstance()
 {
@@ -54,5 +57,30 @@ void vnSingleMenus::rebuild()
         else
             m_menuBar->addMenu(entry);
     }
+    keepOneOwnerPerKey();
     m_signature = signature();
+}
+
+void vnSingleMenus::keepOneOwnerPerKey()
+{
+    // A command in two menus has two entries with its key; both owning it
+    // would make the key ambiguous, and it would do nothing. The first entry
+    // owns it, the others only show it.
+    QSet<QString> owned;
+    const std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (QMenu* submenu = action->menu()) {
+                walk(submenu->actions());
+                continue;
+            }
+            if (action->shortcut().isEmpty())
+                continue;
+            const QString key = action->shortcut().toString();
+            if (owned.contains(key))
+                action->setShortcutContext(Qt::WidgetShortcut);
+            else
+                owned.insert(key);
+        }
+    };
+    walk(m_menuBar->actions());
 }

@@ -27,6 +27,7 @@ private:
     vnSingleMenus() = default;
     void ensure();
     QString signature() const;
+    void keepOneOwnerPerKey();
 
     QPointer<QMenuBar> m_menuBar;
     QString m_signature;

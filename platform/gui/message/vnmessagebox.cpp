@@ -143,7 +143,7 @@ int vnOptionBoxBase::ask(QWidget* parent, vnOption* option, const QString& title
     box.setContent(text);
     QCheckBox* dontAsk = nullptr;
     if ((flags & DontAskAgain) && option) {
-        dontAsk = new QCheckBox(QStringLiteral("Diese Frage nicht mehr stellen"));
+        dontAsk = new QCheckBox(dontAskAgainText());
         dontAsk->setObjectName(QStringLiteral("dontAskAgain"));
         box.setExtraWidget(dontAsk);
     }
@@ -154,6 +154,11 @@ int vnOptionBoxBase::ask(QWidget* parent, vnOption* option, const QString& title
         option->write();
     }
     return answer;
+}
+
+QString vnOptionBoxBase::dontAskAgainText()
+{
+    return QStringLiteral("Diese Frage nicht mehr stellen");
 }
 
 vnOptionBoxGlobal::vnOptionBoxGlobal(QWidget* parent, vnOption* option, const QString& question, bool, int buttons)

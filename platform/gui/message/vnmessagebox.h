@@ -114,6 +114,10 @@ public:
         DontAskAgain = 0x10,
     };
 
+    // The label of the don't-ask-again box, also for the choice boxes that
+    // stand for an option.
+    static QString dontAskAgainText();
+
 protected:
     // Shows the box while it is constructed (through the user-interaction
     // seam, as a dialog named "vnOptionBox").

@@ -145,8 +145,13 @@ void vnNaviView::openNode(const QString& dlgPath)
     vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
     Verwaltung* stack = GetFensterStack(1);
     const zWinDialog* top = stack->GetTop();
-    if (!factory || (top && vn_isSameDlgPath(top->getDlgPath(), dlgPath)) || !stack->saveTop())
+    if (!factory || (top && vn_isSameDlgPath(top->getDlgPath(), dlgPath)))
         return;
+    // The user stays to correct an entry: the tree shows the form on screen again.
+    if (!stack->leaveTop()) {
+        selectNode(top->getDlgPath());
+        return;
+    }
     stack->KillAll();
     factory->openDialogByDlgPath(dlgPath);
     emit nodeOpened(dlgPath);

@@ -42,7 +42,7 @@ QStringList FormularDruck::copyLines()
     const QString section = OptionSection::Printer;
     QStringList kinds;
     if (vnOptionsGlobal::getBoolOption(OptionKey::AusdruckFinanzamt, section))
-        kinds.append(QStringLiteral("Exemplar für das Finanzamt"));
+        kinds.append(FormularTypeBase::taxOfficeCopyLine());
     if (vnOptionsGlobal::getBoolOption(OptionKey::AusdruckEigeneUnterlagen, section))
         kinds.append(QStringLiteral("Exemplar für Ihre Unterlagen"));
     if (vnOptionsGlobal::getBoolOption(OptionKey::AusdruckMandant, section))

@@ -4,9 +4,11 @@
 
 // The fly-out of a toolbar or ribbon button (object name
 // "vnToolbarOverlay"): a pop-over at its anchor that a click outside
-// closes. Its kind says what it offers; none of these functions is built
-// yet, so each fly-out names its function and says that it follows in a
-// later version of the program.
+// closes. Its kind says what it offers: the online storage's holds the
+// online-service menu (vn_cloudServiceEntries), whose entries send their
+// text commands to the main window; the others' functions are not built
+// yet, so each of those names its function, says that it follows in a later
+// version of the program and answers from the ledger.
 class vnToolbarOverlay : public KVO::Flyout
 {
     Q_OBJECT
@@ -30,5 +32,7 @@ public:
     static QString title(int kind);
 
 private:
+    QWidget* onlineServiceMenu();
+
     int m_kind;
 };

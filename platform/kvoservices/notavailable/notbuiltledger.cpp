@@ -13,6 +13,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
         {"vnFhoMainWindow::callVideoBrowser", "help", TellUser},
+        {"vn_buildVideoPopupWidget", "videos", TellUser},
         {"vnFhoMainWindow::vn_fenuHelp", "help", TellUser},
         {"vnFhoMainWindow::showManual", "help", TellUser},
         {"vnFhoMainWindow::kvoUrteilFlyout", "help", TellUser},
@@ -140,7 +141,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::showPrintDialog", "view controller", TellUser},
         {"vnFhoMainWindow::openDBViewer", "view controller", TellUser},
-        {"vnOptionsGlobal::getOptionUI", "view controller", LogOnly},
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
         {"KontoGlobal::SetFormular", "bookings and banking", LogOnly},
         {"KontoGlobal::regelmaessigBuchen", "bookings and banking", LogOnly},
@@ -170,7 +170,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vn_mvTransferStammdaten", "client management", TellUser},
         {"Zmz_::importANDDueFromHortel", "add-on modules", TellUser},
         {"Zmm_::importANDDue", "add-on modules", TellUser},
-        {"Protokoll_::Add", "case protocol", LogOnly},
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},

@@ -1,9 +1,14 @@
 #include "taxcalc/assessment/assessment.h"
 
+#include "taxcalc/assessment/capitalincome.h"
 #include "taxcalc/assessment/personincome.h"
+#include "taxcalc/law/churchtaxlaw.h"
 #include "taxcalc/law/tariff.h"
 
 #include "base/log/vnlog.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace TaxCalc {
 
@@ -30,10 +35,14 @@ Cents scaled(Cents amount, Share share)
 class AssessmentRun
 {
 public:
-    AssessmentRun(const LawParameters& law, const CaseInput& in, AssessmentKind kind, int person, const WhatIf& whatIf)
-        : m_law(law), m_in(in), m_whatIf(whatIf)
+    // `withheldCapital`: all capital income taxed at source enters the
+    // assessment (§ 32d Abs. 6 asked for); `capitalAtTariff`: at the tariff.
+    AssessmentRun(const LawParameters& law, const CaseInput& in, AssessmentKind kind, int person, const WhatIf& whatIf,
+                  bool withheldCapital, bool capitalAtTariff)
+        : m_law(law), m_in(in), m_whatIf(whatIf), m_withheldCapital(withheldCapital || capitalAtTariff)
     {
         m_r.valid = true;
+        m_r.capitalAtTariff = capitalAtTariff;
         m_r.year = law.year;
         m_r.kind = kind;
         m_r.person = kind == AssessmentKind::Individual ? person : -1;
@@ -45,6 +54,18 @@ public:
             m_r.personCount = 1;
             m_r.personIndex[0] = kind == AssessmentKind::Individual ? person : 0;
         }
+    }
+
+    // § 32d Abs. 6 Satz 3: spouses assessed jointly apply for both.
+    bool capitalFavourableTestRequested() const
+    {
+        bool requested = false;
+        bool capital = false;
+        for (int i = 0; i < m_r.personCount; ++i) {
+            requested = requested || input(i).capitalFavourableTest;
+            capital = capital || input(i).capitalIncomeWithheld > 0 || input(i).capitalIncomeNotWithheld > 0;
+        }
+        return requested && capital;
     }
 
     AssessmentResult run()
@@ -81,19 +102,23 @@ private:
         return m_r.person == 0 ? first : amount - first;
     }
 
-    Share childShare(const ChildInput& child) const
+    // The share of a child's allowances this assessment takes: `care` the
+    // allowance for care, education and training, else the child allowance,
+    // which the child benefit follows (§ 31 Satz 4).
+    Share childShare(const ChildInput& child, bool care = false) const
     {
+        const bool whole = child.fullAllowance || (care ? child.careAllowanceTransferred : child.childAllowanceTransferred);
         if (individual()) {
             if (child.parent == ChildParent::Both)
                 return Share::Half;
             const bool own = (child.parent == ChildParent::Taxpayer) == (m_r.person == 0);
-            return own ? (child.fullAllowance ? Share::Full : Share::Half) : Share::None;
+            return own ? (whole ? Share::Full : Share::Half) : Share::None;
         }
         if (joint())
-            return (child.parent == ChildParent::Both || child.fullAllowance) ? Share::Full : Share::Half;
+            return (child.parent == ChildParent::Both || whole) ? Share::Full : Share::Half;
         if (child.parent == ChildParent::Spouse)
             return Share::None;
-        return child.fullAllowance ? Share::Full : Share::Half;
+        return whole ? Share::Full : Share::Half;
     }
 
     // The part of a child's costs this assessment carries.
@@ -118,12 +143,32 @@ private:
 
     void computeIncome()
     {
+        const PersonInput* inputs[2] = {&input(0), &input(m_r.personCount > 1 ? 1 : 0)};
+        CapitalShare capital[2];
+        capitalShares(m_law, inputs, m_r.personCount, joint(), m_withheldCapital, capital);
         for (int i = 0; i < m_r.personCount; ++i) {
             PersonResult& p = m_r.persons[i];
             p = computePersonIncome(m_law, input(i), personDelta(i));
+            p.capitalIncomeConsidered = capital[i].considered;
+            p.saverAllowance = capital[i].allowance;
+            if (m_r.capitalAtTariff) {
+                // § 32d Abs. 6: the capital income joins the others (§ 2 Abs. 5b
+                // keeps it out only while it bears the special rate).
+                p.capitalIncome = capital[i].taxable;
+                p.sumOfIncome += p.capitalIncome;
+            } else {
+                p.capitalIncomeFlat = capital[i].taxable;
+            }
             m_r.sumOfIncome += p.sumOfIncome;
             m_r.ageRelief += p.ageRelief;
             m_r.progressionIncome += p.progressionIncome;
+            m_r.extraordinaryIncome += p.extraordinaryIncome;
+            m_r.capitalIncomeConsidered += p.capitalIncomeConsidered;
+            m_r.saverAllowance += p.saverAllowance;
+            m_r.capitalIncome += p.capitalIncome;
+            m_r.capitalIncomeFlat += p.capitalIncomeFlat;
+            m_r.tradeTaxBaseAmount += nonNegative(input(i).tradeTaxBaseAmount);
+            m_r.tradeTaxPaid += nonNegative(input(i).tradeTaxPaid);
         }
     }
 
@@ -136,8 +181,10 @@ private:
             const int months = qBound(0, child.months, 12);
             if (share != Share::None && months > 0) {
                 ++m_r.childCount;
-                const Cents full = 2 * (m_law.childAllowance.value + m_law.careEducationAllowance.value);
-                result.allowance = mulDiv(scaled(full, share), months, 12, Rounding::Ceil);
+                // § 32 Abs. 6 Satz 1 to 3, 6, 8: per parent half of each allowance.
+                const Cents both = scaled(2 * m_law.childAllowance.value, share)
+                                   + scaled(2 * m_law.careEducationAllowance.value, childShare(child, true));
+                result.allowance = mulDiv(both, months, 12, Rounding::Ceil);
                 const int ordinal = child.benefitOrdinal > 0 ? child.benefitOrdinal : c + 1;
                 result.childBenefit = scaled(childBenefitPerMonth(ordinal) * months, share);
             }
@@ -156,16 +203,28 @@ private:
 
         // § 24b: single parents (also the widowed); not for spouses who may
         // choose the joint assessment.
-        if (m_r.kind == AssessmentKind::Single && input(0).singleParent) {
-            int inHousehold = 0;
-            for (int c = 0; c < m_in.children.size(); ++c)
-                if (childShare(m_in.children.at(c)) != Share::None && m_in.children.at(c).inHousehold)
-                    ++inHousehold;
-            if (inHousehold > 0)
-                m_r.singleParentRelief = m_law.singleParentRelief.value
-                                         + (inHousehold - 1) * m_law.singleParentReliefFurtherChild.value;
-        }
+        if (m_r.kind == AssessmentKind::Single && input(0).singleParent)
+            m_r.singleParentRelief = singleParentRelief();
         m_r.totalIncome = m_r.sumOfIncome - m_r.ageRelief - m_r.singleParentRelief - m_r.agricultureAllowance;
+    }
+
+    // § 24b Abs. 2 and 4: the relief and the increase for each further child
+    // lose a twelfth for each month without their conditions. The child with
+    // the most months carries the relief, the others the increase: month by
+    // month the same when the months of the children overlap.
+    Cents singleParentRelief() const
+    {
+        QVector<int> months;
+        for (const ChildInput& child : m_in.children)
+            if (childShare(child) != Share::None && child.inHousehold)
+                months.append(qMin(qBound(0, child.singleParentMonths, 12), qBound(0, child.months, 12)));
+        std::sort(months.begin(), months.end(), std::greater<int>());
+        Cents relief = 0;
+        for (int i = 0; i < months.size(); ++i) {
+            const Cents yearly = i == 0 ? m_law.singleParentRelief.value : m_law.singleParentReliefFurtherChild.value;
+            relief += mulDiv(yearly, months.at(i), 12, Rounding::Ceil);
+        }
+        return relief;
     }
 
     // § 10 Abs. 4a with the law of 2004: advance deduction (less 16 % of
@@ -200,19 +259,22 @@ private:
             ruerup += nonNegative(p.ruerupContrib);
             m_r.insuranceCap += p.paysOwnHealthInsurance ? m_law.insuranceCapSelfPaid.value
                                                          : m_law.insuranceCapOthers.value;
-            if (p.civilServant) {
-                const Cents wage = qMin(m_r.persons[i].grossWage, m_law.pensionContributionCeiling.value);
-                m_r.pensionCapReduction += applyRate(wage, m_law.pensionInsuranceRate.value, Rounding::Floor);
+            // Abs. 3 Satz 3 and the law of 2004: the wage of an employment
+            // with a pension earned without own contributions.
+            const Cents wage = m_r.persons[i].grossWage;
+            const Cents servantWage = p.civilServant ? (p.civilServantWage > 0 ? qMin(p.civilServantWage, wage) : wage) : 0;
+            if (servantWage > 0) {
+                const Cents capped = qMin(servantWage, m_law.pensionContributionCeiling.value);
+                m_r.pensionCapReduction += applyRate(capped, m_law.pensionInsuranceRate.value, Rounding::Floor);
             }
-            if (p.civilServant || p.pensionContribEmployer > 0)
-                wagesWithEmployerPension += m_r.persons[i].grossWage;
+            wagesWithEmployerPension += p.pensionContribEmployer > 0 ? wage : servantWage;
             // Nr. 3: statutory health less 4 % with sick pay (that part is Nr. 3a).
             const Cents health = nonNegative(p.healthInsurance);
             const Cents sickPayPart = p.sickPayEntitled ? applyRate(health, m_law.sickPayReduction.value,
                                                                     Rounding::Floor)
                                                         : 0;
-            basic += health - sickPayPart + nonNegative(p.careInsurance) + nonNegative(p.privateHealthBasic)
-                     - nonNegative(p.healthRefunds);
+            basic += health - sickPayPart + nonNegative(p.healthInsuranceNoSickPay) + nonNegative(p.careInsurance)
+                     + nonNegative(p.privateHealthBasic) - nonNegative(p.healthRefunds);
             other += sickPayPart + nonNegative(p.unemploymentInsurance) + nonNegative(p.otherInsurance);
         }
         statutory = nonNegative(statutory + m_whatIf.pensionContributions);
@@ -262,6 +324,13 @@ private:
             church += p.withheldChurchTax + p.prepaidChurchTax + p.churchTaxPaidOther - nonNegative(p.churchTaxRefunded);
             m_r.donations += nonNegative(p.donations);
             m_r.partyDonations += nonNegative(p.partyDonations);
+            // § 10 Abs. 1 Nr. 7: per person; Abs. 1a Nr. 1: up to the maximum,
+            // raised by the recipient's basic cover paid (Satz 2); Nr. 2 in full.
+            m_r.ownTrainingDeductible += qMin(nonNegative(p.ownTrainingCosts), m_law.ownTrainingCap.value);
+            const Cents maintenance = nonNegative(p.maintenancePaid);
+            m_r.maintenanceDeductible += qMin(maintenance, m_law.maintenanceCap.value
+                                                               + qMin(nonNegative(p.maintenanceRecipientInsurance), maintenance));
+            m_r.pensionPaymentsDeductible += nonNegative(p.pensionPaymentsMade);
         }
         if (church < 0) {
             m_r.refundSurplus += -church;
@@ -303,8 +372,10 @@ private:
         m_r.partyDonationsDeductible = qMin(m_r.partyDonations - reducedFor, m_law.partyDonationsCap.value * couples());
 
         m_r.otherSpecialExpenses = m_r.churchTaxPaid + m_r.childcareDeductible + m_r.schoolFeesDeductible
-                                   + m_r.donationsDeductible + m_r.partyDonationsDeductible;
-        // § 10c: the lump sum when the expenses are lower; doubled for the joint assessment.
+                                   + m_r.donationsDeductible + m_r.partyDonationsDeductible + m_r.ownTrainingDeductible
+                                   + m_r.maintenanceDeductible + m_r.pensionPaymentsDeductible;
+        // § 10c (Abs. 1 Nr. 4, 5, 7, 9, Abs. 1a, § 10b): the lump sum when the
+        // expenses are lower; doubled for the joint assessment.
         const Cents lumpSum = m_law.specialExpensesLumpSum.value * couples();
         if (m_r.otherSpecialExpenses < lumpSum)
             m_r.specialExpensesLumpSum = lumpSum;
@@ -359,11 +430,15 @@ private:
                                                         qBound(0, child.educationMonths, 12), 12, Rounding::Ceil),
                                                  share);
             m_r.disabilityLumpSums += scaled(disabilityLumpSum(child.disabilityDegree, child.blindOrHelpless), share);
+            if (child.survivorsLumpSum)
+                m_r.survivorsLumpSums += scaled(m_law.survivorsLumpSum.value, share);
         }
         for (int i = 0; i < m_r.personCount; ++i) {
             const PersonInput& p = input(i);
             m_r.disabilityLumpSums += disabilityLumpSum(p.disabilityDegree, p.blindOrHelpless);
-            m_r.nursingLumpSums += qMax(0, p.nursingCases) * m_law.nursingLumpSum.value;
+            // § 33b Abs. 6 Satz 6: shared by all who care for the person.
+            m_r.nursingLumpSums += mulDiv(qMax(0, p.nursingCases) * m_law.nursingLumpSum.value, 1,
+                                          1 + qMax(0, p.nursingSharedWith), Rounding::Ceil);
             if (p.survivorsLumpSum)
                 m_r.survivorsLumpSums += m_law.survivorsLumpSum.value;
         }
@@ -404,9 +479,10 @@ private:
         }
     }
 
+    // The tariff tax (§ 32a with § 32b and § 34 Abs. 1), whole euros.
     qint64 tariffOn(Cents taxable) const
     {
-        return tariffTaxWithProgression(m_law, floorEuros(taxable), floorEuros(m_r.progressionIncome), m_r.tariff);
+        return tariffTaxWithExtraordinary(m_law, taxable, m_r.extraordinaryIncome, m_r.progressionIncome, m_r.tariff);
     }
 
     void computeTaxableIncomeAndTariff()
@@ -432,12 +508,63 @@ private:
             m_r.specialRateMillionths = specialRateMillionths(m_law, floorEuros(m_r.taxableIncome),
                                                               floorEuros(m_r.progressionIncome), m_r.tariff);
         m_r.tariffTax = euros(tariffOn(m_r.taxableIncome));
+        if (m_r.extraordinaryIncome > 0) {
+            const Cents rest = m_r.taxableIncome - m_r.extraordinaryIncome;
+            m_r.extraordinaryTax = m_r.tariffTax
+                                   - (rest > 0 ? euros(tariffTaxWithProgression(m_law, floorEuros(rest),
+                                                                                floorEuros(m_r.progressionIncome),
+                                                                                m_r.tariff))
+                                               : 0);
+        }
     }
 
-    // §§ 34g, 35a in that order, each at most the tax left.
-    Cents applyReductions(Cents tax, Cents* party, Cents* voter, Cents* minijobs, Cents* services,
-                          Cents* craftsmen) const
+    // § 35 Abs. 1: 3.8 times each base amount, at most the trade tax to pay
+    // (Satz 5), together at most the share of the tax that the positive
+    // business income has in the positive income of each kind and person
+    // (Satz 2).
+    Cents tradeTaxCredit(Cents reducedTariffTax, Cents* maximum) const
     {
+        Cents wanted = 0;
+        Cents business = 0;
+        Cents all = 0;
+        for (int i = 0; i < m_r.personCount; ++i) {
+            const PersonInput& in = input(i);
+            wanted += qMin(applyRate(nonNegative(in.tradeTaxBaseAmount), m_law.tradeTaxCreditFactor.value, Rounding::Ceil),
+                           nonNegative(in.tradeTaxPaid));
+            const PersonResult& p = m_r.persons[i];
+            business += nonNegative(p.businessIncome);
+            for (Cents kind : {p.agricultureIncome, p.businessIncome, p.selfEmployedIncome, p.employmentIncome,
+                               p.capitalIncome, p.rentalIncome, p.otherIncome})
+                all += nonNegative(kind);
+        }
+        const Cents cap = all > 0 ? mulDiv(nonNegative(reducedTariffTax), business, all, Rounding::Floor) : 0;
+        if (maximum)
+            *maximum = cap;
+        return qMin(wanted, cap);
+    }
+
+    // R 2 Abs. 2 EStR: the tariff tax less the foreign tax on capital income
+    // at the tariff, § 35, § 34g and § 35a in that order, each at most the
+    // tax left; the sum of them. `tradeTax` false leaves § 35 out (§ 51a
+    // Abs. 2 Satz 3). `shown` receives each reduction's figure.
+    Cents reductionsOn(Cents taxable, Cents tariffTax, bool tradeTax, AssessmentResult* shown = nullptr) const
+    {
+        AssessmentResult scratch;
+        AssessmentResult& r = shown ? *shown : scratch;
+        Cents tax = tariffTax;
+        if (m_r.capitalAtTariff) {
+            // § 32d Abs. 6 Satz 2 with Abs. 5: up to the tax the capital income adds.
+            Cents foreign = 0;
+            for (int i = 0; i < m_r.personCount; ++i)
+                foreign += nonNegative(input(i).capitalForeignTax);
+            const Cents added = tax - euros(tariffOn(taxable - m_r.capitalIncome));
+            r.capitalForeignTaxCredited = qBound<Cents>(0, foreign, nonNegative(added));
+            tax -= r.capitalForeignTaxCredited;
+        }
+        if (tradeTax) {
+            r.reductionTradeTax = qMin(tradeTaxCredit(tax, &r.tradeTaxCreditMaximum), nonNegative(tax));
+            tax -= r.reductionTradeTax;
+        }
         const Cents partyCap = m_law.partyDonationReductionCap.value * couples();
         Cents voterDonations = 0;
         for (int i = 0; i < m_r.personCount; ++i)
@@ -451,12 +578,28 @@ private:
                  householdShare(m_law.householdServicesCap.value)),
             qMin(applyRate(m_r.craftsmenCosts, m_law.householdRate.value, Rounding::Ceil),
                  householdShare(m_law.craftsmenCap.value))};
-        Cents* granted[5] = {party, voter, minijobs, services, craftsmen};
+        Cents* granted[5] = {&r.reductionParty, &r.reductionVoterAssociations, &r.reductionMinijobs,
+                             &r.reductionHouseholdServices, &r.reductionCraftsmen};
         for (int i = 0; i < 5; ++i) {
             *granted[i] = qMin(wanted[i], nonNegative(tax));
             tax -= *granted[i];
         }
-        return tax;
+        return tariffTax - tax;
+    }
+
+    // § 32d Abs. 1, 3, 4 with Abs. 5: each person's capital income outside
+    // the tariff, with the church tax rate of a member.
+    void computeCapitalFlatTax()
+    {
+        for (int i = 0; i < m_r.personCount; ++i) {
+            PersonResult& p = m_r.persons[i];
+            const Rate church = input(i).churchMember ? churchTaxRate(m_law, m_in.state) : Rate{0, 1};
+            Cents credited = 0;
+            p.capitalFlatTax = flatCapitalTax(m_law, p.capitalIncomeFlat, input(i).capitalForeignTax, church, &credited);
+            m_r.capitalFlatTax += p.capitalFlatTax;
+            if (p.capitalIncomeFlat > 0)
+                m_r.capitalForeignTaxCredited += credited;
+        }
     }
 
     void computeReductions()
@@ -465,44 +608,79 @@ private:
         m_r.householdServiceCosts = nonNegative(householdShare(nonNegative(m_in.householdServiceCosts))
                                                 + m_whatIf.householdServices);
         m_r.craftsmenCosts = nonNegative(householdShare(nonNegative(m_in.craftsmenCosts)) + m_whatIf.craftsmen);
-        const Cents left = applyReductions(m_r.tariffTax, &m_r.reductionParty, &m_r.reductionVoterAssociations,
-                                           &m_r.reductionMinijobs, &m_r.reductionHouseholdServices,
-                                           &m_r.reductionCraftsmen);
-        m_r.reductions = m_r.tariffTax - left;
-        m_r.incomeTax = left + m_r.childBenefitAdded;
+        m_r.reductions = reductionsOn(m_r.taxableIncome, m_r.tariffTax, true, &m_r);
+        computeCapitalFlatTax();
+        // § 2 Abs. 6: the tax after the reductions, with the tax of § 32d
+        // Abs. 3 and 4 and the child benefit of § 31 Satz 4.
+        m_r.incomeTax = m_r.tariffTax - m_r.reductions + m_r.capitalFlatTax + m_r.childBenefitAdded;
 
-        // § 51a Abs. 2: the surcharges' base has every child's allowances
-        // deducted and the same reductions, without the child benefit.
-        Cents unused[5];
-        m_r.taxForSurcharges = applyReductions(euros(tariffOn(m_r.taxableIncomeForSurcharges)), &unused[0],
-                                               &unused[1], &unused[2], &unused[3], &unused[4]);
+        // § 51a Abs. 2, SolZG § 3 Abs. 2: the surcharges' base has every
+        // child's allowances deducted and the same reductions, without the
+        // child benefit; the church tax's without § 35 (§ 51a Abs. 2 Satz 3).
+        const Cents tariff = euros(tariffOn(m_r.taxableIncomeForSurcharges));
+        m_r.taxForSurcharges = tariff - reductionsOn(m_r.taxableIncomeForSurcharges, tariff, true);
+        m_r.taxForChurchTax = tariff - reductionsOn(m_r.taxableIncomeForSurcharges, tariff, false);
     }
 
     void computeSurcharges()
     {
-        m_r.solidarity = solidaritySurcharge(m_law, m_r.taxForSurcharges, m_r.tariff);
+        m_r.solidarityBase = m_r.taxForSurcharges + m_r.capitalFlatTax;
+        m_r.solidarity = solidaritySurcharge(m_law, m_r.solidarityBase, m_r.tariff, m_r.capitalFlatTax);
         const bool member0 = input(0).churchMember;
         const bool member1 = joint() && input(1).churchMember;
         if (!member0 && !member1)
             return;
-        if (!joint() || (member0 && member1)) {
-            m_r.churchTaxBase = m_r.taxForSurcharges;
-        } else {
-            // One spouse a member (§ 4 Abs. 3 KiStG Berlin; the other states'
-            // church tax laws alike): the joint tax apportioned by the basic
-            // tariff on each spouse's sum of income.
-            const qint64 own = basicTariff(m_law, floorEuros(m_r.persons[member0 ? 0 : 1].sumOfIncome));
-            const qint64 other = basicTariff(m_law, floorEuros(m_r.persons[member0 ? 1 : 0].sumOfIncome));
-            m_r.churchTaxBase = own + other == 0 ? mulDiv(m_r.taxForSurcharges, 1, 2, Rounding::Floor)
-                                                 : mulDiv(m_r.taxForSurcharges, own, own + other, Rounding::Floor);
+        // One spouse a member (§ 4 Abs. 3 KiStG Berlin; the other states'
+        // church tax laws alike): the joint tax and taxable income
+        // apportioned by the basic tariff on each spouse's sum of income.
+        qint64 own = 1;
+        qint64 whole = 1;
+        if (joint() && !(member0 && member1)) {
+            own = basicTariff(m_law, floorEuros(m_r.persons[member0 ? 0 : 1].sumOfIncome));
+            whole = own + basicTariff(m_law, floorEuros(m_r.persons[member0 ? 1 : 0].sumOfIncome));
+            if (whole == 0) {
+                own = 1;
+                whole = 2;
+            }
         }
+        // The members' base: their share of the tariff tax and their own tax
+        // of § 32d; one rate on it.
+        const Cents tariffBase = mulDiv(m_r.taxForChurchTax, own, whole, Rounding::Floor);
+        Cents flat[2] = {0, 0};
+        for (int i = 0; i < m_r.personCount; ++i)
+            if (input(i).churchMember)
+                flat[i] = m_r.persons[i].capitalFlatTax;
+        m_r.churchTaxBase = tariffBase + flat[0] + flat[1];
         m_r.churchTax = churchTax(m_law, m_r.churchTaxBase, m_in.state);
-        if (member0 && member1) {
-            m_r.churchTaxPerson[0] = mulDiv(m_r.churchTax, 1, 2, Rounding::Floor);
-            m_r.churchTaxPerson[1] = m_r.churchTax - m_r.churchTaxPerson[0];
-        } else {
-            m_r.churchTaxPerson[member0 ? 0 : 1] = m_r.churchTax;
+        // Kappung: the part on the tariff tax at most the state's share of
+        // the (apportioned) taxable income.
+        const ChurchTaxStateLaw& stateLaw = churchTaxStateLaw(m_in.state);
+        if (stateLaw.capRate.num > 0 && (stateLaw.capAutomatic || m_in.churchTaxCapRequested)) {
+            const Cents taxable = mulDiv(nonNegative(m_r.taxableIncomeForSurcharges), own, whole, Rounding::Floor);
+            const Cents cap = applyRate(taxable, stateLaw.capRate, Rounding::Floor);
+            m_r.churchTaxCapReduction = nonNegative(churchTax(m_law, tariffBase, m_in.state) - cap);
+            m_r.churchTax -= m_r.churchTaxCapReduction;
         }
+        if (member0 && member1) {
+            // Each spouse the church tax on the own § 32d tax and half the rest.
+            const Cents own0 = churchTax(m_law, flat[0], m_in.state);
+            const Cents own1 = churchTax(m_law, flat[1], m_in.state);
+            const Cents shared = m_r.churchTax - own0 - own1;
+            m_r.churchTaxPerson[0] = own0 + mulDiv(shared, 1, 2, Rounding::Floor);
+            m_r.churchTaxPerson[1] = m_r.churchTax - m_r.churchTaxPerson[0];
+            return;
+        }
+        const int member = member0 ? 0 : 1;
+        // The besonderes Kirchgeld of a member whose spouse is none, where it
+        // is higher than the church tax on the member's share.
+        if (joint() && input(member).levyingChurch && stateLaw.specialLevy) {
+            const Cents levy = specialChurchLevy(m_r.taxableIncomeForSurcharges);
+            if (levy > m_r.churchTax) {
+                m_r.specialChurchLevy = levy;
+                m_r.churchTax = levy;
+            }
+        }
+        m_r.churchTaxPerson[member] = m_r.churchTax;
     }
 
     void computeBalance()
@@ -512,7 +690,15 @@ private:
             m_r.paidIncomeTax += p.withheldWageTax + p.prepaidIncomeTax;
             m_r.paidSolidarity += p.withheldSolidarity + p.prepaidSolidarity;
             m_r.paidChurchTax += p.withheldChurchTax + p.prepaidChurchTax;
+            // § 36 Abs. 2 Nr. 2: the tax withheld on capital income counts
+            // where the assessment takes that income.
+            if (takesWithheldCapitalIncome(p, m_withheldCapital)) {
+                m_r.capitalTaxCredited += nonNegative(p.capitalTaxWithheld);
+                m_r.paidSolidarity += nonNegative(p.capitalSolidarityWithheld);
+                m_r.paidChurchTax += nonNegative(p.capitalChurchTaxWithheld);
+            }
         }
+        m_r.paidIncomeTax += m_r.capitalTaxCredited;
         m_r.refundIncomeTax = m_r.paidIncomeTax - m_r.incomeTax;
         m_r.refundSolidarity = m_r.paidSolidarity - m_r.solidarity;
         m_r.refundChurchTax = m_r.paidChurchTax - m_r.churchTax;
@@ -522,6 +708,7 @@ private:
     const LawParameters& m_law;
     const CaseInput& m_in;
     const WhatIf& m_whatIf;
+    const bool m_withheldCapital;
     AssessmentResult m_r;
 };
 
@@ -544,8 +731,16 @@ AssessmentResult computeAssessment(const CaseInput& input, AssessmentKind kind, 
     }
     const CaseInput normalized = normalizedInput(input);
     const WhatIf deltas = normalizedWhatIf(whatIf);
-    AssessmentRun run(*law, normalized, kind, qBound(0, person, 1), deltas);
-    return run.run();
+    const int who = qBound(0, person, 1);
+    const bool favourableTest = AssessmentRun(*law, normalized, kind, who, deltas, false, false).capitalFavourableTestRequested();
+    // § 32d Abs. 6 Satz 1: all capital income enters, at the tariff where
+    // that gives the lower income tax with the surcharges.
+    const AssessmentResult flat = AssessmentRun(*law, normalized, kind, who, deltas, favourableTest, false).run();
+    if (!favourableTest)
+        return flat;
+    const AssessmentResult tariff = AssessmentRun(*law, normalized, kind, who, deltas, true, true).run();
+    const auto burden = [](const AssessmentResult& r) { return r.incomeTax + r.solidarity + r.churchTax; };
+    return burden(tariff) < burden(flat) ? tariff : flat;
 }
 
 CaseResult computeCase(const CaseInput& input, const WhatIf& whatIf)

@@ -18,6 +18,7 @@ struct PersonResult
 {
     // § 19 wages.
     Cents grossWage = 0;
+    Cents extraordinaryWage = 0;     // § 34: pay for several years, severance pay
     Cents commutingAllowance = 0;
     Cents workExpenses = 0;          // actual: commuting and other
     Cents employeeLumpSum = 0;       // available, capped at the wage
@@ -37,12 +38,20 @@ struct PersonResult
     Cents selfEmployedIncome = 0;
     Cents rentalIncome = 0;
     Cents rentalLargerSide = 0;      // per object the larger of receipts and expenses, summed
+    // § 20 (capital income; the allowance is § 20 Abs. 9).
+    Cents capitalIncomeConsidered = 0; // before the Sparer-Pauschbetrag
+    Cents saverAllowance = 0;
+    Cents capitalIncome = 0;         // in the sum of income (§ 32d Abs. 6)
+    Cents capitalIncomeFlat = 0;     // at the special rate (§ 32d Abs. 1)
+    Cents capitalFlatTax = 0;
     // § 22, § 23.
     Cents statutoryPension = 0;
+    Cents pensionAdjustment = 0;     // Rentenanpassungsbetrag
     Cents pensionTaxFreePart = 0;
     Cents pensionTaxablePart = 0;
     Cents pensionIncomeExpensesDeducted = 0;
     Cents pensionIncome = 0;
+    Cents maintenanceReceived = 0;   // § 22 Nr. 1a
     Cents servicesNet = 0;
     Cents servicesTaxable = 0;
     Cents privateSalesNet = 0;
@@ -52,6 +61,7 @@ struct PersonResult
     Cents ageRelief = 0;             // § 24a
     Cents ageReliefOnWages = 0;      // the part the share of the wage alone gives
     Cents progressionIncome = 0;     // § 32b, after the unused employee lump sum
+    Cents extraordinaryIncome = 0;   // § 34 Abs. 1, within the income above
 };
 
 struct ChildResult
@@ -116,7 +126,10 @@ struct AssessmentResult
     Cents donationsDeductible = 0;
     Cents partyDonations = 0;
     Cents partyDonationsDeductible = 0; // § 10b Abs. 2, beyond § 34g
-    Cents otherSpecialExpenses = 0;    // church tax, childcare, school, donations
+    Cents ownTrainingDeductible = 0;   // § 10 Abs. 1 Nr. 7
+    Cents maintenanceDeductible = 0;   // § 10 Abs. 1a Nr. 1 (Realsplitting)
+    Cents pensionPaymentsDeductible = 0; // § 10 Abs. 1a Nr. 2
+    Cents otherSpecialExpenses = 0;    // church tax, childcare, school, donations, Nr. 7, Abs. 1a
     Cents specialExpensesLumpSum = 0;  // § 10c
     Cents specialExpenses = 0;
 
@@ -142,7 +155,23 @@ struct AssessmentResult
     Cents taxableIncomeForSurcharges = 0;
     Cents progressionIncome = 0;
     qint64 specialRateMillionths = 0;  // § 32b, 0 without progression income
+    Cents extraordinaryIncome = 0;     // § 34 Abs. 1
+    Cents extraordinaryTax = 0;        // the part of the tariff tax on it
     Cents tariffTax = 0;
+    // § 20, § 32d: the persons' capital income summed.
+    bool capitalAtTariff = false;      // § 32d Abs. 6 gave the lower tax
+    Cents capitalIncomeConsidered = 0;
+    Cents saverAllowance = 0;
+    Cents capitalIncome = 0;           // in the sum of income
+    Cents capitalIncomeFlat = 0;
+    Cents capitalFlatTax = 0;          // § 32d Abs. 1, 3, 4, after foreign tax
+    Cents capitalForeignTaxCredited = 0;
+    Cents capitalTaxCredited = 0;      // withheld tax on income the assessment takes
+    // § 35.
+    Cents tradeTaxBaseAmount = 0;
+    Cents tradeTaxPaid = 0;
+    Cents tradeTaxCreditMaximum = 0;   // Ermaessigungshoechstbetrag, Abs. 1 Satz 2
+    Cents reductionTradeTax = 0;
     Cents reductionParty = 0;          // § 34g Nr. 1
     Cents reductionVoterAssociations = 0; // § 34g Nr. 2
     Cents reductionMinijobs = 0;       // § 35a Abs. 1
@@ -153,9 +182,13 @@ struct AssessmentResult
     Cents craftsmenCosts = 0;
     Cents reductions = 0;
     Cents incomeTax = 0;               // festzusetzende Einkommensteuer
-    Cents taxForSurcharges = 0;        // § 51a Abs. 2, SolZG § 3 Abs. 2
+    Cents taxForSurcharges = 0;        // § 51a Abs. 2, SolZG § 3 Abs. 2: the tariff part
+    Cents solidarityBase = 0;          // with the § 32d tax
     Cents solidarity = 0;
-    Cents churchTaxBase = 0;           // the church members' share
+    Cents taxForChurchTax = 0;         // § 51a Abs. 2 Satz 3: without § 35
+    Cents churchTaxBase = 0;           // the church members' share, with their § 32d tax
+    Cents churchTaxCapReduction = 0;   // Kappung
+    Cents specialChurchLevy = 0;       // besonderes Kirchgeld, when above the church tax
     Cents churchTax = 0;
     Cents churchTaxPerson[2] = {0, 0};
 

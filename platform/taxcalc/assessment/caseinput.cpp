@@ -10,6 +10,26 @@ namespace {
 
 const NamedMember<PersonInput, Cents> kPersonAmounts[] = {
     {"grossWage", &PersonInput::grossWage},
+    {"extraordinaryWage", &PersonInput::extraordinaryWage},
+    {"civilServantWage", &PersonInput::civilServantWage},
+    {"progressionForeignIncome", &PersonInput::progressionForeignIncome},
+    {"extraordinaryProfit", &PersonInput::extraordinaryProfit},
+    {"tradeTaxBaseAmount", &PersonInput::tradeTaxBaseAmount},
+    {"tradeTaxPaid", &PersonInput::tradeTaxPaid},
+    {"capitalIncomeWithheld", &PersonInput::capitalIncomeWithheld},
+    {"capitalAllowanceUsed", &PersonInput::capitalAllowanceUsed},
+    {"capitalIncomeNotWithheld", &PersonInput::capitalIncomeNotWithheld},
+    {"capitalForeignTax", &PersonInput::capitalForeignTax},
+    {"capitalTaxWithheld", &PersonInput::capitalTaxWithheld},
+    {"capitalSolidarityWithheld", &PersonInput::capitalSolidarityWithheld},
+    {"capitalChurchTaxWithheld", &PersonInput::capitalChurchTaxWithheld},
+    {"statutoryPensionAdjustment", &PersonInput::statutoryPensionAdjustment},
+    {"maintenanceReceived", &PersonInput::maintenanceReceived},
+    {"healthInsuranceNoSickPay", &PersonInput::healthInsuranceNoSickPay},
+    {"ownTrainingCosts", &PersonInput::ownTrainingCosts},
+    {"maintenancePaid", &PersonInput::maintenancePaid},
+    {"maintenanceRecipientInsurance", &PersonInput::maintenanceRecipientInsurance},
+    {"pensionPaymentsMade", &PersonInput::pensionPaymentsMade},
     {"civilPension", &PersonInput::civilPension},
     {"civilPensionBase", &PersonInput::civilPensionBase},
     {"otherWorkExpenses", &PersonInput::otherWorkExpenses},
@@ -88,6 +108,7 @@ void normalizePerson(PersonInput& p, const QString& prefix)
     clampCount(p.civilPensionMonths, 0, 12, prefix + QStringLiteral("civilPensionMonths"));
     clampCount(p.disabilityDegree, 0, 100, prefix + QStringLiteral("disabilityDegree"));
     clampCount(p.nursingCases, 0, 100, prefix + QStringLiteral("nursingCases"));
+    clampCount(p.nursingSharedWith, 0, 100, prefix + QStringLiteral("nursingSharedWith"));
     for (int i = 0; i < p.rentalObjects.size(); ++i) {
         const QString object = prefix + QStringLiteral("rentalObjects[%1].").arg(i);
         clampAmountField(p.rentalObjects[i].receipts, object + QStringLiteral("receipts"));
@@ -108,6 +129,7 @@ CaseInput normalizedInput(const CaseInput& input)
         clampAmountField(child.childcareCosts, prefix + QStringLiteral("childcareCosts"));
         clampAmountField(child.schoolFees, prefix + QStringLiteral("schoolFees"));
         clampCount(child.months, 0, 12, prefix + QStringLiteral("months"));
+        clampCount(child.singleParentMonths, 0, 12, prefix + QStringLiteral("singleParentMonths"));
         clampCount(child.educationMonths, 0, 12, prefix + QStringLiteral("educationMonths"));
         clampCount(child.benefitOrdinal, 0, 100, prefix + QStringLiteral("benefitOrdinal"));
         clampCount(child.disabilityDegree, 0, 100, prefix + QStringLiteral("disabilityDegree"));

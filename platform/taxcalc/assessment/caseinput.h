@@ -42,10 +42,18 @@ struct PersonInput
     bool present = false;           // the spouse's data exist
     QDate birthDate;                // for § 24a; invalid = not known
     bool churchMember = false;
-    bool civilServant = false;      // pension entitlement without own contributions
+    // A member of a protestant or catholic church: those levy the
+    // besonderes Kirchgeld of a spouse whose partner is no member.
+    bool levyingChurch = false;
+    // § 10 Abs. 3 Satz 3 Nr. 1, § 10 Abs. 4a with § 10 Abs. 3 Nr. 2 EStG 2004:
+    // an old-age pension earned without own contributions (civil servants,
+    // managing shareholders); the wage of that employment, 0 = the whole wage.
+    bool civilServant = false;
+    Cents civilServantWage = 0;
 
     // § 19: wages and civil-servant pensions.
     Cents grossWage = 0;            // without civil-servant pensions
+    Cents extraordinaryWage = 0;    // § 34 Abs. 1, 2 Nr. 2, 4: not in grossWage
     Cents civilPension = 0;         // Versorgungsbezuege
     Cents civilPensionBase = 0;     // basis of the allowance; 0 = the pension
     int civilPensionStartYear = 0;
@@ -53,19 +61,38 @@ struct PersonInput
     CommuteInput commute;
     Cents otherWorkExpenses = 0;
     Cents civilPensionExpenses = 0;
-    Cents progressionIncome = 0;    // § 32b wage replacement benefits
+    Cents progressionIncome = 0;    // § 32b Abs. 1 Satz 1 Nr. 1 wage replacement benefits
+    Cents progressionForeignIncome = 0; // § 32b Abs. 1 Satz 1 Nr. 3 income exempt by a treaty
 
     // §§ 13, 15, 18: profit (negative: loss); § 21: per object.
     Cents agricultureProfit = 0;
     Cents businessProfit = 0;
     Cents selfEmployedProfit = 0;
+    Cents extraordinaryProfit = 0;  // § 34 income contained in the three profits
     QVector<RentalObject> rentalObjects;
+
+    // § 35: the trade-tax base amount (Messbetrag) and the trade tax to pay.
+    Cents tradeTaxBaseAmount = 0;
+    Cents tradeTaxPaid = 0;
+
+    // § 20, § 32d, § 43: capital income.
+    Cents capitalIncomeWithheld = 0;    // taxed at source, with the part a bank exempted
+    Cents capitalAllowanceUsed = 0;     // Sparer-Pauschbetrag the banks used
+    Cents capitalIncomeNotWithheld = 0; // § 32d Abs. 3: foreign accounts, private loans
+    Cents capitalForeignTax = 0;        // creditable foreign tax (§ 32d Abs. 5)
+    Cents capitalTaxWithheld = 0;
+    Cents capitalSolidarityWithheld = 0;
+    Cents capitalChurchTaxWithheld = 0;
+    bool capitalWithholdingReview = false; // § 32d Abs. 4
+    bool capitalFavourableTest = false;    // § 32d Abs. 6
 
     // § 22.
     Cents statutoryPension = 0;     // annual amount of a pension under Nr. 1 Satz 3 a aa
     int statutoryPensionStartYear = 0;
+    Cents statutoryPensionAdjustment = 0; // regular increases since the tax-free part was fixed
     Cents pensionTaxFreeAmount = 0; // fixed tax-free part; 0 = from the taxable share
     Cents otherPensionsTaxable = 0; // taxable parts of other life annuities
+    Cents maintenanceReceived = 0;  // § 22 Nr. 1a
     Cents pensionIncomeExpenses = 0;
     Cents servicesIncome = 0;       // Nr. 3, net of expenses
     Cents privateSalesGain = 0;     // § 23, net (negative: loss)
@@ -79,6 +106,7 @@ struct PersonInput
     Cents ruerupContrib = 0;          // Nr. 2 Buchstabe b
     Cents healthInsurance = 0;        // statutory, own share
     bool sickPayEntitled = true;      // cuts the health contributions by 4 %
+    Cents healthInsuranceNoSickPay = 0; // statutory without sick pay (pensioners)
     Cents careInsurance = 0;
     Cents privateHealthBasic = 0;     // basic cover share of private premiums
     Cents healthRefunds = 0;
@@ -92,12 +120,17 @@ struct PersonInput
     Cents donations = 0;
     Cents partyDonations = 0;
     Cents voterAssociationDonations = 0;
+    Cents ownTrainingCosts = 0;       // § 10 Abs. 1 Nr. 7
+    Cents maintenancePaid = 0;        // § 10 Abs. 1a Nr. 1, with the recipient's insurance
+    Cents maintenanceRecipientInsurance = 0; // part of it: the recipient's basic cover
+    Cents pensionPaymentsMade = 0;    // § 10 Abs. 1a Nr. 2
 
     // § 33b.
     int disabilityDegree = 0;
     bool blindOrHelpless = false;
     bool survivorsLumpSum = false;
     int nursingCases = 0;             // persons cared for (§ 33b Abs. 6)
+    int nursingSharedWith = 0;        // further carers sharing that care
 
     bool singleParent = false;        // § 24b
 
@@ -121,14 +154,21 @@ struct ChildInput
     ChildParent parent = ChildParent::Both;
     int months = 12;             // months with child benefit and allowances
     int benefitOrdinal = 0;      // 1st, 2nd ... child for the benefit; 0 = by position
-    bool fullAllowance = false;  // other parent dead or allowance transferred
+    // § 32 Abs. 6: the whole allowances of this parent alone (Satz 3: the
+    // other parent dead or not taxable here), or one of them transferred
+    // (Satz 6 the child allowance, Satz 8 the care allowance).
+    bool fullAllowance = false;
+    bool childAllowanceTransferred = false;
+    bool careAllowanceTransferred = false;
     bool inHousehold = true;     // § 24b
+    int singleParentMonths = 12; // § 24b Abs. 4: months with its conditions
     Cents childcareCosts = 0;
     Cents schoolFees = 0;
     bool awayForEducation = false; // § 33a Abs. 2
     int educationMonths = 12;
     int disabilityDegree = 0;    // § 33b Abs. 5
     bool blindOrHelpless = false;
+    bool survivorsLumpSum = false; // § 33b Abs. 4, transferred by Abs. 5
 };
 
 // § 33a Abs. 1: a person in need whom the household supports.
@@ -147,6 +187,7 @@ struct CaseInput
     AssessmentKind filedKind = AssessmentKind::Joint; // what a couple files: joint or individual
     bool spouseDiedPreviousYear = false; // § 32a Abs. 6 Nr. 1
     FederalState state = FederalState::Unknown;
+    bool churchTaxCapRequested = false; // Kappung where the state's law asks for an application
     PersonInput persons[2];
     QVector<ChildInput> children;
     QVector<SupportedPersonInput> supported;

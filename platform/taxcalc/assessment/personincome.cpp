@@ -12,6 +12,7 @@ Cents nonNegative(Cents amount)
 void computeWages(const LawParameters& law, const PersonInput& in, const PersonDeltas& delta, PersonResult& r)
 {
     r.grossWage = nonNegative(in.grossWage + delta.grossWage);
+    r.extraordinaryWage = nonNegative(in.extraordinaryWage);
     // § 9 Abs. 1 Satz 3 Nr. 4: full kilometres times days; the cap does not
     // bind a journey by one's own or a provided car. § 9 Abs. 2 Satz 2:
     // higher costs of public transport are deducted instead.
@@ -20,25 +21,31 @@ void computeWages(const LawParameters& law, const PersonInput& in, const PersonD
         distance = qMin(distance, law.commutingCap.value);
     r.commutingAllowance = qMax(distance, nonNegative(in.commute.publicTransportCosts));
     r.workExpenses = nonNegative(r.commutingAllowance + in.otherWorkExpenses + delta.workExpenses);
-    r.employeeLumpSum = qMin(law.employeeLumpSum.value, r.grossWage);
+    const Cents receipts = r.grossWage + r.extraordinaryWage;
+    r.employeeLumpSum = qMin(law.employeeLumpSum.value, receipts);
     r.workExpensesDeducted = qMax(r.workExpenses, r.employeeLumpSum);
-    r.wageIncome = r.grossWage - r.workExpensesDeducted;
+    r.wageIncome = receipts - r.workExpensesDeducted;
+    // § 34: the expenses come off the ordinary wage first; what it cannot
+    // carry lowers the extraordinary part.
+    r.extraordinaryIncome = qBound<Cents>(0, r.extraordinaryWage - nonNegative(r.workExpensesDeducted - r.grossWage),
+                                          nonNegative(r.wageIncome));
 }
 
 void computeCivilPension(const LawParameters& law, const PersonInput& in, const PersonDeltas& delta, PersonResult& r)
 {
     r.civilPension = nonNegative(in.civilPension);
     r.civilPensionExpenses = nonNegative(in.civilPensionExpenses + delta.civilPensionExpenses);
-    if (r.civilPension > 0) {
-        // § 19 Abs. 2: share of the basis up to the maximum, plus the
-        // supplement; both lose a twelfth for each month without pension.
+    const int months = qBound(0, in.civilPensionMonths, 12);
+    if (r.civilPension > 0 && months > 0) {
+        // § 19 Abs. 2 Satz 3: share of the yearly basis (Satz 4; without it
+        // the pension paid, to a year), at most the maximum, plus the
+        // supplement; Satz 12: both lose a twelfth for each month without pension.
         const int startYear = in.civilPensionStartYear > 0 ? in.civilPensionStartYear : law.year;
         const CohortRow row = civilPensionAllowanceRow(startYear);
-        const int months = qBound(0, in.civilPensionMonths, 12);
-        const Cents base = in.civilPensionBase > 0 ? in.civilPensionBase : r.civilPension;
-        const Cents maximum = mulDiv(row.maximum, months, 12, Rounding::Ceil);
-        r.civilPensionAllowance = qMin(applyRate(base, row.share, Rounding::Ceil), maximum);
-        r.civilPensionAllowance = qMin(r.civilPensionAllowance, r.civilPension);
+        const Cents base = in.civilPensionBase > 0 ? in.civilPensionBase
+                                                   : mulDiv(r.civilPension, 12, months, Rounding::Floor);
+        const Cents yearly = qMin(applyRate(base, row.share, Rounding::Ceil), row.maximum);
+        r.civilPensionAllowance = qMin(mulDiv(yearly, months, 12, Rounding::Ceil), r.civilPension);
         r.civilPensionSupplement = qMin(mulDiv(row.supplement, months, 12, Rounding::Ceil),
                                         r.civilPension - r.civilPensionAllowance);
     }
@@ -54,6 +61,9 @@ void computeProfitsAndRental(const PersonInput& in, const PersonDeltas& delta, P
     r.agricultureIncome = in.agricultureProfit - delta.agricultureExpenses;
     r.businessIncome = in.businessProfit - delta.businessExpenses;
     r.selfEmployedIncome = in.selfEmployedProfit - delta.selfEmployedExpenses;
+    // § 34: within what the profits hold.
+    r.extraordinaryIncome += qBound<Cents>(0, in.extraordinaryProfit,
+                                           nonNegative(r.agricultureIncome + r.businessIncome + r.selfEmployedIncome));
     r.rentalIncome = -delta.rentalExpenses;
     for (const RentalObject& object : in.rentalObjects) {
         r.rentalIncome += object.receipts - object.expenses;
@@ -65,13 +75,22 @@ void computeOtherIncome(const LawParameters& law, const PersonInput& in, const P
 {
     r.statutoryPension = nonNegative(in.statutoryPension);
     if (r.statutoryPension > 0) {
+        // Satz 3 Buchstabe a Doppelbuchstabe aa Sätze 5 to 7: the tax-free
+        // part is the pension less its taxable share, fixed on the amount of
+        // the year after the start; the regular increases since then
+        // (Rentenanpassungsbetrag) are taxable in full.
+        r.pensionAdjustment = qBound<Cents>(0, in.statutoryPensionAdjustment, r.statutoryPension);
+        const Cents fixedOn = r.statutoryPension - r.pensionAdjustment;
         const int startYear = in.statutoryPensionStartYear > 0 ? in.statutoryPensionStartYear : law.year;
-        const Cents share = applyRate(r.statutoryPension, statutoryPensionTaxableShare(startYear), Rounding::Floor);
+        const Cents share = applyRate(fixedOn, statutoryPensionTaxableShare(startYear), Rounding::Floor);
         r.pensionTaxFreePart = in.pensionTaxFreeAmount > 0 ? qMin(in.pensionTaxFreeAmount, r.statutoryPension)
-                                                           : r.statutoryPension - share;
+                                                           : fixedOn - share;
     }
-    r.pensionTaxablePart = r.statutoryPension - r.pensionTaxFreePart + nonNegative(in.otherPensionsTaxable);
-    // § 9a Satz 1 Nr. 3 and Satz 2: the lump sum at most the taxable part.
+    r.maintenanceReceived = nonNegative(in.maintenanceReceived);
+    r.pensionTaxablePart = r.statutoryPension - r.pensionTaxFreePart + nonNegative(in.otherPensionsTaxable)
+                           + r.maintenanceReceived;
+    // § 9a Satz 1 Nr. 3 (Nr. 1, 1a and 5 of § 22 together) and Satz 2: the
+    // lump sum at most the taxable part.
     r.pensionIncomeExpensesDeducted = qMax(nonNegative(in.pensionIncomeExpenses),
                                            qMin(law.otherIncomeLumpSum.value, r.pensionTaxablePart));
     r.pensionIncome = r.pensionTaxablePart - r.pensionIncomeExpensesDeducted;
@@ -95,9 +114,9 @@ void computeAgeRelief(const LawParameters& law, const PersonInput& in, PersonRes
     const CohortRow row = ageReliefRow(firstYear);
     const Cents others = r.agricultureIncome + r.businessIncome + r.selfEmployedIncome + r.rentalIncome
                          + r.servicesTaxable + r.privateSalesTaxable;
-    const Cents base = r.grossWage + nonNegative(others);
+    const Cents base = r.grossWage + r.extraordinaryWage + nonNegative(others);
     r.ageRelief = qMin(applyRate(base, row.share, Rounding::Ceil), row.maximum);
-    r.ageReliefOnWages = qMin(r.ageRelief, applyRate(r.grossWage, row.share, Rounding::Ceil));
+    r.ageReliefOnWages = qMin(r.ageRelief, applyRate(r.grossWage + r.extraordinaryWage, row.share, Rounding::Ceil));
 }
 
 void computeProgression(const LawParameters& law, const PersonInput& in, PersonResult& r)
@@ -110,7 +129,8 @@ void computeProgression(const LawParameters& law, const PersonInput& in, PersonR
         const Cents unused = law.employeeLumpSum.value - r.employeeLumpSum;
         progression -= qMin(progression, unused);
     }
-    r.progressionIncome = progression;
+    // Nr. 3: foreign income a treaty exempts, as it is.
+    r.progressionIncome = progression + in.progressionForeignIncome;
 }
 
 } // namespace

@@ -33,6 +33,8 @@ LawParameters commonLaw()
     p.hardshipUpperLimit = {euros(820), "§ 46 Abs. 5 EStG, § 70 EStDV"};
     p.lossCarryForwardUnlimited = {euros(1000000), "§ 10d Abs. 2 Satz 1 EStG"};
     p.lossCarryForwardExcessShare = {percent(60), "§ 10d Abs. 2 Satz 1 EStG"};
+    p.saverAllowance = {euros(801), "§ 20 Abs. 9 Satz 1 EStG (Satz 2: 1,602 for spouses assessed jointly)"};
+    p.flatTaxRate = {percent(25), "§ 32d Abs. 1 Satz 1 EStG"};
 
     p.insuranceCapSelfPaid = {euros(2800), "§ 10 Abs. 4 Satz 1 EStG"};
     p.insuranceCapOthers = {euros(1900), "§ 10 Abs. 4 Satz 2 EStG"};
@@ -47,6 +49,8 @@ LawParameters commonLaw()
     p.donationsShareOfIncome = {percent(20), "§ 10b Abs. 1 Satz 1 Nr. 1 EStG"};
     p.partyDonationsCap = {euros(1650), "§ 10b Abs. 2 Satz 1 EStG"};
     p.specialExpensesLumpSum = {euros(36), "§ 10c Satz 1 EStG"};
+    p.ownTrainingCap = {euros(6000), "§ 10 Abs. 1 Nr. 7 Satz 1 EStG"};
+    p.maintenanceCap = {euros(13805), "§ 10 Abs. 1a Nr. 1 Satz 1 EStG"};
 
     p.reasonableBurdenBand1End = {euros(15340), "§ 33 Abs. 3 Satz 1 EStG"};
     p.reasonableBurdenBand2End = {euros(51130), "§ 33 Abs. 3 Satz 1 EStG"};
@@ -57,6 +61,8 @@ LawParameters commonLaw()
 
     p.careEducationAllowance = {euros(1320), "§ 32 Abs. 6 Satz 1 EStG"};
 
+    p.extraordinaryShare = {Rate{1, 5}, "§ 34 Abs. 1 Satz 2 EStG"};
+    p.tradeTaxCreditFactor = {Rate{38, 10}, "§ 35 Abs. 1 Satz 1 Nr. 1 EStG"};
     p.partyDonationRate = {percent(50), "§ 34g Satz 2 EStG"};
     p.partyDonationReductionCap = {euros(825), "§ 34g Satz 2 EStG"};
     p.householdRate = {percent(20), "§ 35a Abs. 1 bis 3 EStG"};
@@ -154,6 +160,9 @@ const NamedMember<LawParameters, LawAmount> kAmountFields[] = {
     {"hardshipLimit", &LawParameters::hardshipLimit},
     {"hardshipUpperLimit", &LawParameters::hardshipUpperLimit},
     {"lossCarryForwardUnlimited", &LawParameters::lossCarryForwardUnlimited},
+    {"saverAllowance", &LawParameters::saverAllowance},
+    {"ownTrainingCap", &LawParameters::ownTrainingCap},
+    {"maintenanceCap", &LawParameters::maintenanceCap},
     {"pensionCap", &LawParameters::pensionCap},
     {"pensionContributionCeiling", &LawParameters::pensionContributionCeiling},
     {"insuranceCapSelfPaid", &LawParameters::insuranceCapSelfPaid},
@@ -188,6 +197,9 @@ const NamedMember<LawParameters, LawRate> kRateFields[] = {
     {"zone4Rate", &LawParameters::zone4Rate},
     {"zone5Rate", &LawParameters::zone5Rate},
     {"lossCarryForwardExcessShare", &LawParameters::lossCarryForwardExcessShare},
+    {"flatTaxRate", &LawParameters::flatTaxRate},
+    {"extraordinaryShare", &LawParameters::extraordinaryShare},
+    {"tradeTaxCreditFactor", &LawParameters::tradeTaxCreditFactor},
     {"pensionShare", &LawParameters::pensionShare},
     {"pensionInsuranceRate", &LawParameters::pensionInsuranceRate},
     {"sickPayReduction", &LawParameters::sickPayReduction},

@@ -57,6 +57,8 @@ struct LawParameters
     LawAmount hardshipUpperLimit;
     LawAmount lossCarryForwardUnlimited;
     LawRate lossCarryForwardExcessShare;
+    LawAmount saverAllowance;       // per person; a couple's is shared
+    LawRate flatTaxRate;            // capital income outside the tariff
 
     // Special expenses.
     LawAmount pensionCap;
@@ -77,6 +79,8 @@ struct LawParameters
     LawRate donationsShareOfIncome;
     LawAmount partyDonationsCap;
     LawAmount specialExpensesLumpSum;
+    LawAmount ownTrainingCap;
+    LawAmount maintenanceCap;       // Realsplitting, before the recipient's insurance
 
     // Extraordinary burdens.
     LawAmount reasonableBurdenBand1End;
@@ -95,7 +99,9 @@ struct LawParameters
     LawAmount childBenefitThird;
     LawAmount childBenefitFurther;
 
-    // Tax reductions.
+    // Tax reductions and special rates.
+    LawRate extraordinaryShare;     // the fifth of § 34 Abs. 1
+    LawRate tradeTaxCreditFactor;   // times the trade-tax base amount
     LawRate partyDonationRate;
     LawAmount partyDonationReductionCap;
     LawRate householdRate;

@@ -55,14 +55,38 @@ qint64 tariffTaxWithProgression(const LawParameters& law, qint64 taxableEuros, q
     return mulDiv(taxableEuros, rate, 1000000, Rounding::Floor);
 }
 
-Cents solidaritySurcharge(const LawParameters& law, Cents incomeTax, TariffKind kind)
+qint64 tariffTaxWithExtraordinary(const LawParameters& law, Cents taxable, Cents extraordinary, Cents progression,
+                                  TariffKind kind)
 {
+    const auto tax = [&](Cents income) {
+        return tariffTaxWithProgression(law, floorEuros(income), floorEuros(progression), kind);
+    };
+    if (extraordinary <= 0)
+        return tax(taxable);
+    const Rate share = law.extraordinaryShare.value;
+    const qint64 times = share.den / share.num;
+    const Cents rest = taxable - extraordinary;
+    if (rest < 0)
+        return taxable > 0 ? times * tax(applyRate(taxable, share, Rounding::Floor)) : 0;
+    const qint64 onRest = tax(rest);
+    return onRest + times * (tax(rest + applyRate(extraordinary, share, Rounding::Floor)) - onRest);
+}
+
+Cents solidaritySurcharge(const LawParameters& law, Cents incomeTax, TariffKind kind, Cents flatTax)
+{
+    const Rate rate = law.solidarityRate.value;
+    const Rate transition = law.solidarityTransitionRate.value;
+    const Cents flat = qMax<Cents>(0, flatTax);
+    const Cents tariffPart = incomeTax - flat;
     const Cents limit = law.solidarityExemptionLimit.value * (kind == TariffKind::Splitting ? 2 : 1);
-    if (incomeTax <= limit)
-        return 0;
-    const Cents full = applyRate(incomeTax, law.solidarityRate.value, Rounding::Floor);
-    const Cents transition = applyRate(incomeTax - limit, law.solidarityTransitionRate.value, Rounding::Floor);
-    return qMin(full, transition);
+    if (tariffPart <= limit)
+        return applyRate(flat, rate, Rounding::Floor);
+    // 5.5 % of the whole base, at most 20 % of the tariff part beyond the
+    // limit plus 5.5 % of the flat tax; both exact before the cent is cut.
+    const Cents full = applyRate(incomeTax, rate, Rounding::Floor);
+    const qint64 cappedScaled = (tariffPart - limit) * transition.num * rate.den + flat * rate.num * transition.den;
+    const Cents capped = floorDivide(cappedScaled, transition.den * rate.den);
+    return qMin(full, capped);
 }
 
 Rate churchTaxRate(const LawParameters& law, FederalState state)

@@ -28,9 +28,21 @@ qint64 specialRateMillionths(const LawParameters& law, qint64 taxableEuros, qint
 qint64 tariffTaxWithProgression(const LawParameters& law, qint64 taxableEuros, qint64 progressionEuros,
                                 TariffKind kind);
 
-// SolZG §§ 3, 4: on an income tax (cents); exemption limit doubled for the
-// splitting tariff; fractions of a cent dropped.
-Cents solidaritySurcharge(const LawParameters& law, Cents incomeTax, TariffKind kind);
+// § 34 Abs. 1: the tax on a taxable income (cents) that holds extraordinary
+// income: the tax on the rest plus five times the tax the fifth of the
+// extraordinary income adds to it (Satz 2), or five times the tax on a fifth
+// of the taxable income when the rest is negative (Satz 3); every tariff
+// step with the § 32b special rate (Abs. 2 Satz 1 Nr. 2: the extraordinary
+// income counts with its fifth there too). Whole euros.
+qint64 tariffTaxWithExtraordinary(const LawParameters& law, Cents taxable, Cents extraordinary, Cents progression,
+                                  TariffKind kind);
+
+// SolZG §§ 3, 4: on an income tax (cents) that may hold a tax on capital
+// income under § 32d Abs. 3 and 4 EStG: the exemption limit (doubled for the
+// splitting tariff) and the 20 % transition look at the tax without it, that
+// tax bears 5.5 % in any case (§ 3 Abs. 3 Satz 2, § 4 Satz 4); fractions of a
+// cent dropped.
+Cents solidaritySurcharge(const LawParameters& law, Cents incomeTax, TariffKind kind, Cents flatTax = 0);
 
 Rate churchTaxRate(const LawParameters& law, FederalState state);
 // Church tax on a base (cents) at the state's rate, fractions of a cent dropped.

@@ -6,9 +6,9 @@
 #include "mainapp/fenu.h"
 
 #include "base/log/vnlog.h"
-#include "core/cloud/vncloudaccessmanager.h"
 #include "core/macro/macrotext.h"
 #include "core/options/vnoptionsglobal.h"
+#include "gui/cloud/cloudserviceentries.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnstyle.h"
@@ -86,23 +86,15 @@ void KVO_StartCenterWidget::showCloudMenue()
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("onlineServiceMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto addCommand = [this, menu](const QString& title, const char* command) {
-        connect(menu->addAction(title), &QAction::triggered, this,
-                [this, command] { sendBackstageAction(QStringLiteral("backstage.tolmcloud.") + QLatin1String(command)); });
-    };
-    vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance();
-    if (cloud->isLoggedIn()) {
-        QString account = cloud->accountName();
-        menu->addAction(QStringLiteral("Angemeldet als ") + account.replace(QLatin1Char('&'), QStringLiteral("&&")))
-            ->setEnabled(false);
-        addCommand(QStringLiteral("Fall hochladen …"), "uploadnew");
-        addCommand(QStringLiteral("Fall aus der Ablage holen …"), "remove");
-        addCommand(QStringLiteral("Abmelden"), "abmelden");
-    } else {
-        addCommand(QStringLiteral("Anmelden …"), "anmelden");
+    for (const CloudServiceEntry& entry : vn_cloudServiceEntries()) {
+        if (entry.separated)
+            menu->addSeparator();
+        QAction* action = menu->addAction(QString(entry.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        if (entry.command.isEmpty())
+            action->setEnabled(false);
+        else
+            connect(action, &QAction::triggered, this, [this, command = entry.command] { sendBackstageAction(command); });
     }
-    menu->addSeparator();
-    addCommand(vn_replaceMacroText(QStringLiteral("Was ist $TR(TOLM_WEB)?")), "about");
     menu->popup(anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos());
 }
 

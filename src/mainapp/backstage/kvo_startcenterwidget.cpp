@@ -18,6 +18,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/message/vnmessagebox.h"
 #include "gui/style/vnstyle.h"
 #include "gui/files/vnfilebutton.h"
 #include "gui/widgets/vniconbutton.h"
@@ -212,6 +213,10 @@ QWidget* KVO_StartCenterWidget::createModiButtons()
     for (const PROGRAM_MODE mode :
          StartCenterRules::modeButtonOrder(KVO::Project::getAvailibleModi(), edition.logbookEarly))
         addModiButton(mode);
+    // The only mode is the chosen one.
+    const QList<QAbstractButton*> modes = m_modiGroup->buttons();
+    if (!m_modiGroup->checkedButton() && modes.size() == 1)
+        modes.first()->setChecked(true);
     layout->addStretch();
     return m_modiColumn;
 }
@@ -351,26 +356,40 @@ void KVO_StartCenterWidget::sendBackstageAction(const QString& text)
         window->backstageAction(text);
 }
 
+bool KVO_StartCenterWidget::modeChosen()
+{
+    if (selectedMode() != -1)
+        return true;
+    kvoMessageHinweis(this, QStringLiteral("Bitte wählen Sie zuerst links einen Programmteil aus."), false,
+                      QStringLiteral("Hinweis"));
+    return false;
+}
+
 void KVO_StartCenterWidget::newFile()
 {
+    if (!modeChosen())
+        return;
     GetFensterStack(1)->KillAll();
     sendBackstageAction(StartCenterRules::backstageCommand(Action::New, selectedMode(), false));
 }
 
 void KVO_StartCenterWidget::openFile()
 {
-    sendBackstageAction(StartCenterRules::backstageCommand(Action::Open, selectedMode(),
-                                                           StartCenterRules::Edition::current().cashBook));
+    if (modeChosen())
+        sendBackstageAction(StartCenterRules::backstageCommand(Action::Open, selectedMode(),
+                                                               StartCenterRules::Edition::current().cashBook));
 }
 
 void KVO_StartCenterWidget::startDatenuebernahme()
 {
-    sendBackstageAction(StartCenterRules::backstageCommand(Action::Takeover, selectedMode(), false));
+    if (modeChosen())
+        sendBackstageAction(StartCenterRules::backstageCommand(Action::Takeover, selectedMode(), false));
 }
 
 void KVO_StartCenterWidget::importKasse()
 {
-    sendBackstageAction(StartCenterRules::backstageCommand(Action::ImportCashBook, selectedMode(), true));
+    if (modeChosen())
+        sendBackstageAction(StartCenterRules::backstageCommand(Action::ImportCashBook, selectedMode(), true));
 }
 
 void KVO_StartCenterWidget::goBack()

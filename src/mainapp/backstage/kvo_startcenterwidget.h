@@ -46,6 +46,7 @@ public:
     ~KVO_StartCenterWidget() override;
 
     // The checked mode button's mode; -1 when none is checked.
+    // The mode whose button is checked; -1 when none is.
     int selectedMode() const;
     int leftColumnWidth() const { return m_leftColumnWidth; }
     int defaultLeftColumnWidth() const { return m_defaultLeftColumnWidth; }
@@ -84,6 +85,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A mode is chosen; when none is, the user is asked to choose one.
+    bool modeChosen();
     QWidget* createModiButtons();
     void addModiButton(PROGRAM_MODE mode);
     QWidget* createCloudBar();

@@ -8,6 +8,7 @@
 #include "core/model/vnpath.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
 #include "core/script/vnexecute.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
@@ -230,4 +231,13 @@ void logThemeFilter(ProjektIndex index, const QList<KVO::ThemeFilterEntry>& entr
 {
     if (Protokoll_* protocol = index.GetProtokoll())
         protocol->Add(kThemeFilterAction, kThemeFilterValue, QString::number(computeThemeFilterMask(entries)));
+}
+
+bool isThemeFilterStepNeeded(ProjektIndex index)
+{
+    if (!vnOptionsGlobal::getBoolOption(QStringLiteral("Themefilter"))
+        || !KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL))
+        return false;
+    const Protokoll_* protocol = index.GetProtokoll();
+    return !protocol || !protocol->isThemefilterCalled(kThemeFilterValue);
 }

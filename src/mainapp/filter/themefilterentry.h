@@ -65,3 +65,7 @@ unsigned computeThemeFilterMask(const QList<KVO::ThemeFilterEntry>& entries);
 bool applyThemeFilter(ProjektIndex index, const QList<KVO::ThemeFilterEntry>& entries);
 // Notes the entries' mask in the case's protocol (action 903, value 2018).
 void logThemeFilter(ProjektIndex index, const QList<KVO::ThemeFilterEntry>& entries);
+// Whether the start of editing still offers the theme filter ("Themen
+// auswählen"): it is switched on (option "Themefilter"), an income-tax mode
+// is active, and the case's protocol does not note that it ran.
+bool isThemeFilterStepNeeded(ProjektIndex index);

@@ -145,14 +145,61 @@ vnTaxSliderScale::Geometry vnTaxSlider::geometry() const
     return geometry;
 }
 
+int vnTaxSlider::xOfValue(int position) const
+{
+    const int span = maximum() - minimum();
+    return span == 0 ? 0 : (maximum() - position) * width() / span;
+}
+
+int vnTaxSlider::valueAtX(int x) const
+{
+    const int w = qMax(1, width());
+    return maximum() - int(qRound(double(x) * (maximum() - minimum()) / w));
+}
+
+QRect vnTaxSlider::gripRect() const
+{
+    const qreal ratio = qMax<qreal>(1, m_grip.devicePixelRatio());
+    const int g = int(m_grip.width() / ratio) / 4;
+    const int h = int(m_grip.height() / ratio);
+    const int left = qMax(1, qMin(xOfValue(value()) - g / 2, width() - g));
+    return QRect(left, gripTop, g, h);
+}
+
 void vnTaxSlider::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && isEnabled() && gripRect().contains(event->pos())) {
+        m_gripDrag = true;
+        m_dragOffset = event->pos().x() - xOfValue(value());
+        setSliderDown(true);
+        event->accept();
+        update();
+        return;
+    }
     QSlider::mousePressEvent(event);
     update();
 }
 
+void vnTaxSlider::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_gripDrag) {
+        QSlider::mouseMoveEvent(event);
+        return;
+    }
+    // Like the wheel, a drag stays on the positions, out of the margins.
+    setSliderPosition(qBound(0, valueAtX(event->pos().x() - m_dragOffset), int(vnTaxSliderScale::lastPosition)));
+    event->accept();
+}
+
 void vnTaxSlider::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_gripDrag) {
+        m_gripDrag = false;
+        setSliderDown(false);
+        event->accept();
+        update();
+        return;
+    }
     QSlider::mouseReleaseEvent(event);
     update();
 }
@@ -298,13 +345,11 @@ void vnTaxSlider::drawScale(QPainter& painter, const vnTaxSliderScale::BandLayou
 
 void vnTaxSlider::drawGrip(QPainter& painter)
 {
-    const int w = width();
-    const int span = maximum() - minimum();
-    const int x = span == 0 ? 0 : (maximum() - value()) * w / span;
+    const QRect grip = gripRect();
+    const int left = grip.left();
+    const int g = grip.width();
+    const int h = grip.height();
     const qreal ratio = qMax<qreal>(1, m_grip.devicePixelRatio());
-    const int g = int(m_grip.width() / ratio) / 4;
-    const int h = int(m_grip.height() / ratio);
-    const int left = qMax(1, qMin(x - g / 2, w - g));
     const int frame = isSliderDown() ? 0 : underMouse() ? 1 : 2;
     painter.drawPixmap(QRect(left, gripTop, g, h), m_grip, QRectF(frame * g * ratio, 0, g * ratio, h * ratio).toRect());
 

@@ -30,6 +30,8 @@ public:
     int positionForValue(double amount) const;
     const vnTaxSliderScale::Table& table() const { return m_table; }
     QString caption() const { return m_caption; }
+    // Where the grip with its plate is painted for the current value.
+    QRect gripRect() const;
 
 signals:
     void scaledValueChanged(double amount);
@@ -39,7 +41,10 @@ public slots:
     void sliderValueChanged(int position);
 
 protected:
+    // The whole painted grip with its amount plate starts a drag, not only
+    // the style's small handle.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +58,9 @@ private:
     void updateRange(int width);
     void buildGrooveImage();
     vnTaxSliderScale::Geometry geometry() const;
+    // The x of a position and the position at an x (inverted).
+    int xOfValue(int position) const;
+    int valueAtX(int x) const;
     void drawBands(QPainter& painter, const vnTaxSliderScale::BandLayout& layout);
     void drawScale(QPainter& painter, const vnTaxSliderScale::BandLayout& layout);
     void drawGrip(QPainter& painter);
@@ -70,4 +78,7 @@ private:
     double m_threshold = 0;
     double m_limit = 0;
     double m_base = 0;
+    // While the grip is dragged: the press's distance from the value's x.
+    bool m_gripDrag = false;
+    int m_dragOffset = 0;
 };

@@ -1,5 +1,6 @@
 #include "steuer/KvoSteuerSchieberKategorien/vntaxsliderwidget.h"
 
+#include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "gui/application/vncommonapplication.h"
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,19 +149,21 @@ QStringList vnTaxSliderWidget::categoriesForPath(const vnPath& path)
 
 QString vnTaxSliderWidget::tipsText(const vnPath& path)
 {
-    const vnPath tricks(QStringLiteral("TRICKS[M]"));
-    const vnPath tipps(QStringLiteral("TIPPS[M]"));
+    // The areas are the same whoever's page it is ([M], [F], [B]).
+    const QString area = path.isValid() ? path.segments().first().name : QString();
+    const bool tricks = area == QLatin1String("TRICKS");
+    const bool tipps = area == QLatin1String("TIPPS");
     QString text;
-    if (path.startsWith(tricks))
+    if (tricks)
         text += QStringLiteral("<p>$SEMIBOLD_ON()Steuererklärung optimieren$SEMIBOLD_OFF()</p>\n"
                                "<p style=\"margin-bottom:13px;\">Hier haben wir für Sie Tipps und Tricks zusammengestellt, "
                                "mit denen Sie in Ihrer aktuellen Steuererklärung noch mehr Steuern sparen können.</p>\n");
-    if (path.startsWith(tipps))
+    if (tipps)
         text += QStringLiteral("<p>$SEMIBOLD_ON()Tipps für $Y(1)$SEMIBOLD_OFF()</p>\n"
                                "<p style=\"margin-bottom:13px; margin-top:9px;\">Hier finden Sie wertvolle Tipps, mit denen "
                                "Sie ab dem nächsten Jahr Steuern sparen können.</p>\n");
     text += QStringLiteral("<p>$SEMIBOLD_ON()Steuerschieber$SEMIBOLD_OFF()</p>\n");
-    if (path == tricks || path == tipps)
+    if ((tricks || tipps) && path.count() == 1)
         text += QStringLiteral("<p style=\"margin-bottom:13px; margin-top:9px;\">Nutzen Sie den Steuerschieber: Er zeigt "
                                "Ihnen gleich, wie sich Änderungen auf Ihre Steuer auswirken.</p>\n");
     else
@@ -185,6 +189,7 @@ QString vnTaxSliderWidget::tipsText(const vnPath& path)
 
 void vnTaxSliderWidget::setPath(const vnPath& path)
 {
+    m_path = path;
     const BesitzerType owner = path.getBesitzer();
     const QStringList variables = categoriesForPath(path);
     bool shown = false;
@@ -203,6 +208,21 @@ void vnTaxSliderWidget::setPath(const vnPath& path)
     m_textArea->setVisible(!shown);
     m_tips->setText(vn_resolveImageLinks(vn_replaceMacroText(tipsText(path))));
     relayout(width(), height());
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    m_caseTree = steuer ? steuer->treeId() : 0;
+    m_caseStamp = steuer ? steuer->changeStamp() : 0;
+}
+
+bool vnTaxSliderWidget::followCase()
+{
+    m_followQueued = false;
+    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    const quint64 tree = steuer ? steuer->treeId() : 0;
+    const quint64 stamp = steuer ? steuer->changeStamp() : 0;
+    if (tree == m_caseTree && stamp == m_caseStamp)
+        return false;
+    setPath(m_path);
+    return true;
 }
 
 void vnTaxSliderWidget::clearCategories()
@@ -247,9 +267,20 @@ void vnTaxSliderWidget::relayout(int width, int height)
 
 void vnTaxSliderWidget::paintEvent(QPaintEvent* event)
 {
+    // Later: a paint is no place to rebuild the sliders.
+    if (!m_followQueued) {
+        m_followQueued = true;
+        QTimer::singleShot(0, this, &vnTaxSliderWidget::followCase);
+    }
     if (!GetGlobal()->isNUVVersion())
         vnTabWidget::paintTabToolBackground(this, palette());
     QWidget::paintEvent(event);
+}
+
+void vnTaxSliderWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followCase();
 }
 
 void vnTaxSliderWidget::resizeEvent(QResizeEvent* event)

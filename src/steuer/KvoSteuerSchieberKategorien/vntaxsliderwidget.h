@@ -14,7 +14,9 @@ class vnTaxCategorySliderWidget;
 // sliders of the categories the page is about (its topic table); on a page
 // without such a category, the tips text with the legend of the symbols.
 // The side panel builds it once (the tool "vnTaxSliderWidget") and passes
-// the path of every tips page that opens.
+// the path of every tips page that opens. It follows the open case: shown
+// or painted after a switch to another case, a reload or a change of the
+// case's data, it computes its sliders anew from the case now open.
 class vnTaxSliderWidget : public QWidget
 {
     Q_OBJECT
@@ -36,6 +38,9 @@ public:
 
     // Fits the areas, the inner widget and the category widgets to a size.
     void relayout(int width, int height);
+    // Computes the sliders anew when the open case is not the one they were
+    // computed from (another case, or its data changed); true when it did.
+    bool followCase();
 
 public slots:
     void setPath(const vnPath& path);
@@ -44,6 +49,7 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QScrollArea* m_sliderArea;
@@ -53,6 +59,11 @@ private:
     QList<vnTaxCategorySliderWidget*> m_categories;
     QLabel* m_tips;
     int m_lastCategory = 2;
+    vnPath m_path;
+    // The case the sliders were computed from: its tree and change stamp.
+    quint64 m_caseTree = 0;
+    quint64 m_caseStamp = 0;
+    bool m_followQueued = false;
 };
 
 // The side panel's adapter of the tax slider.

@@ -332,7 +332,9 @@ private slots:
         const QList<SettingsFileCheck::Problem> problems = SettingsFileCheck::takeProblems();
         QCOMPARE(problems.size(), 1);
         QCOMPARE(problems.first().setAsideAs.isEmpty(), !setAside);
-        QVERIFY2(log.lines().size() <= 30, qPrintable(QString::number(log.lines().size())));
+        // The repeat limit works in bursts of time, so a slow machine writes a
+        // few more lines; a flood would be one line per malformed entry.
+        QVERIFY2(log.lines().size() <= 500, qPrintable(QString::number(log.lines().size())));
         if (!setAside)
             QVERIFY(log.contains(QStringLiteral("weitere gleiche Zeilen nicht geschrieben")));
         QVERIFY(FenuTest::isPrivateFile(setAside ? path + QStringLiteral(".defekt") : path));

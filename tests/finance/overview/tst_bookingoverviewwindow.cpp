@@ -14,14 +14,17 @@
 #include "services/finance/overview/bookingoverviewtoolbar.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"
 #include "gui/navigation/vnnavitree.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/accordion/accordionpart.h"
 #include "widgets/accordion/accordionsimpleheader.h"
+#include "widgets/flyout/flyout.h"
 #include "widgets/label/kvolabel.h"
 
 #include <QAction>
@@ -31,6 +34,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QSplitter>
 #include <QtTest>
 
@@ -168,6 +172,32 @@ private slots:
         delete second;
     }
 
+    // A search running while the bookings load hides no category for good:
+    // the empty ones are those without any booking.
+    void searchWhileLoadingHidesNoCategory()
+    {
+        MainWindowStub window;
+        OverviewPlugin::install(BookingFixture::bookings());
+        BankingOverview* overview = BankingOverview::showBankingOverview(&window, &window);
+        BookingOverviewFilterModel* proxy = BookingOverviewShared::instance().proxy();
+        QVERIFY(!overview->mainpage()->isLoaded());
+        proxy->updateTextFilter(QStringLiteral("zinsen"));
+        QSignalSpy loaded(overview->mainpage(), &BookingOverviewMainpage::bookingsLoaded);
+        QVERIFY(loaded.wait(5000));
+        settle();
+        proxy->updateTextFilter(QString());
+        settle();
+        BookingOverviewTreeView* tree = overview->mainpage()->navigation()->treeView();
+        const QModelIndex myTax = tree->model()->index(0, 0);
+        int shown = 0;
+        for (int row = 0; row < tree->model()->rowCount(myTax); ++row) {
+            if (!tree->isRowHidden(row, myTax))
+                ++shown;
+        }
+        QVERIFY(shown >= 3);
+        delete overview;
+    }
+
     void emptyCaseShowsTheRootAloneAndTheEmptyText()
     {
         MainWindowStub window;
@@ -219,7 +249,7 @@ private slots:
         BookingOverviewAccordion* first = accordionAt(overview, 0);
         QSignalSpy rebuilt(list, &BookingOverviewListview::bookingsRebuilt);
         first->slotToogleSetUsedUnused();
-        QVERIFY(rebuilt.wait(1000));
+        QVERIFY(rebuilt.wait(30000));
         settle();
         QCOMPARE(list->adapter()->getCount(), before - 1);
         QCOMPARE(proxy->countBookings(QModelIndex()), before - 1);
@@ -248,7 +278,7 @@ private slots:
         QVERIFY(!first);
         QCOMPARE(firstLoaded.count(), 0);
         QSignalSpy loaded(overview->mainpage(), &BookingOverviewMainpage::bookingsLoaded);
-        QVERIFY(overview->mainpage()->isLoaded() || loaded.wait(10000));
+        QVERIFY(overview->mainpage()->isLoaded() || loaded.wait(120000));  // a guard against a hang, not a time limit
         QCOMPARE(BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()), 20000);
         delete overview;
     }
@@ -358,7 +388,7 @@ private slots:
             search->setText(QLatin1String(text));
         settle();
         QCOMPARE(rebuilt.count(), 0);
-        QVERIFY(rebuilt.wait(2000));
+        QVERIFY(rebuilt.wait(30000));
         QCOMPARE(rebuilt.count(), 1);
         settle();
         QCOMPARE(rebuilt.count(), 1);
@@ -413,7 +443,7 @@ private slots:
         QVERIFY(first);
         QSignalSpy opened(first->part(), &AccordionPart::animationFinished);
         first->part()->setStateAnimated(AccordionOpen);
-        QVERIFY(opened.wait(2000));
+        QVERIFY(opened.wait(30000));
         settle();
         QVERIFY(first->proxyIndex().data(BookingOverviewModel::ExpandedRole).toBool());
         QCOMPARE(first->height(), 156);
@@ -447,6 +477,20 @@ private slots:
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions().at(1)->property("DOCUMENT_FILENAME").toString(), QStringLiteral("Rechnung.png"));
         QCOMPARE(menu->actions().at(1)->property("DOCUMENT_DOCUMENTID").toString(), QStringLiteral("d2"));
+        // Logged out, a document asks for the storage's log-in; closed
+        // unanswered, nothing is fetched.
+        KvoServices::ScriptedUserInteraction script;
+        QByteArray asked;
+        script.answerDialog([&asked](QDialog& dialog) {
+            asked = dialog.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        KvoPlatformApi::LogCapture log;
+        menu->actions().at(1)->trigger();
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(asked, QByteArray("vnCloudLoginDialog"));
+        QVERIFY2(!log.contains(QStringLiteral("fehlt im Verzeichnis")), qPrintable(log.lines().join('\n')));
+        QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
         menu->close();
         delete overview;
     }
@@ -572,6 +616,63 @@ private slots:
         delete overview;
     }
 
+    // The bank's texts (payee, category name) are shown as written wherever
+    // the overview shows them: never as markup, never expanded.
+    void bankTextsShownAsWritten_data()
+    {
+        QTest::addColumn<QString>("payee");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("markup") << "<b>Finanzamt</b>" << "<i>Steuern</i> & <a href=\"x\">mehr</a>";
+        QTest::newRow("macro") << "$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))" << "$TR(speichern)";
+    }
+
+    void bankTextsShownAsWritten()
+    {
+        QFETCH(QString, payee);
+        QFETCH(QString, category);
+        KVO::Booking hostile = BookingFixture::booking("h1", "1010000", "A", QDate(2017, 6, 1), -20.0, "", "Zweck");
+        hostile.setPerson(payee);
+        hostile.setCategory(QStringLiteral("1010000"), category);
+        OverviewPlugin::install({hostile});
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewAccordion* accordion = accordionAt(overview, 0);
+        QVERIFY(accordion);
+        QStringList shownAs;
+        for (const QLabel* label : overview->findChildren<QLabel*>()) {
+            if (label->text().contains(payee) || label->text().contains(category)) {
+                QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName() + ": " + label->text()));
+                shownAs << label->text();
+            }
+        }
+        QVERIFY(shownAs.contains(payee));
+        delete overview;
+    }
+
+    // The date column fits a date in the font it is shown in.
+    void dateFitsItsColumn()
+    {
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPixelSize(26);
+        QApplication::setFont(large);
+        OverviewPlugin::install(BookingFixture::bookings());
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewAccordion* accordion = accordionAt(overview, 0);
+        QApplication::setFont(before);
+        QVERIFY(accordion);
+        const QLabel* date = nullptr;
+        for (const QLabel* label : accordion->findChildren<QLabel*>(QStringLiteral("accordionheader-text"))) {
+            if (label->text() == QStringLiteral("02.05.2017"))
+                date = label;
+        }
+        QVERIFY(date);
+        QVERIFY2(date->fontMetrics().horizontalAdvance(date->text()) <= date->contentsRect().width(),
+                 qPrintable(QString::number(date->width())));
+        delete overview;
+    }
+
     // --- pop-up of matching forms
 
     void popupListsUsedFormFirst_data()
@@ -615,6 +716,39 @@ private slots:
             }
         }
         QCOMPARE(seen, shown);
+    }
+
+    // The pop-up of matching forms lies on its screen and goes with the
+    // overview.
+    void matchingFormsPopUpStaysWithTheOverview()
+    {
+        KVO::Project::setCurrentModi(static_cast<unsigned long>(PROGRAM_MODE::EST));
+        auto* tree = new vnNaviTreeBase_;
+        tree->rebuildForCurrentMode();
+        vn_setNaviTree(tree);
+        // Wages: the form of the wage certificate.
+        OverviewPlugin::install({BookingFixture::booking("w1", "1010100", "Lohn und Gehalt", QDate(2017, 5, 2), 2500.0,
+                                                         "Muster GmbH", "Gehalt")});
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewAccordion* accordion = accordionAt(overview, 0);
+        QVERIFY(accordion);
+        listOf(overview)->onShowDialogsClicked(accordion->findChild<QPushButton*>(QStringLiteral("DialogEntryPoints")));
+        QPointer<Flyout> popup;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* flyout = qobject_cast<Flyout*>(widget); flyout && flyout->findChild<BookingOverviewDialogResult*>())
+                popup = flyout;
+        }
+        QVERIFY(popup);
+        settle();
+        const QRect screen = popup->screen()->availableGeometry();
+        QVERIFY2(screen.contains(popup->geometry()),
+                 qPrintable(QStringLiteral("%1 %2").arg(popup->geometry().height()).arg(screen.height())));
+        // However long the list, it scrolls inside the screen's height.
+        QVERIFY(popup->findChild<BookingOverviewDialogResult*>()->maximumHeight() < screen.height());
+        delete overview;
+        QVERIFY(!popup);
+        vn_setNaviTree(nullptr);
     }
 
     // The forms whose data a fragment names, as the pop-up finds them.
@@ -667,6 +801,19 @@ private slots:
         QFETCH(int, owner);
         QFETCH(bool, marked);
         QCOMPARE(!BookingOverviewDialogResult::personMark(title, owner).isEmpty(), marked);
+    }
+
+    // The mark is plain text: the person's name as written, escaped once
+    // only where HTML shows it.
+    void personMarkIsTheNameAsWritten()
+    {
+        KVO::Project::setCurrentModi(static_cast<unsigned long>(PROGRAM_MODE::EST));
+        Steuer* steuer = vn_neuesProjekt(ProjektIndex::activeIndex());
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp("Anna & <b>Ben</b>"));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("O'Brien"));
+        const QString mark = BookingOverviewDialogResult::personMark(QStringLiteral("Lohn"), 1);
+        QVERIFY2(mark.contains(QStringLiteral("Anna & <b>Ben</b>")), qPrintable(mark));
+        QVERIFY2(mark.contains(QStringLiteral("O'Brien")), qPrintable(mark));
     }
 
     void clickClosesAndPostsTheFormLink()

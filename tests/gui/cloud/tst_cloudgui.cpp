@@ -7,9 +7,11 @@
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/options/vnoptionsglobal.h"
+#include "gui/cloud/cloudribbonflyout.h"
 #include "gui/cloud/vncloudlogindialog.h"
 #include "gui/cloud/vncloudloginwidget.h"
 #include "gui/cloud/vncloudtransferdialogs.h"
+#include "gui/widgets/vntoolbaroverlay.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include "widgets/dialog/dialogbutton.h"
@@ -118,6 +120,30 @@ private slots:
             cloud()->logout();
             QVERIFY(cloud()->login(QStringLiteral("bert"), kPassword).isOk());
         }
+    }
+
+    // The account's name is the server's text: every label that shows it
+    // shows it as written.
+    void accountNameShownAsWritten()
+    {
+        const QString name = QStringLiteral("<b>eva</b>&amp;");
+        QVERIFY(OnlineStoreFolder(storeRoot(), QStringLiteral("client-a"))
+                    .createAccount(name, QStringLiteral("geheim1"))
+                    .error.isOk());
+        QVERIFY(cloud()->login(name, QStringLiteral("geheim1")).isOk());
+        QWidget anchor;
+        const KVO::CloudRibbonFlyout ribbon(&anchor, QRect(0, 0, 10, 10), 0, nullptr);
+        vnToolbarOverlay overlay(&anchor, &anchor, vnToolbarOverlay::TolmCloud, false);
+        int shown = 0;
+        for (const QWidget* holder : {static_cast<const QWidget*>(&ribbon), static_cast<const QWidget*>(&overlay)}) {
+            for (const QLabel* label : holder->findChildren<QLabel*>()) {
+                if (!label->text().contains(name))
+                    continue;
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+                ++shown;
+            }
+        }
+        QCOMPARE(shown, 2);
     }
 
     // The log-in dialog closes once logged in; a wrong password keeps it

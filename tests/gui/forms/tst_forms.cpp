@@ -16,6 +16,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/navigation/vnnavibasenode.h"
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
 #include "interview/personenlist.h"
@@ -27,7 +28,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -48,6 +51,13 @@ void runQueued()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+// A dialog path ("AA[B]", "PILOT[M]") in text a user reads.
+bool showsACode(const QString& text)
+{
+    static const QRegularExpression code(QStringLiteral("[A-Z]+\\[[MBF]\\]"));
+    return code.match(text).hasMatch();
 }
 
 zWinDialog* top()
@@ -186,6 +196,120 @@ private slots:
         QVERIFY(GetFensterStack(1)->saveTop());
         QVERIFY(!hint->isVisible());
         QVERIFY(open(QStringLiteral("AA[M]\\KI0000")));
+    }
+
+    // Leaving a form with a failed entry asks: correct it (the form stays,
+    // the focus on the first marked field, which is marked) or discard the
+    // form's entries (the other form opens, nothing is stored).
+    void leavingAFailedEntryAsks()
+    {
+        KvoServices::ScriptedUserInteraction answers;
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QTest::keyClicks(line(dialog, "aa1_Vorname"), QStringLiteral("Erika"));
+        QTest::keyClicks(line(dialog, "aa1_Geburtsdatum"), QStringLiteral("01.05.2030"));
+        QTest::keyClicks(line(dialog, "aa1_IdentifikationsnummerString"), QStringLiteral("8609574271"));
+        answers.answerChoice(0);
+        QVERIFY(!open(QStringLiteral("AA[M]\\KI0000")));
+        QCOMPARE(top(), dialog);
+        QVERIFY(answers.last().buttons.contains(QStringLiteral("Korrigieren")));
+        QVERIFY(answers.last().buttons.contains(QStringLiteral("Eingaben verwerfen")));
+        QVERIFY(answers.last().text.contains(QStringLiteral("„01.05.2030“ im Feld „Geburtsdatum“")));
+        QCOMPARE(dialog->focusWidget(), line(dialog, "aa1_Geburtsdatum"));
+        QVERIFY(line(dialog, "aa1_Geburtsdatum")->property("invalid").toBool());
+        QCOMPARE(dialog->formView()->hintLabel(QStringLiteral("aa1_IdentifikationsnummerString"))->text(),
+                 QStringLiteral("Die Identifikationsnummer muss 11 Ziffern haben."));
+
+        answers.answerChoice(1);
+        zWinDialog* children = open(QStringLiteral("AA[M]\\KI0000"));
+        QVERIFY(children);
+        QCOMPARE(top()->getDlgPath(), QStringLiteral("AA[M]\\KI0000"));
+        QVERIFY(GetSteuerPtr(ProjektIndex::activeIndex())->allValues().isEmpty());
+    }
+
+    // Scrolling the form over a choice box leaves the choice as it is.
+    void wheelOverAChoiceKeepsIt()
+    {
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        auto* status = qobject_cast<QComboBox*>(dialog->formView()->entryWidget(QStringLiteral("aa1_Familienstand")));
+        QVERIFY(status && !status->hasFocus());
+        const int before = status->currentIndex();
+        QWheelEvent wheel(QPointF(5, 5), status->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(status, &wheel);
+        QCOMPARE(status->currentIndex(), before);
+        QVERIFY(!dialog->hasChanged());
+    }
+
+    // "Übernehmen" with failed entries puts the focus on the first marked field.
+    void storingFocusesTheFirstMarkedField()
+    {
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QTest::keyClicks(line(dialog, "aa1_Postleitzahl"), QStringLiteral("803"));
+        QTest::keyClicks(line(dialog, "aa1_Geburtsdatum"), QStringLiteral("31.02.1980"));
+        dialog->findChild<QPushButton*>(QStringLiteral("formStore"))->click();
+        QCOMPARE(dialog->focusWidget(), line(dialog, "aa1_Geburtsdatum"));
+        QCOMPARE(dialog->formView()->hintLabel(QStringLiteral("aa1_Geburtsdatum"))->text(),
+                 QStringLiteral("Den 31.02.1980 gibt es nicht: der Februar 1980 hat 29 Tage."));
+    }
+
+    // Topic pages say what the topic covers, list its forms with their state
+    // as links and lead on; no dialog path shows.
+    void topicPages_data()
+    {
+        QTest::addColumn<QString>("dlgPath");
+        QTest::addColumn<QString>("shows");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("overview") << "UEBER[M]" << "Persönliche Angaben" << "AA[M]\\AA0001";
+        QTest::newRow("preparation") << "VORB[M]" << "Lohnsteuerbescheinigung" << "PILOT[M]";
+        QTest::newRow("guide") << "PILOT[M]" << "Steuer-Lotse" << "AA[B]";
+        QTest::newRow("personal data") << "AA[B]" << "Persönliche Daten - Steuerpflichtiger" << "AA[M]\\AA0001";
+        QTest::newRow("check") << "CHECK[B]" << "Identifikationsnummer" << "STEUER[M]";
+    }
+    void topicPages()
+    {
+        QFETCH(QString, dlgPath);
+        QFETCH(QString, shows);
+        auto* page = qobject_cast<vnPlainFormPage*>(open(dlgPath));
+        QVERIFY(page);
+        QVERIFY2(page->shownText().contains(shows), qPrintable(page->shownText()));
+        QTEST(page->nextPath(), "next");
+        QVERIFY2(!showsACode(page->shownText()), qPrintable(page->shownText()));
+    }
+
+    // Every topic of the income-tax navigation has a page with its own text
+    // and never a code; a topic's forms show whether they hold entries.
+    void everyTopicHasContent()
+    {
+        const vnNaviBaseNode* root = vnNaviBaseNode::getTree();
+        QVERIFY(root);
+        for (int index = 0; index < root->childCount(); ++index) {
+            auto* page = qobject_cast<vnPlainFormPage*>(open(root->childAt(index)->getDlgPath()));
+            QVERIFY2(page, qPrintable(root->childAt(index)->getDlgPath()));
+            QVERIFY2(page->shownText().count(QChar('\n')) >= 1, qPrintable(page->shownText()));
+            QVERIFY2(!showsACode(page->shownText()), qPrintable(page->shownText()));
+        }
+        auto* personal = qobject_cast<vnPlainFormPage*>(open(QStringLiteral("AA[B]")));
+        QVERIFY(personal->shownText().contains(QStringLiteral("Bankverbindung noch leer")));
+        GetSteuerPtr(ProjektIndex::activeIndex())->setValue(QStringLiteral("Ad_[M]\\Ad0020_\\ad20_KreditInstitut"), DatenTyp("Bank"));
+        personal = qobject_cast<vnPlainFormPage*>(open(QStringLiteral("AA[B]")));
+        QVERIFY(personal->shownText().contains(QStringLiteral("Bankverbindung ausgefüllt")));
+        QVERIFY(personal->linkedPaths().contains(QStringLiteral("AD[M]\\AD0020")));
+    }
+
+    // The work area is never blank while a case is open: it shows the case's
+    // last page, else the overview.
+    void workAreaNeverBlank()
+    {
+        m_window->window()->mainWidgetFactory()->showBackStage();
+        m_window->window()->mainWidgetFactory()->closeBackStage();
+        runQueued();
+        QVERIFY(top());
+        QCOMPARE(top()->getDlgPath(), QStringLiteral("UEBER[M]"));
+        open(QStringLiteral("AA[M]\\AA0002"));
+        GetFensterStack(1)->KillAll();
+        runQueued();
+        QVERIFY(top());
+        QCOMPARE(top()->getDlgPath(), QStringLiteral("AA[M]\\AA0002"));
     }
 
     // Closed without storing (all dialogs of the case close), the form keeps

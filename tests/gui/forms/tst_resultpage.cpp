@@ -65,8 +65,10 @@ private slots:
 
         QString shown = page();
         QVERIFY2(shown.contains(QStringLiteral("Erstattung 145,42 €")), qPrintable(shown));
-        for (const char* figure : {"4873,00 €", "268,01 €", "438,57 €", "28230,00 €", "Einkünfte aus nichtselbständiger Arbeit Max Muster",
-                                   "Bescheid für 2017"})
+        // Thousands separated, the taxable income in whole euros, the wage's
+        // derivation before its income.
+        for (const char* figure : {"4.873,00 €", "268,01 €", "438,57 €", "28.230 €", "Einkünfte aus nichtselbständiger Arbeit Max Muster",
+                                   "Bescheid für 2017", "Bruttoarbeitslohn Max Muster", "30.000,00 €", "Werbungskosten"})
             QVERIFY2(shown.contains(QString::fromUtf8(figure)), figure);
         // Rows of zero are left out; nothing to store on the page.
         QVERIFY(!shown.contains(QStringLiteral("Einkünfte aus Gewerbebetrieb")));
@@ -78,6 +80,25 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("Erstattung 1.145,42 €")), qPrintable(shown));
         store(QStringLiteral("N[M]\\N0001"), {{"n1_Lohnsteuer", "4000"}});
         QVERIFY(page().contains(QStringLiteral("Nachzahlung 854,58 €")));
+    }
+
+    // The lines of the special rules appear where they apply, and the page
+    // holds no macro text left unexpanded.
+    void showsTheLinesOfTheSpecialRules()
+    {
+        store(QStringLiteral("AA[M]\\AA0001"), {{"aa1_Vorname", "Rita"}, {"aa1_Religion", "1"}, {"_aa1_Bundesland", "6"}});
+        store(QStringLiteral("RE[M]\\RE0002"), {{"re1_Rentenbetrag", "18.000"}, {"re1_Rentenanpassungsbetrag", "2.400"},
+                                                 {"re1_Rentenbeginn", "01.07.2010"}, {"re1_KVBeitrag", "1.413"}, {"re1_PVBeitrag", "459"}});
+        store(QStringLiteral("G[M]\\G0001"), {{"g1_Gewinn", "80.000"}, {"g1_Gewerbesteuermessbetrag", "1.942,50"},
+                                               {"g1_GewerbesteuerGezahlt", "7.770"}});
+        store(QStringLiteral("N[M]\\N0001"), {{"n1_Bruttoarbeitslohn", "40.000"}, {"n1_ErmaessigtBesteuert", "30.000"}});
+        store(QStringLiteral("KAP[M]\\KAP0001"), {{"kap1_ErtraegeOhneAbzug", "3.000"}});
+        const QString shown = page();
+        for (const char* line : {"Rentenanpassungsbetrag", "2.400,00 €", "6.240,00 €", "Fünftelregelung", "- 7.381,50 €", "§ 32d EStG",
+                                 "darin außerordentliche Einkünfte"})
+            QVERIFY2(shown.contains(QString::fromUtf8(line)), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("$IF")) && !shown.contains(QStringLiteral("$GETSTEUER")), qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("Kirchgeld")));
     }
 
     // A couple filing individually: the page names both balances.

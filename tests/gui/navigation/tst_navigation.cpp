@@ -207,10 +207,12 @@ private slots:
                                  "NB[M]\\STLBDIALOG[1](2)", "VERW[B]"};
         const QString person = QStringLiteral("AA[M]\\AA0001");
         const QString company = QStringLiteral("KONT[M]\\STAMM001");
-        QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << person << income;
-        QTest::newRow("Korvenna") << ulong(PROGRAM_MODE::EST_KORVENNA) << person << income;
-        QTest::newRow("forecast") << ulong(PROGRAM_MODE::EST_VORSCHAU) << person << income;
-        QTest::newRow("wage-tax reduction") << ulong(PROGRAM_MODE::FREIBETRAG) << person << income;
+        // The income-tax family starts on its overview.
+        const QString overview = QStringLiteral("UEBER[M]");
+        QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << overview << income;
+        QTest::newRow("Korvenna") << ulong(PROGRAM_MODE::EST_KORVENNA) << overview << income;
+        QTest::newRow("forecast") << ulong(PROGRAM_MODE::EST_VORSCHAU) << overview << income;
+        QTest::newRow("wage-tax reduction") << ulong(PROGRAM_MODE::FREIBETRAG) << overview << income;
         QTest::newRow("determination") << ulong(PROGRAM_MODE::GEF_ONLY) << "GEF_AA[M]\\GEF0001"
                                        << QStringList{"GEF_AA[M]\\GEF0001"};
         QTest::newRow("VAT") << ulong(PROGRAM_MODE::UST) << company << QStringList{company};

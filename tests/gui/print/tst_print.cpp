@@ -9,6 +9,7 @@
 #include "gui/print/epa.h"
 #include "gui/print/formulardruck.h"
 #include "gui/print/pdffile.h"
+#include "gui/print/vnprinterlist.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/style/vnicons.h"
 #include "interview/formcatalog.h"
@@ -17,6 +18,8 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -203,6 +206,43 @@ private slots:
         QCOMPARE(FormularDruck::copyLines(),
                  (QStringList{QStringLiteral("Exemplar für das Finanzamt"), QStringLiteral("Exemplar für das Finanzamt"),
                               QStringLiteral("Exemplar für Ihre Unterlagen"), QStringLiteral("Exemplar für Ihre Unterlagen")}));
+    }
+
+    // The tax office's copy reads like a return: the personal data with
+    // marital status, religion and bank account, the forms, and never the
+    // program's computation headed like a notice ("Bescheid"), which only
+    // the own copy carries.
+    void taxOfficeCopyReadsLikeAReturn()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils, scripts/setup) is not installed");
+        CaseFixture fixture;
+        fixture.steuer()->setProgramMode(PROGRAM_MODE::EST);
+        fixture.set(kFirstName, DatenTyp(QStringLiteral("Erika")));
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Familienstand"), DatenTyp(1));
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_VerheiratetSeit"), DatenTyp(QDate(2001, 6, 1)));
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Religion"), DatenTyp(2));
+        fixture.set(QStringLiteral("Ad_[M]\\Ad0020_\\ad20_IBAN_Eingabe"), DatenTyp(QStringLiteral("DE89 3704 0044 0532 0130 00")));
+        fixture.set(kWageTaxpayer, DatenTyp::amount(42000));
+        FormularType content(ProjektIndex::defaultIndex());
+        QTemporaryDir dir;
+        const auto textOf = [&](const QString& copy) {
+            const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(copy.size()));
+            if (!FormularDruck::print(content, content.allPages(), {copy}, {vnPrinterList::pdfPrinterName(), pdf}))
+                return QString();
+            QProcess run;
+            run.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+            run.waitForFinished(30000);
+            return QString::fromUtf8(run.readAllStandardOutput());
+        };
+        const QString taxOffice = textOf(FormularTypeBase::taxOfficeCopyLine());
+        for (const char* part : {"Exemplar für das Finanzamt", "Familienstand: verheiratet seit 01.06.2001",
+                                 "Religion: römisch-katholisch", "Bankverbindung: IBAN DE89 3704 0044 0532 0130 00",
+                                 "Bruttoarbeitslohn"})
+            QVERIFY2(taxOffice.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + QChar('\n') + taxOffice));
+        QVERIFY2(!taxOffice.contains(QStringLiteral("Bescheid")), qPrintable(taxOffice));
+        QVERIFY(textOf(QStringLiteral("Exemplar für Ihre Unterlagen")).contains(QStringLiteral("Bescheid")));
     }
 
     // A PDF replaces the file only when whole; a failed printout leaves the

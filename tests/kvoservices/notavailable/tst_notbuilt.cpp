@@ -5,6 +5,11 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace KvoServices;
@@ -16,6 +21,186 @@ const QString kStandardSentence = QStringLiteral("Diese Funktion ist in dieser P
 QString logLine(const QString& operation)
 {
     return operation + QStringLiteral(" ist in dieser Ausbaustufe nicht verfügbar");
+}
+
+// The program's source without its comments; string and character
+// literals stay as they are (a "//" inside an address is no comment).
+QString withoutComments(const QString& source)
+{
+    QString code;
+    code.reserve(source.size());
+    enum class In { Code, String, Char, LineComment, BlockComment } in = In::Code;
+    for (int i = 0; i < source.size(); ++i) {
+        const QChar c = source.at(i);
+        const QChar next = i + 1 < source.size() ? source.at(i + 1) : QChar();
+        switch (in) {
+        case In::Code:
+            if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+                in = In::LineComment;
+                continue;
+            }
+            if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                in = In::BlockComment;
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char('"'))
+                in = In::String;
+            else if (c == QLatin1Char('\''))
+                in = In::Char;
+            break;
+        case In::String:
+        case In::Char:
+            if (c == QLatin1Char('\\')) {
+                code += c;
+                code += next;
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char(in == In::String ? '"' : '\''))
+                in = In::Code;
+            break;
+        case In::LineComment:
+            if (c != QLatin1Char('\n'))
+                continue;
+            in = In::Code;
+            break;
+        case In::BlockComment:
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                in = In::Code;
+                ++i;
+            }
+            continue;
+        }
+        code += c;
+    }
+    return code;
+}
+
+// The first argument of the call whose opening parenthesis is at open.
+QString firstArgument(const QString& code, int open)
+{
+    int depth = 0;
+    bool inString = false;
+    for (int i = open + 1; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (inString) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == QLatin1Char('"'))
+                inString = false;
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            inString = true;
+        else if (c == QLatin1Char('(') || c == QLatin1Char('{'))
+            ++depth;
+        else if ((c == QLatin1Char(')') || c == QLatin1Char('}')) && depth-- == 0)
+            return code.mid(open + 1, i - open - 1).simplified();
+        else if (c == QLatin1Char(',') && depth == 0)
+            return code.mid(open + 1, i - open - 1).simplified();
+    }
+    return QString();
+}
+
+// The ways the program answers "not built yet": the ledger's function, and
+// the main window's, which names its own operations ("vnFhoMainWindow::").
+struct AnswerFunction
+{
+    const char* name;
+    const char* prefix;
+};
+const AnswerFunction kAnswerFunctions[] = {
+    {"vn_notAvailable", ""},
+    {"notAvailable", "vnFhoMainWindow::"},
+    {"takeoverNotAvailable", "vnFhoMainWindow::"},
+};
+
+// Calls that pass on an operation named elsewhere: the answer functions
+// themselves, and the tables whose rows name the operations (the rows are
+// read from the same file with the pattern).
+struct Forwarder
+{
+    const char* file;
+    const char* argument;
+    const char* rows;  // a pattern whose first group names an operation; null: none
+};
+const Forwarder kForwarders[] = {
+    {"src/mainapp/fenunotbuilt.cpp", "QStringLiteral(\"vnFhoMainWindow::\") + QLatin1String(operation)", nullptr},
+    {"src/mainapp/fenunotbuilt.cpp", "operation", nullptr},
+    {"src/mainapp/fenunotbuilt.cpp", "#name", "(?m)^FENU_NOT_BUILT\\((\\w+),"},
+    {"src/mainapp/fenucmd.cpp", "route->operation", "\"(\\w+)\",\\s*nullptr\\s*\\}"},
+    {"src/mainapp/fenucmd2.cpp", "route->operation", "\"(\\w+)\",\\s*nullptr\\s*\\}"},
+};
+
+// Where the program answers "not built yet": operation -> the places
+// ("<file>:<offset>") that answer it. Calls the scan cannot read go to
+// unread.
+struct Answers
+{
+    QMap<QString, QStringList> operations;
+    QStringList unread;
+};
+
+Answers scanSources()
+{
+    Answers answers;
+    const QDir root(QStringLiteral(FENU_SOURCE_DIR));
+    const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    const QRegularExpression declaration(QStringLiteral("^(const\\s|QString\\s|char\\s)"));
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("platform")}) {
+        QDirIterator files(root.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString file = root.relativeFilePath(path);
+            // The ledger and its answer are not callers.
+            if (file.startsWith(QLatin1String("platform/kvoservices/notavailable/")))
+                continue;
+            QFile source(path);
+            if (!source.open(QIODevice::ReadOnly))
+                continue;
+            const QString code = withoutComments(QString::fromUtf8(source.readAll()));
+            for (const AnswerFunction& function : kAnswerFunctions) {
+                const QRegularExpression call(QStringLiteral("(?<![\\w.>:]|::)") + QLatin1String(function.name)
+                                              + QStringLiteral("\\s*\\("));
+                const QRegularExpression memberCall(QStringLiteral("(?<=[.>:])") + QLatin1String(function.name)
+                                                    + QStringLiteral("\\s*\\("));
+                for (const QRegularExpression& pattern : {call, memberCall}) {
+                    auto matches = pattern.globalMatch(code);
+                    while (matches.hasNext()) {
+                        const QRegularExpressionMatch match = matches.next();
+                        const QString argument = firstArgument(code, match.capturedEnd() - 1);
+                        const QString place = QStringLiteral("%1:%2").arg(file).arg(match.capturedStart());
+                        if (argument.isEmpty() || declaration.match(argument).hasMatch())
+                            continue;
+                        const Forwarder* forwarder = nullptr;
+                        for (const Forwarder& candidate : kForwarders) {
+                            if (file == QLatin1String(candidate.file) && argument == QLatin1String(candidate.argument))
+                                forwarder = &candidate;
+                        }
+                        if (forwarder) {
+                            if (forwarder->rows) {
+                                auto rows = QRegularExpression(QLatin1String(forwarder->rows)).globalMatch(code);
+                                while (rows.hasNext())
+                                    answers.operations[QLatin1String(function.prefix) + rows.next().captured(1)]
+                                        << place;
+                            }
+                            continue;
+                        }
+                        auto literals = literal.globalMatch(argument);
+                        if (!literals.hasNext() || argument.contains(QLatin1Char('+'))) {
+                            answers.unread << place + QStringLiteral(": ") + argument;
+                            continue;
+                        }
+                        while (literals.hasNext())
+                            answers.operations[QLatin1String(function.prefix) + literals.next().captured(1)] << place;
+                    }
+                }
+            }
+        }
+    }
+    return answers;
 }
 
 } // namespace
@@ -84,6 +269,40 @@ private slots:
             QString::fromUtf8(told->operation), nullptr,
             MessageText(QStringLiteral("Die Datei \"%1\" bleibt, wie sie ist.")).arg(QStringLiteral("<b>")));
         QCOMPARE(script.last().text, QStringLiteral("Die Datei &quot;&lt;b&gt;&quot; bleibt, wie sie ist."));
+    }
+
+    // Every place in the program that answers "not built yet" names an
+    // operation of the ledger, in a form the scan reads.
+    void everyAnswerHasItsRow()
+    {
+        const Answers answers = scanSources();
+        QVERIFY2(answers.unread.isEmpty(), qPrintable(QStringLiteral("calls the scan cannot read (name their "
+                                                                     "operation as a literal or list the "
+                                                                     "forwarder):\n")
+                                                      + answers.unread.join(QLatin1Char('\n'))));
+        QStringList missing;
+        for (auto operation = answers.operations.cbegin(); operation != answers.operations.cend(); ++operation) {
+            if (!findNotBuilt(operation.key()))
+                missing << operation.key() + QStringLiteral(" (") + operation.value().join(QStringLiteral(", "))
+                               + QLatin1Char(')');
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("answered without a row of the ledger:\n")
+                                               + missing.join(QLatin1Char('\n'))));
+        QVERIFY(answers.operations.size() > 100);
+    }
+
+    // Every row's operation is still answered somewhere: a row whose answer
+    // is gone (the operation was built) goes with it.
+    void everyRowIsStillAnswered()
+    {
+        const Answers answers = scanSources();
+        QStringList stale;
+        for (const NotBuiltOperation& row : notBuiltLedger()) {
+            if (!answers.operations.contains(QString::fromUtf8(row.operation)))
+                stale << QString::fromUtf8(row.operation);
+        }
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("rows that nothing answers any more:\n")
+                                             + stale.join(QLatin1Char('\n'))));
     }
 
     // An operation the ledger does not know is a fault of the program: the

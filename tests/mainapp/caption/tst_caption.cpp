@@ -17,6 +17,8 @@ private slots:
         QTest::newRow("no case, HQ") << "hq" << " " << strong << " Px";
         QTest::newRow("sample case without file") << "hq sample" << "Musterfall - " << strong << "Musterfall - Px";
         QTest::newRow("local file") << "hq file" << "Fall - " << strong << "Fall - Px";
+        QTest::newRow("sample case by its title") << "hq file sample" << "Musterfall: Ledig, Arbeitnehmerin - " << strong
+                                                  << "Musterfall: Ledig, Arbeitnehmerin - Px";
         QTest::newRow("read-only and restored")
             << "hq file restored readonly" << "Fall (Wiederhergestellt) (Schreibgeschützt) - " << strong
             << "Fall (Wiederhergestellt) (Schreibgeschützt) - Px";
@@ -46,6 +48,8 @@ private slots:
         in.editionHQ = flags.contains("hq");
         in.editionNV = flags.contains("nv");
         in.sampleCase = flags.contains("sample");
+        if (in.sampleCase)
+            in.sampleTitle = QStringLiteral("Ledig, Arbeitnehmerin");
         if (flags.contains("file"))
             in.fileName = QStringLiteral("/daten/Fall.tolm2017");
         if (flags.contains("cloud")) {

@@ -5,6 +5,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
+#include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/options/optionnames.h"
@@ -15,6 +16,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/message/messagetext.h"
@@ -22,8 +24,11 @@
 #include "mainapp/backstage/kvo_startcenter.h"
 #include "mainapp/firstchancecommands.h"
 #include "mainapp/mainwindowcommands.h"
+#include "mainapp/viewcontroller.h"
+#include "plausi/kvoplausilisten.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using FenuTest::RecordingWindow;
@@ -126,6 +131,52 @@ private slots:
     void init() { ModeFixture::startWith({}); }
     void cleanup() { ModeFixture::cleanUp(); }
 
+    // 1412 offers the theme filter before the guide until the case's
+    // protocol notes that it ran.
+    void guideToggleOffersTheThemeFilterOnce_data()
+    {
+        QTest::addColumn<bool>("ran");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("not yet") << false << QStringList{"filterDlgPurForCurrentMode(1,0)", "toggleLotse(1)"};
+        QTest::newRow("ran") << true << QStringList{"toggleLotse(1)"};
+    }
+
+    void guideToggleOffersTheThemeFilterOnce()
+    {
+        QFETCH(bool, ran);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        vnOptionsGlobal::updateOptionData(DatenTyp(true), QStringLiteral("Themefilter"));
+        if (ran)
+            ProjektIndex::activeIndex().GetProtokoll()->Add(Protokoll_::Themenfilter, 2018, QStringLiteral("1"));
+        CommandWindow window;
+        send(window, CommandId::ToggleGuide, 1);
+        QTEST(window.calls, "calls");
+    }
+
+    // 1251 brings the profit determination's parts of the window up to date:
+    // the interface with the caption of its year.
+    void profitGuiUpdate()
+    {
+        struct Window : CommandWindow
+        {
+            QList<int> updates;
+            int profitCaptions = 0;
+            void updateGui(int flags) override
+            {
+                updates << flags;
+                CommandWindow::updateGui(flags);
+            }
+            int updateEuerGui() override
+            {
+                ++profitCaptions;
+                return CommandWindow::updateEuerGui();
+            }
+        } window;
+        send(window, CommandId::UpdateProfitGui);
+        QVERIFY(window.updates.contains(8));
+        QCOMPARE(window.profitCaptions, 1);
+    }
+
     // Ids through both switches: the callee, the result, and what a later
     // part's least form logs.
     void routing_data()
@@ -227,14 +278,25 @@ private slots:
         QCOMPARE(quint32(KVO::Project::getCurrentModi()), quint32(PROGRAM_MODE::EST));
     }
 
-    void switchModeTable()
+    // A switch command takes the program into its mode.
+    void switchCommandsEnterTheirMode_data()
     {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("call");
         using namespace CommandId;
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchToCoPaymentExemption)), 0x80000u);
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchToLogbook)), 0x4000000u);
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchRangeFirst)), 0x40000u);
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(SwitchRangeLast)), 0u);
-        QCOMPARE(quint32(MainWindowCommands::modeOfSwitchCommand(Quit)), 0u);
+        QTest::newRow("co-payment exemption") << int(SwitchToCoPaymentExemption) << "switchModeTo(80000,0)";
+        QTest::newRow("logbook") << int(SwitchToLogbook) << "switchModeTo(4000000,0)";
+        QTest::newRow("income tax") << int(SwitchToIncomeTax) << "switchModeTo(1,0)";
+        QTest::newRow("profit determination") << int(SwitchToProfitDetermination) << "switchModeTo(200,0)";
+    }
+
+    void switchCommandsEnterTheirMode()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, call);
+        CommandWindow window;
+        send(window, unsigned(id));
+        QVERIFY2(window.calls.contains(call), qPrintable(window.calls.join(QLatin1Char(' '))));
     }
 
     // Leaving the open case: the save question and its answers, the question
@@ -580,18 +642,35 @@ private slots:
 
     // The update: the question step finds nothing, the download step is the
     // package manager's; nothing downloaded or run.
+    // Every update command says that the system's package manager updates
+    // the program, also the first click with a form open, which closes it.
+    void updateCheck_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("formOpen");
+        QTest::newRow("look for updates") << int(CommandId::UpdateCheckWithParameter) << false;
+        QTest::newRow("look for updates, form open") << int(CommandId::UpdateCheckWithParameter) << true;
+        QTest::newRow("download") << int(CommandId::UpdateCheckDownload) << false;
+        QTest::newRow("download the update") << int(CommandId::UpdateCheckQuestion) << false;
+        QTest::newRow("download only, form open") << int(CommandId::UpdateCheckDownloadOnly) << true;
+    }
+
     void updateCheck()
     {
+        QFETCH(int, id);
+        QFETCH(bool, formOpen);
         CommandWindow window;
         window.mainWidgetFactory()->closeBackStage();
+        if (formOpen)
+            QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("AA[M]\\AA0001")));
         ScriptedUserInteraction script;
-        QCOMPARE(send(window, CommandId::UpdateCheckQuestion), 1l);
-        QVERIFY(script.transcript().isEmpty());
-        QCOMPARE(send(window, CommandId::UpdateCheckDownloadOnly), 1l);
+        QCOMPARE(send(window, unsigned(id)), 1l);
         QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
         QVERIFY(script.last().text.contains(QStringLiteral("Paketverwaltung")));
+        QVERIFY(!GetFensterStack(1)->GetTop());
         window.commands.clear();
-        QCOMPARE(window.postedCommands(), (QList<int>{CommandId::DefaultView, CommandId::DefaultView}));
+        QCOMPARE(window.postedCommands(), QList<int>{CommandId::DefaultView});
     }
 
     void onlyWebAddressesOpen_data()
@@ -729,26 +808,37 @@ private slots:
         }
     }
 
-    // The interview starts at the guide's dialog, else at the overview.
+    // The interview starts at the guide's dialog, else at the overview; not
+    // while the form entry runs.
     void startInterview_data()
     {
         QTest::addColumn<bool>("guide");
+        QTest::addColumn<bool>("formEntry");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("guide on") << true << "AA[M]\\AA0001";
-        QTest::newRow("guide off, nothing chosen") << false << "AA[M]";
+        QTest::newRow("guide on") << true << false << "AA[M]\\AA0001";
+        QTest::newRow("guide off, nothing chosen") << false << false << "UEBER[M]";
+        QTest::newRow("form entry running") << true << true << "";
     }
 
     void startInterview()
     {
         QFETCH(bool, guide);
+        QFETCH(bool, formEntry);
         QFETCH(QString, opened);
         CommandWindow window;
+        window.rebuildNaviView();
+        auto* controller = new ViewController(&window);
+        window.useViewController(controller);
+        if (formEntry)
+            QVERIFY(controller->selectViewer(DirectFormEntryViewer, nullptr, nullptr, false, true));
         vnOptionsGlobal::updateOptionData(DatenTyp(guide ? 1 : 0), OptionKey::Lotse);
         KvoPlatformApi::LogCapture log;
-        QSignalSpy dialogs(window.mainWidgetFactory(), SIGNAL(dialogOpened(QString)));
         window.startInterview();
-        const bool openedIt = !dialogs.isEmpty() && dialogs.last().at(0).toString() == opened;
-        QVERIFY(openedIt || log.contains(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(opened)));
+        const zWinDialog* top = GetFensterStack(1)->GetTop();
+        QCOMPARE(top ? top->getDlgPath() : QString(), opened);
+        QCOMPARE(log.contains(QStringLiteral("Kein Interview möglich, wenn fApp noch aktiv ist!")), formEntry);
+        window.removeViewController();
+        delete controller;
     }
 
     // End to end: a changed, named case, a new file asked for, "save"
@@ -782,6 +872,10 @@ private slots:
         window.removeViewController();
         window.setCaseOpen(true);
         window.mainWidgetFactory()->closeBackStage();
+        // The case's input-check list goes with it.
+        QPointer<QWidget> checkList = kvoPlausilistenFlyout::open(&window, QStringLiteral("Prüfung"), 0x2, 0, false,
+                                                                  false, 3);
+        QVERIFY(checkList);
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::Yes);
         PostQtWmCommand(window, CommandId::CloseCase);
@@ -790,6 +884,9 @@ private slots:
         QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(script.last().text, QStringLiteral("Möchten Sie die aktuelle Datei schließen?"));
         QVERIFY(!window.isCaseOpen());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!checkList || !checkList->isVisible());
+        QVERIFY(!kvoPlausilistenFlyout::instance());
         const auto* centre = window.findChild<KVO_StartCenter*>(QStringLiteral("KVO_StartCenter"));
         QVERIFY(vn_isBackStageActive() || (centre && centre->isVisible()));
     }

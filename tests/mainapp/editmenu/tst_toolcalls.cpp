@@ -145,10 +145,14 @@ private slots:
     }
 
     // 1333 reuses a fly-out of its filter mode; 1390 always closes it first.
+    // The full check counts as done: filing asks about it again only after
+    // the next change.
     void flyoutReuse()
     {
         RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
         send(window, CommandId::InputCheck);
+        QVERIFY(!vnOptionsGlobal::getBoolOption(OptionKey::TechhelpGlobalplausiNeedupdate));
         QPointer<QWidget> full = kvoPlausilistenFlyout::instance();
         send(window, CommandId::InputCheckElster);
         QVERIFY(!full);

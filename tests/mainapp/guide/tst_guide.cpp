@@ -13,6 +13,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/guide/vnhelppage.h"
 #include "gui/guide/vnpilotdata.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -140,6 +141,32 @@ private slots:
         QTEST(topPath(), "after");
         QTEST(guideOption(), "on");
         QTEST(caseGuide(), "on");
+    }
+
+    // While the form entry runs, switching on asks to end it first: yes ends
+    // it and runs the toggle again from the event queue; no leaves all as
+    // it was.
+    void formEntryEndsFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void formEntryEndsFirst()
+    {
+        QFETCH(bool, yes);
+        ViewControllerBase* controller = m_window->getViewControllerBase();
+        QVERIFY(controller->selectViewer(DirectFormEntryViewer, nullptr, nullptr, false, true));
+        QVERIFY(m_window->mainWidgetFactory()->getFormularApp());
+        ScriptedUserInteraction script;
+        script.answerChoice(yes ? KVO::DialogButton::Yes : KVO::DialogButton::No);
+        QVERIFY(m_window->toggleLotse(false));
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Frage"));
+        QVERIFY(script.last().text.contains(QStringLiteral("wird die Formularerfassung beendet")));
+        QVERIFY(!guideOption());
+        QCOMPARE(!m_window->mainWidgetFactory()->getFormularApp(), yes);
+        QCOMPARE(m_window->postedCommands().contains(CommandId::ToggleGuide), yes);
     }
 
     // Switching off asks nothing but shows the closing hint until it is

@@ -1,10 +1,12 @@
 // The planning mode: switching on parks the case and its name, switching
 // off discards or keeps the what-if entries and gives the name back.
+#include "casefilefixture.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"
 
 #include "core/case/casestore.h"
+#include "core/case/lockfile.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/factory/vncentralwidget.h"
@@ -227,6 +229,53 @@ private slots:
         QTEST(window.checkPlanspielModus(false), "stillOn");
         QTEST(bool(window.isPlanspielModusActive()), "stillOn");
         QCOMPARE(script.transcript().at(1).title, QStringLiteral("Planspielmodus aktiv"));
+    }
+
+    // The case opened from its file keeps the file's lock and stamp through
+    // the planning mode and its end, whichever way it ends: another program
+    // meets the lock, and a later change of the file by another program is
+    // still noticed before this one saves over it.
+    void theCaseKeepsItsLockAndStamp_data()
+    {
+        QTest::addColumn<int>("answer"); // position; -2: nothing entered, no question
+        QTest::newRow("discard") << 0;
+        QTest::newRow("keep") << 1;
+        QTest::newRow("nothing entered") << -2;
+    }
+    void theCaseKeepsItsLockAndStamp()
+    {
+        QFETCH(int, answer);
+        m_case = m_dir.filePath(QStringLiteral("offen.tolm2017"));
+        ModeFixture::writeCase(m_case, PROGRAM_MODE::EST);
+        FenuTest::RecordingWindow window;
+        QCOMPARE(window.LoadProject(m_case, 0, false), 1);
+        QVERIFY(LockFile::holds(m_case));
+        const CaseFileStamp opened = window.fileStamp();
+        QCOMPARE(opened.path, QFileInfo(m_case).absoluteFilePath());
+
+        ScriptedUserInteraction script;
+        script.answerDialog(answerHint(DialogButton::Yes));
+        window.endPlanspielModus(nullptr, CommandId::PlanningOn);
+        QVERIFY(window.isPlanspielModusActive());
+        if (answer >= 0) {
+            ModeFixture::activeCase()->setValue(kIncome, DatenTyp(45000.0));
+            script.answerChoice(answer);
+        } else {
+            ModeFixture::activeCase()->ClearSichernNoetig();
+        }
+        window.endPlanspielModus(nullptr, CommandId::PlanningOff);
+        QVERIFY(!window.isPlanspielModusActive());
+
+        QCOMPARE(window.getFName(), m_case);
+        QVERIFY(LockFile::holds(m_case));
+        QVERIFY(QFile::exists(LockFile::lockFileName(m_case)));
+        QCOMPARE(window.fileStamp().path, opened.path);
+        QCOMPARE(window.fileStamp().digest, opened.digest);
+        // Another program saves the case meanwhile: the save asks first.
+        CaseFileFixture::CaseContents other;
+        other.last = QStringLiteral("Anders");
+        CaseFileFixture::writeCase(m_case, other);
+        QVERIFY(window.caseFileChangedOnDisk());
     }
 
     void offWhileOffOnlyRefreshes()

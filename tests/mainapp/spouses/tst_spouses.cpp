@@ -378,6 +378,51 @@ private slots:
         QVERIFY(!const_cast<Steuer*>(copy)->GetDB(QStringLiteral("N_[F]\\N0001_")));
     }
 
+    // A copy aimed at a case file this program has open is refused with a
+    // message naming it, also through a link, and the file keeps both
+    // persons; the save-as that follows lets the user choose another name.
+    void copyOntoAnOpenFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("target"); // "own", "link", "other slot"
+        QTest::newRow("the open case's file") << "own";
+        QTest::newRow("a link to it") << "link";
+        QTest::newRow("another slot's file") << "other slot";
+    }
+
+    void copyOntoAnOpenFileIsRefused()
+    {
+        QFETCH(QString, target);
+        const QString own = filePath(QStringLiteral("paar <b>.tolm2017"));
+        writeCase(own, kMax, kErika);
+        QVERIFY(m_window->LoadProject(own, 0, false) == 1);
+        QString aimed = own;
+        const ProjektIndex otherSlot(ProjektIndex::kFirstFreeSlot);
+        if (target == QLatin1String("link")) {
+            aimed = filePath(QStringLiteral("verweis.tolm2017"));
+            QVERIFY(QFile::link(own, aimed));
+        } else if (target == QLatin1String("other slot")) {
+            aimed = filePath(QStringLiteral("partner.tolm2017"));
+            writeCase(aimed, kAnna, kBen);
+            QCOMPARE(vn_ladenDB(aimed, otherSlot, 0, nullptr, 0), 0);
+        }
+        const QByteArray before = CaseFileFixture::contentsOf(aimed);
+        ScriptedUserInteraction script;
+        script.answerFiles({aimed});
+        m_window->exportEhegatte();
+        DeleteSteuerPtr(otherSlot);
+
+        QCOMPARE(CaseFileFixture::contentsOf(aimed), before);
+        const QList<KvoServices::TranscriptEntry>& asked = script.transcript();
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(1).kind, AskKind::Message);
+        QVERIFY2(asked.at(1).text.contains(QDir::toNativeSeparators(aimed).toHtmlEscaped()), qPrintable(asked.at(1).text));
+        QVERIFY(asked.at(1).text.contains(QStringLiteral("Eine Kopie kann sie nicht ersetzen")));
+        QCOMPARE(asked.at(2).kind, AskKind::SaveFile);
+        QCOMPARE(m_window->getFName(), own);
+        QVERIFY(LockFile::holds(own));
+        QVERIFY(allSlotsFree());
+    }
+
     // A spouse from another file comes in only after a load with its
     // password; a refused password changes nothing.
     void spouseFromAnotherFile_data()

@@ -15,6 +15,7 @@
 #include "core/project/project.h"
 #include "core/recent/kvodateixml.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/files/vnfilebutton.h"
 #include "gui/viewer/viewcontrollerbase.h"
@@ -34,6 +35,7 @@
 #include "widgets/lines/hairline.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QLabel>
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QFile>
@@ -352,8 +354,8 @@ private slots:
         QCOMPARE(widget->selectedMode(), int(modes.first()));
     }
 
-    // Each action sends its start-page command for the selected mode; a
-    // mode without a button sends -1, which the window ignores.
+    // Each action sends its start-page command for the selected mode;
+    // without a chosen mode the user is asked to choose one.
     void actionCommands_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -369,8 +371,8 @@ private slots:
                                            << "Backstage.Modi(67108864).DueWeitere";
         QTest::newRow("takeover, income tax") << QStringList{hqStandard()} << 1 << "Datenübernahme"
                                               << "Backstage.Modi(1).OeffneDueDialog";
-        QTest::newRow("takeover, no mode") << QStringList{hqStandard()} << -1 << "Datenübernahme"
-                                           << "Backstage.Modi(-1).OeffneDueDialog";
+        QTest::newRow("takeover, no mode") << QStringList{hqStandard()} << -1 << "Datenübernahme" << "";
+        QTest::newRow("new, no mode") << QStringList{hqStandard()} << -1 << "Neu" << "";
         QTest::newRow("cash book import") << cashBook << 512 << "Importieren" << "Backstage.Modi(512).ImportKasse";
         QTest::newRow("cash book open") << cashBook << 512 << "Öffnen" << "Backstage.Modi(512).OeffnenWeitere";
     }
@@ -387,13 +389,28 @@ private slots:
         QCOMPARE(widget->selectedMode(), mode);
         ScriptedUserInteraction script;
         actionButton(widget, action)->click();
-        QCOMPARE(m_window->backstageCommands, QStringList{command});
+        QCOMPARE(m_window->backstageCommands, command.isEmpty() ? QStringList() : QStringList{command});
         if (mode == -1) {
             flushQueuedCalls();
             QVERIFY(m_window->selections.isEmpty());
             QVERIFY(!m_window->findChild<OpenDialog*>());
-            QVERIFY(script.transcript().isEmpty());
+            QCOMPARE(script.transcript().size(), 1);
+            QVERIFY(script.last().text.contains(QStringLiteral("Programmteil")));
         }
+    }
+
+    // The second product line's start centre offers one mode: it is the
+    // chosen one, so "Neu" works at once.
+    void theOnlyModeIsChosen()
+    {
+        KVO_StartCenterWidget* widget = start({QStringLiteral("-edition=4"), QStringLiteral("-variant=4")});
+        const QList<QAbstractButton*> modes = widget->findChild<QButtonGroup*>()->buttons();
+        QCOMPARE(modes.size(), 1);
+        QVERIFY(widget->selectedMode() != -1);
+        ScriptedUserInteraction script;
+        actionButton(widget, QStringLiteral("Neu"))->click();
+        QCOMPARE(m_window->backstageCommands,
+                 QStringList{QStringLiteral("Backstage.Modi(%1).New").arg(widget->selectedMode())});
     }
 
     // The header follows the mode chosen by the user.
@@ -550,6 +567,20 @@ private slots:
         m_window->closeBackStage(QString());
         QCOMPARE(closed.count(), 1);
         QVERIFY(m_window->isVisible());
+    }
+
+    // Closing the start page inside the main window brings the work area
+    // back as the case is: the planning notice as the mode is now.
+    void closingTheInnerStartPageShowsThePlanningNoticeAsItIs()
+    {
+        start({hqStandard()}, [] { setPrivate(OptionKey::UseStartcenter, 0); });
+        QVERIFY(m_window->mainWidgetFactory()->isBackStageActive());
+        auto* notice = m_window->mainWidgetFactory()->getCentralWidget()->findChild<QLabel*>(
+            QStringLiteral("planspielmodusHinweis"));
+        notice->show();
+        m_window->closeBackStage(QStringLiteral("donotopen"));
+        QVERIFY(!m_window->mainWidgetFactory()->isBackStageActive());
+        QVERIFY(notice->isHidden());
     }
 
     // The window's own back button and "Neu" end the start centre from inside
@@ -892,23 +923,42 @@ private slots:
         QCOMPARE(firstVideoId(entries), video);
     }
 
-    void videoTexts()
+    // What the video button shows for a mode: the mode's picture, and the
+    // title of the video it plays.
+    void videoButtonShowsTheMode_data()
     {
-        QVERIFY(videoIdsForModi(PROGRAM_MODE::UNNAMED_1000).isNull());
-        QCOMPARE(videoIdsForModi(PROGRAM_MODE::EST), QStringLiteral("101~Einkommsteuererklärung"));
-        QCOMPARE(videoTitle(211), QStringLiteral("Zusammenfassende Meldung"));
-        QCOMPARE(videoImageKey(PROGRAM_MODE::FAHRTENBUCH), QStringLiteral("VIDEO_fahrt"));
-        QVERIFY(videoImageKey(PROGRAM_MODE::EST_KORVENNA).isEmpty());
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("income tax") << int(PROGRAM_MODE::EST) << "Einkommsteuererklärung";
+        QTest::newRow("logbook") << int(PROGRAM_MODE::FAHRTENBUCH) << "Fahrtenbuch";
     }
 
-    // The video button plays the mode's first video; no video is installed,
-    // which the user learns, naming it.
+    void videoButtonShowsTheMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, title);
+        KVO_StartCenterWidget* widget = start();
+        selectMode(widget, mode);
+        auto* button = widget->findChild<KvoServices::VideoPreviewButton*>();
+        QVERIFY(!button->backgroundImage(0).isNull());
+        ScriptedUserInteraction script;
+        button->click();
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY2(script.last().text.contains(QStringLiteral("&quot;%1&quot;").arg(title)), qPrintable(script.last().text));
+    }
+
+    // The video button plays the mode's first video; the player is not
+    // built yet, which the user learns from the ledger, naming the video.
     void playingAVideo()
     {
         KVO_StartCenterWidget* widget = start();
         selectMode(widget, PROGRAM_MODE::UST_VA);
         ScriptedUserInteraction script;
+        KvoServices::vn_resetNotAvailableLog();
+        KvoPlatformApi::LogCapture log;
         widget->findChild<KvoServices::VideoPreviewButton*>()->click();
+        QVERIFY(log.contains(QStringLiteral("vn_buildVideoPopupWidget ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(!log.contains(QStringLiteral("fehlt im Verzeichnis")));
         QCOMPARE(script.transcript().size(), 1);
         // The title is a literal of the message: shown escaped.
         QVERIFY2(script.last().text.contains(QStringLiteral(

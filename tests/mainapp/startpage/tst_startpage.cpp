@@ -593,6 +593,20 @@ private slots:
         QCOMPARE(m_window->getFName(), good);
         QCOMPARE(ModeFixture::activeCase()->getValue(kLastName).toQString(), QStringLiteral("Muster"));
 
+        // A file of a newer version is refused, naming it, before the open
+        // case changes; the command answers it was not done.
+        const QString newer = makeCase(QStringLiteral("newer"), QStringLiteral("neuer.tolm2017"));
+        script.answerFiles({newer}).answerChoice(DialogButton::Discard);
+        QCOMPARE(open(CommandId::OpenCase), 0);
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QVERIFY(script.last().text.contains(QStringLiteral("neueren Programmversion")));
+        QVERIFY(script.last().text.contains(QDir::toNativeSeparators(newer)));
+        QCOMPARE(m_window->getFName(), good);
+        QCOMPARE(ModeFixture::activeCase()->getValue(kLastName).toQString(), QStringLiteral("Muster"));
+        vnCommandEvt viaCommand(m_window.get(), CommandId::OpenCase);
+        script.answerFiles({damaged}).answerChoice(DialogButton::Discard);
+        QCOMPARE(m_window->commandFirst(&viaCommand), 0);
+
         // A refused password: an empty case, and the file is no recent file.
         ModeFixture::activeCase()->ClearSichernNoetig();
         script.answerFiles({locked}).answerNothing();
@@ -659,7 +673,8 @@ private slots:
         const QStringList none;
         const QString damaged = CaseFileErrors::message(CaseFileDamaged);
         QTest::newRow("good") << none << "good" << true << QString() << true;
-        QTest::newRow("newer version") << none << "newer" << true << QString() << true;
+        const QString newer = CaseFileErrors::message(CaseFileNewerVersion);
+        QTest::newRow("newer version") << none << "newer" << false << newer << false;
         QTest::newRow("missing") << none << "missing" << false << QString() << false;
         QTest::newRow("the open file") << none << "open" << false << QString() << false;
         QTest::newRow("earlier year") << none << "earlier" << false << "Die Datei " << false;

@@ -382,6 +382,8 @@ private slots:
         QFETCH(int, preset);
         const QString folder = homePath(QStringLiteral("quelle"));
         const QString path = writeCase(folder, QStringLiteral("quelle.tolm"), fileMode, year);
+        // The choice an earlier income-tax takeover left.
+        setPrivate(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(8));
         ScriptedUserInteraction script;
         script.answerFiles({path});
         m_window->startDueAuswahl(PROGRAM_MODE(mode), QString());
@@ -505,8 +507,56 @@ private slots:
         if (goesOn)
             QCOMPARE(shown.last().kind, AskKind::OpenFile);
         QCOMPARE(m_window->saves, answer == int(DialogButton::Yes) ? 1 : 0);
-        // Saved or declined, the case counts as saved.
-        QCOMPARE(activeCase()->SichernNoetig() == 0, goesOn && !noCaseYet);
+        // Only a save makes the case count as saved: a takeover that stops
+        // (here at the file dialog) leaves declined changes asked for.
+        QCOMPARE(activeCase()->SichernNoetig() == 0, asked && answer == int(DialogButton::Yes) && goesOn);
+    }
+
+    // Changes the user declined to save go once the takeover goes on to the
+    // mode selection.
+    void declinedChangesGoWithTheTakeover()
+    {
+        changeOpenCase();
+        const QString path = writeCase(homePath(QStringLiteral("quelle")), QStringLiteral("quelle.tolm"),
+                                       PROGRAM_MODE::EST, 2016);
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::No).answerFiles({path});
+        m_window->startDueAuswahl(PROGRAM_MODE::EST, QString());
+        QCOMPARE(m_window->selections, QStringList{QStringLiteral("0x1 1311 ")});
+        QCOMPARE(activeCase()->SichernNoetig(), 0);
+    }
+
+    // The profit determination's assistant from the takeover start: when
+    // it was cancelled the case closes; while it is not built the user is
+    // told so and nothing follows: the open case keeps its data, its name
+    // and its unsaved changes, and the mode stays.
+    void profitAssistantThatDidNotRunEndsTheStart_data()
+    {
+        QTest::addColumn<bool>("built");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("not built yet") << false;
+    }
+
+    void profitAssistantThatDidNotRunEndsTheStart()
+    {
+        QFETCH(bool, built);
+        changeOpenCase();
+        m_window->setFName(homePath(QStringLiteral("offen.tolm2017")));
+        if (built)
+            installAssistant(0, false);
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::No);
+        m_window->startDueAuswahl(PROGRAM_MODE::EUE, QString());
+
+        QCOMPARE(m_window->commands.contains(CommandId::CloseCase), built);
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
+        QCOMPARE(activeCase()->getValue(kLastName).toQString(), QStringLiteral("Vorher"));
+        QCOMPARE(m_window->getFName(), homePath(QStringLiteral("offen.tolm2017")));
+        if (!built) {
+            QCOMPARE(script.transcript().size(), 2);
+            QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+            QVERIFY(activeCase()->SichernNoetig() != 0);
+        }
     }
 
     // The logbook starts without a file dialog; edition kind 11 starts no

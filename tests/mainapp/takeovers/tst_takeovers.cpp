@@ -5,9 +5,12 @@
 #include "casefilefixture.h"
 #include "recordingwindow.h"
 
+#include "base/log/vnlog.h"
 #include "core/case/casepassword.h"
 #include "core/case/casestore.h"
+#include "core/case/protokoll.h"
 #include "core/case/steuer.h"
+#include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
@@ -102,7 +105,8 @@ private slots:
         CaseFileFixture::startAfresh();
         FenuTest::startWith();
         KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::UST | PROGRAM_MODE::GEWST | PROGRAM_MODE::EUE
-                                       | PROGRAM_MODE::UST_VA | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG);
+                                       | PROGRAM_MODE::UST_VA | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
+                                       | PROGRAM_MODE::MINIJOB);
         m_window = std::make_unique<FenuTest::RecordingWindow>();
     }
 
@@ -272,6 +276,75 @@ private slots:
         QCOMPARE(m_window->postedCommands().contains(CommandId::SaveCase), saves);
         // Either way the case holds what it took over and is not saved yet.
         QVERIFY(active()->SichernNoetig() != 0);
+    }
+
+    // The master data come with the business's state from the master
+    // sheet (not from its tax office's) and a protocol entry per record.
+    void advanceReturnsTakeTheStateFromTheMasterSheet()
+    {
+        startIn(PROGRAM_MODE::UST_VA);
+        const QString path = filePath(QStringLiteral("sachsen.umsatz2017"));
+        const ProjektIndex slot(ProjektIndex::kSlotCount - 1);
+        Steuer* source = vn_neuesProjekt(slot);
+        source->setProgramMode(PROGRAM_MODE::UST);
+        source->setValue(kBusinessName, DatenTyp("Muster GmbH"));
+        source->setValue(QStringLiteral("Kont_[M]\\Stamm001_\\st1_Bundesland"), DatenTyp(14));
+        source->setValue(kTaxNumber, DatenTyp("2612345678"));
+        source->setValue(QStringLiteral("Kont_[M]\\Ad0031_[0]\\ad31_Bundesland.Beide"), DatenTyp(9));
+        QCOMPARE(vn_sichernDB(path, slot), 0);
+        DeleteSteuerPtr(slot);
+        handOver(path);
+        ScriptedUserInteraction script;
+        KvoPlatformApi::LogCapture log;
+        vnCommandEvt event(m_window.get(), CommandId::TakeoverFromSelection);
+        QCOMPARE(m_window->fOpen_Import_DUE_VA(&event), 1);
+
+        QCOMPARE(active()->getValue(kBusinessName).toQString(), QStringLiteral("Muster GmbH"));
+        QCOMPARE(GetGlobal()->GetBundesland(), 14);
+        QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
+        const Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll();
+        QVERIFY(protocol && protocol->count() >= 2);
+        const ProtokollNode& newest = protocol->entries().first();
+        QCOMPARE(newest.action, int(Protokoll_::DatenGeaendert));
+        QCOMPARE(newest.data, quint32(12000));
+        QCOMPARE(newest.text, QStringLiteral("KONT[M]"));
+    }
+
+    // The add-on modules' own takeover of another program's file is not
+    // built yet: the notice alone, and the case exactly as it was (no
+    // success, its name, its dates, its records and its saved state kept).
+    void addOnModulesTakeNothingFromOtherFilesYet_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::newRow("co-payment exemption") << quint32(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG);
+        QTest::newRow("mini-jobs") << quint32(PROGRAM_MODE::MINIJOB);
+    }
+
+    void addOnModulesTakeNothingFromOtherFilesYet()
+    {
+        QFETCH(quint32, mode);
+        startIn(mode);
+        active()->setValue(kCoPaymentName, DatenTyp("Muster"));
+        active()->setProperty(QStringLiteral("FallGeaendertAm"), DatenTyp("2018-01-02T03:04:05"));
+        active()->ClearSichernNoetig();
+        m_window->setFName(filePath(QStringLiteral("modul.tolm2017")));
+        const QString path = filePath(QStringLiteral("einkommen.tolm2017"));
+        CaseFileFixture::writeCase(path);
+        handOver(path);
+        ScriptedUserInteraction script;
+        vnCommandEvt event(m_window.get(), CommandId::TakeoverFromSelection);
+        QCOMPARE(m_window->fOpen_Import_DUE_ZM(&event), 1);
+
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        QCOMPARE(m_window->getFName(), filePath(QStringLiteral("modul.tolm2017")));
+        QCOMPARE(active()->property(QStringLiteral("FallGeaendertAm")).toQString(),
+                 QStringLiteral("2018-01-02T03:04:05"));
+        QCOMPARE(active()->SichernNoetig(), 0);
+        QVERIFY(active()->GetDB(QStringLiteral("Zmz_[M]\\Zmz0001_[0]"))->getEditingStatus(0, true)
+                != int(DatenBase::TakenOver));
+        QVERIFY(handedOverFile().isEmpty());
+        QVERIFY(slotsFree());
     }
 
     // A source that does not load, or whose password is refused, gives

@@ -7,6 +7,7 @@
 #include "accounts/booking/bookingfactory.h"
 #include "accounts/booking/bookingservices.h"
 #include "base/log/vnlog.h"
+#include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
@@ -30,6 +31,8 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 
 using KvoServices::AskKind;
@@ -76,7 +79,10 @@ public:
     QList<Shown> shownPages;
     QStringList watchedOptions;
 
+    QStringList backstageCommands;
+
     void updateNaviTree() override { ++naviUpdates; }
+    void backstageAction(QString command) override { backstageCommands.append(command); }
 
     void showViewerSeiten(declSlist<Identifikator>* idList, int viewertype, int = 0) override
     {
@@ -313,6 +319,32 @@ private slots:
         QCOMPARE(open.first()->anchor(), target);
     }
 
+    // The online storage's fly-out holds the online-service menu rather than
+    // a notice: logged out, its log-in sends the cloud command.
+    void onlineStorageFlyout()
+    {
+        KvoServices::ScriptedUserInteraction script;
+        KvoPlatformApi::LogCapture log;
+        m_window->showTolmCloudDialog();
+        const QList<vnToolbarOverlay*> open = overlays(m_window.get());
+        QCOMPARE(open.size(), 1);
+        QVERIFY(script.transcript().isEmpty());
+        QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
+        QStringList shown;
+        for (const QLabel* label : open.first()->findChildren<QLabel*>())
+            shown << label->text();
+        QVERIFY(!shown.join(QLatin1Char(' ')).contains(QStringLiteral("späteren")));
+        QPushButton* logIn = nullptr;
+        for (QPushButton* button : open.first()->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Anmelden …"))
+                logIn = button;
+        }
+        QVERIFY(logIn);
+        logIn->click();
+        m_window->flush();
+        QCOMPARE(m_window->backstageCommands, QStringList{QStringLiteral("backstage.tolmcloud.anmelden")});
+    }
+
     void navigationSteps_data()
     {
         QTest::addColumn<int>("step");
@@ -435,7 +467,8 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::newRow("switch2SPandStart") << "switch2SPandStart" << "order 2" << kPersonalData;
         QTest::newRow("switch2HQandStart") << "switch2HQandStart" << "order 1" << kPersonalData;
-        QTest::newRow("switch2HQandLastDLG") << "switch2HQandLastDLG" << "order 1" << kPersonalData;
+        // No page opened yet: the mode's first page, the overview.
+        QTest::newRow("switch2HQandLastDLG") << "switch2HQandLastDLG" << "order 1" << "UEBER[M]";
     }
 
     void orderSwitches()
@@ -476,21 +509,27 @@ private slots:
     }
 
     // With the theme filter switched on, the income-tax family asks its
-    // filter first; cancelled, the action stops there. Other modes skip it
-    // and open their first dialog.
+    // filter first, until the case's protocol notes that it ran; cancelled,
+    // the action stops there. Other modes skip it and open their first
+    // dialog.
     void themeFilterStep_data()
     {
         QTest::addColumn<quint32>("mode");
+        QTest::addColumn<bool>("ran");
         QTest::addColumn<int>("messages");
-        QTest::newRow("income tax") << quint32(0x1) << 1;
-        QTest::newRow("determination return") << quint32(0x8) << 0;
+        QTest::newRow("income tax") << quint32(0x1) << false << 1;
+        QTest::newRow("income tax, filter ran") << quint32(0x1) << true << 0;
+        QTest::newRow("determination return") << quint32(0x8) << false << 0;
     }
 
     void themeFilterStep()
     {
         QFETCH(quint32, mode);
+        QFETCH(bool, ran);
         QFETCH(int, messages);
         KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        if (ran)
+            ProjektIndex::activeIndex().GetProtokoll()->Add(Protokoll_::Themenfilter, 2018, QStringLiteral("4261412863"));
         vnOptionsGlobal::updateOptionData(DatenTyp(true), QStringLiteral("Themefilter"));
         ScriptedUserInteraction script;
         KvoPlatformApi::LogCapture log;

@@ -19,10 +19,12 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/viewcontroller.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "widgets/dialog/selectionmessageboxbase.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,6 +49,7 @@ class ProbeController : public ViewController
 {
 public:
     using ViewController::ViewController;
+    using ViewController::addFormDirect;
 
     bool printDialogActive() const { return m_printDialogActive; }
     int printDialogCommand() const { return m_printDialogCommand; }
@@ -210,6 +213,82 @@ private slots:
         QCOMPARE(send(window, CommandId::NewFiling), 1);
         QCOMPARE(send(window, CommandId::StartFilingBatch), 1);
         QCOMPARE(probe->dialogs, (QList<int>{CommandId::StartFilingBatch, CommandId::StartFilingBatch}));
+        window.removeViewController();
+        delete probe;
+    }
+
+    // Before filing with changes since the last input check, the question
+    // whether to check first: the check runs instead of the filing, "go on"
+    // files, a closed box does neither; ticked, the question is not asked
+    // again.
+    void inputCheckBeforeFiling_data()
+    {
+        QTest::addColumn<int>("answer"); // position; -1 closes the box
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("checks");
+        QTest::addColumn<bool>("files");
+        QTest::newRow("check the input") << 0 << false << true << false;
+        QTest::newRow("go on") << 1 << false << false << true;
+        QTest::newRow("go on, not again") << 1 << true << false << true;
+        QTest::newRow("closed") << -1 << false << false << false;
+    }
+
+    void inputCheckBeforeFiling()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, tick);
+        QFETCH(bool, checks);
+        QFETCH(bool, files);
+        RecordingWindow window;
+        auto* probe = new ProbeController(&window);
+        window.useViewController(probe);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
+        KvoServices::ScriptedUserInteraction script;
+        if (answer < 0) {
+            script.answerNothing();
+        } else {
+            script.answerDialog([answer, tick](QDialog& dialog) {
+                static_cast<KVO::SelectionMessageBoxBase&>(dialog).setCheckBoxChecked(tick);
+                return answer;
+            });
+        }
+        vnCommandEvt filing(&window, CommandId::StartFilingBatch);
+        QCOMPARE(probe->command(&filing), 1);
+
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().kind, KvoServices::AskKind::Choice);
+        QCOMPARE(script.last().title, QStringLiteral("Prüfung der Eingaben"));
+        QCOMPARE(script.last().buttons, (QStringList{QStringLiteral("Prüfung der Eingaben"),
+                                                     QStringLiteral("Vorgang fortsetzen")}));
+        QCOMPARE(window.commands.contains(CommandId::InputCheck), checks);
+        QCOMPARE(probe->dialogs, files ? QList<int>{CommandId::StartFilingBatch} : QList<int>{});
+
+        KvoServices::ScriptedUserInteraction again;
+        again.answerChoice(1);
+        probe->dialogs.clear();
+        QCOMPARE(probe->command(&filing), 1);
+        QCOMPARE(again.transcript().size(), tick ? 0 : 1);
+        window.removeViewController();
+        delete probe;
+    }
+
+    // A form that joins the direct form entry brings its hint once.
+    void formEntryHintOnce()
+    {
+        RecordingWindow window;
+        auto* probe = new ProbeController(&window);
+        window.useViewController(probe);
+        KvoServices::ScriptedUserInteraction script;
+        QString shown;
+        script.answerDialog([&shown](QDialog& dialog) {
+            shown = dialog.findChild<QLabel*>(QStringLiteral("question"))->text();
+            return int(QDialog::Accepted);
+        });
+        probe->addFormDirect(nullptr, nullptr);
+        probe->addFormDirect(nullptr, nullptr);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        QVERIFY2(shown.contains(QStringLiteral("Formularerfassung hinzugefügt")), qPrintable(shown));
         window.removeViewController();
         delete probe;
     }

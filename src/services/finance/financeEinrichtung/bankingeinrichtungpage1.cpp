@@ -6,8 +6,8 @@
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/macro/macrotext.h"
 #include "gui/cloud/vncloudloginwidget.h"
+#include "gui/help/videopopup.h"
 #include "gui/style/vnicons.h"
-#include "gui/widgets/vnvideopopup.h"
 #include "kvoservices/video/videopreviewbutton.h"
 
 #include <QHBoxLayout>

@@ -34,6 +34,8 @@ const char* const kSource = "services/finance/overview/bookingoverviewaccordion"
 constexpr int kClosedHeight = 42;
 constexpr int kOpenHeight = 156;
 constexpr int kOpenWithAccountHeight = 206;
+// The room between the date and the payee.
+constexpr int kDateGap = 12;
 
 QString usedSuffix(bool used)
 {
@@ -85,7 +87,6 @@ void BookingOverviewAccordion::build()
     m_indicator->setColoredIndicatorVisible(true);
     m_indicator->setMaximumWidth(35);
     m_date = new QLabel(m_header);
-    m_date->setFixedWidth(85);
     m_person = new Label(m_header);
     m_person->setTextInteractionFlags(Qt::NoTextInteraction);
     m_person->setEliding(true);
@@ -119,6 +120,9 @@ void BookingOverviewAccordion::build()
     m_dialogs->setFixedWidth(50);
     m_date->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_amount->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The payee and the category are the bank's texts: shown as written.
+    for (QLabel* label : {m_date, static_cast<QLabel*>(m_person), m_amount, static_cast<QLabel*>(m_category)})
+        label->setTextFormat(Qt::PlainText);
 
     row->addWidget(m_indicator);
     row->addWidget(m_date);
@@ -241,6 +245,8 @@ void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, c
         label->setProperty("style", used ? QStringLiteral("assigned") : QStringLiteral("notAssigned"));
         repolish(label);
     }
+    // The date column is as wide as any date in the font the style gave.
+    m_date->setFixedWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + kDateGap);
     repolish(m_header);
     repolish(m_content);
 

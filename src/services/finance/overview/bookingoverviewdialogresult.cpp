@@ -2,6 +2,7 @@
 
 #include "core/macro/macrotext.h"
 #include "core/params/testmode.h"
+#include "core/script/parsestruct.h"
 #include "gui/links/vnlinkaction.h"
 #include "gui/navigation/vnnavitree.h"
 #include "widgets/scroll/scrollarea.h"
@@ -75,10 +76,12 @@ QString BookingOverviewDialogResult::personMark(const QString& title, int owner)
         || title.contains(vn_replaceMacroText(QStringLiteral("$EHEPARTNER")))
         || title.contains(QStringLiteral("Steuerpflichtiger")))
         return QString();
+    // The mark is plain text: the name as written, not escaped for HTML.
+    parseStruct plain(QString(), nullptr, nullptr, parseStruct::DecoPlain);
     if (owner == BesitzerMann)
-        return vn_replaceMacroText(QStringLiteral("$PERSON(0)"));
+        return vn_replaceMacroText(QStringLiteral("$PERSON(0)"), &plain);
     if (owner == BesitzerFrau)
-        return vn_replaceMacroText(QStringLiteral("$PERSON(1)"));
+        return vn_replaceMacroText(QStringLiteral("$PERSON(1)"), &plain);
     return QString();
 }
 
@@ -148,6 +151,8 @@ void BookingOverviewDialogResult::addButtons(const Groups& groups)
     for (const QList<Entry>& group : groups) {
         const Entry& first = group.first();
         auto* button = new ExpandingOverviewButton(nullptr, 2);
+        // Titles and person marks are shown as written.
+        button->setPlainTexts();
         button->setTextHidden(true);
         button->setTitle(first.title);
         if (group.size() == 1) {
@@ -168,6 +173,7 @@ void BookingOverviewDialogResult::addButtons(const Groups& groups)
             }
             const QList<ExpandingOverviewBottomButton*> bottoms = button->setPaths(paths);
             for (int i = 0; i < bottoms.size() && i < group.size(); ++i) {
+                bottoms.at(i)->setPlainTexts();
                 if (!group.at(i).ownerIcon.isNull())
                     bottoms.at(i)->setLeftIcon(group.at(i).ownerIcon);
                 if (!group.at(i).statusIcon.isNull())

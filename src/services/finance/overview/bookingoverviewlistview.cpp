@@ -11,12 +11,12 @@
 #include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
 #include "core/cloud/vncloudaccessmanager.h"
+#include "gui/cloud/vncloudlogindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/style/vnicons.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "widgets/accordion/accordionpart.h"
 #include "widgets/flyout/flyout.h"
 
@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -368,11 +369,10 @@ void BookingOverviewListview::onDocumentClicked()
     vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance();
     if (fileName.isEmpty() || folder.isEmpty())
         return;
-    if (!cloud->isLoggedIn()) {
-        // The log-in of the online storage comes with its own dialog.
-        KvoServices::vn_notAvailable(QStringLiteral("vnCloudLoginDialog"), this);
+    // The documents lie in the online storage: its log-in first.
+    vnCloudLoginDialog::showIfNeed(this);
+    if (!cloud->isLoggedIn())
         return;
-    }
     QString path;
     const vnCloudAccessManager::Error error =
         cloud->downloadDocument(documentId, fileName, folder + QDir::separator() + fileName, &path);
@@ -406,12 +406,16 @@ void BookingOverviewListview::onShowDialogsClicked(QPushButton* button)
     QApplication::restoreOverrideCursor();
     if (dialogPaths.isEmpty())
         return;
-    auto* flyout = new Flyout(button, Flyout::ClosesOnOutsideClick);
+    // The pop-up belongs to the overview and goes with it.
+    auto* flyout = new Flyout(button, Flyout::ClosesOnOutsideClick, this);
     flyout->setContentsMargins(0, 0, 0, 0);
     flyout->setPointerPosition(36);
     flyout->setDeleteOnClose(true);
     auto* result = new BookingOverviewDialogResult(paths, flyout);
     result->buildUi(dialogPaths, tree, button->property("BOOKING_DATAPATH").toString());
+    // It stays on the button's screen: a long list scrolls.
+    if (const QScreen* screen = button->screen())
+        result->setMaximumHeight(screen->availableGeometry().height() - flyoutPointerHeight - 2);
     connect(result, &BookingOverviewDialogResult::onClose, this, &BookingOverviewListview::onClose);
     flyout->setContent(result);
     flyout->show();

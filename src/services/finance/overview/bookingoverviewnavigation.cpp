@@ -271,8 +271,14 @@ void BookingOverviewNavigation::hideZeroBookingsCategory()
         return;
     const QModelIndex myTax = m_layer->index(0, 0);
     BookingOverviewFilterModel* proxy = m_layer->proxy();
+    const auto* model = qobject_cast<const BookingOverviewModel*>(proxy->sourceModel());
+    if (!model)
+        return;
+    // Against all bookings, not those a search or filter lets through now:
+    // a category the filter empties comes back with the filter's end.
     for (int row = 0; row < m_layer->rowCount(myTax); ++row) {
-        if (proxy->countBookings(m_layer->mapToSource(m_layer->index(row, 0, myTax))) < 1)
+        const QModelIndex category = proxy->mapToSource(m_layer->mapToSource(m_layer->index(row, 0, myTax)));
+        if (model->countBookings(category) < 1)
             m_tree->setRowHidden(row, myTax, true);
     }
 }
