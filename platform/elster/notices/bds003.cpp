@@ -107,38 +107,33 @@ EuroType BescheidVariable::getDifferenz() const
     return betrag(m_office) - betrag(m_filing);
 }
 
-void BescheidVariable::changed(bool modified)
+template <class T>
+void BescheidVariable::assign(T& member, const T& value)
 {
-    if (modified)
-        m_bds->SetSichernNoetig();
+    if (member == value)
+        return;
+    member = value;
+    m_bds->SetSichernNoetig();
 }
 
 void BescheidVariable::setStatus(int status)
 {
-    const bool modified = status != m_status;
-    m_status = status;
-    changed(modified);
+    assign(m_status, status);
 }
 
 void BescheidVariable::setGelesen(bool read)
 {
-    const bool modified = read != m_read;
-    m_read = read;
-    changed(modified);
+    assign(m_read, read);
 }
 
 void BescheidVariable::setEinspruchText(const QString& text)
 {
-    const bool modified = text != m_objection;
-    m_objection = text;
-    changed(modified);
+    assign(m_objection, text);
 }
 
 void BescheidVariable::setEinspruchTextIndex(int index)
 {
-    const bool modified = index != m_objectionIndex;
-    m_objectionIndex = index;
-    changed(modified);
+    assign(m_objectionIndex, index);
 }
 
 QStringList BdsTeil_::namen() const

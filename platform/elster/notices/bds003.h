@@ -93,7 +93,9 @@ public:
 
 private:
     friend class Bds003_;
-    void changed(bool modified);
+    // Sets a member of the check's state; a change marks the case as changed.
+    template <class T>
+    void assign(T& member, const T& value);
 
     Bds003_* m_bds;
     BescheidVariablenDef m_def;
