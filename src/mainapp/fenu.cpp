@@ -62,7 +62,7 @@
 #include "mainapp/menu/menu_buchungen.h"
 #include "mainapp/filter/filterdlgpur.h"
 #include "mainapp/filter/themefilterentry.h"
-#include "mainapp/findwidgetbyname.h"
+#include "gui/util/findwidgetbyname.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"

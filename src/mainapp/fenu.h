@@ -155,7 +155,7 @@ public:
     // shown and closed by the window's start-page operations instead.
     static bool toolbarShowsTabs();
     // A widget by its object name: the main widget's child, else a window
-    // of the application (findwidgetbyname.h).
+    // of the application (gui/util/findwidgetbyname.h).
     QWidget* findWidgetByName(const QString& name, Qt::FindChildOptions options) const;
     // The anchor of a toolbar fly-out: the control of that name in the
     // toolbar (second product line) or the ribbon, else the main window.

@@ -4,8 +4,8 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/filter/filterdlgpur.h"
+#include "gui/util/findwidgetbyname.h"
 #include "mainapp/filter/themefilterentry.h"
-#include "mainapp/findwidgetbyname.h"
 
 #include "accounts/booking/bookingservices.h"
 #include "accounts/konten/kontoglobal.h"

@@ -5,7 +5,7 @@
 #include "mainapp/backstage/startcenterrules.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
-#include "mainapp/findwidgetbyname.h"
+#include "gui/util/findwidgetbyname.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"

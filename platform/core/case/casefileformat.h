@@ -64,6 +64,16 @@
 //                       taxpayer's list, 2 in the spouse's, in the order the
 //                       list got them (the last is the current one); content
 //                       the notice's JSON (api/steuerbescheid.h)
+//         kind 2        the notice record of the assessment check
+//                       (notices/bds003.h), owner 1 the taxpayer's (and a
+//                       joint notice's), 2 the spouse's, at most one each:
+//                       per notice variable the office's value, the
+//                       program's value at filing and now, the deviation's
+//                       state (status, read flag, objection text and its
+//                       place in the letter); the objections sent, the
+//                       program's values at the first check and the stored
+//                       paragraphs of the objection letter; content UTF-8
+//                       JSON. Written anew with every save.
 //       bookings        (the case's bank bookings, accounts/booking/sks0001.h)
 //         kind 1        one booking, owner 3; content its UTF-8 JSON object
 //                       (core/banking/bookingjson.h) with the case's usage

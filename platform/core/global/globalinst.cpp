@@ -2,11 +2,14 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/database/sqlreadonly.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/modefacts.h"
 #include "core/project/project.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QMap>
 #include <memory>
 
 bool GlobalInst::isSlot(int slot)
@@ -34,6 +37,39 @@ void GlobalInst::SetDB_Odbc_Name(const QString& name, int slot) { setSlotField(&
 QString GlobalInst::GetDB_Odbc_Name(int slot) const { return slotField(&DatabaseSlot::dataSourceName, slot); }
 void GlobalInst::SetDB_Dir(const QString& folder, int slot) { setSlotField(&DatabaseSlot::folder, slot, folder); }
 QString GlobalInst::GetDB_Dir(int slot) const { return slotField(&DatabaseSlot::folder, slot); }
+
+QString GlobalInst::GetDB_Path(int slot) const
+{
+    const QString name = GetDB_Name(slot);
+    if (name.isEmpty())
+        return QString();
+    const QString folder = GetDB_Dir(slot);
+    return folder.isEmpty() ? KVO_ApplicationDirectories::getFilenameInResourceDir(name) : QDir(folder).filePath(name);
+}
+
+QSqlDatabase* GlobalInst::GetDBConnect_Ptr(int slot)
+{
+    const QString path = GetDB_Path(slot);
+    if (path.isEmpty())
+        return nullptr;
+    std::shared_ptr<SqlReadOnlyConnection>& connection = m_connections[static_cast<size_t>(slot)];
+    if (!connection || connection->path() != path) {
+        // Connections go with the application, before the SQL drivers do.
+        static const bool closedAtExit = [] {
+            qAddPostRoutine([] { GetGlobal()->releaseDBConnections(); });
+            return true;
+        }();
+        Q_UNUSED(closedAtExit)
+        connection = std::make_shared<SqlReadOnlyConnection>(path);
+    }
+    return connection->isOpen() ? connection->database() : nullptr;
+}
+
+void GlobalInst::releaseDBConnections()
+{
+    for (std::shared_ptr<SqlReadOnlyConnection>& connection : m_connections)
+        connection.reset();
+}
 
 bool GlobalInst::isNUVVersion() const
 {

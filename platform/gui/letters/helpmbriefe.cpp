@@ -107,7 +107,7 @@ QList<Musterbrief> HelpMBriefe::programLetters()
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 4)
+        if (fields.size() == 4 || fields.size() == 5)
             letters.append({fields.at(0).toInt(), fields.at(1).toInt(), fields.at(3).trimmed(),
                             QStringLiteral(":/letters/") + fields.at(2).trimmed()});
     }

@@ -289,7 +289,9 @@ private slots:
             QVERIFY(notices && notices->count() == 1);
             const ElsterBDS* notice = notices->GetAktuellerBescheid();
             QCOMPARE(notice->getBescheiddatum(), QDate(2018, 5, 17));
-            QCOMPARE(notice->getRecord(ElsterAPI::SteuerbescheidData::kFestsetzungsbetrag).toString(), QStringLiteral("-358.66"));
+            QCOMPARE(notice->getRecord(ElsterAPI::SteuerbescheidData::kFestsetzungsbetrag).toString(), QStringLiteral("-397.25"));
+            QCOMPARE(notice->getData().getSteuerNr(), QStringLiteral("9146021840573"));
+            QCOMPARE(notice->getRecord(QStringLiteral("0400000002")).toString(), QStringLiteral("1825.00"));
         } else {
             QVERIFY(filings.isEmpty());
             QVERIFY(!notices);
