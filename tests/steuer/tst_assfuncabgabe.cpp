@@ -3,6 +3,8 @@
 // and what the form contents call for.
 #include "fenutest.h"
 
+#include "assfunccall.h"
+
 #include "casefixture.h"
 
 #include "base/log/vnlog.h"
@@ -16,25 +18,7 @@
 
 namespace {
 
-struct Call
-{
-    int handled = 0;
-    QString result;
-    int type = -1;
-};
-
-Call run(const QString& name, const QString& args = QString(), parseStruct* ps = nullptr)
-{
-    Call call;
-    call.result = QStringLiteral("unverändert");
-    call.handled = executeAssiUserFunc(name, args, call.result, call.type, ps);
-    return call;
-}
-
-QString result(const QString& name, const QString& args = QString())
-{
-    return run(name, args).result;
-}
+using namespace ScriptCall;
 
 // Keeps a filing of the kind on the day with the description and files.
 void file(Steuer* steuer, int kind, const QDate& day, const QString& description = QString(),

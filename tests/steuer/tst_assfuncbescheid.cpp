@@ -2,6 +2,8 @@
 // limits of ELSTER field codes.
 #include "fenutest.h"
 
+#include "assfunccall.h"
+
 #include "casefixture.h"
 
 #include "base/log/vnlog.h"
@@ -16,20 +18,7 @@ using namespace ElsterAPI;
 
 namespace {
 
-struct Call
-{
-    int handled = 0;
-    QString result;
-    int type = -1;
-};
-
-Call run(const QString& name, const QString& args, parseStruct* ps = nullptr)
-{
-    Call call;
-    call.result = QStringLiteral("unverändert");
-    call.handled = executeAssiUserFunc(name, args, call.result, call.type, ps);
-    return call;
-}
+using namespace ScriptCall;
 
 // A notice of the taxpayer (index 0) or the spouse (1) with these records
 // and explanations.

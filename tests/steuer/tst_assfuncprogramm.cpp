@@ -1,6 +1,8 @@
 // The script functions about the program's state and its add-on modules.
 #include "fenutest.h"
 
+#include "assfunccall.h"
+
 #include "casefixture.h"
 
 #include "accounts/konten/kontoglobal.h"
@@ -20,25 +22,7 @@
 
 namespace {
 
-struct Call
-{
-    int handled = 0;
-    QString result;
-    int type = -1;
-};
-
-Call run(const QString& name, const QString& args = QString(), parseStruct* ps = nullptr)
-{
-    Call call;
-    call.result = QStringLiteral("unverändert");
-    call.handled = executeAssiUserFunc(name, args, call.result, call.type, ps);
-    return call;
-}
-
-QString result(const QString& name, const QString& args = QString())
-{
-    return run(name, args).result;
-}
+using namespace ScriptCall;
 
 class FakeLogbook : public FabuGlobal
 {
