@@ -13,13 +13,13 @@
 #include "core/text/datehelper.h"
 #include "elster/notices/bds003.h"
 #include "interview/personenlist.h"
+#include "widgets/text/ownresourcedocument.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTextDocument>
 #include <QVariant>
 
 #include <algorithm>
@@ -77,7 +77,7 @@ KVO::BescheidpruefungEinspruchAbsatz abschnitt(const QString& key, const QString
 
 QString plainText(const QString& html)
 {
-    QTextDocument document;
+    KVO::OwnResourceDocument document;
     document.setHtml(html);
     return document.toPlainText().simplified();
 }

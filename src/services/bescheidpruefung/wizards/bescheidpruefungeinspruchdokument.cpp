@@ -5,6 +5,7 @@
 #include "gui/print/pdffile.h"
 #include "office/docxwriter.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
+#include "widgets/text/ownresourcedocument.h"
 
 #include <QPrinter>
 #include <QTextCursor>
@@ -21,7 +22,9 @@ constexpr qreal kFontSize = 10.5;
 
 std::unique_ptr<QTextDocument> BescheidpruefungEinspruchDokument::build(BescheidpruefungWizardData& data, Form form)
 {
-    auto document = std::make_unique<QTextDocument>();
+    // The letter holds the case's and the user's texts: its pictures and
+    // style sheets may come only from the program's own resources.
+    auto document = std::make_unique<OwnResourceDocument>();
     QFont font = document->defaultFont();
     font.setPointSizeF(kFontSize);
     document->setDefaultFont(font);
