@@ -147,6 +147,10 @@ RegressionRunner::CaseEnd RegressionRunner::processCase(const QString& path, boo
             dumpBefore = sortedCaseDump();
     } else {
         *loaded = m_window.LoadProject(path, 1, m_parameters.isIOConvert()) == 1;
+        // A conversion reaches the cycle too, which must not report a
+        // difference it never compared.
+        if (*loaded && m_conversion)
+            dumpBefore = sortedCaseDump();
     }
     if (!*loaded)
         vn_logError(QStringLiteral("Der Fall \"%1\" wurde nicht geladen.").arg(path));
