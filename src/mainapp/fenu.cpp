@@ -37,6 +37,8 @@
 #include "mainapp/fenubackstage.h"
 #include "mainapp/fenubanking.h"
 #include "mainapp/fenuduestart.h"
+#include "mainapp/fenutest/autotestrun.h"
+#include "mainapp/fenutest/regressionrunner.h"
 #include "mainapp/fenucmd.h"
 #include "mainapp/fenuguide.h"
 #include "mainapp/fenuguiupdate.h"
@@ -778,6 +780,31 @@ void vnFhoMainWindow::appTimerTimeout()
 void vnFhoMainWindow::checkDelayLoadDlls()
 {
     WindowMessageDispatcher(*this).checkDelayLoadDlls();
+}
+
+int vnFhoMainWindow::runRegressionTests(QStringList& cases, vnCommonMainWindow*, FenuIni*, HortelParameter* parameters)
+{
+    if (!parameters)
+        return vnSteuerMainWindow::runRegressionTests(cases, this, nullptr, parameters);
+    return RegressionRunner(*this, *parameters).run(cases);
+}
+
+int vnFhoMainWindow::runAutoTest(HortelParameter* parameters)
+{
+    return AutoTestRun(*this).run(parameters);
+}
+
+void vnFhoMainWindow::openFormEntryDialog(int request, int, int)
+{
+    if (request != 0) {
+        notAvailable("openFormEntryDialog");
+        return;
+    }
+    updateNaviTree();
+    if (getViewControllerBase())
+        selectDefaultViewer(false);
+    if (!vn_isFormularerfassung())
+        updateToolbar();
 }
 
 void vnFhoMainWindow::dllCheckTest(const QString& name)

@@ -118,10 +118,17 @@ public:
     virtual void selectDefaultViewer(const bool& value);
     virtual void afterDialogClosed(int childId, int windowMode, bool flag);
 
-    // Developer test harness.
-    virtual int runRegressionTests(QStringList& cases, vnCommonMainWindow* window, FenuIni* ini,
-                                   HortelParameter* parameters);
-    virtual int runAutoTest(HortelParameter* parameters);
+    // Developer test runs (src/mainapp/fenutest, docs/harness.md): the
+    // cases of the start parameters and the regression run, the automated
+    // test run. The window and the ini file are not read: the cases load in
+    // this window, and the last case is kept by CaseHandOver.
+    int runRegressionTests(QStringList& cases, vnCommonMainWindow* window, FenuIni* ini,
+                           HortelParameter* parameters) override;
+    int runAutoTest(HortelParameter* parameters) override;
+    // The form entry: request 0 brings navigation, viewer and toolbar up to
+    // date (before the test runs' event loops); the form-entry pages' ids
+    // are not built yet (the ledger answers). The last two are not read.
+    virtual void openFormEntryDialog(int request, int, int);
 
     // Numeric commands (CommandRouting). command is the entry of every
     // command: commandFirst, then the input-dialog ids, then the window's own

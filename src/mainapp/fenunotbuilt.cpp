@@ -89,19 +89,6 @@ bool vnFhoMainWindow::existImportBuchungen()
     return false;
 }
 
-int vnFhoMainWindow::runRegressionTests(QStringList&, vnCommonMainWindow*, FenuIni*, HortelParameter*)
-{
-    // 0: the last case was not loaded.
-    notAvailable("runRegressionTests");
-    return 0;
-}
-
-int vnFhoMainWindow::runAutoTest(HortelParameter*)
-{
-    notAvailable("runAutoTest");
-    return 0;
-}
-
 // Slots that only answer from the ledger.
 #define FENU_NOT_BUILT(name, params)  \
     void vnFhoMainWindow::name params \

@@ -240,8 +240,12 @@ void WindowUtilities::printTest()
 {
     vn_logInfo(QStringLiteral("printTest()"));
     ViewControllerBase* controller = m_window.getViewControllerBase();
-    if (!controller)
+    if (!controller) {
+        vn_logError(QStringLiteral("printTest: keine Ansichtssteuerung"));
+        if (vn_isAnyTest())
+            QCoreApplication::quit();
         return;
+    }
     vnOptionsGlobal::updateOptionData(DatenTyp(1u), OptionKey::Abgabeart, OptionSection::Printer);
     for (const char* key : {"AusdruckEigeneUnterlagen", "AusdruckFinanzamt", "AusdruckMandant", "AuswahlStpfl",
                             "AuswahlGatte"})
@@ -262,6 +266,7 @@ void WindowUtilities::printTest()
         run(CommandId::QuickPrintSpouse);
     run(CommandId::DefaultView);
     vn_logInfo(QStringLiteral("printTest() ende"));
+    // The test run's loop ends; closing the window would ask to save.
     if (vn_isAnyTest())
-        vn_quitApplication();
+        QCoreApplication::quit();
 }

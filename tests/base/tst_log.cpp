@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "base/perf/scopeperformancechecker.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -72,6 +73,38 @@ private slots:
         QVERIFY(!wantBreak);
         QVERIFY(capture.lines().at(0).endsWith(QLatin1String("ASSERT mainapp/fenucmd2:315 control && \"x\"")));
         QVERIFY(capture.lines().at(1).endsWith(QLatin1String("ztools/zapp/zapph/vnevent:97 Kein Stringwert gesetzt.")));
+    }
+
+    // The facilities of test runs: the context before later lines, a second
+    // file while it is open, the time of the last line, the counts.
+    void testRunFacilities()
+    {
+        const QString second = QDir(FenuTest::homeDir()).filePath(QStringLiteral("zweit.log"));
+        QVERIFY(!vn_isLogFile());
+        QVERIFY(vn_openLogFile(second, false));
+        QVERIFY(vn_isLogFile());
+        KvoPlatformApi::Log::resetCounts();
+        LogCapture capture;
+        vn_logSetKontext(QStringLiteral("fall.tolm2017"), QString(), QString());
+        const QString before = vn_getLastLogTime();
+        vn_logError(QStringLiteral("Befund"));
+        QVERIFY(vn_getLastLogTime() != before);
+        vn_logSetKontext(QString(), QString(), QString());
+        vn_logSection(QStringLiteral("Navi"), QStringLiteral("a\nb"));
+        vn_deleteLogFile();
+        QVERIFY(!vn_isLogFile());
+        vn_logWarning(QStringLiteral("danach"));
+        QVERIFY(capture.lines().at(0).contains(QLatin1String(" ERROR ")));
+        QVERIFY(capture.lines().at(0).endsWith(QLatin1String(" fall.tolm2017: Befund")));
+        QVERIFY(capture.lines().at(1).endsWith(QLatin1String("=== Navi ===")));
+        QVERIFY(capture.lines().at(3).endsWith(QLatin1String(" b")));
+        QVERIFY(vn_isAnyError());
+        QCOMPARE(KvoPlatformApi::Log::count(KvoPlatformApi::LogLevel::Warning), 1);
+        QFile file(second);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QLatin1String("fall.tolm2017: Befund")));
+        QVERIFY(!text.contains(QLatin1String("danach")));
     }
 
     void performanceCheckerWritesSnapshotsOnExit()

@@ -1,5 +1,7 @@
 #include "fenutest.h"
 
+#include "base/log/vnlog.h"
+
 #include "accounts/booking/bookingfactory.h"
 #include "base/dirs/directories.h"
 #include "core/case/lockfile.h"
@@ -75,6 +77,9 @@ void resetGlobalState()
     vnPlhImport::setInstance(nullptr);
     KVO::BookingFactory::instance()->clear();
     vn_setKeyboardModifierQuery(nullptr);
+    KvoPlatformApi::Log::resetCounts();
+    vn_logSetKontext(QString(), QString(), QString());
+    vn_deleteLogFile();
     for (void (*step)() : resetSteps())
         step();
 }

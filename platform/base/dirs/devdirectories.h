@@ -9,4 +9,7 @@ class KVO_DevDirectories
 public:
     // The file of that relative name in the working folder.
     static QString getFilenameInWDir(const QString& relativeName);
+    // The folder beside a tested case that receives what a test run made
+    // ("Generiert"), so that it can be compared with the folder "Referenz".
+    static QString getTestGenerationSubDir();
 };

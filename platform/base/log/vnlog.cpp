@@ -58,6 +58,12 @@ struct LogState
     QMutex mutex;
     QString path;
     QFile file;
+    // The test run's second file and the item under test.
+    QFile extraFile;
+    QString context;
+    QString lastTime;
+    qint64 written = 0;
+    int levelCounts[5] = {};
     QList<LogCapture*> captures;
     QHash<QString, Site> sites;
     QElapsedTimer clock;
@@ -94,17 +100,23 @@ bool ensureOpen(LogState& s)
 
 void LogState::writeEntry(LogLevel level, const QString& source, int line, const QString& text)
 {
-    QString body = text;
+    QString body = context.isEmpty() ? text : context + QStringLiteral(": ") + text;
     body.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    const QString time = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
     const QString entry = QStringLiteral("%1 %2 %3:%4 %5")
-                              .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                   Log::levelName(level), source, QString::number(line), body);
+                              .arg(time, Log::levelName(level), source, QString::number(line), body);
+    ++levelCounts[static_cast<int>(level)];
+    lastTime = time + QLatin1Char('#') + QString::number(++written);
     for (LogCapture* capture : qAsConst(captures))
         capture->m_lines.append(entry);
+    const QByteArray bytes = entry.toUtf8() + '\n';
     if (ensureOpen(*this)) {
-        file.write(entry.toUtf8());
-        file.write("\n");
+        file.write(bytes);
         file.flush();
+    }
+    if (extraFile.isOpen()) {
+        extraFile.write(bytes);
+        extraFile.flush();
     }
 }
 
@@ -195,6 +207,20 @@ void Log::setFile(const QString& path)
     s.path = path;
 }
 
+int Log::count(LogLevel level)
+{
+    LogState& s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.levelCounts[static_cast<int>(level)];
+}
+
+void Log::resetCounts()
+{
+    LogState& s = state();
+    QMutexLocker lock(&s.mutex);
+    std::fill(std::begin(s.levelCounts), std::end(s.levelCounts), 0);
+}
+
 LogCapture::LogCapture()
 {
     LogState& s = state();
@@ -262,7 +288,56 @@ QString vn_getLogFile()
     return KvoPlatformApi::Log::file();
 }
 
+bool vn_openLogFile(const QString& path, bool)
+{
+    KvoPlatformApi::LogState& s = KvoPlatformApi::state();
+    QMutexLocker lock(&s.mutex);
+    s.extraFile.close();
+    s.extraFile.setFileName(path);
+    const int fd = KvoPlatformApi::UserFile::openForAppend(path);
+    return fd >= 0
+           && s.extraFile.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                               QFileDevice::AutoCloseHandle);
+}
+
+void vn_deleteLogFile()
+{
+    KvoPlatformApi::LogState& s = KvoPlatformApi::state();
+    QMutexLocker lock(&s.mutex);
+    s.extraFile.close();
+}
+
 bool vn_isLogFile()
 {
-    return !KvoPlatformApi::Log::file().isEmpty();
+    KvoPlatformApi::LogState& s = KvoPlatformApi::state();
+    QMutexLocker lock(&s.mutex);
+    return s.extraFile.isOpen();
+}
+
+void vn_logSetKontext(const QString& context, const QString&, const QString&)
+{
+    KvoPlatformApi::LogState& s = KvoPlatformApi::state();
+    QMutexLocker lock(&s.mutex);
+    s.context = context;
+}
+
+void vn_logSection(const QString& title, const QString& text)
+{
+    vn_logInfo(QStringLiteral("=== %1 ===").arg(title));
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        vn_logInfo(line);
+}
+
+QString vn_getLastLogTime()
+{
+    KvoPlatformApi::LogState& s = KvoPlatformApi::state();
+    QMutexLocker lock(&s.mutex);
+    return s.lastTime;
+}
+
+bool vn_isAnyError()
+{
+    using KvoPlatformApi::Log;
+    using KvoPlatformApi::LogLevel;
+    return Log::count(LogLevel::Error) + Log::count(LogLevel::Fatal) > 0;
 }

@@ -28,6 +28,9 @@ public:
     // Writes the counts of dropped lines now (otherwise written when their
     // second is over, at the next line, and at exit).
     static void flushDroppedCounts();
+    // Lines of the level written since the start (or the last resetCounts).
+    static int count(LogLevel level);
+    static void resetCounts();
 };
 
 // Collects the log lines written while it lives (in addition to the file),
@@ -64,8 +67,23 @@ bool vn_logAssert(const char* source, int line, const char* format, ...)
 bool kvo_logAssert(const char* source, int line, const QString& message);
 
 QString vn_getLogFile();
-// Whether the program writes its log to a file.
+
+// Test runs: a second file receives every line from vn_openLogFile until
+// vn_deleteLogFile closes it (the file stays); at most one is open. The flag
+// is not read. vn_isLogFile: such a file is open.
+bool vn_openLogFile(const QString& path, bool);
+void vn_deleteLogFile();
 bool vn_isLogFile();
+// Names the item under test: later lines begin with it ("<context>: text")
+// until an empty context ends it. The other two texts are not read.
+void vn_logSetKontext(const QString& context, const QString&, const QString&);
+// A titled block: the title, then each line of the text, as information.
+void vn_logSection(const QString& title, const QString& text);
+// Changes with every line written (its time and its number); empty before
+// the first line.
+QString vn_getLastLogTime();
+// An error or fatal line was written.
+bool vn_isAnyError();
 
 #define vn_logInfo(text) ::KvoPlatformApi::Log::write(::KvoPlatformApi::LogLevel::Info, __FILE__, __LINE__, (text))
 #define vn_logWarning(text) ::KvoPlatformApi::Log::write(::KvoPlatformApi::LogLevel::Warning, __FILE__, __LINE__, (text))

@@ -87,10 +87,15 @@
 //                       the action code (1 new case, 100 a form's data
 //                       changed, 903 the theme filter's value ...), owner 0,
 //                       created the entry's time, content UTF-8 JSON
-//                       {"data": <unsigned>, "text": <text>}; for action 100
-//                       data is the form's child id and text its dialog
-//                       path. Rows in the order the entries were made (the
-//                       protocol shows the newest first).
+//                       {"data": <unsigned>, "text": <text>, "session":
+//                       <int>, "number": <int>, "idWo": <int>}; for action
+//                       100 data is the form's child id and text its dialog
+//                       path; session counts the sessions with the case
+//                       from 1, number the entries within one from 1, idWo
+//                       the place of the change (0: none); rows of older
+//                       files lack the last three (no session). Rows in the
+//                       order the entries were made (the protocol shows the
+//                       newest first).
 //       form_marks      the forms the user marked (FormMarks_,
 //                       core/case/formmarks.h), one row a form: kind 1,
 //                       owner 0, created the time of the last change,

@@ -32,14 +32,36 @@ Protokoll_::Protokoll_(Steuer* steuer) : m_steuer(steuer)
         node.text = object.value(QStringLiteral("text")).toString();
         node.time = QDateTime::fromString(row.created, Qt::ISODate);
         node.id = row.id;
+        node.session = object.value(QStringLiteral("session")).toInt();
+        node.number = object.value(QStringLiteral("number")).toInt();
+        node.idWo = object.value(QStringLiteral("idWo")).toInt();
+        m_session = std::max(m_session, node.session + 1);
         m_entries.prepend(node);
     }
 }
 
-void Protokoll_::Add(int action, quint32 data, const QString& text)
+QString ProtokollNode::ActionStr(int action)
 {
-    m_entries.prepend(
-        {action, data, text, QDateTime::currentDateTime(), m_steuer->newRecordId(CaseRecordTables::kProtocol)});
+    switch (action) {
+    case Protokoll_::NeuerFall: return QStringLiteral("NeuerFall");
+    case Protokoll_::DatenGeaendert: return QStringLiteral("DatenGeaendert");
+    case Protokoll_::Themenfilter: return QStringLiteral("Themenfilter");
+    default: return QString::number(action);
+    }
+}
+
+void Protokoll_::Add(int action, quint32 data, const QString& text, int idWo)
+{
+    ProtokollNode node;
+    node.action = action;
+    node.data = data;
+    node.text = text;
+    node.time = QDateTime::currentDateTime();
+    node.id = m_steuer->newRecordId(CaseRecordTables::kProtocol);
+    node.session = m_session;
+    node.number = ++m_sessionEntries;
+    node.idWo = idWo;
+    m_entries.prepend(node);
     while (m_entries.size() > kMaxEntries)
         m_entries.removeLast();
     m_steuer->SetSichernNoetig();
@@ -78,7 +100,13 @@ bool Protokoll_::writeRecords(CaseRecordTables* tables) const
     // Oldest first, so that the ids follow the order the entries were made.
     for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
         const ProtokollNode& node = *it;
-        const QJsonObject content{{QStringLiteral("data"), double(node.data)}, {QStringLiteral("text"), node.text}};
+        QJsonObject content{{QStringLiteral("data"), double(node.data)}, {QStringLiteral("text"), node.text}};
+        // Entries of older files stay without them.
+        if (node.session > 0) {
+            content.insert(QStringLiteral("session"), node.session);
+            content.insert(QStringLiteral("number"), node.number);
+            content.insert(QStringLiteral("idWo"), node.idWo);
+        }
         tables->append(CaseRecordTables::kProtocol,
                        {node.id, 0, node.action, node.time.toString(Qt::ISODate),
                         QJsonDocument(content).toJson(QJsonDocument::Compact)});

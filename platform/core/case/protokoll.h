@@ -9,7 +9,10 @@
 class Steuer;
 
 // One entry of a case's protocol: what was done (the action code), a number
-// and a text that belong to it, and when.
+// and a text that belong to it, and when; in which session with the case
+// (counted from 1 per case) as its how-manieth entry there (from 1), and the
+// id of the place of the change (0: none). Entries of older files have no
+// session and number (0).
 struct ProtokollNode
 {
     int action = 0;
@@ -17,6 +20,12 @@ struct ProtokollNode
     QString text;
     QDateTime time;
     qint64 id = 0;  // its row in the case file
+    int session = 0;
+    int number = 0;
+    int idWo = 0;
+
+    // The action code's name ("NeuerFall", ...); the number for others.
+    static QString ActionStr(int action);
 };
 
 // The protocol of a case (ProjektIndex::GetProtokoll): what was done with
@@ -37,8 +46,9 @@ public:
     // Takes the case's rows of the protocol.
     explicit Protokoll_(Steuer* steuer);
 
-    // Adds an entry as the newest; the case is changed.
-    void Add(int action, quint32 data, const QString& text = QString());
+    // Adds an entry as the newest, in this session with the case; the case
+    // is changed.
+    void Add(int action, quint32 data, const QString& text = QString(), int idWo = 0);
     // Drops every entry; the case is changed when there was one.
     void ClearAll();
 
@@ -57,4 +67,8 @@ public:
 private:
     Steuer* m_steuer;
     QList<ProtokollNode> m_entries;
+    // This session with the case: one after the newest session of the
+    // file's entries; and the entries made in it.
+    int m_session = 1;
+    int m_sessionEntries = 0;
 };

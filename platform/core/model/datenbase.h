@@ -176,6 +176,18 @@ public:
     // One line per value, "<path> = <type letter>:<stored text>", in tree order.
     void dump(QStringList* lines) const;
 
+    // Checks of test runs (datenbasecheck.cpp). invariantAll checks the
+    // tree's structure below this record (parents, the lookup of children,
+    // the order of values, the depth of paths) and logs each fault as an
+    // error; true when there was none. testAll_debug runs that check and
+    // reads every value back by its path; each failure is an error line
+    // (the sub-mode is not read). sortLBAll orders the children of every
+    // record by name, owner and number, so that dumps of the same data
+    // compare line by line whatever order the records were made in.
+    bool invariantAll() const;
+    bool testAll_debug(const QString&);
+    void sortLBAll();
+
 protected:
     // Where the tree keeps one string of each name of its records and values
     // (a case repeats the same few hundred names thousands of times); null:

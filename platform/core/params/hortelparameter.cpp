@@ -4,6 +4,7 @@
 #include "core/ini/fenuini.h"
 #include "core/params/testmode.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
@@ -53,7 +54,7 @@ bool parseSwitch(const QString& text, bool* on)
 
 } // namespace
 
-HortelParameter::HortelParameter(const QStringList& arguments)
+HortelParameter::HortelParameter(const QStringList& arguments) : m_startFolder(QDir::currentPath())
 {
     parse(arguments);
     readSettings();

@@ -62,6 +62,9 @@ public:
     // Null when not given; empty when given without a value.
     QString autostart() const { return getOption(QStringLiteral("autostart")); }
     void getProjectList(QStringList& list) const { list = m_projects; }
+    // The working folder when the parameters were read: relative case
+    // names are relative to it, whatever folder the program moves to.
+    QString startFolder() const { return m_startFolder; }
 
     bool existOption(const QString& name) const { return m_options.contains(name.toUpper()); }
     // Null when not given.
@@ -76,6 +79,8 @@ public:
 
     // Developer test modes.
     bool isAnyTest() const { return existOption(QStringLiteral("test")) || m_ioTest != 0; }
+    // A test run: a test mode, the I/O test or a conversion run.
+    bool isTestRun() const { return isAnyTest() || isIOConvert() || convertAllProjects(); }
     QString getTestMode() const { return getOption(QStringLiteral("test")); }
     // The test mode is that name, or its part before the first ".".
     bool isTestMode(const QString& name) const;
@@ -99,6 +104,7 @@ private:
 
     QMap<QString, QString> m_options;
     QStringList m_projects;
+    QString m_startFolder;
     QStringList m_subTests;
     int m_editionKind = 2;
     QString m_subcode;

@@ -1,5 +1,6 @@
 #include "core/params/testmode.h"
 
+#include "base/log/vnlog.h"
 #include "core/ini/fenuini.h"
 #include "core/params/hortelparameter.h"
 
@@ -25,6 +26,12 @@ bool vn_isAnyTest()
     return parameters && parameters->isAnyTest();
 }
 
+bool vn_isTestRun()
+{
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    return parameters && parameters->isTestRun();
+}
+
 bool vn_isTest(const QString& name)
 {
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
@@ -47,6 +54,16 @@ bool vn_isIOTest(int value)
 {
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
     return parameters && value != 0 && parameters->getIOTest() == value;
+}
+
+void vn_setTestModeProgId(quint32 progId)
+{
+    vn_logInfo(QStringLiteral("Programm-Id des Falls: %1").arg(progId));
+}
+
+void vn_setTestModeTestId(const QString& testMode, const QString& testId)
+{
+    vn_logInfo(QStringLiteral("Test %1: %2").arg(testMode, testId));
 }
 
 quint32 vn_getTestFlags()

@@ -10,6 +10,9 @@
 
 // A developer test mode or the I/O test runs.
 bool vn_isAnyTest();
+// A test run: a developer test mode, the I/O test or a conversion run
+// ("-ioconvert", "-convertall"). It ends by itself and asks nobody.
+bool vn_isTestRun();
 // The test mode is that name (or its part before the first ".").
 bool vn_isTest(const QString& name);
 bool vn_isSubTest(const QString& name);
@@ -17,6 +20,11 @@ bool vn_isSubTest(const QString& name);
 QString vn_getSubTest(const QString& prefix);
 // The I/O test runs with that value.
 bool vn_isIOTest(int value);
+
+// Labels of a test run's log: the program id of the case under test, the
+// test id of a test mode. Each is an information line.
+void vn_setTestModeProgId(quint32 progId);
+void vn_setTestModeTestId(const QString& testMode, const QString& testId);
 
 // The developer test-flag word: from the start parameter "-testflags", else
 // from the ini key "TestFlags" (main section; read at the first query), until

@@ -2,6 +2,8 @@
 
 #include "base/log/vnlog.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -48,6 +50,27 @@ vnUnitTestBase* vnUnitTestBase::findTest(const QString& name)
             return t;
     }
     return nullptr;
+}
+
+int vn_runTest(const QString& pattern)
+{
+    const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern.isEmpty() ? QStringLiteral(".*")
+                                                                                              : pattern));
+    if (!expression.isValid()) {
+        vn_logError(QStringLiteral("Testmuster \"%1\" ist kein gültiger Ausdruck").arg(pattern));
+        return 0;
+    }
+    int ran = 0;
+    for (vnUnitTestBase* test : vnUnitTestBase::registeredTests()) {
+        if (!expression.match(test->getName()).hasMatch())
+            continue;
+        vn_logInfo(QStringLiteral("try %1").arg(test->getName()));
+        test->execute();
+        ++ran;
+    }
+    if (ran == 0)
+        vn_logError(QStringLiteral("Kein Test passt zum Muster \"%1\"").arg(pattern));
+    return ran;
 }
 
 IUnitTestExtension::~IUnitTestExtension() = default;

@@ -37,6 +37,12 @@ protected:
     const char* m_group = "";
 };
 
+// Runs the registered tests whose name matches the pattern (a regular
+// expression over the whole name; empty: all), in the order of group and
+// name. A pattern that is no expression or matches no test is an error line.
+// Answers how many tests ran.
+int vn_runTest(const QString& pattern);
+
 // For tests that report their checks: each failed check is logged as an error
 // and counted, so the harness can tell a passed run from a failed one.
 class IUnitTestExtension

@@ -5,7 +5,10 @@
 #include "core/ini/settingsfilecheck.h"
 #include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
+#include "core/ini/fenuini.h"
 #include "gui/application/vnpeerdelivery.h"
+#include "gui/application/vntestrun.h"
+#include "gui/application/vntestwatchdog.h"
 #include "gui/application/vnprinterwatcher.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
@@ -107,6 +110,7 @@ int vnCommonApplication::main()
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
         printers.start(printerCheckMs);
         m_exitStatus = exec();
+        vnTestWatchdog::stop();
         deleteMainWindow();
         delete mainWidget();
     }
@@ -160,13 +164,27 @@ void vnCommonApplication::afterFirstShow()
     // so that the notice is not hidden behind it.
     QMetaObject::invokeMethod(
         window, [window] { tellSettingsProblems(window); }, Qt::QueuedConnection);
-    // The case named on the command line opens after everything the start
-    // of the mode selection has queued, so that nothing of it replaces the
-    // case.
-    const QString caseFile = caseFileArgument();
-    if (!caseFile.isEmpty())
-        QMetaObject::invokeMethod(
-            window, [window, caseFile] { openCaseFileArgument(window, caseFile); }, Qt::QueuedConnection);
+    // The cases named on the command line open (or a test run starts) after
+    // everything the start of the mode selection has queued, so that nothing
+    // of it replaces the case.
+    HortelParameter* parameters = HortelParameter::getInstanz();
+    if (!parameters)
+        return;
+    const bool testRun = parameters->isTestRun();
+    if (!testRun && caseFileArgument().isEmpty())
+        return;
+    if (testRun)
+        vnTestWatchdog::start();
+    QMetaObject::invokeMethod(
+        window,
+        [window, parameters, testRun] {
+            QStringList cases;
+            FenuIni ini;
+            const int loaded = window->runRegressionTests(cases, window, &ini, parameters);
+            if (testRun)
+                vnTestRun::finish(window, parameters, loaded);
+        },
+        Qt::QueuedConnection);
 }
 
 void vnCommonApplication::installGermanQtTexts()
@@ -181,16 +199,16 @@ void vnCommonApplication::installGermanQtTexts()
         vn_logWarning(QStringLiteral("Deutsche Texte von Qt fehlen (Paket qttranslations5-l10n)"));
 }
 
-void vnCommonApplication::openCaseFileArgument(vnSteuerMainWindow* window, const QString& caseFile)
+bool vnCommonApplication::openCaseFileArgument(vnSteuerMainWindow* window, const QString& caseFile)
 {
     // A load answers a missing file without a word; named on the command
     // line, the user is told which file was not found.
     if (!QFileInfo(caseFile).isFile()) {
         kvoMessageError(window, KvoServices::MessageText(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden."))
                                     .arg(QDir::toNativeSeparators(caseFile)));
-        return;
+        return false;
     }
-    window->openProjectByPath(caseFile);
+    return window->openProjectByPath(caseFile);
 }
 
 void vnCommonApplication::tellSettingsProblems(QWidget* window)

@@ -24,8 +24,10 @@ class PeerLinkServer;
 //   3. createMainWindow()   the main window (it becomes the main widget)
 //   4. the window is shown; once the event loop runs, its
 //      doAfterShowMainWindow(), one message about settings files that could
-//      not be read (SettingsFileCheck), and then the load of a case file
-//      named on the command line (the first argument that is not an option)
+//      not be read (SettingsFileCheck), and then, when the command line names
+//      cases or starts a test run, the window's runRegressionTests with the
+//      start parameters, which opens the first case that loads or runs the
+//      test run (gui/application/vntestrun.h)
 //   5. the event loop, until the main window is closed (other windows,
 //      such as a start centre standing in for the hidden main window or a
 //      dialog, end nothing when they close)
@@ -50,8 +52,8 @@ public:
     QString caseFileArgument() const;
     // Opens that file in the window once the program has started, through
     // the window's open hook (openProjectByPath); a file that is not there is
-    // named in a message.
-    static void openCaseFileArgument(vnSteuerMainWindow* window, const QString& caseFile);
+    // named in a message. True when it opened.
+    static bool openCaseFileArgument(vnSteuerMainWindow* window, const QString& caseFile);
 
     // The extension of the case files of the mode (null: the current mode),
     // with its point, for example ".tolm2017". The flag is not read.

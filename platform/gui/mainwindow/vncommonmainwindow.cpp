@@ -1,5 +1,6 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
+#include "base/log/vnlog.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
@@ -9,6 +10,7 @@
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vnbookingbutton.h"
+#include "gui/navigation/vnnavitree.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/menu/vnaction.h"
 #include "gui/ribbon/vnbannerbar.h"
@@ -26,6 +28,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -306,6 +310,41 @@ void vnCommonMainWindow::post_popupmenu_command(QAction* action)
 void vnCommonMainWindow::openDialog(QString dlgPath)
 {
     m_factory->openDialogByDlgPath(dlgPath);
+}
+
+namespace {
+
+// Opens the form of the index, then queues the next one.
+void tryOpenDialog(QPointer<vnCommonMainWindow> window, const QStringList& paths, int mode, int index)
+{
+    if (!window)
+        return;
+    if (index == paths.size()) {
+        vn_logInfo(QStringLiteral("Formulare geöffnet: %1").arg(paths.size()));
+        if (mode == 0)
+            QCoreApplication::exit(0);
+        return;
+    }
+    vn_logInfo(QStringLiteral("try %1").arg(paths.at(index)));
+    window->openDialog(paths.at(index));
+    QTimer::singleShot(0, window, [window, paths, mode, index] { tryOpenDialog(window, paths, mode, index + 1); });
+}
+
+} // namespace
+
+void vnCommonMainWindow::tryOpenDialogsStart(int mode)
+{
+    QStringList paths;
+    if (const vnNaviTreeBase_* tree = vn_getNaviTree()) {
+        for (const vnNaviNode* node : tree->nodes()) {
+            if (node->isVisible() && !node->getDlgPath().isEmpty())
+                paths.append(node->getDlgPath());
+        }
+    }
+    // One form per turn of the event loop, so that what each one queues
+    // runs before the next opens.
+    QPointer<vnCommonMainWindow> window(this);
+    QTimer::singleShot(0, this, [window, paths, mode] { tryOpenDialog(window, paths, mode, 0); });
 }
 
 void vnCommonMainWindow::slotTitlebarSave()

@@ -126,6 +126,10 @@ public slots:
     void post_popupmenu_command(QAction* action);
     // Opens the input dialog of the path ("LASTDLG": the last one).
     void openDialog(QString dlgPath);
+    // Test runs: opens each form the navigation shows, one after the other,
+    // each queued after the last, with the line "try <dialog path>"; with
+    // mode 0 the event loop then ends (QCoreApplication::exit(0)).
+    void tryOpenDialogsStart(int mode);
 
     // A case is open: the option "KeinFallAngelegt" (section "Private") is
     // there and 0. setCaseOpen writes it and refreshes the title bar's save

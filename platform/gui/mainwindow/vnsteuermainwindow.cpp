@@ -9,10 +9,14 @@
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/application/vntestrun.h"
 #include "gui/dialogs/vnpassword.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
+
+#include <QFileInfo>
 
 vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : vnProjectMainWindow(parent, flags)
@@ -24,6 +28,22 @@ int vnSteuerMainWindow::LoadProject(const QString& path, int, bool)
     if (path.isEmpty() || !checkLoadAllowed(path) || !checkIfDifferentFile(path))
         return 0;
     return loadCaseFileByPath(path) ? 1 : 0;
+}
+
+int vnSteuerMainWindow::runRegressionTests(QStringList& cases, vnCommonMainWindow*, FenuIni*,
+                                           HortelParameter* parameters)
+{
+    if (!parameters)
+        return 1;
+    cases = vnTestRun::caseList(*parameters);
+    if (cases.isEmpty())
+        return 1;
+    return vnCommonApplication::openCaseFileArgument(this, QFileInfo(cases.first()).absoluteFilePath()) ? 1 : 0;
+}
+
+int vnSteuerMainWindow::runAutoTest(HortelParameter*)
+{
+    return 0;
 }
 
 bool vnSteuerMainWindow::openProjectByPath(const QString& path)

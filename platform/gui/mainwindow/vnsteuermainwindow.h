@@ -2,6 +2,8 @@
 
 #include "gui/mainwindow/vnprojectmainwindow.h"
 
+class FenuIni;
+class HortelParameter;
 class HortelProjectInfo;
 class vnCommandEvt;
 class vnNaviBaseNode;
@@ -13,6 +15,18 @@ class vnSteuerMainWindow : public vnProjectMainWindow
 
 public:
     vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags);
+
+    // The cases of the start parameters, after the first show (every start
+    // that names cases, and every test run): cases receives the list; the
+    // result says whether the last case processed loaded (1 when none was).
+    // The base opens the first case by openProjectByPath, telling the user
+    // of a file that is not there. The program's window runs the developer
+    // test runs here (docs/harness.md).
+    virtual int runRegressionTests(QStringList& cases, vnCommonMainWindow* window, FenuIni* ini,
+                                   HortelParameter* parameters);
+    // The program's own part of a test run whose test mode tests.conf maps
+    // to "auto"; the base has none (0).
+    virtual int runAutoTest(HortelParameter* parameters);
 
     // Loads the case file into the active case slot: 1 loaded, 0 not.
     virtual int LoadProject(const QString& path, int unused, bool batch);

@@ -1,11 +1,14 @@
 #include "kvoservices/interaction/qtuserinteraction.h"
 
+#include "base/log/vnlog.h"
+#include "core/params/testmode.h"
 #include "widgets/dialog/choicedialog.h"
 #include "widgets/dialog/selectionmessageboxbase.h"
 #include "widgets/style/pictures.h"
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,10 +31,49 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The request's kind in the log line of a test run without a screen.
+const char* kindName(AskKind kind)
+{
+    switch (kind) {
+    case AskKind::Message: return "Meldung";
+    case AskKind::Question: return "Frage";
+    case AskKind::Choice: return "Auswahl";
+    case AskKind::Password: return "Kennwort";
+    case AskKind::OpenFile:
+    case AskKind::OpenFiles:
+    case AskKind::SaveFile:
+    case AskKind::Directory: return "Dateiauswahl";
+    case AskKind::Dialog: return "Dialog";
+    }
+    return "Anfrage";
+}
+
 } // namespace
+
+bool QtUserInteraction::isHeadlessTestRun()
+{
+    const QString platform = QGuiApplication::platformName();
+    return vn_isTestRun() && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"));
+}
+
+UserAnswer QtUserInteraction::closingAnswer(const UserRequest& request)
+{
+    if (request.kind != AskKind::Message && request.kind != AskKind::Question)
+        return UserAnswer::none();
+    for (const UserChoice& choice : request.choices) {
+        if (choice.rejecting)
+            return UserAnswer::choice(choice.value);
+    }
+    return request.choices.size() == 1 ? UserAnswer::choice(request.choices.first().value) : UserAnswer::none();
+}
 
 UserAnswer QtUserInteraction::ask(const UserRequest& request)
 {
+    if (isHeadlessTestRun()) {
+        vn_logWarning(QStringLiteral("Testlauf ohne Anzeige, %1 geschlossen: %2 - %3")
+                          .arg(QLatin1String(kindName(request.kind)), request.title, request.text));
+        return closingAnswer(request);
+    }
     switch (request.kind) {
     case AskKind::Message:
     case AskKind::Question:

@@ -4,6 +4,7 @@
 #include "inc/repdef/repstrfuncs.h"
 
 #include "base/log/vnlog.h"
+#include "core/params/testmode.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "core/macro/repnode.h"
@@ -112,7 +113,10 @@ void RepStrFuncGetSteuer(RepNode* node, const QString& args)
     if (!path.isEmpty() && !result.isEmpty())
         result = vn_addPath(result, path, ps);
     const int typ = variable->getTyp();
-    if (!vn_isLogFile() && result.isEmpty() && typ != SteuerVariable::Datum && typ != SteuerVariable::Text
+    // A developer hint for interactive use: left out while a test log file
+    // is open or a test run checks the program, where optional empty values
+    // are no finding.
+    if (!vn_isLogFile() && !vn_isTestRun() && result.isEmpty() && typ != SteuerVariable::Datum && typ != SteuerVariable::Text
         && typ != SteuerVariable::LangText)
         kvo_logAssert(kSource, __LINE__, QStringLiteral("false Steuervariable %1 liefert einen Leerstring! Alternativtext?").arg(variableName));
     node->setDest(result);

@@ -412,6 +412,34 @@ private slots:
         QTest::newRow("value of another type") << QStringLiteral("[[\"I:zwölf\"]]");
         QTest::newRow("table in a table") << QStringLiteral("[[\"T:[]\"]]");
     }
+    // The checks of test runs: a sound tree passes, and sorting makes the
+    // dump independent of the order the records were made in.
+    void treeChecksAndSortedDump()
+    {
+        DatenBase made;
+        made.setValue(QStringLiteral("Ki_[B]\\Ki0001_{2}\\ki1_Name"), DatenTyp("Zwei"));
+        made.setValue(QStringLiteral("Aa_[F]\\Aa0001_\\aa1_Name"), DatenTyp("Frau"));
+        made.setValue(QStringLiteral("Ki_[B]\\Ki0001_{1}\\ki1_Name"), DatenTyp("Eins"));
+        made.setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Mann"));
+        DatenBase other;
+        for (const DatenBase::Entry& entry : made.allValues())
+            other.setValue(entry.path, entry.value);
+        other.setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Mann"));
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(made.invariantAll());
+        QVERIFY(made.testAll_debug(QString()));
+        QVERIFY(!log.contains(QStringLiteral("ERROR")));
+        made.sortLBAll();
+        QStringList lines;
+        made.dump(&lines);
+        QCOMPARE(lines.first(), QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name = S:Mann"));
+        QCOMPARE(lines.at(2), QStringLiteral("Ki_[B]\\Ki0001_{1}\\ki1_Name = S:Eins"));
+        other.sortLBAll();
+        QStringList otherLines;
+        other.dump(&otherLines);
+        QCOMPARE(otherLines, lines);
+    }
+
     void malformedStoredTablesAreRefused()
     {
         QFETCH(QString, text);

@@ -644,8 +644,8 @@ private slots:
             QVERIFY(log.contains(logged));
     }
 
-    // The developer harness's answers from the not-built ledger and the help
-    // search.
+    // The help search of the developer harness, its runs without start
+    // parameters and the client management's answers.
     void harnessNotBuiltAnswers()
     {
         MessageWindow window;
@@ -655,11 +655,13 @@ private slots:
         // The help search is built: it runs without a not-built answer.
         window.dllCheckTest(QStringLiteral("dllchk"));
         QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
+        // Without start parameters there is nothing to open and no test.
         QStringList cases;
-        QCOMPARE(window.runRegressionTests(cases, &window, nullptr, nullptr), 0);
+        QCOMPARE(window.runRegressionTests(cases, &window, nullptr, nullptr), 1);
         QVERIFY(cases.isEmpty());
         QCOMPARE(window.runAutoTest(nullptr), 0);
-        QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::runAutoTest ist in dieser Ausbaustufe")));
+        QVERIFY(log.contains(QStringLiteral("ASSERT mainapp/fenutest:")));
+        QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
         QCOMPARE(vn_mvGetMandantNr(), 0u);
         int year = 2018;
         QCOMPARE(vn_mvShowImportDialog(&window, 1, 1, &year), 0);

@@ -1,0 +1,46 @@
+#include "mainapp/fenutest/harnessnotbuilt.h"
+
+#include "base/log/vnlog.h"
+#include "kvoservices/notavailable/notavailable.h"
+
+namespace {
+
+struct StepRow
+{
+    HarnessStep step;
+    const char* operation;
+};
+
+const StepRow kSteps[] = {
+    {HarnessStep::VariableDump, "vnFhoMainWindow::runRegressionTests/tolmWeb"},
+    {HarnessStep::VaStCompare, "vnFhoMainWindow::runRegressionTests/calcVaSt"},
+    {HarnessStep::Calculation, "vnFhoMainWindow::runRegressionTests/Calculation"},
+    {HarnessStep::CalcGeht, "vnFhoMainWindow::runRegressionTests/CalcGeht"},
+    {HarnessStep::CalcPlausi, "vnFhoMainWindow::runRegressionTests/CalcPlausi"},
+    {HarnessStep::CalcEue, "vnFhoMainWindow::runRegressionTests/CalcEue"},
+    {HarnessStep::EurTakeover, "vnFhoMainWindow::runRegressionTests/EUR_Uebernahme"},
+    {HarnessStep::CalcGef, "vnFhoMainWindow::runRegressionTests/CalcGef"},
+    {HarnessStep::ElsterKennziffern, "vnFhoMainWindow::runRegressionTests/ELSTERKennziffern"},
+    {HarnessStep::HelpSearchIndexTest, "vnFhoMainWindow::runRegressionTests/HelpSearchIndexTest"},
+    {HarnessStep::FormularTest, "vnFhoMainWindow::runRegressionTests/runFormularTest"},
+    {HarnessStep::VerifyRegex, "vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex"},
+    {HarnessStep::ImportedDomTree, "vnFhoMainWindow::runRegressionTests/compareImportedDomTree"},
+    {HarnessStep::ReferenceVariableFiles, "vnFhoMainWindow::runRegressionTests/compareReferenceVariableFiles"},
+    {HarnessStep::DataDeletionTest, "vnFhoMainWindow::runRegressionTests/runDataDeletionTest"},
+    {HarnessStep::ExportToFile, "vnFhoMainWindow::runRegressionTests/exportToFile"},
+    {HarnessStep::ExportDump, "vnFhoMainWindow::runAutoTest/exportDump"},
+    {HarnessStep::CaseAgeCheck, "vnFhoMainWindow::runRegressionTests/checkTestModeCaseAge"},
+};
+
+} // namespace
+
+void answerHarnessStepNotBuilt(HarnessStep step)
+{
+    for (const StepRow& row : kSteps) {
+        if (row.step != step)
+            continue;
+        KvoServices::vn_notAvailable(QLatin1String(row.operation));
+        vn_logFatalError(QStringLiteral("Testschritt nicht ausführbar: %1").arg(QLatin1String(row.operation)));
+        return;
+    }
+}

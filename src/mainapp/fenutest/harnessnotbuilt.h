@@ -1,0 +1,29 @@
+#pragma once
+
+// The steps of the developer test runs whose test family is not built yet.
+// Each answers from the ledger of what is not built yet and writes a fatal
+// line, so that a run reaching one fails instead of passing untested.
+enum class HarnessStep {
+    // The compares of the regression run's test chain.
+    VariableDump,        // "tolmWeb"
+    VaStCompare,         // "calcVaSt"
+    Calculation,         // "Calculation" (and its ELSTER checks)
+    CalcGeht,
+    CalcPlausi,
+    CalcEue,
+    EurTakeover,         // the six "EUR_Uebernahme_" compares
+    CalcGef,
+    ElsterKennziffern,
+    HelpSearchIndexTest,
+    // The reference compares, form print test, exports and checks.
+    FormularTest,
+    VerifyRegex,
+    ImportedDomTree,
+    ReferenceVariableFiles,
+    DataDeletionTest,
+    ExportToFile,
+    ExportDump,
+    CaseAgeCheck,
+};
+
+void answerHarnessStepNotBuilt(HarnessStep step);

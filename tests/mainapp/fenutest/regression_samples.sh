@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The sample regression: copies the built sample cases into a temporary
+# folder and runs scripts/regression over it, with the watchdog's limit low;
+# its status is the test's.
+set -euo pipefail
+root="$1" program="$2" install="$3"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/r"
+cp "$install"/resources/konfigurator_*.conf2017 "$install"/muster.eur2018 "$work/r/"
+FENU_PROGRAM="$program" "$root/scripts/regression" "$work/r" --out "$work/out" --max-minutes 2

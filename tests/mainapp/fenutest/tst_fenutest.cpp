@@ -1,0 +1,460 @@
+// The developer test runs: the name rules of the save and reload cycle, the
+// list compares, the regression runner's case loop and chain with the
+// program's window, the cycle's findings, the protocol export, the automated
+// test run, the framework's start and end of a run and the watchdog.
+#include "fenutest.h"
+#include "casefilefixture.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/casehandover.h"
+#include "core/case/lockfile.h"
+#include "core/case/protokoll.h"
+#include "core/case/steuer.h"
+#include "core/global/globalinst.h"
+#include "core/options/privateoptions.h"
+#include "core/params/hortelparameter.h"
+#include "core/text/stringlistcompare.h"
+#include "gui/application/vntestrun.h"
+#include "gui/application/vntestwatchdog.h"
+#include "kvoservices/interaction/qtuserinteraction.h"
+#include "mainapp/fenutest/autotestrun.h"
+#include "mainapp/fenutest/casefilecycle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+
+using KvoPlatformApi::LogCapture;
+
+namespace {
+
+std::atomic<int> hardEnds{0};
+
+void countHardEnd()
+{
+    ++hardEnds;
+}
+
+// Loses the taxpayer's names when it loads a case other than the one given.
+class DroppingWindow : public FenuTest::RecordingWindow
+{
+public:
+    explicit DroppingWindow(const QString& original) : RecordingWindow(RunsAsTheProgram), m_original(original) {}
+
+    int LoadProject(const QString& path, int mode, bool batch) override
+    {
+        const int loaded = RecordingWindow::LoadProject(path, mode, batch);
+        if (path != m_original)
+            ModeFixture::activeCase()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->ClearAll();
+        return loaded;
+    }
+
+private:
+    QString m_original;
+};
+
+} // namespace
+
+class FenuTestRunTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // A fresh run with the start parameters and a window that loads and
+    // saves as the program does.
+    std::unique_ptr<FenuTest::RecordingWindow> start(const QStringList& arguments)
+    {
+        ModeFixture::startWith(arguments);
+        return std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
+    }
+
+    int run(FenuTest::RecordingWindow& window)
+    {
+        QStringList cases;
+        return window.runRegressionTests(cases, &window, nullptr, HortelParameter::getInstanz());
+    }
+
+private slots:
+    void init()
+    {
+        for (const QString& name : {QStringLiteral("a.tolm2017"), QStringLiteral("b.tolm2017")})
+            ModeFixture::writeCase(file(name), PROGRAM_MODE::EST);
+    }
+
+    void cleanup()
+    {
+        LockFile::cleanUpLockFile();
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        ModeFixture::cleanUp();
+    }
+
+    void conversionTarget_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("three letters") << "/f/a.est" << "/f/a.tolm2017";
+        QTest::newRow("longer ending kept") << "/f/a.tolm2016" << "/f/a.tolm2016.tolm2017";
+        QTest::newRow("current ending") << "/f/a.tolm2017" << "/f/a.tolm2017";
+        QTest::newRow("no ending") << "/f/a" << "/f/a.tolm2017";
+        QTest::newRow("point in a folder only") << "/f.x/abc" << "/f.x/abc.tolm2017";
+    }
+
+    void conversionTarget()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, target);
+        QCOMPARE(CaseFileCycleRules::conversionTarget(path, QStringLiteral(".tolm2017")), target);
+    }
+
+    void treeNameAndFolder()
+    {
+        QCOMPARE(CaseFileCycleRules::treeName(QStringLiteral("/f/Anna Berg.tolm2017")), QStringLiteral("Anna Berg"));
+        QCOMPARE(CaseFileCycleRules::treeName(QStringLiteral("/f/Anna .tolm2017")), QStringLiteral("Anna _"));
+        QCOMPARE(CaseFileCycleRules::treeName(QStringLiteral("/f/a.b.tolm2017")), QStringLiteral("a.b"));
+        QCOMPARE(CaseFileCycleRules::testFolder(QStringLiteral("/h/"), QStringLiteral("REGRESSION.x")),
+                 QStringLiteral("/h/REGRESSION/"));
+        QCOMPARE(CaseFileCycleRules::testFolder(QStringLiteral("/h/"), QString()), QStringLiteral("/h/Testlauf/"));
+    }
+
+    // Numbers are appended to the previous try, 49 at most.
+    void freeName()
+    {
+        QStringList tried;
+        const auto takenBelow = [&tried](int count) {
+            return [&tried, count](const QString& name) {
+                tried << name;
+                return tried.size() <= count;
+            };
+        };
+        QString last;
+        QCOMPARE(CaseFileCycleRules::freeName(QStringLiteral("t"), takenBelow(0), &last), QStringLiteral("t"));
+        tried.clear();
+        QCOMPARE(CaseFileCycleRules::freeName(QStringLiteral("t"), takenBelow(3), &last), QStringLiteral("t123"));
+        tried.clear();
+        QCOMPARE(CaseFileCycleRules::freeName(QStringLiteral("t"), takenBelow(1000), &last), QString());
+        QCOMPARE(tried.size(), 50);
+        QVERIFY(last.endsWith(QStringLiteral("4849")));
+    }
+
+    void listCompare()
+    {
+        const QStringList a{"x", "y", "y"};
+        QCOMPARE(cmpStringSlist(a, a), 0);
+        QCOMPARE(cmpStringSlist(a, {"y", "x", "y"}), -1);
+        QCOMPARE(cmpStringSlist(a, {"x", "y"}), 1);
+        QCOMPARE(cmpStringSlist(a, {"x", "y", "z"}), 1);
+        QCOMPARE(diffStringSlist(a, {"y", "z"}), QStringList({"< x", "< y", "> z"}));
+    }
+
+    void testFlagLines()
+    {
+        const QString indent(24, QLatin1Char(' '));
+        QCOMPARE(AutoTestRun::testFlagLines(0x10003),
+                 QStringList({indent + "TESTFLAG 1 ist aktiv", indent + "TESTFLAG 2 ist aktiv",
+                              indent + "TESTFLAG 2^16 ist aktiv"}));
+        QVERIFY(AutoTestRun::testFlagLines(0).isEmpty());
+    }
+
+    void testsConf_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("auto") << "DATENBASETEST" << int(vnTestRun::Family::Auto) << true;
+        QTest::newRow("unit, any case") << "unittest" << int(vnTestRun::Family::Unit) << true;
+        QTest::newRow("regression") << "REGRESSION" << int(vnTestRun::Family::Regression) << true;
+        QTest::newRow("session") << "SESSION" << int(vnTestRun::Family::Session) << true;
+        QTest::newRow("missing") << "KEINTEST" << int(vnTestRun::Family::Auto) << false;
+        QTest::newRow("commented out") << "ALT" << int(vnTestRun::Family::Auto) << false;
+    }
+
+    void testsConf()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, family);
+        QFETCH(bool, known);
+        const QString conf = QStringLiteral("# Testarten\nDATENBASETEST = auto\nUNITTEST=unit # mit Muster\n"
+                                            "REGRESSION = regression\nSESSION = session\n# ALT = session\n");
+        bool found = false;
+        QCOMPARE(int(vnTestRun::familyOf(conf, mode, &found)), family);
+        QCOMPARE(found, known);
+    }
+
+    // A folder stands for its case files, by name, without its sub-folders
+    // and links; names are taken as written.
+    void folderArgument()
+    {
+        QDir().mkpath(file(QStringLiteral("sub")));
+        ModeFixture::writeCase(file(QStringLiteral("sub/c.tolm2017")), PROGRAM_MODE::EST);
+        CaseFileFixture::writeBytes(file(QStringLiteral("notiz.txt")), "x");
+        CaseFileFixture::writeBytes(file(QStringLiteral("muster.eur2018")), "x");
+        QFile::link(file(QStringLiteral("a.tolm2017")), file(QStringLiteral("link.tolm2017")));
+        const QString literal = QStringLiteral("/f/*.tolm2017");
+        FenuTest::startWith({m_dir.path(), literal});
+        QCOMPARE(vnTestRun::caseList(*HortelParameter::getInstanz()),
+                 QStringList({file(QStringLiteral("a.tolm2017")), file(QStringLiteral("b.tolm2017")),
+                              file(QStringLiteral("muster.eur2018")), literal}));
+    }
+
+    void exitStatus()
+    {
+        KvoPlatformApi::Log::resetCounts();
+        vn_logWarning(QStringLiteral("nur eine Warnung"));
+        QCOMPARE(vnTestRun::exitStatus(true), 0);
+        QCOMPARE(vnTestRun::exitStatus(false), 1);
+        kvo_logAssert("test", 1, QStringLiteral("gebrochen"));
+        QCOMPARE(vnTestRun::exitStatus(true), 1);
+        KvoPlatformApi::Log::resetCounts();
+        LogCapture log;
+        vnTestRun::logEnd(0);
+        QVERIFY(log.contains(QStringLiteral("Testlauf beendet mit Status 0: 0 Fehler, 0 Warnungen")));
+    }
+
+    // Without a screen a test run asks nobody: it answers as closing would.
+    void closingAnswers()
+    {
+        using namespace KvoServices;
+        UserRequest request;
+        request.kind = AskKind::Question;
+        request.choices = {{1, "Ja"}, {2, "Nein"}, {3, "Abbrechen", QString(), QIcon(), true}};
+        QCOMPARE(QtUserInteraction::closingAnswer(request).value, 3);
+        request.choices = {{1, "OK"}};
+        QCOMPARE(QtUserInteraction::closingAnswer(request).value, 1);
+        request.choices = {{1, "Ja"}, {2, "Nein"}};
+        QVERIFY(!QtUserInteraction::closingAnswer(request).given);
+        request.kind = AskKind::Password;
+        QVERIFY(!QtUserInteraction::closingAnswer(request).given);
+        FenuTest::startWith({QStringLiteral("-iotest")});
+        QVERIFY(QtUserInteraction::isHeadlessTestRun());
+        LogCapture log;
+        QtUserInteraction seam;
+        QVERIFY(!seam.ask(request).given);
+        QVERIFY(log.contains(QStringLiteral("WARNING")));
+        FenuTest::startWith();
+        QVERIFY(!QtUserInteraction::isHeadlessTestRun());
+    }
+
+    // Without the I/O test only the first case that loads is taken.
+    void withoutIoTestFirstLoadingCase()
+    {
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), file(QStringLiteral("a.tolm2017")),
+                             file(QStringLiteral("b.tolm2017"))});
+        LogCapture log;
+        QCOMPARE(run(*window), 1);
+        QCOMPARE(window->loads.size(), 1);
+        QCOMPARE(window->getFName(), file(QStringLiteral("a.tolm2017")));
+        QCOMPARE(CaseHandOver::lastCase(), file(QStringLiteral("a.tolm2017")));
+        QVERIFY(!log.contains(QStringLiteral("try Speichern")));
+    }
+
+    void failedFirstCaseTakesTheNext()
+    {
+        const QString missing = file(QStringLiteral("fehlt.tolm2017"));
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), missing, file(QStringLiteral("b.tolm2017"))});
+        LogCapture log;
+        QCOMPARE(run(*window), 1);
+        QCOMPARE(window->getFName(), file(QStringLiteral("b.tolm2017")));
+        QVERIFY(log.contains(QStringLiteral("Der Fall \"%1\" wurde nicht geladen.").arg(missing)));
+    }
+
+    // With the I/O test every case is loaded, saved, reloaded and compared;
+    // an error-free cycle leaves no file in the test folder.
+    void ioTestCyclesEveryCase()
+    {
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"), m_dir.path()});
+        LogCapture log;
+        QCOMPARE(run(*window), 1);
+        QCOMPARE(log.count(QStringLiteral("try Laden(1)")), 2);
+        QCOMPARE(log.count(QStringLiteral("try Speichern")), 2);
+        QCOMPARE(log.count(QStringLiteral("try Laden(2)")), 2);
+        QVERIFY2(!vn_isAnyError(), qPrintable(log.lines().join('\n')));
+        QVERIFY(!log.contains(QStringLiteral("unterschiedlicher Datenbaum")));
+        const QDir folder(GetGlobal()->GetWriteableHomeDir() + QStringLiteral("REGRESSION"));
+        QVERIFY(folder.exists());
+        QVERIFY(folder.entryList(QDir::Files).isEmpty());
+        QVERIFY(CaseHandOver::lastCase().isEmpty());
+    }
+
+    // A damaged case is an error line that names it; the loop goes on.
+    void damagedCaseGoesOn()
+    {
+        QFile::resize(file(QStringLiteral("a.tolm2017")), 1000);
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"), m_dir.path()});
+        LogCapture log;
+        QCOMPARE(run(*window), 1);
+        QVERIFY(log.contains(QStringLiteral("Der Fall \"%1\" wurde nicht geladen.").arg(file(QStringLiteral("a.tolm2017")))));
+        QCOMPARE(log.count(QStringLiteral("try Speichern")), 1);
+    }
+
+    void conversionOnlyFirstLoadingCase()
+    {
+        for (const QString& name : {QStringLiteral("a.est"), QStringLiteral("b.est")})
+            ModeFixture::writeCase(file(name), PROGRAM_MODE::EST);
+        auto window = start({QStringLiteral("-convertall"), file(QStringLiteral("a.est")), file(QStringLiteral("b.est"))});
+        QCOMPARE(run(*window), 1);
+        QVERIFY(QFileInfo::exists(file(QStringLiteral("a.tolm2017"))));
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("b.est.tolm2017"))));
+        QCOMPARE(CaseFileFixture::lastNameIn(file(QStringLiteral("a.tolm2017"))), QStringLiteral("Muster"));
+    }
+
+    // A conversion never writes over another file of the target's name.
+    void conversionKeepsOtherFile()
+    {
+        ModeFixture::writeCase(file(QStringLiteral("c.est")), PROGRAM_MODE::EST);
+        CaseFileFixture::writeBytes(file(QStringLiteral("c.tolm2017")), "fremd");
+        auto window = start({QStringLiteral("-convertall"), QStringLiteral("-iotest"), file(QStringLiteral("c.est"))});
+        LogCapture log;
+        QCOMPARE(run(*window), 1);
+        QCOMPARE(CaseFileFixture::contentsOf(file(QStringLiteral("c.tolm2017"))), QByteArray("fremd"));
+        QVERIFY(log.contains(QStringLiteral("! save")));
+    }
+
+    void checkBetaStopsAfterOneCase()
+    {
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"), QStringLiteral("-subtest=CheckBeta"),
+                             m_dir.path()});
+        LogCapture log;
+        QCOMPARE(run(*window), 1);
+        QCOMPARE(log.count(QStringLiteral("try Laden(1)")), 1);
+        QVERIFY(log.contains(QStringLiteral("FATAL")));
+        QVERIFY(log.contains(QStringLiteral("runRegressionTests/checkTestModeCaseAge")));
+    }
+
+    // A reload that drops a record: both tree files named, the second lacks
+    // its lines.
+    void droppedNodeInTreeFiles()
+    {
+        const QString path = file(QStringLiteral("a.tolm2017"));
+        ModeFixture::startWith({QStringLiteral("-TEST=REGRESSION.eins"), QStringLiteral("-iotest")});
+        DroppingWindow window(path);
+        QCOMPARE(window.LoadProject(path, 1, false), 1);
+        const QStringList before = sortedCaseDump();
+        const QString lastName = before.filter(CaseFileFixture::kLastName).value(0);
+        QVERIFY(!lastName.isEmpty());
+        LogCapture log;
+        CaseFileCycle(window, *HortelParameter::getInstanz()).saveAndReload(path, before);
+        const QString folder = GetGlobal()->GetWriteableHomeDir() + QStringLiteral("REGRESSION/");
+        const QString treeA = folder + QStringLiteral("_TREE_A/a");
+        const QString treeB = folder + QStringLiteral("_TREE_B/a");
+        QVERIFY2(log.contains(QStringLiteral("unterschiedlicher Datenbaum siehe (%1,%2))").arg(treeA, treeB)),
+                 qPrintable(log.lines().join('\n')));
+        QVERIFY(log.contains(QStringLiteral("< ") + lastName));
+        QVERIFY(CaseFileFixture::contentsOf(treeA).contains(lastName.toUtf8()));
+        QVERIFY(!CaseFileFixture::contentsOf(treeB).contains(lastName.toUtf8()));
+        // No error before the compare: the saved test file is gone.
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("a")));
+    }
+
+    void sizesOf64And32BitFiles()
+    {
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"), QStringLiteral("-subtest=32Bit")});
+        const QString path = file(QStringLiteral("a.tolm2017"));
+        CaseFileFixture::writeBytes(path + QStringLiteral("-64"), QByteArray(100000, 'x'));
+        QCOMPARE(window->LoadProject(path, 1, false), 1);
+        LogCapture log;
+        CaseFileCycle(*window, *HortelParameter::getInstanz()).saveAndReload(path, sortedCaseDump());
+        const qint64 size32 = QFileInfo(path + QStringLiteral("-32")).size();
+        QVERIFY(size32 > 0);
+        QVERIFY2(log.contains(QStringLiteral("unterscheidet sich um %1 Byte(s) !").arg(100000 - size32)),
+                 qPrintable(log.lines().join('\n')));
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-64")));
+    }
+
+    void protocolExport()
+    {
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                             QStringLiteral("-testsubmode=convertProtokoll"), file(QStringLiteral("a.tolm2017"))});
+        QCOMPARE(run(*window), 1);
+        const QString xml = QString::fromUtf8(CaseFileFixture::contentsOf(file(QStringLiteral("a.tolm2017.proto"))));
+        QVERIFY2(xml.startsWith(QStringLiteral("<!DOCTYPE Protokoll><Protokoll>")), qPrintable(xml));
+        QVERIFY(xml.contains(QStringLiteral("<Fall>a.tolm2017</Fall>")));
+        QVERIFY(xml.contains(QStringLiteral("<Protokolleintraege")));
+        QVERIFY(!xml.contains(QStringLiteral("<Timestamp>")));
+        // An entry of this session, with a text that needs escaping.
+        ModeFixture::activeCase()->Protokoll()->Add(100, 7, QStringLiteral("<b>&"), 3);
+        CaseFileCycle(*window, *HortelParameter::getInstanz()).exportProtocol(file(QStringLiteral("a.tolm2017")));
+        const QString second = QString::fromUtf8(CaseFileFixture::contentsOf(file(QStringLiteral("a.tolm2017.proto"))));
+        QVERIFY(second.contains(QStringLiteral("<Action>DatenGeaendert</Action>")));
+        QVERIFY(second.contains(QStringLiteral("<Session>1</Session>")));
+        QVERIFY(second.contains(QStringLiteral("<IdWo>3</IdWo>")));
+        QVERIFY(second.contains(QStringLiteral("<Data2>&lt;b&gt;&amp;</Data2>")));
+    }
+
+    void autoTestModes()
+    {
+        auto window = start({QStringLiteral("-TEST=DATENBASETEST"), QStringLiteral("-testflags=3")});
+        LogCapture log;
+        QCOMPARE(window->runAutoTest(HortelParameter::getInstanz()), 1);
+        QVERIFY(log.contains(QStringLiteral("info       Testflags: 3 (hexadezimal 0x3)")));
+        QVERIFY(log.contains(QStringLiteral("try DatenBaseTest")));
+        QVERIFY(log.contains(QStringLiteral("Test Runtest ende")));
+        QVERIFY(!log.contains(QStringLiteral("ERROR")));
+        window = start({QStringLiteral("-TEST=KEINTEST")});
+        log.clear();
+        QCOMPARE(window->runAutoTest(HortelParameter::getInstanz()), 1);
+        QVERIFY(log.contains(QStringLiteral("Test: KEINTEST ist nicht implementiert! tests.conf prüfen!")));
+        QVERIFY(log.contains(QStringLiteral("Test Runtest ende")));
+    }
+
+    // Last but one: ending a run ends the test's event loops for good.
+    void exportWithCasesEndsBeforeTheChain()
+    {
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"), QStringLiteral("-EXPORT=x"),
+                             m_dir.path()});
+        LogCapture log;
+        QCOMPARE(run(*window), 1);
+        QVERIFY(vnTestRun::hasEnded());
+        QCOMPARE(log.count(QStringLiteral("try Laden(1)")), 1);
+        QVERIFY(!log.contains(QStringLiteral("try Speichern")));
+        QVERIFY(log.contains(QStringLiteral("runRegressionTests/exportToFile")));
+        vnTestRun::resetEnded();
+        // Outside a test run the export is logged and ignored.
+        window = start({QStringLiteral("-EXPORT=x"), file(QStringLiteral("a.tolm2017"))});
+        log.clear();
+        QCOMPARE(run(*window), 1);
+        QVERIFY(!vnTestRun::hasEnded());
+        QVERIFY(log.contains(QStringLiteral("übergangen: EXPORT")));
+    }
+
+    // The first look records the log time; a look that finds it unchanged
+    // ends the run, and the hard end follows.
+    void watchdog()
+    {
+        FenuTest::startWith();
+        setPrivateOption(QStringLiteral("TEST_MAX_LAUFZEIT"), DatenTyp(2));
+        vnTestWatchdog::setMinuteMs(50);
+        vnTestWatchdog::setHardEndForTests(&countHardEnd);
+        LogCapture log;
+        vnTestWatchdog::start();
+        QVERIFY(vnTestWatchdog::isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(hardEnds.load() == 1, 10000);
+        vnTestWatchdog::stop();
+        QVERIFY(log.contains(QStringLiteral("Start watchTest mit 2 Minuten maximaler Laufzeit")));
+        QVERIFY(log.contains(QStringLiteral("Seit mehr als 120 s kein logging!")));
+        QVERIFY(log.contains(QStringLiteral("Seit mehr als 120 s kein erfolgreiches qApp->exit(0)! --> exit!")));
+        // A log that goes on keeps the run alive until the normal end.
+        hardEnds = 0;
+        vnTestWatchdog::start();
+        for (int i = 0; i < 20; ++i) {
+            vn_logInfo(QStringLiteral("try %1").arg(i));
+            QTest::qSleep(20);
+        }
+        vnTestWatchdog::stop();
+        QVERIFY(!vnTestWatchdog::isRunning());
+        QCOMPARE(hardEnds.load(), 0);
+        vnTestWatchdog::setHardEndForTests(nullptr);
+        vnTestWatchdog::setMinuteMs(60000);
+    }
+};
+
+FENU_TEST_MAIN(FenuTestRunTest)
+#include "tst_fenutest.moc"
