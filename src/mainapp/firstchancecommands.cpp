@@ -32,12 +32,12 @@
 #include "kvoservices/inet/vninet.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
+#include "mainapp/fenuiov1.h"
 #include "mainapp/filter/themefilterentry.h"
 #include "mainapp/opendialog/opendialogrules.h"
 #include "mandverw/mvcasefile.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -63,13 +63,6 @@ const int propertiesConnector = 2;
 void setPrivateOption(const QString& key, int value)
 {
     vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
-}
-
-// A file the connector or the client management names counts only when it
-// is an existing regular file.
-QString existingFile(const QString& path)
-{
-    return QFileInfo(path).isFile() ? path : QString();
 }
 
 } // namespace
@@ -100,11 +93,11 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
         QString file;
         vnPlhImport* connector = vnPlhImport::instance();
         if (connector->isConnected()) {
-            file = existingFile(connector->getFilename(true, false, 0));
+            file = takeoverPeerFile(connector->getFilename(true, false, 0));
             if (GetGlobal()->isNUVVersion() && file.isEmpty())
-                file = existingFile(connector->getFilename(true, false, 1));
+                file = takeoverPeerFile(connector->getFilename(true, false, 1));
         } else {
-            file = existingFile(vn_mvGetOpenFilePath());
+            file = takeoverPeerFile(vn_mvGetOpenFilePath());
         }
         if (selectionModes)
             m_window.runDueAuswahlDialog(mode, file, kind, active, value, false);

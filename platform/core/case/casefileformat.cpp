@@ -48,6 +48,8 @@ const TableDefinition kSchema[] = {
     FENU_RECORD_TABLE("documents", false),
     FENU_RECORD_TABLE("protocol", true),
     FENU_RECORD_TABLE("form_marks", true),
+    {"editing_status", "CREATE TABLE editing_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
+    {"takeover_status", "CREATE TABLE takeover_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
 };
 
 #undef FENU_RECORD_TABLE

@@ -8,24 +8,37 @@
 #include <QFileInfo>
 
 namespace {
+
 const int kSaveToPath = 3;
+const int kAfterTakeover = 6;
+
+void store(const QMap<QString, DatenTyp>& values, vnOptionsDict* dict, ProjektIndex slot)
+{
+    if (dict) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            dict->setData(it.key(), it.value());
+    } else if (Steuer* steuer = GetSteuerPtr(slot)) {
+        QMap<QString, DatenTyp> properties = steuer->properties();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            properties.insert(it.key(), it.value());
+        steuer->setProperties(properties);
+    }
+}
+
 } // namespace
 
 void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot)
 {
-    if (kind != kSaveToPath || path.isEmpty())
+    if (path.isEmpty())
         return;
-    const QFileInfo file(path);
-    const DatenTyp name(file.completeBaseName());
-    const DatenTyp folder(file.absolutePath());
-    if (dict) {
-        dict->setData(QStringLiteral("FallName"), name);
-        dict->setData(QStringLiteral("FallSpeicherort"), folder);
-    } else if (Steuer* steuer = GetSteuerPtr(slot)) {
-        QMap<QString, DatenTyp> properties = steuer->properties();
-        properties.insert(QStringLiteral("FallName"), name);
-        properties.insert(QStringLiteral("FallSpeicherort"), folder);
-        steuer->setProperties(properties);
+    if (kind == kSaveToPath) {
+        const QFileInfo file(path);
+        store({{QStringLiteral("FallName"), DatenTyp(file.completeBaseName())},
+               {QStringLiteral("FallSpeicherort"), DatenTyp(file.absolutePath())}},
+              dict, slot);
+    } else if (kind == kAfterTakeover) {
+        // The takeover hands over the location (a folder) the case keeps.
+        store({{QStringLiteral("FallSpeicherort"), DatenTyp(QFileInfo(path).absoluteFilePath())}}, dict, slot);
     }
 }
 

@@ -1,12 +1,19 @@
 #include "gui/navigation/vnnavimodel.h"
 
+#include "core/case/steuer.h"
+#include "gui/navigation/vnduestatus.h"
 #include "gui/navigation/vnnavitree.h"
+#include "gui/style/vnicons.h"
+
+#include <algorithm>
 
 struct vnNaviModel::Item
 {
     QString title;
     QString dlgPath;
     bool visible = true;
+    // The node's data were taken over from another case (editing status 5).
+    bool takenOver = false;
     const Item* parent = nullptr;
     int row = 0;
     std::vector<std::unique_ptr<Item>> children;
@@ -19,6 +26,10 @@ struct vnNaviModel::Item
             item->title = child->getTitle();
             item->dlgPath = child->getDlgPath();
             item->visible = child->isVisible();
+            const QList<DatenBase*> records = vn_recordsOfNode(GetSteuerPtr(ProjektIndex::activeIndex()), child);
+            item->takenOver = std::any_of(records.cbegin(), records.cend(), [](const DatenBase* record) {
+                return record->storedEditingStatus() == DatenBase::TakenOver;
+            });
             item->parent = this;
             item->row = int(children.size());
             item->addChildrenOf(child);
@@ -81,6 +92,7 @@ QVariant vnNaviModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: return item->title;
     case DlgPathRole: return item->dlgPath;
     case VisibleRole: return item->visible;
+    case Qt::DecorationRole: return item->takenOver ? vn_iconForKey(QStringLiteral("ICON_DUE")) : QVariant();
     default: return QVariant();
     }
 }

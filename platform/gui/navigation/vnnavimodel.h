@@ -10,7 +10,8 @@ class vnNaviTreeBase_;
 
 // The navigation tree of the open case as an item model: below the
 // invisible root the topics, below each topic its forms, one column. The
-// model holds what it shows of each node (title, dialog path, visibility),
+// model holds what it shows of each node (title, dialog path, visibility,
+// the yellow mark "ICON_DUE" of data taken over from another case),
 // taken from the tree by setTree; the views call it again whenever the tree
 // is rebuilt, so it never points into a tree that changed.
 class vnNaviModel : public QAbstractItemModel

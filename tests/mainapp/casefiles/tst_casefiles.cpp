@@ -318,11 +318,11 @@ private slots:
         QTest::addColumn<quint32>("fileMode"); // of the earlier-year file
         QTest::addColumn<int>("didNotHappen");
         // Files of the modes with a takeover selection go to the takeover
-        // start, which is built (tests/mainapp/takeover).
-        for (const PROGRAM_MODE mode : {PROGRAM_MODE::EST, PROGRAM_MODE::EUE, PROGRAM_MODE::FAHRTENBUCH})
+        // start, which is built (tests/mainapp/takeover); the income-tax
+        // family's are taken over (tests/mainapp/duetakeover).
+        for (const PROGRAM_MODE mode : {PROGRAM_MODE::EUE, PROGRAM_MODE::FAHRTENBUCH})
             QTest::addRow("earlier-year file of mode 0x%x", unsigned(mode)) << "load" << quint32(mode) << 0;
         QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << quint32(PROGRAM_MODE::FAHRTENBUCH) << 0;
-        QTest::newRow("takeover run") << "doDatenuebernahme" << quint32(PROGRAM_MODE::EST) << 0;
     }
 
     void leastForms()
@@ -349,10 +349,8 @@ private slots:
         int answer = -1;
         if (operation == QLatin1String("load"))
             answer = m_window->LoadProject(path, 0, false);
-        else if (operation == QLatin1String("launchFabuDueassi"))
-            answer = m_window->launchFabuDueassi(m_window.get(), 1, path);
         else
-            answer = m_window->doDatenuebernahme(path);
+            answer = m_window->launchFabuDueassi(m_window.get(), 1, path);
 
         QCOMPARE(answer, didNotHappen);
         QCOMPARE(m_window->getFName(), previous);
