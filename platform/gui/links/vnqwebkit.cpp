@@ -51,6 +51,18 @@ VNQWebKit::VNQWebKit(QWidget* parent) : QWebView(parent)
     watchFrame(page()->mainFrame());
 }
 
+VNQWebKit::~VNQWebKit()
+{
+    disconnect(this, nullptr, nullptr, nullptr);
+    page()->disconnect(this);
+    QList<QWebFrame*> frames{page()->mainFrame()};
+    while (!frames.isEmpty()) {
+        QWebFrame* frame = frames.takeFirst();
+        frame->disconnect(this);
+        frames.append(frame->childFrames());
+    }
+}
+
 void VNQWebKit::setResourceContext(const QString& context)
 {
     loadUrl(QUrl(QStringLiteral("vnfile:///") + context.toLower() + QStringLiteral("index.html")));

@@ -19,6 +19,9 @@ class VNQWebKit : public QWebView
 
 public:
     explicit VNQWebKit(QWidget* parent = nullptr);
+    // The page outlives this part of the view: what it still reports while
+    // the view is destroyed reaches no slot of it.
+    ~VNQWebKit() override;
 
     // The page of a resource context: "vnfile:///" + the context in lower
     // case + "index.html" ("FENUHTML_SELECTOR_" shows

@@ -12,19 +12,6 @@ Steuer* activeCase()
     return GetSteuerPtr(ProjektIndex::activeIndex());
 }
 
-// The data paths of a node: its own, and the spouse's twin of a taxpayer's.
-QStringList dataPathsOf(const vnNaviNode* node)
-{
-    if (!node->getDatapath().isValid())
-        return {};
-    const QString path = node->getDatapath().toString();
-    QStringList paths{path};
-    const int owner = path.indexOf(QLatin1String("[M]"));
-    if (owner >= 0)
-        paths.append(QString(path).replace(owner, 3, QStringLiteral("[F]")));
-    return paths;
-}
-
 bool overlaps(const QString& a, const QString& b)
 {
     const auto inside = [](const QString& inner, const QString& outer) {
@@ -36,10 +23,16 @@ bool overlaps(const QString& a, const QString& b)
 
 } // namespace
 
-int vn_getDueStatus(const vnNaviNode* node)
+QStringList vn_dataPathsOfNode(const vnNaviNode* node)
 {
-    const Steuer* steuer = activeCase();
-    return node && steuer ? steuer->dueStatus(node->getDlgPath()) : DueStatusNone;
+    if (!node->getDatapath().isValid())
+        return {};
+    const QString path = node->getDatapath().toString();
+    QStringList paths{path};
+    const int owner = path.indexOf(QLatin1String("[M]"));
+    if (owner >= 0)
+        paths.append(QString(path).replace(owner, 3, QStringLiteral("[F]")));
+    return paths;
 }
 
 void vn_setDueStatusOneRootNode(const vnNaviNode* node, int status, bool withChildren)
@@ -72,11 +65,20 @@ QList<DatenBase*> vn_recordsOfNode(Steuer* steuer, const vnNaviNode* node)
     QList<DatenBase*> records;
     if (!steuer || !node)
         return records;
-    for (const QString& path : dataPathsOf(node)) {
+    for (const QString& path : vn_dataPathsOfNode(node)) {
         if (DatenBase* record = steuer->GetDB(path))
             records.append(record);
     }
     return records;
+}
+
+bool vn_isTakenOver(const QStringList& dataPaths)
+{
+    Steuer* steuer = activeCase();
+    return steuer && std::any_of(dataPaths.cbegin(), dataPaths.cend(), [steuer](const QString& path) {
+               const DatenBase* record = steuer->GetDB(path);
+               return record && record->storedEditingStatus() == DatenBase::TakenOver;
+           });
 }
 
 void vn_deleteAllDueStatusReject(Steuer* steuer)
@@ -89,7 +91,7 @@ void vn_deleteAllDueStatusReject(Steuer* steuer)
     for (const vnNaviNode* node : tree->nodes()) {
         const int status = steuer->dueStatus(node->getDlgPath());
         const bool neverDelete = node->getBaseNode()->getDUeNoDelete();
-        (status == DueStatusReject && !neverDelete ? rejected : kept).append(dataPathsOf(node));
+        (status == DueStatusReject && !neverDelete ? rejected : kept).append(vn_dataPathsOfNode(node));
     }
     for (const QString& path : rejected) {
         const bool shared = std::any_of(kept.cbegin(), kept.cend(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 class DatenBase;
 class Steuer;
@@ -16,8 +17,6 @@ enum vnDueStatus : int {
     DueStatusAccept = 4,
 };
 
-// The node's status in the active case.
-int vn_getDueStatus(const vnNaviNode* node);
 // Sets the node's status in the active case; withChildren: its children's
 // (and theirs) too.
 void vn_setDueStatusOneRootNode(const vnNaviNode* node, int status, bool withChildren);
@@ -25,10 +24,14 @@ void vn_setDueStatusOneRootNode(const vnNaviNode* node, int status, bool withChi
 // is taken over as soon as one child is, rejected while none is.
 void vn_updateDueStatusAllParents(const vnNaviNode* node, int status);
 
-// The records the node's data live in, in the case: its data path and, for
-// a path of the taxpayer ([M]), the spouse's twin ([F]); the records that
-// exist only.
+// The data paths of the node's data: its own and, for a path of the
+// taxpayer ([M]), the spouse's twin ([F]).
+QStringList vn_dataPathsOfNode(const vnNaviNode* node);
+// The records of those paths that exist in the case.
 QList<DatenBase*> vn_recordsOfNode(Steuer* steuer, const vnNaviNode* node);
+// One of the records of the paths in the active case holds data taken over
+// (its editing status is DatenBase::TakenOver).
+bool vn_isTakenOver(const QStringList& dataPaths);
 
 // Removes from the case the data of the nodes of the navigation tree marked
 // rejected. A record that a node taken over or flagged never-delete shares

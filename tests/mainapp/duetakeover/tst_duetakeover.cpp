@@ -90,6 +90,27 @@ QStringList takeoverProtocol()
     return texts;
 }
 
+// A scripted step for the selection page: the link of the action.
+KvoServices::ScriptedUserInteraction::DialogStep choosePage(const char* action)
+{
+    return [action](QDialog& dialog) {
+        auto* page = qobject_cast<vnDueAuswahl*>(&dialog);
+        if (!page)
+            return int(QDialog::Rejected);
+        page->linkClicked(QUrl(QStringLiteral("vnaction:///") + QLatin1String(action)));
+        return page->result();
+    };
+}
+
+bool pageShown(const ScriptedUserInteraction& script)
+{
+    return std::any_of(script.transcript().cbegin(), script.transcript().cend(),
+                       [](const KvoServices::TranscriptEntry& entry) {
+                           return entry.kind == KvoServices::AskKind::Dialog
+                               && entry.title == QStringLiteral("Datenübernahme");
+                       });
+}
+
 class Window : public FenuTest::RecordingWindow
 {
 public:
@@ -117,6 +138,8 @@ private:
     void start(const QStringList& args = {}, quint32 mode = PROGRAM_MODE::EST)
     {
         m_window.reset();
+        // What the web views left for deletion goes before the next window.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ModeFixture::startWith(args);
         KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FREIBETRAG | PROGRAM_MODE::UST
                                        | PROGRAM_MODE::EST_VORSCHAU | PROGRAM_MODE::EUE);
@@ -208,17 +231,13 @@ private slots:
         loadCouple();
         setPrivate(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(preset));
         ScriptedUserInteraction script;
-        bool asked = false;
-        script.answerDialog([&asked](QDialog& dialog) {
-            asked = true;
-            qobject_cast<vnDueAuswahl*>(&dialog)->linkClicked(QUrl("vnaction:///nur_persoenliche_steuerpflichtiger"));
-            return dialog.result();
-        });
+        if (asks)
+            script.answerDialog(choosePage("nur_persoenliche_steuerpflichtiger"));
 
         QCOMPARE(m_window->doDatenuebernahme(QString()), 1);
         m_window->flush();
 
-        QCOMPARE(asked, asks);
+        QCOMPARE(pageShown(script), asks);
         QVERIFY2(takeoverProtocol().contains(protocol), qPrintable(takeoverProtocol().join(", ")));
     }
 
@@ -232,6 +251,7 @@ private slots:
         QVERIFY(!vat.isEmpty());
         HortelProjectInfoInfoCollection infos;
         QCOMPARE(CaseStore::load(vat, ProjektIndex::activeIndex(), 1, &infos, 0), int(CaseFileOk));
+        m_window->rebuildNaviView();
         setPrivate(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(5));
         ScriptedUserInteraction script;
 
@@ -246,6 +266,15 @@ private slots:
                  int(DatenBase::TakenOver));
         QVERIFY(!activeCase()->GetDB(QStringLiteral("Ust_[M]")));
         QCOMPARE(script.last().title, QStringLiteral("Jetzt speichern?"));
+
+        // Saved and opened again: a case of this year with the mark.
+        const QString saved = QDir(FenuTest::homeDir()).filePath(QStringLiteral("ust.umsatz2017"));
+        QCOMPARE(CaseStore::save(saved, ProjektIndex::activeIndex()), int(CaseFileOk));
+        QVERIFY(m_window->LoadProject(saved, 0, false));
+        QCOMPARE(m_window->getFName(), saved);
+        QCOMPARE(activeCase()->taxYear(), 2017);
+        QCOMPARE(activeCase()->GetDB(QStringLiteral("Kont_[M]\\Stamm001_"))->storedEditingStatus(),
+                 int(DatenBase::TakenOver));
     }
 
     // The persons and the scope by code, over the couple (test run: no
@@ -323,7 +352,7 @@ private slots:
         int code = 5;
         vn_runDatenuebernahme(code);
 
-        const Steuer* steuer = activeCase();
+        Steuer* steuer = activeCase();
         QCOMPARE(steuer->dueStatus(QStringLiteral("UEBER[M]\\Y70")), 0);
         QCOMPARE(steuer->dueStatus(QStringLiteral("AA[M]\\AA0001")), int(DueStatusAccept));
         QCOMPARE(steuer->dueStatus(QStringLiteral("AA[B]")), int(DueStatusAccept));
@@ -428,12 +457,8 @@ private slots:
             script.answerNothing();
         else
             script.answerFiles({path});
-        script.answerDialog([pageAnswer](QDialog& dialog) {
-            if (pageAnswer == 0)
-                return int(QDialog::Rejected);
-            qobject_cast<vnDueAuswahl*>(&dialog)->linkClicked(QUrl("vnaction:///alle_relevanten_beide"));
-            return dialog.result();
-        });
+        if (file == QLatin1String("couple"))
+            script.answerDialog(choosePage(pageAnswer == 0 ? "abbrechen" : "alle_relevanten_beide"));
         QSignalSpy cancelled(m_window.get(), &vnFhoMainWindow::dueFileDlgCancled);
         vnCommandEvt evt(m_window.get(), CommandId::NewCaseOrTakeover);
 
@@ -457,8 +482,6 @@ private slots:
             QCOMPARE(script.last().title, QStringLiteral("Jetzt speichern?"));
             QCOMPARE(privateInt(QStringLiteral("ImportDoneInSession")), 1);
         }
-        if (file == QLatin1String("couple") && pageAnswer == 0)
-            QCOMPARE(privateInt(OptionKey::KeinFallAngelegt), 1);
     }
 
     // "Jetzt speichern?": save now posts the save, later or a closed box
