@@ -163,10 +163,11 @@ private slots:
                                     << "previous" << "Vorher";
         QTest::newRow("missing") << "missing" << 0 << QString() << QString() << "previous" << "Vorher";
         QTest::newRow("the open file") << "open" << 0 << QString() << QString() << "previous" << "Vorher";
-        // No takeover is built yet: the user learns which file was not taken
-        // over, and the open case stays as it is.
+        // The profit determination's takeover is not built yet: the user
+        // learns which file was not taken over, and the open case stays as
+        // it is. (An earlier income-tax file is taken over:
+        // tests/mainapp/duetakeover.)
         const QString notTakenOver = QStringLiteral("Die Daten der Datei");
-        QTest::newRow("earlier year") << "earlier" << 0 << "Hinweis" << notTakenOver << "previous" << "Vorher";
         QTest::newRow("earlier profit file") << "earlier profit" << 0 << "Hinweis" << notTakenOver << "previous"
                                              << "Vorher";
         QTest::newRow("pre-release build") << "pre-release" << 0 << "Fehler"
@@ -392,8 +393,9 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::mandantText ist in dieser Ausbaustufe nicht verfügbar")));
     }
 
-    // An import load that the store answers with -7 is tried again as a plain
-    // open only between the wage-tax reduction and the income-tax forecast.
+    // An import load of a current-year file loads it as it is where the
+    // current mode opens its mode (the wage-tax reduction and the income-tax
+    // forecast open each other's files); any other is refused with -7.
     void otherModeRetry_data()
     {
         QTest::addColumn<quint32>("fileMode");
@@ -401,9 +403,9 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QList<int>>("loads");
         QTest::newRow("reduction file in the forecast")
-            << quint32(PROGRAM_MODE::FREIBETRAG) << quint32(PROGRAM_MODE::EST_VORSCHAU) << 0 << QList<int>{1, 0};
+            << quint32(PROGRAM_MODE::FREIBETRAG) << quint32(PROGRAM_MODE::EST_VORSCHAU) << 0 << QList<int>{1};
         QTest::newRow("forecast file in the reduction")
-            << quint32(PROGRAM_MODE::EST_VORSCHAU) << quint32(PROGRAM_MODE::FREIBETRAG) << 0 << QList<int>{1, 0};
+            << quint32(PROGRAM_MODE::EST_VORSCHAU) << quint32(PROGRAM_MODE::FREIBETRAG) << 0 << QList<int>{1};
         QTest::newRow("VAT file in the forecast") << quint32(PROGRAM_MODE::UST) << quint32(PROGRAM_MODE::EST_VORSCHAU)
                                                   << int(CaseFileOtherMode) << QList<int>{1};
     }

@@ -744,7 +744,8 @@ private slots:
         QCOMPARE(window.calls, QStringList{"resetDefaultViewer(1)"});
     }
 
-    // A new case with a takeover, by mode, edition and client management.
+    // A new case with a takeover, by mode, edition and client management;
+    // the takeover from a file starts by leaving the form view.
     void newCaseWithTakeover_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -760,17 +761,17 @@ private slots:
         const QString none;
         // clang-format off
         QTest::newRow("income tax, selection") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseOrTakeover) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
-        QTest::newRow("income tax, preset file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseOrTakeover) << "/f/x.tolm2016" << QStringList{} << none;
-        QTest::newRow("income tax, from a file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseWithTakeover) << none << QStringList{} << none;
-        QTest::newRow("first line, from the selection") << standard << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{} << none;
+        QTest::newRow("income tax, preset file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseOrTakeover) << "/f/x.tolm2016" << QStringList{"toggleFormViewer"} << none;
+        QTest::newRow("income tax, from a file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseWithTakeover) << none << QStringList{"toggleFormViewer"} << none;
+        QTest::newRow("first line, from the selection") << standard << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("second line, from the selection") << nv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
-        QTest::newRow("second line, reduction application") << nv << quint32(PROGRAM_MODE::FREIBETRAG) << int(TakeoverFromSelection) << none << QStringList{} << none;
-        QTest::newRow("trade tax") << standard << quint32(PROGRAM_MODE::GEWST) << int(NewCaseWithTakeover) << none << QStringList{} << none;
+        QTest::newRow("second line, reduction application") << nv << quint32(PROGRAM_MODE::FREIBETRAG) << int(TakeoverFromSelection) << none << QStringList{"toggleFormViewer"} << none;
+        QTest::newRow("trade tax") << standard << quint32(PROGRAM_MODE::GEWST) << int(NewCaseWithTakeover) << none << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("profit") << standard << quint32(PROGRAM_MODE::EUE) << int(NewCaseWithTakeover) << none << QStringList{} << "vn_eurStartAssi";
         QTest::newRow("vat advance returns") << standard << quint32(PROGRAM_MODE::UST_VA) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("mini-jobs") << standard << quint32(PROGRAM_MODE::MINIJOB) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("client management, income tax") << mv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
-        QTest::newRow("client management, trade tax") << mv << quint32(PROGRAM_MODE::GEWST) << int(NewCaseOrTakeover) << none << QStringList{} << none;
+        QTest::newRow("client management, trade tax") << mv << quint32(PROGRAM_MODE::GEWST) << int(NewCaseOrTakeover) << none << QStringList{"toggleFormViewer"} << none;
         // clang-format on
     }
 
