@@ -22,7 +22,6 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenuiov1.h"
 #include "mainapp/filter/vndueauswahl.h"
-#include "mainapp/takeoverwizard/duwizzarddialog.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
@@ -135,17 +134,24 @@ private:
     std::unique_ptr<Window> m_window;
     QString m_couple;
 
+    // A fresh run with an empty case. The one window lives for the whole
+    // test: a second window sets the application's style sheet anew, which
+    // the widgets a web view leaves behind do not survive.
     void start(const QStringList& args = {}, quint32 mode = PROGRAM_MODE::EST)
     {
-        m_window.reset();
-        // What the web views left for deletion goes before the next window.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ModeFixture::startWith(args);
         KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FREIBETRAG | PROGRAM_MODE::UST
                                        | PROGRAM_MODE::EST_VORSCHAU | PROGRAM_MODE::EUE);
         KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
-        m_window = std::make_unique<Window>();
-        m_window->createMainNaviView();
+        if (!m_window) {
+            m_window = std::make_unique<Window>();
+            m_window->createMainNaviView();
+        }
+        m_window->postedCommands();
+        m_window->commands.clear();
+        m_window->setFName(QString());
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        m_window->rebuildNaviView();
         setPrivate(OptionKey::KeinFallAngelegt, DatenTyp(1));
     }
 
@@ -176,9 +182,8 @@ private slots:
 
     void init() { start(); }
 
-    void cleanup()
+    void cleanupTestCase()
     {
-        DUWizzardDialog::replaceWizard(nullptr);
         m_window.reset();
         ModeFixture::cleanUp();
     }
