@@ -27,6 +27,9 @@ struct FormDocumentForm
     // An HTML page (already expanded) in place of rows; it starts on a
     // sheet of its own.
     QString html;
+    // The heading the form stands under, with the forms after it of the
+    // same group (an official form: "Anlage N"); empty for none.
+    QString group;
 
     bool isEmpty() const { return rows.isEmpty() && html.isEmpty(); }
 };

@@ -9,6 +9,8 @@
 #include "interview/formularseiten.h"
 #include "interview/personenlist.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -63,7 +65,149 @@ void FormularSeite::insertAnlage(int number, const DatenBase*, int)
     m_anlagen.insert(at, std::move(page));
 }
 
+namespace {
+
+// The kinds of forms the queries of FormularTypeBase ask for.
+enum FormKind : unsigned {
+    ProfitIncome = 0x1,
+    ProfitStatement = 0x2,
+    Vat = 0x4,
+    TradeTax = 0x8,
+    TradeTax1D = 0x10,
+    ReceiptsToSend = 0x20,
+    SimplifiedReturn = 0x40,
+    OtherThanSimplified = 0x80,
+};
+
+// The table of form kinds, by the dialog path's part before "[".
+unsigned kindsOfForm(const QString& dlgPath)
+{
+    static const QHash<QString, unsigned> table{
+        {QStringLiteral("G"), ProfitIncome | ProfitStatement},
+        {QStringLiteral("S"), ProfitIncome | ProfitStatement},
+        {QStringLiteral("L"), ProfitIncome | ProfitStatement},
+        {QStringLiteral("KONT_PL"), ProfitStatement},
+        {QStringLiteral("UST"), Vat},
+        {QStringLiteral("GEW"), TradeTax | TradeTax1D},
+        {QStringLiteral("AGB"), ReceiptsToSend | SimplifiedReturn},
+        {QStringLiteral("KAP"), ReceiptsToSend},
+        {QStringLiteral("AA"), SimplifiedReturn},
+        {QStringLiteral("AD"), SimplifiedReturn},
+        {QStringLiteral("N"), SimplifiedReturn},
+        {QStringLiteral("SA"), SimplifiedReturn},
+        {QStringLiteral("VOR"), SimplifiedReturn},
+        {QStringLiteral("HH"), SimplifiedReturn},
+    };
+    const unsigned kinds = table.value(dlgPath.section(QLatin1Char('['), 0, 0).toUpper());
+    return kinds & SimplifiedReturn ? kinds : kinds | OtherThanSimplified;
+}
+
+bool ownerAsks(BesitzerType pageOwner, int owner)
+{
+    return owner == BesitzerBeide || pageOwner == BesitzerBeide || pageOwner == BesitzerKeiner || pageOwner == owner;
+}
+
+FormularTypeBase::RepetitionLimit s_repetitionLimit = nullptr;
+
+} // namespace
+
 FormularTypeBase::~FormularTypeBase() = default;
+
+unsigned FormularTypeBase::formKinds(int owner) const
+{
+    unsigned kinds = 0;
+    for (const FormularSeite* page : allPages()) {
+        if (page->kind() == FormularSeitenTabelle::ReturnForm && !page->content().isEmpty()
+            && ownerAsks(page->owner(), owner))
+            kinds |= kindsOfForm(page->dlgPath());
+    }
+    return kinds;
+}
+
+int FormularTypeBase::isBelegeNotwendig(int owner) const
+{
+    return formKinds(owner) & ReceiptsToSend ? 1 : 0;
+}
+
+bool FormularTypeBase::istEST1Vmoeglich() const
+{
+    return !(formKinds(BesitzerBeide) & OtherThanSimplified);
+}
+
+bool FormularTypeBase::containsEUR(int owner) const
+{
+    return formKinds(owner) & ProfitStatement;
+}
+
+bool FormularTypeBase::containsUST(int owner) const
+{
+    return formKinds(owner) & Vat;
+}
+
+bool FormularTypeBase::contains34A(int) const
+{
+    return false;
+}
+
+bool FormularTypeBase::containsGST1D(int owner) const
+{
+    return formKinds(owner) & TradeTax1D;
+}
+
+bool FormularTypeBase::containsGST1A(int) const
+{
+    return false;
+}
+
+bool FormularTypeBase::containsGST(int owner) const
+{
+    return formKinds(owner) & TradeTax;
+}
+
+int FormularTypeBase::isFormularAnlagenNotwendig(int& owner) const
+{
+    return formKinds(owner) & ProfitStatement ? 1 : 0;
+}
+
+bool FormularTypeBase::istELSTERAbgabeZwingend(int owner) const
+{
+    return formKinds(owner) & ProfitIncome;
+}
+
+bool FormularTypeBase::istAuthentifizierteELSTERAbgabeZwingend(int owner) const
+{
+    return istELSTERAbgabeZwingend(owner);
+}
+
+bool FormularTypeBase::istDatenartElsterMoeglich(const QString& kind, int owner) const
+{
+    if (kind == QLatin1String("ESt"))
+        return true;
+    const unsigned kinds = formKinds(owner);
+    return (kind == QLatin1String("EUER") && (kinds & ProfitStatement)) || (kind == QLatin1String("USt") && (kinds & Vat))
+           || (kind == QLatin1String("GewSt") && (kinds & TradeTax));
+}
+
+bool FormularTypeBase::istFormularElsterMoeglich(int& number, int owner) const
+{
+    for (const FormularSeite* page : allPages()) {
+        if (page->number() == number && page->kind() == FormularSeitenTabelle::ReturnForm
+            && !page->content().isEmpty() && ownerAsks(page->owner(), owner))
+            return true;
+    }
+    return false;
+}
+
+bool FormularTypeBase::getMaxMZIUeberschritten(const QString& code, int, int& number, const QString&) const
+{
+    const unsigned limit = s_repetitionLimit ? s_repetitionLimit(code) : 0;
+    return limit > 0 && number > 0 && unsigned(number) > limit;
+}
+
+void FormularTypeBase::setRepetitionLimit(RepetitionLimit limit)
+{
+    s_repetitionLimit = limit;
+}
 
 bool FormularTypeBase::check(int number, int, int) const
 {
@@ -116,8 +260,13 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
             m_forms.append(page);
         }
     }
-    std::stable_sort(m_forms.begin(), m_forms.end(),
-                     [](const FormularSeite& a, const FormularSeite& b) { return a.number() < b.number(); });
+    // In the table's order, which follows the official forms.
+    QHash<int, int> position;
+    for (int i = 0; i < table.rows().size(); ++i)
+        position.insert(table.rows().at(i).number, i);
+    std::stable_sort(m_forms.begin(), m_forms.end(), [&position](const FormularSeite& a, const FormularSeite& b) {
+        return position.value(a.number()) < position.value(b.number());
+    });
     for (const FormularSeitenTabelle::Row& row : table.rows()) {
         if (row.annexModes & steuer->programMode())
             m_annexes[2].insertAnlage(row.number, nullptr, 0);
@@ -173,6 +322,7 @@ FormDocumentForm FormularType::contentOf(const FormularSeitenTabelle::Row& row, 
     if (!binding.isValid())
         return form;
     form.title = row.title.isEmpty() ? CaseFormContent::title(binding, m_withSpouse) : row.title;
+    form.group = row.officialForm;
     Steuer* steuer = GetSteuerPtr(m_slot);
     if (!steuer)
         return form;

@@ -45,9 +45,9 @@ public:
     const std::vector<FormularSeite>& anlagen() const { return m_anlagen; }
     // Removes the annex pages of the number; false when there were none.
     bool delAnlage(int number);
-    // Adds the page of the number as its form contents make it for this
-    // page's owner, after the annexes of lower numbers. The planning records
-    // (null when the case has none) and the flags are kept for callers.
+    // Adds the page of the number as its form contents make it for this page's
+    // owner, after the annexes of lower numbers. The planning records (null
+    // when the case has none) and the flags are not read.
     void insertAnlage(int number, const DatenBase* planning, int flags);
 
 private:
@@ -70,14 +70,56 @@ class FormularTypeBase
 public:
     virtual ~FormularTypeBase();
 
-    // Whether the contents hold the page of the number with something to
-    // print; the two further arguments are kept for callers.
+    // Whether the contents hold the page of the number with something to print;
+    // the two further arguments are not read.
     virtual bool check(int number, int kind, int flag) const;
     // Every page, the forms first, then the general annexes of the
     // taxpayer, the spouse and both.
     virtual QList<const FormularSeite*> allPages() const = 0;
     // The page an identifier names; null when the contents lack it.
     const FormularSeite* findPage(const Identifikator& id) const;
+
+    // What the forms of the contents call for, per owner (1 the taxpayer's
+    // forms and the joint ones, 2 the spouse's and the joint ones, 3 all).
+    // The answers come from the program's table of form kinds
+    // (formularinhalt.cpp), which holds:
+    //   form (dialog path before "[")  kinds
+    //   G, S, L                        profit income, profit statement
+    //   KONT_PL                        profit statement
+    //   UST                            VAT
+    //   GEW                            trade tax 1 D, trade tax
+    //   AGB, KAP                       receipts to send
+    //   AA, AD, N, SA, VOR, AGB, HH    allowed in the simplified return
+    //                                  (ESt 1 V); any other form rules it out
+    // No form of the catalogue is a §34a or a trade tax 1 A form: those
+    // queries answer false.
+    // Receipts to send: 1 when a form asks for them, else 0.
+    virtual int isBelegeNotwendig(int owner) const;
+    virtual bool istEST1Vmoeglich() const;
+    virtual bool containsEUR(int owner) const;
+    virtual bool containsUST(int owner) const;
+    virtual bool contains34A(int owner) const;
+    virtual bool containsGST1D(int owner) const;
+    virtual bool containsGST1A(int owner) const;
+    virtual bool containsGST(int owner) const;
+    // A profit statement goes with the return as an attachment: 1, else 0.
+    virtual int isFormularAnlagenNotwendig(int& owner) const;
+    // Profit income makes the electronic filing, with authentication,
+    // compulsory (§ 25 (4) EStG).
+    virtual bool istELSTERAbgabeZwingend(int owner) const;
+    virtual bool istAuthentifizierteELSTERAbgabeZwingend(int owner) const;
+    // Data kinds ELSTER takes: "ESt" always, "EUER", "USt" and "GewSt" when
+    // the contents hold such a form.
+    virtual bool istDatenartElsterMoeglich(const QString& kind, int owner) const;
+    // A form of the return (kind 3) that the contents hold for the owner.
+    virtual bool istFormularElsterMoeglich(int& number, int owner) const;
+    // More repetitions of the field code than ELSTER takes (the limit the
+    // ELSTER library installs with setRepetitionLimit; none installed: no
+    // limit). The text is not read.
+    virtual bool getMaxMZIUeberschritten(const QString& code, int owner, int& number, const QString& text) const;
+    // The most repetitions of a field code; 0 for an unknown code.
+    using RepetitionLimit = unsigned (*)(const QString& code);
+    static void setRepetitionLimit(RepetitionLimit limit);
 
     unsigned long getFlags() const { return m_flags; }
     void setFlags(unsigned long flags) { m_flags = flags; }
@@ -100,6 +142,9 @@ protected:
     QStringList m_headLines;
 
 private:
+    // The kinds (FormKind bits) of the owner's forms that hold something.
+    unsigned formKinds(int owner) const;
+
     unsigned long m_flags = 0;
 };
 

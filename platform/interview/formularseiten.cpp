@@ -47,8 +47,8 @@ FormularSeitenTabelle FormularSeitenTabelle::read(const QByteArray& text, const 
             continue;
         const auto fail = [&](const QString& problem) { errors->append(QStringLiteral("%1: %2").arg(i + 1).arg(problem)); };
         const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
-        if (fields.size() != 5) {
-            fail(QStringLiteral("fünf Felder erwartet"));
+        if (fields.size() != 6) {
+            fail(QStringLiteral("sechs Felder erwartet"));
             continue;
         }
         Row row;
@@ -81,7 +81,9 @@ FormularSeitenTabelle FormularSeitenTabelle::read(const QByteArray& text, const 
                 continue;
             }
         }
-        const QString title = fields.at(4).trimmed();
+        const QString officialForm = fields.at(4).trimmed();
+        row.officialForm = officialForm == QLatin1String("-") ? QString() : officialForm;
+        const QString title = fields.at(5).trimmed();
         row.title = title == QLatin1String("-") ? QString() : title;
         if (row.title.isEmpty() && !row.isForm()) {
             fail(QStringLiteral("Titel fehlt"));

@@ -12,7 +12,7 @@ class FormCatalog;
 //
 // Format (UTF-8 text, one page a line, fields separated by tabs; lines that
 // begin with "#" and empty lines are ignored):
-//   <number> <kind> <source> <annex> <title>
+//   <number> <kind> <source> <annex> <form> <title>
 // number  the page number, unique, 1 to 65535
 // kind    1 computation, 2 overview, 3 form of the return (the identifier
 //         kind the view commands use)
@@ -23,6 +23,10 @@ class FormCatalog;
 //         "checklist" (what to do with a printout)
 // annex   a mask of program modes ("0x10035") whose form contents carry the
 //         page among the general annexes, or "-"
+// form    the official form whose entries the page holds ("Anlage N", or a
+//         heading such as "Weitere Angaben" for entries no form asks for),
+//         or "-" for none; the printout prints the forms of the return in
+//         the table's order, each group under its heading
 // title   the printed title, or "-" for the form's title in the catalogue
 class FormularSeitenTabelle
 {
@@ -36,6 +40,8 @@ public:
         QString source;
         unsigned long annexModes = 0;
         QString title;
+        // The official form; empty for none.
+        QString officialForm;
         int line = 0;
 
         bool isForm() const { return source.contains(QLatin1Char('[')); }

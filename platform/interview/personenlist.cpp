@@ -336,6 +336,27 @@ HortelPersonInfo HortelPersonInfo::getPersonInfo(int index, ProjektIndex slot)
         info.titel = person->getTitel();
         info.vorname = person->getVorname();
         info.name = person->getNachname();
+        info.idNr = person->getIdNr();
     }
+    Steuer* steuer = GetSteuerPtr(slot);
+    if (!steuer || (index != 0 && index != 1))
+        return info;
+    const auto value = [steuer](const QString& path) { return steuer->getValue(path).toQString().trimmed(); };
+    const bool ownAddress = index == 1 && steuer->getValue(QStringLiteral("Aa_[M]\\Aa0006_\\aa6_abweichendeAnschrift")).toBool();
+    const QString record = ownAddress ? QStringLiteral("Aa_[M]\\Aa0006_\\aa6_") : QStringLiteral("Aa_[M]\\Aa0001_\\aa1_");
+    const QString own = index == 1 ? QStringLiteral("Aa_[M]\\Aa0006_\\aa6_") : QStringLiteral("Aa_[M]\\Aa0001_\\aa1_");
+    info.strasse = QStringList({value(record + QStringLiteral("Strasse")), value(record + QStringLiteral("Hausnummer")),
+                                value(record + QStringLiteral("Hausnummerzusatz"))})
+                       .join(QLatin1Char(' '))
+                       .simplified();
+    info.plz = value(record + QStringLiteral("Postleitzahl"));
+    info.ort = value(record + QStringLiteral("Wohnort"));
+    info.telefon = value(own + QStringLiteral("Telefon"));
+    info.email = value(own + QStringLiteral("eMail"));
+    info.mandantennummer = value(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Mandantennummer"));
+    const QString spouseNumber = value(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Steuernummer.Frau"));
+    info.steuernummer = index == 1 && !spouseNumber.isEmpty()
+                            ? spouseNumber
+                            : value(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Steuernummer.Beide"));
     return info;
 }

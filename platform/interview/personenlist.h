@@ -213,16 +213,26 @@ private:
     int m_widowhoodYear = 0;  // 0: the tax year
 };
 
-// The person list of a case slot, made on first use and brought up to date
-// with the case on every call. The second argument is kept for callers.
+// The person list of a case slot, made on first use and brought up to date with
+// the case on every call. The second argument is not read.
 PersonenList* PN(ProjektIndex slot, int);
 
-// Name parts of a person for letters and printouts.
+// Name, address and numbers of a person for letters and printouts: the
+// taxpayer (0) or the spouse (1), whose address and tax number are the
+// taxpayer's unless she gives her own; other persons have names only.
 struct HortelPersonInfo
 {
     QString titel;
     QString vorname;
     QString name;
+    QString strasse;    // street and house number with its addition
+    QString plz;
+    QString ort;
+    QString telefon;
+    QString email;
+    QString idNr;
+    QString steuernummer;
+    QString mandantennummer;
 
     static HortelPersonInfo getPersonInfo(int index, ProjektIndex slot = ProjektIndex::activeIndex());
 };

@@ -1,41 +1,51 @@
 #include "interview/taxnumberformat.h"
 
+#include "core/tax/steuernummer.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
+// An example number in each state's layout, indexed by the state's number - 1.
+const char* const kExamples[] = {
+    "29 815 08158",  // Schleswig-Holstein
+    "02/815/08156",  // Hamburg
+    "24/815/08151",  // Niedersachsen
+    "75 815 08152",  // Bremen
+    "133/8150/8159", // Nordrhein-Westfalen
+    "013 815 08153", // Hessen
+    "22/815/0815/4", // Rheinland-Pfalz
+    "93815/08152",   // Baden-Württemberg
+    "181/815/08155", // Bayern
+    "010/815/08182", // Saarland
+    "21/815/08150",  // Berlin
+    "048/815/08155", // Brandenburg
+    "079/815/08151", // Mecklenburg-Vorpommern
+    "201/123/12340", // Sachsen
+    "101/815/08154", // Sachsen-Anhalt
+    "151/815/08156", // Thüringen
+};
+
 struct StateFormat
 {
-    const char* layout;
-    char firstDigit;      // 0: any
-    const char* prefix;   // of the 13-digit form
-    const char* example;
+    QString layout;
+    QChar firstDigit; // null: any
+    QString prefix;   // of the 13-digit form
+    QString example;
 };
 
-// Indexed by the state's number - 1 (bundesland.h).
-const StateFormat kFormats[] = {
-    {"FF BBB UUUUP", 0, "21", "29 815 08158"},        // Schleswig-Holstein
-    {"FF/BBB/UUUUP", 0, "22", "02/815/08156"},        // Hamburg
-    {"FF/BBB/UUUUP", 0, "23", "24/815/08151"},        // Niedersachsen
-    {"FF BBB UUUUP", 0, "24", "75 815 08152"},        // Bremen
-    {"FFF/BBBB/UUUP", 0, "5", "133/8150/8159"},       // Nordrhein-Westfalen
-    {"0FF BBB UUUUP", '0', "26", "013 815 08153"},    // Hessen
-    {"FF/BBB/UUUU/P", 0, "27", "22/815/0815/4"},      // Rheinland-Pfalz
-    {"FFBBB/UUUUP", 0, "28", "93815/08152"},          // Baden-Württemberg
-    {"FFF/BBB/UUUUP", 0, "9", "181/815/08155"},       // Bayern
-    {"0FF/BBB/UUUUP", '0', "10", "010/815/08182"},    // Saarland
-    {"FF/BBB/UUUUP", 0, "11", "21/815/08150"},        // Berlin
-    {"0FF/BBB/UUUUP", '0', "30", "048/815/08155"},    // Brandenburg
-    {"0FF/BBB/UUUUP", '0', "40", "079/815/08151"},    // Mecklenburg-Vorpommern
-    {"2FF/BBB/UUUUP", '2', "32", "201/123/12340"},    // Sachsen
-    {"1FF/BBB/UUUUP", '1', "31", "101/815/08154"},    // Sachsen-Anhalt
-    {"1FF/BBB/UUUUP", '1', "41", "151/815/08156"},    // Thüringen
-};
-
-const StateFormat* formatOf(bundeslandTYPE state)
+bool formatOf(bundeslandTYPE state, StateFormat* format)
 {
-    return state == KEINBUNDESLAND ? nullptr : &kFormats[state - 1];
+    if (state == KEINBUNDESLAND)
+        return false;
+    const KVO_Steuernummer::Format& entry = KVO_Steuernummer::formats().at(state - 1);
+    format->layout = QString::fromLatin1(entry.paper);
+    format->firstDigit = format->layout.at(0).isDigit() ? format->layout.at(0) : QChar();
+    const QString elster = QString::fromLatin1(entry.elster);
+    format->prefix = elster.left(elster.indexOf(QLatin1Char('F')));
+    format->example = QString::fromLatin1(kExamples[state - 1]);
+    return true;
 }
 
 QList<int> groupLengths(const QString& text)
@@ -52,14 +62,14 @@ namespace TaxNumberFormat {
 
 QString layout(bundeslandTYPE state)
 {
-    const StateFormat* format = formatOf(state);
-    return format ? QString::fromLatin1(format->layout) : QString();
+    StateFormat format;
+    return formatOf(state, &format) ? format.layout : QString();
 }
 
 QString example(bundeslandTYPE state)
 {
-    const StateFormat* format = formatOf(state);
-    return format ? QString::fromLatin1(format->example) : QString();
+    StateFormat format;
+    return formatOf(state, &format) ? format.example : QString();
 }
 
 QString problem(const QString& taxNumber, bundeslandTYPE state)
@@ -68,16 +78,16 @@ QString problem(const QString& taxNumber, bundeslandTYPE state)
     static const QRegularExpression allowed(QStringLiteral("^[0-9/ ]+$"));
     if (!allowed.match(entry).hasMatch())
         return QStringLiteral("Die Steuernummer besteht aus Ziffern, getrennt durch / oder Leerzeichen.");
-    const StateFormat* format = formatOf(state);
-    if (!format)
+    StateFormat format;
+    if (!formatOf(state, &format))
         return QString();
     const QString name = MapBundeslandTypeToBundeslandName(state, true);
     const QString digits = QString(entry).remove(QRegularExpression(QStringLiteral("[/ ]")));
-    const QString stateLayout = QString::fromLatin1(format->layout);
+    const QString& stateLayout = format.layout;
     const int wanted = stateLayout.size() - stateLayout.count(QLatin1Char('/')) - stateLayout.count(QLatin1Char(' '));
     // The electronic form: the state's prefix and the office take four
     // digits (9FFF, 5FFF, LLFF), then a 0 before the district.
-    const QString prefix = QString::fromLatin1(format->prefix);
+    const QString& prefix = format.prefix;
     if (digits.size() == 13 && groupLengths(entry).size() == 1) {
         if (digits.startsWith(prefix) && digits.at(4) == QLatin1Char('0'))
             return QString();
@@ -87,15 +97,15 @@ QString problem(const QString& taxNumber, bundeslandTYPE state)
         return QStringLiteral("Eine Steuernummer aus %1 hat %2 Ziffern in der Form %3 (z. B. %4); hier sind es %5.")
             .arg(name)
             .arg(wanted)
-            .arg(stateLayout, QString::fromLatin1(format->example))
+            .arg(stateLayout, format.example)
             .arg(digits.size());
-    if (format->firstDigit && digits.at(0) != QLatin1Char(format->firstDigit))
+    if (!format.firstDigit.isNull() && digits.at(0) != format.firstDigit)
         return QStringLiteral("Eine Steuernummer aus %1 beginnt mit %2 (Form %3, z. B. %4).")
-            .arg(name, QString(QLatin1Char(format->firstDigit)), stateLayout, QString::fromLatin1(format->example));
+            .arg(name, QString(format.firstDigit), stateLayout, format.example);
     const QList<int> groups = groupLengths(entry);
     if (groups.size() > 1 && groups != groupLengths(stateLayout))
         return QStringLiteral("Die Steuernummer ist anders gegliedert als in %1: %2 (z. B. %3).")
-            .arg(name, stateLayout, QString::fromLatin1(format->example));
+            .arg(name, stateLayout, format.example);
     return QString();
 }
 

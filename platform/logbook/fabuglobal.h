@@ -3,6 +3,8 @@
 #include "core/case/caserecords.h"
 #include "core/case/projektindex.h"
 
+#include <QString>
+
 #include <memory>
 
 // The vehicle logbook's module of a case (its cost statement). The logbook
@@ -13,6 +15,10 @@ class FabuGlobal : public CaseRecordKeeper
 public:
     // Posts the recurring cost bookings that are due; the number made.
     virtual int regelmaessigBuchen(int kind, int flags) = 0;
+    // Answers a query of the scripts and report texts ("ANZAHL", "FAHRER",
+    // ...): the result text and its type (CheckErgType). The flag says that
+    // a report text asks.
+    virtual void fabuParser(const QString& query, bool flag, QString& result, int& type) = 0;
 
     bool writeRecords(CaseRecordTables*) const override { return true; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "peerlink/peerinfo.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -30,6 +32,8 @@ namespace PeerLink {
 constexpr int kMaxFrameBytes = 64 * 1024;
 constexpr int kMaxTextBytes = 4096;
 constexpr int kLengthBytes = 4;
+// The most a reader ever holds of one connection: one whole frame.
+constexpr int kFrameCapacity = kLengthBytes + kMaxFrameBytes;
 
 struct Request
 {
@@ -40,6 +44,9 @@ struct Request
     quint32 w = 0;
     quint32 l = 0;
     std::optional<QString> text;
+    // Who sent it: set by the server from the connection, never read from or
+    // written to the wire.
+    PeerInfo sender;
 
     bool namesRole() const { return !role.isEmpty(); }
     QJsonObject toJson() const;
@@ -91,6 +98,8 @@ public:
     enum class Status { NeedMore, Frame, Error };
 
     void append(const QByteArray& bytes) { m_buffer.append(bytes); }
+    // Bytes of a frame not yet complete.
+    int bufferedBytes() const { return m_buffer.size(); }
     // The next frame's object, or NeedMore, or Error with the reason (the
     // connection is to be closed then; the reader stays in error).
     Status next(QJsonObject* object, QString* reason);

@@ -7,6 +7,8 @@
 
 #include <QLockFile>
 
+#include <memory>
+
 namespace KvoPlatformApi {
 namespace PeerLink {
 
@@ -14,6 +16,25 @@ InstanceClaim claimInstance(PeerLinkServer& server, const QString& forwardMessag
 {
     return claimInstanceIn(PeerSocketFolder::folderPath(), server, forwardMessage, timeoutMs);
 }
+
+namespace {
+
+// Sends the running instance the message; false when its socket takes no
+// connection within the time.
+bool forward(const QString& socketPath, const QString& message, int timeoutMs)
+{
+    PeerLinkClient client;
+    if (!client.connectToServer(socketPath, timeoutMs))
+        return false;
+    client.nameRole(QStringLiteral("instance"), timeoutMs);
+    const std::optional<Reply> reply = client.request(message, 0, 0, std::nullopt, timeoutMs);
+    vn_logInfo(reply ? QStringLiteral("Laufendes Programm gefunden, %1 gesendet").arg(message)
+                     : QStringLiteral("Laufendes Programm gefunden, keine Antwort auf %1: %2")
+                           .arg(message, client.errorString()));
+    return true;
+}
+
+} // namespace
 
 InstanceClaim claimInstanceIn(const QString& folder, PeerLinkServer& server, const QString& forwardMessage,
                               int timeoutMs)
@@ -24,21 +45,29 @@ InstanceClaim claimInstanceIn(const QString& folder, PeerLinkServer& server, con
         vn_logWarning(QStringLiteral("Peer-Verbindung aus: %1").arg(reason));
         return InstanceClaim::Off;
     }
-    QLockFile lock(PeerSocketFolder::lockPathIn(folder));
-    if (!lock.tryLock(timeoutMs)) {
-        vn_logWarning(QStringLiteral("Peer-Verbindung aus: Sperrdatei in %1 belegt").arg(folder));
-        return InstanceClaim::Off;
+    auto lock = std::make_unique<QLockFile>(PeerSocketFolder::lockPathIn(folder));
+    // Held for a whole run: stale only when its process is gone.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError) {
+            vn_logWarning(QStringLiteral("Peer-Verbindung aus: Sperrdatei in %1 nicht verwendbar").arg(folder));
+            return InstanceClaim::Off;
+        }
+        // An instance runs, or one starts at this moment and listens soon.
+        if (forward(socketPath, forwardMessage, timeoutMs))
+            return InstanceClaim::Forwarded;
+        if (!lock->tryLock(timeoutMs)) {
+            vn_logWarning(QStringLiteral("Laufendes Programm antwortet nicht an %1").arg(socketPath));
+            return InstanceClaim::Unanswered;
+        }
     }
-    PeerLinkClient client;
-    if (client.connectToServer(socketPath, timeoutMs)) {
-        client.nameRole(QStringLiteral("instance"), timeoutMs);
-        const std::optional<Reply> reply = client.request(forwardMessage, 0, 0, std::nullopt, timeoutMs);
-        vn_logInfo(reply ? QStringLiteral("Laufendes Programm gefunden, %1 gesendet").arg(forwardMessage)
-                         : QStringLiteral("Laufendes Programm gefunden, keine Antwort auf %1: %2")
-                               .arg(forwardMessage, client.errorString()));
+    // An instance of an older program may serve without the lock.
+    if (forward(socketPath, forwardMessage, timeoutMs))
         return InstanceClaim::Forwarded;
-    }
-    return server.listen(socketPath) ? InstanceClaim::Serving : InstanceClaim::Off;
+    if (!server.listen(socketPath))
+        return InstanceClaim::Off;
+    server.keepInstanceLock(std::move(lock));
+    return InstanceClaim::Serving;
 }
 
 } // namespace PeerLink

@@ -18,7 +18,7 @@ bool refuse(QString* reason, const QString& text)
 
 } // namespace
 
-bool checkPeerPath(const QString& path, QString* reason)
+bool checkPeerPathForm(const QString& path, QString* reason)
 {
     if (path.toUtf8().size() > kMaxPeerPathBytes)
         return refuse(reason, QStringLiteral("Pfad länger als %1 Bytes").arg(kMaxPeerPathBytes));
@@ -28,6 +28,13 @@ bool checkPeerPath(const QString& path, QString* reason)
         if (c.category() == QChar::Other_Control)
             return refuse(reason, QStringLiteral("Steuerzeichen im Pfad"));
     }
+    return true;
+}
+
+bool checkPeerPath(const QString& path, QString* reason)
+{
+    if (!checkPeerPathForm(path, reason))
+        return false;
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return refuse(reason, QStringLiteral("keine vorhandene Datei"));

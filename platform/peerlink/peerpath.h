@@ -11,6 +11,9 @@ namespace PeerLink {
 // otherwise. The path is used as it stands: never split, expanded or run.
 constexpr int kMaxPeerPathBytes = 4096;
 bool checkPeerPath(const QString& path, QString* reason = nullptr);
+// The same for a file that may not exist yet (a file to be written): the
+// path's form alone.
+bool checkPeerPathForm(const QString& path, QString* reason = nullptr);
 
 } // namespace PeerLink
 } // namespace KvoPlatformApi

@@ -1,6 +1,7 @@
 #include "peerlink/peersocketfolder.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/userfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ bool PeerSocketFolder::prepareFolder(const QString& folder, QString* reason)
         return false;
     }
     const QByteArray path = QFile::encodeName(folder);
-    QDir().mkpath(QFileInfo(folder).path());
+    UserFile::makeFolder(QFileInfo(folder).path());
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         *reason = QStringLiteral("Ordner %1 nicht anlegbar: %2")
                       .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));

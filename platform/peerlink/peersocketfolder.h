@@ -10,7 +10,7 @@ namespace PeerLink {
 // ($XDG_RUNTIME_DIR). Only the user may open it (mode 0700), so only the
 // user's own processes reach the socket; the server checks each peer's user
 // as well. The socket is "fenu18.sock" in that folder, beside the lock file
-// "fenu18.lock" that orders two starts at the same moment.
+// "fenu18.lock" that the running instance holds (claimInstance).
 class PeerSocketFolder
 {
 public:

@@ -63,9 +63,9 @@ class kvoPlausilistenDialog : public QWidget
     Q_OBJECT
 
 public:
-    // Shows the list; an open list of the same filter mode is shown again
-    // with its entries collected anew, one of another mode is replaced. The
-    // last flag is kept for callers.
+    // Shows the list; an open list of the same filter mode is shown again with
+    // its entries collected anew, one of another mode is replaced. The last
+    // flag is not read.
     static kvoPlausilistenDialog* open(QWidget* parent, const QString& text, int filterMode, int buttons,
                                        bool closeOnOpen, bool, int owner);
     static kvoPlausilistenDialog* instance();
@@ -102,9 +102,8 @@ private:
 class kvoPlausilistenFlyout
 {
 public:
-    // Shows the list; a fly-out of the same filter mode that is open already
-    // is shown again with its entries collected anew. The last flag is kept
-    // for callers.
+    // Shows the list; a fly-out of the same filter mode that is open already is
+    // shown again with its entries collected anew. The last flag is not read.
     static QWidget* open(QWidget* parent, const QString& text, int filterMode, int buttons, bool closeOnOpen, bool,
                          int owner);
     static QWidget* instance();

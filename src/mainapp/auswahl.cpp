@@ -14,6 +14,7 @@
 #include "gui/factory/vndialogfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/print/prtbase.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "plausi/kvolesezeichenflyout.h"
 #include "plausi/kvoplausilisten.h"
@@ -71,6 +72,23 @@ constexpr int kPrintDialogs[] = {9264, 9272, 9288, 9344, 9352, 9368, 9376, 9384,
 constexpr int kPrintFlagsWide[] = {9264, 9272, 9288, 9560, 9624, 9728, 9744, 9752, 9760, 9768, 9808};
 constexpr int kPrintFlagsWideValue = 0x2f00a;
 constexpr int kPrintFlagsValue = 0x2e802;
+// Tools whose dialog is not built yet (the navigation has no tool of the id,
+// or they are of no group): they answer from the ledger.
+struct NotBuiltTool
+{
+    int id;
+    const char* operation;
+};
+constexpr NotBuiltTool kNotBuiltTools[] = {
+    {9112, "vnFhoMainWindow::Aufruf_von_Tools/Bescheiddaten"},
+    {9736, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
+    {9776, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
+    {9616, "vnFhoMainWindow::Aufruf_von_Tools/Riester"},
+    {9440, "vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto"},
+    {9448, "vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto"},
+};
+// The gross-net calculator of a person's wage has no tool yet.
+constexpr int kGrossNetTools[] = {9440, 9448};
 // The same dialog under another id.
 constexpr int kPrintDialogAlias = 9632;
 constexpr int kPrintDialogAliasTarget = 9424;
@@ -148,6 +166,8 @@ int ToolCalls::call(vnCommandEvt* evt)
         return toolDialog(id, evt->parameter() == kSpouseParameter ? 2 : 1);
     if (among(kNoticeDialogs, id))
         return noticeDialog(id);
+    if (among(kGrossNetTools, id))
+        return notBuilt(id);
     if (among(kPrintDialogs, id))
         return printDialog(id == kPrintDialogAlias ? kPrintDialogAliasTarget : id);
     if (const int target = aliasTarget(id)) {
@@ -200,7 +220,8 @@ int ToolCalls::rootDialog(int id)
 {
     GetFensterStack(1)->KillAll();
     if (id == CommandId::RootDialog) {
-        vn_buildRootDialog(id, 1);
+        if (!vn_buildRootDialog(id, 1))
+            notBuilt(id);
         return 1;
     }
     const bool spouse = id == CommandId::NoticeCheckSpouse;
@@ -225,6 +246,8 @@ int ToolCalls::toolDialog(int id, int owner)
         settings.factory()->setDlgFrameWithStatusbar(false);
         settings.factory()->setDefaultWinMode(WinModeToolFrame);
         const vnNaviBaseNode* node = settings.factory()->naviRootNode(nullptr, id, owner);
+        if (!node)
+            return notBuilt(id);
         zWinDialog* dialog = settings.factory()->buildDialogFromNode(nullptr, node, id);
         DlgInfoFrame* frame = stack->getTopDlgInfoFrame();
         if (dialog && frame) {
@@ -247,6 +270,8 @@ int ToolCalls::noticeDialog(int id)
     settings.factory()->setDlgFrameWithStatusbar(false);
     settings.factory()->setDefaultWinMode(WinModeToolFrame);
     const vnNaviBaseNode* node = settings.factory()->naviRootNode(nullptr, id, 1);
+    if (!node)
+        return notBuilt(id);
     zWinDialog* dialog = settings.factory()->buildDialogFromNode(nullptr, node, id);
     if (!dialog)
         kvo_logAssert("mainapp/auswahl", 365,
@@ -265,6 +290,8 @@ int ToolCalls::printDialog(int id)
         FactorySettingsGuard settings;
         settings.factory()->setDefaultWinMode(WinModePrintFrame);
         const vnNaviBaseNode* node = settings.factory()->naviRootNode(nullptr, id, 1);
+        if (!node)
+            return notBuilt(id);
         settings.factory()->buildDialogFromNode(nullptr, node, id);
     }
     DlgInfoFrame* frame = GetFensterStack(1)->findDlgInfoFrame(WinModePrintFrame);
@@ -279,5 +306,17 @@ int ToolCalls::printDialog(int id)
     if (!top->windowTitle().isEmpty())
         KVO::Dialog::setWindowTitle(frame, top->windowTitle());
     top->parentDlgFrame()->modal();
+    return 1;
+}
+
+int ToolCalls::notBuilt(int id)
+{
+    for (const NotBuiltTool& tool : kNotBuiltTools) {
+        if (tool.id == id) {
+            KvoServices::vn_notAvailable(QLatin1String(tool.operation), &m_window);
+            return 1;
+        }
+    }
+    kvo_logAssert("mainapp/auswahl", __LINE__, QStringLiteral("Werkzeug %1 fehlt in der Navigation").arg(id));
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "mainapp/cloudcommandrules.h"
 
 #include "base/log/vnlog.h"
+#include "core/project/modefacts.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -63,13 +64,10 @@ Command parse(const QString& text)
 
 PROGRAM_MODE modeOfTaxKind(const QString& taxKind, PROGRAM_MODE commandMode)
 {
-    if (taxKind == QLatin1String("UST"))
-        return PROGRAM_MODE::UST;
-    if (taxKind == QLatin1String("GST"))
-        return PROGRAM_MODE::GEWST;
-    if (taxKind == QLatin1String("EST") || taxKind.isEmpty())
+    if (taxKind.isEmpty())
         return PROGRAM_MODE::EST;
-    return commandMode;
+    const ModeFacts* row = ModeFactsTable::ofCloudTaxKind(taxKind);
+    return row ? row->mode : commandMode;
 }
 
 RecentArgument recentArgument(const QString& fourthPart)

@@ -41,6 +41,8 @@
 
 namespace {
 
+// The log names this source "mainapp/fenucmd2" on purpose, unlike its file: the
+// log keeps the source names its readers filter by.
 const char* const kSource = "mainapp/fenucmd2";
 const int kRetiredLine = 1153;
 const QString kAchtung = QStringLiteral("Achtung");

@@ -11,6 +11,7 @@
 
 #include "accounts/booking/bookingfactory.h"
 #include "accounts/konten/kontoglobal.h"
+#include "gui/message/vnmessagebox.h"
 #include "base/log/vnlog.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
@@ -21,6 +22,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/help/videopopup.h"
 #include "gui/help/vninet.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
@@ -60,7 +62,7 @@
 #include "mainapp/menu/menu_buchungen.h"
 #include "mainapp/filter/filterdlgpur.h"
 #include "mainapp/filter/themefilterentry.h"
-#include "mainapp/findwidgetbyname.h"
+#include "gui/util/findwidgetbyname.h"
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
@@ -147,7 +149,6 @@ void vnFhoMainWindow::deleteImportTree()
 
 void vnFhoMainWindow::destroyViewController()
 {
-    notAvailable("destroyViewController/vnVideoData");
     delete m_viewController;
     m_viewController = nullptr;
 }
@@ -189,8 +190,7 @@ bool vnFhoMainWindow::isPLHMode() const
 
 bool vnFhoMainWindow::isMVMode() const
 {
-    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
-    return parameters && parameters->isMVMode() != 0;
+    return HortelParameter::inMVMode();
 }
 
 bool vnFhoMainWindow::isPLHConnected() const
@@ -835,7 +835,7 @@ void vnFhoMainWindow::exportSteuerbescheidJSONFromFile()
 
 void vnFhoMainWindow::exportElsterDataToJSON()
 {
-    // The menu keeps the entry; there is nothing to export.
+    NoticeFiles(vnCommonApplication::commonMainWidget()).exportReturnJson();
 }
 
 int vnFhoMainWindow::TrennenZusammenfuehrenCommand(vnCommandEvt* evt)
@@ -1032,6 +1032,12 @@ void vnFhoMainWindow::showVideo(int id, int needCD)
     WindowUtilities(*this).showVideo(id, needCD);
 }
 
+// No videos ship: the browser of all videos says so and offers the help.
+void vnFhoMainWindow::callVideoBrowser()
+{
+    vn_buildVideoPopupWidget(this, 0, -1);
+}
+
 void vnFhoMainWindow::addVisitedNode(QString dataPath)
 {
     WindowUtilities(*this).addVisitedNode(dataPath);
@@ -1149,6 +1155,13 @@ void vnFhoMainWindow::searchForAccount(ulong& kontonummer, QString text, QString
 KVO::TolmBankingPlugin* vnFhoMainWindow::getTolmBankingPlugin(const KVO::BookingFactory* factory, int type)
 {
     return factory ? dynamic_cast<KVO::TolmBankingPlugin*>(factory->getPlugin(type)) : nullptr;
+}
+
+// The details of an open invoice: the accounts library fills them in
+// through the macro when the box shows them.
+void vnFhoMainWindow::showRechnungDetails(int id)
+{
+    Hinweis(this, QStringLiteral("$GETKONT(OFFENE_RECHNUNG_ID,%1)").arg(id), QStringLiteral("Rechnung"));
 }
 
 void vnFhoMainWindow::showBankingOverview()

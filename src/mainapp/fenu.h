@@ -155,7 +155,7 @@ public:
     // shown and closed by the window's start-page operations instead.
     static bool toolbarShowsTabs();
     // A widget by its object name: the main widget's child, else a window
-    // of the application (findwidgetbyname.h).
+    // of the application (gui/util/findwidgetbyname.h).
     QWidget* findWidgetByName(const QString& name, Qt::FindChildOptions options) const;
     // The anchor of a toolbar fly-out: the control of that name in the
     // toolbar (second product line) or the ribbon, else the main window.
@@ -498,11 +498,6 @@ protected:
     // The GUI update event (1101) and the check after a dialog closed (1102)
     // (GuiUpdateEvents).
     void customEvent(QEvent* event) override;
-
-    // The open case came from a data takeover (set after the takeover's load,
-    // cleared when its source file is deleted): a failed reload then leaves
-    // the last-case entry alone.
-    bool m_caseFromTakeover = false;
 
 protected slots:
     void slotRegelmaessigBuchen();

@@ -44,7 +44,8 @@ public:
     // The toolbar fly-out that is open; at most one (WindowUtilities).
     QPointer<vnToolbarOverlay> toolbarOverlay;
     // The case came from a takeover into the profit determination and the
-    // temporary case file saved for it is still to be deleted: that file.
+    // temporary case file saved for it is still to be deleted: that file. A
+    // failed reload of it leaves the last-case entry alone.
     bool m_caseFromTakeover = false;
     QString takeoverTemporaryFile;
 };

@@ -8,11 +8,11 @@
 #include "accounts/konten/kontoglobal.h"
 #include "base/dirs/directories.h"
 #include "base/window/osversioninfo.h"
+#include "core/case/casehandover.h"
 #include "core/case/steuer.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/fileversioninfo.h"
 #include "core/global/globalinst.h"
-#include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
@@ -29,12 +29,6 @@ namespace {
 
 const QLatin1String kIsAfterDue("IsAfterDUE");
 const QLatin1String kNuvNoNuv("NuvNoNuv");
-
-void setTakeoverFile(const QString& path)
-{
-    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                      OptionSection::Private);
-}
 
 void setRecurringBookingsHeldBack(bool held)
 {
@@ -74,13 +68,13 @@ int TakeoverFollowUp::doAfterDueLoad(int kind, PROGRAM_MODE mode, PROGRAM_MODE p
         return result;
 
     const QString file = temporaryCaseFile();
-    setTakeoverFile(file);
+    CaseHandOver::handOver(file);
     m_window.setFName(file);
     if (m_window.save(nullptr, ProjektIndex::defaultIndex(), 0, QString()) == 0) {
         // Nothing was stored: no later save may write to the temporary name,
         // and the case keeps its changed mark.
         m_window.setFName(QString());
-        setTakeoverFile(QString());
+        CaseHandOver::clear();
         return 0;
     }
     if (KontoGlobal* accounts = GetKontoGlobal(active, false))
@@ -96,7 +90,7 @@ int TakeoverFollowUp::doAfterDueLoad(int kind, PROGRAM_MODE mode, PROGRAM_MODE p
     m_window.d->takeoverTemporaryFile = file;
     vnOptionsGlobal::updateOptionData(DatenTyp(1), kIsAfterDue, OptionSection::Private);
     m_window.setFName(QString());
-    FenuIni().writeString(IniKey::LastProject, file);
+    CaseHandOver::setLastCase(file);
     setRecurringBookingsHeldBack(true);
     m_window.slotHandleModiSelection(mode, CommandId::ReopenLastCase, startcode);
     QCoreApplication::processEvents();

@@ -9,13 +9,14 @@
 #include "accounts/konten/eurstartassi.h"
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
+#include "core/case/casehandover.h"
 #include "core/case/casepassword.h"
 #include "core/case/fallinfo.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/global/globalinst.h"
-#include "core/ini/fenuini.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/programvariant.h"
 #include "core/params/startcode.h"
@@ -54,12 +55,6 @@ const quint32 kDeveloperTestFlag = 4;
 
 // The option box's buttons: Yes, No and the don't-ask-again box.
 const int kYesNoDontAskAgain = vnOptionBoxBase::Yes | vnOptionBoxBase::No | vnOptionBoxBase::DontAskAgain;
-
-void setTakeoverFile(const QString& path)
-{
-    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                      OptionSection::Private);
-}
 
 bool developerTestFlag()
 {
@@ -214,6 +209,11 @@ void BackstageCommands::runThreePart(const QStringList& parts, ShowBackStageGuar
         return importCashBook(mode);
     if (name.startsWith(QLatin1String("openlastproject")))
         return openRecentFile(mode, argumentOf(name, "^openlastproject\\(([0-9A-Fa-f]+)\\)$"), guard);
+    // In client-management mode the case to open is the one the client
+    // management handed over: the open command takes it, and no dialog
+    // offers another file, which a save would write over the client's case.
+    if (is("oeffneopendialog") && m_window.isMVMode())
+        return m_window.slotHandleModiSelection(mode, CommandId::OpenCase, QString());
     const bool shortcut = developerShortcut();
     if (is("oeffneopendialog") && !shortcut)
         return m_window.showOpenDialog(mode, OpenDialogRules::OpenKind, false);
@@ -249,10 +249,7 @@ void BackstageCommands::newCase(PROGRAM_MODE mode, const QString& startCode)
 
 void BackstageCommands::importCashBook(PROGRAM_MODE mode)
 {
-    const bool caseOpen = (!vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
-                           || vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt()
-                                  == 0)
-                          && !m_window.getFName(0).isEmpty();
+    const bool caseOpen = !noCaseYet() && !m_window.getFName(0).isEmpty();
     if (caseOpen) {
         kvoMessageWarnung(vnCommonApplication::appMainWidget(false),
                           QStringLiteral("Sie haben bereits eine Datei geöffnet. Bitte schließen Sie erst die aktuelle "
@@ -312,7 +309,7 @@ void BackstageCommands::removeRecentFile(const QString& hash)
 
 void BackstageCommands::openRecentFile(PROGRAM_MODE mode, const QString& hash, ShowBackStageGuard& guard)
 {
-    setTakeoverFile(QString());
+    CaseHandOver::clear();
     if (hash.isEmpty())
         return;
     const kvoDateiXml& registry = kvoDateiXml::instance();
@@ -331,6 +328,7 @@ void BackstageCommands::openRecentFile(PROGRAM_MODE mode, const QString& hash, S
         return;
     }
     const QString path = nativeAbsolutePath(entry.getFilePath());
+    const HortelProjectInfo header(path);
     int error = CaseFileOk;
     {
         TemporaryModes modes;
@@ -339,21 +337,20 @@ void BackstageCommands::openRecentFile(PROGRAM_MODE mode, const QString& hash, S
                                             ? ulong(mode)
                                             : TemporaryModes::editionFileModes();
         modes.set(available, mode);
-        error = HortelProjectInfo(path).getErrorValue(0);
+        error = header.getErrorValue(0);
     }
     if (!isLoadableFile(error)) {
         m_window.showIoError(error, path);
         guard.setShowBackStage();
         return;
     }
-    setTakeoverFile(path);
-    FenuIni().writeString(IniKey::LastProject, path);
+    CaseHandOver::handOverAsLastCase(path, header);
     m_window.slotHandleModiSelection(mode, CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
 }
 
 void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& guard)
 {
-    setTakeoverFile(QString());
+    CaseHandOver::clear();
     auto* window = qobject_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget());
     if (!window)
         return;
@@ -407,15 +404,14 @@ void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& gua
     }
     const quint32 loadMode = loadModeOf(info, admittedAsKorvenna);
     modes.restore();
-    FenuIni().writeString(IniKey::LastProject, path);
-    setTakeoverFile(path);
+    CaseHandOver::handOverAsLastCase(path, info);
     m_window.slotHandleModiSelection(PROGRAM_MODE(loadMode), CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
 }
 
 void BackstageCommands::takeOverRecentFile(PROGRAM_MODE mode, const QString& hash)
 {
     const PROGRAM_MODE remembered = KVO::Project::getCurrentModi();
-    setTakeoverFile(QString());
+    CaseHandOver::clear();
     if (hash.isEmpty())
         return;
     const kvoDateiXml& registry = kvoDateiXml::instanceLastYear();

@@ -95,10 +95,8 @@ CaptionInputs MainCaption::inputs() const
     CaptionInputs in;
     in.fileName = m_window.getFName(0);
     in.sampleCase = vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties"));
-    for (const vnMusterfall& sample : vnMusterfaelle::all()) {
-        if (in.sampleCase && QFileInfo(in.fileName).fileName().compare(sample.configuratorFileName(), Qt::CaseInsensitive) == 0)
-            in.sampleTitle = sample.title;
-    }
+    if (in.sampleCase)
+        in.sampleTitle = vnMusterfaelle::byFile(in.fileName).title;
     in.cloudCase = !in.fileName.isEmpty() && vnTolmCloudUtils::isTolmCloudFall(in.fileName);
     if (in.cloudCase)
         in.cloudName = cloudFile::fromAccFile(in.fileName + QStringLiteral(".acc")).humanReadableFileName();

@@ -21,6 +21,7 @@
 #include "core/recent/kvodateixml.h"
 #include "core/recent/recentprojectlist.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/message/vnmessagebox.h"
 #include "gui/cloud/vncloudlogindialog.h"
 #include "gui/cloud/vncloudtransferdialogs.h"
 #include "gui/cloud/vnmainprogressbar.h"
@@ -493,8 +494,11 @@ void CloudCommands::runThreePart(const QString& name)
             m_window.d->cloudLogoutPending = true;
             if (QObject* widget = vnCommonApplication::commonMainWidget())
                 PostQtWmCommand(*widget, CommandId::CloseCase, 0u);
-        } else {
+        } else if (cloud && cloud->isLoggedIn()) {
             cloud->logout();
+        } else {
+            kvoMessageHinweis(&m_window, QStringLiteral("Sie sind bei der Online-Ablage nicht angemeldet."), false,
+                              QStringLiteral("Abmelden"));
         }
     } else if (begins("uploadnew")) {
         if (!loginIfNeeded())

@@ -4,8 +4,8 @@
 #include "mainapp/fenu.h"
 
 #include "core/case/casefileerror.h"
+#include "core/case/casehandover.h"
 #include "core/case/hortelprojectinfo.h"
-#include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
@@ -46,9 +46,7 @@ bool CloudFileOpening::open(PROGRAM_MODE mode, const QString& givenPath)
     }
     const quint32 loadMode = loadModeOf(info, admittedAsKorvenna);
     modes.restore();
-    FenuIni().writeString(IniKey::LastProject, path);
-    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                      OptionSection::Private);
+    CaseHandOver::handOverAsLastCase(path, info);
     m_window.slotHandleModiSelection(PROGRAM_MODE(loadMode), CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "mainapp/fenucmd.h"
 
+#include "accounts/konten/umsatzuebernahme.h"
 #include "core/case/projektindex.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
@@ -10,6 +11,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenucmdroute.h"
+#include "mainapp/helpcommands.h"
 #include "mainapp/mainwindowcommands.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/filter/filterdlgpur.h"
@@ -54,6 +56,7 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
 {
     using Window = vnFhoMainWindow;
     using Commands = MainWindowCommands;
+    using Help = HelpCommands;
     static const CommandRouteTable routes{
         {{CommandId::FocusSearchLine},
          "bearbeiten_activated",
@@ -67,7 +70,7 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
              window.bearbeiten_activated(evt->id());
              return baseCommand(window, evt);
          }},
-        {CommandId::CashBook, "kassenbuch", nullptr},
+        {CommandId::CashBook, "kassenbuch", Commands::route<&Commands::cashBook>},
         // The dialog path travels as the event's text, never as an address.
         {CommandId::TakeOverFromProfit, "uebernahmeAusEUR",
          [](Window& window, vnCommandEvt* evt) {
@@ -105,8 +108,13 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
          [](Window& window, vnCommandEvt*) { return window.updateTitleForAccountYear(); }},
         {{CommandId::CarryForwardBalances, CommandId::CarryForwardBalancesOfAllAccounts},
          "saldoVortraegeNachtragen",
-         nullptr},
-        {{CommandId::TakeOverTurnover}, "vn_umsatzUebernahme", nullptr},
+         Commands::route<&Commands::carryForwardBalances>},
+        {{CommandId::TakeOverTurnover},
+         "vn_umsatzUebernahme",
+         [](Window&, vnCommandEvt*) {
+             vn_umsatzUebernahme(0, QString());
+             return 1;
+         }},
         {CommandId::SwitchMode, "switchModeByCommand", Commands::route<&Commands::switchModeOrQuit>},
         {{CommandId::ReloadLastProject},
          "reloadLastProject",
@@ -131,11 +139,11 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
          }},
         {CommandId::NewEmptyCase, "neueDateiErzeugen", Commands::route<&Commands::newEmptyCase>},
         {CommandId::ThemeFilter, "filterDlgPurForCurrentMode", Commands::route<&Commands::themeFilter>},
-        {CommandId::HelpForCommand, "vn_fenuHelp", nullptr},
+        {CommandId::HelpForCommand, "vn_fenuHelp", Help::route<&Help::helpForCommand>},
         {{CommandId::ContextHelp}, "kontexthilfe", Commands::route<&Commands::contextHelp>},
         {{CommandId::HelpVersionPage}, "versionsseiteDerHilfe", Commands::route<&Commands::helpVersionPage>},
-        {CommandId::Manual, "showManual", nullptr},
-        {{CommandId::LegalSourcesFlyout}, "kvoUrteilFlyout", nullptr},
+        {CommandId::Manual, "showManual", Help::route<&Help::showManual>},
+        {{CommandId::LegalSourcesFlyout}, "kvoUrteilFlyout", Help::route<&Help::legalSources>},
         {CommandId::UndoRedo, "undoRedo", nullptr},
         {CommandId::Calendar, "openKalender",
          [](Window& window, vnCommandEvt* evt) {

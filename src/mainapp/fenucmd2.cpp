@@ -3,6 +3,8 @@
 // the view controller, the tools and the planning mode.
 #include "mainapp/fenucmd.h"
 
+#include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
@@ -122,10 +124,6 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {{CommandId::ThemeBar},
          "ThemeBar",
          [](Window& window, vnCommandEvt* evt) {
-             // The second product line's theme bar belongs to its navigation
-             // view; while there is no such view the command is done.
-             if (GetGlobal()->isNUVVersion())
-                 return 1;
              return CommandRouting(window).viewControllerCommand(evt, themeBarLine);
          }},
         {{CommandId::FilingIntoBatch}, "ElsterStapel", fileIntoBatchCommand},
@@ -175,7 +173,21 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              window.setMainCaption();
              return 1;
          }},
-        {{CommandId::CompressAccountsDatabase}, "kontoDatenbankKomprimieren", nullptr},
+        {{CommandId::CompressAccountsDatabase},
+         "kontoDatenbankKomprimieren",
+         [](Window& window, vnCommandEvt*) {
+             KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+             KontoDB* db = accounts && accounts->hasDatabase() ? accounts->GetDBConnectKonto_Ptr() : nullptr;
+             qint64 before = 0;
+             qint64 after = 0;
+             if (db && db->compress(&before, &after))
+                 Hinweis(&window, QStringLiteral("Die Kontendatenbank wurde komprimiert: von %1 KB auf %2 KB.")
+                                      .arg((before + 1023) / 1024)
+                                      .arg((after + 1023) / 1024));
+             else
+                 Hinweis(&window, QStringLiteral("Dieser Fall hat keine Kontendatenbank."));
+             return 1;
+         }},
     };
     return routes;
 }

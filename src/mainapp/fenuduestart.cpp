@@ -8,6 +8,7 @@
 
 #include "accounts/konten/eurstartassi.h"
 #include "core/case/casefileerror.h"
+#include "core/case/casehandover.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vntolmcloudutils.h"
@@ -15,6 +16,7 @@
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
@@ -42,11 +44,6 @@ const QLatin1String kFolderListDir("LastDueDirectoriesListDir");
 const int kTakeoverOpenDialog = 1;
 // The takeover choice that goes straight to the takeover wizard.
 const int kTakeoverWizard = 8;
-
-void setPrivateOption(const QString& key, const DatenTyp& value)
-{
-    vnOptionsGlobal::updateOptionData(value, key, OptionSection::Private);
-}
 
 } // namespace
 
@@ -104,7 +101,7 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
             }
         }
     }
-    setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
+    CaseHandOver::clear();
     if (!path.isEmpty() || mode == PROGRAM_MODE::FAHRTENBUCH)
         dropDiscardedChanges(discard);
     if (!path.isEmpty()) {
@@ -113,7 +110,7 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
         const bool wizard = mode == PROGRAM_MODE::EST || mode == PROGRAM_MODE::EST_KORVENNA
                             || mode == PROGRAM_MODE::FREIBETRAG || mode == PROGRAM_MODE::EST_VORSCHAU;
         setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(wizard ? kTakeoverWizard : 0));
-        setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(path));
+        CaseHandOver::handOver(path);
         m_window.slotHandleModiSelection(mode, CommandId::NewCaseOrTakeover, QString());
         if (!vnTolmCloudUtils::isTolmCloudDueFall(path))
             recordTakeoverFolder(mode, path);
@@ -126,8 +123,7 @@ bool TakeoverStart::saveQuestion(bool& discard)
 {
     const ProjektIndex active = ProjektIndex::activeIndex();
     Steuer* steuer = GetSteuerPtr(active);
-    if (vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() != 0 || !steuer
-        || !steuer->SichernNoetig())
+    if (noCaseYet() || !steuer || !steuer->SichernNoetig())
         return true;
     const vnWarning box(&m_window,
                         KvoServices::MessageText(QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?")),

@@ -16,7 +16,7 @@
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 #include "kvoservices/update/scopedupdateblocker.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"

@@ -2,6 +2,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/fenufunc.h"
 #include "mainapp/fenuiosave.h"
 
 #include "accounts/booking/bookingfactory.h"
@@ -27,7 +28,6 @@
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/style/vnstyle.h"
 #include "imports/tree/vnimporttree.h"
-#include "mandverw/mvdependentprograms.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "steuer/mainfilter.h"
@@ -172,15 +172,18 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
     bool stop = false;
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     const bool changed = steuer && steuer->SichernNoetig() != 0;
+    // A sample case is never saved (its entries go when it closes): its save
+    // answers "not saved", which would refuse the quit.
+    const bool sample = vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties);
     if (AutoSave::autoSaveTime() != QTime(0, 0)) {
         // With auto-save on, a named or changed case is saved without a question.
-        if (!m_window.getFName(0).isEmpty() || changed) {
+        if (!sample && (!m_window.getFName(0).isEmpty() || changed)) {
             vnCommandEvt evt(&m_window, CommandId::SaveCase);
             stop = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
             if (!stop)
                 m_window.cleanUpStage(0, false);
         }
-    } else if (changed) {
+    } else if (changed && !sample) {
         const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
         stop = answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed;
         if (!stop)
@@ -192,7 +195,8 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
         if (cloud->isLoggedIn())
             cloud->logout();
     }
-    m_window.notAvailable("prepareQuitWithoutInteraction/HelpIndexer");
+    // The help's search index is made in one pass when first asked for:
+    // no indexer runs that the end would have to stop.
     return stop ? 1 : m_window.vnSteuerMainWindow::prepareQuitWithoutInteraction();
 }
 

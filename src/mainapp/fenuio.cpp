@@ -5,6 +5,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
+#include "core/case/casehandover.h"
 #include "core/case/casepassword.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/lockfile.h"
@@ -111,7 +112,7 @@ int CaseLoad::loadProject(const QString& path, bool batch)
 
     const HortelProjectInfo info = [&file] {
         const KvoServices::WaitCursor wait;
-        return HortelProjectInfo(file);
+        return CaseHandOver::header(file);
     }();
     const bool forced = vnOptionsGlobal::getBoolOption(OptionKey::DueErzwingen, OptionSection::Private);
     const bool import = info.getErrorValue() == CaseFilePreviousYear || forced;
@@ -173,8 +174,7 @@ int CaseLoad::routeEarlierYearFile(const HortelProjectInfo& info, const QString&
         const int result = launchFabuDueassi(&m_window, 0, path);
         if (result == 0)
             return 0;
-        vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                          OptionSection::Private);
+        CaseHandOver::handOver(path);
         m_window.slotHandleModiSelection(fileMode, CommandId::LoadCaseFile, QString());
         return result;
     }

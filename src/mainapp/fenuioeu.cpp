@@ -1,6 +1,7 @@
 #include "mainapp/fenuioeu.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casehandover.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
 #include "core/files/vnfilepaths.h"
@@ -88,13 +89,8 @@ int OwnFileTakeover::run(vnCommandEvt* evt)
     const vnProjectMainWindow::Popups popups = m_window.fOpenClosePopups(0, 0);
     KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
 
-    QString path = vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                                  OptionSection::Private)
-                       .toQString();
-    if (!path.isEmpty())
-        vnOptionsGlobal::updateOptionData(DatenTyp(QString()), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                          OptionSection::Private);
-    else
+    QString path = CaseHandOver::take();
+    if (path.isEmpty())
         path = chooseFile();
     if (path.isEmpty()) {
         m_window.finishDueCommand(evt);

@@ -1,9 +1,11 @@
 #include "mainapp/fenuiomodule.h"
 
 #include "core/case/casefileerror.h"
+#include "core/case/casehandover.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/protokoll.h"
+#include "core/case/fallinfo.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/global/globalinst.h"
@@ -19,7 +21,7 @@
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/takeoversavequestion.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QFileInfo>
@@ -35,9 +37,6 @@ const QString kFederalState = QStringLiteral("Kont_[M]\\Stamm001_\\st1_Bundeslan
 // The master sheet's value for "no state chosen".
 constexpr int kNoFederalState = 17;
 const QString kTaxOffice = QStringLiteral("Kont_[M]\\Ad0031_[0]");
-// The case property that holds when the data were last changed: after a
-// takeover, when the source file was (ISO 8601).
-const QString kChangedProperty = QStringLiteral("FallGeaendertAm");
 // The year of the client database's master data.
 constexpr int kClientDataYear = 2018;
 
@@ -88,9 +87,7 @@ int ModuleTakeover::takeOverIntoAddOnModule(vnCommandEvt* evt)
 
 QString ModuleTakeover::sourceFile(vnCommandEvt* evt)
 {
-    const QString handedOver = vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                                              OptionSection::Private)
-                                   .toQString();
+    const QString handedOver = CaseHandOver::file();
     if (!handedOver.isEmpty())
         return handedOver;
     const vnProjectMainWindow::Popups popups = m_window.fOpenClosePopups(0, 0);
@@ -109,8 +106,7 @@ int ModuleTakeover::takeOver(vnCommandEvt* evt, Module module)
     source.path = sourceFile(evt);
     if (!source.path.isEmpty())
         takeOverFrom(source, evt, module);
-    vnOptionsGlobal::updateOptionData(DatenTyp(QString()), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                      OptionSection::Private);
+    CaseHandOver::clear();
     return 1;
 }
 
@@ -221,7 +217,8 @@ void ModuleTakeover::finishTakeover(const Source& source)
     m_window.updateNaviTree();
     emit m_window.signal_rebuildNaviView();
     m_window.setMainCaption();
-    active->setProperty(kChangedProperty, DatenTyp(QFileInfo(source.path).lastModified().toString(Qt::ISODate)));
+    // After a takeover the data were last changed when the source file was.
+    vn_setFallGeaendertAm(ProjektIndex::activeIndex(), QFileInfo(source.path).lastModified());
     if (askToSaveAfterTakeover(&m_window, QStringLiteral("<p>Die Datenübernahme war erfolgreich.</p><p>Wir empfehlen "
                                                          "Ihnen, die Daten jetzt zu $TR(speichern).</p>"))
         == 0) {

@@ -1,6 +1,7 @@
 #include "mainapp/fenuiomuster.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/opendialog/opendialogrules.h"
 
 #include "core/commands/wmcommand.h"
 #include "core/files/vnfilepaths.h"
@@ -36,11 +37,26 @@ void SampleCaseFiles::loadMusterfall()
 {
     const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
     const QString path = vnFhoMainWindow::musterFallDateiname(mode, true);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        // The income tax's sample cases are the open dialog's own page.
+        if (KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL))
+            m_window.showOpenDialog(mode, OpenDialogRules::SampleCaseKind, false);
+        else
+            kvoMessageHinweis(&m_window,
+                              QStringLiteral("Für diesen Programmteil gibt es keinen Musterfall; Musterfälle gibt es "
+                                             "für die Einkommensteuererklärung und die Einnahmen-Überschuss-Rechnung."),
+                              false, QStringLiteral("Musterfall"));
         return;
+    }
     if (!QFileInfo::exists(path) && m_window.fileExists(mode, false)) {
         if (vn_copyFile(vnFhoMainWindow::musterFallDateiname(mode, false), path, false))
             QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteUser);
+    }
+    // A load answers a missing file without a word.
+    if (!QFileInfo::exists(path)) {
+        kvoMessageError(&m_window, QStringLiteral("Der Musterfall ist in dieser Installation nicht vorhanden."), false,
+                        QStringLiteral("Musterfall"));
+        return;
     }
     PostQtWmCommand(m_window, CommandId::LoadCaseFile, path);
 }

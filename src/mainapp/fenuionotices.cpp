@@ -3,11 +3,13 @@
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "elster/api/steuerbescheid.h"
+#include "elster/filing/elsterfiling.h"
 #include "elster/notices/elsterbds.h"
 #include "elster/notices/elsterbdsliste.h"
 #include "elster/notices/losst.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
+#include "interview/personenlist.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -15,6 +17,8 @@
 
 namespace {
 
+// The log names this source "mainapp/fenuio" on purpose, unlike its file: the
+// log keeps the source names its readers filter by.
 const char* const kSource = "mainapp/fenuio";
 const QString kError = QStringLiteral("Fehler");
 const QString kHint = QStringLiteral("Hinweis");
@@ -71,9 +75,11 @@ bool store(const ElsterAPI::Steuerbescheid& notice, int line)
 
 } // namespace
 
-QByteArray NoticeFiles::chooseAndRead(const QString& caption, const QString& filter)
+QByteArray NoticeFiles::chooseAndRead(const QString& caption, const QString& filter, QString* chosen)
 {
     const QString path = vnFileDialog::getOpenFileName(m_parent, caption, QString(), filter);
+    if (chosen)
+        *chosen = path;
     return path.isEmpty() ? QByteArray() : readFile(m_parent, path);
 }
 
@@ -88,8 +94,9 @@ void NoticeFiles::storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line
 
 void NoticeFiles::importRecordFile()
 {
+    QString path;
     const QByteArray bytes = chooseAndRead(QStringLiteral("ElsterBescheidDatensatz importieren ..."),
-                                           QStringLiteral("*.00n;*.*"));
+                                           QStringLiteral("*.00n;*.*"), &path);
     if (bytes.isNull())
         return;
     ElsterAPI::Error error;
@@ -100,7 +107,9 @@ void NoticeFiles::importRecordFile()
     }
     // A record that did not parse is no notice: it is not stored.
     if (!error.isEmpty()) {
-        kvoMessageError(m_parent, KvoServices::MessageText(ElsterAPI::ErrorHelper::getInfo(error).getText()), false, kError);
+        const QString reason = ElsterAPI::ErrorHelper::getInfo(error).getText();
+        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("%1")).arg(reason).withFileName(path), false,
+                        kError);
         return;
     }
     storeAndTell(ElsterAPI::Steuerbescheid(
@@ -142,8 +151,38 @@ void NoticeFiles::exportJsonFile()
                           kHint);
         return;
     }
-    // Written beside the file and put in its place when complete, so that
-    // an existing file is never left half written.
+    writeJson(path, current->getSteuerbescheid().toJson(QJsonDocument::Indented),
+              QStringLiteral("Steuerbescheid-JSON wurde erfolgreich exportiert."));
+}
+
+void NoticeFiles::exportReturnJson()
+{
+    const ProjektIndex slot = ProjektIndex::activeIndex();
+    const PersonenList* persons = PN(slot, 0);
+    // Spouses who file apart: the taxpayer's return, as the preview shows it first.
+    const bool separate = persons && persons->getBeideErklaerungenAbgabe();
+    const int owner = separate ? 1 : 3;
+    const kvoElsterJahressteuerData data(slot, owner, kvoElsterJahressteuerData::formsWithData(slot, owner), false,
+                                         false, true, separate, ElsterAPI::SteuerbescheidRequest(false));
+    if (data.isEmpty()) {
+        kvoMessageHinweis(m_parent,
+                          KvoServices::MessageText(QStringLiteral(
+                              "Die Erklärung enthält noch kein Formular mit Angaben; es gibt nichts zu exportieren.")),
+                          false, kHint);
+        return;
+    }
+    const QString path = vnFileDialog::getSaveFileName(m_parent, QStringLiteral("ELSTER-Daten als JSON exportieren ..."),
+                                                       data.fileBaseName() + QStringLiteral(".json"),
+                                                       QStringLiteral("*.json"));
+    if (path.isEmpty())
+        return;
+    writeJson(path, ElsterFiling::returnJson(data), QStringLiteral("Die ELSTER-Daten der Erklärung wurden gespeichert."));
+}
+
+// Written beside the file and put in its place when complete, so that an
+// existing file is never left half written.
+void NoticeFiles::writeJson(const QString& path, const QByteArray& json, const QString& success)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         kvoMessageError(m_parent,
@@ -151,12 +190,10 @@ void NoticeFiles::exportJsonFile()
                         false, kError);
         return;
     }
-    const QByteArray json = current->getSteuerbescheid().toJson(QJsonDocument::Indented);
     if (file.write(json) != json.size() || !file.commit()) {
         kvoMessageError(m_parent, withFile(QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]"), path), false,
                         kError);
         return;
     }
-    kvoMessageHinweis(m_parent, KvoServices::MessageText(QStringLiteral("Steuerbescheid-JSON wurde erfolgreich exportiert.")),
-                      false, kHint);
+    kvoMessageHinweis(m_parent, KvoServices::MessageText(success), false, kHint);
 }

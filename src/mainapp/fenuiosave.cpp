@@ -3,6 +3,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/casefilenames.h"
 
+#include "base/files/userfile.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
 #include "core/case/fallinfo.h"
@@ -13,6 +14,7 @@
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -21,7 +23,7 @@
 #include "gui/dialogs/vnpassword.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
-#include "mandverw/mvcasefile.h"
+#include "mandverw/mvmsg.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
@@ -31,7 +33,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStatusBar>
 
 namespace {
@@ -102,7 +103,7 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
         m_window.setFName(vn_mvGetCaseFilePath());
         if (!m_window.getFName().isEmpty()) {
             const QString folder = QFileInfo(m_window.getFName()).absolutePath();
-            QDir().mkpath(folder);
+            KvoPlatformApi::UserFile::makeFolder(folder);
             QDir::setCurrent(folder);
         }
     }
@@ -322,9 +323,13 @@ int CaseSave::saveProjectDB(const QString& path, int slot)
     const bool needed = steuer && steuer->SichernNoetig() != 0;
     const bool caseFile
         = path != AutoSave::getAutoSaveName() && !m_savingCopy && !m_window.isPlanspielModusActive() && !vn_isIOTest(1);
+    // A save replaces the file by a new one, whole or not at all; the file's
+    // other names (hard links) then keep the state before, which the user
+    // is told.
+    const bool furtherNames = caseFile && vn_hasFurtherNames(path);
     // The case file is locked before it is written, so that two programs
     // never both write it; the lock held so far stays until the save is done.
-    std::unique_ptr<QLockFile> newLock;
+    std::unique_ptr<LockFile::Lock> newLock;
     if (caseFile && !LockFile::holds(path)) {
         newLock = LockFile::acquire(path);
         if (!newLock)
@@ -343,6 +348,13 @@ int CaseSave::saveProjectDB(const QString& path, int slot)
             LockFile::hold(path, std::move(newLock));
         if (const Steuer* saved = GetSteuerPtr(ProjektIndex(slot)))
             m_window.setFileStamp(saved->fileStamp());
+        if (furtherNames)
+            kvoMessageHinweis(&m_window, KvoServices::MessageText(
+                                             QStringLiteral("<p>Die Datei %1 war auch unter anderen Namen erreichbar "
+                                                            "(feste Verknüpfungen). Sie wurde unter diesem Namen als "
+                                                            "eigene Datei $TR(gespeichert); unter den anderen Namen "
+                                                            "bleibt der bisherige Stand.</p>"))
+                                             .arg(QDir::toNativeSeparators(path)));
     } else if (path == AutoSave::getAutoSaveName() && needed) {
         // An auto-save is no save: the case still has unsaved changes.
         if (Steuer* saved = GetSteuerPtr(active))
@@ -382,9 +394,8 @@ QString CaseSave::defaultSaveAsName(ProjektIndex slot)
 
 bool CaseSave::askForSave()
 {
-    const vnOption* noCase = vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private);
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (!noCase || noCase->data().toInt() != 0 || !steuer || steuer->SichernNoetig() == 0)
+    if (!caseIsOpen() || !steuer || steuer->SichernNoetig() == 0)
         return true;
     bool goOn = true;
     bool saveNow = false;

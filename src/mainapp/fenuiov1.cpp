@@ -9,6 +9,7 @@
 #include "mainapp/takeoversavequestion.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casehandover.h"
 #include "core/case/casepassword.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
@@ -17,6 +18,7 @@
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -33,7 +35,7 @@
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/message.h"
-#include "mandverw/mvcasefile.h"
+#include "mandverw/mvmsg.h"
 #include "peerlink/peerpath.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
@@ -60,8 +62,7 @@ constexpr quint32 kSaveQuestionModes = 0x10037;
 
 int presetChoice()
 {
-    return vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeAusProgrammAuswahl, OptionSection::Private)
-        .toInt();
+    return privateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl).toInt();
 }
 
 void setSessionOption(const QString& key, const DatenTyp& value)
@@ -170,11 +171,7 @@ QString TakeoverEntry::sourceFile(vnCommandEvt* evt)
     if (evt && evt->id() == CommandId::NewCaseWithTakeover) {
         file = evt->stringValue();
     } else {
-        file = vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                              OptionSection::Private)
-                   .toQString();
-        vnOptionsGlobal::updateOptionData(DatenTyp(QString()), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                          OptionSection::Private);
+        file = CaseHandOver::take();
     }
     if (file.isEmpty() && !m_window.fOpenForm(file, 2))
         return QString();
@@ -257,7 +254,7 @@ int TakeoverEntry::startDueFromFile(vnCommandEvt* evt)
             m_window.rebuildNaviView();
         }
     } else {
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(0));
         m_window.refreshAfterProjectChange(false);
         endLoading();
         m_window.slotDoAfterDatenuebernameDialog();
@@ -321,8 +318,7 @@ void TakeoverEntry::slotDoAfterDatenuebernameDialog()
         CasePassword::setPassword(active, QString());
         if (active)
             active->setProperty(CasePassword::kProtectionProperty, DatenTyp(QStringLiteral("deaktiviert")));
-        vnOptionsGlobal::updateOptionData(DatenTyp(QString()), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                          OptionSection::Private);
+        CaseHandOver::clear();
         m_window.setFName(QString());
         if (barShown)
             vnMainProgressBar::close();
@@ -340,7 +336,7 @@ void TakeoverEntry::slotDoAfterDatenuebernameDialog()
 
 void TakeoverEntry::speichernFrageAfterDatenuebernameDialog()
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+    setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(0));
     m_window.updateGui(4);
     m_window.updateToolbar();
     const bool saveModes = KVO::Project::isModiActive(PROGRAM_MODE(kSaveQuestionModes));
@@ -381,8 +377,7 @@ int TakeoverEntry::runFullSelection(PROGRAM_MODE mode, QString path)
             return 0;
     }
     GetFensterStack(1)->KillAll();
-    vnOptionsGlobal::updateOptionData(DatenTyp(int(DueAssistent)), OptionKey::DatenuebernahmeAusProgrammAuswahl,
-                                      OptionSection::Private);
+    setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(int(DueAssistent)));
     if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory()) {
         if (factory->getFormularApp())
             factory->closeWidget();

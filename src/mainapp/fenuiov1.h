@@ -14,7 +14,7 @@ class vnFhoMainWindow;
 //
 // Options of a takeover ("Private"): "DatenuebernahmeAusProgrammAuswahl" the
 // preset choice (vnDueAuswahlArt; 0 asks with the selection page, 8 is the
-// takeover wizard); "DatenuebernahmeDateiAusProgrammAuswahl" a preset source
+// takeover wizard); the file handed over (CaseHandOver) a preset source
 // file, read once; "DueLauft" (session) 1 while a file is loaded and taken
 // over, with the main widget's property "vn_StartDue" = "DueLauft";
 // "ImportDoneInSession" (session) after a takeover file was loaded.

@@ -3,12 +3,12 @@
 #include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenu_p.h"
 #include "mainapp/nextyearprogram.h"
 
-#include "core/case/hortelprojectinfo.h"
+#include "core/case/casehandover.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
-#include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
@@ -79,7 +79,7 @@ int ModeSelection::reloadLastProject(const QString& path)
     if (m_window.m_viewController)
         m_window.m_viewController->setDefaultViewer(ViewerType(-1));
 
-    const QString previous = FenuIni().getString(IniKey::LastProject);
+    const QString previous = CaseHandOver::lastCase();
     const QString file = path.isEmpty() ? previous : path;
     QString remembered = path.isEmpty() ? QString() : previous;
 
@@ -102,7 +102,7 @@ int ModeSelection::reloadLastProject(const QString& path)
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(QString()), OptionKey::TempPasswort,
                                                        OptionSection::Private);
 
-    const PROGRAM_MODE loadMode = PROGRAM_MODE(HortelProjectInfo(file).getModiToLoadWithAbs());
+    const PROGRAM_MODE loadMode = PROGRAM_MODE(CaseHandOver::header(file).getModiToLoadWithAbs());
     m_previousMode = loadMode;
     const bool switched = m_window.switchModeTo(loadMode, 0);
 
@@ -114,8 +114,8 @@ int ModeSelection::reloadLastProject(const QString& path)
     if (loaded == 0) {
         if (previous.isEmpty()) {
             backToModeSelection();
-        } else if (!m_window.m_caseFromTakeover) {
-            FenuIni().writeString(IniKey::LastProject, previous);
+        } else if (!m_window.d->m_caseFromTakeover) {
+            CaseHandOver::setLastCase(previous);
             remembered = previous;
         } else {
             remembered = QString();
@@ -127,7 +127,7 @@ int ModeSelection::reloadLastProject(const QString& path)
 
     if (switched)
         m_window.setCaseOpen(true);
-    if (!remembered.isEmpty() && PROGRAM_MODE(HortelProjectInfo(remembered).getModiToLoadWithAbs()) == m_previousMode) {
+    if (!remembered.isEmpty() && PROGRAM_MODE(CaseHandOver::header(remembered).getModiToLoadWithAbs()) == m_previousMode) {
         m_window.setFName(remembered);
         m_window.setMainCaption();
     } else if (remembered.isEmpty()) {

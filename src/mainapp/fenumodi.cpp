@@ -1,11 +1,11 @@
 #include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"
-#include "core/options/optionnames.h"
 #include "mainapp/fenuguiupdate.h"
 #include "mainapp/fenuiosave.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casehandover.h"
 #include "core/case/casepassword.h"
 #include "core/case/fallinfo.h"
 #include "core/case/hortelprojectinfo.h"
@@ -15,7 +15,8 @@
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
-#include "core/ini/fenuini.h"
+#include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/params/programvariant.h"
@@ -32,7 +33,7 @@
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/util/vnkeyboard.h"
 #include "imports/plh/vnplhimport.h"
-#include "mainapp/startwizardstub.h"
+#include "mainapp/casestartwizard.h"
 #include "mainapp/vers.h"
 #include "kvoservices/message/message.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -73,16 +74,6 @@ bool isRibbonOrStartCentre()
            || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage);
 }
 
-DatenTyp privateOption(const QString& key)
-{
-    return vnOptionsGlobal::getOptionData(key, OptionSection::Private);
-}
-
-void setPrivateOption(const QString& key, const DatenTyp& value)
-{
-    vnOptionsGlobal::updateOptionData(value, key, OptionSection::Private);
-}
-
 void setSessionOption(const QString& key, const DatenTyp& value)
 {
     vnOptionsGlobal::updateOptionDataNotPersistent(value, key, OptionSection::Private);
@@ -91,13 +82,6 @@ void setSessionOption(const QString& key, const DatenTyp& value)
 bool usesStartCentreWindow()
 {
     return privateOption(OptionKey::UseStartcenter).toInt() != 0;
-}
-
-// No case was created yet: the option is set and not 0.
-bool noCaseYet()
-{
-    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
-           && privateOption(OptionKey::KeinFallAngelegt).toInt() != 0;
 }
 
 bool isOneOf(ulong value, std::initializer_list<ulong> values)
@@ -299,7 +283,7 @@ int ModeSelection::actionChosenStep(ulong action, int startUp, int fourth)
     case CommandId::ReopenLastCase:
         start();
         reopenHandedOverCase();
-        setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
+        CaseHandOver::clear();
         if (isRibbonOrStartCentre())
             m_window.updateGui(110);
         return 1;
@@ -562,7 +546,7 @@ void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
         return;
     if (command == CommandId::ReopenLastCase
         && !m_window.checkIfDifferentFile(
-            privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString())) {
+            CaseHandOver::file())) {
         refreshForOpenCase();
         return;
     }
@@ -630,9 +614,9 @@ bool ModeSelection::saveBeforeModeStart()
     if (answer == EnteredDataAnswer::Saved || answer == EnteredDataAnswer::SaveFailed) {
         // The file about to be opened becomes the last case; an empty option
         // keeps the last case as it is.
-        const QString handedOver = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
+        const QString handedOver = CaseHandOver::file();
         if (!handedOver.isEmpty())
-            FenuIni().writeString(IniKey::LastProject, handedOver);
+            CaseHandOver::setLastCase(handedOver);
         if (answer == EnteredDataAnswer::SaveFailed) {
             setFromBackstage("1");
             QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
@@ -646,7 +630,7 @@ bool ModeSelection::saveBeforeModeStart()
 
 bool ModeSelection::askHandedOverCasePassword()
 {
-    return askPasswordBeforeLoad(privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString(),
+    return askPasswordBeforeLoad(CaseHandOver::file(),
                                  QString());
 }
 
@@ -657,7 +641,7 @@ bool ModeSelection::askPasswordBeforeLoad(const QString& file, const QString& pr
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return true;
     const QString path = QFileInfo(file).absoluteFilePath();
-    const QMap<QString, DatenTyp> properties = HortelProjectInfo(path).getXmlInfo();
+    const QMap<QString, DatenTyp> properties = CaseHandOver::header(path).getXmlInfo();
     if (properties.value(CasePassword::kProtectionProperty).toQString() != CasePassword::kProtectionOn)
         return true;
     // Only the digest the file keeps is held for the load, never a password.
@@ -731,11 +715,13 @@ void ModeSelection::startActionInSameMode(ulong command)
 
 void ModeSelection::reopenHandedOverCase()
 {
-    QString file = privateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl).toQString();
+    QString file = CaseHandOver::file();
     if (file.isEmpty())
         file = RecentProjectList::path(1);
     if (file.isEmpty()) {
-        vn_logInfo(QStringLiteral("Kein zuletzt verwendeter Fall zum Öffnen"));
+        kvoMessageHinweis(&m_window,
+                          QStringLiteral("Es gibt keinen übergebenen oder zuletzt geöffneten Fall, der sich öffnen ließe."),
+                          false, QStringLiteral("Fall öffnen"));
         return;
     }
     vnCommandEvt evt(&m_window, CommandId::ReopenLastCase);
@@ -749,7 +735,7 @@ bool ModeSelection::acceptsRequestedMode(PROGRAM_MODE mode)
     // single mode that the edition offers is started.
     if (isSingleMode(mode) && KVO::Project::isModiAvailible(mode))
         return true;
-    setPrivateOption(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, DatenTyp(QString()));
+    CaseHandOver::clear();
     vn_logWarning(QStringLiteral("Programmmodus 0x%1 wird nicht angeboten").arg(ulong(mode), 0, 16));
     KvoServices::Message::message(&m_window, QStringLiteral("Hinweis"),
                                   QStringLiteral("Dieser Programmteil ist in Ihrer Ausgabe nicht enthalten."));
@@ -772,6 +758,9 @@ bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
     m_window.init();
     setSessionOption(OptionKey::MainWindowInitInProgress, DatenTyp(0));
     m_window.cleanUpStage(1, false);
+    // The menu bar offers the new mode's entries (it is rebuilt only when the
+    // mode differs from the one it was built for).
+    m_window.buildMenu();
     m_window.notAvailable("switchModeTo/destroyDevCmdWindow");
     setUpHelpFiles(KVO::Project::getCurrentModi());
     return true;

@@ -84,7 +84,6 @@ int vnFhoMainWindow::runAutoTest(HortelParameter*)
         notAvailable(#name);          \
     }
 
-FENU_NOT_BUILT(callVideoBrowser, ())
 FENU_NOT_BUILT(startOXU, (QString))
 FENU_NOT_BUILT(checkOXUPending, (QString))
 FENU_NOT_BUILT(startOXUEinrichtung, ())
@@ -106,7 +105,6 @@ FENU_NOT_BUILT(showElsterInfoGatte, ())
 FENU_NOT_BUILT(showElsterSendebericht, (int))
 FENU_NOT_BUILT(showElsterStapel, ())
 FENU_NOT_BUILT(exportMBVD, ())
-FENU_NOT_BUILT(showRechnungDetails, (int))
 FENU_NOT_BUILT(showPrintDialog, (QString))
 FENU_NOT_BUILT(hideBackStage, ())
 FENU_NOT_BUILT(slot_showFirstPlausi, ())

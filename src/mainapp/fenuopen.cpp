@@ -7,10 +7,10 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
+#include "core/case/casehandover.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
-#include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
@@ -20,7 +20,7 @@
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/message.h"
-#include "mandverw/mvcasefile.h"
+#include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
@@ -193,14 +193,15 @@ bool OpenCommands::openProjectByPath(const QString& path)
     if (file.isEmpty() || !QFileInfo(file).isFile() || !m_window.checkIfDifferentFile(file))
         return false;
 
-    const quint32 fileMode = HortelProjectInfo(file).getModiToLoadWith();
+    const HortelProjectInfo header(file);
+    const quint32 fileMode = header.getModiToLoadWith();
     const bool offered = fileMode != 0 && KVO::Project::isModiAvailible(fileMode);
     int error = CaseFileOk;
     {
         TemporaryModes modes;
         if (offered)
             modes.set(KVO::Project::getAvailibleModi(), fileMode);
-        error = HortelProjectInfo(file).getErrorValue(0);
+        error = header.getErrorValue(0);
     }
     if (error == CaseFilePreviousYear) {
         kvoMessageError(&m_window, previousYearFileText(file), false,
@@ -223,7 +224,7 @@ bool OpenCommands::openProjectByPath(const QString& path)
                         false, QStringLiteral("Fehler"));
         return true;
     }
-    startModeSelectionFor(file, fileMode);
+    startModeSelectionFor(file, header);
     return true;
 }
 
@@ -232,26 +233,26 @@ bool OpenCommands::loadFall(const QString& path)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const quint32 fileMode = HortelProjectInfo(file).getModiToLoadWith();
+    const HortelProjectInfo header(file);
     int error = CaseFileOk;
     {
         TemporaryModes modes;
-        modes.set(loadFallModes(), fileMode);
-        error = HortelProjectInfo(file).getErrorValue(0);
+        modes.set(loadFallModes(), header.getModiToLoadWith());
+        error = header.getErrorValue(0);
     }
     if (!isLoadableFile(error)) {
         m_window.showIoError(error, file);
         return false;
     }
-    startModeSelectionFor(file, fileMode);
+    startModeSelectionFor(file, header);
     return true;
 }
 
-void OpenCommands::startModeSelectionFor(const QString& path, quint32 mode)
+void OpenCommands::startModeSelectionFor(const QString& path, const HortelProjectInfo& header)
 {
-    FenuIni().writeString(IniKey::LastProject, path);
-    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private);
-    m_window.slotHandleModiSelection(PROGRAM_MODE(mode), CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
+    CaseHandOver::handOverAsLastCase(path, header);
+    m_window.slotHandleModiSelection(PROGRAM_MODE(header.getModiToLoadWith()), CommandId::ReopenLastCase,
+                                     QStringLiteral("NOTAVAILABLE"));
 }
 
 int OpenCommands::fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot, int flag, const QString& text)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class HortelProjectInfo;
 class vnCommandEvt;
 class vnFhoMainWindow;
 
@@ -37,8 +38,9 @@ private:
     bool handedOverFile(QString& path);
     // Sets the guide to the state the opened case keeps.
     void alignGuideWithCase();
-    // Hands the file to the mode selection (command 1316) in its mode.
-    void startModeSelectionFor(const QString& path, quint32 mode);
+    // Hands the file with the header read of it to the mode selection
+    // (command 1316) in its mode.
+    void startModeSelectionFor(const QString& path, const HortelProjectInfo& header);
 
     vnFhoMainWindow& m_window;
 };

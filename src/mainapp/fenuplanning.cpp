@@ -1,7 +1,9 @@
 #include "mainapp/fenuplanning.h"
 
 #include "base/dirs/directories.h"
+#include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
+#include "core/case/localprocess.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
@@ -30,8 +32,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMetaObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -93,6 +97,7 @@ PlanningMode::PlanningMode(vnFhoMainWindow& window) : m_window(window)
     // The tax meter reads the option: a program that ended in the mode must
     // not start in it.
     setPlanningOption(false);
+    removeLeftTemporaryFiles();
 }
 
 QString PlanningMode::temporaryFile()
@@ -101,19 +106,40 @@ QString PlanningMode::temporaryFile()
         + QStringLiteral("TMPPSM_%1.$$$").arg(QCoreApplication::applicationPid());
 }
 
+int PlanningMode::removeLeftTemporaryFiles()
+{
+    static const QRegularExpression name(QStringLiteral("^TMPPSM_(\\d+)\\.\\$\\$\\$$"));
+    const QDir folder(KVO_ApplicationDirectories::getWriteableHomeDir());
+    int removed = 0;
+    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = name.match(file);
+        const qint64 pid = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        if (pid > 0 && pid != QCoreApplication::applicationPid() && !vn_isProcessRunning(pid)
+            && QFile::remove(folder.filePath(file)))
+            ++removed;
+    }
+    if (removed > 0)
+        vn_logInfo(QStringLiteral("%1 verwaiste Planspiel-Dateien entfernt").arg(removed));
+    return removed;
+}
+
 int PlanningMode::end(vnCommandEvt* evt, int command)
 {
     const int id = command != 0 ? command : (evt ? evt->id() : 0);
     if (id == CommandId::PlanningOn) {
-        if (m_active)
+        if (m_active) {
+            vn_statusHint(&m_window, QStringLiteral("Der Planspielmodus ist schon eingeschaltet."));
             m_window.updateToolbar();
-        else
+        } else {
             switchOn();
+        }
     } else if (id == CommandId::PlanningOff) {
-        if (m_active)
+        if (m_active) {
             switchOff();
-        else
+        } else {
+            vn_statusHint(&m_window, QStringLiteral("Der Planspielmodus ist nicht eingeschaltet."));
             m_window.updateToolbar();
+        }
     } else if (id == CommandId::TaxMeter) {
         m_window.specialAction(QStringLiteral("vnTachoOpen"));
     }

@@ -4,11 +4,12 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/filter/filterdlgpur.h"
+#include "gui/util/findwidgetbyname.h"
 #include "mainapp/filter/themefilterentry.h"
-#include "mainapp/findwidgetbyname.h"
 
 #include "accounts/booking/bookingservices.h"
 #include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/umsatzuebernahme.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/model/identifikator.h"

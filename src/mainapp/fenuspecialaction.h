@@ -39,7 +39,6 @@ private:
     void retrievalChoice();
     // Closes an open retrieval assistant; true when one was open.
     bool closeRetrievalAssistant();
-    void retrievalServiceSetUp();
 
     vnFhoMainWindow& m_window;
 };

@@ -9,6 +9,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
@@ -30,13 +31,6 @@ const QString kStartCenterName = QStringLiteral("KVO_StartCenter");
 bool hasStartPageComponent()
 {
     return vnOptionsGlobal::isComponent(ComponentSwitch::Backstage) || vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon);
-}
-
-// No case was made yet: the option is set and not 0.
-bool noCaseYet()
-{
-    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
-           && vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() != 0;
 }
 
 } // namespace

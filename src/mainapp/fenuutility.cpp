@@ -5,7 +5,7 @@
 #include "mainapp/backstage/startcenterrules.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
-#include "mainapp/findwidgetbyname.h"
+#include "gui/util/findwidgetbyname.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
@@ -19,7 +19,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/help/videopopup.h"
-#include "gui/help/vnhelpcenter.h"
+#include "gui/help/vnhelpbrowser.h"
 #include "gui/navigation/vnnavinode.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/navigation/vnnaviview.h"
@@ -36,8 +36,6 @@
 #include <QApplication>
 
 namespace {
-
-const QLatin1String kShowInfoCenter("ShowInfoCenter");
 
 // The legal texts' help files by the page's prefix.
 struct LegalHelp
@@ -89,12 +87,17 @@ void WindowUtilities::showHelp(const QString& topic)
     KVO::FenuHelp::call(help.file, 2, help.page);
 }
 
+// The help centre reads the help anew and shows in the help window what it
+// found, so that the menu entry never passes unseen.
 void WindowUtilities::updateHelpCenterFromMenu()
 {
-    const bool shown = vnOptionsGlobal::getBoolOption(kShowInfoCenter);
-    vnOptionsGlobal::updateOptionData(DatenTyp(shown ? 0 : 1), kShowInfoCenter);
-    if (vnHelpCenter* centre = findWidgetByName<vnHelpCenter>(QStringLiteral("HelpCenter"), Qt::FindChildrenRecursively))
-        centre->updateFromOption();
+    if (!vnHelpBrowser::existing() && !KVO::FenuHelp::call(QString(), 2, QString()))
+        return;
+    vnHelpBrowser* browser = vnHelpBrowser::existing();
+    browser->helpCenter()->refresh();
+    browser->showPanel(vnHelpCenter::Search);
+    browser->show();
+    browser->raise();
 }
 
 void WindowUtilities::replaceToolbarOverlay(QWidget* anchor, QWidget* parent, int kind)
@@ -117,10 +120,13 @@ void WindowUtilities::openToolbarOverlay(const char* anchorName, int kind)
     replaceToolbarOverlay(qobject_cast<QWidget*>(findToolbarControl(QLatin1String(anchorName))), &m_window, kind);
 }
 
+// Without the start page's workshop button the fly-out points at the
+// window, so that the entry of the menu is never without an answer.
 void WindowUtilities::openWorkshopOverlay()
 {
-    replaceToolbarOverlay(GuiHelper::getTargetWidget(QStringLiteral("Workshops")),
-                          vnCommonApplication::appMainWidget(false), vnToolbarOverlay::Workshops);
+    QWidget* target = GuiHelper::getTargetWidget(QStringLiteral("Workshops"));
+    replaceToolbarOverlay(target ? target : &m_window, vnCommonApplication::appMainWidget(false),
+                          vnToolbarOverlay::Workshops);
 }
 
 QObject* WindowUtilities::findToolbarControl(const QString& name) const

@@ -19,12 +19,13 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenuguiupdate.h"
 #include "kvoservices/notavailable/notavailable.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 #include "peerlink/windowmessage.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/systemmsgbox.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 
 namespace WinApi = KvoPlatformApi::WinApi;
 
@@ -180,7 +181,7 @@ int WindowMessageDispatcher::registeredMessage(vnEvent* evt)
         evt->setReplyValue(m_window.isPLHConnectedOrMVMode() ? 1 : 0);
         return 1;
     } else if (message == numberOf(Registered::MvMessage)) {
-        return vn_mvOnMessage(evt->wParam(), evt->lParam());
+        return clientManagementMessage(evt);
     }
     return m_window.vnSteuerMainWindow::dispatch(evt);
 }
@@ -206,8 +207,28 @@ bool WindowMessageDispatcher::connectorForeground()
     return false;
 }
 
+int WindowMessageDispatcher::clientManagementMessage(vnEvent* evt)
+{
+    MvMessage message;
+    message.code = evt->wParam();
+    message.value = evt->lParam();
+    if (evt->hasStringValue())
+        message.text = evt->stringValue();
+    message.sender = evt->sender();
+    const MvAnswer answer = vn_mvOnMessage(message);
+    if (answer.replyValue)
+        evt->setReplyValue(*answer.replyValue);
+    return answer.result;
+}
+
 void WindowMessageDispatcher::showRunningProgramNotice()
 {
+    // Requests may come in a flood: one notice at a time, never one inside
+    // another.
+    static bool shown = false;
+    if (shown)
+        return;
+    const QScopedValueRollback<bool> showing(shown, true);
     KvoPlatformApi::SystemMsgBox::information(nullptr, QStringLiteral("Hinweis"),
                                               QStringLiteral("Bitte beenden Sie zuerst das laufende Steuerprogramm."),
                                               2, 3);

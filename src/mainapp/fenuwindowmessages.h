@@ -39,6 +39,9 @@ private:
     int registeredMessage(vnEvent* evt);
     // The connector hands the program back; false when it failed.
     bool connectorForeground();
+    // "WM_VN_MV_MESSAGE": code, value, text and sender go to the link; what
+    // it asked for goes back as the reply value.
+    static int clientManagementMessage(vnEvent* evt);
     void showRunningProgramNotice();
 
     vnFhoMainWindow& m_window;

@@ -1,6 +1,7 @@
 #include "mainapp/firstchancecommands.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casehandover.h"
 #include "core/case/fallinfo.h"
 #include "core/case/projektindex.h"
 #include "core/commands/wmcommand.h"
@@ -8,6 +9,7 @@
 #include "core/ini/fenuini.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
@@ -30,14 +32,12 @@
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/inet/vninet.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuiov1.h"
 #include "mainapp/filter/themefilterentry.h"
 #include "mainapp/opendialog/opendialogrules.h"
-#include "mandverw/mvcasefile.h"
+#include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
-
 
 namespace {
 
@@ -60,11 +60,6 @@ const int propertiesPlain = 0;
 const int propertiesClientManagement = 1;
 const int propertiesConnector = 2;
 
-void setPrivateOption(const QString& key, int value)
-{
-    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
-}
-
 } // namespace
 
 int FirstChanceCommands::dataTakeover(vnCommandEvt*)
@@ -81,7 +76,7 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
 {
     using namespace CommandId;
     const unsigned short id = evt->id();
-    setPrivateOption(OptionKey::KeinFallAngelegt, 0);
+    setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(0));
     const ProjektIndex active = ProjektIndex::activeIndex();
     const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
     const bool selectionModes = KVO::Project::isModiActive(PROGRAM_MODE::EST)
@@ -109,9 +104,11 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
         m_window.fOpen_Import_DUE_Eigene(evt);
         return 1;
     }
+    // The profit determination's assistant builds a new case: the takeover
+    // start asks about the open one first.
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
-        KvoServices::vn_notAvailable(QStringLiteral("vn_eurStartAssi"), &m_window);
-        return 0;
+        m_window.startDueAuswahl(PROGRAM_MODE::EUE, QString());
+        return 1;
     }
     if (KVO::Project::isModiActive(PROGRAM_MODE::UST_VA))
         return m_window.fOpen_Import_DUE_VA(evt);
@@ -120,10 +117,7 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
     if (KVO::Project::isModiActive(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::MINIJOB))
         return m_window.fOpen_Import_DUE_ZM(evt);
     if (!vnPlhImport::instance()->isConnected() && selectionModes) {
-        const bool noPresetFile
-            = vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl, OptionSection::Private)
-                  .toQString()
-                  .isEmpty();
+        const bool noPresetFile = CaseHandOver::file().isEmpty();
         const bool selection = id == NewCaseOrTakeover
                                || (vnOptionsGlobal::isProg(QStringLiteral("NV*")) && id == TakeoverFromSelection
                                    && !KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG));
@@ -263,30 +257,41 @@ int FirstChanceCommands::testLayoutLarge(vnCommandEvt*)
 int FirstChanceCommands::selectDefaultViewer(vnCommandEvt*)
 {
     m_window.selectDefaultViewer(false);
+    vn_statusHint(&m_window, QStringLiteral("Die Standardansicht ist geöffnet."));
     return 1;
 }
 
 int FirstChanceCommands::toggleNaviMode(vnCommandEvt*)
 {
+    const auto viewKind = [this] {
+        const vnNaviView* view = m_window.getMainNaviView();
+        return view ? QByteArray(view->metaObject()->className()) : QByteArray();
+    };
+    const QByteArray before = viewKind();
     // The option store keeps no default apart from the value.
     if (const vnOption* option = vnOptionsGlobal::getOption(OptionKey::NaviMode)) {
         const int mode = option->data().toInt() == naviModeTree ? naviModeThemes : naviModeTree;
         vnOptionsGlobal::updateOptionData(DatenTyp(mode), OptionKey::NaviMode);
     }
     m_window.resetDefaultViewer(true);
+    // Some program parts have one navigation only.
+    if (viewKind() == before)
+        vn_statusHint(&m_window, QStringLiteral("In diesem Programmteil gibt es nur diesen Navigationsmodus."));
     return 1;
 }
 
+// The open dialog's own kind: cases, sample cases and takeovers, as its
+// menu entry says.
 int FirstChanceCommands::openDialog(vnCommandEvt*)
 {
-    m_window.showOpenDialog(KVO::Project::getCurrentModi(), OpenDialogRules::TakeoverKind, false);
+    m_window.showOpenDialog(KVO::Project::getCurrentModi(), OpenDialogRules::OpenKind, false);
     return 1;
 }
 
 void FirstChanceCommands::startFromBackstageAfterLoad(int& kind)
 {
     m_window.slotUpdateSaveButton();
-    setPrivateOption(OptionKey::KeinFallAngelegt, 0);
+    setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(0));
     m_window.updateGui(22);
     m_window.updateGui(150);
     if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {

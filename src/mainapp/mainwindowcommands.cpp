@@ -12,6 +12,7 @@
 #include "core/global/globalinst.h"
 #include "core/global/mandantglobal.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
@@ -19,21 +20,24 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/guide/vnhelppage.h"
 #include "gui/help/fenuhelp.h"
+#include "gui/help/helppages.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnicons.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "imports/plh/vnplhimport.h"
 #include "imports/tree/vnimporttree.h"
+#include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/inet/vninet.h"
+#include "kvoservices/message/message.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenuinit.h"
-#include "mandverw/mvcasefile.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 #include "plausi/kvoplausilisten.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -57,17 +61,6 @@ const int caseStartInfo = 5;
 const QLatin1String bookingDialog("BUCH010");
 // The help file of the version pages: its base and the program's year.
 const QLatin1String versionHelpFile("fhelpvers18.xml");
-
-void setPrivateOption(const QString& key, int value)
-{
-    vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Private);
-}
-
-int privateOption(const QString& key)
-{
-    const vnOption* option = vnOptionsGlobal::getOption(key, OptionSection::Private);
-    return option ? option->data().toInt() : 0;
-}
 
 void killAllDialogs(vnEvent* evt)
 {
@@ -175,18 +168,56 @@ int MainWindowCommands::bookingTemplates(vnCommandEvt* evt)
         false, QStringLiteral("Frage"));
     if (!question.isYes())
         return 1;
-    // The accounts module keeps the templates; without one nothing changes.
-    if (GetKontoGlobal(ProjektIndex::activeIndex(), false)) {
-        KvoServices::vn_notAvailable(append ? QStringLiteral("KontoGlobal::refillBuchungsvorlagen")
-                                            : QStringLiteral("KontoGlobal::deleteBuchungsvorlagen"),
-                                     &m_window);
+    KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+    const int errorStyle = 8192;
+    if (append) {
+        int added = 0;
+        {
+            const KvoServices::WaitCursor wait;
+            added = accounts ? accounts->refillBuchungsvorlagen() : 0;
+        }
+        if (added < 0)
+            Hinweis(&m_window, KvoServices::MessageText(QStringLiteral("Für den Kontenplan %1 sind keine Buchungsvorlagen hinterlegt."))
+                                   .arg(accounts->getKontenplanName()));
+        else if (added == 0)
+            vnError(&m_window, QStringLiteral("Es konnten keine Vorlagen angefügt werden."), false, QStringLiteral("Fehler"), errorStyle);
+        else
+            Hinweis(&m_window, QStringLiteral("Es wurden %1 Vorlagen in die Liste der Buchungsvorlagen eingefügt.\n Bitte prüfen "
+                                              "Sie jetzt die Liste.")
+                                   .arg(added));
         return 1;
     }
-    const int errorStyle = 8192;
-    vnError(&m_window,
-            append ? QStringLiteral("Es konnten keine Vorlagen angefügt werden.")
-                   : QStringLiteral("Es konnten keine Buchungsvorlagen gelöscht werden."),
-            false, QStringLiteral("Fehler"), errorStyle);
+    if (accounts && accounts->deleteBuchungsvorlagen() != 0)
+        Hinweis(&m_window, QStringLiteral("Die Buchungsvorlagen wurden gelöscht."));
+    else
+        vnError(&m_window, QStringLiteral("Es konnten keine Buchungsvorlagen gelöscht werden."), false, QStringLiteral("Fehler"),
+                errorStyle);
+    return 1;
+}
+
+// The cash book of the accounts module, when the case has one.
+int MainWindowCommands::cashBook(vnCommandEvt* evt)
+{
+    KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+    if (!accounts)
+        return 1;
+    switch (evt->id()) {
+    case CommandId::ExportCashBooks: accounts->exportKasse(); break;
+    case CommandId::ImportCashBook: accounts->importKasse(); break;
+    case CommandId::ExportCashBookings: accounts->exportKassenbuchungen(); break;
+    case CommandId::ImportCashBookings: accounts->importKassenbuchungen(); break;
+    case CommandId::CashBookClosing: accounts->kassenabschluss(); break;
+    case CommandId::ReleaseCashBook: accounts->kasseFreigeben(); break;
+    default: break;
+    }
+    return 1;
+}
+
+// The balances carried forward of the cash and bank accounts, or of all.
+int MainWindowCommands::carryForwardBalances(vnCommandEvt* evt)
+{
+    if (KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false))
+        accounts->saldoVortraegeNachtragen(evt->id() == CommandId::CarryForwardBalancesOfAllAccounts ? 1 : 0);
     return 1;
 }
 
@@ -255,15 +286,23 @@ int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
     }
     vn_neuesProjekt(ProjektIndex::activeIndex());
     if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
-        if (privateOption(OptionKey::UseStartcenter) == 0 && !m_window.isPLHConnectedOrMVMode())
-            setPrivateOption(OptionKey::KeinFallAngelegt, 1);
+        if (privateOption(OptionKey::UseStartcenter).toInt() == 0 && !m_window.isPLHConnectedOrMVMode())
+            setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(1));
         m_window.refreshStartPage(0, "showBackStage", source, windowRefreshLine);
     }
-    if (vnPlhImport::instance()->isConnected()) {
-        // The connector learns that the tax data were closed and is locked
-        // by its own library.
-        KvoServices::vn_notAvailable(QStringLiteral("vnPlhImport::steuerdatenGeschlossen"));
-        m_window.close();
+    vnPlhImport* connector = vnPlhImport::instance();
+    if (connector->isConnected()) {
+        try {
+            connector->steuerdatenGeschlossen(QString(), 0);
+            connector->Lock();
+            m_window.close();
+        } catch (const vnErrorException& error) {
+            KvoServices::Message::message(&m_window, QStringLiteral("Fehler"),
+                                          KvoServices::MessageText(QStringLiteral(
+                                              "Der Datenaustausch mit PLH konnte nicht durchgeführt werden\n"
+                                              "aufgrund folgenden Fehlers:\n%1"))
+                                              .arg(error.text()));
+        }
     }
     return 1;
 }
@@ -292,8 +331,8 @@ int MainWindowCommands::handBackFromClientManagement(vnCommandEvt* evt)
         return 1;
     }
     if (ribbon || code == 0) {
-        setPrivateOption(OptionKey::KeinFallAngelegt, 1);
-        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
+        setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(1));
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
         PostQtWmCommand(m_window, CommandId::CloseCase);
     }
     return 1;
@@ -380,7 +419,7 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
                 steuer->ClearSichernNoetig();
             m_window.setFName(QString());
             // The user chose to leave the case: the close asks no more.
-            setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
+            setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
             PostQtWmCommand(m_window, CommandId::CloseCase);
             return 1;
         }
@@ -410,10 +449,6 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
 // keeps its case locked and saved.
 void MainWindowCommands::endProgram()
 {
-    // The client-management program hears of the end over the peer link,
-    // from its link library.
-    if (m_window.isFlag(EndChosen) && m_window.isMVMode())
-        KvoServices::vn_notAvailable(QStringLiteral("vn_mvSendProgramEnd"));
     bool closed = false;
     const QMetaObject::Connection closing
         = QObject::connect(&m_window, &vnCommonMainWindow::mainWindowClosed, [&closed] { closed = true; });
@@ -421,6 +456,12 @@ void MainWindowCommands::endProgram()
     QObject::disconnect(closing);
     if (!closed)
         return;
+    // Only a window that did close tells the client-management program: a
+    // dependent program may still keep it open. The quit box, which alone
+    // marks the end as chosen, never shows in client-management mode, so the
+    // mark is not asked for.
+    if (m_window.isMVMode())
+        vn_mvSendProgramEnd();
     vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
     AutoSave::cleanUpAutoSave();
     vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
@@ -459,11 +500,14 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     const vnFenuCommandMutex guard(&m_window, id);
     if (guard.count() > 1)
         return 1;
-    if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon))
+    // With the ribbon the program selection is the start page.
+    if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
+        m_window.showBackStage();
         return 1;
-    const bool noCase = privateOption(OptionKey::KeinFallAngelegt) != 0;
+    }
+    const bool noCase = noCaseYet();
     if (noCase)
-        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 1);
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
     m_window.setCaseOpen(true);
     vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
     if (vnCommonApplication* app = vn_getCommonApplication())
@@ -513,13 +557,13 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
             const QWidget* mainWidget = vnCommonApplication::commonMainWidget();
             const bool fromStartPage
                 = mainWidget && mainWidget->property("fromBackstage").toString() == QLatin1String("1");
-            if (!fromStartPage && privateOption(OptionKey::UeberspringeFrageNachNeuemProjekt) == 0) {
+            if (!fromStartPage && privateOption(OptionKey::UeberspringeFrageNachNeuemProjekt).toInt() == 0) {
                 const vnError question(&m_window, leaveQuestion(id), false, title, 4);
                 if (!question.isYes())
                     return 1;
             }
         }
-        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, 0);
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(0));
         killAllDialogs(evt);
     }
 
@@ -539,9 +583,9 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->ClearSichernNoetig();
     WindowLifeCycle(m_window).restartAutoSaveAndReleaseLock();
-    const int useStartCenter = privateOption(OptionKey::UseStartcenter);
+    const int useStartCenter = privateOption(OptionKey::UseStartcenter).toInt();
     if (closing && !m_window.isMVMode())
-        setPrivateOption(OptionKey::KeinFallAngelegt, 1);
+        setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(1));
     m_window.handelModiSelection(3, 0, 0, 0);
     if (nuv && KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG) && !vnOptionsGlobal::getBoolOption(OptionKey::Lotse)
         && !closing)
@@ -657,7 +701,15 @@ int MainWindowCommands::contextHelp(vnCommandEvt*)
         PostQtWmCommand(*dialog, CommandId::DialogHelp, 0);
         return 1;
     }
-    // Neither a help page nor a wizard names a page: the help of the command.
+    // The page of a topic on screen has the topic's help.
+    const vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    const vnHelpPage* page = factory ? factory->getHelpPage() : nullptr;
+    const QString help = page ? KVO::HelpPages::pageOfDialogPath(page->getDlgPath()) : QString();
+    if (!help.isEmpty()) {
+        KVO::FenuHelp::call(QString(), 2, help);
+        return 1;
+    }
+    // Nothing on screen names a page: the help of the command.
     PostQtWmCommand(m_window, CommandId::SpecialistHelp, 0);
     return 1;
 }

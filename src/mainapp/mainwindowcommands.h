@@ -27,6 +27,8 @@ public:
     }
 
     int bookingTemplates(vnCommandEvt* evt);
+    int cashBook(vnCommandEvt* evt);
+    int carryForwardBalances(vnCommandEvt* evt);
     int newEmptyCase(vnCommandEvt* evt);
     int backToClientManagement(vnCommandEvt* evt);
     int handBackFromClientManagement(vnCommandEvt* evt);

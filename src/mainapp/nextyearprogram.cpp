@@ -1,10 +1,9 @@
 #include "mainapp/nextyearprogram.h"
 
-#include "core/case/hortelprojectinfo.h"
+#include "core/case/casehandover.h"
 #include "core/macro/macrotext.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
-#include "core/project/project.h"
 #include "gui/style/vnicons.h"
 #include "kvoservices/message/message.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -36,19 +35,6 @@ bool launch(const QString& program, const QStringList& arguments)
     return QProcess::startDetached(program, arguments);
 }
 
-// The file's earlier year's data value, read with the file's own mode as the
-// current one; the current mode is back afterwards whatever happens.
-int previousYearValue(const QString& file)
-{
-    struct CurrentModeGuard
-    {
-        const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
-        ~CurrentModeGuard() { KVO::Project::setCurrentModi(mode); }
-    } guard;
-    KVO::Project::setCurrentModi(HortelProjectInfo(file).getModiToLoadWithAbs());
-    return HortelProjectInfo(file).getDatenVorjahrValue();
-}
-
 } // namespace
 
 void setLauncherForTests(Launcher replacement)
@@ -60,7 +46,7 @@ bool openInNextYearProgramm(QWidget* parent, const QString& file)
 {
     if (vnOptionsGlobal::getOptionData(kCheckOption).toInt() == kDoNotOffer || file.isEmpty())
         return false;
-    if (previousYearValue(file) != 0)
+    if (CaseHandOver::header(file).getDatenVorjahrValue() != 0)
         return false;
     QString program;
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
@@ -100,7 +86,7 @@ bool openInNextYearProgramm(QWidget* parent, const QString& file)
 
 bool hasPreviousYearData(const QString& file)
 {
-    return !file.isEmpty() && previousYearValue(file) > 0;
+    return !file.isEmpty() && CaseHandOver::header(file).getDatenVorjahrValue() > 0;
 }
 
 } // namespace NextYearProgram

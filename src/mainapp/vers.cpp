@@ -7,6 +7,7 @@
 #include "core/params/hortelparameter.h"
 #include "core/params/programvariant.h"
 #include "core/params/testmode.h"
+#include "core/project/modefacts.h"
 #include "core/project/project.h"
 #include "core/text/datehelper.h"
 #include "gui/application/vnbusinessversion.h"
@@ -25,20 +26,12 @@ namespace {
 const int baseTaxYear = 2017;
 // The value of the tax mode when the start parameters name none.
 const unsigned long noTaxMode = PROGRAM_MODE::MODUS_AUS_DATEI;
-// Keeps the kind of wage-tax reduction that the common step set.
-const int keepReductionKind = -2;
-
-// One row of the per-mode set-up. Steps in this order: the common step,
-// before, name, current mode, reduction kind, tax year, after, dialog frame.
-struct ModeSetUp
+// The set-up steps of a mode beyond its row of the mode table, in this
+// order: the common step, before, name, current mode, reduction kind, tax
+// year, after, dialog frame.
+struct ModeSteps
 {
     PROGRAM_MODE mode;
-    const char* nuvName;    // name in the second product line
-    const char* name;       // name otherwise
-    int nameYear;           // year filled into %1 of the name; 0: none
-    int taxYear;            // 0: the common step's year
-    int reductionKind;      // keepReductionKind: left as the common step set it
-    bool withoutStatusbar;  // dialog frames without status bar
     void (*before)();
     void (*after)();
 };
@@ -97,75 +90,58 @@ void logbookEdition()
     }
 }
 
-const ModeSetUp modeSetUps[] = {
-    {PROGRAM_MODE::EST, "Einkommensteuererklärung %1", "Einkommensteuererklärung %1", 2017, 0, keepReductionKind, false,
-     businessOwnerInSecondLine, businessFromWindowOrEdition},
-    {PROGRAM_MODE::FREIBETRAG, "Lohnsteuer-Ermäßigung %1", "Lohnsteuer-Ermäßigung %1", 2018, 2018, GROSSER_FREIBETRAG,
-     false, nullptr, nullptr},
-    {PROGRAM_MODE::EST_KORVENNA, "Steuer %1", "Steuer %1", 2018, 0, keepReductionKind, false, nullptr,
-     helpFilesOfMode4},
-    {PROGRAM_MODE::GEF_ONLY, "Feststellungserklärung", "Feststellungserklärung", 0, 0,
-     GESONDERTE_UND_EINHEITLICHE_FESTSTELLUNG, false, nullptr, nullptr},
-    {PROGRAM_MODE::UST, "Umsatzsteuererklärung", "Umsatzsteuererklärung", 0, 2017, keepReductionKind, false, nullptr,
-     nullptr},
-    {PROGRAM_MODE::GEWST, "Gewerbesteuererklärung", "Gewerbesteuererklärung", 0, 2017, keepReductionKind, false,
-     nullptr, nullptr},
-    {PROGRAM_MODE::EUE, "Gewinnermittlung", "Einnahmen-Überschuss-Rechnung", 0, 2018, keepReductionKind, true, nullptr,
-     nullptr},
-    {PROGRAM_MODE::MANDANTEN, "Mandantenverwaltung", "Mandantenverwaltung", 0, 0, keepReductionKind, false, nullptr,
-     nullptr},
-    {PROGRAM_MODE::BRUTTO_NETTO, "Brutto-Netto Rechner", "Gehaltsrechner", 0, 0, keepReductionKind, false, nullptr,
-     nullptr},
-    {PROGRAM_MODE::EST_VORSCHAU, "Steuervorschau %1", "Einkommensteuer-Prognose %1", 2018, 2018, keepReductionKind,
-     false, nullptr, nullptr},
-    {PROGRAM_MODE::UST_VA, "Umsatzsteuer-Voranmeldung und weitere Anmeldungen",
-     "Umsatzsteuer-Voranmeldung und weitere Anmeldungen", 0, 2018, keepReductionKind, false, nullptr, nullptr},
-    {PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, "Zuzahlungsbefreiung Krankenkasse", "Zuzahlungsbefreiung Krankenkasse", 0, 2018,
-     keepReductionKind, false, nullptr, nullptr},
-    {PROGRAM_MODE::MINIJOB, "Minijobs im Privathaushalt", "Minijobs im Privathaushalt", 0, 2018, keepReductionKind,
-     false, nullptr, nullptr},
-    {PROGRAM_MODE::FAHRTENBUCH, "Fahrtenbuch", "Fahrtenbuch", 0, 2018, keepReductionKind, true, logbookEdition,
-     nullptr},
+const ModeSteps modeSteps[] = {
+    {PROGRAM_MODE::EST, businessOwnerInSecondLine, businessFromWindowOrEdition},
+    {PROGRAM_MODE::EST_KORVENNA, nullptr, helpFilesOfMode4},
+    {PROGRAM_MODE::FAHRTENBUCH, logbookEdition, nullptr},
 };
 
-const ModeSetUp* findModeSetUp(unsigned long mode)
+const ModeSteps* stepsOf(PROGRAM_MODE mode)
 {
-    for (const ModeSetUp& row : modeSetUps) {
-        if (row.mode == mode)
-            return &row;
+    for (const ModeSteps& steps : modeSteps) {
+        if (steps.mode == mode)
+            return &steps;
     }
     return nullptr;
 }
 
-QString nameTemplate(const ModeSetUp& row)
+// The row of a mode the program may enter; null for any other.
+const ModeFacts* findModeSetUp(unsigned long mode)
 {
-    return QString::fromUtf8(global()->isNUVVersion() ? row.nuvName : row.name);
+    const ModeFacts* row = ModeFactsTable::of(quint32(mode));
+    return row && row->hasSetUp() ? row : nullptr;
 }
 
-QString modeName(const ModeSetUp& row)
+QString nameTemplate(const ModeFacts& row)
+{
+    return QString::fromUtf8(global()->isNUVVersion() ? row.secondLineName : row.name);
+}
+
+QString modeName(const ModeFacts& row)
 {
     const QString name = nameTemplate(row);
     return row.nameYear != 0 ? name.arg(row.nameYear) : name;
 }
 
-int modeTaxYear(const ModeSetUp& row)
+int modeTaxYear(const ModeFacts& row)
 {
     return row.taxYear != 0 ? row.taxYear : baseTaxYear;
 }
 
-void runModeSetUp(const ModeSetUp& row)
+void runModeSetUp(const ModeFacts& row)
 {
+    const ModeSteps* steps = stepsOf(row.mode);
     commonStep();
-    if (row.before)
-        row.before();
+    if (steps && steps->before)
+        steps->before();
     global()->setProgModeName(modeName(row));
     KVO::Project::setCurrentModi(row.mode);
-    if (row.reductionKind != keepReductionKind)
+    if (row.reductionKind != ModeFacts::KeepReductionKind)
         global()->SetWelcherFreibetrag(row.reductionKind);
     if (row.taxYear != 0)
         setTaxYear(row.taxYear);
-    if (row.after)
-        row.after();
+    if (steps && steps->after)
+        steps->after();
     if (row.withoutStatusbar)
         setStatusbar(false);
 }
@@ -365,7 +341,7 @@ bool hasModeSetUp(PROGRAM_MODE mode)
 
 QString vn_modi2ModiTitle(PROGRAM_MODE mode)
 {
-    const ModeSetUp* row = findModeSetUp(mode);
+    const ModeFacts* row = findModeSetUp(mode);
     if (!row)
         return QString();
     return row->nameYear != 0 ? modeName(*row) : modeName(*row) + QLatin1Char(' ') + QString::number(modeTaxYear(*row));
@@ -373,13 +349,13 @@ QString vn_modi2ModiTitle(PROGRAM_MODE mode)
 
 QString vn_modi2ModiTitle_pur(PROGRAM_MODE mode)
 {
-    const ModeSetUp* row = findModeSetUp(mode);
+    const ModeFacts* row = findModeSetUp(mode);
     return row ? nameTemplate(*row).remove(QStringLiteral("%1")).trimmed() : QString();
 }
 
 QString vn_modi2ModiTitle_Jahreszahl(PROGRAM_MODE mode)
 {
-    const ModeSetUp* row = findModeSetUp(mode);
+    const ModeFacts* row = findModeSetUp(mode);
     return row ? QString::number(modeTaxYear(*row)) : QString();
 }
 
@@ -393,7 +369,7 @@ void setUpProgramMode()
 {
     KVO::AnyProject::setPreliminarilyModi(PROGRAM_MODE::EST_VORSCHAU);
     KVO::AnyProject::setPreliminarilyModiNextYear(PROGRAM_MODE::GEWST);
-    if (const ModeSetUp* row = findModeSetUp(global()->getRestartModi()))
+    if (const ModeFacts* row = findModeSetUp(global()->getRestartModi()))
         runModeSetUp(*row);
     else
         setUpEdition();

@@ -1,5 +1,7 @@
 #include "mainapp/viewcontroller.h"
 
+#include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/kontparser.h"
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/commands/commandpayload.h"
@@ -7,6 +9,7 @@
 #include "core/global/globalinst.h"
 #include "core/commands/wmcommand.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionui.h"
 #include "core/options/vnoptionsglobal.h"
@@ -20,6 +23,7 @@
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/print/epa.h"
+#include "gui/print/formulardruck.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/print/vnprinterlist.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
@@ -37,14 +41,19 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QVariant>
 
 namespace {
 
+// The log names this source "mainapp\\fenucont" on purpose, unlike its file:
+// the log keeps the source names its readers filter by.
 const char* const kSource = "mainapp\\fenucont";
 // Lines of the start-area assertions.
 const int kCloseBackStageLine = 201;
 const int kNoStartAreaLine = 207;
+// How long the status bar says that a printout was recorded as a filing.
+constexpr int kStatusMessageMs = 8000;
 
 // The top dialog refused to store: the command is dropped.
 const int kDropped = 42;
@@ -63,12 +72,14 @@ const unsigned long kDetailedComputation = 0x10;
 // Flags of the form contents that choose a print variant of the profit
 // determination (and of the household mini-jobs); the computation pages of
 // the determination and of the planning years choose one too.
+// The profit determination's variants are the accounts library's, which
+// prints the evaluation they name.
 enum PrintVariantFlag : unsigned long {
-    VariantAnnexes = 0x20000,
-    VariantProfitDetermination = 0x8000000,
-    VariantAccountSheets = 0x10000000,
+    VariantAnnexes = KontParser::kDruckAnlagen,
+    VariantProfitDetermination = KontParser::kDruckEuer,
+    VariantAccountSheets = KontParser::kDruckKontenblaetter,
     VariantHouseholdCheck = 0x20000000,
-    VariantProfitForm = 0x40000000,
+    VariantProfitForm = KontParser::kDruckFormular,
 };
 // The variants a new choice clears; the annexes' flag stays, so that a later
 // print does not clear it.
@@ -139,11 +150,6 @@ unsigned long computationMode(int which)
 }
 
 } // namespace
-
-int askForEST1V()
-{
-    return 0;
-}
 
 bool toggleFormViewer(ViewControllerBase* controller)
 {
@@ -229,8 +235,7 @@ void ViewController::showPage(int number)
 
 void ViewController::leaveStartArea()
 {
-    if (!vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
-        || vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() != 0)
+    if (!caseIsOpen())
         return;
     if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar)) {
         if (vnRibbonToolbarView* toolbar = vnRibbonToolbarView::getInstance())
@@ -303,6 +308,10 @@ int ViewController::command(vnCommandEvt* evt)
         return 1;
     case CommandId::ViewNothing:
         return 1;
+    // Switching the navigation to the theme bar is not built yet.
+    case CommandId::ThemeBar:
+        KvoServices::vn_notAvailable(QStringLiteral("ViewController::ThemeBar"), m_window);
+        return 1;
     case CommandId::PrintDialogState:
         m_printDialogActive = evt->parameter() != 0;
         m_printDialogCommand = evt->parameter() != 0 ? int(evt->parameter()) : int(CommandId::StartFilingBatch);
@@ -350,8 +359,10 @@ int ViewController::viewCommand(unsigned short id)
     }
     if (!m_printDialogActive) {
         m_lastViewId = id;
-        if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer))
+        if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer)) {
+            vn_statusHint(m_window, QStringLiteral("Diese Ansicht ist schon geöffnet."));
             return 1;
+        }
         selectViewer(type, nullptr, nullptr, false, true);
         if (id == CommandId::InterviewView) {
             if (vnNaviView* navigation = vn_getNaviView())
@@ -366,10 +377,15 @@ int ViewController::viewCommand(unsigned short id)
 
 int ViewController::formViewerCommand(unsigned short id)
 {
-    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(OptionKey::Formularerfassung2))
+    // The direct form entry of all forms is not built yet.
+    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(OptionKey::Formularerfassung2)) {
+        KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::toggleFormularDirekt"), m_window);
         return 1;
-    if (KVO::Project::isModiActive(kNoFormViewerModes))
+    }
+    if (KVO::Project::isModiActive(kNoFormViewerModes)) {
+        vn_statusHint(m_window, QStringLiteral("In diesem Programmteil gibt es keine Formularansicht."));
         return 1;
+    }
     vnFhoMainWindow* window = fhoWindow(m_window);
     if ((computationMode(0) & kDetailedComputation) || KVO::Project::isModiActive(PROGRAM_MODE::BRUTTO_NETTO)) {
         if (window)
@@ -521,8 +537,6 @@ int ViewController::filingCommand(vnCommandEvt* evt)
 
 void ViewController::setReturnViewAndPrint(int id, unsigned parameter, int formViewerValue)
 {
-    if (!existViewer(FormViewer) && !m_printDialogActive && askForEST1V() == -1)
-        return;
     if (computationMode(1) & kDetailedComputation) {
         if (vnFhoMainWindow* window = fhoWindow(m_window))
             window->updateSteuerData();
@@ -714,11 +728,18 @@ int ViewController::doPrint(declSlist<DruckSeite>* pages)
     if (pages->isEmpty())
         tree->getSelected(pages, 0, 3, state, false, true, 0);
     const int result = pages->isEmpty() ? -1 : (print(FormViewer, pages, nullptr) ? 1 : 0);
+    // Only the tax office's copy is a filing on paper: it alone is recorded,
+    // which changes the case; other copies leave it as it was.
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (result == 1 && steuer && FormularDruck::copyLines().contains(FormularTypeBase::taxOfficeCopyLine())) {
+        kvoAbgabeDaten submission;
+        steuer->Prt()->saveAbgabe(submission);
+        if (m_window)
+            m_window->statusBar()->showMessage(
+                QStringLiteral("Der Ausdruck für das Finanzamt ist als Abgabe vermerkt; der Vermerk wird mit dem Fall gespeichert."),
+                kStatusMessageMs);
+    }
     if (result != 0) {
-        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
-            kvoAbgabeDaten submission;
-            steuer->Prt()->saveAbgabe(submission);
-        }
         KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"));
         if (isTopDialogOfRecord(QStringLiteral("Va0000_"))) {
             vnCommandEvt evt(vnCommonApplication::commonMainWidget(), 0, 6);
@@ -737,7 +758,9 @@ int ViewController::printDialog(int commandId)
     m_printDialogCommand = commandId != 0 ? commandId : int(CommandId::StartFilingBatch);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
         deleteViewer(FormViewer);
-        KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::SetFormular"));
+        KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false);
+        if (accounts)
+            accounts->SetFormular(-1);
         if (FormularTypeBase* content = getFInhalt(false)) {
             content->clearFlag(kVariantFlags);
             switch (commandId) {
@@ -760,6 +783,8 @@ int ViewController::printDialog(int commandId)
             default:
                 break;
             }
+            if (accounts)
+                accounts->SetFormular(int(content->getFlags() & (kVariantFlags | VariantAnnexes)));
         }
         if (commandId == CommandId::PrintProfitForm) {
             FormularTypeBase* content = getPrintInfo()->getFInhalt(true);

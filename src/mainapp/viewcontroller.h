@@ -48,10 +48,6 @@ private:
     bool askInputCheckFirst();
 };
 
-// The e-filing asks for the first form of the return when no form viewer is
-// open; specified nowhere: it answers 0 (go on).
-int askForEST1V();
-
 // The form viewer toggle of a case file operation: the document viewer (15)
 // goes, else the default form viewer (14) is selected. Always false, as the
 // operation answers; nothing without a controller.

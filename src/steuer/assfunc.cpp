@@ -5,6 +5,7 @@
 #include "core/script/checkergtype.h"
 #include "core/project/project.h"
 #include "core/script/parsestruct.h"
+#include "core/text/literaltext.h"
 #include "steuer/parserfunctionmgr.h"
 
 #include <QHash>
@@ -25,6 +26,26 @@ AssiUserHandlerRegistration::AssiUserHandlerRegistration(std::initializer_list<i
 {
     for (int id : ids)
         handlers().insert(id, handler);
+}
+
+void setTruth(AssiUserCall& call, bool value)
+{
+    call.result = value ? QStringLiteral("1") : QStringLiteral("0");
+    call.ergType = CheckErgType::erg_zahl;
+}
+
+void setNumber(AssiUserCall& call, long long value)
+{
+    call.result = QString::number(value, 10);
+    call.ergType = CheckErgType::erg_zahl;
+}
+
+QStringList assiArgItems(const QString& args)
+{
+    QStringList items = args.split(QLatin1Char(','), Qt::SkipEmptyParts, Qt::CaseSensitive);
+    for (QString& item : items)
+        item = LiteralText::resolve(item);
+    return items;
 }
 
 AssiUserParserfunction::~AssiUserParserfunction() = default;

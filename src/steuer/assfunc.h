@@ -4,6 +4,7 @@
 #include "core/script/parserfunction.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -36,6 +37,14 @@ struct AssiUserCall
     parseStruct* ps;
     ProjektIndex slot;
 };
+// Results as the handlers give them: "1"/"0" and counts, both type 1.
+void setTruth(AssiUserCall& call, bool value);
+void setNumber(AssiUserCall& call, long long value);
+// The arguments split at "," with empty items dropped. Literal values a
+// macro inserted are resolved after the split (LiteralText), so their commas
+// never split and their text never becomes an argument of its own.
+QStringList assiArgItems(const QString& args);
+
 // A handler of one function or group of synonyms; it always handles the call.
 using AssiUserHandler = void (*)(AssiUserCall& call);
 

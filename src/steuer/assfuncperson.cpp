@@ -20,19 +20,9 @@
 
 namespace {
 
+// The log names this source "steuer/assfunc" on purpose, unlike its file: the
+// log keeps the source names its readers filter by.
 const char* const kSource = "steuer/assfunc";
-
-void setTruth(AssiUserCall& call, bool value)
-{
-    call.result = value ? QStringLiteral("1") : QStringLiteral("0");
-    call.ergType = CheckErgType::erg_zahl;
-}
-
-void setNumber(AssiUserCall& call, long long value)
-{
-    call.result = QString::number(value, 10);
-    call.ergType = CheckErgType::erg_zahl;
-}
 
 PersonenList* persons(const AssiUserCall& call)
 {

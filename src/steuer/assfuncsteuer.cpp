@@ -20,6 +20,8 @@
 
 namespace {
 
+// The log names this source "steuer/assfunc" on purpose, unlike its file: the
+// log keeps the source names its readers filter by.
 const char* const kSource = "steuer/assfunc";
 
 void assertion(int line, const QString& text)

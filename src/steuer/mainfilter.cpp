@@ -5,7 +5,11 @@
 #include "core/global/globalinst.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"
+#include "base/log/vnlog.h"
 #include "gui/navigation/vnnavibasenode.h"
+#include "gui/navigation/vnnavitree.h"
+#include "interview/mainfilterkeys.h"
+#include "plausi/navieditingstatus.h"
 #include "interview/personenlist.h"
 
 #include <QHash>
@@ -123,4 +127,30 @@ bool isFilterNodeVisible(int nodeId)
     context.separateDetermination = context.mode4 && kind == GESONDERTE_FESTSTELLUNG;
     context.orderSp = vnNaviBaseNode::getOrderMode() == QLatin1String("sp");
     return (*rule)(context);
+}
+
+unsigned getMainFilterKey(const QString& key)
+{
+    const unsigned mask = mainFilterKeyMask(key);
+    if (!mask)
+        vn_logWarning(QStringLiteral("Parameter %1 kann nicht gemappt werden.").arg(key));
+    return mask;
+}
+
+int countThemesWithStatus(int status)
+{
+    vnNaviTreeBase_* tree = vnNaviTree_::getTree();
+    vnNaviNode* root = tree ? tree->getRoot() : nullptr;
+    if (!root)
+        return 0;
+    NaviEditingStatus::update(*tree, ProjektIndex::activeIndex());
+    const bool determination = KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY);
+    int count = 0;
+    for (int i = 0; i < root->childCount(); ++i) {
+        const vnNaviNode* topic = root->childAt(i);
+        if (topic->isVisible() && topic->getEditingStatus() == status
+            && (determination || isFilterNodeVisible(topic->getId())))
+            ++count;
+    }
+    return count;
 }

@@ -11,3 +11,15 @@ bool isMainFilterBitSet(unsigned mask);
 // Whether the navigation offers the node under the main filter and the
 // program mode; true for every node id the rule does not name.
 bool isFilterNodeVisible(int nodeId);
+
+class QString;
+
+// The mask of a main-filter key (its short key, its "MAINFILTER_" key or the
+// decimal mask; interview/mainfilterkeys.h); an unknown key is logged and
+// gives 0.
+unsigned getMainFilterKey(const QString& key);
+
+// The number of topics (the navigation's top-level nodes) that are visible,
+// have that editing status (plausi/navieditingstatus.h) and, outside the
+// determination return, pass the node rule.
+int countThemesWithStatus(int status);

@@ -17,9 +17,14 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -83,16 +88,28 @@ public:
     QList<Request> requests;
 };
 
-// Leaves a socket file behind that no server listens on (a crashed program's).
-void makeStaleSocket(const QString& path)
+sockaddr_un addressOf(const QString& path)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray name = QFile::encodeName(path);
     std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    return address;
+}
+
+// Leaves a socket file behind that no server listens on (a crashed program's).
+void makeStaleSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = addressOf(path);
+    QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     ::close(fd);
+}
+
+void connectTo(int fd, const QString& path)
+{
+    const sockaddr_un address = addressOf(path);
+    QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
 }
 
 } // namespace
@@ -423,6 +440,146 @@ private slots:
         QCOMPARE(client.request(QStringLiteral("WM_VN_MV_MESSAGE"), 4, 0, std::nullopt, waitMs)->result, 4u);
     }
 
+    // A flood of idle connections: at most kMaxConnections stay, the one
+    // idle longest making room for a new one, so a peer that asks is
+    // answered during the flood and after it.
+    void floodOfIdleConnectionsLeavesRoomForAPeer()
+    {
+        EchoServer echo;
+        std::vector<std::unique_ptr<QLocalSocket>> flood;
+        for (int i = 0; i < PeerLinkServer::kMaxConnections + 40; ++i) {
+            flood.push_back(std::make_unique<QLocalSocket>());
+            flood.back()->connectToServer(echo.folder.socket());
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(std::all_of(flood.cbegin(), flood.cend(), [](const auto& socket) {
+            return socket->state() != QLocalSocket::ConnectingState;
+        }));
+        QTRY_COMPARE(echo.server.peers().size(), PeerLinkServer::kMaxConnections);
+        PeerLinkClient client;
+        QVERIFY(client.connectToServer(echo.folder.socket(), waitMs));
+        std::optional<Reply> reply = client.request(QStringLiteral("WM_VN_MV_MESSAGE"), 1, 2, std::nullopt, waitMs);
+        QVERIFY(reply);
+        QCOMPARE(reply->result, 1u);
+        QCOMPARE(echo.server.peers().size(), PeerLinkServer::kMaxConnections);
+        flood.clear();
+        QTRY_COMPARE(echo.server.peers().size(), 1);
+        reply = client.request(QStringLiteral("WM_VN_MV_MESSAGE"), 3, 4, std::nullopt, waitMs);
+        QVERIFY(reply);
+        QCOMPARE(reply->value, std::optional<quint32>(7));
+    }
+
+    // A peer without a role that says nothing, and one that leaves a frame
+    // unfinished, are closed after their time; a peer with a role may wait.
+    void silentAndUnfinishedPeersAreClosed()
+    {
+        EchoServer echo;
+        echo.server.setTimes(100, 100);
+        KvoPlatformApi::LogCapture log;
+        QLocalSocket silent;
+        QLocalSocket unfinished;
+        for (QLocalSocket* socket : {&silent, &unfinished}) {
+            socket->connectToServer(echo.folder.socket());
+            QVERIFY(socket->waitForConnected(waitMs));
+        }
+        unfinished.write(encodeFrame(json(R"({"id":1,"message":"WM_VN_MV_MESSAGE"})")).left(10));
+        unfinished.flush();
+        PeerLinkClient tool;
+        QVERIFY(tool.connectToServer(echo.folder.socket(), waitMs));
+        QVERIFY(tool.nameRole(QStringLiteral("tool"), waitMs));
+        QTRY_COMPARE(silent.state(), QLocalSocket::UnconnectedState);
+        QTRY_COMPARE(unfinished.state(), QLocalSocket::UnconnectedState);
+        QVERIFY(log.contains(QStringLiteral("keine Anfrage in 100 ms")));
+        QVERIFY(log.contains(QStringLiteral("Rahmen nicht rechtzeitig vollständig")));
+        QCOMPARE(echo.server.peers().size(), 1);
+        QVERIFY(tool.request(QStringLiteral("WM_VN_MV_MESSAGE"), 0, 0, std::nullopt, waitMs));
+    }
+
+    // However much a peer sends that the log would note, it writes a few
+    // lines and one that says the rest is left out.
+    void aPeerCannotFloodTheLog()
+    {
+        EchoServer echo;
+        PeerLinkClient client;
+        QVERIFY(client.connectToServer(echo.folder.socket(), waitMs));
+        KvoPlatformApi::LogCapture log;
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(client.request(QStringLiteral("UNBEKANNT_%1").arg(i), 0, 0, std::nullopt, waitMs)->result, 0u);
+        QCOMPARE(log.lines().size(), PeerLinkServer::kLogLinesPerConnection + 1);
+        QVERIFY(log.contains(QStringLiteral("weitere Meldungen werden nicht protokolliert")));
+    }
+
+    // Answers that wait (a notice) while further peers ask: at most
+    // kMaxNestedAnswers run one inside another, the next peer is answered 0
+    // at once.
+    void answersNestAtMostFewDeep()
+    {
+        EchoServer echo;
+        std::vector<std::unique_ptr<PeerLinkClient>> peers;
+        for (int i = 0; i <= PeerLinkServer::kMaxNestedAnswers; ++i) {
+            peers.push_back(std::make_unique<PeerLinkClient>());
+            QVERIFY(peers.back()->connectToServer(echo.folder.socket(), waitMs));
+        }
+        int depth = 0;
+        int deepest = 0;
+        QList<quint32> results;
+        echo.server.setHandler([&](const Request&) {
+            deepest = qMax(deepest, ++depth);
+            if (depth < int(peers.size())) {
+                const std::optional<Reply> inner = peers.at(size_t(depth))->request(
+                    QStringLiteral("WM_VN_SETFORGROUNDWINDOW18"), 0, 0, std::nullopt, waitMs);
+                results.append(inner ? inner->result : 99u);
+            }
+            --depth;
+            Reply reply;
+            reply.result = 1;
+            return reply;
+        });
+        QCOMPARE(peers.front()->request(QStringLiteral("WM_VN_SETFORGROUNDWINDOW18"), 0, 0, std::nullopt, waitMs)->result,
+                 1u);
+        QCOMPARE(deepest, PeerLinkServer::kMaxNestedAnswers);
+        QCOMPARE(results, (QList<quint32>{0, 1, 1, 1}));
+    }
+
+    // Should accepting fail (no descriptor left), Qt closes the socket; the
+    // server opens it again, and peers reach it as before.
+    void socketClosedByAFailedAcceptIsOpenedAgain()
+    {
+        EchoServer echo;
+        {
+            // The peers' descriptors are made first, then every other one
+            // the limit allows: none is left for the server to accept with.
+            std::vector<int> peers;
+            for (int i = 0; i < 4; ++i)
+                peers.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            std::vector<int> fillers;
+            struct rlimit limit;
+            QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+            const auto restore = qScopeGuard([&] {
+                for (const int fd : fillers)
+                    ::close(fd);
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+                for (const int peer : peers)
+                    ::close(peer);
+            });
+            struct rlimit tight = limit;
+            tight.rlim_cur = rlim_t(peers.back() + 1);
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+            for (int fd = ::dup(peers.back()); fd >= 0; fd = ::dup(peers.back()))
+                fillers.push_back(fd);
+            for (const int peer : peers)
+                connectTo(peer, echo.folder.socket());
+            QTRY_VERIFY(!echo.server.isListening());
+        }
+
+        KvoPlatformApi::LogCapture log;
+        QTRY_VERIFY(echo.server.isListening());
+        QVERIFY(log.contains(QStringLiteral("Peer-Verbindung unterbrochen")));
+        PeerLinkClient client;
+        QVERIFY(client.connectToServer(echo.folder.socket(), waitMs));
+        QVERIFY(client.request(QStringLiteral("WM_VN_MV_MESSAGE"), 1, 1, std::nullopt, waitMs));
+    }
+
     // The first start serves; a second start finds it, sends it the message
     // and serves nothing itself. A stale socket is replaced, anything else
     // at the socket's place is left alone.
@@ -463,6 +620,27 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("ist kein Socket")));
         QVERIFY(blocker.open(QIODevice::ReadOnly));
         QCOMPARE(blocker.readAll(), QByteArray("Daten"));
+    }
+
+    // The running instance holds the folder's lock: a second start whose
+    // message its socket does not take ends without serving and without
+    // touching the socket, and may serve once the first has ended.
+    void runningInstanceStaysTheOneWhenItsSocketFails()
+    {
+        Folder folder;
+        PeerLinkServer first;
+        QCOMPARE(claimInstanceIn(folder.path(), first, QStringLiteral("WM_VN_SETFORGROUNDWINDOW18"), waitMs),
+                 InstanceClaim::Serving);
+        QVERIFY(QFile::remove(folder.socket()));
+        makeStaleSocket(folder.socket());
+        PeerLinkServer second;
+        QCOMPARE(claimInstanceIn(folder.path(), second, QStringLiteral("WM_VN_SETFORGROUNDWINDOW18"), 100),
+                 InstanceClaim::Unanswered);
+        QVERIFY(!second.isListening());
+        QVERIFY(QFileInfo::exists(folder.socket()));
+        first.close();
+        QCOMPARE(claimInstanceIn(folder.path(), second, QStringLiteral("WM_VN_SETFORGROUNDWINDOW18"), waitMs),
+                 InstanceClaim::Serving);
     }
 
     void claimInOpenFolderIsOff()

@@ -154,13 +154,15 @@ private slots:
         QCOMPARE(vn_replaceMacroText(QStringLiteral("$KONTDBCONNECTIONID"), &ps), QStringLiteral("5"));
     }
 
-    // Until a callback is written its macros stay as written, with a log line.
+    // Until a callback is written its macros stay as written, with a log
+    // line; "$GETKONT" answers from the accounts library (0 outside the
+    // profit determination).
     void unwrittenCallbacksKeepTheirText()
     {
         KvoPlatformApi::LogCapture log;
-        QCOMPARE(vn_replaceMacroText(QStringLiteral("$GETBESCHEID(0) und $GETKONT(X)")), QStringLiteral("$GETBESCHEID(0) und $GETKONT(X)"));
+        QCOMPARE(vn_replaceMacroText(QStringLiteral("$GETBESCHEID(0) und $GETKONT(X)")), QStringLiteral("$GETBESCHEID(0) und 0"));
         QVERIFY(log.contains(QStringLiteral("$GETBESCHEID wird nicht behandelt")));
-        QVERIFY(log.contains(QStringLiteral("$GETKONT wird nicht behandelt")));
+        QVERIFY(!log.contains(QStringLiteral("$GETKONT wird nicht behandelt")));
     }
 
     void caseSlotOfANode()

@@ -105,6 +105,37 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("unbekannte Funktion %1()").arg(name)));
     }
 
+    // Every name of the table has its handler (but ids 2 and 3): with no
+    // arguments and with hostile ones, none is reported as not handled, none
+    // changes the case and none lets a value of the arguments into the log.
+    void everyNameIsHandled_data()
+    {
+        QTest::addColumn<QString>("args");
+        QTest::newRow("none") << QString();
+        QTest::newRow("hostile") << QStringLiteral("$VAL(set(Aa_[M]\\Aa0001_\\aa1_Vorname,X)),<b>geheim</b>,\\");
+    }
+    void everyNameIsHandled()
+    {
+        QFETCH(QString, args);
+        CaseFixture fixture;
+        fixture.steuer()->ClearSichernNoetig();
+        QStringList unhandled;
+        KvoPlatformApi::LogCapture log;
+#define FENU_CALL_ENTRY(name, id) \
+    { \
+        QString result; \
+        int type = 0; \
+        if (executeAssiUserFunc(QStringLiteral(#name), args, result, type, nullptr) != 1) \
+            unhandled.append(QStringLiteral(#name)); \
+    }
+        FENU_PARSER_FUNCTIONS(FENU_CALL_ENTRY)
+#undef FENU_CALL_ENTRY
+        QCOMPARE(unhandled, (QStringList{QStringLiteral("isOnePerStpfl"), QStringLiteral("isA_Beide")}));
+        QCOMPARE(log.count(QStringLiteral("nicht behandelt!")), 2);
+        QVERIFY(fixture.value(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname")).isEmptyValue());
+        QCOMPARE(fixture.steuer()->SichernNoetig(), 0);
+    }
+
     // Client management keeps no tax case: the case queries answer at once.
     void clientManagementShortcut_data()
     {
@@ -129,9 +160,10 @@ private slots:
         QTEST(vn_executeStr(name + QStringLiteral("(2017)")), "result");
         KVO::Project::reset();
 
-        // Other functions are not part of the shortcut.
+        // Other functions are not part of the shortcut: theirs answers.
         KVO::Project::setCurrentModi(PROGRAM_MODE::MANDVERW);
-        QCOMPARE(executeAssiUserFunc(QStringLiteral("existBescheid"), QString(), result, type, nullptr), 0);
+        QCOMPARE(executeAssiUserFunc(QStringLiteral("getBescheidabholungsDatum"), QString(), result, type, nullptr), 1);
+        QCOMPARE(result, QString());
         KVO::Project::reset();
     }
 

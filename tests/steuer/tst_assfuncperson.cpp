@@ -1,5 +1,7 @@
 #include "fenutest.h"
 
+#include "assfunccall.h"
+
 #include "casefixture.h"
 
 #include "base/log/vnlog.h"
@@ -51,20 +53,7 @@ Values family()
     };
 }
 
-struct Call
-{
-    int handled = 0;
-    QString result;
-    int type = -1;
-};
-
-Call run(const QString& name, const QString& args, parseStruct* ps = nullptr)
-{
-    Call call;
-    call.result = QStringLiteral("unverändert");
-    call.handled = executeAssiUserFunc(name, args, call.result, call.type, ps);
-    return call;
-}
+using namespace ScriptCall;
 
 } // namespace
 

@@ -7,13 +7,36 @@
 #include "core/project/programmode.h"
 #include "core/project/project.h"
 #include "gui/navigation/vnnavibasenode.h"
+#include "base/log/vnlog.h"
+#include "gui/navigation/vnnavitree.h"
+#include "plausi/navieditingstatus.h"
+#include "steuer/assfunc.h"
 #include "steuer/mainfilter.h"
+
+namespace {
+
+QString call(const QString& name, const QString& args = QString())
+{
+    QString result;
+    int type = -1;
+    if (executeAssiUserFunc(name, args, result, type, nullptr) != 1 || type != 1)
+        return QStringLiteral("not handled or not a number");
+    return result;
+}
+
+} // namespace
 
 class MainFilterTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        vnParserfunctionFactory::getParserfunctionFactory()->addFunction(QStringLiteral("AssiUserFunc"),
+                                                                         new AssiUserParserfunction, 3);
+    }
+
     void cleanup()
     {
         vnNaviBaseNode::setOrderMode(QString());
@@ -71,6 +94,122 @@ private slots:
         fixture.steuer()->setFlags(flags);
         QFETCH(int, node);
         QTEST(isFilterNodeVisible(node), "visible");
+    }
+
+    // Columns: program mode, main filter, key, result, logged.
+    void isMainFilter_data()
+    {
+        QTest::addColumn<ulong>("mode");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("logged");
+        const ulong est = PROGRAM_MODE::EST;
+        const ulong korvenna = PROGRAM_MODE::EST_KORVENNA;
+        QTest::newRow("mask as number") << est << 0x2000 << "8192" << "1" << false;
+        QTest::newRow("short key") << est << 0x2000 << "KI" << "1" << false;
+        QTest::newRow("long key, bit clear") << est << 0x2000 << "MAINFILTER_KAP" << "0" << false;
+        QTest::newRow("long key, bit set") << est << 0x8 << "MAINFILTER_KAP" << "1" << false;
+        QTest::newRow("other kinds together") << est << 0x40000 << "SO" << "1" << false;
+        QTest::newRow("no filter has every bit") << est << -1 << "VV" << "1" << false;
+        QTest::newRow("AUS is no key") << est << -1 << "AUS" << "0" << true;
+        QTest::newRow("mode 4, AUS") << korvenna << -1 << "AUS" << "0" << false;
+        QTest::newRow("mode 4, SO") << korvenna << -1 << "SO" << "0" << false;
+        QTest::newRow("mode 4, KI") << korvenna << 0x2000 << "KI" << "1" << false;
+        QTest::newRow("lower case") << est << -1 << "ki" << "0" << true;
+        QTest::newRow("markup") << est << -1 << "<b>" << "0" << true;
+    }
+    void isMainFilter()
+    {
+        QFETCH(ulong, mode);
+        QFETCH(int, filter);
+        QFETCH(QString, key);
+        QFETCH(bool, logged);
+        KVO::Project::setCurrentModi(mode);
+        CaseFixture fixture;
+        fixture.steuer()->setMainFilter(filter);
+        KvoPlatformApi::LogCapture log;
+        QTEST(call(QStringLiteral("isMainFilter"), key), "result");
+        QCOMPARE(log.contains(QStringLiteral("Parameter %1 kann nicht gemappt werden.").arg(key)), logged);
+    }
+
+    void isFilterNode_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("unlisted") << "12345" << "1";
+        QTest::newRow("never") << "3067" << "0";
+        QTest::newRow("no number") << "x" << "0";
+    }
+    void isFilterNode()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        CaseFixture fixture;
+        QFETCH(QString, node);
+        QTEST(call(QStringLiteral("isFilterNode"), node), "result");
+    }
+
+    void countInactiveFilterEntries_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("all 25 low bits") << 0x1FFFFFF << "0";
+        QTest::newRow("no filter") << -1 << "0";
+        QTest::newRow("empty") << 0 << "24";
+        QTest::newRow("bit 17 alone") << 0x20000 << "24";
+        QTest::newRow("two chosen") << 0x2001 << "22";
+    }
+    void countInactiveFilterEntries()
+    {
+        QFETCH(int, filter);
+        CaseFixture fixture;
+        fixture.steuer()->setMainFilter(filter);
+        QTEST(call(QStringLiteral("countInactiveFilterEntries")), "result");
+    }
+
+    // A navigation of five topics: one filled, one with taken-over data, one
+    // whose form the input check finds faulty, one hidden and one the node
+    // rule never shows (both filled).
+    void topicCounters_data()
+    {
+        QTest::addColumn<ulong>("mode");
+        QTest::addColumn<QString>("filled");
+        QTest::addColumn<QString>("unchecked");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << "1" << "1" << "1";
+        QTest::newRow("determination: no node rule") << ulong(PROGRAM_MODE::GEF_ONLY) << "2" << "1" << "1";
+    }
+    void topicCounters()
+    {
+        QFETCH(ulong, mode);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        CaseFixture fixture;
+        QCOMPARE(call(QStringLiteral("countThemesFilled")), QStringLiteral("0"));
+
+        vnNaviBaseNode root(0, QString(), QString(), vnPath(), 0);
+        const auto topic = [&root](int id, const QString& form, const QString& record) {
+            vnNaviBaseNode* node = root.addChild(std::make_unique<vnNaviBaseNode>(id, QString(), QString(), vnPath(), 0));
+            node->addChild(std::make_unique<vnNaviBaseNode>(id + 1, form, QString(), vnPath(record), 0));
+        };
+        topic(500, QStringLiteral("X[M]\\X0001"), QStringLiteral("N_[M]\\N0001_"));
+        topic(510, QStringLiteral("X[M]\\X0002"), QStringLiteral("V_[M]\\V0000_"));
+        topic(520, QStringLiteral("AA[M]\\AA0001"), QStringLiteral("Aa_[M]\\Aa0001_"));
+        topic(530, QStringLiteral("X[M]\\X0003"), QStringLiteral("N_[M]\\N0001_"));
+        topic(3067, QStringLiteral("X[M]\\X0004"), QStringLiteral("N_[M]\\N0001_"));
+        auto* tree = new vnNaviTreeBase_;
+        tree->rebuild(&root);
+        vn_setNaviTree(tree);
+        tree->getRoot()->childAt(3)->setVisible(false);
+
+        fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp(1000.0));
+        fixture.steuer()->GetDB(QStringLiteral("V_[M]\\V0000_"), true)->setEditingStatus(DatenBase::TakenOver, 0);
+        // The taxpayer's name is missing: an error of the input check.
+        KVO::Project::setCurrentModi(mode);
+        QTEST(call(QStringLiteral("countThemesFilled")), "filled");
+        QTEST(call(QStringLiteral("countThemesUnchecked")), "unchecked");
+        QTEST(call(QStringLiteral("countThemesError")), "error");
+        QCOMPARE(tree->getRoot()->childAt(1)->getEditingStatus(), int(NaviEditingStatus::Unchecked));
+        vn_setNaviTree(nullptr);
     }
 
     void withoutCaseNoBitHolds()

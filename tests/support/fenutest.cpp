@@ -12,6 +12,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/navigation/vnnavitree.h"
+#include "gui/news/globalnewsmanager.h"
 #include "gui/util/vnkeyboard.h"
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/notavailable/notavailable.h"
@@ -70,6 +71,7 @@ void resetGlobalState()
     LockFile::cleanUpLockFile();
     GetFensterStack(-1);
     vn_setNaviTree(nullptr);
+    KVO::GlobalNewsManager::setInstance(nullptr);
     vnPlhImport::setInstance(nullptr);
     KVO::BookingFactory::instance()->clear();
     vn_setKeyboardModifierQuery(nullptr);

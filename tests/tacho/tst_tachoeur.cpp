@@ -3,6 +3,8 @@
 #include "casefixture.h"
 #include "tachofixture.h"
 
+#include "accounts/konten/journal.h"
+#include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
 #include "interview/formcatalog.h"
 #include "services/tacho/core/tachoeurdata.h"
@@ -172,13 +174,13 @@ private slots:
     {
         QVERIFY(!FormCatalog::instance().isEmpty());
         CaseFixture fixture;
-        const QList<QPair<unsigned, double>> bookings{{8400, 5000}, {4930, 120.5}, {4851, 1000}};
-        int number = 1;
-        for (const auto& booking : bookings) {
-            const QString entry = QStringLiteral("Kont_[M]\\Eur0000_\\Eur0001_{%1}\\").arg(number++);
-            fixture.set(entry + QStringLiteral("eur1_Konto"), DatenTyp(booking.first));
-            fixture.set(entry + QStringLiteral("eur1_Betrag"), DatenTyp::amount(booking.second));
-        }
+        KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+        accounts->setUstPflicht(false);
+        Journal journal(*accounts);
+        const QDate day(fixture.steuer()->taxYear(), 3, 1);
+        QVERIFY(journal.buchen(BuchungsEingabe::einfach(day, {}, {}, 1200, 8400, EuroType(5000.0), 0), nullptr));
+        QVERIFY(journal.buchen(BuchungsEingabe::einfach(day, {}, {}, 4930, 1200, EuroType(120.5), 0), nullptr));
+        QVERIFY(journal.buchen(BuchungsEingabe::einfach(day, {}, {}, 4851, 1200, EuroType(1000.0), 0), nullptr));
         const QString xml = KVO::TachoEurData().toXML();
         QCOMPARE(labelText(xml, QStringLiteral("label_erg_aktuell")), nowrap(bold("3.879,50 €")));
         QVERIFY(xml.contains(QStringLiteral("8400 Erlöse 19 % USt")));

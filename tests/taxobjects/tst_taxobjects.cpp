@@ -47,7 +47,7 @@ struct FeedsNothing
 
 const char* const kIdentifies = "identifies or reaches the person for the return; no figure depends on it";
 const char* const kNames = "names an entry of a list for the user; no figure depends on it";
-const char* const kFiling = "bank account, tax number or tax office of the return";
+const char* const kFiling = "bank account, tax number, tax office or filing data of the return";
 
 const FeedsNothing kFeedsNothing[] = {
     {"Aa_[M]\\Aa0001_\\aa1_Anrede", kIdentifies},
@@ -56,6 +56,7 @@ const FeedsNothing kFeedsNothing[] = {
     {"Aa_[M]\\Aa0001_\\aa1_Name", kIdentifies},
     {"Aa_[M]\\Aa0001_\\aa1_IdentifikationsnummerString", kIdentifies},
     {"Aa_[M]\\Aa0001_\\aa1_AusgeuebterBeruf", kIdentifies},
+    {"Aa_[M]\\Aa0001_\\aa1_SteuerberatenderBeruf", kFiling},
     {"Aa_[M]\\Aa0001_\\aa1_Strasse", kIdentifies},
     {"Aa_[M]\\Aa0001_\\aa1_Hausnummer", kIdentifies},
     {"Aa_[M]\\Aa0001_\\aa1_Hausnummerzusatz", kIdentifies},
@@ -74,6 +75,7 @@ const FeedsNothing kFeedsNothing[] = {
     {"Aa_[M]\\Aa0006_\\aa6_abweichenderFName", kIdentifies},
     {"Aa_[M]\\Aa0006_\\aa6_IdentifikationsnummerString", kIdentifies},
     {"Aa_[M]\\Aa0006_\\aa6_AusgeuebterBeruf", kIdentifies},
+    {"Aa_[M]\\Aa0006_\\aa6_SteuerberatenderBeruf", kFiling},
     {"Aa_[M]\\Aa0006_\\aa6_abweichendeAnschrift", kIdentifies},
     {"Aa_[M]\\Aa0006_\\aa6_Strasse", kIdentifies},
     {"Aa_[M]\\Aa0006_\\aa6_Hausnummer", kIdentifies},

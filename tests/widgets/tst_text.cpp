@@ -3,9 +3,14 @@
 #include "widgets/label/kvolabel.h"
 #include "widgets/style/css.h"
 #include "widgets/style/font.h"
+#include "widgets/text/ownresourcedocument.h"
 #include "widgets/util/linebreak.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 // Eliding labels and the colour names of style sheets.
 class TestText : public QObject
@@ -22,6 +27,7 @@ private slots:
     void fontAndColourLookUps();
     void breaksLinesAtBlanks_data();
     void breaksLinesAtBlanks();
+    void outsideTextLoadsOnlyTheProgramsPictures();
 };
 
 void TestText::elidesOnlyWhatDoesNotFit_data()
@@ -148,6 +154,37 @@ void TestText::breaksLinesAtBlanks()
     QFETCH(QString, fits);
     const QFontMetrics metrics(QApplication::font());
     QTEST(vn_lineBreakText(text, metrics, metrics.horizontalAdvance(fits)), "lines");
+}
+
+// A template from the user's folder that names a pipe, a file or a web
+// address as its pictures: laid out and drawn at once, none of them opened;
+// the program's own pictures come. Too long a text is shown as plain text.
+void TestText::outsideTextLoadsOnlyTheProgramsPictures()
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("bild.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString file = dir.filePath(QStringLiteral("foto.png"));
+    QImage(4, 4, QImage::Format_ARGB32).save(file);
+    KVO::OwnResourceBrowser browser;
+    browser.resize(400, 300);
+    browser.setCappedHtml(QStringLiteral("<p>Brief</p><img src=\"%1\"><img src=\"file://%2\"><img src=\"%2\">"
+                                         "<img src=\"https://example.org/x.png\"><img src=\"kvo://image/ICON_DATEI\">"
+                                         "<link rel=\"stylesheet\" href=\"%2\">")
+                              .arg(pipe, file));
+    browser.grab();
+    for (const QString& source : {pipe, QStringLiteral("file://") + file, file})
+        QCOMPARE(browser.document()->resource(QTextDocument::ImageResource, QUrl(source)).value<QImage>().size(),
+                 QSize(1, 1));
+    const QImage own = browser.document()
+                           ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("kvo://image/ICON_DATEI")))
+                           .value<QImage>();
+    QVERIFY(own.width() > 1);
+
+    KVO::OwnResourceDocument document;
+    const QString tooLong = QStringLiteral("<b>x</b>").repeated(KVO::OwnResourceDocument::kMaxHtmlChars / 8 + 1);
+    document.setCappedHtml(tooLong);
+    QVERIFY(document.toPlainText().startsWith(QStringLiteral("<b>x</b>")));
 }
 
 FENU_TEST_MAIN(TestText)

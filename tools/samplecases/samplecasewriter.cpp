@@ -1,6 +1,9 @@
 #include "samplecases/samplecasewriter.h"
 
 #include "accounts/booking/sks0001.h"
+#include "accounts/konten/journal.h"
+#include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontoglobal.h"
 #include "core/banking/bankingcategories.h"
 #include "core/banking/iban.h"
 #include "core/case/casefileconnection.h"
@@ -167,7 +170,45 @@ bool SampleCaseWriter::fill(Steuer* steuer, const SampleCaseDescription& descrip
         if (!ok)
             return false;
     }
-    return accounts.isEmpty() || addBookings(steuer, accounts, error);
+    if (!accounts.isEmpty() && !addBookings(steuer, accounts, error))
+        return false;
+    for (const SampleCaseSection& section : description.sections) {
+        if (section.name == QLatin1String("bookkeeping") && !addBookkeeping(steuer, section, error))
+            return false;
+    }
+    return true;
+}
+
+bool SampleCaseWriter::addBookkeeping(Steuer* steuer, const SampleCaseSection& section, QString* error)
+{
+    KontoGlobal* accounts = GetKontoGlobal(steuer->GetProjektIndex(), true);
+    KontoDB* db = accounts ? accounts->bookkeeping() : nullptr;
+    if (!db)
+        return fail(section.line, QStringLiteral("the case has no bookkeeping"), error);
+    Journal journal(*accounts);
+    for (const SampleCaseEntry& entry : section.entries) {
+        if (entry.key != QLatin1String("booking")) {
+            db->setSetting(entry.key, entry.value);
+            continue;
+        }
+        const QStringList parts = entry.value.split(QLatin1Char('|'));
+        if (parts.size() != 7)
+            return fail(entry, QStringLiteral("date | account | counter-account | amount | tax key | document | text expected"),
+                        error);
+        bool ok = false;
+        const EuroType amount = EuroType::fromPlainText(parts.at(3).trimmed(), &ok);
+        const QDate date = QDate::fromString(parts.at(0).trimmed(), Qt::ISODate);
+        if (!ok || !date.isValid())
+            return fail(entry, QStringLiteral("an ISO date and a plain amount expected"), error);
+        FeldFehler reasons;
+        const BuchungsEingabe booking
+            = BuchungsEingabe::einfach(date, parts.at(5).trimmed(), parts.at(6).trimmed(), parts.at(1).trimmed().toUInt(),
+                                       parts.at(2).trimmed().toUInt(), amount, parts.at(4).trimmed().toInt());
+        if (journal.buchen(booking, &reasons) == 0)
+            return fail(entry, QStringLiteral("the journal refused the booking: %1").arg(QStringList(reasons.values()).join(QLatin1Char(' '))),
+                        error);
+    }
+    return true;
 }
 
 bool SampleCaseWriter::setValue(Steuer* steuer, const SampleCaseEntry& entry, QString* error)
@@ -220,11 +261,13 @@ bool SampleCaseWriter::addNotice(Steuer* steuer, const SampleCaseSection& sectio
     const ElsterAPI::SteuerbescheidData data = ElsterAPI::SteuerbescheidData::fromString(lines.join(QLatin1Char('\n')), &problem);
     if (data.isEmpty())
         return fail(section.line, QStringLiteral("the notice's records do not read: %1").arg(problem.getText()), error);
-    const ElsterAPI::SteuerbescheidInfo info(section.value(QStringLiteral("source")),
-                                             isoTime(section.value(QStringLiteral("received"))));
+    const QDateTime received = isoTime(section.value(QStringLiteral("received")));
+    const ElsterAPI::SteuerbescheidInfo info(section.value(QStringLiteral("source")), received);
     auto* notice = new ElsterBDS(ElsterAPI::Steuerbescheid(data, info, ElsterAPI::MetaData(), ElsterAPI::Error()));
     if (!steuer->Losst()->createElsterBDSListe(owner - 1)->append(notice))
         return fail(section.line, QStringLiteral("the case refused the notice"), error);
+    // The notice came when the description says.
+    steuer->setProperty(QStringLiteral("AbgabeBescheidabholungAmDatum"), DatenTyp(received.date()));
     return true;
 }
 

@@ -36,6 +36,11 @@ class Steuer;
 //                 counterpart | purpose | category id (may be empty)
 // The bookings of all accounts become the case's bookings (booking store,
 // Ad_[M]\Sks0001_\sks1_Buchungen and sks1_SichtbareKonten).
+//   [bookkeeping] the profit determination's accounts database (konten/
+//                 kontodb.h), in order: key = value sets a setting
+//                 ("UstPflicht = 0"); booking = date | account |
+//                 counter-account | amount | tax key | document | text
+//                 posts into the journal (the account in debit)
 class SampleCaseWriter
 {
 public:
@@ -58,6 +63,7 @@ private:
     bool addNotice(Steuer* steuer, const SampleCaseSection& section, QString* error);
     bool addRetrieval(Steuer* steuer, const QList<SampleCaseSection>& sections, int at, QString* error);
     bool addBookings(Steuer* steuer, const QList<SampleCaseSection>& accounts, QString* error);
+    bool addBookkeeping(Steuer* steuer, const SampleCaseSection& section, QString* error);
     bool fail(const SampleCaseEntry& entry, const QString& text, QString* error) const;
     bool fail(int line, const QString& text, QString* error) const;
 

@@ -45,12 +45,6 @@ void Bank001::setBankingComponent(BankingComponent component)
     bankingComponent() = std::move(component);
 }
 
-int vn_umsatzUebernahme(int, const QString&)
-{
-    KvoServices::vn_notAvailable(QStringLiteral("vn_umsatzUebernahme"));
-    return 0;
-}
-
 int vn_RebCsvimport(int)
 {
     KvoServices::vn_notAvailable(QStringLiteral("vn_RebCsvimport"));

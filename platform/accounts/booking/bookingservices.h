@@ -27,8 +27,6 @@ using BankingComponent = std::function<bool(QString& message)>;
 void setBankingComponent(BankingComponent component);
 } // namespace Bank001
 
-// Takes fetched bank bookings over into the bookkeeping; 1 done, 0 not.
-int vn_umsatzUebernahme(int kind, const QString& source);
 // Imports invoices (0) or invoice kinds (1) from a CSV file; 1 done, 0 not.
 int vn_RebCsvimport(int kind);
 

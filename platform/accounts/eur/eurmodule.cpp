@@ -1,44 +1,81 @@
 #include "accounts/eur/eurmodule.h"
 
-#include "kvoservices/notavailable/notavailable.h"
+#include "accounts/konten/eurstartassi.h"
+#include "base/log/vnlog.h"
 
 namespace {
-
-const KvoServices::MessageText kLater(QStringLiteral("Die Buchhaltung der Einnahmen-Überschuss-Rechnung ist in dieser "
-                                                     "Programmversion noch nicht verfügbar."));
 
 EurModule* installed = nullptr;
 
 } // namespace
 
-int EurModule::showYearEndDialog(QWidget* parent)
+void EurModule::withoutWindows(const char* operation)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("ShowEUEJADialog"), parent, kLater);
+    vn_logWarning(QStringLiteral("%1: die Fenster der Buchhaltung sind nicht geladen").arg(QLatin1String(operation)));
+}
+
+int EurModule::showYearEndDialog(QWidget*)
+{
+    withoutWindows("ShowEUEJADialog");
     return 0;
 }
 
 int EurModule::yearEndClosing(int, const QString&)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vn_eurJahresabschluss"), nullptr, kLater);
+    withoutWindows("vn_eurJahresabschluss");
     return 0;
 }
 
-int EurModule::lockBookings(QWidget* parent)
+int EurModule::lockBookings(QWidget*)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("kvo_eurFestschreibung"), parent, kLater);
+    withoutWindows("kvo_eurFestschreibung");
     return 0;
 }
 
 int EurModule::postInvoices()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vn_rebRechnungenVerbuchenAssi"), nullptr, kLater);
+    withoutWindows("vn_rebRechnungenVerbuchenAssi");
     return 0;
 }
 
 bool EurModule::takeOverForMoss()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vn_uebernahmeFuerMOSSErklaerungGUI"), nullptr, kLater);
+    withoutWindows("vn_uebernahmeFuerMOSSErklaerungGUI");
     return false;
+}
+
+int EurModule::startAssistant(int, const QString&, QWidget*)
+{
+    withoutWindows("vn_eurStartAssi");
+    return kEurStartAssiDidNotRun;
+}
+
+void EurModule::editOpeningBalances(KontoGlobal&, int)
+{
+    withoutWindows("KontoGlobal::saldoVortraegeNachtragen");
+}
+
+QList<qint64> EurModule::chooseDueTemplates(const QList<qint64>&, const QStringList&)
+{
+    withoutWindows("KontoGlobal::regelmaessigBuchen");
+    return {};
+}
+
+bool EurModule::countCash(QDate*, qint64*)
+{
+    withoutWindows("KontoGlobal::kassenabschluss");
+    return false;
+}
+
+bool EurModule::choosePeriod(const QString&, QDate*, QDate*)
+{
+    withoutWindows("KontoGlobal::exportKassenbuchungen");
+    return false;
+}
+
+void EurModule::showReminders()
+{
+    withoutWindows("KontoGlobal::regelmaessigBuchen");
 }
 
 EurModule& EurModule::current()

@@ -1,10 +1,22 @@
 #include "accounts/konten/kontoglobal.h"
 
+#include "accounts/eur/eurmodule.h"
+#include "accounts/konten/auswertung.h"
+#include "accounts/konten/formuebernahme.h"
+#include "accounts/konten/jahresabschluss.h"
+#include "accounts/konten/journal.h"
+#include "accounts/konten/kassenbuch.h"
+#include "accounts/konten/kontenplan.h"
 #include "accounts/konten/kontenrahmen.h"
+#include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontomeldung.h"
+#include "accounts/konten/kontparser.h"
+#include "accounts/konten/vorlagen.h"
 #include "base/log/vnlog.h"
+#include "core/case/casefileconnection.h"
+#include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "interview/fieldcheck.h"
-#include "kvoservices/notavailable/notavailable.h"
 
 #include <climits>
 
@@ -19,6 +31,14 @@ const QString kKeeper = QStringLiteral("KontoGlobal");
 const QString kKontKeeper = QStringLiteral("Kont_");
 // The case property that keeps the day up to which bookings are locked.
 const QString kLockedUntil = QStringLiteral("FestgeschriebenBis");
+// Settings of the accounts database (kontodb.h).
+const QString kChart = QStringLiteral("Kontenplan");
+const QString kYear = QStringLiteral("Steuerjahr");
+const QString kVatLiable = QStringLiteral("UstPflicht");
+const QString kCashAccount = QStringLiteral("Kassenkonto");
+const QString kClosing = QStringLiteral("Jahresabschluss");
+// The cash account the bookings of the form list of older files are paid from.
+constexpr unsigned kCash = 1000;
 
 // The slot GetKontoGlobalExternal gave an object for last.
 ProjektIndex& currentSlot()
@@ -27,9 +47,16 @@ ProjektIndex& currentSlot()
     return slot;
 }
 
-KontoGlobal* keptBy(Steuer* steuer)
+KontoGlobal* keptBy(const Steuer* steuer)
 {
     return steuer ? static_cast<KontoGlobal*>(steuer->recordKeeper(kKeeper)) : nullptr;
+}
+
+KontoGlobal* keptOrMade(Steuer& steuer)
+{
+    if (KontoGlobal* kept = keptBy(&steuer))
+        return kept;
+    return static_cast<KontoGlobal*>(steuer.addRecordKeeper(kKeeper, std::make_unique<KontoGlobal>(&steuer)));
 }
 
 // The form's account field ("check=konto") takes only accounts of the chart.
@@ -45,7 +72,57 @@ const bool s_checksAccounts = [] {
 
 } // namespace
 
+// The accounts database travels with the case file: read into the working
+// copy inside every load (and the form list of older files moved into the
+// journal), written back inside every save.
+class KontoGlobalLoad
+{
+public:
+    static bool read(CaseFileConnection& file, Steuer& steuer)
+    {
+        auto db = std::make_unique<KontoDB>();
+        if (!db->isValid() || !db->readFrom(file))
+            return false;
+        KontoGlobal* accounts = keptOrMade(steuer);
+        accounts->m_db.reset();
+        if (!db->isEmpty()) {
+            db->setChangeHandler([accounts] { accounts->markChanged(); });
+            accounts->m_db = std::move(db);
+        }
+        accounts->migrateFormList();
+        return true;
+    }
+
+    static bool write(CaseFileConnection& file, const Steuer& steuer)
+    {
+        const KontoGlobal* accounts = keptBy(&steuer);
+        return !accounts || !accounts->m_db || accounts->m_db->writeTo(file);
+    }
+};
+
+namespace {
+
+const bool s_tablesTravel = [] {
+    CaseStore::addTableHook({&KontoGlobalLoad::read, &KontoGlobalLoad::write});
+    return true;
+}();
+
+} // namespace
+
+KontoGlobal::KontoGlobal(Steuer* steuer) : m_steuer(steuer)
+{
+    Q_UNUSED(s_tablesTravel)
+    Q_UNUSED(s_checksAccounts)
+}
+
+KontoGlobal::KontoGlobal(ProjektIndex slot) : KontoGlobal(GetSteuerPtr(slot)) {}
+
 KontoGlobal::~KontoGlobal() = default;
+
+ProjektIndex KontoGlobal::slot() const
+{
+    return m_steuer ? m_steuer->GetProjektIndex() : ProjektIndex();
+}
 
 KontoGlobal* KontoGlobal::install(ProjektIndex slot, std::unique_ptr<KontoGlobal> accounts)
 {
@@ -55,10 +132,47 @@ KontoGlobal* KontoGlobal::install(ProjektIndex slot, std::unique_ptr<KontoGlobal
     return static_cast<KontoGlobal*>(steuer->addRecordKeeper(kKeeper, std::move(accounts)));
 }
 
+void KontoGlobal::markChanged()
+{
+    if (m_steuer)
+        m_steuer->SetSichernNoetig();
+}
+
+KontoDB* KontoGlobal::GetDBConnectKonto_Ptr()
+{
+    if (!m_db) {
+        auto db = std::make_unique<KontoDB>();
+        if (!db->isValid())
+            return nullptr;
+        db->setChangeHandler([this] { markChanged(); });
+        m_db = std::move(db);
+    }
+    return m_db.get();
+}
+
+KontoDB* KontoGlobal::bookkeeping()
+{
+    KontoDB* db = GetDBConnectKonto_Ptr();
+    if (!db || !db->setting(kChart).isEmpty())
+        return db;
+    // The set-up copies the program's chart: no change of the user's, so a
+    // case only looked at stays unchanged.
+    db->setChangeHandler({});
+    const Kontenrahmen& chart = Kontenrahmen::instance();
+    if (db->value(QStringLiteral("SELECT COUNT(*) FROM eurKontenplan")).toInt() == 0)
+        Kontenplan::einrichten(*db, chart);
+    if (db->setting(kYear).isEmpty())
+        db->setSetting(kYear, QString::number(m_steuer ? m_steuer->taxYear() : 0));
+    if (db->setting(kVatLiable).isEmpty())
+        db->setSetting(kVatLiable, QStringLiteral("1"));
+    db->setSetting(kChart, chart.name());
+    db->setChangeHandler([this] { markChanged(); });
+    return db;
+}
+
 QDate KontoGlobal::getFestgeschriebenBis(bool* found) const
 {
-    Steuer* steuer = GetSteuerPtr(m_slot);
-    const DatenTyp kept = steuer ? steuer->property(kLockedUntil) : DatenTyp();
+    const DatenTyp kept = m_steuer ? m_steuer->property(kLockedUntil) : DatenTyp();
     const QDate date = kept.isEmptyValue() ? QDate() : kept.toDate();
     if (found)
         *found = date.isValid();
@@ -67,73 +181,106 @@ QDate KontoGlobal::getFestgeschriebenBis(bool* found) const
 
 void KontoGlobal::setFestgeschriebenBis(const QDate& date)
 {
-    Steuer* steuer = GetSteuerPtr(m_slot);
-    if (!steuer || !date.isValid())
+    if (!m_steuer || !date.isValid())
         return;
     const QDate current = getFestgeschriebenBis(nullptr);
     if (current.isValid() && date <= current)
         return;
-    steuer->setProperty(kLockedUntil, DatenTyp(date));
-    steuer->SetSichernNoetig();
+    m_steuer->setProperty(kLockedUntil, DatenTyp(date));
+    m_steuer->SetSichernNoetig();
 }
 
-int KontoGlobal::regelmaessigBuchen(int, int)
+bool KontoGlobal::isFestschreibungMoeglich(const QDate& date) const
 {
-    KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::regelmaessigBuchen"));
-    return 0;
+    const QDate current = getFestgeschriebenBis(nullptr);
+    return date.isValid() && date.year() == getSteuerjahr() && (!current.isValid() || date > current);
+}
+
+int KontoGlobal::regelmaessigBuchen(int kind, int flags)
+{
+    return Vorlagen(*this).regelmaessigBuchen(kind, flags != 0);
 }
 
 bool KontoGlobal::toggleJahresabschluss()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::toggleJahresabschluss"));
-    return false;
+    return Jahresabschluss(*this).umschalten();
 }
 
-int Kont_::UebernahmeUstGst(int, int, bool)
+int KontoGlobal::getKassenkonto() const
 {
-    KvoServices::vn_notAvailable(QStringLiteral("Kont_::UebernahmeUstGst"));
-    return 0;
+    return m_db ? m_db->settingInt(kCashAccount) : 0;
 }
 
-Kont_* Steuer::Kont()
+QString KontoGlobal::getKontenplanName() const
 {
-    if (auto* keeper = static_cast<Kont_*>(recordKeeper(kKontKeeper)))
-        return keeper;
-    return static_cast<Kont_*>(addRecordKeeper(kKontKeeper, std::make_unique<Kont_>()));
+    return m_db ? m_db->setting(kChart) : QString();
+}
+
+int KontoGlobal::getJahresabschluss() const
+{
+    return m_db ? m_db->settingInt(kClosing) : 0;
+}
+
+bool KontoGlobal::getUstPflicht() const
+{
+    return m_db && m_db->settingInt(kVatLiable) != 0;
+}
+
+int KontoGlobal::getSteuerjahr() const
+{
+    const int kept = m_db ? m_db->settingInt(kYear) : 0;
+    return kept != 0 ? kept : (m_steuer ? m_steuer->taxYear() : 0);
+}
+
+void KontoGlobal::setKassenkonto(int account)
+{
+    if (KontoDB* db = GetDBConnectKonto_Ptr())
+        db->setSetting(kCashAccount, QString::number(account));
+}
+
+void KontoGlobal::setKontenplanName(const QString& name)
+{
+    if (KontoDB* db = GetDBConnectKonto_Ptr())
+        db->setSetting(kChart, name);
+}
+
+void KontoGlobal::setJahresabschluss(int state)
+{
+    if (KontoDB* db = GetDBConnectKonto_Ptr())
+        db->setSetting(kClosing, QString::number(state));
+}
+
+void KontoGlobal::setUstPflicht(bool liable)
+{
+    if (KontoDB* db = GetDBConnectKonto_Ptr())
+        db->setSetting(kVatLiable, liable ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void KontoGlobal::setSteuerjahr(int year)
+{
+    if (KontoDB* db = GetDBConnectKonto_Ptr())
+        db->setSetting(kYear, QString::number(year));
 }
 
 QVector<KategorieMitKonten> KontoGlobal::kategorienListe() const
 {
-    Q_UNUSED(s_checksAccounts)
     QVector<KategorieMitKonten> list;
-    Steuer* steuer = GetSteuerPtr(m_slot);
-    if (!steuer)
+    if (!m_steuer)
         return list;
     const Kontenrahmen& chart = Kontenrahmen::instance();
-    QHash<unsigned, EuroType> sums;
-    if (DatenBase* bookings = steuer->GetDB(QLatin1String(kBuchungen))) {
-        const QString entryName = QLatin1String(kBuchung);
-        const int count = bookings->listEntryCount(entryName);
-        for (int number = 1; number <= count; ++number) {
-            const DatenBase* booking = bookings->listEntry(entryName, number);
-            if (!booking)
-                continue;
-            const DatenTyp account = booking->getValue(QStringLiteral("eur1_Konto"));
-            const EuroType amount(booking->getValue(QStringLiteral("eur1_Betrag")).toDouble());
-            if (account.isEmptyValue() || amount.isZero())
-                continue;
-            const Kontenrahmen::Kategorie* category = chart.kategorieOf(account.toUnsigned());
-            if (!category) {
-                vn_logWarning(QStringLiteral("Buchung %1 auf einem Konto außerhalb des Kontenrahmens bleibt unberücksichtigt").arg(number));
-                continue;
-            }
-            sums[account.toUnsigned()] += category->einnahmen ? -amount : amount;
-        }
-    }
+    const QHash<unsigned, EuroType> sums = m_db ? Auswertung(*m_db, getSteuerjahr()).salden() : QHash<unsigned, EuroType>();
+    const QVector<Kontenplan::KontoEintrag> accounts = m_db ? Kontenplan(*m_db).konten() : QVector<Kontenplan::KontoEintrag>();
     for (const Kontenrahmen::Kategorie& category : chart.kategorien()) {
         KategorieMitKonten entry{category.nummer, category.name, {}};
-        for (const Kontenrahmen::KontoDef& account : category.konten)
-            entry.konten.append({account.nummer, account.name, sums.value(account.nummer)});
+        if (m_db) {
+            for (const Kontenplan::KontoEintrag& account : accounts) {
+                if (account.kategorie == category.nummer)
+                    entry.konten.append({account.nummer, account.name, sums.value(account.nummer)});
+            }
+        } else {
+            for (const Kontenrahmen::KontoDef& account : category.konten)
+                entry.konten.append({account.nummer, account.name, EuroType()});
+        }
         list.append(entry);
     }
     return list;
@@ -146,6 +293,150 @@ void KontoGlobal::getKategorienListe(QVector<KategorieMitKonten>& kategorien)
         kategorien = current->kategorienListe();
 }
 
+void KontoGlobal::saldoVortraegeNachtragen(int kind)
+{
+    if (getJahresabschluss() != 0) {
+        KontoMeldung::hinweis(QStringLiteral("Das Buchungsjahr %1 ist abgeschlossen; die Saldovorträge bleiben, "
+                                             "wie sie sind.")
+                                  .arg(getSteuerjahr()));
+        return;
+    }
+    if (bookkeeping())
+        EurModule::current().editOpeningBalances(*this, kind);
+}
+
+int KontoGlobal::refillBuchungsvorlagen()
+{
+    return Vorlagen(*this).standardvorlagenAnfuegen();
+}
+
+int KontoGlobal::deleteBuchungsvorlagen()
+{
+    return Vorlagen(*this).alleLoeschen() ? 1 : 0;
+}
+
+void KontoGlobal::kontParser(const QString& query, bool macro, QString& result, int& type)
+{
+    KontParser(*this).antwort(query, macro, result, type);
+}
+
+int KontoGlobal::exportKasse()
+{
+    return Kassenbuch(*this).exportieren(Kassenbuch::MitStammdaten);
+}
+
+int KontoGlobal::importKasse()
+{
+    return Kassenbuch(*this).importieren(Kassenbuch::Stammdaten);
+}
+
+int KontoGlobal::exportKassenbuchungen()
+{
+    return Kassenbuch(*this).exportieren(Kassenbuch::Buchungen);
+}
+
+int KontoGlobal::importKassenbuchungen()
+{
+    return Kassenbuch(*this).importieren(Kassenbuch::Buchungen);
+}
+
+int KontoGlobal::kassenabschluss()
+{
+    return Kassenbuch(*this).abschluss();
+}
+
+int KontoGlobal::kasseFreigeben()
+{
+    return Kassenbuch(*this).freigeben();
+}
+
+void KontoGlobal::Clear()
+{
+    m_db.reset();
+    m_formular = -1;
+}
+
+void KontoGlobal::migrateFormList()
+{
+    DatenBase* list = m_steuer ? m_steuer->GetDB(QLatin1String(kBuchungen)) : nullptr;
+    if (!list)
+        return;
+    const QString entryName = QLatin1String(kBuchung);
+    const int count = list->listEntryCount(entryName);
+    KontoDB* db = count > 0 ? bookkeeping() : nullptr;
+    if (db) {
+        const Kontenplan plan(*db);
+        Journal journal(*this);
+        const int year = getSteuerjahr();
+        KontoDB::Transaction transaction(*db);
+        for (int number = 1; number <= count; ++number) {
+            const DatenBase* entry = list->listEntry(entryName, number);
+            if (!entry)
+                continue;
+            const unsigned account = entry->getValue(QStringLiteral("eur1_Konto")).toUnsigned();
+            const EuroType amount(entry->getValue(QStringLiteral("eur1_Betrag")).toDouble());
+            const Kontenplan::KontoEintrag* known = plan.konto(account);
+            if (!known || amount.isZero()) {
+                if (!known && account != 0)
+                    vn_logWarning(QStringLiteral("Buchung %1 auf einem Konto außerhalb des Kontenrahmens bleibt unberücksichtigt")
+                                      .arg(number));
+                continue;
+            }
+            const QDate date = entry->getValue(QStringLiteral("eur1_Datum")).toDate();
+            // Income comes into the cash, expenses go out of it; a refund
+            // (negative) the other way.
+            const bool income = known->art == Kontenrahmen::Art::Einnahmen;
+            const bool intoCash = income != amount.isNegative();
+            BuchungsEingabe booking = BuchungsEingabe::einfach(
+                date.isValid() ? date : QDate(year, 12, 31), QString(),
+                entry->getValue(QStringLiteral("eur1_Text")).toQString(), intoCash ? kCash : account,
+                intoCash ? account : kCash, amount.abs(), 0);
+            booking.herkunft = QStringLiteral("liste");
+            journal.nachtragen(booking);
+        }
+        transaction.commit();
+    }
+    list->ClearAll();
+    list->release();
+}
+
+int Kont_::UebernahmeUstGst(int id, int kind, bool embedded)
+{
+    Q_UNUSED(kind)
+    return FormUebernahme(m_steuer).uebernehmen(id, embedded);
+}
+
+DatenBase* Kont_::GetStamm001_Ptr(int entry) const
+{
+    if (!m_steuer)
+        return nullptr;
+    return m_steuer->GetDB(entry == 0 ? QStringLiteral("Kont_[M]\\Stamm001_[0]") : QStringLiteral("Kont_[M]\\Stamm001_"));
+}
+
+bool Kont_::GetUmsaetzeFuer(ProjektIndex slot, QMap<unsigned, vnUStKennziffer>& figures, int month, int quarter,
+                            int flags)
+{
+    Q_UNUSED(flags)
+    figures.clear();
+    KontoGlobal* accounts = GetKontoGlobal(slot, false);
+    KontoDB* db = accounts && accounts->hasDatabase() ? accounts->GetDBConnectKonto_Ptr() : nullptr;
+    if (!db)
+        return false;
+    const Auswertung evaluation(*db, accounts->getSteuerjahr());
+    const Zeitraum period = Zeitraum::periode(accounts->getSteuerjahr(), month, quarter);
+    const QMap<int, EuroType> found = evaluation.kennzahlen(period);
+    for (auto it = found.constBegin(); it != found.constEnd(); ++it)
+        figures.insert(unsigned(it.key()), {it.key(), it.value()});
+    return true;
+}
+
+Kont_* Steuer::Kont()
+{
+    if (auto* keeper = static_cast<Kont_*>(recordKeeper(kKontKeeper)))
+        return keeper;
+    return static_cast<Kont_*>(addRecordKeeper(kKontKeeper, std::make_unique<Kont_>(this)));
+}
+
 KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool)
 {
     currentSlot() = ProjektIndex();
@@ -153,29 +444,12 @@ KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool)
     if (!steuer)
         return nullptr;
     currentSlot() = index;
-    if (KontoGlobal* kept = keptBy(steuer))
-        return kept;
-    auto made = std::make_unique<KontoGlobal>(index);
-    made->setSteuerjahr(steuer->taxYear());
-    return static_cast<KontoGlobal*>(steuer->addRecordKeeper(kKeeper, std::move(made)));
+    return keptOrMade(*steuer);
 }
 
 KontoGlobal* GetKontoGlobal(ProjektIndex index, bool create)
 {
     return GetKontoGlobalExternal(index, create);
-}
-
-void KontoGlobal::Clear()
-{
-    m_cashAccount = 0;
-    m_chartName.clear();
-    m_yearEndClosing = 0;
-    m_vatLiable = false;
-}
-
-void KontoGlobal::saldoVortraegeNachtragen(int)
-{
-    KvoServices::vn_notAvailable(QStringLiteral("KontoGlobal::saldoVortraegeNachtragen"));
 }
 
 namespace {
@@ -244,3 +518,4 @@ void KontoGlobal::searchForAccount(ulong& kontonummer, const QString& text, cons
         }
     }
 }
+

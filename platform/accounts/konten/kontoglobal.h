@@ -5,18 +5,31 @@
 #include "core/data/eurotype.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
-#include <memory>
 #include <QStringList>
 #include <QVector>
 
-// One account of a category with the sum of the case's bookings on it:
-// expenses positive, income negative, so that the profit is minus the sum
-// of all accounts.
+#include <memory>
+
+class DatenBase;
+class KontoDB;
+class Steuer;
+
+// One account of a category with the sum of the case's bookings on it in
+// the booking year (debit less credit): expenses positive, income negative,
+// so that the profit is minus the sum of all income and expense accounts.
 struct Konto
 {
     unsigned nummer = 0;
     QString name;
+    EuroType betrag;
+};
+
+// One key figure of the VAT returns with its amount (a base, or a tax).
+struct vnUStKennziffer
+{
+    int kennziffer = 0;
     EuroType betrag;
 };
 
@@ -27,27 +40,45 @@ struct KategorieMitKonten
     QVector<Konto> konten;
 };
 
-// The accounts of the case in one slot: the chart of accounts
-// (kontenrahmen.h) with the case's bookings summed per account. Bookings are
-// the list "Kont_[M]\Eur0000_\Eur0001_{n}" of the form "Einnahmen und
-// Ausgaben" (resources/forms/45_betrieb.forms): date, account, text, amount
-// as on the receipt (a refund negative). A booking on an account outside
-// the chart (only a changed case file holds one: the form refuses it) is
-// left out and logged.
+// The bookkeeping of the case in one slot: its accounts database (kontodb.h)
+// and what works on it. The object belongs to the case (one of its record
+// keepers), made on first use; the database is made when the bookkeeping is
+// first asked for, set up with the program's chart of accounts
+// (kontenrahmen.h), and kept in the case file. Each operation of the
+// bookkeeping is a class of its own that takes this object (journal.h,
+// stammdaten.h, vorlagen.h, rechnungen.h, kassenbuch.h, jahresabschluss.h,
+// auswertung.h, umsatzuebernahme.h); the operations the program calls by
+// name forward to them.
 class KontoGlobal : public CaseRecordKeeper
 {
 public:
-    static const char* const kBuchungen;     // the list's record
-    static const char* const kBuchung;       // the entries' name
+    // The form list of older files ("Kont_[M]\Eur0000_\Eur0001_{n}": date,
+    // account, text, amount as on the receipt), which a load moves into the
+    // journal.
+    static const char* const kBuchungen;
+    static const char* const kBuchung;
 
-    explicit KontoGlobal(ProjektIndex slot) : m_slot(slot) {}
+    explicit KontoGlobal(Steuer* steuer);
+    explicit KontoGlobal(ProjektIndex slot);
     ~KontoGlobal() override;
-    ProjektIndex slot() const { return m_slot; }
+    ProjektIndex slot() const;
+    Steuer* steuer() const { return m_steuer; }
 
     // Makes the accounts object of the case in the slot (a test's fake in
     // place of the one GetKontoGlobalExternal would make); null without a
     // case.
     static KontoGlobal* install(ProjektIndex slot, std::unique_ptr<KontoGlobal> accounts);
+
+    // The accounts database, made (empty) on first use; null only when
+    // SQLite cannot make one.
+    KontoDB* GetDBConnectKonto_Ptr();
+    KontoDB* GetDBConnect_Ptr() { return GetDBConnectKonto_Ptr(); }
+    // The database set up for bookings: the chart of accounts and the tax
+    // keys copied from the program's chart, the booking year the case's.
+    // Null when SQLite cannot make one.
+    KontoDB* bookkeeping();
+    // Whether the case holds a database (a case without bookkeeping has none).
+    bool hasDatabase() const { return m_db != nullptr; }
 
     // The bookings are locked up to and including this day (an invalid date:
     // none are). Kept with the case as its property "FestgeschriebenBis";
@@ -55,34 +86,42 @@ public:
     // lock cannot be undone. found (may be null): whether a day is kept.
     QDate getFestgeschriebenBis(bool* found) const;
     void setFestgeschriebenBis(const QDate& date);
+    // Whether the bookings may be locked up to the day: a day of the booking
+    // year after the current lock.
+    bool isFestschreibungMoeglich(const QDate& date) const;
 
-    // Posts the recurring bookings and reminders that are due; the number
-    // of bookings made. The recurring bookings are not built yet: 0, logged.
+    // The recurring bookings and reminders (vorlagen.h): kind 0 after a load
+    // posts nothing and names what is due in one hint; kind 1 fills the
+    // reminder list and answers the new reminders; kind 2 lists the
+    // templates due up to today, posts the ticked ones and answers their
+    // number. flags 1: the user asked (windows may show).
     virtual int regelmaessigBuchen(int kind, int flags);
     // The year-end closing of the old bookkeeping (before 2010), switched on
-    // or off; not built yet: false after telling the user.
+    // or off; reopening is refused while the year is locked. True when it
+    // changed.
     virtual bool toggleJahresabschluss();
 
     // The settings of the case's bookkeeping (profit determination and cash
     // book): its cash account (0: none), the name of its chart of accounts
     // (empty while the bookkeeping is not set up), whether the year-end
     // closing is made (0: not), whether the case is liable to VAT, its tax
-    // year. The bookkeeping sets them; the object belongs to the case (as
-    // one of its record keepers, writing no rows yet), so another case, or
-    // the same case loaded anew, starts unset, in the case's tax year.
-    int getKassenkonto() const { return m_cashAccount; }
-    QString getKontenplanName() const { return m_chartName; }
-    int getJahresabschluss() const { return m_yearEndClosing; }
-    bool getUstPflicht() const { return m_vatLiable; }
-    int getSteuerjahr() const { return m_taxYear; }
-    void setKassenkonto(int account) { m_cashAccount = account; }
-    void setKontenplanName(const QString& name) { m_chartName = name; }
-    void setJahresabschluss(int state) { m_yearEndClosing = state; }
-    void setUstPflicht(bool liable) { m_vatLiable = liable; }
-    void setSteuerjahr(int year) { m_taxYear = year; }
+    // year (the case's until the bookkeeping says otherwise). The getters
+    // make no database.
+    int getKassenkonto() const;
+    QString getKontenplanName() const;
+    int getJahresabschluss() const;
+    bool getUstPflicht() const;
+    int getSteuerjahr() const;
+    void setKassenkonto(int account);
+    void setKontenplanName(const QString& name);
+    void setJahresabschluss(int state);
+    void setUstPflicht(bool liable);
+    void setSteuerjahr(int year);
 
     // Every category of the chart in its order, each with every account
-    // and its sum (0 without bookings); empty when the slot holds no case.
+    // and its sum in the booking year (0 without bookings); empty when the
+    // slot holds no case. Accounts of the user's own come with their
+    // category.
     QVector<KategorieMitKonten> kategorienListe() const;
 
     // Lists for the profit determination's pages, one "<number> <name>" a
@@ -104,44 +143,89 @@ public:
     // none.
     static void getKategorienListe(QVector<KategorieMitKonten>& kategorien);
 
-    // Lets the user edit the balances carried forward from the year before
-    // (1: of the accounts with a balance). Not built yet: the user is told,
-    // nothing changes.
+    // Lets the user edit the balances carried forward from the year before:
+    // 0 of the cash and bank accounts, 1 of every account. Refused after the
+    // year-end closing.
     void saldoVortraegeNachtragen(int kind);
-    // Forgets the bookkeeping's settings (a new case starts unset).
+    // The standard booking templates of the chart appended to the templates:
+    // their number, 0 when none could be added, -1 when the chart has none.
+    int refillBuchungsvorlagen();
+    // Deletes every booking template; nonzero when done.
+    int deleteBuchungsvorlagen();
+
+    // The evaluation the next printout of the profit determination shows
+    // (the print variant's flags, auswertung.h); -1 resets it.
+    void SetFormular(int variant) { m_formular = variant; }
+    int formular() const { return m_formular; }
+
+    // Answers the queries of the script function getKont and the macro
+    // $GETKONT (kontparser.h): the answer text and its script type.
+    void kontParser(const QString& query, bool macro, QString& result, int& type);
+
+    // The cash book ("Kasse" menu, kassenbuch.h), each asking the user
+    // itself; 1 done, 0 not.
+    int exportKasse();
+    int importKasse();
+    int exportKassenbuchungen();
+    int importKassenbuchungen();
+    int kassenabschluss();
+    int kasseFreigeben();
+
+    // Forgets the bookkeeping (a new case starts unset).
     void Clear();
     // The database of bookings imported from other programs; this library
     // keeps imported bookings in the case itself, so there is none (empty).
     static QString getImportDatenbankNameProg() { return QString(); }
 
+    // The accounts database is written by the case store's table hook.
     bool writeRecords(CaseRecordTables*) const override { return true; }
 
 private:
-    ProjektIndex m_slot;
-    int m_cashAccount = 0;
-    QString m_chartName;
-    int m_yearEndClosing = 0;
-    bool m_vatLiable = false;
-    int m_taxYear = 0;
+    friend class KontoGlobalLoad;
+
+    // Moves the entries of the form list of older files into the journal.
+    void migrateFormList();
+    void markChanged();
+
+    Steuer* m_steuer;
+    std::unique_ptr<KontoDB> m_db;
+    int m_formular = -1;
 };
 
 // The accounts record group of a case (Steuer::Kont(), defined here): the
-// takeover of the profit determination's values into the VAT and trade-tax
-// forms.
+// master data of the business and the takeover of the profit
+// determination's values into the forms.
 class Kont_ : public CaseRecordKeeper
 {
 public:
+    explicit Kont_(Steuer* steuer) : m_steuer(steuer) {}
+
     // Takes the values of the profit determination into the form of the
-    // command id; the number of values taken over (negative on failure).
-    // The takeover is not built yet: 0, logged.
+    // command id (formuebernahme.h); the number of values taken over
+    // (negative on failure).
     virtual int UebernahmeUstGst(int id, int kind, bool embedded);
+    // The master record of the business ("Kont_[M]\Stamm001_", entry 0 the
+    // operation's data "Kont_[M]\Stamm001_[0]"); null while nobody entered
+    // any.
+    DatenBase* GetStamm001_Ptr(int entry) const;
+
+    // The key figures of the VAT of the case in the slot for the month
+    // (1..12) or quarter (1..4) of its booking year, or the whole year when
+    // both are 0, by key figure (auswertung.h). The flags are not
+    // read. False when the slot has no bookkeeping.
+    static bool GetUmsaetzeFuer(ProjektIndex slot, QMap<unsigned, vnUStKennziffer>& figures, int month, int quarter,
+                                int flags);
 
     bool writeRecords(CaseRecordTables*) const override { return true; }
+
+private:
+    Steuer* m_steuer;
 };
 
-// The accounts object of a case slot, made on first use and kept by the
-// case; it becomes the one the static KontoGlobal calls read. Null for an invalid slot or one without
-// a case. The flag is kept for callers; the object only reads the case.
+// The accounts object of a case slot, made on first use and kept by the case;
+// it becomes the one the static KontoGlobal calls read. Null for an invalid
+// slot or one without a case. The flag is not read; the object only reads the
+// case.
 KontoGlobal* GetKontoGlobalExternal(ProjektIndex index, bool create);
 // The same object, asked for by the case's own bookkeeping.
 KontoGlobal* GetKontoGlobal(ProjektIndex index, bool create);

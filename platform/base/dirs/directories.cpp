@@ -1,5 +1,7 @@
 #include "base/dirs/directories.h"
 
+#include "base/files/userfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -8,9 +10,10 @@ namespace KvoPlatformApi {
 
 namespace {
 
+// A folder the program makes is the user's alone (0700), whatever the umask.
 QString ensured(const QString& path)
 {
-    QDir().mkpath(path);
+    UserFile::makeFolder(path);
     return QDir::cleanPath(path);
 }
 

@@ -1,7 +1,7 @@
 #include "base/log/vnlog.h"
 
 #include "base/dirs/directories.h"
-#include "base/dirs/privatefile.h"
+#include "base/files/userfile.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -76,7 +76,8 @@ LogState& state()
 }
 
 // Opens (or re-opens after a change of path) the log file in append mode,
-// readable by the user only.
+// readable by the user only; a log path that holds no regular file of the
+// user (a link, a pipe) is not written.
 bool ensureOpen(LogState& s)
 {
     if (s.path.isEmpty())
@@ -85,8 +86,8 @@ bool ensureOpen(LogState& s)
         return true;
     s.file.close();
     s.file.setFileName(s.path);
-    makeFilePrivate(s.path);
-    return s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    const int fd = UserFile::openForAppend(s.path);
+    return fd >= 0 && s.file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle);
 }
 
 } // namespace

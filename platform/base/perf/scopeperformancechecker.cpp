@@ -1,5 +1,6 @@
 #include "base/perf/scopeperformancechecker.h"
 
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 
 #include <QFile>
@@ -18,8 +19,9 @@ ScopePerformanceChecker::~ScopePerformanceChecker()
     const QString line = summary();
     Log::write(LogLevel::Info, __FILE__, __LINE__, line);
     if (!m_logFile.isEmpty() && m_logFile != Log::file()) {
-        QFile out(m_logFile);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        const int fd = UserFile::openForAppend(m_logFile);
+        QFile out;
+        if (fd >= 0 && out.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle))
             out.write(line.toUtf8() + '\n');
     }
 }

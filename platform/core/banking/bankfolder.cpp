@@ -1,13 +1,12 @@
 #include "core/banking/bankfolder.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/banking/iban.h"
 #include "core/crypto/passworddigest.h"
-#include "core/files/privatefiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +24,8 @@ using Outcome = BankFolder::Outcome;
 
 constexpr int kFormat = 1;
 constexpr int kLockWaitMs = 5000;
+// The folder's own record: far below this.
+constexpr qint64 kMaxRecordBytes = 16 << 20;
 // TANs are random and single-use, and one is checked per connection: fewer
 // rounds than for a PIN keep making a list quick.
 constexpr int kTanIterations = 20000;
@@ -104,7 +105,7 @@ Outcome BankFolder::createAccount(BankAccountRecord& account, const QString& pin
                                                  .arg(kMaxPinLength));
     if (account.number.isEmpty())
         account.number = Iban::germanAccountNumber(account.iban);
-    if (!PrivateFiles::makeFolder(m_root))
+    if (!KvoPlatformApi::UserFile::makePrivateFolder(m_root))
         return unavailable();
 
     QStringList newTans;
@@ -122,8 +123,8 @@ Outcome BankFolder::createAccount(BankAccountRecord& account, const QString& pin
         QJsonArray accounts = accountsOf(bank);
         if (indexByIban(accounts, made.iban) >= 0)
             return outcome(Result::AccountExists, QStringLiteral("Zu dieser IBAN gibt es bereits ein Konto."));
-        if (!PrivateFiles::makeFolder(accountFolder(made.id))
-            || !PrivateFiles::makeFolder(QDir(accountFolder(made.id)).filePath(QStringLiteral("statements"))))
+        if (!KvoPlatformApi::UserFile::makePrivateFolder(accountFolder(made.id))
+            || !KvoPlatformApi::UserFile::makePrivateFolder(QDir(accountFolder(made.id)).filePath(QStringLiteral("statements"))))
             return unavailable();
         accounts.append(QJsonObject{{QStringLiteral("id"), made.id},         {QStringLiteral("bank"), made.bank},
                                     {QStringLiteral("bic"), made.bic},       {QStringLiteral("iban"), made.iban},
@@ -237,10 +238,10 @@ Outcome BankFolder::addStatement(const QString& iban, const QByteArray& content)
     const QString extension = parsed.format == QLatin1String("MT940") ? QStringLiteral("sta") : QStringLiteral("xml");
     return run([&](QJsonObject&, bool&) {
         const QString folder = QDir(accountFolder(account.id)).filePath(QStringLiteral("statements"));
-        if (!PrivateFiles::makeFolder(folder))
+        if (!KvoPlatformApi::UserFile::makePrivateFolder(folder))
             return unavailable();
         const QString name = QStringLiteral("%1.%2").arg(statementFiles(account.id).size() + 1, 4, 10, QLatin1Char('0')).arg(extension);
-        if (!PrivateFiles::write(QDir(folder).filePath(name), content))
+        if (!KvoPlatformApi::UserFile::write(QDir(folder).filePath(name), content))
             return unavailable();
         return Outcome();
     });
@@ -266,11 +267,9 @@ Outcome BankFolder::run(const Work& work) const
         return unavailable();
     const QString path = QDir(m_root).filePath(kRecordName);
     QJsonObject bank;
-    QFile in(path);
-    if (in.exists()) {
-        QJsonParseError parseError;
-        const QJsonDocument document = in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll(), &parseError)
-                                                                    : QJsonDocument();
+    const KvoPlatformApi::UserFile::Content in = KvoPlatformApi::UserFile::read(path, kMaxRecordBytes);
+    if (in.state != KvoPlatformApi::UserFile::State::Missing) {
+        const QJsonDocument document = QJsonDocument::fromJson(in.bytes);
         if (document.isNull() || !document.isObject() || document.object().value(QStringLiteral("format")).toInt(kFormat) > kFormat) {
             vn_logError(QStringLiteral("Bank: %1 ist nicht lesbar").arg(path));
             return unavailable();
@@ -281,7 +280,7 @@ Outcome BankFolder::run(const Work& work) const
     const Outcome result = work(bank, changed);
     if (result.ok() && changed) {
         bank.insert(QStringLiteral("format"), kFormat);
-        if (!PrivateFiles::write(path, QJsonDocument(bank).toJson()))
+        if (!KvoPlatformApi::UserFile::write(path, QJsonDocument(bank).toJson()))
             return unavailable();
     }
     return result;

@@ -1,10 +1,12 @@
 #include "core/case/casefileconnection.h"
 
+#include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casefileformat.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -17,6 +19,24 @@ constexpr int kOpsPerCheck = 10000;
 // amount for small files. Beyond it a statement stops as if interrupted.
 constexpr qint64 kStepsPerByte = 4;
 constexpr qint64 kFixedSteps = 20'000'000;
+
+// How a file to be read is opened.
+enum class Journal { Rollback, Wal, HotWal };
+
+// Bytes 18 and 19 of the header are 2 for a file in WAL mode. SQLite would
+// read such a file only with its side files "-wal" and "-shm", which a
+// reader leaves behind; so it is read as it stands, and refused while a
+// "-wal" holds changes not yet in the file (written by another program).
+Journal journalOf(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return Journal::Rollback;
+    const QByteArray head = file.read(20);
+    if (head.size() < 20 || head.at(18) != 2 || head.at(19) != 2)
+        return Journal::Rollback;
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0 ? Journal::HotWal : Journal::Wal;
+}
 
 } // namespace
 
@@ -33,9 +53,19 @@ struct CaseFileConnection::WorkBudget
 
 CaseFileConnection::CaseFileConnection(const QString& path, Mode mode) : m_status(CaseFileOk)
 {
-    const int flags = mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags | SQLITE_OPEN_PRIVATECACHE, nullptr)
-        != SQLITE_OK) {
+    int flags = mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    QByteArray name = QFile::encodeName(path);
+    const Journal journal = mode == ReadOnly ? journalOf(path) : Journal::Rollback;
+    if (journal == Journal::HotWal) {
+        vn_logWarning(QStringLiteral("Falldatei %1: Änderungen in %1-wal sind nicht in der Datei; nicht gelesen").arg(path));
+        m_status = CaseFileDamaged;
+        return;
+    }
+    if (journal == Journal::Wal) {
+        flags |= SQLITE_OPEN_URI;
+        name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    }
+    if (sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_PRIVATECACHE, nullptr) != SQLITE_OK) {
         m_status = CaseFileMissing;
         return;
     }
@@ -107,6 +137,16 @@ void CaseFileStatement::bindBlob(int column, const QByteArray& bytes)
     const void* data = bytes.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(bytes.constData());
     if (m_statement && sqlite3_bind_blob(m_statement, column + 1, data, bytes.size(), SQLITE_STATIC) != SQLITE_OK)
         m_failed = true;
+}
+
+int CaseFileStatement::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
+QString CaseFileStatement::declaredType(int column) const
+{
+    return m_statement ? QString::fromLatin1(sqlite3_column_decltype(m_statement, column)) : QString();
 }
 
 bool CaseFileStatement::insert()

@@ -59,6 +59,10 @@ public:
     void bindInt64(int column, qint64 value);
     // The bytes stay the caller's and must live until step() returns.
     void bindBlob(int column, const QByteArray& bytes);
+    // The number of values a row of the statement has.
+    int columnCount() const;
+    // The column's declared type as the table names it ("INTEGER", "TEXT").
+    QString declaredType(int column) const;
     // Runs an insert and makes the statement ready for the next row.
     bool insert();
     // The next row; false at the end or on an error (failed() tells).

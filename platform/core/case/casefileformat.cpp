@@ -50,9 +50,86 @@ const TableDefinition kSchema[] = {
     FENU_RECORD_TABLE("form_marks", true),
     {"editing_status", "CREATE TABLE editing_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
     {"takeover_status", "CREATE TABLE takeover_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
+    // The accounts database of the profit determination (accounts/konten/kontodb.h).
+    {"eurEinstellung", "CREATE TABLE eurEinstellung(Schluessel TEXT PRIMARY KEY, Wert TEXT NOT NULL)", true, true},
+    {"eurKontenplan",
+     "CREATE TABLE eurKontenplan(Nummer INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL, Art INTEGER NOT NULL,"
+     " Kategorie INTEGER NOT NULL, Kennzahl INTEGER NOT NULL, Steuerschluessel INTEGER NOT NULL,"
+     " Aktiv INTEGER NOT NULL, Eigen INTEGER NOT NULL)",
+     false, true},
+    {"eurSteuerschluessel",
+     "CREATE TABLE eurSteuerschluessel(Steuerschluessel INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL,"
+     " Satz INTEGER NOT NULL, Art INTEGER NOT NULL, Steuerkonto INTEGER NOT NULL, Kennzahl INTEGER NOT NULL,"
+     " KennzahlSteuer INTEGER NOT NULL)",
+     false, true},
+    {"eurVerbucht",
+     "CREATE TABLE eurVerbucht(Buchungsnummer INTEGER PRIMARY KEY, Buchungsdatum TEXT NOT NULL,"
+     " Belegdatum TEXT NOT NULL, Belegnummer TEXT NOT NULL, Buchungstext TEXT NOT NULL, Storno INTEGER NOT NULL,"
+     " Storniert INTEGER NOT NULL, StornoVon INTEGER NOT NULL, Herkunft TEXT NOT NULL, KundeID INTEGER NOT NULL,"
+     " Erfasst TEXT NOT NULL)",
+     false, true},
+    {"eurVerbuchtBuchungszeilen",
+     "CREATE TABLE eurVerbuchtBuchungszeilen(ID INTEGER PRIMARY KEY, Buchungsnummer INTEGER NOT NULL,"
+     " Konto INTEGER NOT NULL, Gegenkonto INTEGER NOT NULL, Haben INTEGER NOT NULL, Betrag INTEGER NOT NULL,"
+     " Steuerschluessel INTEGER NOT NULL, Buchungstext TEXT NOT NULL)",
+     false, true},
+    {"eurBankverbindung",
+     "CREATE TABLE eurBankverbindung(BankverbindungID INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL,"
+     " Kontonummer TEXT NOT NULL, Bank TEXT NOT NULL, BLZ TEXT NOT NULL, IBAN TEXT NOT NULL, BIC TEXT NOT NULL,"
+     " Kartennummer TEXT NOT NULL, Benutzername TEXT NOT NULL, KontoArt INTEGER NOT NULL,"
+     " LetzterImportZY TEXT NOT NULL, LetzterImportZYID INTEGER NOT NULL, OnlineArt INTEGER NOT NULL,"
+     " Konto INTEGER NOT NULL, Quelle TEXT NOT NULL, QuelleKontoID TEXT NOT NULL)",
+     false, true},
+    {"eurUmsatz",
+     "CREATE TABLE eurUmsatz(UmsatzID INTEGER PRIMARY KEY, BankverbindungID INTEGER NOT NULL, Datum TEXT NOT NULL,"
+     " Betrag INTEGER NOT NULL, Gegenseite TEXT NOT NULL, Verwendungszweck TEXT NOT NULL,"
+     " KategorieID TEXT NOT NULL, Quelle TEXT NOT NULL, QuelleBuchungID TEXT NOT NULL,"
+     " Buchungsnummer INTEGER NOT NULL)",
+     false, true},
+    {"eurBuchungsvorlage",
+     "CREATE TABLE eurBuchungsvorlage(VorlageID INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL,"
+     " Konto INTEGER NOT NULL, Gegenkonto INTEGER NOT NULL, Betrag INTEGER NOT NULL,"
+     " Steuerschluessel INTEGER NOT NULL, Buchungstext TEXT NOT NULL, Intervall INTEGER NOT NULL,"
+     " Naechste TEXT NOT NULL, Ende TEXT NOT NULL, Ausfuehrung INTEGER NOT NULL)",
+     false, true},
+    {"eurSaldovortrag",
+     "CREATE TABLE eurSaldovortrag(ID INTEGER PRIMARY KEY, Jahr INTEGER NOT NULL, Konto INTEGER NOT NULL,"
+     " Betrag INTEGER NOT NULL)",
+     false, true},
+    {"eurAnlage",
+     "CREATE TABLE eurAnlage(AnlageID INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL, Konto INTEGER NOT NULL,"
+     " AfaKonto INTEGER NOT NULL, Anschaffung TEXT NOT NULL, Kosten INTEGER NOT NULL,"
+     " Nutzungsdauer INTEGER NOT NULL, Abgang TEXT NOT NULL)",
+     false, true},
+    {"eurFahrzeug",
+     "CREATE TABLE eurFahrzeug(FahrzeugID INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL,"
+     " Kennzeichen TEXT NOT NULL, Listenpreis INTEGER NOT NULL, Privatnutzung INTEGER NOT NULL,"
+     " Monate INTEGER NOT NULL)",
+     false, true},
+    {"eurKunde",
+     "CREATE TABLE eurKunde(KundeID INTEGER PRIMARY KEY, Name TEXT NOT NULL, Strasse TEXT NOT NULL,"
+     " PLZ TEXT NOT NULL, Ort TEXT NOT NULL, Land TEXT NOT NULL, UStIdNr TEXT NOT NULL, Email TEXT NOT NULL)",
+     false, true},
+    {"eurRechnung",
+     "CREATE TABLE eurRechnung(RechnungID INTEGER PRIMARY KEY, Rechnungsnummer TEXT NOT NULL,"
+     " KundeID INTEGER NOT NULL, Rechnungsdatum TEXT NOT NULL, Faellig TEXT NOT NULL, Betrag INTEGER NOT NULL,"
+     " Konto INTEGER NOT NULL, Steuerschluessel INTEGER NOT NULL, Text TEXT NOT NULL, Bezahlt TEXT NOT NULL,"
+     " Zahlungskonto INTEGER NOT NULL, Buchungsnummer INTEGER NOT NULL)",
+     false, true},
+    {"eurErinnerung",
+     "CREATE TABLE eurErinnerung(ErinnerungID INTEGER PRIMARY KEY, Art INTEGER NOT NULL,"
+     " BezugID INTEGER NOT NULL, Faellig TEXT NOT NULL, Text TEXT NOT NULL, Erledigt INTEGER NOT NULL)",
+     false, true},
+    {"eurKassenabschluss",
+     "CREATE TABLE eurKassenabschluss(AbschlussID INTEGER PRIMARY KEY, Konto INTEGER NOT NULL,"
+     " Datum TEXT NOT NULL, Bestand INTEGER NOT NULL)",
+     false, true},
 };
 
 #undef FENU_RECORD_TABLE
+
+// The first table of the accounts database in kSchema.
+constexpr int kFirstAccountsTable = 11;
 
 const TableDefinition* tableNamed(const QString& name)
 {
@@ -299,6 +376,93 @@ bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& ro
             return false;
     }
     return true;
+}
+
+QList<TableStatement> accountsTables()
+{
+    QList<TableStatement> tables;
+    for (int i = kFirstAccountsTable; i < int(std::size(kSchema)); ++i)
+        tables.append(TableStatement{kSchema[i].name, kSchema[i].create});
+    return tables;
+}
+
+namespace {
+
+bool isAccountsTable(const char* table)
+{
+    const TableDefinition* definition = tableNamed(QLatin1String(table));
+    return definition && definition - kSchema >= kFirstAccountsTable;
+}
+
+// Whether each column of the table is declared INTEGER (else TEXT).
+QList<bool> integerColumns(CaseFileConnection& db, const char* table)
+{
+    CaseFileStatement shape(db, selectStatement(table).constData());
+    QList<bool> columns;
+    for (int i = 0; i < shape.columnCount(); ++i)
+        columns.append(shape.declaredType(i) == QLatin1String("INTEGER"));
+    return columns;
+}
+
+} // namespace
+
+bool readTableRows(CaseFileConnection& db, const char* table, const std::function<bool(const TableRow&)>& receive)
+{
+    if (!isAccountsTable(table))
+        return false;
+    if (!hasTable(db, QLatin1String(table)))
+        return true;
+    CaseFileStatement query(db, selectStatement(table).constData());
+    QList<bool> integer;
+    for (int i = 0; i < query.columnCount(); ++i)
+        integer.append(query.declaredType(i) == QLatin1String("INTEGER"));
+    int rows = 0;
+    TableRow row(integer.size());
+    while (query.next()) {
+        if (++rows > kMaxRows)
+            return false;
+        for (int i = 0; i < integer.size(); ++i) {
+            if (integer.at(i) != query.isInteger(i) || query.isNull(i))
+                return false;
+            row[i] = integer.at(i) ? QVariant(query.int64(i)) : QVariant(query.text(i));
+        }
+        if (!receive(row))
+            return false;
+    }
+    return !query.failed();
+}
+
+TableRowWriter::TableRowWriter(CaseFileConnection& db, const char* table)
+    : m_insert(db, insertStatement(table, std::max(1, integerColumns(db, table).size())).constData()),
+      m_integerColumns(isAccountsTable(table) ? integerColumns(db, table) : QList<bool>())
+{
+}
+
+bool TableRowWriter::write(const TableRow& row)
+{
+    if (m_integerColumns.isEmpty() || row.size() != m_integerColumns.size())
+        return false;
+    // Texts stay alive until the insert ran (the statement binds them without a copy).
+    QStringList texts;
+    texts.reserve(row.size());
+    for (int i = 0; i < row.size(); ++i) {
+        const QVariant& value = row.at(i);
+        if (m_integerColumns.at(i)) {
+            bool ok = false;
+            const qint64 number = value.toLongLong(&ok);
+            if (!ok || value.type() == QVariant::String)
+                return false;
+            m_insert.bindInt64(i, number);
+        } else {
+            if (value.type() != QVariant::String)
+                return false;
+            texts.append(value.toString());
+            if (!fitsTextLimit(texts.last()))
+                return false;
+            m_insert.bindText(i, texts.last());
+        }
+    }
+    return m_insert.insert();
 }
 
 bool writeRecordRows(CaseFileConnection& db, const QString& table, const CaseRecordRows& rows)

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 #include <functional>
 
@@ -73,6 +75,16 @@
 //                       taxpayer's list, 2 in the spouse's, in the order the
 //                       list got them (the last is the current one); content
 //                       the notice's JSON (api/steuerbescheid.h)
+//         kind 2        the notice record of the assessment check
+//                       (notices/bds003.h), owner 1 the taxpayer's (and a
+//                       joint notice's), 2 the spouse's, at most one each:
+//                       per notice variable the office's value, the
+//                       program's value at filing and now, the deviation's
+//                       state (status, read flag, objection text and its
+//                       place in the letter); the objections sent, the
+//                       program's values at the first check and the stored
+//                       paragraphs of the objection letter; content UTF-8
+//                       JSON. Written anew with every save.
 //       bookings        (the case's bank bookings, accounts/booking/sks0001.h)
 //         kind 1        one booking, owner 3; content its UTF-8 JSON object
 //                       (core/banking/bookingjson.h) with the case's usage
@@ -95,6 +107,21 @@
 //                       owner 0, created the time of the last change,
 //                       content UTF-8 JSON {"dlgPath": <dialog path>,
 //                       "bookmark": <bool>, "note": <text>}
+//   eurEinstellung, eurKontenplan, eurSteuerschluessel, eurVerbucht,
+//   eurVerbuchtBuchungszeilen, eurBankverbindung, eurUmsatz,
+//   eurBuchungsvorlage, eurSaldovortrag, eurAnlage, eurFahrzeug, eurKunde,
+//   eurRechnung, eurErinnerung, eurKassenabschluss
+//       the accounts database of the profit determination: its settings,
+//       chart of accounts, tax keys, journal, bank connections and
+//       turnovers, templates, opening balances, fixed assets, vehicles,
+//       customers, invoices, reminders and cash closings. Their columns and
+//       meaning: accounts/konten/kontodb.h; every column is an INTEGER or a
+//       TEXT, never NULL (amounts in cents, dates "yyyy-MM-dd"). While the
+//       case is open the accounts library keeps them in a working copy of
+//       its own; the case store hands them over in every load and save
+//       (CaseStore::addTableHook). A case without bookkeeping writes them
+//       empty; files written before the program kept them lack them and
+//       load without.
 //     Files written before the program kept filings and notices hold these
 //     tables empty; such a case loads with none. Files written before the
 //     protocol and the form marks were kept lack the tables protocol and
@@ -106,7 +133,9 @@
 // The file holds these tables, created by exactly these statements, and
 // SQLite's own indexes of their primary keys; nothing else (no view, trigger,
 // other table or index). Any text or blob value is at most kMaxTextBytes
-// long (UTF-8), a table holds at most kMaxRows rows. A file with anything
+// long (UTF-8), a table holds at most kMaxRows rows, and a data path (of
+// case_values and visited_nodes) has at most vnPath::kMaxDepth (32)
+// segments, its field included. A file with anything
 // else is not a case file; one over the limits is damaged. The program never
 // writes a file it could not read back: a save with a value over the limit
 // fails.
@@ -164,6 +193,35 @@ bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties)
 using TextRows = QList<QPair<QString, QString>>;
 bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& rows);
 bool readTextRows(CaseFileConnection& db, const char* table, TextRows* rows);
+
+// The tables of the accounts database (above), in the order of the file:
+// name and the statement that creates it.
+struct TableStatement
+{
+    const char* name;
+    const char* create;
+};
+QList<TableStatement> accountsTables();
+
+// One row of an accounts table: per column an integer (qint64) or a text.
+using TableRow = QVector<QVariant>;
+// Hands the rows of an accounts table to the receiver in stored order; false
+// when the table cannot be read, a value is no integer in an INTEGER column
+// or no text in a TEXT column, there are more than kMaxRows, or the receiver
+// refuses one. A table the file lacks has no rows.
+bool readTableRows(CaseFileConnection& db, const char* table, const std::function<bool(const TableRow&)>& receive);
+// Writes rows of an accounts table one by one; false for a row that does not
+// fit the table (wrong number or type of values, over the limits).
+class TableRowWriter
+{
+public:
+    TableRowWriter(CaseFileConnection& db, const char* table);
+    bool write(const TableRow& row);
+
+private:
+    CaseFileStatement m_insert;
+    QList<bool> m_integerColumns;
+};
 
 // The rows of a record table (CaseRecordTables::names()), in the order of
 // their ids. Writing fails for content over kMaxTextBytes; reading fails for

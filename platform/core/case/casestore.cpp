@@ -7,6 +7,7 @@
 #include "core/case/casefileleftovers.h"
 #include "core/case/casefileversion.h"
 #include "core/case/hortelprojectinfo.h"
+#include "core/case/lockfile.h"
 #include "core/case/steuer.h"
 #include "core/model/datenbasebuilder.h"
 #include "core/params/testmode.h"
@@ -47,6 +48,24 @@ std::vector<CaseStore::RecordHook>& recordHooks()
 {
     static std::vector<CaseStore::RecordHook> hooks;
     return hooks;
+}
+
+std::vector<CaseStore::TableHook>& tableHooks()
+{
+    static std::vector<CaseStore::TableHook> hooks;
+    return hooks;
+}
+
+bool readHookTables(CaseFileConnection& db, Steuer* steuer)
+{
+    return std::all_of(tableHooks().begin(), tableHooks().end(),
+                       [&](const CaseStore::TableHook& hook) { return !hook.read || hook.read(db, *steuer); });
+}
+
+bool writeHookTables(CaseFileConnection& db, const Steuer& steuer)
+{
+    return std::all_of(tableHooks().begin(), tableHooks().end(),
+                       [&](const CaseStore::TableHook& hook) { return !hook.write || hook.write(db, steuer); });
 }
 
 bool interrupted(CaseStore::SaveStep step)
@@ -211,7 +230,7 @@ int readCase(const QString& path, std::unique_ptr<Steuer>* out)
                                              return values.add(path, value);
                                          })
         && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get())
-        && readStatuses(db, steuer.get());
+        && readStatuses(db, steuer.get()) && readHookTables(db, steuer.get());
     if (!read)
         return CaseFileDamaged;
     steuer->setProperties(properties);
@@ -261,7 +280,8 @@ bool writeCase(const QString& path, const Steuer& steuer)
         && writeValues() && CaseFileFormat::writeTextRows(db, kState, state)
         && CaseFileFormat::writeTextRows(db, kVisited, visited) && writeRecordTables(db, steuer)
         && CaseFileFormat::writeTextRows(db, kEditingStatus, statusRows(steuer.editingStatuses()))
-        && CaseFileFormat::writeTextRows(db, kTakeoverStatus, statusRows(steuer.dueStatuses()));
+        && CaseFileFormat::writeTextRows(db, kTakeoverStatus, statusRows(steuer.dueStatuses()))
+        && writeHookTables(db, steuer);
     if (!written || interrupted(CaseStore::SaveStep::ContentWritten)) {
         db.exec("ROLLBACK");
         return false;
@@ -292,6 +312,11 @@ void collectTakeoverGroups(const Steuer& steuer, HortelProjectInfoInfoCollection
 void CaseStore::addRecordHook(const RecordHook& hook)
 {
     recordHooks().push_back(hook);
+}
+
+void CaseStore::addTableHook(const TableHook& hook)
+{
+    tableHooks().push_back(hook);
 }
 
 int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, HortelProjectInfoInfoCollection* infos,
@@ -354,22 +379,24 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
         return CaseFileNoCase;
     if (path.isEmpty())
         return saveFailed(path, QStringLiteral("kein Dateiname"));
+    // Through a link, the file it leads to is replaced and the link kept.
     QFileInfo target(path);
-    if (target.isSymLink())
-        target = QFileInfo(target.symLinkTarget());
+    if (target.isSymLink()) {
+        const QString file = target.canonicalFilePath();
+        target = QFileInfo(file.isEmpty() ? target.symLinkTarget() : file);
+    }
     if (target.isDir() || !target.absoluteDir().exists())
         return saveFailed(path, QStringLiteral("kein Ordner für die Datei"));
 
     CaseFileLeftovers::removeStale(target.absoluteFilePath());
-    // Made readable by the user only; a file that exists keeps its permissions.
+    // Made readable by the user only (it holds the password's digest); a
+    // file that was open to others is replaced by one that is not.
     QTemporaryFile temp(CaseFileLeftovers::tempFileTemplate(target.absoluteFilePath()));
     if (!temp.open() || interrupted(SaveStep::TempFileCreated))
         return saveFailed(path, QStringLiteral("keine temporäre Datei"));
     temp.close();
     if (!writeCase(temp.fileName(), *steuer))
         return saveFailed(path, QStringLiteral("Schreiben abgebrochen"));
-    if (target.exists())
-        QFile::setPermissions(temp.fileName(), target.permissions());
     CaseFileStamp stamp = CaseFileStamp::of(temp.fileName());
     stamp.path = QFileInfo(path).absoluteFilePath();
     if (interrupted(SaveStep::BeforeReplace)
@@ -377,7 +404,11 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
                        QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
     temp.setAutoRemove(false);
+    // Side files of a replaced file in WAL mode belong to nothing now.
+    for (const char* side : {"-wal", "-shm"})
+        QFile::remove(target.absoluteFilePath() + QLatin1String(side));
     syncDirectory(target.absolutePath());
+    LockFile::followReplacedFile(target.absoluteFilePath());
     steuer->setFileStamp(stamp);
     steuer->ClearSichernNoetig();
     return CaseFileOk;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class CaseFileConnection;
 class CaseRecordTables;
 class HortelProjectInfoInfoCollection;
 class Steuer;
@@ -55,6 +56,19 @@ public:
         std::function<bool(const Steuer& steuer, CaseRecordTables& tables)> write;
     };
     static void addRecordHook(const RecordHook& hook);
+
+    // What a library keeps of a case in tables of its own in the case file
+    // (the accounts database, casefileformat.h). read runs inside every
+    // load, after the record hooks, with the file still open (it may lack
+    // the tables); false makes the file damaged. write runs inside every
+    // save's transaction, after the tables were created, and fills them;
+    // false fails the save.
+    struct TableHook
+    {
+        std::function<bool(CaseFileConnection& file, Steuer& steuer)> read;
+        std::function<bool(CaseFileConnection& file, const Steuer& steuer)> write;
+    };
+    static void addTableHook(const TableHook& hook);
 };
 
 // The free forms the program calls.

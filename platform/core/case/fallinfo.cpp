@@ -11,14 +11,24 @@ namespace {
 
 const int kSaveToPath = 3;
 const int kAfterTakeover = 6;
+const QString kChangedDate = QStringLiteral("FallGeaendertAmDatum");
+const QString kChangedTime = QStringLiteral("FallGeaendertAmUhrzeit");
 
-void store(const QMap<QString, DatenTyp>& values, vnOptionsDict* dict, ProjektIndex slot)
+using Properties = QMap<QString, DatenTyp>;
+
+void addChange(Properties& values, const QDateTime& when)
+{
+    values.insert(kChangedDate, DatenTyp(when.date()));
+    values.insert(kChangedTime, DatenTyp(when.time().toString(QStringLiteral("HH:mm:ss"))));
+}
+
+void store(const Properties& values, vnOptionsDict* dict, ProjektIndex slot)
 {
     if (dict) {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             dict->setData(it.key(), it.value());
     } else if (Steuer* steuer = GetSteuerPtr(slot)) {
-        QMap<QString, DatenTyp> properties = steuer->properties();
+        Properties properties = steuer->properties();
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             properties.insert(it.key(), it.value());
         steuer->setProperties(properties);
@@ -33,13 +43,27 @@ void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, Projekt
         return;
     if (kind == kSaveToPath) {
         const QFileInfo file(path);
-        store({{QStringLiteral("FallName"), DatenTyp(file.completeBaseName())},
-               {QStringLiteral("FallSpeicherort"), DatenTyp(file.absolutePath())}},
-              dict, slot);
+        Properties values{{QStringLiteral("FallName"), DatenTyp(file.completeBaseName())},
+                          {QStringLiteral("FallSpeicherort"), DatenTyp(file.absolutePath())}};
+        addChange(values, QDateTime::currentDateTime());
+        store(values, dict, slot);
     } else if (kind == kAfterTakeover) {
         // The takeover hands over the location (a folder) the case keeps.
         store({{QStringLiteral("FallSpeicherort"), DatenTyp(QFileInfo(path).absoluteFilePath())}}, dict, slot);
     }
+}
+
+void vn_setFallGeaendertAm(ProjektIndex slot, const QDateTime& when)
+{
+    Properties values;
+    addChange(values, when);
+    store(values, nullptr, slot);
+}
+
+QDate vn_getFallGeaendertAmDatum(ProjektIndex slot)
+{
+    const Steuer* steuer = GetSteuerPtr(slot);
+    return steuer ? steuer->property(kChangedDate).toDate() : QDate();
 }
 
 int vn_GetFallInfo(const QString& path, vnOptionsDict* dict)

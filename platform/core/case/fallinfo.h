@@ -2,18 +2,27 @@
 
 #include "core/case/projektindex.h"
 
+#include <QDateTime>
 #include <QString>
 
 class vnOptionsDict;
 
 // What the case properties say about the case file, written before a save:
-// "FallName" (the file's base name) and "FallSpeicherort" (its folder).
+// "FallName" (the file's base name), "FallSpeicherort" (its folder) and the
+// case's last change, now (see vn_setFallGeaendertAm).
 // Kind 3 is the save of the case to the path; kind 6 the end of a data
 // takeover, which gives the location (a folder) as the path and keeps the
-// name. Other kinds are not used yet and change nothing; so does an empty
-// path. With a dictionary the values go there instead of into
-// the case of the slot.
+// name and the last change. Other kinds are not used yet and change
+// nothing; so does an empty path. With a dictionary the values go there
+// instead of into the case of the slot.
 void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot);
+
+// The case's last change as its properties keep it: "FallGeaendertAmDatum"
+// (the date) and "FallGeaendertAmUhrzeit" (the time, "HH:mm:ss"). Files
+// written before the properties existed hold neither.
+void vn_setFallGeaendertAm(ProjektIndex slot, const QDateTime& when);
+// The date of the last change; invalid when the case keeps none.
+QDate vn_getFallGeaendertAmDatum(ProjektIndex slot);
 
 // Reads the case properties stored in the case file into the dictionary
 // (replacing its values) without loading the case. Nonzero when the file's

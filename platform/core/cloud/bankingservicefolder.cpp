@@ -1,17 +1,16 @@
 #include "core/cloud/bankingservicefolder.h"
 
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/banking/bookingcollector.h"
 #include "core/banking/bookingjson.h"
 #include "core/banking/iban.h"
-#include "core/cloud/foldercloudstorage.h"
 #include "core/cloud/finanzenstatus.h"
+#include "core/cloud/foldercloudstorage.h"
 #include "core/files/filenamehelper.h"
-#include "core/files/privatefiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLockFile>
@@ -24,6 +23,8 @@ using Error = vnCloudAccessError;
 
 constexpr int kFormat = 1;
 constexpr int kLockWaitMs = 5000;
+// The folder's own record: far below this.
+constexpr qint64 kMaxRecordBytes = 16 << 20;
 const QString kRecordName = QStringLiteral("service.json");
 
 bool isSafeId(const QString& id)
@@ -147,7 +148,7 @@ CloudResult BankingServiceFolder::attachDocument(const CloudAccount& account, co
     return run(account, false, [&](QJsonObject& record, bool& changed) {
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString folder = QDir(accountFolder(account.id)).filePath(QStringLiteral("documents"));
-        if (!PrivateFiles::makeFolder(folder) || !PrivateFiles::copy(filePath, QDir(folder).filePath(id)))
+        if (!KvoPlatformApi::UserFile::makePrivateFolder(folder) || !KvoPlatformApi::UserFile::copy(filePath, QDir(folder).filePath(id)))
             return CloudResult(Error(Error::ServerUnavailable));
         QJsonArray documents = record.value(QStringLiteral("documents")).toArray();
         documents.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("bookingId"), bookingId},
@@ -191,13 +192,14 @@ CloudResult BankingServiceFolder::readConnection(const CloudAccount& account, co
     }
     BookingCollector collector(connection.iban);
     for (const QString& path : m_bank.statementFiles(bankAccount.id)) {
-        QFile file(path);
+        const KvoPlatformApi::UserFile::Content file
+            = KvoPlatformApi::UserFile::read(path, BankStatementReader::kMaxFileBytes);
         const QString label = QFileInfo(path).fileName();
-        if (file.size() > BankStatementReader::kMaxFileBytes || !file.open(QIODevice::ReadOnly)) {
+        if (file.state != KvoPlatformApi::UserFile::State::Regular) {
             log << QStringLiteral("%1: zu groß oder nicht lesbar, übergangen").arg(label);
             continue;
         }
-        const StatementParseResult parsed = BankStatementReader::parse(file.readAll());
+        const StatementParseResult parsed = BankStatementReader::parse(file.bytes);
         if (!parsed.ok()) {
             log << QStringLiteral("%1: %2").arg(label, parsed.error);
             continue;
@@ -234,29 +236,28 @@ CloudResult BankingServiceFolder::run(const CloudAccount& account, bool create, 
     if (!QFileInfo(path).isFile()) {
         if (!create)
             return Error(Error::NotRegistered);
-        if (!PrivateFiles::makeFolder(m_root) || !PrivateFiles::makeFolder(folder))
+        if (!KvoPlatformApi::UserFile::makePrivateFolder(m_root) || !KvoPlatformApi::UserFile::makePrivateFolder(folder))
             return Error(Error::ServerUnavailable);
     }
     QLockFile lock(QDir(folder).filePath(QStringLiteral(".lock")));
     if (!lock.tryLock(kLockWaitMs))
         return Error(Error::ServerUnavailable);
     QJsonObject record;
-    QFile in(path);
-    if (in.exists()) {
-        QJsonParseError parseError;
-        const QJsonDocument document = in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll(), &parseError)
-                                                                    : QJsonDocument();
+    const KvoPlatformApi::UserFile::Content in = KvoPlatformApi::UserFile::read(path, kMaxRecordBytes);
+    const bool exists = in.state != KvoPlatformApi::UserFile::State::Missing;
+    if (exists) {
+        const QJsonDocument document = QJsonDocument::fromJson(in.bytes);
         if (!document.isObject() || document.object().value(QStringLiteral("format")).toInt(kFormat) > kFormat) {
             vn_logError(QStringLiteral("Bankdienst: %1 ist nicht lesbar").arg(path));
             return Error(Error::StoreDamaged);
         }
         record = document.object();
     }
-    bool changed = !in.exists();
+    bool changed = !exists;
     CloudResult result = work(record, changed);
     if (result.error.isOk() && changed) {
         record.insert(QStringLiteral("format"), kFormat);
-        if (!PrivateFiles::write(path, QJsonDocument(record).toJson()))
+        if (!KvoPlatformApi::UserFile::write(path, QJsonDocument(record).toJson()))
             return Error(Error::ServerUnavailable);
     }
     return result;

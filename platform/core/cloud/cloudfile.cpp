@@ -1,14 +1,13 @@
 #include "core/cloud/cloudfile.h"
 
+#include "base/files/userfile.h"
 #include "core/cloud/vntolmcloudutils.h"
-#include "core/project/programmode.h"
+#include "core/project/modefacts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -21,13 +20,11 @@ Q_CONSTRUCTOR_FUNCTION(registerCloudFileType)
 const QString AccSuffix = QStringLiteral(".acc");
 constexpr int AccFormat = 1;
 
+// The ending of the case files of the tax kind; income tax for any other.
 QString kindStem(const QString& taxKind)
 {
-    if (taxKind == QLatin1String("UST"))
-        return QStringLiteral("umsatz");
-    if (taxKind == QLatin1String("GST"))
-        return QStringLiteral("gewerbe");
-    return QStringLiteral("tolm");
+    const ModeFacts* row = ModeFactsTable::ofCloudTaxKind(taxKind);
+    return QString::fromLatin1(row ? row->fileStem : ModeFactsTable::of(PROGRAM_MODE::EST)->fileStem);
 }
 
 QString extension(const cloudFile& file)
@@ -99,11 +96,9 @@ bool cloudFile::saveAsAccFile(const QString& folder) const
     if (!isValid())
         return false;
     const QString dir = folder.isEmpty() ? vnTolmCloudUtils::cloudFileDirectory(true) : folder;
-    QSaveFile out(QDir(dir).filePath(fileName() + AccSuffix));
-    if (dir.isEmpty() || !out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(QJsonDocument(toJson(*this)).toJson());
-    return out.commit();
+    return !dir.isEmpty()
+           && KvoPlatformApi::UserFile::write(QDir(dir).filePath(fileName() + AccSuffix),
+                                              QJsonDocument(toJson(*this)).toJson());
 }
 
 cloudFile cloudFile::fromAccFile(const QString& path)
@@ -113,10 +108,11 @@ cloudFile cloudFile::fromAccFile(const QString& path)
     QString accPath = path.endsWith(AccSuffix) ? path : path + AccSuffix;
     if (!accPath.contains(QLatin1Char('/')) && !accPath.contains(QLatin1Char('\\')))
         accPath = QDir(vnTolmCloudUtils::cloudFileDirectory(false)).filePath(accPath);
-    QFile in(accPath);
-    if (!in.open(QIODevice::ReadOnly))
+    // A description of a few hundred bytes.
+    const KvoPlatformApi::UserFile::Content in = KvoPlatformApi::UserFile::read(accPath, 1 << 16);
+    if (in.state != KvoPlatformApi::UserFile::State::Regular)
         return cloudFile();
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll());
+    const QJsonDocument doc = QJsonDocument::fromJson(in.bytes);
     if (!doc.isObject())
         return cloudFile();
     return fromJson(doc.object());

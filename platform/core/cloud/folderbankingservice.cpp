@@ -1,9 +1,9 @@
 #include "core/cloud/folderbankingservice.h"
 
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/banking/bookingjson.h"
 #include "core/files/filenamehelper.h"
-#include "core/files/privatefiles.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -122,7 +122,7 @@ CloudReply* FolderBankingService::downloadDocument(const CloudAccount& account, 
         if (name.isEmpty() || !QDir(targetFolder).exists())
             return CloudResult(Error(Error::LocalFileError));
         result.path = QDir(targetFolder).filePath(name);
-        if (!PrivateFiles::copy(stored, result.path))
+        if (!KvoPlatformApi::UserFile::copy(stored, result.path))
             return CloudResult(Error(Error::LocalFileError));
         return result;
     });

@@ -1,11 +1,11 @@
 #include "core/cloud/foldercloudstorage.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
+#include "core/ini/settingsfilecheck.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QUuid>
 
 QString FolderCloudStorage::defaultRoot()
@@ -19,15 +19,20 @@ QString FolderCloudStorage::defaultRoot()
 QString FolderCloudStorage::defaultClientId()
 {
     const QString path = QDir(KvoPlatformApi::Directories::settingsDir()).filePath(QStringLiteral("cloudclient.id"));
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly)) {
-        const QString id = QString::fromLatin1(in.readAll()).trimmed();
+    // A text of a few dozen bytes; a refused file stays as it is, and this
+    // run goes on with a new id.
+    using KvoPlatformApi::UserFile;
+    const UserFile::Content stored = SettingsFileCheck::read(path, 1024);
+    if (stored.state == UserFile::State::Regular) {
+        const QString id = QString::fromLatin1(stored.bytes).trimmed();
         if (!QUuid::fromString(id).isNull())
             return id;
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(id.toLatin1()) < 0 || !out.commit())
+    if (stored.state != UserFile::State::Missing && stored.state != UserFile::State::Regular
+        && stored.state != UserFile::State::TooLarge)
+        return id;
+    if (!UserFile::write(path, id.toLatin1()))
         vn_logWarning(QStringLiteral("Online-Speicher: Kennung dieses Computers nicht gespeichert (%1)").arg(path));
     return id;
 }

@@ -1,6 +1,6 @@
 #include "core/cloud/onlinestorefolder.h"
 
-#include "base/dirs/privatefile.h"
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/crypto/passworddigest.h"
 
@@ -12,12 +12,13 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace {
 
 using Error = vnCloudAccessError;
+// The store's folders and files hold account and case data: the user's alone.
+using KvoPlatformApi::UserFile;
 
 constexpr int Format = 1;
 constexpr int LockWaitMs = 5000;
@@ -31,61 +32,33 @@ bool isSafeAccountId(const QString& id)
     return pattern.match(id).hasMatch();
 }
 
+// A store's own record: far below this.
+constexpr qint64 kMaxRecordBytes = 16 << 20;
+
 // A missing file reads as an empty object.
 Error readJson(const QString& path, QJsonObject& out)
 {
     out = QJsonObject();
-    QFile in(path);
-    if (!in.exists())
+    const UserFile::Content in = UserFile::read(path, kMaxRecordBytes);
+    if (in.state == UserFile::State::Missing)
         return Error();
-    if (!in.open(QIODevice::ReadOnly))
-        return Error(Error::ServerUnavailable);
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()
+    const QJsonDocument doc = QJsonDocument::fromJson(in.bytes, &parseError);
+    if (in.state != UserFile::State::Regular || parseError.error != QJsonParseError::NoError || !doc.isObject()
         || doc.object().value(QStringLiteral("format")).toInt(Format) > Format) {
         vn_logError(QStringLiteral("Online-Speicher: %1 ist nicht lesbar").arg(path));
-        return Error(Error::StoreDamaged);
+        return Error(in.state == UserFile::State::Unreadable ? Error::ServerUnavailable : Error::StoreDamaged);
     }
     out = doc.object();
     return Error();
 }
 
-// Opens a file to be written whole, readable by the user only (it holds
-// account or case data).
-bool openPrivately(QSaveFile& out)
-{
-    return out.open(QIODevice::WriteOnly) && out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-}
-
-// Makes the folder when missing; only the user may enter it.
-bool makePrivateFolder(const QString& path)
-{
-    return QDir().mkpath(path) && KvoPlatformApi::makeFolderPrivate(path);
-}
-
 Error writeJson(const QString& path, QJsonObject content)
 {
     content.insert(QStringLiteral("format"), Format);
-    QSaveFile out(path);
-    if (!openPrivately(out) || out.write(QJsonDocument(content).toJson()) < 0 || !out.commit())
+    if (!UserFile::write(path, QJsonDocument(content).toJson()))
         return Error(Error::ServerUnavailable);
     return Error();
-}
-
-// Copies a file so that the target is either complete or untouched.
-bool copyWhole(const QString& from, const QString& to)
-{
-    QFile in(from);
-    QSaveFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !openPrivately(out))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            return false;
-    }
-    return out.commit();
 }
 
 int indexOfFile(const QJsonArray& files, int fileId)
@@ -169,7 +142,7 @@ CloudResult OnlineStoreFolder::createAccount(const QString& userName, const QStr
     const QString name = userName.trimmed();
     if (name.isEmpty() || password.isEmpty())
         return Error(Error::InvalidInput);
-    if (!makePrivateFolder(m_root))
+    if (!UserFile::makePrivateFolder(m_root))
         return Error(Error::ServerUnavailable);
     LockedStore locked(m_root);
     if (!locked.error().isOk())
@@ -179,7 +152,7 @@ CloudResult OnlineStoreFolder::createAccount(const QString& userName, const QStr
         return Error(Error::AccountExists);
 
     CloudAccount account{QUuid::createUuid().toString(QUuid::WithoutBraces), name};
-    if (!makePrivateFolder(accountFolder(account.id)))
+    if (!UserFile::makePrivateFolder(accountFolder(account.id)))
         return Error(Error::ServerUnavailable);
     QJsonArray accounts = store.value(QStringLiteral("accounts")).toArray();
     accounts.append(QJsonObject{{QStringLiteral("id"), account.id},
@@ -296,7 +269,7 @@ CloudResult OnlineStoreFolder::upload(const CloudAccount& account, int fileId, c
         const QFileInfo local(localPath);
         if (!local.isFile())
             return CloudResult(Error(Error::LocalFileError));
-        if (!copyWhole(localPath, contentPath(account.id, fileId)))
+        if (!UserFile::copy(localPath, contentPath(account.id, fileId)))
             return CloudResult(Error(Error::ServerUnavailable));
         entry.insert(QStringLiteral("size"), double(local.size()));
         entry.insert(QStringLiteral("modified"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
@@ -313,7 +286,7 @@ CloudResult OnlineStoreFolder::download(const CloudAccount& account, int fileId,
         const QString content = contentPath(account.id, fileId);
         if (!QFileInfo(content).isFile())
             return CloudResult(Error(Error::StoreDamaged));
-        if (!copyWhole(content, localPath))
+        if (!UserFile::copy(content, localPath))
             return CloudResult(Error(Error::LocalFileError));
         return CloudResult();
     });
@@ -381,7 +354,7 @@ CloudResult OnlineStoreFolder::run(const CloudAccount& account, const Work& work
             return error;
     }
     if (session.filesChanged) {
-        if (!makePrivateFolder(accountFolder(account.id)))
+        if (!UserFile::makePrivateFolder(accountFolder(account.id)))
             return Error(Error::ServerUnavailable);
         index.insert(QStringLiteral("files"), session.files);
         if (const Error error = writeJson(indexPath, index); !error.isOk())

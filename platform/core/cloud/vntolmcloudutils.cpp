@@ -1,7 +1,7 @@
 #include "core/cloud/vntolmcloudutils.h"
 
 #include "base/dirs/directories.h"
-#include "base/dirs/privatefile.h"
+#include "base/files/userfile.h"
 #include "core/options/vnoptionsglobal.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@ namespace {
 QString storageFolder(const QString& name, bool create)
 {
     const QString path = QDir(KvoPlatformApi::Directories::dataDir()).filePath(name);
-    if (create && !(QDir().mkpath(path) && KvoPlatformApi::makeFolderPrivate(path)))
+    if (create && !KvoPlatformApi::UserFile::makePrivateFolder(path))
         return QString();
     return path;
 }

@@ -1,12 +1,14 @@
 #include "core/files/vnfilepaths.h"
 
-#include "core/files/privatefiles.h"
+#include "base/files/userfile.h"
 #include "core/global/globalinst.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 bool vn_isWritable(const QString& path)
 {
@@ -42,6 +44,12 @@ QString vn_getMaskedPath(const QString& path)
     return QDir::toNativeSeparators(clean);
 }
 
+bool vn_hasFurtherNames(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
+}
+
 bool vn_copyFile(const QString& from, const QString& target, bool failIfExists)
 {
     if (!QFileInfo(from).isFile())
@@ -54,7 +62,7 @@ bool vn_copyFile(const QString& from, const QString& target, bool failIfExists)
     const QFileDevice::Permissions before = existing.exists() ? QFile::permissions(target) : QFileDevice::Permissions();
     const bool unprotected = existing.exists() && !existing.isWritable()
                              && QFile::setPermissions(target, before | QFileDevice::WriteOwner);
-    const bool copied = PrivateFiles::copy(from, target);
+    const bool copied = KvoPlatformApi::UserFile::copy(from, target);
     if (!copied && unprotected)
         QFile::setPermissions(target, before);
     return copied;

@@ -23,6 +23,10 @@ void vn_makeHomeDirCurrentDir();
 // shown as "~", native separators; the last folder name stays the last part.
 QString vn_getMaskedPath(const QString& path);
 
+// The file has further names (hard links): a save, which replaces it by a
+// new file, leaves them with the state before.
+bool vn_hasFurtherNames(const QString& path);
+
 // Copies the file to target, readable by the user only, so that target is
 // complete or as it was. With failIfExists an existing target is kept and the
 // copy fails; otherwise it is replaced, also when it is write-protected (its

@@ -1,5 +1,6 @@
 #include "core/global/coreglobals.h"
 
+#include "core/case/casehandover.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
@@ -23,6 +24,7 @@ void resetCoreGlobals()
     SettingsFileCheck::reset();
     setXmlDocumentFolder(QString());
     kvoDateiXml::releaseInstances();
+    CaseHandOver::forgetKeptHeader();
 }
 
 } // namespace KvoPlatformApi

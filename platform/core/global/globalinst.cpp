@@ -2,10 +2,13 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/database/sqlreadonly.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/modefacts.h"
 #include "core/project/project.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMap>
 #include <memory>
 
@@ -34,6 +37,39 @@ void GlobalInst::SetDB_Odbc_Name(const QString& name, int slot) { setSlotField(&
 QString GlobalInst::GetDB_Odbc_Name(int slot) const { return slotField(&DatabaseSlot::dataSourceName, slot); }
 void GlobalInst::SetDB_Dir(const QString& folder, int slot) { setSlotField(&DatabaseSlot::folder, slot, folder); }
 QString GlobalInst::GetDB_Dir(int slot) const { return slotField(&DatabaseSlot::folder, slot); }
+
+QString GlobalInst::GetDB_Path(int slot) const
+{
+    const QString name = GetDB_Name(slot);
+    if (name.isEmpty())
+        return QString();
+    const QString folder = GetDB_Dir(slot);
+    return folder.isEmpty() ? KVO_ApplicationDirectories::getFilenameInResourceDir(name) : QDir(folder).filePath(name);
+}
+
+QSqlDatabase* GlobalInst::GetDBConnect_Ptr(int slot)
+{
+    const QString path = GetDB_Path(slot);
+    if (path.isEmpty())
+        return nullptr;
+    std::shared_ptr<SqlReadOnlyConnection>& connection = m_connections[static_cast<size_t>(slot)];
+    if (!connection || connection->path() != path) {
+        // Connections go with the application, before the SQL drivers do.
+        static const bool closedAtExit = [] {
+            qAddPostRoutine([] { GetGlobal()->releaseDBConnections(); });
+            return true;
+        }();
+        Q_UNUSED(closedAtExit)
+        connection = std::make_shared<SqlReadOnlyConnection>(path);
+    }
+    return connection->isOpen() ? connection->database() : nullptr;
+}
+
+void GlobalInst::releaseDBConnections()
+{
+    for (std::shared_ptr<SqlReadOnlyConnection>& connection : m_connections)
+        connection.reset();
+}
 
 bool GlobalInst::isNUVVersion() const
 {
@@ -100,25 +136,8 @@ bool GlobalInst::TMP_isModiActive(unsigned long mask) const
 
 QString GlobalInst::mapModi2ShortStr(unsigned long mode)
 {
-    static const QMap<unsigned long, QString> names = {
-        {PROGRAM_MODE::EST, QStringLiteral("est")},
-        {PROGRAM_MODE::FREIBETRAG, QStringLiteral("lst")},
-        {PROGRAM_MODE::EST_KORVENNA, QStringLiteral("est")},
-        {PROGRAM_MODE::GEF_ONLY, QStringLiteral("gef")},
-        {PROGRAM_MODE::UST, QStringLiteral("ust")},
-        {PROGRAM_MODE::GEWST, QStringLiteral("gst")},
-        {PROGRAM_MODE::EUE, QStringLiteral("eur")},
-        {PROGRAM_MODE::STEUERPLANUNG, QStringLiteral("plan")},
-        {PROGRAM_MODE::MANDANTEN, QStringLiteral("mand")},
-        {PROGRAM_MODE::BRUTTO_NETTO, QStringLiteral("bn")},
-        {PROGRAM_MODE::EST_VORSCHAU, QStringLiteral("estv")},
-        {PROGRAM_MODE::UST_VA, QStringLiteral("ustva")},
-        {PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, QStringLiteral("zuz")},
-        {PROGRAM_MODE::MINIJOB, QStringLiteral("mini")},
-        {PROGRAM_MODE::MANDVERW, QStringLiteral("mv")},
-        {PROGRAM_MODE::FAHRTENBUCH, QStringLiteral("fabu")},
-    };
-    return names.value(mode, QString::number(mode));
+    const ModeFacts* row = ModeFactsTable::of(quint32(mode));
+    return row ? QString::fromLatin1(row->shortName) : QString::number(mode);
 }
 
 GlobalInst* GetGlobal(int release)

@@ -5,7 +5,11 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
+
+class QSqlDatabase;
+class SqlReadOnlyConnection;
 
 // Kind of the wage-tax reduction application or of the determination return.
 enum WelcherFreibetragType {
@@ -50,6 +54,16 @@ public:
     QString GetDB_Odbc_Name(int slot) const;
     void SetDB_Dir(const QString& folder, int slot);
     QString GetDB_Dir(int slot) const;
+    // The slot's file: in its folder, else in the resource directory of the
+    // installation; empty while the slot has no file name.
+    QString GetDB_Path(int slot) const;
+    // The read-only connection to the slot's database (the product data the
+    // program ships, such as slot 8 with its model letters), opened on first
+    // use and kept while this object lives; null when the slot has no file
+    // or it cannot be opened (logged).
+    QSqlDatabase* GetDBConnect_Ptr(int slot);
+    // Closes the connections (the application does when it ends).
+    void releaseDBConnections();
 
     // The GUI is to be rebuilt at the next update event.
     void SetRebuildGUI() { m_rebuildGui = true; }
@@ -127,6 +141,7 @@ private:
     QString m_modeName;
     int m_taxYear = defaultTaxYear;
     std::array<DatabaseSlot, databaseSlots> m_databases;
+    std::array<std::shared_ptr<SqlReadOnlyConnection>, databaseSlots> m_connections;
     bool m_rebuildGui = false;
     bool m_businessOwnerEdition = false;
     bool m_businessEdition = false;

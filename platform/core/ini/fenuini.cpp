@@ -1,9 +1,9 @@
 #include "core/ini/fenuini.h"
 
 #include "base/dirs/directories.h"
-#include "base/dirs/privatefile.h"
 #include "core/ini/settingsfilecheck.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -14,6 +14,8 @@ struct IniDefaults
     QString mainSection;
     QString previousYearSection;
     QString systemIniForTests;
+    // The values written while the default file is refused, by file and key.
+    QHash<QString, QVariant> refusedFileValues;
 };
 
 // A fixed place: no setting or environment of the user moves it.
@@ -25,17 +27,6 @@ IniDefaults& defaults()
     return d;
 }
 
-// The program's own ini file is checked before QSettings reads it; other
-// files (installation data) are read as they are.
-QString checkedDefault(const QString& file)
-{
-    if (!file.isEmpty())
-        return file;
-    const QString path = FenuIni::getDefaultIniPath();
-    SettingsFileCheck::prepare(path);
-    return path;
-}
-
 } // namespace
 
 FenuIni::FenuIni()
@@ -43,20 +34,46 @@ FenuIni::FenuIni()
 {
 }
 
+// The program's own ini file is checked before QSettings reads it; other
+// files (installation data) are read as they are.
 FenuIni::FenuIni(const QString& section, const QString& file, QSettings::Format format)
-    : m_settings(checkedDefault(file), format)
-    , m_section(section)
+    : m_path(file.isEmpty() ? getDefaultIniPath() : file), m_section(section), m_checked(file.isEmpty())
 {
+    if (!m_checked || SettingsFileCheck::prepare(m_path))
+        m_settings = std::make_unique<QSettings>(m_path, format);
 }
+
+FenuIni::~FenuIni() = default;
 
 QString FenuIni::key(const QString& name) const
 {
     return m_section.isEmpty() ? name : m_section + QLatin1Char('/') + name;
 }
 
+QVariant FenuIni::value(const QString& name) const
+{
+    const auto kept = defaults().refusedFileValues.constFind(m_path + QLatin1Char('/') + key(name));
+    if (kept != defaults().refusedFileValues.constEnd())
+        return kept.value();
+    return m_settings ? m_settings->value(key(name)) : QVariant();
+}
+
+// A value for a file that may not be written (refused now or at the start)
+// stays in memory; QSettings never holds a change it could write there.
+void FenuIni::store(const QString& name, const QVariant& value, bool flush)
+{
+    if (!m_settings || (m_checked && !SettingsFileCheck::mayWrite(m_path))) {
+        defaults().refusedFileValues.insert(m_path + QLatin1Char('/') + key(name), value);
+        return;
+    }
+    m_settings->setValue(key(name), value);
+    if (flush)
+        m_settings->sync();
+}
+
 QString FenuIni::getString(const QString& name, const QString& defaultValue) const
 {
-    const QVariant value = m_settings.value(key(name));
+    const QVariant value = this->value(name);
     if (!value.isValid())
         return defaultValue;
     // An unquoted text with commas comes back as a list.
@@ -67,8 +84,7 @@ QString FenuIni::getString(const QString& name, const QString& defaultValue) con
 
 void FenuIni::writeString(const QString& name, const QString& value)
 {
-    m_settings.setValue(key(name), value);
-    sync();
+    store(name, value, true);
 }
 
 int FenuIni::getInt(const QString& name, int defaultValue) const
@@ -80,21 +96,13 @@ int FenuIni::getInt(const QString& name, int defaultValue) const
 
 void FenuIni::writeInt(const QString& name, int value, bool flush)
 {
-    m_settings.setValue(key(name), value);
-    if (flush)
-        sync();
-}
-
-void FenuIni::sync()
-{
-    KvoPlatformApi::makeFilePrivate(m_settings.fileName());
-    m_settings.sync();
+    store(name, value, flush);
 }
 
 bool FenuIni::existsLastYear() const
 {
     const QString previous = getDefaultMainSection(true);
-    return !previous.isEmpty() && m_settings.childGroups().contains(previous);
+    return !previous.isEmpty() && m_settings && m_settings->childGroups().contains(previous);
 }
 
 QString FenuIni::getDefaultMainSection(bool previousYear)

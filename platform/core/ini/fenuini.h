@@ -3,12 +3,17 @@
 #include <QSettings>
 #include <QString>
 
+#include <memory>
+
 // The program's ini file: plain key/value settings such as database locations,
 // the last case and update bookkeeping. The default file is
 // "<application name>.ini" in the settings folder ("fenu.ini" unless the
 // edition set-up renames it). An object reads and writes one section: the
 // default main section unless another one is given; while the default main
 // section is empty, keys live at the top level of the file ([General]).
+// The default file is read and written only when it is a settings file of
+// the user (SettingsFileCheck); while it is refused, its values live in
+// memory for the run, starting from the defaults.
 class FenuIni
 {
 public:
@@ -17,6 +22,7 @@ public:
     // patch description next to the program).
     explicit FenuIni(const QString& section, const QString& file = QString(),
                      QSettings::Format format = QSettings::IniFormat);
+    ~FenuIni();
     FenuIni(const FenuIni&) = delete;
     FenuIni& operator=(const FenuIni&) = delete;
 
@@ -28,7 +34,7 @@ public:
     void writeInt(const QString& key, int value, bool flush = true);
 
     QString section() const { return m_section; }
-    QString fileName() const { return m_settings.fileName(); }
+    QString fileName() const { return m_path; }
     // True when the file holds the previous year's main section.
     bool existsLastYear() const;
 
@@ -54,9 +60,12 @@ public:
 
 private:
     QString key(const QString& name) const;
-    // Writes the file, readable by the user only.
-    void sync();
+    QVariant value(const QString& name) const;
+    void store(const QString& name, const QVariant& value, bool flush);
 
-    mutable QSettings m_settings;
+    QString m_path;
     QString m_section;
+    // Null while the default file is refused.
+    std::unique_ptr<QSettings> m_settings;
+    bool m_checked;
 };

@@ -1,19 +1,22 @@
 #include "core/ini/settingsfilecheck.h"
 
-#include "base/dirs/privatefile.h"
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 namespace SettingsFileCheck {
 
 namespace {
 
+using KvoPlatformApi::UserFile;
+
 struct CheckState
 {
-    QSet<QString> checked;
+    // Checked files and whether they may be read.
+    QHash<QString, bool> checked;
     QList<Problem> problems;
 };
 
@@ -35,14 +38,14 @@ bool isWellFormedLine(const QByteArray& line)
         || t.indexOf('=') > 0;
 }
 
-void addProblem(const QString& path, const QString& setAsideAs)
+void addProblem(const Problem& problem)
 {
     CheckState& state = checkState();
-    for (const Problem& problem : qAsConst(state.problems)) {
-        if (problem.path == keyOf(path))
+    for (const Problem& known : qAsConst(state.problems)) {
+        if (known.path == problem.path)
             return;
     }
-    state.problems.append({keyOf(path), setAsideAs});
+    state.problems.append(problem);
 }
 
 void setAside(const QString& path, const QString& why)
@@ -53,53 +56,98 @@ void setAside(const QString& path, const QString& why)
         vn_logError(QStringLiteral("Einstellungsdatei %1 (%2) kann nicht beiseitegelegt werden").arg(path, why));
         return;
     }
-    KvoPlatformApi::makeFilePrivate(aside);
     vn_logWarning(QStringLiteral("Einstellungsdatei %1: %2; beiseitegelegt als %3").arg(path, why, aside));
-    addProblem(path, aside);
+    addProblem({keyOf(path), aside, QString()});
 }
 
-} // namespace
-
-void prepare(const QString& path)
+// A file that is no regular file of this user stays untouched and unread
+// for the whole run.
+void refuse(const QString& path, UserFile::State state)
 {
-    CheckState& state = checkState();
-    if (state.checked.contains(keyOf(path)))
-        return;
-    state.checked.insert(keyOf(path));
-    const QFileInfo info(path);
-    if (!info.exists())
-        return;
-    KvoPlatformApi::makeFilePrivate(path);
-    if (info.size() > kMaxBytes) {
-        setAside(path, QStringLiteral("größer als %1 Bytes").arg(kMaxBytes));
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray content = file.readAll();
-    if (content.contains('\0')) {
-        setAside(path, QStringLiteral("keine Textdatei"));
-        return;
-    }
+    const QString why = UserFile::describe(state);
+    checkState().checked.insert(keyOf(path), false);
+    vn_logWarning(QStringLiteral("Einstellungsdatei %1 wird nicht verwendet: %2").arg(path, why));
+    addProblem({keyOf(path), QString(), why});
+}
+
+bool isRefusal(UserFile::State state)
+{
+    return state == UserFile::State::NotRegular || state == UserFile::State::ForeignOwner
+           || state == UserFile::State::Unreadable;
+}
+
+// The first malformed lines are named in the log, the rest counted: a
+// large damaged file never floods it.
+constexpr int kLoggedLines = 10;
+
+void checkLines(const QString& path, const QByteArray& content)
+{
     int number = 0;
     int malformed = 0;
     for (const QByteArray& line : content.split('\n')) {
         ++number;
-        if (!isWellFormedLine(line)) {
-            ++malformed;
+        if (!isWellFormedLine(line) && ++malformed <= kLoggedLines)
             vn_logWarning(QStringLiteral("Einstellungsdatei %1: Zeile %2 ist fehlerhaft und wird übergangen")
                               .arg(path)
                               .arg(number));
-        }
     }
+    if (malformed > kLoggedLines)
+        vn_logWarning(QStringLiteral("Einstellungsdatei %1: %2 weitere fehlerhafte Zeilen übergangen")
+                          .arg(path)
+                          .arg(malformed - kLoggedLines));
     if (malformed > 0)
-        addProblem(path, QString());
+        report(path);
+}
+
+} // namespace
+
+bool prepare(const QString& path)
+{
+    CheckState& state = checkState();
+    const auto known = state.checked.constFind(keyOf(path));
+    if (known != state.checked.constEnd())
+        return known.value();
+    state.checked.insert(keyOf(path), true);
+    const UserFile::Content content = UserFile::read(path, kMaxBytes);
+    if (isRefusal(content.state)) {
+        refuse(path, content.state);
+        return false;
+    }
+    if (content.state == UserFile::State::Missing)
+        return true;
+    UserFile::makePrivate(path);
+    if (content.state == UserFile::State::TooLarge)
+        setAside(path, QStringLiteral("größer als %1 Bytes").arg(kMaxBytes));
+    else if (content.bytes.contains('\0'))
+        setAside(path, QStringLiteral("keine Textdatei"));
+    else
+        checkLines(path, content.bytes);
+    return true;
+}
+
+bool mayWrite(const QString& path)
+{
+    if (!checkState().checked.value(keyOf(path), true))
+        return false;
+    const UserFile::State state = UserFile::inspect(path, -1);
+    if (state != UserFile::State::Missing && state != UserFile::State::Regular) {
+        refuse(path, state);
+        return false;
+    }
+    return UserFile::makePrivate(path);
+}
+
+UserFile::Content read(const QString& path, qint64 maxBytes)
+{
+    const UserFile::Content content = UserFile::read(path, maxBytes);
+    if (isRefusal(content.state))
+        refuse(path, content.state);
+    return content;
 }
 
 void report(const QString& path)
 {
-    addProblem(path, QString());
+    addProblem({keyOf(path), QString(), QString()});
 }
 
 QList<Problem> takeProblems()

@@ -6,6 +6,7 @@
 #include "core/model/recordschema.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -343,24 +344,14 @@ QStringList DatenBase::fieldNames() const
     return names;
 }
 
-bool DatenBase::visitValues(QString& path, const ValueReceiver& receive) const
+bool DatenBase::visitFields(QString& path, const ValueReceiver& receive) const
 {
     const int length = path.size();
-    const QChar separator = vnPath::separator();
     for (const Field& field : m_values) {
         if (length > 0)
-            path += separator;
+            path += vnPath::separator();
         path += field.name;
         const bool goOn = receive(path, field.value);
-        path.truncate(length);
-        if (!goOn)
-            return false;
-    }
-    for (const auto& c : m_children) {
-        if (length > 0)
-            path += separator;
-        c->m_segment.appendTo(path);
-        const bool goOn = c->visitValues(path, receive);
         path.truncate(length);
         if (!goOn)
             return false;
@@ -370,9 +361,35 @@ bool DatenBase::visitValues(QString& path, const ValueReceiver& receive) const
 
 bool DatenBase::forEachValue(const ValueReceiver& receive) const
 {
+    // Depth first in tree order; the records still open wait on a stack of
+    // their own, so the walk is the same however deep the tree.
+    struct Open
+    {
+        const DatenBase* record;
+        size_t nextChild;
+        int pathLength;
+    };
     QString path;
     path.reserve(256);
-    return visitValues(path, receive);
+    if (!visitFields(path, receive))
+        return false;
+    std::vector<Open> open{{this, 0, 0}};
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.nextChild == top.record->m_children.size()) {
+            open.pop_back();
+            continue;
+        }
+        const DatenBase* child = top.record->m_children[top.nextChild++].get();
+        path.truncate(top.pathLength);
+        if (top.pathLength > 0)
+            path += vnPath::separator();
+        child->m_segment.appendTo(path);
+        if (!child->visitFields(path, receive))
+            return false;
+        open.push_back({child, 0, path.size()});
+    }
+    return true;
 }
 
 QList<DatenBase::Entry> DatenBase::allValues() const
@@ -429,6 +446,19 @@ void DatenBase::setEditingStatusAllChilds(int status)
     m_editingStatus = status;
     for (const auto& child : m_children)
         child->setEditingStatusAllChilds(status);
+}
+
+bool DatenBase::hasDueData(bool, bool, bool children) const
+{
+    if (m_editingStatus == TakenOver)
+        return true;
+    if (!children)
+        return false;
+    for (const auto& child : m_children) {
+        if (child->hasDueData(true, true, true))
+            return true;
+    }
+    return false;
 }
 
 void DatenBase::release()

@@ -65,9 +65,9 @@ public:
     // (logged as a warning).
     DatenBase* GetDB(const QString& path, bool create = false);
     DatenBase* GetDB(const vnPath& path, bool create = false);
-    // The same with the flags callers pass: fromRoot reads the path from
-    // the root of this record's tree (the case), otherwise from this record;
-    // the last two are kept for callers and not used.
+    // The same with the flags callers pass: fromRoot reads the path from the
+    // root of this record's tree (the case), otherwise from this record; the
+    // last two are not read.
     DatenBase* GetDB(const QString& path, bool create, bool fromRoot, bool, bool);
     // As above; a record class (requiredClass, may be null) must match the
     // class of the record's schema, else the answer is null.
@@ -149,6 +149,10 @@ public:
     int storedEditingStatus() const { return m_editingStatus; }
     // Sets it on this record and every record below.
     void setEditingStatusAllChilds(int status);
+    // The record holds data taken over from another file (editing status
+    // TakenOver); with children, a record below it does as well. The first
+    // two flags are not read.
+    bool hasDueData(bool, bool, bool children) const;
 
     // Brings what depends on the values of the case up to date (the person
     // list, computed values): runs the update functions of the case's tree.
@@ -195,7 +199,8 @@ private:
     // Drops the children the predicate picks, keeping the order of the rest.
     template <typename Predicate>
     void removeChildren(Predicate pick);
-    bool visitValues(QString& path, const ValueReceiver& receive) const;
+    // The record's own fields, each as the path and its name.
+    bool visitFields(QString& path, const ValueReceiver& receive) const;
 
     // A named value of the record; the record keeps them sorted by name.
     struct Field

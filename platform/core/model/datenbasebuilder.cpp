@@ -26,7 +26,9 @@ DatenBase* DatenBaseBuilder::recordOf(const QString& path, int length)
         if (m_lastNames.size() <= depth)
             m_lastNames.resize(depth + 1);
         DatenPathSegment segment;
-        if (!DatenPathSegment::parse(path.midRef(start, end - start), &segment, m_lastNames.at(depth))) {
+        // The record path and its field have at most vnPath::kMaxDepth segments.
+        if (depth + 1 >= vnPath::kMaxDepth
+            || !DatenPathSegment::parse(path.midRef(start, end - start), &segment, m_lastNames.at(depth))) {
             m_steps.clear();
             m_previousLength = 0;
             return nullptr;

@@ -59,6 +59,8 @@ public:
             segments.append(segment);
             if (atEnd())
                 return segments;
+            if (segments.size() == vnPath::kMaxDepth)
+                return fail(QStringLiteral("data path deeper than %1 segments").arg(vnPath::kMaxDepth));
             if (peek() != vnPath::separator())
                 return fail(QStringLiteral("unexpected \"%1\"").arg(peek()));
             ++m_pos;

@@ -51,12 +51,16 @@ using vnPathPart = DatenPathSegment;
 //   segment   = name [ "." name ] [ "[" ("M"|"F"|"B") "]" ]
 //               [ "[" digits "]" [ "(" digits ")" ] | "(" digits ")" | "{" digits "}" ]
 // A sub-value (".name") may only stand in the last segment; a list entry
-// number is at least 1.
+// number is at least 1. A path has at most kMaxDepth segments: the program's
+// deepest paths have a handful, and a limit keeps every walk along a path
+// (load, save, lookup) short whatever a file holds.
 // A malformed text gives an invalid path whose errorString() says what is
 // wrong and where (1-based character position).
 class vnPath
 {
 public:
+    static constexpr int kMaxDepth = 32;
+
     vnPath() = default;
     explicit vnPath(const QString& text);
 

@@ -1,6 +1,5 @@
 #include "core/options/optionfile.h"
 
-#include "base/dirs/privatefile.h"
 #include "base/log/vnlog.h"
 #include "core/ini/settingsfilecheck.h"
 #include "core/options/optionnames.h"
@@ -23,18 +22,12 @@ bool hasPathSeparator(const QString& text)
     return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
 }
 
-// The file is checked before QSettings reads it.
-const QString& checked(const QString& path)
-{
-    SettingsFileCheck::prepare(path);
-    return path;
-}
-
 } // namespace
 
-OptionFile::OptionFile(const QString& path)
-    : m_settings(checked(path), QSettings::IniFormat)
+OptionFile::OptionFile(const QString& path) : m_path(path)
 {
+    if (SettingsFileCheck::prepare(path))
+        m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 QString OptionFile::fileSection(const QString& section)
@@ -67,40 +60,45 @@ bool OptionFile::decode(const QString& text, DatenTyp* value)
 
 QMap<QString, OptionFile::Section> OptionFile::load()
 {
-    m_settings.sync();
-    if (m_settings.status() == QSettings::FormatError)
+    QMap<QString, Section> sections;
+    if (!m_settings)
+        return sections;
+    QSettings& settings = *m_settings;
+    settings.sync();
+    if (settings.status() == QSettings::FormatError)
         logSkipped(QStringLiteral("the file has format errors"));
-    for (const QString& key : m_settings.childKeys())
+    for (const QString& key : settings.childKeys())
         logSkipped(QStringLiteral("key %1 outside a section").arg(key));
 
-    QMap<QString, Section> sections;
     bool purged = false;
-    for (const QString& group : m_settings.childGroups()) {
+    for (const QString& group : settings.childGroups()) {
         const QString name = optionSection(group);
         Section& section = sections[name];
-        m_settings.beginGroup(group);
-        for (const QString& key : m_settings.childKeys()) {
+        settings.beginGroup(group);
+        for (const QString& key : settings.childKeys()) {
             DatenTyp value;
-            const QVariant raw = m_settings.value(key);
+            const QVariant raw = settings.value(key);
             if (!isStorable(name, key)) {
                 // Never kept on disk: drop what an older program may have left.
                 vn_logInfo(QStringLiteral("option file %1: [%2] %3: not kept in this file; removed")
                                .arg(path(), group, key));
-                m_settings.remove(key);
-                purged = true;
+                if (writable()) {
+                    settings.remove(key);
+                    purged = true;
+                }
             } else if (raw.type() != QVariant::String || !decode(raw.toString(), &value))
                 logSkipped(QStringLiteral("[%1] %2: malformed value").arg(group, key));
             else
                 section.values.insert(key, value);
         }
-        for (const QString& child : m_settings.childGroups()) {
+        for (const QString& child : settings.childGroups()) {
             QVector<vnOptionGroup::Entry> entries;
             if (readGroup(child, &entries))
                 section.groups.insert(child, entries);
             else
                 logSkipped(QStringLiteral("[%1] %2: neither value nor option group").arg(group, child));
         }
-        m_settings.endGroup();
+        settings.endGroup();
     }
     if (purged)
         flush();
@@ -111,16 +109,17 @@ bool OptionFile::readGroup(const QString& name, QVector<vnOptionGroup::Entry>* e
 {
     // A group larger than any list the program keeps is a damaged file.
     constexpr int maxEntries = 10000;
-    if (!m_settings.contains(name + QStringLiteral("/size"))
-        || m_settings.value(name + QStringLiteral("/size")).toInt() > maxEntries)
+    QSettings& settings = *m_settings;
+    if (!settings.contains(name + QStringLiteral("/size"))
+        || settings.value(name + QStringLiteral("/size")).toInt() > maxEntries)
         return false;
-    const int size = m_settings.beginReadArray(name);
+    const int size = settings.beginReadArray(name);
     for (int i = 0; i < size; ++i) {
-        m_settings.setArrayIndex(i);
+        settings.setArrayIndex(i);
         vnOptionGroup::Entry entry;
-        for (const QString& key : m_settings.childKeys()) {
+        for (const QString& key : settings.childKeys()) {
             DatenTyp value;
-            const QVariant raw = m_settings.value(key);
+            const QVariant raw = settings.value(key);
             if (raw.type() == QVariant::String && decode(raw.toString(), &value))
                 entry.insert(key, value);
             else
@@ -128,43 +127,49 @@ bool OptionFile::readGroup(const QString& name, QVector<vnOptionGroup::Entry>* e
         }
         entries->append(entry);
     }
-    m_settings.endArray();
+    settings.endArray();
     return true;
 }
 
 void OptionFile::writeValue(const QString& section, const QString& key, const DatenTyp& value)
 {
-    if (!isStorable(section, key))
+    if (!isStorable(section, key) || !writable())
         return;
-    m_settings.setValue(fileSection(section) + QLatin1Char('/') + key, encode(value));
+    m_settings->setValue(fileSection(section) + QLatin1Char('/') + key, encode(value));
     flush();
 }
 
 void OptionFile::writeGroup(const QString& section, const QString& name,
                             const QVector<vnOptionGroup::Entry>& entries)
 {
-    if (!isStorable(section, name))
+    if (!isStorable(section, name) || !writable())
         return;
-    m_settings.beginGroup(fileSection(section));
-    m_settings.remove(name);
-    m_settings.beginWriteArray(name, entries.size());
+    QSettings& settings = *m_settings;
+    settings.beginGroup(fileSection(section));
+    settings.remove(name);
+    settings.beginWriteArray(name, entries.size());
     for (int i = 0; i < entries.size(); ++i) {
-        m_settings.setArrayIndex(i);
+        settings.setArrayIndex(i);
         const vnOptionGroup::Entry& entry = entries.at(i);
         for (auto it = entry.cbegin(); it != entry.cend(); ++it)
             if (isStorable(section, it.key()))
-                m_settings.setValue(it.key(), encode(it.value()));
+                settings.setValue(it.key(), encode(it.value()));
     }
-    m_settings.endArray();
-    m_settings.endGroup();
+    settings.endArray();
+    settings.endGroup();
     flush();
+}
+
+bool OptionFile::writable() const
+{
+    // Checked before QSettings holds a change: it would write it at its end.
+    return m_settings && SettingsFileCheck::mayWrite(m_path);
 }
 
 void OptionFile::flush()
 {
-    KvoPlatformApi::makeFilePrivate(path());
-    m_settings.sync();
-    if (m_settings.status() == QSettings::AccessError)
+    m_settings->sync();
+    if (m_settings->status() == QSettings::AccessError)
         vn_logError(QStringLiteral("option file %1 could not be written").arg(path()));
 }
 

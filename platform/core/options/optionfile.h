@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 namespace KvoPlatformApi {
 
 // The file behind the persistent options, an INI file read and written with
@@ -16,7 +18,8 @@ namespace KvoPlatformApi {
 // "D:2017-12-31". An option group is an array below its section:
 // "Group\size" and "Group\<n>\<key>", entries numbered from 1.
 // The file is checked first (SettingsFileCheck); lines and values that do not
-// fit this format are skipped, logged and reported.
+// fit this format are skipped, logged and reported. A refused file is
+// neither read nor written: the options live in memory for the run.
 class OptionFile
 {
 public:
@@ -28,7 +31,7 @@ public:
 
     explicit OptionFile(const QString& path);
 
-    QString path() const { return m_settings.fileName(); }
+    QString path() const { return m_path; }
     // Every well-formed section, value and group of the file.
     QMap<QString, Section> load();
 
@@ -47,10 +50,14 @@ private:
     static QString fileSection(const QString& section);
     static QString optionSection(const QString& fileSection);
     bool readGroup(const QString& name, QVector<vnOptionGroup::Entry>* entries);
+    // Whether a change may go to the file now.
+    bool writable() const;
     void flush();
     void logSkipped(const QString& what) const;
 
-    QSettings m_settings;
+    QString m_path;
+    // Null while the file is refused.
+    std::unique_ptr<QSettings> m_settings;
 };
 
 } // namespace KvoPlatformApi

@@ -73,6 +73,11 @@ HortelParameter* HortelParameter::getInstanz()
     return instance().get();
 }
 
+bool HortelParameter::inMVMode()
+{
+    return getInstanz() && getInstanz()->isMVMode() != 0;
+}
+
 void HortelParameter::release()
 {
     instance().reset();

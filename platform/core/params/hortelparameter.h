@@ -42,6 +42,8 @@ public:
     static HortelParameter* init(const QStringList& arguments);
     // The process-wide start parameters; null before init().
     static HortelParameter* getInstanz();
+    // Whether the process runs in client-management mode; false before init().
+    static bool inMVMode();
     static void release();
 
     virtual int getEditionKind() const { return m_editionKind; }

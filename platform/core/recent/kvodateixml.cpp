@@ -3,11 +3,10 @@
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/case/casefileversion.h"
-#include "core/files/privatefiles.h"
+#include "core/ini/settingsfilecheck.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -200,20 +199,21 @@ kvoDateiXml::kvoDateiXml(const QString& path, bool readOnly) : m_path(path), m_r
 
 void kvoDateiXml::read()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    using KvoPlatformApi::UserFile;
+    const UserFile::Content file = SettingsFileCheck::read(m_path, kMaxFileSize);
+    if (file.state == UserFile::State::Missing)
         return;
     const auto fail = [this](int error, const QString& why) {
         m_error = error;
         m_entries.clear();
         vn_logWarning(QStringLiteral("Liste der zuletzt verwendeten Dateien %1 nicht lesbar: %2").arg(m_path, why));
     };
-    if (file.size() > kMaxFileSize)
+    if (file.state == UserFile::State::TooLarge)
         return fail(TooLarge, QStringLiteral("größer als 1 MiB"));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Unreadable, file.errorString());
+    if (file.state != UserFile::State::Regular)
+        return fail(Unreadable, UserFile::describe(file.state));
 
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(file.bytes);
     if (!xml.readNextStartElement() || xml.name() != kRoot)
         return fail(Malformed, QStringLiteral("kein Element \"%1\"").arg(kRoot));
     bool versionOk = false;
@@ -249,8 +249,8 @@ bool kvoDateiXml::writable() const
 bool kvoDateiXml::store(QList<kvoDateiXmlEntry> entries)
 {
     limit(entries);
-    if (!PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath())
-        || !PrivateFiles::write(m_path, serialize(entries, CaseFileVersion::kTaxYear))) {
+    if (!KvoPlatformApi::UserFile::makeFolder(QFileInfo(m_path).absolutePath())
+        || !KvoPlatformApi::UserFile::write(m_path, serialize(entries, CaseFileVersion::kTaxYear))) {
         vn_logWarning(QStringLiteral("Liste der zuletzt verwendeten Dateien %1 nicht gespeichert").arg(m_path));
         return false;
     }

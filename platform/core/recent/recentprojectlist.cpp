@@ -1,6 +1,6 @@
 #include "core/recent/recentprojectlist.h"
 
-#include "core/ini/fenuini.h"
+#include "core/case/casehandover.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
@@ -66,7 +66,7 @@ void RecentProjectList::add(const QString& file, quint32 programMode)
         entries.resize(kMaxEntries);
     list->setEntries(entries);
     list->write();
-    FenuIni().writeString(IniKey::LastProject, kvoDateiXmlEntry::normalizedPath(file));
+    CaseHandOver::setLastCase(kvoDateiXmlEntry::normalizedPath(file));
 }
 
 bool RecentProjectList::remove(int index)

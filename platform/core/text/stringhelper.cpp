@@ -94,6 +94,16 @@ QString StringHelper::getNumWithFlags(double value, int flags)
     return text;
 }
 
+bool StringHelper::isDouble(const QString& text)
+{
+    QString number = text.trimmed();
+    if (number.contains(QLatin1Char('.')) && number.contains(QLatin1Char(',')))
+        return false;
+    bool ok = false;
+    number.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok;
+}
+
 QString StringHelper::encodeHtmlEntities(const QString& text, int flags)
 {
     QString out;

@@ -36,6 +36,9 @@ public:
         TrimZeros = 0x2000
     };
     static QString getNumWithFlags(double value, int flags);
+    // The text is a number in the plain form or with a decimal comma
+    // ("-1234.5", "12,50"); blanks around it are allowed.
+    static bool isDouble(const QString& text);
 
     // HTML text: & < > always; flags: 1 line feeds as "<br>", 2 double and
     // single quotes as entities, 4 characters outside ASCII as numeric entities.

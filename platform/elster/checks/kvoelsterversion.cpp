@@ -1,7 +1,11 @@
 #include "elster/checks/kvoelsterversion.h"
 
+#include "core/case/steuer.h"
+#include "core/options/vnoptionsglobal.h"
 #include "elster/taxoffice/taxofficefolder.h"
 #include "gui/message/vnmessagebox.h"
+
+#include <QRegularExpression>
 
 bool IsElsterSupported()
 {
@@ -45,6 +49,41 @@ bool kvoElsterTaxData::isAuthenticationNecessary(int, FormularTypeBase*, Projekt
     if (found)
         *found = false;
     return false;
+}
+
+bool kvoElsterTaxData::isAngehoerigerSteuerberatenderBerufe(int besitzer, ProjektIndex slot)
+{
+    Steuer* steuer = GetSteuerPtr(slot);
+    if (!steuer)
+        return false;
+    const auto member = [steuer](const char* path) { return steuer->getValue(QLatin1String(path)).toBool(); };
+    const bool taxpayer = member("Aa_[M]\\Aa0001_\\aa1_SteuerberatenderBeruf");
+    const bool spouse = member("Aa_[M]\\Aa0006_\\aa6_SteuerberatenderBeruf");
+    switch (besitzer) {
+    case 2: return spouse;
+    case 3: return taxpayer || spouse;
+    default: return taxpayer;
+    }
+}
+
+namespace {
+const QString kElsterSection = QStringLiteral("Elster");
+QString adviserOption(const char* key)
+{
+    return vnOptionsGlobal::getOptionData(QLatin1String(key), kElsterSection).toQString().trimmed();
+}
+} // namespace
+
+bool kvoElsterSettings::isMitwirkenderFilled(bool)
+{
+    return !adviserOption("MitwirkenderName").isEmpty() || !adviserOption("MitwirkenderBeraternummer").isEmpty();
+}
+
+bool kvoElsterSettings::isMitwirkenderValid()
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,7}$"));
+    return !adviserOption("MitwirkenderName").isEmpty()
+           && number.match(adviserOption("MitwirkenderBeraternummer")).hasMatch();
 }
 
 bool kvoAstLoginData::isAstActive(bool* flag)

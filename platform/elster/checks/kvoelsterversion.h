@@ -43,6 +43,23 @@ public:
     // false.
     static bool isAuthenticationNecessary(int besitzer, FormularTypeBase* formContent, ProjektIndex slot,
                                           bool* found);
+    // The person belongs to the tax-advising professions: the yes/no field
+    // "steuerberatender Beruf" of the personal data (aa1_/aa6_
+    // SteuerberatenderBeruf; no when unset). Owner 1 the taxpayer, 2 the
+    // spouse, 3 either of them.
+    static bool isAngehoerigerSteuerberatenderBerufe(int besitzer, ProjektIndex slot);
+};
+
+// The cooperating adviser of the filings (the one who helped to prepare the
+// returns), options of section "Elster": "MitwirkenderName" and
+// "MitwirkenderBeraternummer". None is set by default.
+class kvoElsterSettings
+{
+public:
+    // Some of the adviser's data are set. The flag is not read.
+    static bool isMitwirkenderFilled(bool);
+    // The adviser's name is set and the adviser number is 1 to 7 digits.
+    static bool isMitwirkenderValid();
 };
 
 // The tax-data retrieval service (a log-in at the authority's service).

@@ -34,9 +34,8 @@ FormDocument sendReport(const kvoElsterJahressteuerData& data, const QString& ti
     return report;
 }
 
-} // namespace
 
-QByteArray ElsterFiling::outboxContent(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time)
+QJsonObject returnObject(const kvoElsterJahressteuerData& data)
 {
     QJsonArray forms;
     for (const FormDocumentForm& form : data.document().forms) {
@@ -47,11 +46,9 @@ QByteArray ElsterFiling::outboxContent(const kvoElsterJahressteuerData& data, co
         }
         forms.append(QJsonObject{{QStringLiteral("title"), form.title}, {QStringLiteral("rows"), rows}});
     }
-    const QJsonObject root{
+    return QJsonObject{
         {QStringLiteral("format"), QStringLiteral("fenu-abgabe")},
         {QStringLiteral("version"), 1},
-        {QStringLiteral("transferTicket"), ticket},
-        {QStringLiteral("submitted"), time.toString(Qt::ISODate)},
         {QStringLiteral("year"), data.taxYear()},
         {QStringLiteral("owner"), data.getBesitzer()},
         {QStringLiteral("title"), data.document().title},
@@ -60,7 +57,21 @@ QByteArray ElsterFiling::outboxContent(const kvoElsterJahressteuerData& data, co
         {QStringLiteral("noticeEmail"), data.getSteuerbescheidRequest().getEmail()},
         {QStringLiteral("forms"), forms},
     };
+}
+
+} // namespace
+
+QByteArray ElsterFiling::outboxContent(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time)
+{
+    QJsonObject root = returnObject(data);
+    root.insert(QStringLiteral("transferTicket"), ticket);
+    root.insert(QStringLiteral("submitted"), time.toString(Qt::ISODate));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QByteArray ElsterFiling::returnJson(const kvoElsterJahressteuerData& data)
+{
+    return QJsonDocument(returnObject(data)).toJson(QJsonDocument::Indented);
 }
 
 kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const TaxOfficeFolder& folder, QString* problem)

@@ -29,4 +29,7 @@ public:
     static kvoAbgabeDaten file(const kvoElsterJahressteuerData& data, const TaxOfficeFolder& folder, QString* problem);
 
     static QByteArray outboxContent(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time);
+    // The return in the same format without the filing's ticket and time:
+    // what "ELSTER-Daten als JSON exportieren" writes.
+    static QByteArray returnJson(const kvoElsterJahressteuerData& data);
 };

@@ -1,9 +1,8 @@
 #include "elster/history/kvoabgabedaten.h"
 
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
-#include "core/files/privatefiles.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 kvoAbgabeDaten::kvoAbgabeDaten(int vorgangstyp, int besitzer) : m_vorgangstyp(vorgangstyp), m_besitzer(besitzer)
@@ -17,7 +16,7 @@ bool kvoAbgabeDaten::writeFile(int type, const QString& path, int index, QString
         return false;
     if (title)
         *title = found->title;
-    if (!PrivateFiles::write(path, found->content)) {
+    if (!KvoPlatformApi::UserFile::write(path, found->content)) {
         vn_logWarning(QStringLiteral("Dokument %1/%2 der Abgabe nicht geschrieben: %3").arg(type).arg(index).arg(path));
         return false;
     }
@@ -26,12 +25,12 @@ bool kvoAbgabeDaten::writeFile(int type, const QString& path, int index, QString
 
 bool kvoAbgabeDaten::saveFile(int type, const QString& path, int index, const QString& title)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) {
+    const KvoPlatformApi::UserFile::Content file = KvoPlatformApi::UserFile::readChosen(path, kMaxFileBytes);
+    if (file.state != KvoPlatformApi::UserFile::State::Regular) {
         vn_logWarning(QStringLiteral("Dokument %1 nicht in die Abgabe übernommen (fehlt, nicht lesbar oder zu groß)").arg(path));
         return false;
     }
-    return saveFileData(type, index, file.read(kMaxFileBytes + 1), title);
+    return saveFileData(type, index, file.bytes, title);
 }
 
 bool kvoAbgabeDaten::saveFileData(int type, int index, const QByteArray& content, const QString& title)

@@ -20,7 +20,9 @@ bool ElsterBDSListe_::append(ElsterBDS* bescheid)
         return false;
     }
     bescheid->m_rowId = m_group->steuer()->newRecordId(CaseRecordTables::kNotices);
-    bescheid->m_created = QDateTime::currentDateTime().toString(Qt::ISODate);
+    const QDateTime now = QDateTime::currentDateTime();
+    bescheid->m_created = now.toString(Qt::ISODate);
+    m_group->steuer()->setProperty(QStringLiteral("AbgabeBescheidabholungAmDatum"), DatenTyp(now.date()));
     restore(bescheid);
     changed();
     return true;

@@ -22,8 +22,10 @@ public:
     // -1 while the list is empty.
     int GetAktuellerBescheidNr() const { return m_list.count() - 1; }
 
-    // Takes the notice over and marks the case as changed. A notice larger
-    // than the case file holds in one value is refused (and deleted): false.
+    // Takes the notice over and marks the case as changed; the case property
+    // "AbgabeBescheidabholungAmDatum" says that a notice came today. A notice
+    // larger than the case file holds in one value is refused (and deleted):
+    // false.
     bool append(ElsterBDS* bescheid);
 
     // 1 the taxpayer's list, 2 the spouse's.

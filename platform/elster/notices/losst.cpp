@@ -2,12 +2,16 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "elster/notices/bds003.h"
 
 #include <QHash>
 
 namespace {
 
 const QString kKeeper = QStringLiteral("Losst_");
+
+// The notice records are objects of their classes from the first case on.
+const bool kNoticeRecordsKnown = (Bds003_::registerRecordClass(), true);
 
 } // namespace
 

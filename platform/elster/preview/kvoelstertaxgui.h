@@ -13,20 +13,19 @@ public:
 
     // Shows the return read-only in the document viewer (15) of the main
     // window's view controller (its widget takes the preview as its only
-    // content); without one, in a window of its own that replaces the
-    // previous preview window. False, after a hint, when
-    // the data hold no form with values. The viewer type is kept for
-    // callers.
+    // content); without one, in a window of its own that replaces the previous
+    // preview window. False, after a hint, when the data hold no form with
+    // values. The viewer type is not read.
     bool preview(const kvoElsterJahressteuerData& data, int viewerType);
     // Asks for a PDF file (through the user-interaction seam) and writes the
     // return there (FormDocumentPdf). False when there is nothing to
     // write (after a hint), the user cancels, or the file cannot be written
     // (after an error naming it; no file is left).
     bool exportElsterPDF(const kvoElsterJahressteuerData& data);
-    // Files the return with the local tax office (ElsterFiling) after the
-    // check of the tax office's folder; an error says why it failed. True
-    // when the return lies in the outbox and the case records the filing.
-    // The two flags are kept for callers.
+    // Files the return with the local tax office (ElsterFiling) after the check
+    // of the tax office's folder; an error says why it failed. True when the
+    // return lies in the outbox and the case records the filing. The two flags
+    // are not read.
     bool send(const kvoElsterJahressteuerData& data, const ElsterAPI::CertificateConfiguration& certificate, bool,
               bool);
 

@@ -1,5 +1,6 @@
 #include "elster/retrieval/kvobelegabrufassistent.h"
 
+#include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "elster/history/prt.h"
 #include "elster/retrieval/vastreceiptmodel.h"
@@ -11,11 +12,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Belegabruf");
+
+// Skipped inbox files a message lists by name; the others it counts, and
+// the log names them (logUnlisted).
+constexpr int kListedFiles = 20;
+
+KvoServices::MessageText problemLine(const VaStProblem& problem)
+{
+    return KvoServices::MessageText(QStringLiteral("%1:")).arg(problem.fileName).followedBy(problem.text, QStringLiteral(" "));
+}
 
 // The skipped inbox files, one line each; an empty text when none was.
 KvoServices::MessageText skippedText(const QList<VaStProblem>& problems)
@@ -24,9 +35,19 @@ KvoServices::MessageText skippedText(const QList<VaStProblem>& problems)
     if (problems.isEmpty())
         return text;
     text = KvoServices::MessageText(QStringLiteral("Übersprungene Dateien im Posteingang des Finanzamts:"));
-    for (const VaStProblem& problem : problems)
-        text = text.followedBy(KvoServices::MessageText(QStringLiteral("%1:")).arg(problem.fileName).followedBy(problem.text, QStringLiteral(" ")));
+    for (const VaStProblem& problem : problems.mid(0, kListedFiles))
+        text = text.followedBy(problemLine(problem));
+    if (problems.size() > kListedFiles)
+        text = text.followedBy(KvoServices::MessageText(QStringLiteral("… und %1 weitere (siehe Programmprotokoll)"))
+                                   .arg(QString::number(problems.size() - kListedFiles)));
     return text;
+}
+
+void logUnlisted(const QList<VaStProblem>& problems)
+{
+    for (const VaStProblem& problem : problems.mid(kListedFiles))
+        vn_logWarning(QStringLiteral("Belegabruf: übersprungen: %1")
+                          .arg(QTextDocumentFragment::fromHtml(KvoServices::messageHtml(problemLine(problem))).toPlainText()));
 }
 
 KvoServices::MessageText withSkipped(const KvoServices::MessageText& text, const QList<VaStProblem>& problems)
@@ -106,6 +127,7 @@ int kvoBelegabrufAssistent::start(QWidget* parent, int mode, QList<kvoVaStBeleg>
     }
     VaStRetrieval retrieval(slot);
     const VaStListing listing = retrieval.list();
+    logUnlisted(listing.problems);
     QList<VaStReceipt> chosen;
     if (mode == Choose) {
         if (listing.receipts.isEmpty()) {

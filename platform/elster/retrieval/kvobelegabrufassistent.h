@@ -25,10 +25,9 @@ public:
     kvoBelegabrufAssistent(QWidget* parent, const VaStListing& listing);
     VaStReceiptModel* model() const { return m_model; }
 
-    // Runs the retrieval for the active case; 1 when receipts were taken
-    // over, else 0. results gets the receipts taken over; certificates
-    // stays empty (the local tax office takes none). The flags are kept for
-    // callers.
+    // Runs the retrieval for the active case; 1 when receipts were taken over,
+    // else 0. results gets the receipts taken over; certificates stays empty
+    // (the local tax office takes none). The flags are not read.
     static int start(QWidget* parent, int mode, QList<kvoVaStBeleg>& results, QStringList& certificates,
                      int flags);
     // Lists the receipts of the retrievals, read-only; a hint when there is

@@ -1,7 +1,7 @@
 #include "elster/taxoffice/taxofficefolder.h"
 
 #include "base/dirs/directories.h"
-#include "core/files/privatefiles.h"
+#include "base/files/userfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +46,7 @@ bool TaxOfficeFolder::prepare(QString* problem) const
 {
     for (const QString& folder : {m_root, path(Inbox), path(Outbox)}) {
         const QFileInfo info(folder);
-        if (!info.exists() && !PrivateFiles::makeFolder(folder)) {
+        if (!info.exists() && !KvoPlatformApi::UserFile::makePrivateFolder(folder)) {
             *problem = QStringLiteral("Der Ordner des Finanzamts kann nicht angelegt werden.");
             return false;
         }
@@ -71,7 +71,7 @@ QString TaxOfficeFolder::putFile(Box box, const QString& stem, const QString& su
         const QString target = dir.filePath(name);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        if (PrivateFiles::write(target, content))
+        if (KvoPlatformApi::UserFile::write(target, content))
             return target;
         *problem = QStringLiteral("Die Datei konnte nicht in den Ordner des Finanzamts geschrieben werden.");
         return QString();

@@ -1,8 +1,9 @@
 #include "elster/taxoffice/taxofficeinbox.h"
 
+#include "base/files/userfile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QSet>
 
 QList<TaxOfficeInboxEntry> TaxOfficeInbox::read(const TaxOfficeFolder& folder, const FormCatalog& catalog)
@@ -14,13 +15,14 @@ QList<TaxOfficeInboxEntry> TaxOfficeInbox::read(const TaxOfficeFolder& folder, c
     for (const QString& name : names) {
         TaxOfficeInboxEntry entry;
         entry.receipt.fileName = name;
-        QFile file(inbox.filePath(name));
-        if (file.size() > TaxOfficeReceipt::kMaxFileBytes || !file.open(QIODevice::ReadOnly)) {
+        const KvoPlatformApi::UserFile::Content file
+            = KvoPlatformApi::UserFile::read(inbox.filePath(name), TaxOfficeReceipt::kMaxFileBytes);
+        if (file.state != KvoPlatformApi::UserFile::State::Regular) {
             entry.problem = QStringLiteral("Die Datei ist zu groß für einen Beleg oder kann nicht gelesen werden.");
             entries.append(entry);
             continue;
         }
-        const QByteArray content = file.read(TaxOfficeReceipt::kMaxFileBytes + 1);
+        const QByteArray& content = file.bytes;
         entry.receipt.hash = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
         entry.valid = TaxOfficeReceipt::read(content, catalog, &entry.receipt, &entry.problem);
         if (entry.valid && ids.contains(entry.receipt.id)) {

@@ -1,7 +1,6 @@
 #include "gui/application/vncommonapplication.h"
 
 #include "base/dirs/directories.h"
-#include "base/dirs/privatefile.h"
 #include "base/log/vnlog.h"
 #include "core/ini/settingsfilecheck.h"
 #include "core/macro/macrotext.h"
@@ -127,7 +126,12 @@ bool vnCommonApplication::forwardToRunningInstance()
         return false;
     }
     delete server;
-    return claim == KvoPlatformApi::PeerLink::InstanceClaim::Forwarded;
+    // The program runs already: a second one on the same settings would
+    // write over what the first one writes.
+    if (claim == KvoPlatformApi::PeerLink::InstanceClaim::Unanswered)
+        kvoMessageHinweis(nullptr, QStringLiteral("Das Programm läuft bereits, antwortet aber zurzeit nicht. Bitte "
+                                                  "versuchen Sie es gleich noch einmal."));
+    return claim != KvoPlatformApi::PeerLink::InstanceClaim::Off;
 }
 
 void vnCommonApplication::closePeerLink()
@@ -140,6 +144,11 @@ KvoPlatformApi::PeerLink::PeerLinkServer* vnCommonApplication::peerLink()
     return servedPeerLink();
 }
 
+void vnCommonApplication::setPeerLink(KvoPlatformApi::PeerLink::PeerLinkServer* server)
+{
+    servedPeerLink() = server;
+}
+
 void vnCommonApplication::afterFirstShow()
 {
     // A window closed before the event loop ran has nothing left to start.
@@ -147,7 +156,10 @@ void vnCommonApplication::afterFirstShow()
     if (!window || !window->isVisible())
         return;
     window->doAfterShowMainWindow();
-    tellSettingsProblems(window);
+    // After what the start queued (the start centre, a window of its own),
+    // so that the notice is not hidden behind it.
+    QMetaObject::invokeMethod(
+        window, [window] { tellSettingsProblems(window); }, Qt::QueuedConnection);
     // The case named on the command line opens after everything the start
     // of the mode selection has queued, so that nothing of it replaces the
     // case.
@@ -192,7 +204,11 @@ void vnCommonApplication::tellSettingsProblems(QWidget* window)
     };
     for (const SettingsFileCheck::Problem& problem : SettingsFileCheck::takeProblems()) {
         const QString file = marker(problem.path);
-        if (problem.setAsideAs.isEmpty())
+        if (!problem.refusedBecause.isEmpty())
+            text += QStringLiteral("<p>Die Einstellungsdatei ") + file + QStringLiteral(" wird nicht verwendet: ")
+                    + problem.refusedBecause.toHtmlEscaped()
+                    + QStringLiteral(". Es gelten die Standardeinstellungen; die Datei bleibt unverändert.</p>");
+        else if (problem.setAsideAs.isEmpty())
             text += QStringLiteral("<p>Die Einstellungsdatei ") + file
                     + QStringLiteral(" enthält Einträge, die nicht gelesen werden können; "
                                      "für sie gelten die Standardeinstellungen.</p>");
@@ -263,10 +279,12 @@ void vnCommonApplication::readSettings()
     QWidget* widget = mainWidget();
     if (!widget)
         return;
-    const QSettings settings(windowSettingsFile(), QSettings::IniFormat);
-    const QByteArray geometry = settings.value(geometryKey).toByteArray();
-    if (!geometry.isEmpty() && widget->restoreGeometry(geometry))
-        return;
+    if (SettingsFileCheck::prepare(windowSettingsFile())) {
+        const QSettings settings(windowSettingsFile(), QSettings::IniFormat);
+        const QByteArray geometry = settings.value(geometryKey).toByteArray();
+        if (!geometry.isEmpty() && widget->restoreGeometry(geometry))
+            return;
+    }
     // First start: most of the screen, centred.
     const QRect screen = widget->screen()->availableGeometry();
     const QSize size = QSize(1200, 800).boundedTo(screen.size() * 0.9);
@@ -276,9 +294,8 @@ void vnCommonApplication::readSettings()
 void vnCommonApplication::saveSettings(bool onlyWhenVisible)
 {
     QWidget* widget = mainWidget();
-    if (!widget || (onlyWhenVisible && !widget->isVisible()))
+    if (!widget || (onlyWhenVisible && !widget->isVisible()) || !SettingsFileCheck::mayWrite(windowSettingsFile()))
         return;
-    KvoPlatformApi::makeFilePrivate(windowSettingsFile());
     QSettings settings(windowSettingsFile(), QSettings::IniFormat);
     settings.setValue(geometryKey, widget->saveGeometry());
 }

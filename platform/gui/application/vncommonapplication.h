@@ -54,8 +54,7 @@ public:
     static void openCaseFileArgument(vnSteuerMainWindow* window, const QString& caseFile);
 
     // The extension of the case files of the mode (null: the current mode),
-    // with its point, for example ".tolm2017". The flag is kept for the
-    // callers.
+    // with its point, for example ".tolm2017". The flag is not read.
     static QString getCurrentFileExtensionWithPoint(const PROGRAM_MODE* mode = nullptr, bool = true);
     // The short description of the mode's case files ("ESt 2017"); with a
     // name, the name, " - " and the description.
@@ -78,6 +77,8 @@ public:
 
     // The peer link this process serves; null while it serves none.
     static KvoPlatformApi::PeerLink::PeerLinkServer* peerLink();
+    // Serves this link instead (tests serve their own; not owned).
+    static void setPeerLink(KvoPlatformApi::PeerLink::PeerLinkServer* server);
 
     // Window geometry of the main window, kept in the settings folder.
     virtual void readSettings();

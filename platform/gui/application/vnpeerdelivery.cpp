@@ -12,6 +12,7 @@ KvoPlatformApi::PeerLink::Reply vn_deliverPeerRequest(const KvoPlatformApi::Peer
     if (!window || message == 0)
         return reply;
     vnEvent evt(window, message, request.w, request.l);
+    evt.setSender(request.sender);
     if (request.text)
         evt.setStringValue(*request.text);
     reply.result = std::uint32_t(window->dispatch(&evt));

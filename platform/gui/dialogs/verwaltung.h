@@ -23,10 +23,9 @@ public:
     zWinDialog* GetEditTop() const;
     int count() const;
 
-    // Lets the top dialog take over its input (zWinDialog::saveInput);
-    // false when it refuses (the caller then drops what it was about to
-    // do). True without a dialog.
-    // The four flags are kept for callers and not used.
+    // Lets the top dialog take over its input (zWinDialog::saveInput); false
+    // when it refuses (the caller then drops what it was about to do). True
+    // without a dialog. The four flags are not read.
     bool saveTop(bool = false, bool = false, bool = false, bool = false);
     // The user leaves the top dialog (for another form or page): it stores,
     // or asks to correct or discard an entry that fails its check

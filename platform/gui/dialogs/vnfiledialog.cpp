@@ -2,23 +2,7 @@
 
 #include "kvoservices/interaction/userinteraction.h"
 
-namespace {
-
-QStringList askFiles(KvoServices::AskKind kind, QWidget* parent, const QString& caption, const QString& dir,
-                     const QString& filter)
-{
-    KvoServices::UserRequest request;
-    request.kind = kind;
-    request.parent = parent;
-    request.title = caption;
-    request.text = caption;
-    request.directory = dir;
-    request.filter = filter;
-    const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
-    return answer.given ? answer.files : QStringList();
-}
-
-} // namespace
+using KvoServices::askFiles;
 
 QString vnFileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter, QString*, QFileDialog::Options)

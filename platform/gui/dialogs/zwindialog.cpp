@@ -12,9 +12,13 @@
 #include "gui/dialogs/dlgframe.h"
 #include "gui/dialogs/vnformview.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/help/fenuhelp.h"
+#include "gui/help/helppages.h"
 #include "interview/formeditor.h"
 #include "interview/personenlist.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+#include "ztools/zapp/zapph/vnevent.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -173,8 +177,25 @@ DatenBase* zWinDialog::GetEditDatenPtr() const
     return m_editor && !m_editor->binding().recordPath.isEmpty() ? m_editor->record(true) : nullptr;
 }
 
-int zWinDialog::command(vnCommandEvt*)
+// Commands posted to the dialog (the context help's 903) reach command().
+void zWinDialog::customEvent(QEvent* event)
 {
+    auto* command = dynamic_cast<vnCommandEvt*>(event);
+    if (event->type() == vnEvent::EventType && command && command->message() == vnEvent::WM_COMMAND_MESSAGE) {
+        this->command(command);
+        event->accept();
+        return;
+    }
+    QWidget::customEvent(event);
+}
+
+int zWinDialog::command(vnCommandEvt* evt)
+{
+    // F1 in a form: the form's page of the help, else the help's contents.
+    if (evt && evt->id() == CommandId::DialogHelp) {
+        KVO::FenuHelp::call(QString(), 2, KVO::HelpPages::pageOfDialogPath(m_dlgPath));
+        return 1;
+    }
     return 0;
 }
 

@@ -82,7 +82,7 @@ public:
     // Drops the entries and shows the case's values again.
     void setControlsToDefault();
     // The dialog writes its entries into the case (storeData), and reads the
-    // case's values anew; the argument is kept for callers.
+    // case's values anew; the argument is not read.
     bool DatenBase_Set(int);
     void DatenBase_Get(int);
     // The frame the dialog shows in; null in the work area.
@@ -94,6 +94,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void buildForm(const FormBinding& binding);

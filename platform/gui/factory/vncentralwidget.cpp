@@ -30,6 +30,7 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
     m_content->addWidget(m_startPage);
     m_content->addWidget(m_dialogs);
     m_toolFrame->setVisible(false);
+    connect(m_content, &QStackedWidget::currentChanged, this, &vnCentralWidget::contentChanged);
     connect(m_toolFrame, &vnToolFrame::openToolsChanged, this, &vnCentralWidget::updateToolFrameVisibility);
     connect(m_dialogs, &QStackedWidget::widgetRemoved, this, &vnCentralWidget::dialogAreaChanged);
     m_splitter->setChildrenCollapsible(false);

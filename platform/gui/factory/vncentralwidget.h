@@ -61,6 +61,8 @@ public:
 
 signals:
     void startPageRefreshRequested(int what, int flags, int mode);
+    // The area shows another page (start page, dialogs or a viewer).
+    void contentChanged();
     // The dialog area is what the area shows, or it lost a dialog: the
     // factory sees that it never stays blank.
     void dialogAreaChanged();

@@ -57,15 +57,15 @@ public:
     // The navigation data of the tools (the definition's "tools"); null:
     // the program's definition.
     void setNaviDefinition(const vnNaviDefinition* definition) { m_navigation = definition; }
-    // The root dialog of a tool id for the owner (1 taxpayer, 2 spouse);
-    // null when no tool has the id. The parent is kept for callers.
+    // The root dialog of a tool id for the owner (1 taxpayer, 2 spouse); null
+    // when no tool has the id. The parent is not read.
     const vnNaviBaseNode* naviRootNode(QWidget* parent, int rootId, int owner) const;
-    // Builds the node's dialog and shows it as the default window mode
-    // says: in the work area (where the open dialog stores first; refused:
-    // null), or in a new frame of that mode whose dialog goes on the window
-    // stack of case slot 1 (the frame is the caller's to run, see
-    // Verwaltung::getTopDlgInfoFrame). Null when no dialog exists for the
-    // node. The id is kept for callers.
+    // Builds the node's dialog and shows it as the default window mode says: in
+    // the work area (where the open dialog stores first; refused: null), or in
+    // a new frame of that mode whose dialog goes on the window stack of case
+    // slot 1 (the frame is the caller's to run, see
+    // Verwaltung::getTopDlgInfoFrame). Null when no dialog exists for the node.
+    // The id is not read.
     zWinDialog* buildDialogFromNode(QWidget* parent, const vnNaviBaseNode* node, int id);
 
 private:

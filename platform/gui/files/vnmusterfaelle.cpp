@@ -45,6 +45,16 @@ vnMusterfall vnMusterfaelle::byKind(int kind)
     return vnMusterfall();
 }
 
+vnMusterfall vnMusterfaelle::byFile(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const vnMusterfall& sample : all()) {
+        if (name.compare(sample.configuratorFileName(), Qt::CaseInsensitive) == 0)
+            return sample;
+    }
+    return vnMusterfall();
+}
+
 QList<vnMusterfall> vnMusterfaelle::available()
 {
     QList<vnMusterfall> result;

@@ -32,6 +32,9 @@ public:
     static const QList<vnMusterfall>& all();
     // An invalid one for any other kind.
     static vnMusterfall byKind(int kind);
+    // The sample case whose configurator the path names (by its file name);
+    // an invalid one for any other file.
+    static vnMusterfall byFile(const QString& path);
     // Those whose configurator exists, in the order of their kinds.
     static QList<vnMusterfall> available();
 };

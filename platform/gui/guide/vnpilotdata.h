@@ -15,7 +15,7 @@
 //   getNextPilotData(p, 1, _)    the entry after p on the route; for a topic
 //                                its first form
 // Both give an empty entry where the route has none. The last argument is
-// kept for the callers and changes nothing.
+// not read.
 class vnPilotData
 {
 public:

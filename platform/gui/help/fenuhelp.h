@@ -31,20 +31,23 @@ public:
     static QString getHelpFileName(int id, long mode);
 
     // Opens a page of the help in the help window (vnHelpBrowser): the help
-    // file (GlobalInst::Getfenu_hlp), the kind (2: a page of the program's
-    // own help, ":/help/<page>") and the page ("tech/planspielmodus.html").
-    // False when it was not opened (logged): a help file that is not a plain
-    // name of the help folder, no such page, another kind.
+    // file (GlobalInst::Getfenu_hlp; empty: the program's help), the kind
+    // (2: a page of the program's help, HelpPages) and the page
+    // ("tech/planspielmodus.html"; empty: the help file's start page).
+    // False when it was not opened (logged): a help file that is not a
+    // plain name of the help folder, no such page, another kind.
     static bool call(const QString& helpFile, int kind, const QString& page);
 
     // A help file lies in the program's help folder: a plain file name,
     // without a folder separator and without "..".
     static bool isHelpFileName(const QString& name);
     // A page of the program's help: a relative path of letters, digits, "_"
-    // and "-" ending in ".html" that exists below ":/help/".
+    // and "-" ending in ".html" that the help has (HelpPages).
     static bool isHelpPage(const QString& page);
-    // The start page of the help.
-    static QString startPage() { return QStringLiteral("tech/index.html"); }
+    // The start page of a help file (by its base name: the program's help,
+    // the specialist help, the legal texts, the version notes); the
+    // program's contents page for any other file.
+    static QString startPage(const QString& helpFile = QString());
 
     // One place of the help where a search word was found.
     struct Hit
@@ -52,18 +55,21 @@ public:
         QString title;
         QString file;
     };
-    // Searches the help for the word and fills the list; the flags choose
-    // which help files take part, the bar shows the progress, the text
-    // narrows the search. No help index is built yet: the list stays empty
-    // (logged once) and the answer is 0 hits.
+    // Searches the help's pages (HelpIndex) for the word and fills the list
+    // with the pages, the best first; the flags choose the program's help
+    // (its own functions) and the specialist help (tax law, forms, topics)
+    // and whole words instead of word beginnings; the bar shows the pages
+    // searched; a text, when given, narrows the hits to pages that also
+    // hold it. The number of hits.
     static int find(const QString& word, QList<Hit>* results, bool programHelp, bool specialistHelp,
                     bool wholeWords, QProgressBar* progress, const QString& text);
 };
 
 } // namespace KVO
 
-// The help for a help command id (1601 to 1605, 1615, 1616, 1679, 1681,
-// 1682) in a program mode: the start page of the specialist help (1605) or
-// of the program's help (every other id), in the help file of the mode.
-// False when it was not shown.
+// The help of a help command id in a program mode (1601 contents, 1602
+// index, 1603 search, 1604 first steps, 1605 the specialist help, 1615 tax
+// law, 1616 tax glossary, 1679 ELSTER, 1681 online storage, 1682 support),
+// in the help file of the mode. False when it was not shown (an id of no
+// help command is logged).
 bool vn_fenuHelp(QWidget* parent, int id, long mode);

@@ -1,13 +1,20 @@
 #include "gui/help/videopopup.h"
 
-#include "kvoservices/notavailable/notavailable.h"
+#include "base/log/vnlog.h"
+#include "gui/help/fenuhelp.h"
+#include "gui/message/vnmessagebox.h"
 
-void vn_buildVideoPopupWidget(QWidget* parent, int, int, const QString& title)
+void vn_buildVideoPopupWidget(QWidget* parent, int id, int needCD, const QString& title)
 {
-    const KvoServices::MessageText sentence
+    vn_logInfo(QStringLiteral("Video %1 (CD %2): es werden keine Videos ausgeliefert").arg(id).arg(needCD));
+    const KvoServices::MessageText text
         = title.isEmpty()
-              ? KvoServices::MessageText(QStringLiteral("Zu diesem Thema ist kein Video installiert."))
-              : KvoServices::MessageText(QStringLiteral("Das Video \"%1\" ist in dieser Programmversion nicht installiert."))
+              ? KvoServices::MessageText(QStringLiteral("Mit dem Programm werden keine Videos ausgeliefert; möchten "
+                                                        "Sie stattdessen die „Ersten Schritte“ der Hilfe lesen?"))
+              : KvoServices::MessageText(QStringLiteral("Das Video „%1“ wird wie alle Videos nicht mit dem Programm "
+                                                        "ausgeliefert; möchten Sie stattdessen die „Ersten "
+                                                        "Schritte“ der Hilfe lesen?"))
                     .arg(title);
-    KvoServices::vn_notAvailable(QStringLiteral("vn_buildVideoPopupWidget"), parent, sentence);
+    if (kvoMessageQuestion(parent, text, false, QStringLiteral("Video")).isYes())
+        KVO::FenuHelp::call(QString(), 2, QStringLiteral("start/erste_schritte.html"));
 }

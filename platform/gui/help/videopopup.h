@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// The pop-up that plays a how-to video (by id; needCD -1 when not given).
-// The player is not built yet: it answers from the ledger, naming the video
-// (its title, when the caller knows it).
+// The pop-up of a how-to video. No videos ship with the program: the
+// pop-up says so in one sentence (naming the video when the caller knows its
+// title) and offers the help's page "Erste Schritte" instead, which opens on
+// "Ja". needCD is handed on unchanged (-1 when not given).
 void vn_buildVideoPopupWidget(QWidget* parent, int id, int needCD, const QString& title = QString());

@@ -1,11 +1,12 @@
 #include "gui/letters/helpmbriefe.h"
 
 #include "base/dirs/directories.h"
-#include "core/files/privatefiles.h"
+#include "base/files/userfile.h"
 #include "core/macro/macrotext.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "widgets/text/ownresourcedocument.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,20 +14,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
 
-// A letter read from a folder is outside input: larger ones are refused.
+// A letter read from a folder is outside input: larger ones are refused,
+// and so is anything but a regular file (a pipe, a device).
 constexpr qint64 kMaxLetterBytes = 1 << 20;
 
-QString readText(const QString& path)
+QString readFolderLetter(const QString& path)
 {
-    QFile file(path);
-    if (file.size() > kMaxLetterBytes || !file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.read(kMaxLetterBytes));
+    return QString::fromUtf8(KvoPlatformApi::UserFile::readChosen(path, kMaxLetterBytes).bytes);
+}
+
+QString readProgramLetter(const QString& resource)
+{
+    QFile file(resource);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // Shows a letter read-only; the copy goes where the user says.
@@ -38,10 +42,10 @@ public:
     {
         setObjectName(QStringLiteral("vnMusterbrief"));
         setWindowTitle(title);
-        auto* text = new QTextBrowser;
+        // A template of the user's folder may name any file as a picture.
+        auto* text = new KVO::OwnResourceBrowser;
         text->setObjectName(QStringLiteral("letterText"));
-        text->setOpenLinks(false);
-        text->setHtml(html);
+        text->setCappedHtml(html);
         auto* buttons = new QDialogButtonBox;
         QPushButton* copy = buttons->addButton(QStringLiteral("Kopie speichern …"), QDialogButtonBox::ActionRole);
         buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
@@ -63,7 +67,7 @@ private:
             return;
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".html");
-        if (!PrivateFiles::write(path, m_html.toUtf8()))
+        if (!KvoPlatformApi::UserFile::write(path, m_html.toUtf8()))
             kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Der Brief konnte nicht gespeichert werden."))
                                       .withFileName(path));
     }
@@ -87,8 +91,8 @@ bool HelpMBriefe::getMusterbriefDirectory(QString& lettersDir, QString& template
     lettersDir = QDir::cleanPath(lettersDir);
     templatesDir = QDir::cleanPath(templatesDir);
     if (create) {
-        PrivateFiles::makeFolder(lettersDir);
-        PrivateFiles::makeFolder(templatesDir);
+        KvoPlatformApi::UserFile::makePrivateFolder(lettersDir);
+        KvoPlatformApi::UserFile::makePrivateFolder(templatesDir);
     }
     return QFileInfo(lettersDir).isDir() && QFileInfo(templatesDir).isDir();
 }
@@ -103,7 +107,7 @@ QList<Musterbrief> HelpMBriefe::programLetters()
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 4)
+        if (fields.size() == 4 || fields.size() == 5)
             letters.append({fields.at(0).toInt(), fields.at(1).toInt(), fields.at(3).trimmed(),
                             QStringLiteral(":/letters/") + fields.at(2).trimmed()});
     }
@@ -132,14 +136,15 @@ bool musterbriefeActivated(int id, int kind, const QString& lettersDir, const QS
             continue;
         QString html;
         if (association) {
-            html = readText(letter.source);
+            html = readFolderLetter(letter.source);
         } else {
             // Files of the folders are outside input: shown as written; only
             // the program's own letters are filled with the case's values.
             const QString adapted = QDir(templatesDir).filePath(QFileInfo(letter.source).fileName());
             html = QFileInfo(adapted).isFile()
-                       ? readText(adapted)
-                       : vn_replaceMacroText(readText(QStringLiteral(":/letters/briefkopf.html")) + readText(letter.source));
+                       ? readFolderLetter(adapted)
+                       : vn_replaceMacroText(readProgramLetter(QStringLiteral(":/letters/briefkopf.html"))
+                                             + readProgramLetter(letter.source));
         }
         LetterDialog dialog(parent, letter.title, html, lettersDir);
         KvoServices::runModalDialog(dialog);

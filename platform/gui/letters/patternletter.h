@@ -15,8 +15,8 @@ class PatternLetter
 {
 public:
     // Lists the letters of the kind (all for 0) in a dialog, from which the
-    // user opens one read-only (musterbriefeActivated); a name opens the
-    // letter of that title at once. The text is kept for the callers.
+    // user opens one read-only (musterbriefeActivated); a name opens the letter
+    // of that title at once. The text is not read.
     static void call(const QString& name, int kind, const QString& text);
 };
 

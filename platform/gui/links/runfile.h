@@ -5,11 +5,10 @@
 #include <functional>
 
 // Opens an address without a shell: the banking service's set-up address
-// (KontolupeSetupLauncher) starts its window; "http" and "https" addresses
-// open in the browser. Anything else (files, other schemes, programs) is
-// refused and logged. The option and the argument text are kept for
-// callers: nothing here ever becomes a command line. False when nothing was
-// opened.
+// (KontolupeSetupLauncher) starts its window; "http" and "https" addresses open
+// in the browser. Anything else (files, other schemes, programs) is refused and
+// logged. The option and the argument text are not read: nothing here ever
+// becomes a command line. False when nothing was opened.
 bool runFile(const QString& file, int option, const QString& arguments);
 
 // For tests: what opens instead (null: the desktop); it gets what runFile got.

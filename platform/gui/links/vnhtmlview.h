@@ -1,12 +1,12 @@
 #pragma once
 
 #include "gui/links/vnlinkdispatcher.h"
-
-#include <QTextBrowser>
+#include "widgets/text/ownresourcedocument.h"
 
 // A read-only HTML page whose links go to the link dispatcher, marked with
-// where the page's text came from.
-class vnHtmlView : public QTextBrowser
+// where the page's text came from; its pictures come only from the
+// program's resources.
+class vnHtmlView : public KVO::OwnResourceBrowser
 {
     Q_OBJECT
 

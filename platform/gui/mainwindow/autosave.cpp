@@ -1,6 +1,7 @@
 #include "gui/mainwindow/autosave.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
@@ -117,7 +118,7 @@ QString AutoSave::getAutoSaveName()
 {
     if (state().name.isEmpty()) {
         const QString folder = KvoPlatformApi::Directories::dataDir() + QStringLiteral("/autosave");
-        QDir().mkpath(folder);
+        KvoPlatformApi::UserFile::makePrivateFolder(folder);
         state().name = QDir(folder).filePath(QStringLiteral("autosave-%1%2")
                                                  .arg(QCoreApplication::applicationPid())
                                                  .arg(vnCommonApplication::getCurrentFileExtensionWithPoint()));

@@ -1,8 +1,11 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/macro/macrotext.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/cloud/vnmainprogressbar.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vnbookingbutton.h"
@@ -327,8 +330,7 @@ void vnCommonMainWindow::slotTitlebarCalculator()
 
 bool vnCommonMainWindow::isCaseOpen() const
 {
-    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
-           && vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() == 0;
+    return caseIsOpen();
 }
 
 void vnCommonMainWindow::setCaseOpen(bool open)
@@ -362,4 +364,26 @@ vnNaviView* vn_getNaviView()
 {
     vnCommonMainWindow* window = vn_getCommonMainWindow();
     return window ? window->getMainNaviView() : nullptr;
+}
+
+void vnCommonMainWindow::progressBarStart(const QString& text, int minimum, int maximum, bool cancel, bool modal)
+{
+    const bool own = !vnMainProgressBar::isVisible();
+    m_progressRuns.append(own);
+    if (own)
+        vnMainProgressBar::start(vn_replaceMacroText(text), minimum, maximum, cancel, modal);
+}
+
+void vnCommonMainWindow::progressBarStep()
+{
+    if (!m_progressRuns.isEmpty() && m_progressRuns.last())
+        vnMainProgressBar::step(1);
+}
+
+void vnCommonMainWindow::progressBarStop()
+{
+    if (m_progressRuns.isEmpty())
+        return;
+    if (m_progressRuns.takeLast())
+        vnMainProgressBar::close();
 }

@@ -5,6 +5,8 @@
 #include "core/flags/vnstatusflags.h"
 #include "gui/viewer/viewertype.h"
 
+#include <QVector>
+
 class QAction;
 class ViewControllerBase;
 class vnBookingButton;
@@ -105,8 +107,7 @@ public slots:
     // Makes the command bars the component switches choose when they are
     // missing: with ComponentSwitch::Ribbon the ribbon (its toolbar variant
     // with ComponentSwitch::Toolbar), else banner bar 1 and toolbar 1; the
-    // ribbon is refreshed. The flags and the viewer type are kept for the
-    // program's window.
+    // ribbon is refreshed. The flags and the viewer type are not read.
     virtual void makeToolbar(ulong flags, ViewerType type = CentralViewer);
     // The ribbon's part of setting up the bars for a viewer: it refreshes.
     virtual void initToolbar(ulong flags, ViewerType type = CentralViewer);
@@ -131,6 +132,15 @@ public slots:
     // button, which is enabled exactly while a case is open.
     bool isCaseOpen() const;
     void setCaseOpen(bool open);
+
+    // The main progress bar for long work of other parts (they connect
+    // their progress signals here). A run that finds the bar already shown
+    // by someone else neither steps nor closes it; runs nest. The flags are
+    // the progress bar's (vnMainProgressBar::start).
+    void progressBarStart(const QString& text, int minimum = 0, int maximum = 100, bool cancel = true,
+                          bool modal = true);
+    void progressBarStep();
+    void progressBarStop();
 
     void slotTitlebarSave();
     void slotUndo();
@@ -161,6 +171,8 @@ private:
     vnBookingButton* m_bookingButton = nullptr;
     bool m_shown = false;
     bool m_accountYearDiffers = false;
+    // One entry per running progress run: whether it opened the bar.
+    QVector<bool> m_progressRuns;
 };
 
 // Form entry is on (the bool option "Formularerfassung" of the default section).

@@ -14,6 +14,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/dialogs/vnpassword.h"
+#include "gui/files/vnmusterfaelle.h"
 #include "gui/message/vnmessagebox.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -222,10 +223,12 @@ void vnProjectMainWindow::fillLastProjectMenu()
     m_recentProjects->refresh();
     const int entries = m_recentProjects->rowCount();
     for (int row = 0; row < entries; ++row) {
-        // An "&" of the path is shown, not taken as the entry's shortcut.
-        const QString path
-            = m_recentProjects->index(row).data().toString().replace(QLatin1Char('&'), QLatin1String("&&"));
-        const QString text = QStringLiteral("&%1 %2").arg(row + 1).arg(path);
+        // A sample case by its title; an "&" of the path is shown, not taken
+        // as the entry's shortcut.
+        const QModelIndex entry = m_recentProjects->index(row);
+        const vnMusterfall sample = vnMusterfaelle::byFile(entry.data(RecentProjectModel::PathRole).toString());
+        const QString shown = sample.isValid() ? QStringLiteral("Musterfall: %1").arg(sample.title) : entry.data().toString();
+        const QString text = QStringLiteral("&%1 %2").arg(row + 1).arg(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
         const unsigned id = CommandId::RecentProjectFirst + unsigned(row);
         m_lastProjectMenu->addAction(text, this, [this, id] { PostQtWmCommand(*this, id); });
     }

@@ -1,15 +1,16 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 
 #include "gui/factory/vndialogfactory.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavibasenode.h"
 
+#include "accounts/konten/kontoglobal.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
 #include "gui/dialogs/vnpassword.h"
 #include "kvoservices/cursor/waitcursor.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
@@ -95,7 +96,7 @@ bool vnSteuerMainWindow::handlesCommand(unsigned short id)
 int vnSteuerMainWindow::command(vnCommandEvt* evt)
 {
     if (evt->id() == CommandId::AccountsForms) {
-        KvoServices::vn_notAvailable(QStringLiteral("vnSteuerMainWindow::kontenFormulare"), this);
+        kontenFormulare();
         return 1;
     }
     if (evt->id() == CommandId::LoadCaseFile && evt->hasStringValue()) {
@@ -103,6 +104,18 @@ int vnSteuerMainWindow::command(vnCommandEvt* evt)
         return 1;
     }
     return vnProjectMainWindow::command(evt);
+}
+
+void vnSteuerMainWindow::kontenFormulare()
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (!steuer)
+        return;
+    const int taken = steuer->Kont()->UebernahmeUstGst(CommandId::TakeOverIntoProfitForm, 1, false);
+    if (taken < 0)
+        return;
+    if (vnMainWidgetFactory* work = vnMainWidgetFactory::getMainWidgetFactory())
+        work->openDialogByDlgPath(QStringLiteral("KONT_EUER[M]\\EUR0001"));
 }
 
 bool vnSteuerMainWindow::isRootDialogAllowed() const

@@ -42,11 +42,15 @@ public:
     int sichernDB(const QString& path, int slot) override;
 
     // The commands of the tax framework: CommandId::AccountsForms, the forms
-    // of the accounts module (not built yet: the user is told so), and
+    // of the accounts module (kontenFormulare), and
     // CommandId::LoadCaseFile with a text, which opens the case file it names
     // (LoadProject). The rest goes on to the case-file base.
     int command(vnCommandEvt* evt) override;
     static bool handlesCommand(unsigned short id);
+
+    // The Anlage EÜR with the values of the bookkeeping taken over
+    // ("Formulare zu den Konten").
+    void kontenFormulare();
 
     // Whether a root dialog may open now; the base allows it while a case is
     // open.

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "interview/formcatalogreader.h"
@@ -92,9 +93,11 @@ private:
     bool readFilter(const Statement& statement, vnCommandFilter* filter, const QStringList& extraWords = {})
     {
         filter->developer = statement.words.contains(QStringLiteral("developer"));
+        filter->clientManagement = statement.words.contains(QStringLiteral("clientmanagement"));
         for (int i = positionalCount(statement.keyword); i < statement.words.size(); ++i) {
             const QString& word = statement.words.at(i);
-            if (word != QLatin1String("developer") && !extraWords.contains(word)) {
+            if (word != QLatin1String("developer") && word != QLatin1String("clientmanagement")
+                && !extraWords.contains(word)) {
                 error(statement.line, QStringLiteral("unbekanntes Wort \"%1\"").arg(word));
                 return false;
             }
@@ -260,6 +263,7 @@ private:
         command.editions = filter.editions;
         command.component = filter.component;
         command.developer = filter.developer;
+        command.clientManagement = filter.clientManagement;
         command.checkable = s.words.contains(QStringLiteral("checkable"));
         command.internal = s.words.contains(QStringLiteral("internal"));
         const bool popup = s.words.contains(QStringLiteral("popup"));
@@ -366,7 +370,8 @@ bool vnCommandDefinition::applies(const vnCommandFilter& filter)
 {
     if (filter.developer && !vn_isAnyTest())
         return false;
-    if (filter.modes != vnCommandDef::AllModes && !KVO::Project::isModiActive(filter.modes))
+    const bool clientManagement = filter.clientManagement && HortelParameter::inMVMode();
+    if (filter.modes != vnCommandDef::AllModes && !KVO::Project::isModiActive(filter.modes) && !clientManagement)
         return false;
     if (!filter.component.isEmpty() && !vnOptionsGlobal::isComponent(filter.component))
         return false;
@@ -377,5 +382,6 @@ bool vnCommandDefinition::applies(const vnCommandFilter& filter)
 
 bool vnCommandDefinition::applies(const vnCommandDef& command)
 {
-    return applies(vnCommandFilter{command.modes, command.editions, command.component, command.developer});
+    return applies(vnCommandFilter{command.modes, command.editions, command.component, command.developer,
+                                   command.clientManagement});
 }

@@ -53,7 +53,8 @@
 // default: all); editions= edition patterns of which one must match
 // (vnOptionsGlobal::isProg, "*" any text; default: all); component= a
 // component switch that must be on; developer: only in a developer test
-// mode. internal marks a command that only the program posts: it has no
+// mode; clientmanagement: also in client-management mode (the start
+// parameter), whatever modes= says. internal marks a command that only the program posts: it has no
 // place in menus, toolbars or tabs.
 //
 // The reader checks that keys are unique and well-formed, every item names
@@ -85,6 +86,7 @@ struct vnCommandDef
     QString component;
     bool checkable = false;
     bool developer = false;
+    bool clientManagement = false;
     bool internal = false;
     int line = 0;
 };
@@ -96,6 +98,7 @@ struct vnCommandFilter
     QStringList editions;
     QString component;
     bool developer = false;
+    bool clientManagement = false;
 };
 
 struct vnMenuItemDef
@@ -155,7 +158,8 @@ public:
     const QList<vnRibbonTabDef>& tabs() const { return m_tabs; }
 
     // Whether a filter (or a command's own) lets the entry show now: the
-    // current program mode, edition, component switches and test mode.
+    // current program mode, edition, component switches, test mode and
+    // client-management mode.
     static bool applies(const vnCommandFilter& filter);
     static bool applies(const vnCommandDef& command);
 

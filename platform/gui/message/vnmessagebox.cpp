@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 
 using KVO::DialogButton;
 using KvoServices::MessageIcon;
@@ -164,4 +166,12 @@ QString vnOptionBoxBase::dontAskAgainText()
 vnOptionBoxGlobal::vnOptionBoxGlobal(QWidget* parent, vnOption* option, const QString& question, bool, int buttons)
     : vnOptionBoxBase(parent, option, titleOf(option), question, buttons)
 {
+}
+
+void vn_statusHint(QMainWindow* window, const QString& text)
+{
+    // Long enough to read a sentence.
+    constexpr int shownMs = 5000;
+    if (window)
+        window->statusBar()->showMessage(text, shownMs);
 }

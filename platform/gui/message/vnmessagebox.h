@@ -3,10 +3,10 @@
 #include "kvoservices/message/message.h"
 
 // The framework's message boxes. Each shows itself while it is constructed
-// (through the user-interaction seam, with text macros expanded and HTML
-// shown; values from outside go in as literals, see KvoServices::MessageText);
-// the caller then reads the answer. The bool argument of the
-// constructors is kept for the callers, which always pass false.
+// (through the user-interaction seam, with text macros expanded and HTML shown;
+// values from outside go in as literals, see KvoServices::MessageText); the
+// caller then reads the answer. The bool argument of the constructors is not
+// read (callers pass false).
 class vnMessageBox
 {
 public:
@@ -127,11 +127,17 @@ private:
     static int ask(QWidget* parent, vnOption* option, const QString& title, const QString& question, int flags);
 };
 
-// The option box of the program's options; the question text is the
-// option's (vnOptionUI::getQuestion), the title the option UI's ("Frage"
-// without one). The bool argument is kept for the callers, which pass false.
+// The option box of the program's options; the question text is the option's
+// (vnOptionUI::getQuestion), the title the option UI's ("Frage" without one).
+// The bool argument is not read (callers pass false).
 class vnOptionBoxGlobal : public vnOptionBoxBase
 {
 public:
     vnOptionBoxGlobal(QWidget* parent, vnOption* option, const QString& question, bool flag, int buttons);
 };
+
+class QMainWindow;
+
+// A short hint in the window's status bar that goes after a few seconds:
+// the answer of a command that has nothing to act on where it was given.
+void vn_statusHint(QMainWindow* window, const QString& text);

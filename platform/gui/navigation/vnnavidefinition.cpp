@@ -331,6 +331,14 @@ const vnNaviBaseNode* vnNaviDefinition::toolNode(int id, int owner) const
     return nullptr;
 }
 
+QList<int> vnNaviDefinition::toolIds() const
+{
+    QList<int> ids;
+    for (const Tool& tool : m_tools)
+        ids.append(tool.taxpayer->getId());
+    return ids;
+}
+
 QList<unsigned long> vnNaviDefinition::modeMasks() const
 {
     QList<unsigned long> masks;

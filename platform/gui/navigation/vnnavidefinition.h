@@ -89,6 +89,8 @@ public:
     // The root dialog of a tool id for the owner (2 the spouse: the
     // spouse's form of a form kept per person); null when no tool has the id.
     const vnNaviBaseNode* toolNode(int id, int owner) const;
+    // The ids of the tools, in the order of the definition.
+    QList<int> toolIds() const;
 
 private:
     struct Tree;

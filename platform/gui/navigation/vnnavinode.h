@@ -28,6 +28,11 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
+    // Editing status of the node and the forms below it (plausi/
+    // navieditingstatus.h sets it from the case; 0 until then).
+    int getEditingStatus() const { return m_editingStatus; }
+    void setEditingStatus(int status) { m_editingStatus = status; }
+
     vnNaviNode* getParent() const { return m_parent; }
     int childCount() const { return int(m_children.size()); }
     vnNaviNode* childAt(int index) const { return m_children.at(std::size_t(index)).get(); }
@@ -41,5 +46,6 @@ private:
     const vnNaviBaseNode* m_baseNode;
     vnNaviNode* m_parent;
     bool m_visible = true;
+    int m_editingStatus = 0;
     std::vector<std::unique_ptr<vnNaviNode>> m_children;
 };

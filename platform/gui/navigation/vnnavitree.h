@@ -41,7 +41,7 @@ public:
     // Every node but the root, parents before their children.
     QList<vnNaviNode*> nodes() const;
     // Whether the navigation offers the node of the path under the case's
-    // filters (it is visible). The flag is kept for callers.
+    // filters (it is visible). The flag is not read.
     bool showInMainFilter(const QString& dlgPath, bool flag) const;
 
     // Sets the visibility of every node: the root is always visible, another

@@ -43,6 +43,9 @@ public:
     // that reads the options for a while restores the caller's word).
     unsigned long optionWord() const { return m_options; }
     void restoreOptionWord(unsigned long word) { m_options = word; }
+    // The flag word as the print dialog last set it (the filing's script
+    // functions read it).
+    unsigned long printerDialogFlags() const { return optionWord(); }
 
     // The form contents of the active case, made on first use and anew with
     // refresh; null without a case.

@@ -46,6 +46,7 @@ Style styleOf(int kind)
         {16, true, false, 24, 0},   // Title
         {10, false, false, 14, 0},  // HeadLine
         {9, false, true, 13, 6},    // Remark
+        {14, true, false, 22, 22},  // Group
         {12, true, false, 20, 14},  // FormTitle
         {10, true, false, 16, 6},   // Section
         {9, false, false, 13, 0},   // Row
@@ -106,7 +107,13 @@ void FormDocumentPainter::layout()
     if (!m_document.remark.isEmpty())
         place(Kind::Remark, m_document.remark, QString(), 0);
     const qreal rowHeight = styleOf(int(Kind::Row)).height;
+    QString group;
     for (const FormDocumentForm& form : m_document.forms) {
+        if (form.group != group) {
+            group = form.group;
+            if (!group.isEmpty())
+                place(Kind::Group, group, QString(), styleOf(int(Kind::FormTitle)).height + 2 * rowHeight);
+        }
         if (!form.html.isEmpty()) {
             const qreal end = layoutHtml(form, page, y);
             page = m_lines.last().page;
@@ -207,8 +214,8 @@ void FormDocumentPainter::paintPage(QPainter* painter, int page) const
             continue;
         }
         painter->drawText(QPointF(kMargin, baseline), metrics.elidedText(line.label, Qt::ElideRight, kWidth));
-        if (line.kind == Kind::FormTitle) {
-            painter->setPen(QPen(kRule, 0.8));
+        if (line.kind == Kind::FormTitle || line.kind == Kind::Group) {
+            painter->setPen(QPen(kRule, line.kind == Kind::Group ? 1.6 : 0.8));
             painter->drawLine(QPointF(kMargin, line.y), QPointF(kMargin + kWidth, line.y));
         }
     }

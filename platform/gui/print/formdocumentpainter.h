@@ -34,7 +34,7 @@ public:
     void paintPage(QPainter* painter, int page) const;
 
 private:
-    enum class Kind { Title, HeadLine, Remark, FormTitle, Section, Row, Html };
+    enum class Kind { Title, HeadLine, Remark, Group, FormTitle, Section, Row, Html };
     struct Line
     {
         Kind kind;

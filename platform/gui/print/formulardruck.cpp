@@ -1,6 +1,7 @@
 #include "gui/print/formulardruck.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
@@ -80,7 +81,7 @@ bool FormularDruck::print(const FormularTypeBase& content, const QList<const For
     if (documents.empty())
         return false;
     if (vnPrinterList::isPdfPrinter(target.printer)) {
-        QDir().mkpath(QFileInfo(target.pdfPath).absolutePath());
+        KvoPlatformApi::UserFile::makeFolder(QFileInfo(target.pdfPath).absolutePath());
         return PdfFile::print(target.pdfPath, content.title(),
                               [&documents](QPrinter& printer) { return paintCopies(printer, documents); });
     }

@@ -49,8 +49,8 @@ public:
 
     // Appends a page for every marked page below this node whose identifier
     // kind is idType (0: any) and whose owner fits (3: any; 1 or 2: that
-    // person's and the joint pages); answers how many it appended. The
-    // e-filing state and the further arguments are kept for callers.
+    // person's and the joint pages); answers how many it appended. The e-filing
+    // state and the further arguments are not read.
     int getSelected(declSlist<DruckSeite>* pages, int idType, int owner, int state, bool, bool, int) const;
 
 private:

@@ -101,11 +101,15 @@ bool vnFormPagesView::step(int delta)
     return false;
 }
 
-void vnFormPagesView::zoom(int steps)
+bool vnFormPagesView::zoom(int steps)
 {
-    m_zoom = qBound(kZoomMin, m_zoom + steps * kZoomStep, kZoomMax);
+    const qreal zoom = qBound(kZoomMin, m_zoom + steps * kZoomStep, kZoomMax);
+    if (qFuzzyCompare(zoom, m_zoom))
+        return false;
+    m_zoom = zoom;
     if (m_document)
         m_document->setZoom(m_zoom);
+    return true;
 }
 
 void vnFormPagesView::showNote(const QString& text)

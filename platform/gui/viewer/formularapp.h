@@ -42,8 +42,9 @@ public:
     void preset(const QList<Identifikator>& pages) { m_shown = pages; }
     // Moves to the page before or after the one shown; false at the ends.
     bool step(int delta);
-    // Zooms the pages by steps of 25 % (from 50 % to 200 %).
-    void zoom(int steps);
+    // Zooms the pages by steps of 25 % (from 50 % to 200 %); false at the
+    // limit.
+    bool zoom(int steps);
 
     QTreeView* getFtvBox2() const { return m_tree; }
     vnFviewTreeNode* tree() const { return m_root.get(); }
@@ -85,9 +86,9 @@ public:
     bool needsRefresh() const { return m_refresh; }
     void setNeedsRefresh(bool refresh) { m_refresh = refresh; }
 
-    // Shows the pages of the list (the caller keeps it) from the contents;
-    // a null list shows the last pages again. The tree node and title are
-    // kept for callers.
+    // Shows the pages of the list (the caller keeps it) from the contents; a
+    // null list shows the last pages again. The tree node and title are not
+    // read.
     void updateFormularInhalt(FormularTypeBase* content, declSlist<Identifikator>* pages, vnFviewTreeNode* node,
                               const QString& title);
     // The pages last shown.
@@ -120,14 +121,13 @@ class vnFormularPreview : public FormularApp
     PdfDocumentsView* m_documents = nullptr;
 
 public:
-    // The pages of the node and of the list (both the caller's) show once
-    // the contents are given (updateFormularInhalt); the flag is kept for
-    // callers.
+    // The pages of the node and of the list (both the caller's) show once the
+    // contents are given (updateFormularInhalt); the flag is not read.
     vnFormularPreview(QWidget* parent, vnFviewTreeNode* node, declSlist<Identifikator>* pages,
                       ViewerType type = PrintListViewer, bool flag = false);
     // A preview of PDF documents (the files of a filing), read-only, in a
-    // window of its own that deletes itself when closed; the node is kept
-    // for callers. The documents' bytes are the preview's own.
+    // window of its own that deletes itself when closed; the node is not read.
+    // The documents' bytes are the preview's own.
     vnFormularPreview(QWidget* parent, vnFviewTreeNode* node, const PdfDokumentList& documents,
                       ViewerType type = PrintListViewer, bool flag = false);
 

@@ -65,6 +65,7 @@ void PdfDocumentsView::setDocuments(const PdfDokumentList& documents)
 {
     m_model->setDocuments(documents);
     clearPages();
+    m_shownRow = -1;
 }
 
 bool PdfDocumentsView::selection(int row)
@@ -73,6 +74,7 @@ bool PdfDocumentsView::selection(int row)
     if (row != AllDocuments && (row < 0 || row >= all.size()))
         return false;
     clearPages();
+    m_shownRow = row;
     if (row == AllDocuments) {
         for (const PdfDokument& document : all)
             addPages(document);
@@ -80,6 +82,16 @@ bool PdfDocumentsView::selection(int row)
         addPages(all.at(row));
     }
     return true;
+}
+
+void PdfDocumentsView::setZoom(int percent)
+{
+    const int stepped = qBound(kMinZoom, (percent + kZoomStep / 2) / kZoomStep * kZoomStep, kMaxZoom);
+    if (stepped == m_zoom)
+        return;
+    m_zoom = stepped;
+    if (m_shownRow != -1)
+        selection(m_shownRow);
 }
 
 void PdfDocumentsView::clearPages()
@@ -109,7 +121,8 @@ void PdfDocumentsView::addPages(const PdfDokument& document)
         if (!page)
             continue;
         auto* label = new QLabel;
-        label->setPixmap(QPixmap::fromImage(page->renderToImage(kDpi, kDpi)));
+        const double dpi = kDpi * m_zoom / 100.0;
+        label->setPixmap(QPixmap::fromImage(page->renderToImage(dpi, dpi)));
         label->setFrameShape(QFrame::Box);
         m_pages->addWidget(label);
         ++m_shownPages;

@@ -46,6 +46,15 @@ public:
     // The number of pages drawn now.
     int shownPages() const { return m_shownPages; }
 
+    // The pages' size in per cent, in steps of kZoomStep between kMinZoom
+    // and kMaxZoom (other values are rounded into them); the shown pages
+    // are drawn anew.
+    static constexpr int kMinZoom = 50;
+    static constexpr int kMaxZoom = 200;
+    static constexpr int kZoomStep = 25;
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
+
 private:
     void clearPages();
     void addPages(const PdfDokument& document);
@@ -54,4 +63,6 @@ private:
     QListView* m_list;
     QVBoxLayout* m_pages;
     int m_shownPages = 0;
+    int m_shownRow = -1;
+    int m_zoom = 100;
 };

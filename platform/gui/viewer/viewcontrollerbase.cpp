@@ -78,14 +78,23 @@ int ViewControllerBase::command(vnCommandEvt* evt)
         return 1;
     case CommandId::ZoomIn:
     case CommandId::ZoomOut:
-        if (form && form->isActive())
-            form->getFormView()->zoom(evt->id() == CommandId::ZoomIn ? 1 : -1);
+        if (!form || !form->isActive() || !form->getFormView()->documentView())
+            vn_statusHint(m_window, QStringLiteral("Vergrößern und Verkleinern gilt für Formularseiten; es wird gerade keine angezeigt."));
+        else if (!form->getFormView()->zoom(evt->id() == CommandId::ZoomIn ? 1 : -1))
+            vn_statusHint(m_window, evt->id() == CommandId::ZoomIn ? QStringLiteral("Die Seiten werden schon so groß wie möglich gezeigt.")
+                                                           : QStringLiteral("Die Seiten werden schon so klein wie möglich gezeigt."));
         return 1;
     case CommandId::PageBefore:
-    case CommandId::PageAfter:
-        if (form && form->isActive())
-            form->getFormView()->step(evt->id() == CommandId::PageAfter ? 1 : -1);
+    case CommandId::PageAfter: {
+        const bool after = evt->id() == CommandId::PageAfter;
+        if (!form || !form->isActive())
+            vn_statusHint(m_window, QStringLiteral("Geblättert wird in der Formularansicht; sie ist gerade nicht geöffnet."));
+        else if (form->getFormView()->shownPages().size() != 1)
+            vn_statusHint(m_window, QStringLiteral("Die Formularansicht zeigt mehrere Seiten: blättern Sie mit der Bildlaufleiste."));
+        else if (!form->getFormView()->step(after ? 1 : -1))
+            vn_statusHint(m_window, after ? QStringLiteral("Dies ist die letzte Seite.") : QStringLiteral("Dies ist die erste Seite."));
         return 1;
+    }
     default:
         return 0;
     }

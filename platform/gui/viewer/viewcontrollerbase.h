@@ -63,9 +63,9 @@ public:
     // Whether the id is one of the base's commands.
     static bool isBaseCommand(unsigned short id);
     // Makes the viewer when needed and shows it; ids (the caller's) name the
-    // pages a page viewer shows. The node and the first flag are kept for
-    // callers; without show the viewer is made but not shown. 1 when the
-    // viewer shows, 0 when it could not be made.
+    // pages a page viewer shows. The node and the first flag are not read;
+    // without show the viewer is made but not shown. 1 when the viewer shows, 0
+    // when it could not be made.
     virtual int selectViewer(ViewerType type, declSlist<Identifikator>* ids, vnFviewTreeNode* node, const bool& first,
                              const bool& show);
     virtual int existViewer(ViewerType type);

@@ -4,9 +4,9 @@
 
 class QAbstractItemModel;
 
-// A table view of the framework's tables: it only shows its model. The
-// format (one letter a column, '+' for a row of sums) and the numbers are
-// kept for callers; rows are selected whole.
+// A table view of the framework's tables: it only shows its model. The format
+// (one letter a column, '+' for a row of sums) and the numbers are not read;
+// rows are selected whole.
 class vnTableView : public QTableView
 {
     Q_OBJECT

@@ -24,7 +24,7 @@ public:
         SteuerAutomatik = 7, // tax automation ("STEUER_AUTOMATIK")
     };
 
-    // The flag is kept for the callers.
+    // The flag is not read.
     vnToolbarOverlay(QWidget* anchor, QWidget* parent, int kind, bool flag);
 
     int kind() const { return m_kind; }

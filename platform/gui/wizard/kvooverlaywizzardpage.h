@@ -29,9 +29,9 @@ public:
     kvoOverlayWizzardDialog* wizard() const { return m_wizard; }
     void setWizard(kvoOverlayWizzardDialog* wizard) { m_wizard = wizard; }
 
-    // Puts the widget where the layout has the named place; the flag and
-    // the number are kept for callers. False (widget not placed) when the
-    // layout has no such place.
+    // Puts the widget where the layout has the named place; the flag and the
+    // number are not read. False (widget not placed) when the layout has no
+    // such place.
     bool replaceControlInLayout(QWidget* widget, const QString& control, bool flag, int number,
                                 Qt::Alignment alignment = Qt::Alignment());
     // The widget that takes the focus when the page shows.

@@ -43,6 +43,11 @@ void vnPlhImport::UpdatePersData(int, int)
     throw vnErrorException(0, QStringLiteral("Kein PLH-Connector verbunden."));
 }
 
+void vnPlhImport::steuerdatenGeschlossen(const QString&, int)
+{
+    throw vnErrorException(0, QStringLiteral("Kein PLH-Connector verbunden."));
+}
+
 QString vnPlhImport::getMandantInfo(int) const
 {
     return QString();

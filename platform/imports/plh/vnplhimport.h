@@ -28,6 +28,12 @@ public:
     // it itself); unLock gives it back to the user.
     virtual bool isLocked() const { return false; }
     virtual void unLock() {}
+    // Locks the program for the association's program, which reactivates
+    // it itself.
+    virtual void Lock() {}
+    // Tells the association's program that the tax data were closed (a text
+    // of the program and a kind); throws vnErrorException when that fails.
+    virtual void steuerdatenGeschlossen(const QString& text, int kind);
 
     // The program mode the connector asks for; 0 when it asks for none.
     virtual PROGRAM_MODE getPlhModus() const { return PROGRAM_MODE::KEIN_MODUS; }

@@ -74,4 +74,18 @@ int runModalDialog(QDialog& dialog)
     return answer.given ? answer.value : QDialog::Rejected;
 }
 
+QStringList askFiles(AskKind kind, QWidget* parent, const QString& caption, const QString& directory,
+                     const QString& filter)
+{
+    UserRequest request;
+    request.kind = kind;
+    request.parent = parent;
+    request.title = caption;
+    request.text = caption;
+    request.directory = directory;
+    request.filter = filter;
+    const UserAnswer answer = UserInteraction::current().ask(request);
+    return answer.given ? answer.files : QStringList();
+}
+
 } // namespace KvoServices

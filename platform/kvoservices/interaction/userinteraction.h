@@ -95,4 +95,9 @@ public:
 // (QDialog::Rejected when it was not answered).
 int runModalDialog(QDialog& dialog);
 
+// Asks for files or a folder (OpenFile, OpenFiles, SaveFile, Directory) with
+// the caption, start folder and name filter; empty when not answered.
+QStringList askFiles(AskKind kind, QWidget* parent, const QString& caption, const QString& directory,
+                     const QString& filter);
+
 } // namespace KvoServices

@@ -12,15 +12,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice TellUser = NotAvailableNotice::TellUser;
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
-        {"vnFhoMainWindow::callVideoBrowser", "help", TellUser},
-        {"vn_buildVideoPopupWidget", "videos", TellUser},
-        {"vnFhoMainWindow::vn_fenuHelp", "help", TellUser},
-        {"vnFhoMainWindow::showManual", "help", TellUser},
-        {"vnFhoMainWindow::kvoUrteilFlyout", "help", TellUser},
-        {"vnFhoMainWindow::prepareQuitWithoutInteraction/HelpIndexer", "help", LogOnly},
-        {"vnFhoMainWindow::destroyViewController/vnVideoData", "help", LogOnly},
-        {"KVO::FenuHelp::find", "help", LogOnly},
-
         {"vnFhoMainWindow::toggleFormularDirekt", "form pages", TellUser},
         {"vnFhoMainWindow::setEditingStatusForAllChildsToFilled", "form pages", TellUser},
         {"vnFhoMainWindow::setEditingStatusForAllChildsToGeneratedOrVast", "form pages", TellUser},
@@ -81,12 +72,9 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::launchFabuDueassi", "logbook", TellUser},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
-        {"vn_eurStartAssi", "profit determination", TellUser},
         {"Bank001::getAllPelmoranzUmsaetze", "bookings and banking", TellUser},
-        {"vn_umsatzUebernahme", "bookings and banking", TellUser},
         {"vn_RebCsvimport", "bookings and banking", TellUser},
         {"kvoKundenCsvExportAssi::start", "bookings and banking", TellUser},
-        {"KontoGlobal::saldoVortraegeNachtragen", "bookings and banking", TellUser},
         {"createBaseDocx", "letters", TellUser},
         {"restoreBaseDocx", "letters", TellUser},
         {"editBaseDocx", "letters", TellUser},
@@ -117,16 +105,14 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"KVO::BescheidpruefungWizard::downloadElsterBescheid", "assessment notices", TellUser},
 
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Bescheiddaten", "assessment notices", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/Riester", "income tax forms", TellUser},
+        {"vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto", "gross-net calculator", TellUser},
+        {"ViewController::ThemeBar", "navigation", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
-        {"vnFhoMainWindow::showRechnungDetails", "bookings and banking", TellUser},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::kassenbuch", "bookings and banking", TellUser},
-        {"KontoGlobal::refillBuchungsvorlagen", "bookings and banking", TellUser},
-        {"KontoGlobal::deleteBuchungsvorlagen", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::saldoVortraegeNachtragen", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::vn_umsatzUebernahme", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::kontoDatenbankKomprimieren", "bookings and banking", TellUser},
         {"vnFhoMainWindow::existImportBuchungen", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::fetchOnlineBankingAfterLoad", "bookings and banking", LogOnly},
 
@@ -138,31 +124,11 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::showPrintDialog", "view controller", TellUser},
         {"vnFhoMainWindow::openDBViewer", "view controller", TellUser},
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
-        {"KontoGlobal::SetFormular", "bookings and banking", LogOnly},
-        {"KontoGlobal::regelmaessigBuchen", "bookings and banking", LogOnly},
-        {"KontoGlobal::toggleJahresabschluss", "bookings and banking", TellUser},
-        {"Kont_::UebernahmeUstGst", "bookings and banking", LogOnly},
-        {"ShowEUEJADialog", "bookings and banking", TellUser},
-        {"vn_eurJahresabschluss", "bookings and banking", TellUser},
-        {"kvo_eurFestschreibung", "bookings and banking", TellUser},
-        {"vn_rebRechnungenVerbuchenAssi", "bookings and banking", TellUser},
-        {"vn_uebernahmeFuerMOSSErklaerungGUI", "bookings and banking", TellUser},
-        {"vnSteuerMainWindow::kontenFormulare", "bookings and banking", TellUser},
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
-
-
-
         {"vnFhoMainWindow::mandantText", "client management", LogOnly},
-        {"vn_mvGetOpenFilePath", "client management", LogOnly},
-        {"vn_mvGetCaseFilePath", "client management", LogOnly},
-        {"vn_mvSignalWaitEvent", "client management", LogOnly},
-        {"vn_mvOnMessage", "client management", LogOnly},
-        {"vn_mvGetMandantNr", "client management", LogOnly},
         {"vn_mvConnectMandantDb", "client management", LogOnly},
         {"vn_mvShowImportDialog", "client management", LogOnly},
-        {"vn_mvSendProgramEnd", "client management", LogOnly},
-        {"vnPlhImport::steuerdatenGeschlossen", "client management", LogOnly},
         {"vn_mvTransferStammdaten", "client management", TellUser},
         {"Zmz_::importANDDueFromHortel", "add-on modules", TellUser},
         {"Zmm_::importANDDue", "add-on modules", TellUser},

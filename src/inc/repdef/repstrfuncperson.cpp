@@ -21,6 +21,8 @@
 
 namespace {
 
+// The log names this source "inc/repdef/repdefsp" on purpose, unlike its file:
+// the log keeps the source names its readers filter by.
 const char* const kSource = "inc/repdef/repdefsp";
 
 // The four columns of a case form: neutral, husband and wife, female

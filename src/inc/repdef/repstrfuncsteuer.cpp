@@ -20,6 +20,8 @@
 
 namespace {
 
+// The log names this source "inc/repdef/repdefsp" on purpose, unlike its file:
+// the log keeps the source names its readers filter by.
 const char* const kSource = "inc/repdef/repdefsp";
 
 // Shows an amount with the decimals of a format and sets the definition

@@ -22,6 +22,8 @@
 
 namespace {
 
+// The log names this source "mainapp/backstage/kvo_startcenter" on purpose,
+// unlike its file: the log keeps the source names its readers filter by.
 const char* const kSource = "mainapp/backstage/kvo_startcenter";
 const int fileButtonHeight = 120;
 

@@ -10,7 +10,7 @@
 
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/macro/macrotext.h"
-#include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "core/recent/knowncasefilesmodel.h"
@@ -75,12 +75,6 @@ void setBarColors(QWidget* widget)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color("COLOR_TEXT_ON_DARK"));
     widget->setPalette(palette);
-}
-
-bool noCaseYet()
-{
-    return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private)
-           && vnOptionsGlobal::getOptionData(OptionKey::KeinFallAngelegt, OptionSection::Private).toInt() != 0;
 }
 
 } // namespace

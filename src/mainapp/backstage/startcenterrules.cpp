@@ -1,6 +1,7 @@
 #include "mainapp/backstage/startcenterrules.h"
 
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/modefacts.h"
 #include "core/recent/kvodateixml.h"
 
 #include <QDateTime>
@@ -28,37 +29,11 @@ QString modeCommand(int mode, const char* command)
     return QStringLiteral("Backstage.Modi(%1).%2").arg(mode).arg(QLatin1String(command));
 }
 
-struct VideoRow
+// The videos of a mode as the table holds them; empty for a mode without.
+QString videosOf(quint32 mode)
 {
-    quint32 mode;
-    const char* videos;
-    const char* imageKey;
-};
-
-// The titles are the product's as they stand, "Einkommsteuererklärung" too.
-const VideoRow videoTable[] = {
-    {PROGRAM_MODE::EST, "101~Einkommsteuererklärung", "VIDEO_est"},
-    {PROGRAM_MODE::EST_KORVENNA, "101~Einkommsteuererklärung", ""},
-    {PROGRAM_MODE::FREIBETRAG, "102~Lohnsteuer-Ermäßigung", "VIDEO_lst"},
-    {PROGRAM_MODE::GEF_ONLY, "125~Feststellungserklärung", "VIDEO_fest"},
-    {PROGRAM_MODE::UST, "122~Umsatzsteuererklärung", "VIDEO_ust"},
-    {PROGRAM_MODE::GEWST, "123~Gewerbesteuererklärung", "VIDEO_gst"},
-    {PROGRAM_MODE::EUE, "120~Einnahmen-Überschuss-Rechnung", "VIDEO_eur"},
-    {PROGRAM_MODE::STEUERPLANUNG, "128~Rechner", ""},
-    {PROGRAM_MODE::BRUTTO_NETTO, "104~Gehaltsrechner", "VIDEO_gehalt"},
-    {PROGRAM_MODE::EST_VORSCHAU, "111~Einkommensteuer-Vorerfassung und Prognose", "VIDEO_PROGNOSE"},
-    {PROGRAM_MODE::UST_VA, "121~Umsatzsteuer-Voranmeldung|210~Lohnsteuer-Anmeldung|211~Zusammenfassende Meldung",
-     "VIDEO_anmeldung"},
-    {PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, "126~Zuzahlungsbefreiung Krankenkasse", "VIDEO_zmz"},
-    {PROGRAM_MODE::MINIJOB, "127~Minijobs im Privathaushalt", "VIDEO_zmm"},
-    {PROGRAM_MODE::FAHRTENBUCH, "110~Fahrtenbuch", "VIDEO_fahrt"},
-};
-
-const VideoRow* videoRowOf(quint32 mode)
-{
-    const auto row = std::find_if(std::begin(videoTable), std::end(videoTable),
-                                  [mode](const VideoRow& candidate) { return candidate.mode == mode; });
-    return row == std::end(videoTable) ? nullptr : row;
+    const ModeFacts* row = ModeFactsTable::of(mode);
+    return row && row->videos ? QString::fromUtf8(row->videos) : QString();
 }
 
 // The parts of a video entry ("<id>~<title>"), empty parts left out.
@@ -162,8 +137,7 @@ QString openCloudCommand(quint32 mode)
 
 QString videoIdsForModi(quint32 mode)
 {
-    const VideoRow* row = videoRowOf(mode);
-    return row ? QString::fromUtf8(row->videos) : QString();
+    return videosOf(mode);
 }
 
 int firstVideoId(const QString& videoEntries)
@@ -181,8 +155,8 @@ int firstVideoId(const QString& videoEntries)
 
 QString videoTitle(int videoId)
 {
-    for (const VideoRow& row : videoTable) {
-        for (const QString& entry : QString::fromUtf8(row.videos).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    for (const ModeFacts* row = ModeFactsTable::begin(); row != ModeFactsTable::end(); ++row) {
+        for (const QString& entry : videosOf(row->mode).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
             const QStringList parts = videoParts(entry);
             if (parts.size() == 2 && parts.first().toInt() == videoId)
                 return parts.last();
@@ -193,8 +167,8 @@ QString videoTitle(int videoId)
 
 QString videoImageKey(quint32 mode)
 {
-    const VideoRow* row = videoRowOf(mode);
-    return row ? QString::fromLatin1(row->imageKey) : QString();
+    const ModeFacts* row = ModeFactsTable::of(mode);
+    return row && row->videoImageKey ? QString::fromLatin1(row->videoImageKey) : QString();
 }
 
 cloudFile cloudFileOf(const kvoDateiXmlEntry& entry)
@@ -211,11 +185,9 @@ cloudFile cloudFileOf(const kvoDateiXmlEntry& entry)
 
 QString taxKindOf(quint32 mode)
 {
-    if (mode == PROGRAM_MODE::GEWST)
-        return QStringLiteral("GST");
-    if (mode == PROGRAM_MODE::UST)
-        return QStringLiteral("UST");
-    return QStringLiteral("EST");
+    const ModeFacts* row = ModeFactsTable::of(mode);
+    return QLatin1String(row && row->cloudTaxKind ? row->cloudTaxKind
+                                                  : ModeFactsTable::of(PROGRAM_MODE::EST)->cloudTaxKind);
 }
 
 } // namespace StartCenterRules

@@ -390,7 +390,7 @@ void vnDueAuswahl::updatePos(QSize size)
 void vnDueAuswahl::showHelp()
 {
     KVO::FenuHelp::call(GetGlobal()->Getfenu_hlp(), 2,
-                   isPartial() ? QStringLiteral("tech/zusammenfuehren_auswahl.html")
+                   isPartial() ? QStringLiteral("tech/zusammenfuehren.html")
                                : QStringLiteral("tech/datenuebernahme.html"));
 }
 

@@ -13,6 +13,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/factory/vndialogfactory.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/ribbon/vnbannerbar.h"
 #include "gui/ribbon/vnribbonview.h"
@@ -135,8 +136,10 @@ void EditMenu::focusSearchLine()
         edit = ribbonSearchEdit();
     else if (!ribbon)
         edit = windowSearchEdit();
-    if (!edit)
+    if (!edit) {
+        vn_statusHint(&m_window, QStringLiteral("In dieser Ansicht gibt es keine Suchzeile."));
         return;
+    }
     edit->selectAll();
     edit->setFocus();
 }

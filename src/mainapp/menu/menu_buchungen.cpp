@@ -1,6 +1,7 @@
 #include "mainapp/menu/menu_buchungen.h"
 
 #include "accounts/eur/eurmodule.h"
+#include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
@@ -18,9 +19,12 @@
 #include "kvoservices/message/message.h"
 #include "logbook/fabuglobal.h"
 #include "mainapp/fenu.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 namespace {
 
+// The log names this source "mainapp/menu/menu_bearbeiten" on purpose, unlike
+// its file: the log keeps the source names its readers filter by.
 const char* const kSource = "mainapp/menu/menu_bearbeiten";
 const QString kHinweis = QStringLiteral("Hinweis");
 const QString kLockTitle = QStringLiteral("Festschreiben der Buchungen erforderlich");
@@ -56,20 +60,28 @@ const QString kLockDoneAfter = QStringLiteral(
 QString formName(int id)
 {
     switch (id) {
-    case 1219:
+    case CommandId::TakeOverIntoEcSalesList:
         return QStringLiteral("die Zusammenfassende Meldung");
-    case 1220:
-    case 1225:
+    case CommandId::TakeOverIntoAdvanceReturn:
+    case CommandId::TakeOverFromProfitEmbedded:
         return QStringLiteral("die Umsatzsteuer-Voranmeldung");
-    case 1221:
+    case CommandId::TakeOverIntoVatReturn:
         return QStringLiteral("die Umsatzsteuererklärung");
-    case 1222:
+    case CommandId::TakeOverIntoTradeTaxReturn:
         return QStringLiteral("die Gewerbesteuererklärung");
-    case 1223:
+    case CommandId::TakeOverIntoProfitForm:
         return QStringLiteral("die Einnahmen-Überschuss-Rechnung");
     default:
         return QStringLiteral("das Formular");
     }
+}
+
+// Whether the case's bookkeeping holds bookings to take over.
+bool hasBookings(ProjektIndex slot)
+{
+    KontoGlobal* accounts = GetKontoGlobal(slot, false);
+    return accounts && accounts->hasDatabase()
+           && accounts->GetDBConnectKonto_Ptr()->value(QStringLiteral("SELECT 1 FROM eurVerbucht LIMIT 1")).isValid();
 }
 
 QWidget* mainWidget()
@@ -111,7 +123,9 @@ void BookingSlots::uebernahmeAusEUR(int id, const QString& dlgPath, bool embedde
     GetFensterStack(1)->KillAll();
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     const int n = steuer ? steuer->Kont()->UebernahmeUstGst(id, 1, embedded) : -1;
-    const QString text = takeoverText(id, n);
+    QString text = takeoverText(id, n);
+    if (!text.isEmpty() && !hasBookings(ProjektIndex::activeIndex()))
+        text += QStringLiteral(" Die Buchhaltung dieses Falls enthält noch keine Buchungen der Einnahmen-Überschuss-Rechnung.");
     // A failed takeover (negative count) has no text to show.
     if (!KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY) && !text.isEmpty())
         KvoServices::Message::message(&m_window, kHinweis, KvoServices::MessageText(text));

@@ -3,9 +3,9 @@
 #include "mainapp/fenu.h"
 #include "mainapp/opendialog/opendialogpage.h"
 
+#include "core/case/casehandover.h"
 #include "core/cloud/cloudfile.h"
 #include "core/cloud/vntolmcloudutils.h"
-#include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
@@ -93,8 +93,7 @@ void LastFilePage::buttonClickedFromXMLFiles(QAbstractButton* button)
 
 void LastFilePage::openFile(QString path)
 {
-    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                      OptionSection::Private);
+    CaseHandOver::handOver(path);
     vnFhoMainWindow* window = OpenDialogPage::mainWindow();
     if (!window)
         return;
@@ -105,7 +104,7 @@ void LastFilePage::openFile(QString path)
                                   Q_ARG(QString, path));
         return;
     }
-    FenuIni().writeString(IniKey::LastProject, path);
+    CaseHandOver::setLastCase(path);
     QMetaObject::invokeMethod(window, "slotHandleModiSelection", Qt::QueuedConnection, Q_ARG(PROGRAM_MODE, m_mode),
                               Q_ARG(unsigned long, CommandId::ReopenLastCase),
                               Q_ARG(QString, QStringLiteral("NOTAVAILABLE")));

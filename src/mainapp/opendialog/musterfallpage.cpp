@@ -3,7 +3,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/opendialog/opendialogpage.h"
 
-#include "core/ini/fenuini.h"
+#include "core/case/casehandover.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/files/vncloudfilegridwidget.h"
@@ -44,13 +44,12 @@ void MusterFallPage::buttonClicked(QAbstractButton* button)
     const QString path = sample.configuratorPath();
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("MusterfallGeneratorAktiv"),
                                                    OptionSection::Private);
-    vnOptionsGlobal::updateOptionData(DatenTyp(path), OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                      OptionSection::Private);
+    CaseHandOver::handOver(path);
     vnFhoMainWindow* window = OpenDialogPage::mainWindow();
     if (!window)
         return;
     window->setProperty("MusterfallType", sample.kind);
-    FenuIni().writeString(IniKey::LastProject, path);
+    CaseHandOver::setLastCase(path);
     OpenDialogPage::closeCaseWindows();
     window->slotHandleModiSelection(m_mode, CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
     emit canClose();

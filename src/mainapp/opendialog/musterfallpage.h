@@ -9,8 +9,8 @@ class vnCloudFileGridWidget;
 
 // The open dialog's page "Musterfälle": the sample cases whose configurator
 // the installation holds. A click names the configurator to the main window
-// (option "DatenuebernahmeDateiAusProgrammAuswahl", ini "LastProject", the
-// window's property "MusterfallType"), marks the sample-case generator as
+// (handed over as the last case, CaseHandOver, and the window's property
+// "MusterfallType"), marks the sample-case generator as
 // active for this run and lets the window open it in the mode (1316); then
 // canClose() accepts the dialog.
 class MusterFallPage : public QWidget

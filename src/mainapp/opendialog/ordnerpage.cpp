@@ -2,7 +2,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/opendialog/opendialogpage.h"
-#include "mainapp/opendialog/ordnerfolders.h"
+#include "mainapp/opendialog/offeredfolders.h"
 
 #include "base/dirs/directories.h"
 #include "core/cloud/vntolmcloudutils.h"
@@ -28,7 +28,7 @@ OrdnerPage::OrdnerPage(const QList<kvoDateiXmlEntry>& entries, QList<QDir> folde
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("OrdnerPage"));
-    OrdnerFolderSources sources;
+    OfferedFolderSources sources;
     sources.remembered = folders;
     sources.entries = entries;
     sources.documentsDir = KvoPlatformApi::Directories::documentsDir();
@@ -44,7 +44,7 @@ OrdnerPage::OrdnerPage(const QList<kvoDateiXmlEntry>& entries, QList<QDir> folde
         if (const vnFhoMainWindow* window = OpenDialogPage::mainWindow())
             sources.openCaseFile = window->getFName(0);
     }
-    const OrdnerFolderChoice choice = OrdnerFolders::choose(sources);
+    const OfferedFolderChoice choice = OfferedFolders::choose(sources);
     buildPage(choice.currentFolder, choice.folders);
 }
 
@@ -71,7 +71,7 @@ void OrdnerPage::buildPage(const QString& currentFolder, const QList<QDir>& fold
         layout->addWidget(new KVO::Label(QStringLiteral("Zuletzt verwendete Ordner"), this));
         const QString home = QDir::homePath();
         for (const QDir& folder : folders) {
-            if (!OrdnerFolders::isLibraryFolder(folder.absolutePath(), home))
+            if (!OfferedFolders::isLibraryFolder(folder.absolutePath(), home))
                 layout->addWidget(createOrdnerButton(folder));
         }
     }
@@ -82,9 +82,9 @@ void OrdnerPage::buildPage(const QString& currentFolder, const QList<QDir>& fold
 OrdnerButton* OrdnerPage::createOrdnerButton(const QDir& folder)
 {
     const QString path = folder.absolutePath();
-    const QString display = OrdnerFolders::displayText(path, KvoPlatformApi::Directories::documentsDir(),
+    const QString display = OfferedFolders::displayText(path, KvoPlatformApi::Directories::documentsDir(),
                                                        QStandardPaths::displayName(QStandardPaths::DocumentsLocation));
-    const QString title = OrdnerFolders::title(display);
+    const QString title = OfferedFolders::title(display);
     auto* button = new OrdnerButton(title, this);
     if (title != display)
         button->setBottomText(display);

@@ -9,7 +9,7 @@
 class OrdnerButton;
 
 // The open dialog's page "Computer": a browse button, the folder of the open
-// case and the recently used folders (OrdnerFolders). A folder button leaves
+// case and the recently used folders (OfferedFolders). A folder button leaves
 // its folder in the main widget's property "PathFromOpenDialog"; every
 // button emits canClose(), on which the dialog sends the main window to its
 // file selection.

@@ -358,7 +358,7 @@ private slots:
         // Every category below the groups reaches a picture of the overview by
         // its first three digits, or those of the income or expense twin.
         const QSet<QString> pictured{"1010000", "1020000", "1030000", "1040000", "1050000", "2060000", "2070000",
-                                     "2080000", "2090000", "1060000", "1070000"};
+                                     "2080000", "2090000", "1060000", "1070000", "1100000"};
         int subcategories = 0;
         for (const KVO::BookingTaxCategory& group : tree) {
             for (const KVO::BookingTaxCategory& area : group.getSubCategories()) {

@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -61,6 +62,16 @@ Steuer* fillCase(ProjektIndex slot)
     steuer->addVisitedNode(vnPath(QStringLiteral("AA[M]\\AA0001")), false);
     steuer->addVisitedNode(vnPath(QStringLiteral("AA[F]\\AA0001")), true);
     return steuer;
+}
+
+// A data path of that many segments: records "Aa_\Ab_\..." and a field.
+QString deepPath(int segments)
+{
+    QStringList parts;
+    for (int i = 1; i < segments; ++i)
+        parts.append(QStringLiteral("R%1_").arg(i));
+    parts.append(QStringLiteral("wert"));
+    return parts.join(vnPath::separator());
 }
 
 QStringList dumpOf(const Steuer* steuer)
@@ -187,6 +198,22 @@ private slots:
         QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(GetSteuerPtr(other)->getValue(kBirthday).toDate(), QDate(1971, 6, 2));
         DeleteSteuerPtr(other);
+    }
+
+    // The file holds the password's digest: the user's alone after a save,
+    // even when it was open to others or the umask is.
+    void saveMakesTheFilePrivate()
+    {
+        const QString path = savedCase(QStringLiteral("offen.fenu"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther));
+        fillCase(m_slot);
+        const mode_t umask = ::umask(0);
+        const int saved = CaseStore::save(path, m_slot);
+        ::umask(umask);
+        QCOMPARE(saved, int(CaseFileOk));
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     void failedSaveLeavesOldFile_data()
@@ -460,6 +487,12 @@ private slots:
                            QStringLiteral("PRAGMA writable_schema = ON"),
                            QStringLiteral("DELETE FROM sqlite_master WHERE name = 'verwaist'")}
             << int(CaseFileDamaged);
+        QTest::newRow("value path deeper than the limit")
+            << QStringList{QStringLiteral("INSERT INTO case_values VALUES('%1', 'S', 'x')").arg(deepPath(vnPath::kMaxDepth + 1))}
+            << int(CaseFileDamaged);
+        QTest::newRow("visited form deeper than the limit")
+            << QStringList{QStringLiteral("INSERT INTO visited_nodes VALUES('%1', 1)").arg(deepPath(vnPath::kMaxDepth + 1))}
+            << int(CaseFileDamaged);
         QTest::newRow("value over the limit")
             << QStringList{QStringLiteral("UPDATE case_values SET value = printf('%.*c', %1, 'x') WHERE type = 'S'")
                                .arg(CaseFileFormat::kMaxTextBytes + 1)}
@@ -537,6 +570,74 @@ private slots:
         QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(GetSteuerPtr(other)->getFlags(), quint32(Steuer::kMainFilterAppliesFlag));
         DeleteSteuerPtr(other);
+    }
+
+    // Paths as deep as the limit load and save as any other.
+    void pathsUpToTheDepthLimit()
+    {
+        Steuer* steuer = fillCase(m_slot);
+        const QString deepest = deepPath(vnPath::kMaxDepth);
+        QVERIFY(steuer->setValue(deepest, DatenTyp("tief")));
+        QVERIFY(!steuer->setValue(deepPath(vnPath::kMaxDepth + 1), DatenTyp("zu tief")));
+        const QString path = filePath(QStringLiteral("tief.fenu"));
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(other)->getValue(deepest), DatenTyp("tief"));
+        QCOMPARE(dumpOf(GetSteuerPtr(other)), dumpOf(steuer));
+        DeleteSteuerPtr(other);
+    }
+
+    // A case in WAL mode (another program made it so) loads without
+    // leaving the side files "-wal" and "-shm"; its next save is an ordinary
+    // file again. One whose "-wal" holds changes not yet in the file is
+    // refused, and both files stay as they are.
+    void casesInWalMode()
+    {
+        const QString path = savedCase(QStringLiteral("wal.fenu"));
+        runSql(path, {QStringLiteral("PRAGMA journal_mode = WAL")});
+        QCOMPARE(int(contentsOf(path).at(18)), 2);
+        const QStringList alone{QStringLiteral("wal.fenu")};
+        const auto beside = [this](const QString& name) {
+            return QDir(m_dir.path()).entryList({name + QStringLiteral("*")}, QDir::Files);
+        };
+        QCOMPARE(beside(QStringLiteral("wal.fenu")), alone);
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(beside(QStringLiteral("wal.fenu")), alone);
+        // Side files an older program left go with the save.
+        for (const QString& side : {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+            QFile file(side);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        QCOMPARE(int(contentsOf(path).at(18)), 1);
+        QCOMPARE(beside(QStringLiteral("wal.fenu")), alone);
+
+        // A copy taken while a writer's changes are still in its "-wal".
+        const QString hot = filePath(QStringLiteral("heiss.fenu"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+            db.setDatabaseName(filePath(QStringLiteral("quelle.fenu")));
+            QVERIFY(QFile::copy(path, db.databaseName()));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            for (const char* statement : {"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0",
+                                          "UPDATE header SET value = 'Neu' WHERE key = 'last_name'"})
+                QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+            QVERIFY(QFile::copy(db.databaseName(), hot));
+            QVERIFY(QFile::copy(db.databaseName() + QStringLiteral("-wal"), hot + QStringLiteral("-wal")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+        const QByteArray file = contentsOf(hot);
+        const QByteArray wal = contentsOf(hot + QStringLiteral("-wal"));
+        QVERIFY(!wal.isEmpty());
+        Steuer* before = GetSteuerPtr(m_slot);
+        QCOMPARE(CaseStore::load(hot, m_slot, 0, nullptr, 0), int(CaseFileDamaged));
+        QCOMPARE(GetSteuerPtr(m_slot), before);
+        QCOMPARE(contentsOf(hot), file);
+        QCOMPARE(contentsOf(hot + QStringLiteral("-wal")), wal);
+        QVERIFY(!QFile::exists(hot + QStringLiteral("-shm")));
     }
 
     void craftedFilesAreRefused()

@@ -1,12 +1,17 @@
 #include "fenutest.h"
 #include "scriptedcloudbackend.h"
 
+#include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/cloud/foldercloudstorage.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/cloud/vntolmcloudutils.h"
+#include "core/ini/settingsfilecheck.h"
 
 #include <QTemporaryDir>
+#include <QUuid>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -294,6 +299,34 @@ private slots:
         QCOMPARE(manager()->loadFileList(files, vnCloudAccessManager::OpenableFiles, vnCloudAccessManager::AllFiles).type(), Error::StoreDamaged);
         QCOMPARE(manager()->deleteFile(id).type(), Error::StoreDamaged);
         QCOMPARE(readFile(index), QByteArray("{ not json"));
+    }
+
+    // The computer's id is kept in the settings folder; a link there is not
+    // written through and a pipe not waited on: the run goes on with an id
+    // of its own and the user hears of the file.
+    void computerIdIsKeptInARegularFileOnly()
+    {
+        const QString path = QDir(KvoPlatformApi::Directories::settingsDir()).filePath(QStringLiteral("cloudclient.id"));
+        QFile::remove(path);
+        const QString id = FolderCloudStorage::defaultClientId();
+        QCOMPARE(FolderCloudStorage::defaultClientId(), id);
+        QVERIFY(FenuTest::isPrivateFile(path));
+
+        QTemporaryDir elsewhere;
+        const QString target = writeFile(elsewhere.filePath(QStringLiteral("ziel")), "fremd");
+        for (const bool pipe : {true, false}) {
+            QFile::remove(path);
+            SettingsFileCheck::takeProblems();
+            if (pipe)
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            else
+                QVERIFY(QFile::link(target, path));
+            QVERIFY(!QUuid::fromString(FolderCloudStorage::defaultClientId()).isNull());
+            QCOMPARE(readFile(target), QByteArray("fremd"));
+            QCOMPARE(QFileInfo(path).isSymLink(), !pipe);
+            QCOMPARE(SettingsFileCheck::takeProblems().size(), 1);
+        }
+        QFile::remove(path);
     }
 
     void scriptedBackendAnswersTheManager()

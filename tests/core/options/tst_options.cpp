@@ -336,7 +336,7 @@ private slots:
         // few more lines; a flood would be one line per malformed entry.
         QVERIFY2(log.lines().size() <= 500, qPrintable(QString::number(log.lines().size())));
         if (!setAside)
-            QVERIFY(log.contains(QStringLiteral("weitere gleiche Zeilen nicht geschrieben")));
+            QVERIFY(log.contains(QStringLiteral("49990 weitere fehlerhafte Zeilen übergangen")));
         QVERIFY(FenuTest::isPrivateFile(setAside ? path + QStringLiteral(".defekt") : path));
 
         // Written anew, the file is the user's alone.

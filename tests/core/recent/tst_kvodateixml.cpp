@@ -2,11 +2,14 @@
 // and what it does with a file it cannot read; and the list model over it.
 #include "fenutest.h"
 
+#include "core/ini/settingsfilecheck.h"
 #include "core/recent/knowncasefilesmodel.h"
 #include "core/recent/kvodateixml.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -190,6 +193,39 @@ private slots:
         QVERIFY(!registry.addEntry(kvoDateiXmlEntry(casePath(QStringLiteral("neu.tolm2017")), 1)));
         QVERIFY(!registry.deleteEntry(kvoDateiXmlEntry(QStringLiteral("/f/a"), 1)));
         QCOMPARE(contentsOf(registryFile()), content);
+    }
+
+    // A registry path that holds a pipe or a link is neither read (no wait on
+    // the pipe) nor written through; the user hears of it once.
+    void registryThatIsNoFileIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("pipe") << true;
+        QTest::newRow("link to another file") << false;
+    }
+
+    void registryThatIsNoFileIsLeftAlone()
+    {
+        QFETCH(bool, pipe);
+        const QString target = QDir(FenuTest::homeDir()).filePath(QStringLiteral("fremd.xml"));
+        const QByteArray content = "<recentFiles version=\"1\"><file path=\"/f/a\" mode=\"1\"/></recentFiles>";
+        writeFile(target, content);
+        QFile::remove(registryFile());
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(registryFile()).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(target, registryFile()));
+        SettingsFileCheck::takeProblems();
+        kvoDateiXml& registry = reread();
+        QCOMPARE(registry.lastError(), int(kvoDateiXml::Unreadable));
+        QVERIFY(registry.getEntries(0, 0).isEmpty());
+        QVERIFY(!registry.recordUse(casePath(QStringLiteral("neu.tolm2017")), 1));
+        QCOMPARE(contentsOf(target), content);
+        QCOMPARE(QFileInfo(registryFile()).isSymLink(), !pipe);
+        const QList<SettingsFileCheck::Problem> problems = SettingsFileCheck::takeProblems();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().path, registryFile());
+        QFile::remove(registryFile());
     }
 
     // Last year's list is the previous program's: read, never written.

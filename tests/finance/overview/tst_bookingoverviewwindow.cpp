@@ -36,7 +36,11 @@
 #include <QSignalSpy>
 #include <QScreen>
 #include <QSplitter>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace KVO;
 
@@ -616,6 +620,41 @@ private slots:
         delete overview;
     }
 
+    // A shortened payee names itself whole in the tooltip, as written; a row
+    // filled again for another booking names that booking's payee.
+    void shortenedPayeeNamesItselfInTheToolTip()
+    {
+        const QString longer = QStringLiteral(" Gesellschaft für sehr lange Namen, die in keine Zeile passen, mbH");
+        KVO::Booking first = BookingFixture::booking("p1", "1010000", "A", QDate(2017, 6, 2), -20.0, "", "Zweck");
+        first.setPerson(QStringLiteral("Müller & Söhne <Bau>") + longer);
+        KVO::Booking second = BookingFixture::booking("p2", "1010000", "A", QDate(2017, 6, 1), -30.0, "", "Zweck");
+        second.setPerson(QStringLiteral("Schmidt") + longer);
+        OverviewPlugin::install({first, second});
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        BookingOverviewAccordion* row = accordionAt(overview, 0);
+        BookingOverviewAccordion* other = accordionAt(overview, 1);
+        QVERIFY(row && other);
+        settle();
+        Label* payee = nullptr;
+        for (Label* label : row->findChildren<Label*>()) {
+            if (label->text() == first.getPerson())
+                payee = label;
+        }
+        QVERIFY(payee);
+        QVERIFY(payee->isElided());
+        QTextDocument shown;
+        shown.setHtml(payee->toolTip());
+        QCOMPARE(shown.toPlainText(), first.getPerson());
+
+        const QModelIndex next = other->proxyIndex();
+        row->fillAccordion(next, BookingOverviewShared::instance().proxy()->mapToSource(next));
+        settle();
+        shown.setHtml(payee->toolTip());
+        QCOMPARE(shown.toPlainText(), second.getPerson());
+        delete overview;
+    }
+
     // The bank's texts (payee, category name) are shown as written wherever
     // the overview shows them: never as markup, never expanded.
     void bankTextsShownAsWritten_data()
@@ -624,12 +663,19 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::newRow("markup") << "<b>Finanzamt</b>" << "<i>Steuern</i> & <a href=\"x\">mehr</a>";
         QTest::newRow("macro") << "$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))" << "$TR(speichern)";
+        // Read as HTML, a picture naming a pipe would stop the window for good.
+        QTest::newRow("picture of a pipe") << "<img src=\"{pipe}\"><b>Bank</b>" << "<img src=\"{pipe}\">";
     }
 
     void bankTextsShownAsWritten()
     {
         QFETCH(QString, payee);
         QFETCH(QString, category);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("bild"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        payee.replace(QLatin1String("{pipe}"), pipe);
+        category.replace(QLatin1String("{pipe}"), pipe);
         KVO::Booking hostile = BookingFixture::booking("h1", "1010000", "A", QDate(2017, 6, 1), -20.0, "", "Zweck");
         hostile.setPerson(payee);
         hostile.setCategory(QStringLiteral("1010000"), category);
@@ -646,6 +692,7 @@ private slots:
             }
         }
         QVERIFY(shownAs.contains(payee));
+        overview->grab();
         delete overview;
     }
 

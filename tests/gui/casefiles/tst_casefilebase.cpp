@@ -218,6 +218,10 @@ private slots:
         QCOMPARE(steuer->SichernNoetig(), 0);
         QCOMPARE(RecentProjectList::paths(), QStringList{second});
         QCOMPARE(m_window->lastProjectMenu()->actions().size(), 1);
+
+        // A sample case shows its title, not its file's name.
+        m_window->updateLastProject(filePath(QStringLiteral("konfigurator_ledig.conf2017")));
+        QCOMPARE(m_window->lastProjectMenu()->actions().at(0)->text(), QStringLiteral("&1 Musterfall: Ledig, Arbeitnehmerin"));
     }
 
     void passwordQuestion_data()

@@ -7,6 +7,7 @@
 #include "core/case/steuer.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/dbdialog.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnformlistview.h"
 #include "gui/dialogs/vnformview.h"
@@ -90,8 +91,12 @@ private slots:
             QVERIFY2(dialog, qPrintable(path));
             QCOMPARE(dialog->childId() == form->childId || qobject_cast<vnPlainFormPage*>(dialog), true);
             if (form->recordPath.isEmpty()) {
-                // A page of its own (the result page) or of a later function.
-                QCOMPARE(qobject_cast<vnPlainFormPage*>(dialog) != nullptr, form->items.isEmpty());
+                // A page of its own: the result page, a window of the bookkeeping's
+                // tables or a tool of a class of its own; else the plain page
+                // of a later function.
+                const bool plain = qobject_cast<vnPlainFormPage*>(dialog) != nullptr;
+                const bool ownClass = !plain && dialog->metaObject() != &zWinDialog::staticMetaObject;
+                QVERIFY2(plain == (form->items.isEmpty() && !ownClass), qPrintable(path));
                 continue;
             }
             for (const FormItem& item : form->items) {

@@ -7,6 +7,7 @@
 #include "base/window/kvologoframe.h"
 #include "core/commands/wmcommand.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/cloud/vnmainprogressbar.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
@@ -232,6 +233,27 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Link abgewiesen (kein Hauptfenster mit Hilfe)")));
         QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
         vnCommonApplication::setMainWidget(nullptr);
+    }
+
+    // The progress slots: a run that finds the bar shown by another run
+    // neither steps nor closes it; the run that opened it does both.
+    void progressRunsNest()
+    {
+        vnCommonMainWindow window(nullptr, Qt::WindowFlags());
+        window.progressBarStart(QStringLiteral("Außen"), 0, 10);
+        QVERIFY(vnMainProgressBar::isVisible());
+        const int start = vnMainProgressBar::value();
+        window.progressBarStart(QStringLiteral("Innen"), 0, 9);
+        window.progressBarStep();
+        window.progressBarStop();
+        QVERIFY(vnMainProgressBar::isVisible());
+        QCOMPARE(vnMainProgressBar::value(), start);
+        window.progressBarStep();
+        QCOMPARE(vnMainProgressBar::value(), start + 1);
+        window.progressBarStop();
+        QVERIFY(!vnMainProgressBar::isVisible());
+        window.progressBarStop();
+        QVERIFY(!vnMainProgressBar::isVisible());
     }
 
     // The side panel: a tips page opens the tax slider's tool (built once)

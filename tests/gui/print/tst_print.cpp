@@ -63,14 +63,14 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("error");
-        QTest::newRow("fields") << tableLine("2101|3|AA[M]\\AA0001|-") << QStringLiteral("fünf Felder");
-        QTest::newRow("number") << tableLine("0|3|AA[M]\\AA0001|-|-") << QStringLiteral("Seitennummer");
-        QTest::newRow("kind") << tableLine("2101|4|AA[M]\\AA0001|-|-") << QStringLiteral("Art");
-        QTest::newRow("no such form") << tableLine("2101|3|XY[M]\\XY0001|-|-") << QStringLiteral("kein Formular");
-        QTest::newRow("no such page") << tableLine("2101|1|summary|-|Titel") << QStringLiteral("kein Formular");
-        QTest::newRow("mask") << tableLine("2101|3|AA[M]\\AA0001|x|-") << QStringLiteral("Modusmaske");
-        QTest::newRow("title of a made page") << tableLine("2101|1|checklist|-|-") << QStringLiteral("Titel fehlt");
-        QTest::newRow("twice") << tableLine("2101|3|AA[M]\\AA0001|-|-") + QLatin1Char('\n') + tableLine("2101|3|AA[M]\\AA0006|-|-")
+        QTest::newRow("fields") << tableLine("2101|3|AA[M]\\AA0001|-|-") << QStringLiteral("sechs Felder");
+        QTest::newRow("number") << tableLine("0|3|AA[M]\\AA0001|-|-|-") << QStringLiteral("Seitennummer");
+        QTest::newRow("kind") << tableLine("2101|4|AA[M]\\AA0001|-|-|-") << QStringLiteral("Art");
+        QTest::newRow("no such form") << tableLine("2101|3|XY[M]\\XY0001|-|-|-") << QStringLiteral("kein Formular");
+        QTest::newRow("no such page") << tableLine("2101|1|summary|-|-|Titel") << QStringLiteral("kein Formular");
+        QTest::newRow("mask") << tableLine("2101|3|AA[M]\\AA0001|x|-|-") << QStringLiteral("Modusmaske");
+        QTest::newRow("title of a made page") << tableLine("2101|1|checklist|-|-|-") << QStringLiteral("Titel fehlt");
+        QTest::newRow("twice") << tableLine("2101|3|AA[M]\\AA0001|-|-|-") + QLatin1Char('\n') + tableLine("2101|3|AA[M]\\AA0006|-|-|-")
                                << QStringLiteral("doppelt");
     }
 
@@ -209,9 +209,10 @@ private slots:
     }
 
     // The tax office's copy reads like a return: the personal data with
-    // marital status, religion and bank account, the forms, and never the
-    // program's computation headed like a notice ("Bescheid"), which only
-    // the own copy carries.
+    // marital status, religion and bank account, the forms under the
+    // official forms in their order (the main form before its annexes
+    // whatever the page numbers), and never the program's computation
+    // headed like a notice ("Bescheid"), which only the own copy carries.
     void taxOfficeCopyReadsLikeAReturn()
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -225,6 +226,8 @@ private slots:
         fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Religion"), DatenTyp(2));
         fixture.set(QStringLiteral("Ad_[M]\\Ad0020_\\ad20_IBAN_Eingabe"), DatenTyp(QStringLiteral("DE89 3704 0044 0532 0130 00")));
         fixture.set(kWageTaxpayer, DatenTyp::amount(42000));
+        fixture.set(QStringLiteral("Vor_[M]\\Vor0001_\\vor1_KVGesetzlich"), DatenTyp::amount(3000));
+        fixture.set(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\ki1_Vorname"), DatenTyp(QStringLiteral("Paul")));
         FormularType content(ProjektIndex::defaultIndex());
         QTemporaryDir dir;
         const auto textOf = [&](const QString& copy) {
@@ -242,6 +245,13 @@ private slots:
                                  "Bruttoarbeitslohn"})
             QVERIFY2(taxOffice.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + QChar('\n') + taxOffice));
         QVERIFY2(!taxOffice.contains(QStringLiteral("Bescheid")), qPrintable(taxOffice));
+        int at = 0;
+        for (const char* group : {"Hauptvordruck (ESt 1 A)", "Persönliche Daten", "Bankverbindung", "Anlage N", "Lohnsteuerbescheinigung",
+                                  "Anlage Vorsorgeaufwand", "Versicherungen", "Anlage Kind", "Angaben zum 1. Kind"}) {
+            const int next = taxOffice.indexOf(QString::fromUtf8(group), at);
+            QVERIFY2(next > at, qPrintable(QString::fromUtf8(group) + QChar('\n') + taxOffice));
+            at = next;
+        }
         QVERIFY(textOf(QStringLiteral("Exemplar für Ihre Unterlagen")).contains(QStringLiteral("Bescheid")));
     }
 

@@ -131,6 +131,7 @@ const Forwarder kForwarders[] = {
     {"src/mainapp/fenunotbuilt.cpp", "#name", "(?m)^FENU_NOT_BUILT\\((\\w+),"},
     {"src/mainapp/fenucmd.cpp", "route->operation", "\"(\\w+)\",\\s*nullptr\\s*\\}"},
     {"src/mainapp/fenucmd2.cpp", "route->operation", "\"(\\w+)\",\\s*nullptr\\s*\\}"},
+    {"src/mainapp/auswahl.cpp", "QLatin1String(tool.operation)", "\\{\\d+, \"(vnFhoMainWindow::Aufruf_von_Tools/\\w+)\"\\}"},
 };
 
 // Where the program answers "not built yet": operation -> the places

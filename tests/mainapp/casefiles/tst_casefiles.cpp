@@ -4,6 +4,7 @@
 #include "fenutest.h"
 #include "casefilefixture.h"
 #include "modefixture.h"
+#include "mvpeer.h"
 #include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
@@ -27,6 +28,7 @@
 #include "core/recent/recentprojectlist.h"
 #include "gui/mainwindow/autosave.h"
 #include "mainapp/fenu.h"
+#include "mandverw/mvmsg.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
@@ -163,13 +165,11 @@ private slots:
                                     << "previous" << "Vorher";
         QTest::newRow("missing") << "missing" << 0 << QString() << QString() << "previous" << "Vorher";
         QTest::newRow("the open file") << "open" << 0 << QString() << QString() << "previous" << "Vorher";
-        // The profit determination's takeover is not built yet: the user
-        // learns which file was not taken over, and the open case stays as
-        // it is. (An earlier income-tax file is taken over:
-        // tests/mainapp/duetakeover.)
-        const QString notTakenOver = QStringLiteral("Die Daten der Datei");
-        QTest::newRow("earlier profit file") << "earlier profit" << 0 << "Hinweis" << notTakenOver << "previous"
-                                             << "Vorher";
+        // An earlier income-tax file is taken over (tests/mainapp/duetakeover).
+        // The profit determination's takeover refuses a case without
+        // bookkeeping, naming it.
+        QTest::newRow("earlier profit file") << "earlier profit" << 0 << "Fehler"
+                                             << "Die Daten wurden nicht übernommen." << "previous" << "Vorher";
         QTest::newRow("pre-release build") << "pre-release" << 0 << "Fehler"
                                            << CaseFileErrors::message(CaseFilePreRelease) << "previous" << "Vorher";
         QTest::newRow("pre-release build, developer test flag")
@@ -320,8 +320,9 @@ private slots:
         QTest::addColumn<int>("didNotHappen");
         // Files of the modes with a takeover selection go to the takeover
         // start, which is built (tests/mainapp/takeover); the income-tax
-        // family's are taken over (tests/mainapp/duetakeover).
-        for (const PROGRAM_MODE mode : {PROGRAM_MODE::EUE, PROGRAM_MODE::FAHRTENBUCH})
+        // family's are taken over (tests/mainapp/duetakeover) and the profit
+        // determination's takeover is built (loadResults).
+        for (const PROGRAM_MODE mode : {PROGRAM_MODE::FAHRTENBUCH})
             QTest::addRow("earlier-year file of mode 0x%x", unsigned(mode)) << "load" << quint32(mode) << 0;
         QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << quint32(PROGRAM_MODE::FAHRTENBUCH) << 0;
     }
@@ -547,6 +548,28 @@ private slots:
         QCOMPARE(HortelProjectInfo(target).getProgramInfoPtr()->getNachname(), QStringLiteral("Muster"));
         QCOMPARE(HortelProjectInfo(target).getXmlInfo().value(QStringLiteral("FallName")).toQString(),
                  QStringLiteral("Muster, Max - ESt 2017"));
+    }
+
+    // In client-management mode a save writes the case at the path the
+    // bound peer named (its folder made), sets status bit 2 and tells the
+    // peer.
+    void clientManagementSaveWritesTheNamedCase()
+    {
+        m_window.reset();
+        HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
+        m_window = makeWindow();
+        FenuTest::MvPeer link;
+        const QString target = filePath(QStringLiteral("mandant/Fall.tolm2017"));
+        QCOMPARE(link.send(MV_CASE_PATH, 0, target), 1);
+        activeCase()->setValue(kLastName, DatenTyp("Mandant"));
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+        QVERIFY(script.transcript().isEmpty());
+        QCOMPARE(HortelProjectInfo(target).getProgramInfoPtr()->getNachname(), QStringLiteral("Mandant"));
+        QCOMPARE(vn_mvGetStatus(), int(MV_STATUS_SAVED));
+        const auto notice = link.bound().waitForNotification(5000);
+        QVERIFY(notice);
+        QCOMPARE(notice->message, QStringLiteral("mv_waitfor_fenu"));
     }
 
     void titleBarSaveSavesTheOpenCase()

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 class CaseProgram
@@ -90,6 +92,16 @@ QStringList leftoversBeside(const QString& path)
     return file.absoluteDir().entryList({file.fileName() + QStringLiteral(".tmp-*")}, QDir::Files | QDir::Hidden);
 }
 
+// A opens the case first, B second (write-protected); each sets the last
+// name to its letter.
+void openBothAndChange(CaseProgram& a, const QString& pathOfA, CaseProgram& b, const QString& pathOfB)
+{
+    QCOMPARE(a.ask(QStringLiteral("open ") + pathOfA), QStringLiteral("open 1 0"));
+    QCOMPARE(b.ask(QStringLiteral("open ") + pathOfB), QStringLiteral("open 1 1"));
+    QCOMPARE(a.ask(QStringLiteral("set A")), QStringLiteral("set"));
+    QCOMPARE(b.ask(QStringLiteral("set B")), QStringLiteral("set"));
+}
+
 } // namespace
 
 class TwoProgramsTest : public QObject
@@ -116,10 +128,7 @@ private slots:
         writeCase(path, QStringLiteral("Alt"));
         CaseProgram a(m_home);
         CaseProgram b(m_home);
-        QCOMPARE(a.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 0"));
-        QCOMPARE(b.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 1"));
-        QCOMPARE(a.ask(QStringLiteral("set A")), QStringLiteral("set"));
-        QCOMPARE(b.ask(QStringLiteral("set B")), QStringLiteral("set"));
+        openBothAndChange(a, path, b, path);
         QCOMPARE(a.ask(QStringLiteral("save")), QStringLiteral("save 1 0"));
         QCOMPARE(b.ask(QStringLiteral("save")), QStringLiteral("save 0 2"));  // lock message, save-as
         QCOMPARE(lastNameIn(path), QStringLiteral("A"));
@@ -131,6 +140,35 @@ private slots:
         a.quit();
         QCOMPARE(b.ask(QStringLiteral("save")), QStringLiteral("save 0 2"));
         QCOMPARE(lastNameIn(path), QStringLiteral("A2"));
+    }
+
+    // One case reached through two names (a link to it, a second hard
+    // link): the second program finds it locked and may not save it; a save
+    // through the link replaces the file it leads to and keeps the link.
+    void oneCaseThroughTwoNames_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("hard link") << false;
+    }
+
+    void oneCaseThroughTwoNames()
+    {
+        QFETCH(bool, symbolic);
+        const QString path = m_dir.filePath(symbolic ? QStringLiteral("echt.tolm2017") : QStringLiteral("hart.tolm2017"));
+        const QString other = path + QStringLiteral(".zweiter-name.tolm2017");
+        writeCase(path, QStringLiteral("Alt"));
+        QVERIFY(symbolic ? QFile::link(path, other)
+                         : ::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+        CaseProgram a(m_home);
+        CaseProgram b(m_home);
+        openBothAndChange(a, other, b, path);
+        // A hard-linked file becomes a file of its own, which A is told.
+        QCOMPARE(a.ask(QStringLiteral("save")), symbolic ? QStringLiteral("save 1 0") : QStringLiteral("save 1 1"));
+        QCOMPARE(b.ask(QStringLiteral("save")), QStringLiteral("save 0 2"));
+        QCOMPARE(lastNameIn(other), QStringLiteral("A"));
+        QCOMPARE(QFileInfo(other).isSymLink(), symbolic);
+        QCOMPARE(lastNameIn(path), symbolic ? QStringLiteral("A") : QStringLiteral("Alt"));
     }
 
     // Both save a new case under the same name at the same moment: one wins,

@@ -1,6 +1,7 @@
 #include "casefilefixture.h"
 #include "fenutest.h"
 #include "modefixture.h"
+#include "mvpeer.h"
 #include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
@@ -18,13 +19,16 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "imports/plh/vnplhimport.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/message/messagetext.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "mainapp/backstage/kvo_startcenter.h"
+#include "mainapp/fenufunc.h"
 #include "mainapp/firstchancecommands.h"
 #include "mainapp/mainwindowcommands.h"
 #include "mainapp/viewcontroller.h"
+#include "mandverw/mvmsg.h"
 #include "plausi/kvoplausilisten.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -114,6 +118,27 @@ long send(QObject& window, unsigned id, unsigned parameter = 0)
     return SendQtWmCommand(window, id, parameter);
 }
 
+// A help-association connector that records what the program tells it;
+// with an error text its first call throws.
+class ClosingConnector : public vnPlhImport
+{
+public:
+    ClosingConnector() { vnPlhImport::setInstance(this); }
+    ~ClosingConnector() override { vnPlhImport::setInstance(nullptr); }
+
+    bool isConnected() const override { return true; }
+    void steuerdatenGeschlossen(const QString& text, int kind) override
+    {
+        calls << QStringLiteral("steuerdatenGeschlossen(%1,%2)").arg(text).arg(kind);
+        if (!error.isEmpty())
+            throw vnErrorException(1, error);
+    }
+    void Lock() override { calls << QStringLiteral("Lock"); }
+
+    QString error;
+    QStringList calls;
+};
+
 // A dialog the commands find open.
 class OpenDialogAt : public zWinDialog
 {
@@ -177,8 +202,8 @@ private slots:
         QCOMPARE(window.profitCaptions, 1);
     }
 
-    // Ids through both switches: the callee, the result, and what a later
-    // part's least form logs.
+    // Ids through both switches: the callee, the result, and what an
+    // operation not built yet logs from the ledger.
     void routing_data()
     {
         QTest::addColumn<int>("id");
@@ -519,6 +544,90 @@ private slots:
         QCOMPARE(script.last().text, QStringLiteral("Wollen Sie einen neuen Mandanten auswählen?"));
     }
 
+    // In client-management mode 1253 hides the window, sets status bit 1
+    // and tells the bound peer alone; 1254 unbinds the link.
+    void backToClientManagementTellsTheBoundPeer()
+    {
+        ModeFixture::startWith({QStringLiteral("-mv=1")});
+        CommandWindow window;
+        FenuTest::MvPeer link;
+        const auto other = link.connect(QStringLiteral("mv"));
+        link.bound();
+        ScriptedUserInteraction script;
+        QCOMPARE(send(window, CommandId::BackToClientManagement), 1l);
+        QVERIFY(window.isFlag(MainWindowCommands::HiddenForClientManagement));
+        QCOMPARE(vn_mvGetStatus(), int(MV_STATUS_BACK));
+        const auto notice = link.bound().waitForNotification(5000);
+        QVERIFY(notice);
+        QCOMPARE(notice->message, QStringLiteral("mv_waitfor_fenu"));
+        QVERIFY(!other->waitForNotification(100));
+        QCOMPARE(send(window, CommandId::ReturnFromClientManagement, 0), 1l);
+        QVERIFY(!vn_mvIsBound());
+    }
+
+    // The end in client-management mode tells the bound peer once the
+    // window has closed; a close that a dependent program refuses tells it
+    // nothing.
+    void endTellsTheClientManagement_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("closed") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void endTellsTheClientManagement()
+    {
+        QFETCH(bool, refused);
+        ModeFixture::startWith({QStringLiteral("-progid=NV_STD"), QStringLiteral("-mv=1")});
+        CommandWindow window;
+        window.mainWidgetFactory()->closeBackStage();
+        FenuTest::MvPeer link;
+        link.bound();
+        vn_setDependentProgramsCheck([refused] { return refused ? 1 : 0; });
+        QSignalSpy closed(&window, &vnCommonMainWindow::mainWindowClosed);
+        QCOMPARE(send(window, CommandId::Quit), 1l);
+        QCOMPARE(closed.count(), refused ? 0 : 1);
+        const auto notice = link.bound().waitForNotification(refused ? 200 : 5000);
+        QCOMPARE(bool(notice), !refused);
+        if (notice) {
+            QCOMPARE(notice->message, QStringLiteral("WM_COMMAND"));
+            QCOMPARE(QList<quint32>({notice->w, notice->l}), QList<quint32>({2018, 1}));
+        }
+    }
+
+    // Back to the help association's platform tells its connector that the
+    // tax data were closed, locks it and closes the window; its error is
+    // shown and the window stays.
+    void backToPlatformTellsTheConnector_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::newRow("told") << QString();
+        QTest::newRow("connector fails") << QStringLiteral("Plattform <b>nicht</b> erreichbar");
+    }
+
+    void backToPlatformTellsTheConnector()
+    {
+        QFETCH(QString, error);
+        ModeFixture::startWith({QStringLiteral("-progid=NV_STD")});
+        CommandWindow window;
+        ClosingConnector connector;
+        connector.error = error;
+        QSignalSpy closed(&window, &vnCommonMainWindow::mainWindowClosed);
+        ScriptedUserInteraction script;
+        QCOMPARE(send(window, CommandId::BackToPlatform), 1l);
+        const QString told = QStringLiteral("steuerdatenGeschlossen(,0)");
+        const QStringList calls = error.isEmpty() ? QStringList{told, QStringLiteral("Lock")} : QStringList{told};
+        QCOMPARE(connector.calls, calls);
+        QCOMPARE(closed.count(), error.isEmpty() ? 1 : 0);
+        QCOMPARE(script.transcript().size(), error.isEmpty() ? 0 : 1);
+        if (!error.isEmpty()) {
+            QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+            QCOMPARE(script.last().text, KvoServices::messageHtml(KvoServices::MessageText(
+                                             "Der Datenaustausch mit PLH konnte nicht durchgeführt werden\n"
+                                             "aufgrund folgenden Fehlers:\n%1").arg(error)));
+        }
+    }
+
     // The booking templates: refused while a booking dialog is open; asked
     // first; the accounts module's part is not built yet.
     void bookingTemplates_data()
@@ -537,11 +646,11 @@ private slots:
             << "Bitte schließen Sie erst alle Buchungsfenster, bevor Sie die Buchungsvorlagen löschen.";
         QTest::newRow("append declined") << int(AppendBookingTemplates) << QString() << int(DialogButton::No)
                                          << "Sollen die Standardbuchungsvorlagen erneut";
-        // The case's accounts module does not keep templates yet.
+        // The chart's twelve standard templates; deleted, all are gone.
         QTest::newRow("append") << int(AppendBookingTemplates) << QString() << int(DialogButton::Yes)
-                                << "noch nicht verfügbar";
+                                << "Es wurden 12 Vorlagen in die Liste der Buchungsvorlagen eingefügt.";
         QTest::newRow("delete") << int(DeleteBookingTemplates) << QString() << int(DialogButton::Yes)
-                                << "noch nicht verfügbar";
+                                << "Die Buchungsvorlagen wurden gelöscht.";
     }
 
     void bookingTemplates()
@@ -767,7 +876,7 @@ private slots:
         QTest::newRow("second line, from the selection") << nv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("second line, reduction application") << nv << quint32(PROGRAM_MODE::FREIBETRAG) << int(TakeoverFromSelection) << none << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("trade tax") << standard << quint32(PROGRAM_MODE::GEWST) << int(NewCaseWithTakeover) << none << QStringList{"toggleFormViewer"} << none;
-        QTest::newRow("profit") << standard << quint32(PROGRAM_MODE::EUE) << int(NewCaseWithTakeover) << none << QStringList{} << "vn_eurStartAssi";
+        QTest::newRow("profit") << standard << quint32(PROGRAM_MODE::EUE) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("vat advance returns") << standard << quint32(PROGRAM_MODE::UST_VA) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("mini-jobs") << standard << quint32(PROGRAM_MODE::MINIJOB) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("client management, income tax") << mv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
@@ -796,6 +905,10 @@ private slots:
         QCOMPARE(privateOption(OptionKey::KeinFallAngelegt), 0);
         if (!logged.isEmpty())
             QVERIFY(log.contains(logged + notBuilt));
+        // The profit determination's own assistant builds a new case: the
+        // open one is asked about first (unanswered here: nothing follows).
+        if (mode == PROGRAM_MODE::EUE)
+            QCOMPARE(script.last().title, QStringLiteral("Datei schließen?"));
     }
 
     // The interview starts at the guide's dialog, else at the overview; not

@@ -14,9 +14,11 @@
 #include "gui/dialogs/verwaltung.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/menu/menu_buchungen.h"
+#include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDate>
+#include <QDialog>
 
 namespace {
 
@@ -82,7 +84,6 @@ private slots:
     void init() { ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")}); }
     void cleanup()
     {
-        EurModule::install(nullptr);
         GetFensterStack(1)->KillAll();
         ModeFixture::cleanUp();
     }
@@ -166,8 +167,9 @@ private slots:
         QTest::newRow("determination return") << quint32(PROGRAM_MODE::GEF_ONLY) << 0;
     }
 
-    // The takeover is not built: the true "none" shows, except in the
-    // determination return, which shows no box.
+    // A case without bookings takes nothing over: the true "none" shows
+    // with the reason, except in the determination return, which shows no
+    // box.
     void takeoverBox()
     {
         QFETCH(quint32, mode);
@@ -179,7 +181,9 @@ private slots:
         window.uebernahmeAusEUR(1220, QString(), false);
         QCOMPARE(answers.transcript().size(), boxes);
         if (boxes)
-            QCOMPARE(answers.last().text, QStringLiteral("Es wurden keine Werte in die Umsatzsteuer-Voranmeldung übernommen."));
+            QCOMPARE(answers.last().text, QStringLiteral("Es wurden keine Werte in die Umsatzsteuer-Voranmeldung übernommen. "
+                                                         "Die Buchhaltung dieses Falls enthält noch keine Buchungen der "
+                                                         "Einnahmen-Überschuss-Rechnung."));
         QVERIFY(!log.contains(QStringLiteral("isModiActive( PROGRAM_MODE::EUE ) ||")));
     }
 
@@ -226,7 +230,11 @@ private slots:
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("COMPONENTSDB_OPTION_COMP_EUE_REBU"));
         ScriptedEur eur;
         eur.answers = {2, 2, 1, 2};
-        EurModule::install(&eur);
+        struct Restore
+        {
+            EurModule* windows;
+            ~Restore() { EurModule::install(windows); }
+        } restore{EurModule::install(&eur)};
         CountingSource source;
         GetFensterStack(1)->push(new BookingDialog(QStringLiteral("BUCH[M]\\BUCH010"), &source));
         RecordingWindow window;
@@ -235,31 +243,43 @@ private slots:
         QCOMPARE(source.requeries, 3);
     }
 
-    void bookkeepingComesLater_data()
+    void bookkeepingWindowsCancelled_data()
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<int>("taxYear");
-        QTest::newRow("year-end closing") << int(CommandId::YearEndClosing) << 2017;
-        QTest::newRow("year-end closing before 2010") << int(CommandId::YearEndClosing) << 2009;
-        QTest::newRow("locking") << int(CommandId::LockBookings) << 2017;
+        QTest::addColumn<QString>("window");
+        QTest::newRow("year-end closing") << int(CommandId::YearEndClosing) << 2017 << "jahresabschluss";
+        QTest::newRow("year-end closing before 2010") << int(CommandId::YearEndClosing) << 2009 << QString();
+        QTest::newRow("locking") << int(CommandId::LockBookings) << 2017 << "festschreiben";
     }
 
-    // In the profit determination the bookkeeping's windows say that they
-    // come later, and nothing is closed or locked.
-    void bookkeepingComesLater()
+    // In the profit determination the bookkeeping's windows are offered (the
+    // old closing asks with its summary); cancelled, nothing is closed or
+    // locked.
+    void bookkeepingWindowsCancelled()
     {
         QFETCH(int, id);
         QFETCH(int, taxYear);
+        QFETCH(QString, window);
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
         KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false);
         accounts->setSteuerjahr(taxYear);
-        RecordingWindow window;
+        RecordingWindow recording;
         KvoServices::ScriptedUserInteraction answers;
+        QString shown;
+        if (window.isEmpty())
+            answers.answerChoice(KVO::DialogButton::No);
+        else
+            answers.answerDialog([&shown](QDialog& dialog) {
+                shown = dialog.objectName();
+                return int(QDialog::Rejected);
+            });
         KvoPlatformApi::LogCapture log;
-        window.bearbeiten_activated(id);
-        QCOMPARE(answers.transcript().size(), 1);
-        QCOMPARE(answers.last().text, QStringLiteral("Die Buchhaltung der Einnahmen-Überschuss-Rechnung ist in "
-                                                     "dieser Programmversion noch nicht verfügbar."));
+        recording.bearbeiten_activated(id);
+        QCOMPARE(answers.pendingAnswers(), 0);
+        QCOMPARE(shown, window);
+        if (window.isEmpty())
+            QCOMPARE(answers.last().title, QStringLiteral("Jahresabschluss 2009"));
         QVERIFY(!log.contains(QStringLiteral("isModiActive( PROGRAM_MODE::EUE )")));
         QCOMPARE(accounts->getJahresabschluss(), 0);
         QVERIFY(!accounts->getFestgeschriebenBis(nullptr).isValid());

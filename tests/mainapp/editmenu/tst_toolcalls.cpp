@@ -40,7 +40,7 @@ const vnNaviDefinition& testTools()
             R"({"trees": [{"name": "Test", "modes": ["0x80000000"], "default": "KONT[M]\\STAMM001",
                          "topics": [{"id": 1, "key": "KONT[M]\\STAMM001", "title": "Stamm"}]}],
                 "tools": [{"id": 9232, "key": "KONT[M]\\STAMM001"},
-                                      {"id": 9424, "key": "KONT_PL[M]\\AA0001"}]})",
+                                      {"id": 9424, "key": "KONT_EUER[M]\\EUR0001"}]})",
             &errors);
         if (!errors.isEmpty())
             qFatal("%s", qPrintable(errors.join(QLatin1Char('\n'))));
@@ -165,7 +165,8 @@ private slots:
     }
 
     // The factory's frame settings are back after every group, also when
-    // the notice dialog cannot be built; 9632 opens what 9424 opens.
+    // the notice dialog is not built (the navigation has no tool for it: it
+    // answers from the ledger); 9632 opens what 9424 opens.
     void factorySettingsRestored()
     {
         vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
@@ -178,16 +179,18 @@ private slots:
             framed.append(framedPath(frame));
             return int(QDialog::Rejected);
         };
-        answers.answerDialog(record).answerDialog(record).answerDialog(record);
+        answers.answerDialog(record).answerNothing().answerDialog(record).answerDialog(record);
         KvoPlatformApi::LogCapture log;
         for (int id : {9232, 9736, 9424, 9632}) {
             QCOMPARE(send(window, unsigned(id)), 1);
             QVERIFY(factory->getDlgFrameWithStatusbar());
             QCOMPARE(factory->getDefaultWinMode(), 3);
         }
-        QCOMPARE(log.count(QStringLiteral("Dialog konnte nicht erzeugt werden - vnFhoMainWindow::Aufruf_von_Tools")), 1);
-        QCOMPARE(framed, (QStringList{QStringLiteral("KONT[M]\\STAMM001"), QStringLiteral("KONT_PL[M]\\AA0001"),
-                                      QStringLiteral("KONT_PL[M]\\AA0001")}));
+        QCOMPARE(log.count(QStringLiteral("vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid ist in dieser Ausbaustufe "
+                                          "nicht verfügbar")),
+                 1);
+        QCOMPARE(framed, (QStringList{QStringLiteral("KONT[M]\\STAMM001"), QStringLiteral("KONT_EUER[M]\\EUR0001"),
+                                      QStringLiteral("KONT_EUER[M]\\EUR0001")}));
     }
 
     void printDialogFlags()

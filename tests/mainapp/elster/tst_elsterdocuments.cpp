@@ -396,6 +396,29 @@ private slots:
         QVERIFY(answers.last().text.startsWith(QStringLiteral("Es liegen keine neuen Belege vor.")));
     }
 
+    // An inbox full of broken files: the message names the first 20 and
+    // counts the rest, which the log names.
+    void manyBrokenFilesMakeAShortMessage()
+    {
+        ModeFixture::activeCase()->setValue(kIdNrPath, DatenTyp(kIdNr));
+        for (int i = 1; i <= 25; ++i)
+            QVERIFY(TaxOfficeFolder()
+                        .putFile(TaxOfficeFolder::Inbox, QStringLiteral("kaputt%1").arg(i, 2, 10, QLatin1Char('0')),
+                                 QStringLiteral(".json"), "{", nullptr)
+                        .size());
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        KvoServices::ScriptedUserInteraction answers;
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(send(window, CommandId::RetrieveNewReceipts), 1);
+        const QString text = answers.last().text;
+        QVERIFY2(text.contains(QStringLiteral("kaputt20.json")) && !text.contains(QStringLiteral("kaputt21.json")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("… und 5 weitere")), qPrintable(text));
+        QVERIFY(text.count(QStringLiteral("<br>")) <= 22);
+        for (int i = 21; i <= 25; ++i)
+            QVERIFY(log.contains(QStringLiteral("kaputt%1.json").arg(i)));
+    }
+
     // In mode 0 the user picks: an unticked receipt stays in the inbox.
     void choosingTakesTheTicked()
     {

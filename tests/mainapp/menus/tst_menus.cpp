@@ -94,6 +94,19 @@ QList<int> idsOfTheTables()
     return ids;
 }
 
+// Accounts that note the kinds of the due-booking runs asked of them.
+class RecordingAccounts : public KontoGlobal
+{
+public:
+    using KontoGlobal::KontoGlobal;
+    int regelmaessigBuchen(int kind, int) override
+    {
+        calls.append(kind);
+        return 0;
+    }
+    QList<int> calls;
+};
+
 } // namespace
 
 class MenusTest : public QObject
@@ -198,6 +211,45 @@ private slots:
             QVERIFY(vnRibbonToolbarView::getInstance()->tabCount() >= 2);
         if (ribbonView)
             QVERIFY(vnRibbonView::getInstance()->getTabWidget()->count() >= 2);
+    }
+
+    // The Datei menu offers going back to the client management (1253) and
+    // its master data (1252) in client-management mode, and outside it
+    // neither.
+    void clientManagementEntries_data()
+    {
+        QTest::addColumn<bool>("clientManagement");
+        QTest::newRow("client-management mode") << true;
+        QTest::newRow("without it") << false;
+    }
+
+    void clientManagementEntries()
+    {
+        QFETCH(bool, clientManagement);
+        QStringList arguments{QStringLiteral("-edition=2"), kMenu + "1"};
+        if (clientManagement)
+            arguments << QStringLiteral("-mv=1");
+        ModeFixture::startWith(arguments);
+        RecordingWindow window;
+        window.buildMenu();
+        QVERIFY(window.shownMenuBar());
+        QList<int> ids;
+        QList<QMenu*> menus;
+        for (QAction* entry : window.shownMenuBar()->actions()) {
+            if (entry->text() == QLatin1String("&Datei"))
+                menus << entry->menu();
+        }
+        while (!menus.isEmpty()) {
+            for (QAction* entry : menus.takeFirst()->actions()) {
+                if (entry->menu())
+                    menus << entry->menu();
+                else if (auto* action = qobject_cast<vnAction*>(entry))
+                    ids << action->commandId();
+            }
+        }
+        QVERIFY(!ids.isEmpty());
+        QCOMPARE(ids.contains(CommandId::BackToClientManagement), clientManagement);
+        QCOMPARE(ids.contains(CommandId::ImportClientMasterData), clientManagement);
     }
 
     // The toolbar's tab 0 is the start page: showing it shows the start page,
@@ -428,13 +480,13 @@ private slots:
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(off ? 1 : 0), QStringLiteral("doEueDueNotCallRegelmaessigBuchen"),
                                                        OptionSection::Private);
+        auto* accounts = static_cast<RecordingAccounts*>(
+            KontoGlobal::install(ProjektIndex::activeIndex(), std::make_unique<RecordingAccounts>(ProjektIndex::activeIndex())));
         RecordingWindow window;
-        KvoServices::vn_resetNotAvailableLog();
-        KvoPlatformApi::LogCapture log;
         window.queueRegularBookingsAfterLoad();
-        QVERIFY(!log.contains(QStringLiteral("KontoGlobal::regelmaessigBuchen")));
+        QVERIFY(accounts->calls.isEmpty());
         QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
-        QCOMPARE(log.contains(QStringLiteral("KontoGlobal::regelmaessigBuchen")), !off);
+        QCOMPARE(accounts->calls, off ? QList<int>() : QList<int>{0});
     }
 
     void sharedTexts()

@@ -33,7 +33,7 @@
 #include "mainapp/opendialog/musterfallpage.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/opendialog/opendialogrules.h"
-#include "mainapp/opendialog/ordnerfolders.h"
+#include "mainapp/opendialog/offeredfolders.h"
 #include "mainapp/opendialog/takeoverpages.h"
 
 #include <QDesktopServices>
@@ -680,7 +680,7 @@ private slots:
         touch(at(QStringLiteral("import/fall.tolm2016")));
         touch(at(QStringLiteral("cloud/open.tolm2017")));
         touch(at(QStringLiteral("cloud/open.tolm2017.acc")));
-        OrdnerFolderSources sources;
+        OfferedFolderSources sources;
         for (const QString& folder : recentFolders) {
             const QString file = at(folder + (folder == QLatin1String("cloud") ? QStringLiteral("/open.tolm2017")
                                                                                  : QStringLiteral("/fall.tolm2017")));
@@ -695,7 +695,7 @@ private slots:
         sources.saveDir = at(QStringLiteral("save"));
         sources.openCaseFile = openCase.isEmpty() ? QString() : at(openCase);
         sources.isCloudCase = &vnTolmCloudUtils::isTolmCloudFall;
-        const OrdnerFolderChoice choice = OrdnerFolders::choose(sources);
+        const OfferedFolderChoice choice = OfferedFolders::choose(sources);
         QStringList names;
         for (const QDir& folder : choice.folders)
             names << folder.dirName();
@@ -708,17 +708,17 @@ private slots:
     {
         const QString sep = QDir::separator();
         const QString documents = QStringLiteral("/daten/Dokumente");
-        QCOMPARE(OrdnerFolders::displayText(documents + QStringLiteral("/Steuer"), documents, QStringLiteral("Dokumente")),
+        QCOMPARE(OfferedFolders::displayText(documents + QStringLiteral("/Steuer"), documents, QStringLiteral("Dokumente")),
                  QStringLiteral("Dokumente") + sep + QStringLiteral("Steuer"));
-        QCOMPARE(OrdnerFolders::title(QStringLiteral("Dokumente") + sep + QStringLiteral("Steuer")), QStringLiteral("Steuer"));
+        QCOMPARE(OfferedFolders::title(QStringLiteral("Dokumente") + sep + QStringLiteral("Steuer")), QStringLiteral("Steuer"));
         // A documents folder of four letters or fewer gives the path itself.
-        QCOMPARE(OrdnerFolders::displayText(QStringLiteral("/daten/Docs/Steuer"), QStringLiteral("/daten/Docs"),
+        QCOMPARE(OfferedFolders::displayText(QStringLiteral("/daten/Docs/Steuer"), QStringLiteral("/daten/Docs"),
                                             QStringLiteral("Dokumente")),
                  QDir::toNativeSeparators(QStringLiteral("/daten/Docs/Steuer")));
-        QCOMPARE(OrdnerFolders::displayText(QDir::homePath() + QStringLiteral("/Steuer/2017"), documents, QString()),
+        QCOMPARE(OfferedFolders::displayText(QDir::homePath() + QStringLiteral("/Steuer/2017"), documents, QString()),
                  QDir::toNativeSeparators(QStringLiteral("~/Steuer/2017")));
-        QVERIFY(OrdnerFolders::isLibraryFolder(QDir::homePath() + sep + QStringLiteral("Library/Mobile"), QDir::homePath()));
-        QVERIFY(!OrdnerFolders::isLibraryFolder(QDir::homePath() + sep + QStringLiteral("library"), QDir::homePath()));
+        QVERIFY(OfferedFolders::isLibraryFolder(QDir::homePath() + sep + QStringLiteral("Library/Mobile"), QDir::homePath()));
+        QVERIFY(!OfferedFolders::isLibraryFolder(QDir::homePath() + sep + QStringLiteral("library"), QDir::homePath()));
 
         // On the page: the documents folder by its display name, names from
         // outside as plain text.

@@ -15,9 +15,16 @@
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
+#include "mainapp/opendialog/opendialog.h"
+#include "mainapp/opendialog/opendialogrules.h"
 #include "accounts/booking/booking.h"
 #include "accounts/booking/bookingaccount.h"
 #include "accounts/booking/sks0001.h"
+#include "accounts/konten/auswertung.h"
+#include "accounts/konten/eurstartassi.h"
+#include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/umsatzuebernahme.h"
 #include "elster/api/steuerbescheiddata.h"
 #include "elster/history/prt.h"
 #include "elster/notices/losst.h"
@@ -125,11 +132,21 @@ private slots:
         QCOMPARE(m_window->getFName(), working());
         QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties")));
 
-        // Outside the profit determination nothing happens.
+        // In income tax the open dialog shows its sample cases; in a mode
+        // without sample cases the user learns so.
         ModeFixture::startWith();
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         m_window = std::make_unique<SampleWindow>();
         invoke("loadMusterfall");
         QVERIFY(m_window->postedCommands().isEmpty());
+        auto* dialog = m_window->findChild<OpenDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->kind(), int(OpenDialogRules::SampleCaseKind));
+        KVO::Project::setCurrentModi(PROGRAM_MODE::UST);
+        ScriptedUserInteraction script;
+        invoke("loadMusterfall");
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("keinen Musterfall")));
     }
 
     // Restoring replaces the working copy, also a write-protected one, and
@@ -272,7 +289,9 @@ private slots:
             QVERIFY(notices && notices->count() == 1);
             const ElsterBDS* notice = notices->GetAktuellerBescheid();
             QCOMPARE(notice->getBescheiddatum(), QDate(2018, 5, 17));
-            QCOMPARE(notice->getRecord(ElsterAPI::SteuerbescheidData::kFestsetzungsbetrag).toString(), QStringLiteral("-358.66"));
+            QCOMPARE(notice->getRecord(ElsterAPI::SteuerbescheidData::kFestsetzungsbetrag).toString(), QStringLiteral("-397.25"));
+            QCOMPARE(notice->getData().getSteuerNr(), QStringLiteral("9146021840573"));
+            QCOMPARE(notice->getRecord(QStringLiteral("0400000002")).toString(), QStringLiteral("1825.00"));
         } else {
             QVERIFY(filings.isEmpty());
             QVERIFY(!notices);
@@ -292,6 +311,63 @@ private slots:
         if (tag.startsWith(QLatin1String("profit")))
             QCOMPARE(steuer->property(QStringLiteral("EuerJahr")).toInt(), 2017);
         DeleteSteuerPtr(slot);
+    }
+
+    // The profit sample's bank bookings carry their categories: taken over
+    // into the journal each lands on its account, and the profit is the
+    // description's.
+    void profitSampleGivesItsProfit()
+    {
+        const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(installed(QStringLiteral("muster.eur2018")), slot, 0, nullptr, 0), 0);
+        KontoGlobal* accounts = GetKontoGlobal(slot, false);
+        QVERIFY(accounts && accounts->bookkeeping());
+        QVERIFY(!accounts->getUstPflicht());
+        Umsatzuebernahme takeover(*accounts);
+        QCOMPARE(takeover.einlesen(), 29);
+        QStringList refused;
+        QCOMPARE(takeover.buchen(&refused), 29);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
+        KontoDB& db = *accounts->GetDBConnectKonto_Ptr();
+        QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM eurVerbuchtBuchungszeilen WHERE Konto = 1360")).toInt(), 0);
+        const Auswertung::Euer euer = Auswertung(db, 2017).euer();
+        QCOMPARE(euer.einnahmen.cents(), 3164000);
+        QCOMPARE(euer.gewinn.cents(), 2529167);
+        // Taken in again, nothing is added.
+        QCOMPARE(takeover.einlesen(), 0);
+        QCOMPARE(takeover.buchen(), 0);
+        DeleteSteuerPtr(slot);
+    }
+
+    // Last year's sample is a profit case of 2016 with its journal; the
+    // takeover starts 2017 with the bank's closing balance.
+    void lastYearsSampleIsTakenOver()
+    {
+        const ProjektIndex source = vn_getNextFreeSteuerPtrIndex();
+        // Opened as a takeover source, as the wizard does: an earlier year's file.
+        QCOMPARE(CaseStore::load(installed(QStringLiteral("muster-vorjahr.eur2017")), source, 1, nullptr, 0), 0);
+        KontoGlobal* last = GetKontoGlobal(source, false);
+        QVERIFY(last && last->hasDatabase());
+        QCOMPARE(last->getSteuerjahr(), 2016);
+        QCOMPARE(Auswertung(*last->GetDBConnectKonto_Ptr(), 2016).euer().gewinn.cents(), 895107);
+
+        const ProjektIndex target = vn_getNextFreeSteuerPtrIndex();
+        Steuer* steuer = vn_neuesProjekt(target);
+        steuer->setProgramMode(0x200);
+        steuer->setTaxYear(2017);
+        KontoGlobal* accounts = GetKontoGlobal(target, true);
+        EurUebernahme takeover(*GetSteuerPtr(source), *accounts);
+        QCOMPARE(takeover.hindernis(), QString());
+        QString reason;
+        QVERIFY2(takeover.uebernehmen(&reason), qPrintable(reason));
+        QCOMPARE(accounts->getSteuerjahr(), 2017);
+        QVERIFY(!accounts->getUstPflicht());
+        QCOMPARE(accounts->GetDBConnectKonto_Ptr()
+                     ->value(QStringLiteral("SELECT SUM(Betrag) FROM eurSaldovortrag WHERE Jahr = 2017 AND Konto = 1200"))
+                     .toLongLong(),
+                 695107);
+        DeleteSteuerPtr(target);
+        DeleteSteuerPtr(source);
     }
 };
 

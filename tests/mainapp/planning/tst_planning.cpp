@@ -5,6 +5,7 @@
 #include "modefixture.h"
 #include "recordingwindow.h"
 
+#include "base/dirs/directories.h"
 #include "core/case/casestore.h"
 #include "core/case/lockfile.h"
 #include "core/options/optionnames.h"
@@ -17,6 +18,7 @@
 #include "widgets/dialog/kvodialog.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -83,6 +85,30 @@ private slots:
         CaseStore::setSaveInterruptionForTests(nullptr);
         QFile::remove(PlanningMode::temporaryFile());
         ModeFixture::cleanUp();
+    }
+
+    // A program that ended in the mode (a crash, a kill) left its parked
+    // case behind: the next start removes it, never that of a program that
+    // still runs.
+    void leftParkedCasesGoAtTheStart()
+    {
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const QString folder = KVO_ApplicationDirectories::getWriteableHomeDir();
+        const QString left = folder + QStringLiteral("TMPPSM_%1.$$$").arg(pid);
+        const QString running = folder + QStringLiteral("TMPPSM_1.$$$");
+        for (const QString& path : {left, running, PlanningMode::temporaryFile()}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        FenuTest::RecordingWindow window;
+        QVERIFY(!QFile::exists(left));
+        QVERIFY(QFile::exists(running));
+        QVERIFY(QFile::exists(PlanningMode::temporaryFile()));
+        QFile::remove(running);
     }
 
     void onParksCaseAndName()

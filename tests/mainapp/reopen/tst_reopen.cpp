@@ -4,6 +4,9 @@
 #include "casefilefixture.h"
 #include "recordingwindow.h"
 
+#include "accounts/konten/eurstartassi.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
 #include "core/crypto/passworddigest.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
@@ -13,6 +16,7 @@
 #include "core/project/project.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/nextyearprogram.h"
+#include "widgets/dialog/dialogbutton.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -25,12 +29,11 @@ namespace {
 
 const QString kCheckOption = QStringLiteral("CheckForNextYearProg");
 
-// The window with the takeover mark a test sets.
-class TakeoverWindow : public FenuTest::RecordingWindow
+// The window as the program makes it.
+class ProgramWindow : public FenuTest::RecordingWindow
 {
 public:
-    TakeoverWindow() : RecordingWindow(RunsAsTheProgram) {}
-    using vnFhoMainWindow::m_caseFromTakeover;
+    ProgramWindow() : RecordingWindow(RunsAsTheProgram) {}
 };
 
 // Answers the next-year box: the answer's position (-1: closed) and the tick.
@@ -143,7 +146,7 @@ private slots:
         m_launchWorks = startWorks;
         FenuIni().writeString(IniKey::LastProject, QString());
 
-        TakeoverWindow window;
+        ProgramWindow window;
         ScriptedUserInteraction script;
         script.answerDialog(answerNextYear(answer, tick));
         window.reloadLastProject(emptyPath ? QString() : path);
@@ -167,7 +170,7 @@ private slots:
         CaseContents contents;
         contents.digest = PasswordDigest::makeDigest(QStringLiteral("Geheim#1"));
         CaseFileFixture::writeCase(path, contents);
-        TakeoverWindow window;
+        ProgramWindow window;
         ScriptedUserInteraction script;
         script.answerText(QStringLiteral("falsch")).answerNothing().answerNothing().answerNothing();
         QCOMPARE(window.reloadLastProject(path), 0);
@@ -176,33 +179,53 @@ private slots:
         QVERIFY(vnOptionsGlobal::getOptionData(OptionKey::TempPasswort, OptionSection::Private).toQString().isEmpty());
     }
 
-    // A file that does not load: the last case is remembered again unless
-    // the open case came from a takeover; the load's takeover mark is gone.
-    void failedLoad_data()
-    {
-        QTest::addColumn<bool>("fromTakeover");
-        QTest::addColumn<bool>("remembered");
-        QTest::newRow("ordinary case") << false << true;
-        QTest::newRow("case from a takeover") << true << false;
-    }
+    // A file that does not load: the last case is remembered again; the
+    // load's takeover mark is gone.
     void failedLoad()
     {
-        QFETCH(bool, fromTakeover);
         const QString previous = filePath(QStringLiteral("vorher.tolm2017"));
         CaseFileFixture::writeCase(previous);
         FenuIni().writeString(IniKey::LastProject, previous);
         const QString broken = filePath(QStringLiteral("kaputt.tolm2017"));
         CaseFileFixture::writeBytes(broken, QByteArray("kein Fall"));
 
-        TakeoverWindow window;
-        window.m_caseFromTakeover = fromTakeover;
+        ProgramWindow window;
         ScriptedUserInteraction script;
         QCOMPARE(window.reloadLastProject(broken), 0);
-        QFETCH(bool, remembered);
         QCOMPARE(lastProject(), previous);
-        QCOMPARE(RecentProjectList::path(1), remembered ? previous : QString());
+        QCOMPARE(RecentProjectList::path(1), previous);
         QVERIFY(window.getFName() != broken);
         QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::DueErzwingen, OptionSection::Private).toInt(), 0);
+    }
+
+    // A takeover into the profit determination whose case does not load
+    // again keeps its mark; a failed reload then leaves the last-case entry
+    // alone, and the open case never takes the takeover's temporary name.
+    void failedReloadAfterTakeover()
+    {
+        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::EUE);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
+        vn_setEurStartAssi([](int, const QString&, QWidget*) {
+            GetSteuerPtr(ProjektIndex::activeIndex())->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"),
+                                                                DatenTyp(QStringLiteral("Neu")));
+            return 1;
+        });
+        const QString broken = filePath(QStringLiteral("kaputt.tolm2017"));
+        CaseFileFixture::writeBytes(broken, QByteArray("kein Fall"));
+        ProgramWindow window;
+        // The save writes nothing, so the takeover's case does not load again.
+        window.realSaves = false;
+        ScriptedUserInteraction script;
+        QCOMPARE(window.doAfterDueLoad(1, PROGRAM_MODE::EUE, PROGRAM_MODE::EST, QString()), 1);
+        vn_setEurStartAssi(nullptr);
+        const QString temporary = lastProject();
+        QVERIFY(temporary.contains(QLatin1String("eurtmp")));
+
+        // The taken-over case is not saved now.
+        script.answerChoice(KVO::DialogButton::No);
+        QCOMPARE(window.reloadLastProject(broken), 0);
+        QCOMPARE(lastProject(), temporary);
+        QCOMPARE(window.getFName(), QString());
     }
 };
 

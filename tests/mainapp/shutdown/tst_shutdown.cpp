@@ -16,7 +16,7 @@
 #include "gui/navigation/vnnaviview.h"
 #include "mainapp/fenuapp.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
-#include "mandverw/mvdependentprograms.h"
+#include "mainapp/fenufunc.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
@@ -266,6 +266,33 @@ private slots:
             QVERIFY(KVO::BookingFactory::instance()->getPlugin(0));
             QVERIFY(cleanUpLines(log).isEmpty());
         }
+    }
+
+    // A sample case is never saved: the quit goes on without a save or a
+    // question, with auto-save on or off.
+    void quitLeavesASampleCaseUnsaved_data()
+    {
+        QTest::addColumn<bool>("autoSave");
+        QTest::newRow("auto-save") << true;
+        QTest::newRow("no auto-save") << false;
+    }
+
+    void quitLeavesASampleCaseUnsaved()
+    {
+        QFETCH(bool, autoSave);
+        ModeFixture::startWith({});
+        TestWindow window;
+        window.saveResult = 0;
+        AutoSave::autoSaveTime(autoSave ? QTime(0, 5) : QTime(0, 0));
+        window.setFName(FenuTest::homeDir() + QStringLiteral("/muster.stfl"));
+        ModeFixture::activeCase()->setProperty(OptionKey::Musterfall, DatenTyp(true));
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Musterfall, OptionSection::FileProperties);
+        ModeFixture::activeCase()->SetSichernNoetig();
+        ScriptedUserInteraction script;
+
+        QCOMPARE(window.prepareQuitWithoutInteraction(), 0);
+        QCOMPARE(window.saves, 0);
+        QVERIFY(script.transcript().isEmpty());
     }
 
     void closingTheWindowAsksFirst()

@@ -15,6 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -130,6 +133,9 @@ private slots:
         QCOMPARE(script.transcript().size(), 2);
         QCOMPARE(script.last().title, title);
         QVERIFY2(script.last().text.contains(message), qPrintable(script.last().text));
+        // A refused record file is named.
+        if (!json && !stored && !message.isEmpty())
+            QVERIFY2(script.last().text.contains(QStringLiteral("bescheid.001")), qPrintable(script.last().text));
         QCOMPARE(noticeCount(), stored);
         if (stored) {
             const ElsterAPI::SteuerbescheidData& data = taxpayerNotices()->GetAktuellerBescheid()->getSteuerbescheid().getData();
@@ -209,6 +215,32 @@ private slots:
             QCOMPARE(read.getData().getRecord(QStringLiteral("0200000010")).getValue().toString(), kPlace);
         }
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), written ? 1 : 0);
+    }
+
+    // "ELSTER-Daten als JSON exportieren": the return as the local tax
+    // office gets it, without a filing's ticket; an empty return writes
+    // nothing and asks for no file.
+    void returnAsJson()
+    {
+        ScriptedUserInteraction script;
+        m_window->exportElsterDataToJSON();
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("nichts zu exportieren")));
+
+        GetSteuerPtr(ProjektIndex::activeIndex())
+            ->setValue(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(39550));
+        const QString path = filePath(QStringLiteral("erklaerung.json"));
+        script.answerFiles({path});
+        m_window->exportElsterDataToJSON();
+        QCOMPARE(script.last().text, QStringLiteral("Die ELSTER-Daten der Erklärung wurden gespeichert."));
+        const QJsonObject json = QJsonDocument::fromJson(CaseFileFixture::contentsOf(path)).object();
+        QCOMPARE(json.value(QStringLiteral("format")).toString(), QStringLiteral("fenu-abgabe"));
+        QCOMPARE(json.value(QStringLiteral("year")).toInt(), 2017);
+        QVERIFY(!json.contains(QStringLiteral("transferTicket")));
+        const QJsonArray forms = json.value(QStringLiteral("forms")).toArray();
+        QVERIFY(std::any_of(forms.begin(), forms.end(), [](const QJsonValue& form) {
+            return form.toObject().value(QStringLiteral("title")).toString() == QStringLiteral("Lohnsteuerbescheinigung");
+        }));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/options/optionnames.h"
 #include "slottable.h"
 
+#include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "base/window/kvologoframe.h"
 #include "base/window/kvotitlebar.h"
@@ -34,10 +35,14 @@
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +81,25 @@ QString writeCase(const QString& name, const QString& lastName, const QString& p
     const QString path = QDir(FenuTest::homeDir()).filePath(name);
     CaseFileFixture::writeCase(path, contents);
     return path;
+}
+
+// Runs the program until its window has been shown and the steps it queued
+// then have run; the texts told to the user that hold the phrase.
+void runOnce(const QString& phrase, QStringList* told)
+{
+    FenuTest::startWith({});
+    KvoServices::ScriptedUserInteraction script;
+    QTimer::singleShot(0, qApp, [] {
+        QTimer::singleShot(0, qApp, [] {
+            if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
+                window->close();
+        });
+    });
+    QCOMPARE(application()->main(), 0);
+    for (const KvoServices::TranscriptEntry& entry : script.transcript()) {
+        if (entry.text.contains(phrase))
+            told->append(entry.text);
+    }
 }
 
 using CaseFileFixture::kLastName;
@@ -539,22 +563,8 @@ private slots:
             file.write(content);
             QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         }
-        FenuTest::startWith({});
-        KvoServices::ScriptedUserInteraction script;
-        QTimer::singleShot(0, this, [this] {
-            // After the steps the program queued when its window was shown.
-            QTimer::singleShot(0, this, [] {
-                if (vnCommonMainWindow* window = vnCommonApplication::commonMainWidget())
-                    window->close();
-            });
-        });
-        QCOMPARE(application()->main(), 0);
-
         QStringList told;
-        for (const KvoServices::TranscriptEntry& entry : script.transcript()) {
-            if (entry.text.contains(QStringLiteral("Einstellungsdatei")))
-                told.append(entry.text);
-        }
+        runOnce(QStringLiteral("Einstellungsdatei"), &told);
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QDir::toNativeSeparators(options)), qPrintable(told.first()));
         QVERIFY2(told.first().contains(QDir::toNativeSeparators(ini) + QStringLiteral(".defekt")), qPrintable(told.first()));
@@ -563,6 +573,73 @@ private slots:
             QVERIFY2(FenuTest::isPrivateFile(path), qPrintable(path));
         QFile::remove(options);
         QFile::remove(ini + QStringLiteral(".defekt"));
+    }
+
+    // A settings file a neighbour replaced by something else is neither
+    // read nor written: the program starts at once with its defaults, says
+    // so once, naming the file, and leaves the thing and what a link points
+    // at as they were. (A pipe stands in for a device: both never end. The
+    // online storage's computer id has its test with the storage.)
+    void hostileSettingsFilesAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        for (const char* name : {"fenu.ini", "options.ini", "window.ini", "recentfiles2017.xml"}) {
+            QTest::addRow("%s: pipe", name) << QString::fromLatin1(name) << QStringLiteral("pipe");
+            QTest::addRow("%s: link to a file", name) << QString::fromLatin1(name) << QStringLiteral("link to file");
+        }
+        QTest::newRow("fenu.ini: folder") << QStringLiteral("fenu.ini") << QStringLiteral("folder");
+        QTest::newRow("options.ini: link to a pipe") << QStringLiteral("options.ini") << QStringLiteral("link to pipe");
+        QTest::newRow("options.ini: unreadable") << QStringLiteral("options.ini") << QStringLiteral("unreadable");
+    }
+
+    void hostileSettingsFilesAreLeftAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("unreadable") && ::geteuid() == 0)
+            QSKIP("every file is readable for root");
+        const QString path = QDir(KvoPlatformApi::Directories::settingsDir()).filePath(name);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("ziel"));
+        const QByteArray targetContent = "[Fremd]\nWert=1\n";
+        QFile::remove(path);
+        if (kind == QLatin1String("pipe") || kind == QLatin1String("link to pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(kind == QLatin1String("pipe") ? path : target).constData(), 0600), 0);
+        if (kind == QLatin1String("link to file") || kind == QLatin1String("unreadable")) {
+            QFile file(kind == QLatin1String("unreadable") ? path : target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(targetContent);
+            file.close();
+            QVERIFY(file.setPermissions(kind == QLatin1String("unreadable")
+                                            ? QFileDevice::Permissions()
+                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        }
+        if (kind.startsWith(QLatin1String("link")))
+            QVERIFY(QFile::link(target, path));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        const QFileInfo before(path);
+        const QFileDevice::Permissions targetMode = QFile::permissions(target);
+
+        QStringList told;
+        runOnce(QDir::toNativeSeparators(path), &told);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("wird nicht verwendet")), qPrintable(told.first()));
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.lastModified(), before.lastModified());
+        if (kind == QLatin1String("link to file")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), targetContent);
+            QCOMPARE(QFile::permissions(target), targetMode);
+        }
+        if (kind == QLatin1String("folder"))
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
     }
 
     void programShowsItsWindowAndEndsWithZero()

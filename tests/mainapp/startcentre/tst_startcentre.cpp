@@ -3,6 +3,7 @@
 // video show, and the main window's slots that show, close and return to it,
 // with the quit it asks for.
 #include "fenutest.h"
+#include "gui/help/vnhelpbrowser.h"
 #include "modefixture.h"
 #include "recordingwindow.h"
 
@@ -944,26 +945,26 @@ private slots:
         ScriptedUserInteraction script;
         button->click();
         QCOMPARE(script.transcript().size(), 1);
-        QVERIFY2(script.last().text.contains(QStringLiteral("&quot;%1&quot;").arg(title)), qPrintable(script.last().text));
+        QVERIFY2(script.last().text.contains(QStringLiteral("„%1“").arg(title)), qPrintable(script.last().text));
     }
 
-    // The video button plays the mode's first video; the player is not
-    // built yet, which the user learns from the ledger, naming the video.
+    // The video button plays the mode's first video; no video ships, which
+    // the user learns, naming it, with the help's first steps offered
+    // instead.
     void playingAVideo()
     {
         KVO_StartCenterWidget* widget = start();
         selectMode(widget, PROGRAM_MODE::UST_VA);
         ScriptedUserInteraction script;
-        KvoServices::vn_resetNotAvailableLog();
-        KvoPlatformApi::LogCapture log;
+        script.answerChoice(int(KVO::DialogButton::Yes));
         widget->findChild<KvoServices::VideoPreviewButton*>()->click();
-        QVERIFY(log.contains(QStringLiteral("vn_buildVideoPopupWidget ist in dieser Ausbaustufe nicht verfügbar")));
-        QVERIFY(!log.contains(QStringLiteral("fehlt im Verzeichnis")));
         QCOMPARE(script.transcript().size(), 1);
-        // The title is a literal of the message: shown escaped.
-        QVERIFY2(script.last().text.contains(QStringLiteral(
-                     "Das Video &quot;Umsatzsteuer-Voranmeldung&quot; ist in dieser Programmversion nicht installiert.")),
+        QVERIFY2(script.last().text.contains(QStringLiteral("Das Video „Umsatzsteuer-Voranmeldung“ wird wie alle "
+                                                            "Videos nicht mit dem Programm ausgeliefert")),
                  qPrintable(script.last().text));
+        QVERIFY(script.last().text.contains(QStringLiteral("„Ersten Schritte“")));
+        QCOMPARE(vnHelpBrowser::instance()->currentPage(), QStringLiteral("start/erste_schritte.html"));
+        vnHelpBrowser::instance()->close();
     }
 
     // The video show's box: without an answer (headless) nothing opens; the

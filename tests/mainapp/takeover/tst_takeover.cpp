@@ -529,36 +529,32 @@ private slots:
     }
 
     // The profit determination's assistant from the takeover start: when
-    // it was cancelled the case closes; while it is not built the user is
-    // told so and nothing follows: the open case keeps its data, its name
-    // and its unsaved changes, and the mode stays.
+    // it was cancelled the case closes; when it did not run (the
+    // bookkeeping's windows are not loaded) nothing follows: the open case
+    // keeps its data, its name and its unsaved changes, and the mode stays.
     void profitAssistantThatDidNotRunEndsTheStart_data()
     {
-        QTest::addColumn<bool>("built");
-        QTest::newRow("cancelled") << true;
-        QTest::newRow("not built yet") << false;
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancelled") << 0;
+        QTest::newRow("did not run") << kEurStartAssiDidNotRun;
     }
 
     void profitAssistantThatDidNotRunEndsTheStart()
     {
-        QFETCH(bool, built);
+        QFETCH(int, answer);
         changeOpenCase();
         m_window->setFName(homePath(QStringLiteral("offen.tolm2017")));
-        if (built)
-            installAssistant(0, false);
+        installAssistant(answer, false);
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::No);
         m_window->startDueAuswahl(PROGRAM_MODE::EUE, QString());
 
-        QCOMPARE(m_window->commands.contains(CommandId::CloseCase), built);
+        QCOMPARE(m_window->commands.contains(CommandId::CloseCase), answer == 0);
         QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
         QCOMPARE(activeCase()->getValue(kLastName).toQString(), QStringLiteral("Vorher"));
         QCOMPARE(m_window->getFName(), homePath(QStringLiteral("offen.tolm2017")));
-        if (!built) {
-            QCOMPARE(script.transcript().size(), 2);
-            QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        if (answer != 0)
             QVERIFY(activeCase()->SichernNoetig() != 0);
-        }
     }
 
     // The logbook starts without a file dialog; edition kind 11 starts no

@@ -17,7 +17,7 @@
 #include "core/project/project.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenuioeu.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
@@ -270,8 +270,10 @@ private slots:
         QCOMPARE(active()->getValue(kMasterName).toQString(), QStringLiteral("Muster GmbH"));
         QCOMPARE(active()->getValue(kTaxNumber).toQString(), QStringLiteral("2612345678"));
         QVERIFY(active()->getValue(kVatValue).toQString().isEmpty());
-        QCOMPARE(active()->property(QStringLiteral("FallGeaendertAm")).toQString(),
-                 QFileInfo(path).lastModified().toString(Qt::ISODate));
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QCOMPARE(active()->property(QStringLiteral("FallGeaendertAmDatum")).toDate(), modified.date());
+        QCOMPARE(active()->property(QStringLiteral("FallGeaendertAmUhrzeit")).toQString(),
+                 modified.time().toString(QStringLiteral("HH:mm:ss")));
         QVERIFY(handedOverFile().isEmpty());
         QVERIFY(slotsFree());
         QCOMPARE(m_window->postedCommands().contains(CommandId::SaveCase), saves);
@@ -326,7 +328,7 @@ private slots:
         QFETCH(quint32, mode);
         startIn(mode);
         active()->setValue(kCoPaymentName, DatenTyp("Muster"));
-        active()->setProperty(QStringLiteral("FallGeaendertAm"), DatenTyp("2018-01-02T03:04:05"));
+        active()->setProperty(QStringLiteral("FallGeaendertAmDatum"), DatenTyp(QDate(2018, 1, 2)));
         active()->ClearSichernNoetig();
         m_window->setFName(filePath(QStringLiteral("modul.tolm2017")));
         const QString path = filePath(QStringLiteral("einkommen.tolm2017"));
@@ -339,8 +341,7 @@ private slots:
         QCOMPARE(script.transcript().size(), 1);
         QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
         QCOMPARE(m_window->getFName(), filePath(QStringLiteral("modul.tolm2017")));
-        QCOMPARE(active()->property(QStringLiteral("FallGeaendertAm")).toQString(),
-                 QStringLiteral("2018-01-02T03:04:05"));
+        QCOMPARE(active()->property(QStringLiteral("FallGeaendertAmDatum")).toDate(), QDate(2018, 1, 2));
         QCOMPARE(active()->SichernNoetig(), 0);
         QVERIFY(active()->GetDB(QStringLiteral("Zmz_[M]\\Zmz0001_[0]"))->getEditingStatus(0, true)
                 != int(DatenBase::TakenOver));
@@ -399,7 +400,7 @@ private slots:
             m_window->runCommands = true;
             QCOMPARE(m_window->command(&event), 1);
             QCOMPARE(script.transcript().size(), 1);
-            QVERIFY(script.last().text.contains(QStringLiteral("Mandantenverwaltung")));
+            QVERIFY(script.last().text.contains(QStringLiteral("Mandantendatenbank")));
             QCOMPARE(active()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->getEditingStatus(0, true),
                      int(DatenBase::Entered));
         }

@@ -206,10 +206,10 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("liegt nicht im Hilfeordner")), 3);
         QCOMPARE(browser->currentPage(), QStringLiteral("gesetze/estg.html"));
 
-        // A help command shows the help's start page.
+        // A help command shows its help file's start page.
         m_window->showHelp(CommandId::SpecialistHelp);
         QCOMPARE(browser->currentHelpFile(), KVO::FenuHelp::getHelpFileName(KVO::FenuHelp::SpecialistHelp, 1));
-        QCOMPARE(browser->currentPage(), KVO::FenuHelp::startPage());
+        QCOMPARE(browser->currentPage(), KVO::FenuHelp::startPage(browser->currentHelpFile()));
         browser->close();
     }
 
@@ -231,18 +231,18 @@ private slots:
         GetFensterStack(-1);
     }
 
-    // The menu switches the help centre: the option turns and the centre
-    // follows it.
+    // "Hilfecenter aktualisieren" reads the help anew and shows the help
+    // window's search with what it found, opening the window when needed.
     void helpCentreFromTheMenu()
     {
-        auto* centre = new vnHelpCenter(m_window.get());
-        QVERIFY(centre->isHidden());
         m_window->UpdateHelpCenterFromMenu();
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("ShowInfoCenter")).toInt(), 1);
-        QVERIFY(!centre->isHidden());
+        vnHelpBrowser* browser = vnHelpBrowser::existing();
+        QVERIFY(browser && browser->isVisible());
+        QCOMPARE(browser->helpCenter()->currentIndex(), int(vnHelpCenter::Search));
+        QVERIFY(browser->helpCenter()->statusText().contains(QStringLiteral("neu aufgebaut")));
         m_window->UpdateHelpCenterFromMenu();
-        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("ShowInfoCenter")).toInt(), 0);
-        QVERIFY(centre->isHidden());
+        QCOMPARE(vnHelpBrowser::existing(), browser);
+        browser->close();
     }
 
     // The print check: the printer options, the preview, the quick prints
@@ -290,7 +290,7 @@ private slots:
 
     // One fly-out at a time: a new one replaces the open one, which goes
     // later (the request may come from inside it); the workshops' fly-out
-    // needs its widget.
+    // points at its button, without one at the window.
     void toolbarFlyouts()
     {
         m_window->showAntragDialog();
@@ -308,7 +308,9 @@ private slots:
         QCOMPARE(open.first()->kind(), int(vnToolbarOverlay::Buchungshilfen));
 
         m_window->showWorkshopDialog();
-        QVERIFY(overlays(m_window.get()).isEmpty());
+        open = overlays(m_window.get());
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first()->anchor(), m_window.get());
 
         auto* target = new QWidget(m_window.get());
         target->setObjectName(QStringLiteral("Workshops"));
@@ -616,8 +618,9 @@ private slots:
         if (!message.isEmpty()) {
             QCOMPARE(script.transcript().first().text, message.toHtmlEscaped());
         }
-        // The bookings are taken over only after a successful fetch.
-        QCOMPARE(log.contains(QStringLiteral("vn_umsatzUebernahme ist in dieser Ausbaustufe")), fetched);
+        // The bookings are taken over only after a successful fetch; the
+        // takeover tells what it posted.
+        QCOMPARE(!shown.isEmpty() && script.last().text.contains(QStringLiteral("Bankumsätze")), fetched);
     }
 
     // The retrieval set-up: without the service straight to the manual
@@ -685,7 +688,6 @@ private slots:
         QTest::newRow("invoices from CSV") << "importrebcsv" << later;
         QTest::newRow("invoice kinds from CSV") << "importrebcsvart" << later;
         QTest::newRow("customers as CSV") << "exportRebCsvKundenFuerSerienbriefe" << later;
-        QTest::newRow("balances carried forward") << "saldovortraegeaendern" << later;
         QTest::newRow("base document") << "createBaseDocx" << later;
         QTest::newRow("home-finance bookings") << "importtesmarumsaetze" << later;
     }

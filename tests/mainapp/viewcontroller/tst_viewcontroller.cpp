@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -385,6 +386,33 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("42.000,00 €")));
         QVERIFY(text.contains(QStringLiteral("Berechnung der Einkommensteuer")));
         QCOMPARE(steuer->Prt()->getLastAbgabe(3, 3).getVorgangstyp(), int(kvoAbgabeDaten::Druck));
+    }
+
+    // Printing alone leaves the case as it was; only the tax office's copy is
+    // a filing on paper, recorded in the case, which changes it and says so.
+    void onlyTheTaxOfficesCopyIsRecorded_data()
+    {
+        QTest::addColumn<bool>("taxOffice");
+        QTest::newRow("own copy") << false;
+        QTest::newRow("tax office's copy") << true;
+    }
+
+    void onlyTheTaxOfficesCopyIsRecorded()
+    {
+        QFETCH(bool, taxOffice);
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setValue(kWage, DatenTyp::amount(42000));
+        steuer->ClearSichernNoetig();
+        vnOptionsGlobal::updateOptionData(DatenTyp(taxOffice ? 1 : 0), OptionKey::AusdruckFinanzamt, OptionSection::Printer);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::AusdruckEigeneUnterlagen, OptionSection::Printer);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerNothing();
+        QCOMPARE(window.getViewControllerBase()->doPrint(nullptr), 1);
+        QCOMPARE(steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::Druck, 3).getVorgangstyp(),
+                 taxOffice ? int(kvoAbgabeDaten::Druck) : 0);
+        QCOMPARE(steuer->SichernNoetig() != 0, taxOffice);
+        QCOMPARE(window.statusBar()->currentMessage().contains(QStringLiteral("als Abgabe vermerkt")), taxOffice);
     }
 
     // The print dialog sends 3206 on opening and closing; a target that

@@ -13,7 +13,7 @@
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "imports/plh/vnplhimport.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 
 #include <QVariantList>
 

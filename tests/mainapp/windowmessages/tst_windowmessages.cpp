@@ -4,6 +4,7 @@
 #include "fenutest.h"
 #include "core/options/optionnames.h"
 #include "messagefixture.h"
+#include "mvpeer.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
@@ -175,7 +176,9 @@ private slots:
         MessageWindow window;
         FakeConnector connector;
         int comparisons = 0;
-        vn_mvSetLinkStandIn({nullptr, [] { return 7; }, nullptr, [&](QWidget*, int, int, int*) {
+        FenuTest::MvPeer link;
+        QCOMPARE(link.send(MV_MANDANT_NR, 7), 1);
+        vn_mvSetLinkStandIn({nullptr, [&](QWidget*, int, int, int*) {
                                  ++comparisons;
                                  return 0;
                              }});
@@ -296,8 +299,9 @@ private slots:
         int connected = 0;
         bool releasedFirst = false;
         QList<QVariantList> comparisons;
-        vn_mvSetLinkStandIn({nullptr, [&] { return number; },
-                             [&] {
+        FenuTest::MvPeer link;
+        QCOMPARE(link.send(MV_MANDANT_NR, quint32(number)), 1);
+        vn_mvSetLinkStandIn({[&] {
                                  ++connected;
                                  releasedFirst = GetMandantGlobal(1)->GetDBConnectMandant_Ptr() == nullptr;
                                  GetMandantGlobal(1)->SetDBConnectMandant_Ptr(&db);
@@ -506,7 +510,8 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("value"); // -1: no value; -2: the window id
         QTest::newRow("forget the process") << "WM_VN_MV_MESSAGE" << 100u << 0u << false << 1 << -1;
-        QTest::newRow("open a process") << "WM_VN_MV_MESSAGE" << 100u << 4711u << false << 0 << -1;
+        // The program itself binds no client-management program.
+        QTest::newRow("bind from the program") << "WM_VN_MV_MESSAGE" << 100u << 4711u << false << 1 << -1;
         QTest::newRow("client number") << "WM_VN_MV_MESSAGE" << 105u << 7u << false << 0 << -1;
         QTest::newRow("window id") << "WM_VN_GET_OTHER_INSTANCE_HWND18" << 4711u << 0x1000u << false << 1 << -2;
         QTest::newRow("connector mode, off") << "WM_VN_ISPLHCONNECTORMVMODE_MESSAGE" << 4711u << 0x1000u << false << 1
@@ -639,21 +644,23 @@ private slots:
             QVERIFY(log.contains(logged));
     }
 
-    // The developer harness's least forms and the help search.
-    void harnessLeastForms()
+    // The developer harness's answers from the not-built ledger and the help
+    // search.
+    void harnessNotBuiltAnswers()
     {
         MessageWindow window;
         KvoPlatformApi::LogCapture log;
         window.dllCheckTest(QStringLiteral("andere"));
         QVERIFY(!log.contains(QStringLiteral("FenuHelp::find")));
+        // The help search is built: it runs without a not-built answer.
         window.dllCheckTest(QStringLiteral("dllchk"));
-        QVERIFY(log.contains(QStringLiteral("KVO::FenuHelp::find ist in dieser Ausbaustufe nicht verfügbar")));
+        QVERIFY(!log.contains(QStringLiteral("nicht verfügbar")));
         QStringList cases;
         QCOMPARE(window.runRegressionTests(cases, &window, nullptr, nullptr), 0);
         QVERIFY(cases.isEmpty());
         QCOMPARE(window.runAutoTest(nullptr), 0);
         QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::runAutoTest ist in dieser Ausbaustufe")));
-        QCOMPARE(vn_mvGetMandantNr(), 0);
+        QCOMPARE(vn_mvGetMandantNr(), 0u);
         int year = 2018;
         QCOMPARE(vn_mvShowImportDialog(&window, 1, 1, &year), 0);
     }

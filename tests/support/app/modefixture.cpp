@@ -5,9 +5,9 @@
 
 #include "core/case/projektindex.h"
 #include "core/crypto/passworddigest.h"
+#include "mainapp/fenufunc.h"
 #include "mainapp/vers.h"
-#include "mandverw/mvdependentprograms.h"
-#include "mandverw/mvmessage.h"
+#include "mandverw/mvmsg.h"
 
 
 namespace ModeFixture {
@@ -19,6 +19,7 @@ void resetApplicationGlobals()
 {
     vn_setDependentProgramsCheck(nullptr);
     vn_mvSetLinkStandIn(MvLinkStandIn());
+    vn_mvResetLink();
 }
 
 const bool registered = (FenuTest::addResetStep(resetApplicationGlobals), true);

@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 
 namespace KVO {
 
@@ -240,6 +241,10 @@ void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, c
     if (!icon.isNull())
         m_categoryIcon->setPixmap(icon);
     m_category->setText(role(BookingOverviewModel::CategoryNameRole).toString());
+    // A row shown again for another booking may stay shortened: its tooltip
+    // follows the new text.
+    showWholeTextAsToolTip(m_person);
+    showWholeTextAsToolTip(m_category);
     for (QLabel* label : {m_date, static_cast<QLabel*>(m_person), m_amount}) {
         label->setObjectName(QStringLiteral("accordionheader-text"));
         label->setProperty("style", used ? QStringLiteral("assigned") : QStringLiteral("notAssigned"));
@@ -340,18 +345,21 @@ void BookingOverviewAccordion::onLabelElideChanged()
     onLabelElideChanged(false);
 }
 
-void BookingOverviewAccordion::onLabelElideChanged(bool elided)
+void BookingOverviewAccordion::onLabelElideChanged(bool)
 {
-    auto* label = qobject_cast<Label*>(sender());
-    if (!label)
-        return;
-    if (!elided)
+    if (auto* label = qobject_cast<Label*>(sender()))
+        showWholeTextAsToolTip(label);
+}
+
+void BookingOverviewAccordion::showWholeTextAsToolTip(Label* label)
+{
+    if (!label->isElided())
         label->setToolTip(QString());
     else if (label == m_category)
         label->setToolTip(QStringLiteral("<b>Kategorie ändern</b><p>Aktuelle Kategorie:<br>") + label->text().toHtmlEscaped()
                           + QStringLiteral("</p>"));
     else
-        label->setToolTip(label->text().toHtmlEscaped());
+        label->setToolTip(Qt::convertFromPlainText(label->text(), Qt::WhiteSpaceNoWrap));
 }
 
 } // namespace KVO

@@ -77,6 +77,8 @@ public slots:
 private:
     void build();
     QLabel* addContentRow(int row, const QString& caption, QLabel** captionLabel = nullptr);
+    // The whole text of a shortened label as its tooltip (the bank's text shown as written).
+    void showWholeTextAsToolTip(Label* label);
 
     QPointer<BookingOverviewFilterModel> m_proxy;
     QPointer<BookingOverviewModel> m_model;

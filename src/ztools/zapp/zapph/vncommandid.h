@@ -71,6 +71,11 @@ enum : unsigned short {
     FocusSearchLine = 1200,
     DataTakeover = 1209,
     ImportCashBook = 1214,
+    TakeOverIntoEcSalesList = 1219,
+    TakeOverIntoAdvanceReturn = 1220,
+    TakeOverIntoVatReturn = 1221,
+    TakeOverIntoTradeTaxReturn = 1222,
+    TakeOverIntoProfitForm = 1223,
     TakeOverFromProfitEmbedded = 1225,
     TakeOverFromProfitForMoss = 1224,
     AppendBookingTemplates = 1227,
@@ -138,6 +143,10 @@ enum : unsigned short {
     // The form application's switch to the other product's navigation.
     FormAppOtherNavigation = 3440,
     LegalSourcesFlyout = 1622,
+    // The manual of the edition, of the profit determination, online.
+    ManualOfEdition = 1609,
+    ManualOfProfit = 1610,
+    ManualOnline = 1611,
     HelpVersionPage = 1683,
     ProfilePropertiesParticipation = 1591,
     WorkshopElsterCertificate = 1595,
@@ -276,6 +285,7 @@ enum : unsigned short {
     ExportCashBookings = 1215,
     ImportCashBookings = 1245,
     CashBookClosing = 1248,
+    ReleaseCashBook = 1249,
 
     // The entries of the recent-project menu, one id an entry from here on.
     RecentProjectFirst = 0xE110,
@@ -350,9 +360,9 @@ inline constexpr Group EditMenu{{1208, 1211}, YearEndClosing, 1217, 1228, {1230,
                                 {1239, 1244}, 1246, 1247, 1250, GuideAndMainFilter, 1354};
 // The cash book of the accounts module.
 inline constexpr Group CashBook{ExportCashBooks, ImportCashBook, ExportCashBookings, ImportCashBookings,
-                                CashBookClosing, 1249};
+                                CashBookClosing, ReleaseCashBook};
 // Values of the profit determination taken into a form.
-inline constexpr Group TakeOverFromProfit{{1219, 1223}, TakeOverFromProfitEmbedded};
+inline constexpr Group TakeOverFromProfit{{TakeOverIntoEcSalesList, TakeOverIntoProfitForm}, TakeOverFromProfitEmbedded};
 // Leave the case and switch the program mode, or end the program.
 inline constexpr Group SwitchMode{SwitchToCoPaymentExemption, SwitchToMiniJobs, {SwitchToIncomeTax, SwitchToGrossNet},
                                   SwitchToVatAdvanceReturns, SwitchToLogbook, Quit};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "peerlink/peerinfo.h"
+
 #include <QEvent>
 #include <QString>
 #include <cstdint>
@@ -11,7 +13,8 @@ class QObject;
 // number, wParam in the id word and lParam in the parameter. Such a message
 // carries values only; where a handler answers with a value besides its
 // result (what the sender would read from its own memory), it sets the reply
-// value, which the peer link sends back.
+// value, which the peer link sends back. A message from a peer names its
+// sender; any other event has the program itself as its sender.
 class vnEvent : public QEvent
 {
 public:
@@ -52,6 +55,9 @@ public:
     bool hasReplyValue() const { return m_hasReplyValue; }
     std::uint32_t replyValue() const { return m_replyValue; }
 
+    const KvoPlatformApi::PeerLink::PeerInfo& sender() const { return m_sender; }
+    void setSender(const KvoPlatformApi::PeerLink::PeerInfo& sender) { m_sender = sender; }
+
 private:
     QObject* m_target;
     std::uint32_t m_message;
@@ -63,6 +69,7 @@ private:
     int m_LParamType;
     std::uint32_t m_replyValue = 0;
     bool m_hasReplyValue = false;
+    KvoPlatformApi::PeerLink::PeerInfo m_sender;
 };
 
 class vnCommandEvt : public vnEvent

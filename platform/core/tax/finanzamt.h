@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A tax office of this program (":/taxoffices/finanzaemter.tsv": fictional
+// offices, one per state, whose addresses reach no one; the local tax
+// office plays them).
+struct FinanzamtInfo
+{
+    QString nummer;      // the four tax-office digits of the ELSTER number
+    int bundesland = 0;
+    QString name;        // without "Finanzamt"
+    QString strasse;
+    QString plz;
+    QString ort;
+    QString telefon;
+    QString fax;
+    QString email;
+    QString internet;
+    QString postfach;
+    QString postfachPlz;
+    QString oeffnungszeiten;
+
+    bool isEmpty() const { return name.isEmpty(); }
+
+    static const QList<FinanzamtInfo>& all();
+    // The office of the ELSTER tax number's office digits, else the state's
+    // office; an empty record when neither is known.
+    static FinanzamtInfo find(const QString& elsterSteuernummer, int bundesland);
+};

@@ -1,0 +1,174 @@
+#include "services/accounts/konteneditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* plainLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+KontenEditor::KontenEditor(const QVector<KontenTabelle::Feld>& felder, QWidget* parent)
+    : QWidget(parent), m_felder(felder), m_restFehler(plainLabel(this))
+{
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    for (const KontenTabelle::Feld& feld : felder) {
+        QWidget* input = nullptr;
+        switch (feld.art) {
+        case KontenTabelle::FeldArt::Haken: {
+            auto* box = new QCheckBox(this);
+            connect(box, &QCheckBox::toggled, this, &KontenEditor::noteChange);
+            input = box;
+            break;
+        }
+        case KontenTabelle::FeldArt::Konto:
+        case KontenTabelle::FeldArt::Schluessel:
+        case KontenTabelle::FeldArt::Auswahl: {
+            auto* box = new QComboBox(this);
+            // An account may also be typed as its number.
+            box->setEditable(feld.art == KontenTabelle::FeldArt::Konto);
+            if (box->isEditable())
+                box->setInsertPolicy(QComboBox::NoInsert);
+            for (const KontenTabelle::Auswahl& choice : feld.auswahl)
+                box->addItem(choice.text, choice.wert);
+            connect(box, &QComboBox::currentTextChanged, this, &KontenEditor::noteChange);
+            input = box;
+            break;
+        }
+        default: {
+            auto* line = new QLineEdit(this);
+            if (feld.art == KontenTabelle::FeldArt::Datum)
+                line->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+            connect(line, &QLineEdit::textEdited, this, &KontenEditor::noteChange);
+            input = line;
+            break;
+        }
+        }
+        input->setObjectName(feld.name);
+        input->setToolTip(feld.hinweis);
+        auto* error = plainLabel(this);
+        error->setObjectName(QStringLiteral("fehler_") + feld.name);
+        error->setStyleSheet(QStringLiteral("color: #b00020;"));
+        error->hide();
+        auto* cell = new QWidget(this);
+        auto* cellLayout = new QVBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        cellLayout->setSpacing(2);
+        cellLayout->addWidget(input);
+        cellLayout->addWidget(error);
+        auto* caption = plainLabel(this);
+        caption->setText(feld.titel);
+        form->addRow(caption, cell);
+        m_inputs.insert(feld.name, input);
+        m_errors.insert(feld.name, error);
+    }
+    m_restFehler->setStyleSheet(QStringLiteral("color: #b00020;"));
+    m_restFehler->setObjectName(QStringLiteral("fehler"));
+    m_restFehler->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(form);
+    layout->addWidget(m_restFehler);
+    layout->addStretch();
+}
+
+void KontenEditor::setAuswahl(const QVector<KontenTabelle::Feld>& felder)
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    for (const KontenTabelle::Feld& feld : felder) {
+        auto* box = qobject_cast<QComboBox*>(m_inputs.value(feld.name));
+        if (!box || feld.auswahl.isEmpty())
+            continue;
+        const QVariant chosen = box->currentData();
+        const QString typed = box->currentText();
+        box->clear();
+        for (const KontenTabelle::Auswahl& choice : feld.auswahl)
+            box->addItem(choice.text, choice.wert);
+        const int found = box->findData(chosen);
+        if (found >= 0)
+            box->setCurrentIndex(found);
+        else if (box->isEditable())
+            box->setEditText(typed);
+        else
+            box->setCurrentIndex(chosen.isValid() ? -1 : 0);
+    }
+    m_filling = filling;
+}
+
+void KontenEditor::noteChange()
+{
+    if (m_filling)
+        return;
+    m_changed = true;
+    emit geaendert();
+}
+
+void KontenEditor::setWerte(const KontenTabelle::Werte& werte)
+{
+    m_filling = true;
+    for (const KontenTabelle::Feld& feld : m_felder) {
+        const QString value = werte.value(feld.name);
+        QWidget* input = m_inputs.value(feld.name);
+        if (auto* box = qobject_cast<QCheckBox*>(input)) {
+            box->setChecked(value == QLatin1String("1"));
+        } else if (auto* box = qobject_cast<QComboBox*>(input)) {
+            const int found = box->findData(value);
+            if (found >= 0)
+                box->setCurrentIndex(found);
+            else if (box->isEditable())
+                box->setEditText(value);
+            else
+                box->setCurrentIndex(value.isEmpty() ? 0 : -1);
+        } else if (auto* line = qobject_cast<QLineEdit*>(input)) {
+            line->setText(value);
+        }
+    }
+    m_filling = false;
+    m_changed = false;
+    zeigeFehler({});
+}
+
+KontenTabelle::Werte KontenEditor::werte() const
+{
+    KontenTabelle::Werte werte;
+    for (auto it = m_inputs.constBegin(); it != m_inputs.constEnd(); ++it) {
+        if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
+            werte.insert(it.key(), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (auto* box = qobject_cast<QComboBox*>(it.value())) {
+            // A typed account is its text; a chosen entry its value.
+            const bool typed = box->isEditable() && box->currentText() != box->itemText(box->currentIndex());
+            werte.insert(it.key(), typed || box->currentIndex() < 0 ? box->currentText() : box->currentData().toString());
+        } else if (auto* line = qobject_cast<QLineEdit*>(it.value())) {
+            werte.insert(it.key(), line->text());
+        }
+    }
+    return werte;
+}
+
+void KontenEditor::zeigeFehler(const FeldFehler& fehler)
+{
+    QStringList rest;
+    for (auto it = m_errors.constBegin(); it != m_errors.constEnd(); ++it) {
+        it.value()->setText(fehler.value(it.key()));
+        it.value()->setVisible(fehler.contains(it.key()));
+    }
+    for (auto it = fehler.constBegin(); it != fehler.constEnd(); ++it) {
+        if (!m_errors.contains(it.key()))
+            rest.append(it.value());
+    }
+    m_restFehler->setText(rest.join(QLatin1Char('\n')));
+    m_restFehler->setVisible(!rest.isEmpty());
+}

@@ -1,0 +1,67 @@
+#include "services/accounts/kontentabellenmodell.h"
+
+#include <QFont>
+
+KontenTabellenModell::KontenTabellenModell(KontenTabelle& tabelle, QObject* parent)
+    : QAbstractTableModel(parent), m_tabelle(tabelle)
+{
+    neuLesen();
+}
+
+void KontenTabellenModell::neuLesen()
+{
+    beginResetModel();
+    m_spalten = m_tabelle.spalten();
+    m_zeilen = m_tabelle.zeilen();
+    endResetModel();
+}
+
+int KontenTabellenModell::zeileVon(qint64 id) const
+{
+    for (int row = 0; row < m_zeilen.size(); ++row) {
+        if (m_zeilen.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
+int KontenTabellenModell::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_zeilen.size();
+}
+
+int KontenTabellenModell::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_spalten.size();
+}
+
+QVariant KontenTabellenModell::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_zeilen.size())
+        return QVariant();
+    const KontenTabelle::Zeile& row = m_zeilen.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: return row.werte.value(index.column());
+    case Qt::TextAlignmentRole:
+        return index.column() < m_spalten.size() && m_spalten.at(index.column()).zahl
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::FontRole:
+        if (row.hervorheben) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return QVariant();
+    case IdRole: return row.id;
+    default: return QVariant();
+    }
+}
+
+QVariant KontenTabellenModell::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_spalten.size())
+        return m_spalten.at(section).titel;
+    return QVariant();
+}

@@ -1,0 +1,202 @@
+#include "services/accounts/kontentabellenpanel.h"
+
+#include "interview/formcatalog.h"
+#include "kvoservices/message/message.h"
+#include "services/accounts/konteneditor.h"
+#include "services/accounts/kontentabellenmodell.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QLabel* kontenUeberschrift(const QString& text, QWidget* parent)
+{
+    auto* heading = new QLabel(parent);
+    heading->setObjectName(QStringLiteral("formTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setText(text);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    font.setBold(true);
+    heading->setFont(font);
+    return heading;
+}
+
+KontenTabellenPanel::KontenTabellenPanel(std::unique_ptr<KontenTabelle> tabelle, QWidget* parent)
+    : QWidget(parent), m_tabelle(std::move(tabelle)), m_model(new KontenTabellenModell(*m_tabelle, this)),
+      m_view(new QTableView(this)), m_buttons(new QWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QVector<KontenTabelle::Auswahl> choices = m_tabelle->filter();
+    if (!choices.isEmpty()) {
+        m_filter = new QComboBox(this);
+        m_filter->setObjectName(QStringLiteral("filter"));
+        for (const KontenTabelle::Auswahl& choice : choices)
+            m_filter->addItem(choice.text, choice.wert);
+        m_tabelle->setFilter(choices.first().wert);
+        connect(m_filter, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+            m_tabelle->setFilter(m_filter->currentData().toString());
+            m_model->neuLesen();
+        });
+        layout->addWidget(m_filter);
+        m_model->neuLesen();
+    }
+    m_view->setObjectName(QStringLiteral("liste"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->resizeColumnsToContents();
+    // The columns follow what the table holds after each reading.
+    connect(m_model, &QAbstractItemModel::modelReset, m_view, &QTableView::resizeColumnsToContents);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (!current.isValid())
+            return;
+        const qint64 id = current.data(KontenTabellenModell::IdRole).toLongLong();
+        if (id == m_id)
+            return;
+        m_id = id;
+        zeigeAuswahl();
+    });
+    auto* buttons = new QHBoxLayout(m_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    if (m_tabelle->bearbeitbar()) {
+        m_editor = new KontenEditor(m_tabelle->felder(), this);
+        auto* scroll = new QScrollArea(this);
+        scroll->setWidget(m_editor);
+        scroll->setWidgetResizable(true);
+        auto* splitter = new QSplitter(Qt::Horizontal, this);
+        splitter->addWidget(m_view);
+        splitter->addWidget(scroll);
+        splitter->setStretchFactor(0, 3);
+        splitter->setStretchFactor(1, 2);
+        layout->addWidget(splitter, 1);
+        if (m_tabelle->neuErlaubt())
+            addAktion(QStringLiteral("Neu"), [this](qint64) { neu(); });
+        addAktion(QStringLiteral("Speichern"), [this](qint64) { speichern(); });
+        addAktion(QStringLiteral("Löschen"), [this](qint64) { loeschen(); });
+        if (m_tabelle->neuErlaubt())
+            m_editor->setWerte(m_tabelle->lesen(0));
+    } else {
+        layout->addWidget(m_view, 1);
+    }
+    buttons->addStretch();
+    layout->addWidget(m_buttons);
+}
+
+KontenTabellenPanel::~KontenTabellenPanel() = default;
+
+QPushButton* KontenTabellenPanel::addAktion(const QString& text, const std::function<void(qint64)>& action)
+{
+    auto* button = new QPushButton(text, m_buttons);
+    button->setObjectName(text);
+    auto* layout = static_cast<QHBoxLayout*>(m_buttons->layout());
+    layout->insertWidget(layout->count() - (layout->count() > 0 && layout->itemAt(layout->count() - 1)->spacerItem() ? 1 : 0),
+                         button);
+    connect(button, &QPushButton::clicked, this, [this, action] { action(m_id); });
+    return button;
+}
+
+void KontenTabellenPanel::zeigeAuswahl()
+{
+    if (m_editor)
+        m_editor->setWerte(m_tabelle->lesen(m_id));
+}
+
+void KontenTabellenPanel::waehle(qint64 id)
+{
+    m_id = id;
+    const int row = m_model->zeileVon(id);
+    if (row >= 0)
+        m_view->setCurrentIndex(m_model->index(row, 0));
+    zeigeAuswahl();
+}
+
+void KontenTabellenPanel::neu()
+{
+    m_view->clearSelection();
+    m_id = 0;
+    zeigeAuswahl();
+}
+
+bool KontenTabellenPanel::speichern()
+{
+    if (!m_editor)
+        return true;
+    qint64 id = m_id;
+    const FeldFehler fehler = m_tabelle->speichern(id, m_editor->werte());
+    if (!fehler.isEmpty()) {
+        m_editor->zeigeFehler(fehler);
+        return false;
+    }
+    m_model->neuLesen();
+    waehle(id);
+    emit gespeichert();
+    return true;
+}
+
+bool KontenTabellenPanel::speichernWennGeaendert()
+{
+    return !m_editor || !m_editor->hasChanged() || speichern();
+}
+
+void KontenTabellenPanel::loeschen()
+{
+    if (m_id == 0)
+        return;
+    if (KvoServices::Message::yesNoQuestion(this, QStringLiteral("Löschen"),
+                                            KvoServices::MessageText(QStringLiteral("Soll der gewählte Eintrag gelöscht werden?")))
+        != KVO::DialogButton::Yes)
+        return;
+    const QString reason = m_tabelle->loeschen(m_id);
+    if (!reason.isEmpty()) {
+        KvoServices::Message::message(this, QStringLiteral("Hinweis"), KvoServices::MessageText(QStringLiteral("%1")).arg(reason));
+        return;
+    }
+    m_model->neuLesen();
+    neu();
+    emit gespeichert();
+}
+
+void KontenTabellenPanel::Requery()
+{
+    const qint64 kept = m_id;
+    m_model->neuLesen();
+    if (m_editor)
+        m_editor->setAuswahl(m_tabelle->felder());
+    if (kept != 0)
+        waehle(kept);
+}
+
+int KontenTabellenPanel::GetStatus() const
+{
+    return m_editor && m_editor->hasChanged() ? 1 : 0;
+}
+
+int kontenSeitenart(const QString& dlgPath)
+{
+    const FormDef* form = FormCatalog::instance().form(dlgPath);
+    return form ? form->childId : 0;
+}
+
+KontenTabellenDialog::KontenTabellenDialog(const QString& dlgPath, std::unique_ptr<KontenTabelle> tabelle, QWidget* parent,
+                                           const QString& openedFor)
+    : DBDialog(dlgPath, kontenSeitenart(openedFor.isEmpty() ? dlgPath : openedFor), parent)
+{
+    const QString title = tabelle->titel();
+    setWindowTitle(title);
+    m_panel = new KontenTabellenPanel(std::move(tabelle), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(kontenUeberschrift(title, this));
+    layout->addWidget(m_panel, 1);
+}

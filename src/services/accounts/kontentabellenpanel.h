@@ -1,0 +1,91 @@
+#pragma once
+
+#include "accounts/konten/kontentabelle.h"
+#include "gui/dialogs/dbdialog.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class KontenEditor;
+class KontenTabellenModell;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// One table of the bookkeeping in a window: the list (model and a view that
+// only shows), the choice of a filtered table, and for an editable table
+// the fields of the chosen record with "Neu", "Speichern" and "Löschen".
+// Windows add buttons of their own. As the data source of its dialog it is
+// "editing" (status 1) while the fields hold changes not stored.
+class KontenTabellenPanel : public QWidget, public DBDataSource
+{
+    Q_OBJECT
+
+public:
+    KontenTabellenPanel(std::unique_ptr<KontenTabelle> tabelle, QWidget* parent = nullptr);
+    ~KontenTabellenPanel() override;
+
+    KontenTabelle& tabelle() const { return *m_tabelle; }
+    KontenEditor* editor() const { return m_editor; }
+    QTableView* view() const { return m_view; }
+    KontenTabellenModell* modell() const { return m_model; }
+    // The record chosen in the list; 0 when none (or a new one is entered).
+    qint64 aktuelleId() const { return m_id; }
+    void waehle(qint64 id);
+
+    // A button of the window's own below the list; the function gets the
+    // chosen record.
+    QPushButton* addAktion(const QString& text, const std::function<void(qint64 id)>& action);
+
+    // Stores the fields when they changed; false (reasons at the fields)
+    // when refused.
+    bool speichernWennGeaendert();
+    bool speichern();
+    void neu();
+    void loeschen();
+
+    void Requery() override;
+    int GetStatus() const override;
+
+signals:
+    // A record was stored or removed.
+    void gespeichert();
+
+private:
+    void zeigeAuswahl();
+
+    std::unique_ptr<KontenTabelle> m_tabelle;
+    KontenTabellenModell* m_model;
+    QTableView* m_view;
+    QComboBox* m_filter = nullptr;
+    KontenEditor* m_editor = nullptr;
+    QWidget* m_buttons;
+    qint64 m_id = 0;
+};
+
+// A window of the bookkeeping that shows one table; its kind (child id) is
+// that of the page of the catalogue it was opened for.
+class KontenTabellenDialog : public DBDialog
+{
+    Q_OBJECT
+
+public:
+    KontenTabellenDialog(const QString& dlgPath, std::unique_ptr<KontenTabelle> tabelle, QWidget* parent = nullptr,
+                         const QString& openedFor = QString());
+
+    KontenTabellenPanel* panel() const { return m_panel; }
+    DBDataSource* dataSource() const override { return m_panel; }
+    void updateDataTable() override { m_panel->Requery(); }
+    bool saveInput() override { return m_panel->speichernWennGeaendert(); }
+
+protected:
+    KontenTabellenPanel* m_panel;
+};
+
+// The heading of a window of the bookkeeping.
+QLabel* kontenUeberschrift(const QString& text, QWidget* parent);
+// The child id of the catalogue's page of the dialog path (0 for none).
+int kontenSeitenart(const QString& dlgPath);

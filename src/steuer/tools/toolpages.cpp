@@ -1,0 +1,271 @@
+#include "steuer/tools/toolpages.h"
+
+#include "core/text/stringhelper.h"
+#include "gui/help/fenuhelp.h"
+#include "gui/help/helppages.h"
+#include "interview/formcatalog.h"
+#include "steuer/tools/overviewmodel.h"
+#include "steuer/tools/toolcase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The label of a row: on one line, since a form layout gives a wrapped
+// label no more height than one line.
+QLabel* rowLabel(const QString& text, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setWordWrap(false);
+    return label;
+}
+
+QString amountEditText(qint64 cents)
+{
+    return StringHelper::getNumWithFlags(double(cents) / 100.0, StringHelper::GermanForm | 2);
+}
+
+int personOf(const QString& dlgPath)
+{
+    return dlgPath.contains(QLatin1String("[F]"), Qt::CaseInsensitive) ? 1 : 0;
+}
+
+} // namespace
+
+ToolPage::ToolPage(const QString& dlgPath, const QString& title, const QString& introduction, QWidget* parent)
+    : zWinDialog(dlgPath, FormCatalog::instance().form(dlgPath)->childId, parent)
+{
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    QLabel* heading = plainLabel(title, this);
+    heading->setObjectName(QStringLiteral("formTitle"));
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    layout->addWidget(plainLabel(introduction, this));
+}
+
+void ToolPage::finish(QWidget* content, const QString& remark)
+{
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->addWidget(content, 1);
+    if (!remark.isEmpty())
+        layout->addWidget(plainLabel(remark, this));
+    auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
+    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+    close->setDefault(true);
+    connect(help, &QPushButton::clicked, this,
+            [this] { KVO::FenuHelp::call(QString(), 2, KVO::HelpPages::pageOfDialogPath(getDlgPath())); });
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (auto* frame = qobject_cast<QDialog*>(window()))
+            frame->accept();
+        else
+            window()->close();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+}
+
+CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const QString& dlgPath, QWidget* parent)
+    : ToolPage(dlgPath, calculator.title, calculator.introduction, parent), m_calculator(calculator),
+      m_person(personOf(dlgPath)), m_hint(plainLabel(QString(), this)), m_result(new QFormLayout)
+{
+    setObjectName(QStringLiteral("CalculatorPage"));
+    auto* content = new QWidget(this);
+    auto* form = new QFormLayout;
+    // A long label puts its field below it rather than out of sight.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    for (const Calculators::Field& field : calculator.fields) {
+        QWidget* input = nullptr;
+        switch (field.kind) {
+        case Calculators::Field::Amount:
+        case Calculators::Field::SignedAmount: {
+            auto* edit = new QLineEdit(content);
+            edit->setAlignment(Qt::AlignRight);
+            connect(edit, &QLineEdit::textEdited, this, &CalculatorPage::recompute);
+            // Written as the case writes amounts once the entry is done.
+            connect(edit, &QLineEdit::editingFinished, edit, [edit] {
+                bool ok = true;
+                const TaxCalc::Cents amount = TaxCalc::parseAmount(edit->text().trimmed(), &ok);
+                if (ok)
+                    edit->setText(amountEditText(amount));
+            });
+            input = edit;
+            break;
+        }
+        case Calculators::Field::Count: {
+            auto* spin = new QSpinBox(content);
+            spin->setRange(0, int(field.maximum));
+            connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &CalculatorPage::recompute);
+            input = spin;
+            break;
+        }
+        case Calculators::Field::Flag: {
+            auto* check = new QCheckBox(content);
+            connect(check, &QCheckBox::toggled, this, &CalculatorPage::recompute);
+            input = check;
+            break;
+        }
+        case Calculators::Field::Choice: {
+            auto* choice = new QComboBox(content);
+            choice->addItems(field.choices);
+            // Long choices must not widen the window; the open list shows them whole.
+            choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            choice->setMinimumContentsLength(24);
+            connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CalculatorPage::recompute);
+            input = choice;
+            break;
+        }
+        }
+        form->addRow(rowLabel(field.label, content), input);
+        m_fields.append(input);
+    }
+    m_hint->setObjectName(QStringLiteral("calculatorHint"));
+    m_hint->setStyleSheet(QStringLiteral("color: #b00020;"));
+    auto* reset = new QPushButton(QStringLiteral("Werte aus dem Fall übernehmen"), content);
+    connect(reset, &QPushButton::clicked, this, &CalculatorPage::resetToCase);
+    auto* resultTitle = plainLabel(QStringLiteral("Ergebnis"), content);
+    QFont bold = resultTitle->font();
+    bold.setBold(true);
+    resultTitle->setFont(bold);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 8, 0, 8);
+    layout->addLayout(form);
+    layout->addWidget(m_hint);
+    layout->addWidget(reset, 0, Qt::AlignLeft);
+    layout->addWidget(resultTitle);
+    layout->addLayout(m_result);
+    layout->addStretch();
+    // Rows keep their height in a small window; the page scrolls instead.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    finish(scroll, calculator.remark);
+    resetToCase();
+}
+
+bool CalculatorPage::values(QVector<qint64>* values) const
+{
+    values->clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QWidget* input = m_fields.at(i);
+        if (auto* edit = qobject_cast<QLineEdit*>(input)) {
+            bool ok = true;
+            const TaxCalc::Cents amount = edit->text().trimmed().isEmpty() ? 0 : TaxCalc::parseAmount(edit->text().trimmed(), &ok);
+            if (!ok || (amount < 0 && m_calculator.fields.at(i).kind != Calculators::Field::SignedAmount))
+                return false;
+            values->append(amount);
+        } else if (auto* spin = qobject_cast<QSpinBox*>(input)) {
+            values->append(spin->value());
+        } else if (auto* check = qobject_cast<QCheckBox*>(input)) {
+            values->append(check->isChecked() ? 1 : 0);
+        } else if (auto* choice = qobject_cast<QComboBox*>(input)) {
+            values->append(choice->currentIndex());
+        }
+    }
+    return true;
+}
+
+void CalculatorPage::setValues(const QVector<qint64>& values)
+{
+    for (int i = 0; i < m_fields.size() && i < values.size(); ++i) {
+        QWidget* input = m_fields.at(i);
+        const QSignalBlocker quiet(input);
+        if (auto* edit = qobject_cast<QLineEdit*>(input))
+            edit->setText(amountEditText(values.at(i)));
+        else if (auto* spin = qobject_cast<QSpinBox*>(input))
+            spin->setValue(int(values.at(i)));
+        else if (auto* check = qobject_cast<QCheckBox*>(input))
+            check->setChecked(values.at(i) != 0);
+        else if (auto* choice = qobject_cast<QComboBox*>(input))
+            choice->setCurrentIndex(int(values.at(i)));
+    }
+    recompute();
+}
+
+void CalculatorPage::resetToCase()
+{
+    setValues(m_calculator.start(ToolCase::of(ProjektIndex::activeIndex()), m_person));
+}
+
+QStringList CalculatorPage::resultTexts() const
+{
+    QStringList texts;
+    for (int row = 0; row < m_result->rowCount(); ++row) {
+        const auto* label = qobject_cast<QLabel*>(m_result->itemAt(row, QFormLayout::LabelRole)->widget());
+        const auto* value = qobject_cast<QLabel*>(m_result->itemAt(row, QFormLayout::FieldRole)->widget());
+        texts.append(label->text() + QStringLiteral(": ") + value->text());
+    }
+    return texts;
+}
+
+void CalculatorPage::recompute()
+{
+    QVector<qint64> entered;
+    if (!values(&entered)) {
+        m_hint->setText(QStringLiteral("Bitte geben Sie Beträge in Euro ein, zum Beispiel 1.234,56; nur ein Einkommen "
+                                       "kann negativ sein. Das Ergebnis folgt, sobald alle Angaben stimmen."));
+        return;
+    }
+    m_hint->clear();
+    while (m_result->rowCount() > 0)
+        m_result->removeRow(0);
+    const QVector<Calculators::Line> lines = m_calculator.compute(entered);
+    for (int i = 0; i < lines.size(); ++i) {
+        QLabel* label = rowLabel(lines.at(i).label, this);
+        QLabel* value = rowLabel(toolAmountText(lines.at(i).amount), this);
+        value->setAlignment(Qt::AlignRight);
+        if (i == lines.size() - 1) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+            value->setFont(bold);
+        }
+        m_result->addRow(label, value);
+    }
+}
+
+OverviewPage::OverviewPage(const Overviews::Overview& overview, const QString& dlgPath, QWidget* parent)
+    : ToolPage(dlgPath, overview.title, overview.introduction, parent), m_table(new QTableView(this))
+{
+    setObjectName(QStringLiteral("OverviewPage"));
+    const ToolCase source = ToolCase::of(ProjektIndex::activeIndex());
+    m_table->setObjectName(QStringLiteral("overviewTable"));
+    m_table->setModel(new OverviewModel(overview.rows(source), source.couple(), m_table));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < m_table->model()->columnCount(); ++column)
+        m_table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    finish(m_table, QStringLiteral("Die Übersicht zeigt die Berechnung des Programms für den geöffneten Fall; "
+                                   "sie ändert nichts an Ihren Angaben."));
+}

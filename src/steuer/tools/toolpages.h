@@ -1,0 +1,65 @@
+#pragma once
+
+#include "gui/dialogs/zwindialog.h"
+#include "steuer/tools/calculators.h"
+#include "steuer/tools/overviews.h"
+
+class QFormLayout;
+class QLabel;
+class QTableView;
+class QVBoxLayout;
+
+// The page of a tool in its frame: title, introduction, the tool's own part,
+// a remark, and the buttons "Hilfe" (the tool's help page) and "Schließen".
+class ToolPage : public zWinDialog
+{
+    Q_OBJECT
+
+protected:
+    ToolPage(const QString& dlgPath, const QString& title, const QString& introduction, QWidget* parent);
+    // Adds the tool's own part and the remark above the buttons.
+    void finish(QWidget* content, const QString& remark);
+};
+
+// A calculator: its fields, started from the case, and the result lines,
+// computed anew with every valid change. A field that holds no valid entry
+// is marked with a hint and the result waits for it.
+class CalculatorPage : public ToolPage
+{
+    Q_OBJECT
+
+public:
+    CalculatorPage(const Calculators::Calculator& calculator, const QString& dlgPath, QWidget* parent = nullptr);
+
+    // The values of the fields; false when a field holds no valid entry.
+    bool values(QVector<qint64>* values) const;
+    void setValues(const QVector<qint64>& values);
+    // The values the case gives.
+    void resetToCase();
+    // The result lines shown (label and amount text), in order.
+    QStringList resultTexts() const;
+    QWidget* field(int index) const { return m_fields.value(index); }
+
+private:
+    void recompute();
+
+    const Calculators::Calculator& m_calculator;
+    int m_person;
+    QVector<QWidget*> m_fields;
+    QLabel* m_hint;
+    QFormLayout* m_result;
+};
+
+// An overview: a table of the figures of its subject.
+class OverviewPage : public ToolPage
+{
+    Q_OBJECT
+
+public:
+    OverviewPage(const Overviews::Overview& overview, const QString& dlgPath, QWidget* parent = nullptr);
+
+    QTableView* table() const { return m_table; }
+
+private:
+    QTableView* m_table;
+};

@@ -1,0 +1,62 @@
+// The windows of the profit determination's bookkeeping: every root id of
+// the edit menu's navigation areas opens its window.
+#include "fenutest.h"
+#include "modefixture.h"
+
+#include "accounts/konten/kontoglobal.h"
+#include "core/case/projektindex.h"
+#include "core/project/project.h"
+#include "gui/dialogs/dbdialog.h"
+#include "gui/factory/vndialogfactory.h"
+#include "gui/navigation/vnnavibasenode.h"
+
+#include <memory>
+
+class KontenFensterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ModeFixture::startWith({QStringLiteral("-edition=18"), QStringLiteral("-variant=18")});
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EUE);
+    }
+
+    void cleanup() { ModeFixture::cleanUp(); }
+
+    void eachRootIdOpensItsWindow_data()
+    {
+        QTest::addColumn<int>("root");
+        QTest::addColumn<QString>("title");
+        const QList<QPair<int, QString>> roots{
+            {0x3220, ""},       {0x3240, "Konten"},          {0x3280, "Kontenrahmen"},
+            {0x3260, "Steuersätze"},       {0x32a0, "Anlagevermögen"},  {0x32b0, "Fahrzeuge"},
+            {0x3360, "Einnahmen"},         {0x3370, "Ausgaben"},        {0x3310, "Journal"},
+            {0x3320, "Buchungsvorlagen"},  {0x3610, "Summen und Salden"}, {0x3620, "Kontenblätter"},
+            {0x3630, "Einnahmen-Überschuss-Rechnung"}, {0x3640, "Umsatzsteuer"}, {0x3650, "Anlagenverzeichnis"}};
+        for (const auto& root : roots)
+            QTest::newRow(qPrintable(QString::number(root.first, 16))) << root.first << root.second;
+    }
+
+    void eachRootIdOpensItsWindow()
+    {
+        QFETCH(int, root);
+        QFETCH(QString, title);
+        vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+        const vnNaviBaseNode* node = factory->naviRootNode(nullptr, root, 1);
+        QVERIFY(node);
+        QVERIFY(GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping());
+        std::unique_ptr<zWinDialog> dialog(factory->buildDialog(node->getDlgPath(), nullptr));
+        QVERIFY2(dialog, qPrintable(node->getDlgPath()));
+        // The business's master data is a form page; the tables are the
+        // bookkeeping's windows.
+        if (!title.isEmpty()) {
+            QVERIFY(qobject_cast<DBDialog*>(dialog.get()));
+            QVERIFY2(dialog->windowTitle().contains(title), qPrintable(dialog->windowTitle()));
+        }
+    }
+};
+
+FENU_TEST_MAIN(KontenFensterTest)
+#include "tst_kontenfenster.moc"

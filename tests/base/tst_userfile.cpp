@@ -1,0 +1,200 @@
+#include "fenutest.h"
+
+#include "base/dirs/directories.h"
+#include "base/files/userfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace KvoPlatformApi;
+
+namespace {
+
+// Sets the umask for a scope.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+bool writeFile(const QString& path, const QByteArray& content, mode_t mode)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size()
+           && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class UserFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What a neighbour may put where the program keeps a file is never
+    // read, written, widened or waited on; a link's target stays as it was.
+    // (A pipe stands in for a device: reading either never ends.)
+    void strangersAtThePathAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("state");
+        const auto notRegular = int(UserFile::State::NotRegular);
+        for (const char* kind : {"pipe", "folder", "link to a file", "link to a pipe", "dangling link"})
+            QTest::newRow(kind) << QString::fromLatin1(kind) << notRegular;
+        QTest::newRow("another user's file") << QStringLiteral("foreign") << int(UserFile::State::ForeignOwner);
+        QTest::newRow("unreadable") << QStringLiteral("unreadable") << int(UserFile::State::Unreadable);
+    }
+
+    void strangersAtThePathAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, state);
+        const bool root = ::geteuid() == 0;
+        if (kind == QLatin1String("foreign") && !root)
+            QSKIP("only root can give a file to another user");
+        if (kind == QLatin1String("unreadable") && root)
+            QSKIP("every file is readable for root");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("options.ini"));
+        const QString target = dir.filePath(QStringLiteral("ziel"));
+        const QByteArray content = "[Fremd]\n";
+        QVERIFY(writeFile(target, content, 0644));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == QLatin1String("link to a file"))
+            QVERIFY(QFile::link(target, path));
+        else if (kind == QLatin1String("link to a pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("pipe")), path));
+        } else if (kind == QLatin1String("dangling link"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("fehlt")), path));
+        else {
+            QVERIFY(writeFile(path, content, kind == QLatin1String("unreadable") ? 0 : 0644));
+            if (kind == QLatin1String("foreign"))
+                QCOMPARE(::lchown(name.constData(), 4242, 4242), 0);
+        }
+        const mode_t mode = modeOf(path);
+
+        QCOMPARE(int(UserFile::inspect(path, 1 << 20)), state);
+        const UserFile::Content read = UserFile::read(path, 1 << 20);
+        QCOMPARE(int(read.state), state);
+        QVERIFY(read.bytes.isEmpty());
+        QVERIFY(!UserFile::write(path, "neu"));
+        QVERIFY(!UserFile::copy(target, path));
+        QVERIFY(!UserFile::makePrivate(path));
+        QCOMPARE(UserFile::openForAppend(path), -1);
+
+        QCOMPARE(modeOf(path), mode);
+        QCOMPARE(contentOf(target), content);
+        QCOMPARE(modeOf(target), mode_t(0644));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("fehlt"))));
+    }
+
+    // The program's own files are written whole and for the user alone,
+    // whatever the umask; reads stop at the cap.
+    void ownFilesArePrivateAndCapped()
+    {
+        const Umask open(0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cloudclient.id"));
+        QVERIFY(UserFile::write(path, "eins"));
+        QCOMPARE(modeOf(path), mode_t(0600));
+        QCOMPARE(UserFile::read(path, 4).bytes, QByteArray("eins"));
+        QCOMPARE(int(UserFile::read(path, 3).state), int(UserFile::State::TooLarge));
+
+        // A looser file of the user is tightened when it is written or made private.
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        QVERIFY(UserFile::write(path, "zwei"));
+        QCOMPARE(modeOf(path), mode_t(0600));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QVERIFY(UserFile::makePrivate(path));
+        QCOMPARE(modeOf(path), mode_t(0600));
+
+        const QString log = dir.filePath(QStringLiteral("fenu.log"));
+        const int fd = UserFile::openForAppend(log);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QCOMPARE(modeOf(log), mode_t(0600));
+        const QString made = dir.filePath(QStringLiteral("leer"));
+        QVERIFY(UserFile::makePrivate(made));
+        QCOMPARE(modeOf(made), mode_t(0600));
+    }
+
+    void foldersArePrivateWhateverTheUmask()
+    {
+        const Umask open(0);
+        QTemporaryDir dir;
+        const QString deep = dir.filePath(QStringLiteral("daten/fenu/autosave"));
+        QVERIFY(UserFile::makeFolder(deep));
+        for (const QString& folder : {dir.filePath(QStringLiteral("daten")), dir.filePath(QStringLiteral("daten/fenu")), deep})
+            QCOMPARE(modeOf(folder), mode_t(0700));
+
+        // A folder that exists keeps its mode, unless it is made private.
+        const QString shared = dir.filePath(QStringLiteral("Dokumente"));
+        QVERIFY(QDir().mkdir(shared) && ::chmod(QFile::encodeName(shared).constData(), 0755) == 0);
+        QVERIFY(UserFile::makeFolder(shared));
+        QCOMPARE(modeOf(shared), mode_t(0755));
+        QVERIFY(UserFile::makePrivateFolder(shared));
+        QCOMPARE(modeOf(shared), mode_t(0700));
+    }
+
+    void userFoldersArePrivateWhateverTheUmask()
+    {
+        const Umask open(0);
+        QTemporaryDir root;
+        const QByteArray home = qgetenv(Directories::homeVariable());
+        qputenv(Directories::homeVariable(), QFile::encodeName(root.filePath(QStringLiteral("home"))));
+        const QStringList folders{Directories::settingsDir(), Directories::dataDir(), Directories::documentsDir(),
+                                  Directories::saveDir(), Directories::tempDir(), root.filePath(QStringLiteral("home"))};
+        qputenv(Directories::homeVariable(), home);
+        for (const QString& folder : folders)
+            QVERIFY2(modeOf(folder) == 0700, qPrintable(folder));
+    }
+
+    // A file the user chose may be reached through a link; a pipe is never
+    // waited on.
+    void chosenFilesAreRegularFilesOnly()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("brief.html"));
+        QVERIFY(writeFile(file, "<p>Brief</p>", 0644));
+        QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("verknuepft.html"))));
+        QCOMPARE(UserFile::readChosen(dir.filePath(QStringLiteral("verknuepft.html")), 100).bytes,
+                 QByteArray("<p>Brief</p>"));
+        QVERIFY(UserFile::copy(dir.filePath(QStringLiteral("verknuepft.html")), dir.filePath(QStringLiteral("kopie"))));
+        QCOMPARE(contentOf(dir.filePath(QStringLiteral("kopie"))), QByteArray("<p>Brief</p>"));
+
+        const QString pipe = dir.filePath(QStringLiteral("pipe.html"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(int(UserFile::readChosen(pipe, 100).state), int(UserFile::State::NotRegular));
+        QVERIFY(!UserFile::copy(pipe, dir.filePath(QStringLiteral("kopie2"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("kopie2"))));
+    }
+};
+
+FENU_TEST_MAIN(UserFileTest)
+
+#include "tst_userfile.moc"

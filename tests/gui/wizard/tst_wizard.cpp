@@ -1,0 +1,186 @@
+#include "fenutest.h"
+
+#include "gui/wizard/kvowizard.h"
+#include "gui/wizard/wizarddialoginterface.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+using namespace KVO;
+
+namespace {
+
+// A step that writes what the wizard asks of it into a shared log and
+// answers checkInput as told.
+class DummyStep : public WizardDialogInterface
+{
+public:
+    DummyStep(const QString& name, QStringList* log) : WizardDialogInterface(nullptr, nullptr, name), m_log(log) {}
+
+    void activateStep() override
+    {
+        m_log->append(objectName() + QStringLiteral(":activate"));
+        if (!isBuilt())
+            setBuilt(true);
+        if (!m_forwardText.isEmpty()) {
+            m_saved = navigationButtonTexts();
+            WizardNavigationButtonTexts texts = m_saved;
+            texts.forward = texts.finish = m_forwardText;
+            texts.fourth = m_fourthText;
+            setNavigationButtonTexts(texts);
+        }
+    }
+    bool checkInput(WizardStepDirections direction) override
+    {
+        m_log->append(objectName() + QStringLiteral(":check%1").arg(int(direction)));
+        return m_accept;
+    }
+    void deactivateStep() override
+    {
+        m_log->append(objectName() + QStringLiteral(":deactivate"));
+        if (!m_forwardText.isEmpty())
+            setNavigationButtonTexts(m_saved);
+    }
+    void afterShow() override { m_log->append(objectName() + QStringLiteral(":afterShow")); }
+
+    bool m_accept = true;
+    QString m_forwardText;
+    QString m_fourthText;
+
+private:
+    QStringList* m_log;
+    WizardNavigationButtonTexts m_saved;
+};
+
+struct Run
+{
+    QStringList log;
+    QPointer<Wizard> wizard = new Wizard(QStringLiteral("STEUERBESCHEID[M]"));
+    QList<DummyStep*> steps;
+    int result = -1;
+
+    explicit Run(int count)
+    {
+        QList<WizardStep> records;
+        for (int i = 0; i < count; ++i) {
+            auto* step = new DummyStep(QStringLiteral("s%1").arg(i + 1), &log);
+            WizardStep record(QString(), -1, 0, QString(), nullptr, true, true, false, false);
+            wizard->prepareWizardStep(step, QStringLiteral("id%1").arg(i + 1), QStringLiteral("Schritt %1").arg(i + 1),
+                                      record);
+            records.append(record);
+            steps.append(step);
+        }
+        wizard->setSteps(records);
+        QObject::connect(wizard.data(), &Wizard::finished, [this](int r) { result = r; });
+        wizard->start();
+    }
+    ~Run() { delete wizard; }
+};
+
+} // namespace
+
+class TestWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void movesAskTheStepFirstAndCallInOrder()
+    {
+        Run run(3);
+        QCOMPARE(run.log, QStringList({"s1:activate", "s1:afterShow"}));
+        QCOMPARE(run.steps.at(0)->wizard(), run.wizard.data());
+        run.log.clear();
+        QVERIFY(run.wizard->showNextStep());
+        QCOMPARE(run.log, QStringList({"s1:check1", "s1:deactivate", "s2:activate", "s2:afterShow"}));
+        run.log.clear();
+        QVERIFY(run.wizard->showPreviousStep());
+        QCOMPARE(run.log, QStringList({"s2:check2", "s2:deactivate", "s1:activate", "s1:afterShow"}));
+        QCOMPARE(run.wizard->currentStep()->id(), QStringLiteral("id1"));
+    }
+
+    void aStepKeepsTheWizardByRefusing()
+    {
+        Run run(2);
+        run.steps.at(0)->m_accept = false;
+        run.log.clear();
+        QVERIFY(!run.wizard->showNextStep());
+        QCOMPARE(run.log, QStringList({"s1:check1"}));
+        QCOMPARE(run.wizard->currentStep()->id(), QStringLiteral("id1"));
+        // Refusing the last step's finish keeps the wizard open.
+        run.steps.at(0)->m_accept = true;
+        QVERIFY(run.wizard->showNextStep());
+        run.steps.at(1)->m_accept = false;
+        QVERIFY(!run.wizard->showNextStep());
+        QVERIFY(!run.wizard->isFinished());
+        QCOMPARE(run.result, -1);
+    }
+
+    void hiddenStepsArePassedOver()
+    {
+        Run run(3);
+        run.wizard->setStepVisible(QStringLiteral("id2"), false);
+        QCOMPARE(run.wizard->stepById(QStringLiteral("id3"))->number(), 2);
+        run.log.clear();
+        QVERIFY(run.wizard->showNextStep());
+        QCOMPARE(run.wizard->currentStep()->id(), QStringLiteral("id3"));
+        QVERIFY(!run.log.join(QLatin1Char(' ')).contains(QStringLiteral("s2:")));
+        QVERIFY(run.wizard->showPreviousStep());
+        QCOMPARE(run.wizard->currentStep()->id(), QStringLiteral("id1"));
+    }
+
+    void finishOnTheLastVisibleStepGivesOne()
+    {
+        Run run(3);
+        run.wizard->setStepVisible(QStringLiteral("id3"), false);
+        QVERIFY(run.wizard->showNextStep());
+        QCOMPARE(run.wizard->forwardButton()->text(), QStringLiteral("Fertig"));
+        run.log.clear();
+        QVERIFY(run.wizard->showNextStep());
+        // The last step's check sends (its direction is forward), then it is left.
+        QCOMPARE(run.log, QStringList({"s2:check1", "s2:deactivate"}));
+        QCOMPARE(run.result, 1);
+        QVERIFY(run.wizard->isFinished());
+        QTRY_VERIFY(run.wizard.isNull());
+    }
+
+    void cancelGivesZero()
+    {
+        Run run(2);
+        run.wizard->cancel();
+        QCOMPARE(run.result, 0);
+        QCOMPARE(run.log.last(), QStringLiteral("s1:deactivate"));
+    }
+
+    void fourthButtonShowsWithItsText()
+    {
+        Run run(3);
+        QVERIFY(run.wizard->fourthButtonWidget()->isHidden());
+        QVERIFY(!run.wizard->fourthButton());
+        run.steps.at(1)->m_forwardText = QStringLiteral("Jetzt drucken");
+        run.steps.at(1)->m_fourthText = QStringLiteral("Weiter - ohne Prüfung");
+        QVERIFY(run.wizard->showNextStep());
+        QVERIFY(!run.wizard->fourthButtonWidget()->isHidden());
+        QCOMPARE(run.wizard->forwardButton()->text(), QStringLiteral("Jetzt drucken"));
+        run.log.clear();
+        QVERIFY(run.wizard->fourthButton());
+        QCOMPARE(run.log.first(), QStringLiteral("s2:check4"));
+        QCOMPARE(run.wizard->currentStep()->id(), QStringLiteral("id3"));
+        // The step put the wizard's texts back when it was left.
+        QVERIFY(run.wizard->fourthButtonWidget()->isHidden());
+        QCOMPARE(run.wizard->forwardButton()->text(), QStringLiteral("Fertig"));
+    }
+
+    void leftSideWidgetIsHandedBack()
+    {
+        Run run(1);
+        auto* first = new QWidget;
+        QVERIFY(!run.wizard->setLeftSideWidget(first));
+        QWidget* previous = run.wizard->setLeftSideWidget(nullptr);
+        QCOMPARE(previous, first);
+        QVERIFY(!previous->parent());
+        delete previous;
+    }
+};
+
+FENU_TEST_MAIN(TestWizard)
+#include "tst_wizard.moc"

@@ -1,0 +1,227 @@
+// The calculators and overviews of "Extras": what they compute, that they
+// agree with the tax computation, and that every tool opens from its command.
+#include "fenutest.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
+#include "taxcases.h"
+
+#include "core/commands/wmcommand.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "steuer/tools/calculators.h"
+#include "steuer/tools/overviewmodel.h"
+#include "steuer/tools/overviews.h"
+#include "steuer/tools/toolcase.h"
+#include "steuer/tools/toolpages.h"
+#include "taxcalc/assessment/assessment.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+Q_DECLARE_METATYPE(TaxCases::Values)
+
+using TaxCalc::Cents;
+
+namespace {
+
+Cents resultOf(int id, const QVector<qint64>& values)
+{
+    return Calculators::find(id)->compute(values).last().amount;
+}
+
+} // namespace
+
+class ToolsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")}); }
+    void cleanup() { ModeFixture::cleanUp(); }
+
+    // What each calculator gives, with its caps and edges.
+    void calculators_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QVector<qint64>>("values");
+        QTest::addColumn<qint64>("result");
+        QTest::newRow("childcare two thirds") << 9232 << QVector<qint64>{300000} << qint64(200000);
+        QTest::newRow("childcare, a third of a cent up") << 9232 << QVector<qint64>{100000} << qint64(66667);
+        QTest::newRow("childcare capped") << 9232 << QVector<qint64>{900000} << qint64(400000);
+        QTest::newRow("commuting") << 9240 << QVector<qint64>{220, 20, 0, 0} << qint64(132000);
+        QTest::newRow("commuting capped without car") << 9240 << QVector<qint64>{230, 80, 0, 0} << qint64(450000);
+        QTest::newRow("commuting by car") << 9240 << QVector<qint64>{230, 80, 1, 0} << qint64(552000);
+        QTest::newRow("public transport higher") << 9240 << QVector<qint64>{220, 20, 0, 200000} << qint64(200000);
+        QTest::newRow("home office, centre") << 9296 << QVector<qint64>{2000000, 100, 10, 0} << qint64(200000);
+        QTest::newRow("home office, no other place") << 9296 << QVector<qint64>{2000000, 100, 10, 1} << qint64(125000);
+        QTest::newRow("home office, other place") << 9296 << QVector<qint64>{2000000, 100, 10, 2} << qint64(0);
+        QTest::newRow("home office larger than the flat") << 9296 << QVector<qint64>{1000000, 50, 80, 0} << qint64(1000000);
+        QTest::newRow("home office without a flat") << 9296 << QVector<qint64>{1000000, 0, 10, 0} << qint64(0);
+        QTest::newRow("travel") << 9304 << QVector<qint64>{10, 2, 3, 500, 30000, 10000} << qint64(56600);
+        QTest::newRow("travel refunded above") << 9304 << QVector<qint64>{1, 0, 0, 0, 0, 50000} << qint64(0);
+        QTest::newRow("household, each cap") << 9360 << QVector<qint64>{300000, 500000, 800000} << qint64(51000 + 100000 + 120000);
+        QTest::newRow("support, own income counted") << 9552 << QVector<qint64>{1000000, 0, 162400, 12} << qint64(782000);
+        QTest::newRow("support, half a year") << 9552 << QVector<qint64>{300000, 0, 31200, 6} << qint64(300000);
+        QTest::newRow("support, basic insurance raises the cap") << 9552 << QVector<qint64>{1200000, 50000, 0, 12} << qint64(932000);
+        QTest::newRow("severance, negative rest") << 9824 << QVector<qint64>{-1000000, 5000000, 0} << qint64(0);
+    }
+
+    void calculators()
+    {
+        QFETCH(int, id);
+        QFETCH(QVector<qint64>, values);
+        QFETCH(qint64, result);
+        const Calculators::Calculator* calculator = Calculators::find(id);
+        QVERIFY(calculator);
+        QCOMPARE(values.size(), calculator->fields.size());
+        if (id == 9824) {
+            // Below the basic allowance a fifth of the whole costs nothing:
+            // all the tax without the rule is saved.
+            const QVector<Calculators::Line> lines = calculator->compute(values);
+            QCOMPARE(lines.at(2).amount, result);
+            QVERIFY(lines.at(1).amount > 0);
+            QCOMPARE(lines.last().amount, lines.at(1).amount);
+            return;
+        }
+        QCOMPARE(resultOf(id, values), result);
+    }
+
+    // The Fünftelregelung saves tax on a severance on top of a middle
+    // income, and the splitting tariff gives less tax.
+    void severance()
+    {
+        const QVector<Calculators::Line> single = Calculators::find(9824)->compute({4000000, 3000000, 0});
+        const QVector<Calculators::Line> joint = Calculators::find(9824)->compute({4000000, 3000000, 1});
+        QVERIFY(single.at(2).amount < single.at(1).amount);
+        QVERIFY(single.last().amount > 0);
+        QVERIFY(joint.at(0).amount < single.at(0).amount);
+    }
+
+    // Where the tax computation computes the same, the calculators agree
+    // with it to the cent.
+    void agreeWithTheComputation()
+    {
+        TaxCalc::CaseInput input;
+        input.persons[0].present = true;
+        input.persons[0].commute = {37, 211, false, 0};
+        input.supported.append({987654, 12345, 150000, 9});
+        TaxCalc::ChildInput child;
+        child.childcareCosts = 512345;
+        input.children.append(child);
+        const TaxCalc::AssessmentResult main = TaxCalc::computeCase(input).main;
+        QCOMPARE(resultOf(9240, {211, 37, 0, 0}), main.persons[0].commutingAllowance);
+        QCOMPARE(resultOf(9552, {987654, 12345, 150000, 9}), main.supportDeductible);
+        QCOMPARE(resultOf(9232, {512345}), main.childcareDeductible);
+    }
+
+    // The calculators start from the case's values, the spouse's for the
+    // spouse's page; a field of no valid entry waits with a hint.
+    void startFromTheCase()
+    {
+        CaseFixture fixture;
+        TaxCases::enter(fixture, TaxCases::couple(2));
+        fixture.set(QStringLiteral("N_[F]\\N0002_\\n2_Entfernungskm"), DatenTyp(12));
+        fixture.set(QStringLiteral("N_[F]\\N0002_\\n2_Arbeitstage"), DatenTyp(100));
+        CalculatorPage spouse(*Calculators::find(9240), Calculators::dialogPath(9240).replace(QLatin1String("[M]"), QLatin1String("[F]")));
+        QVector<qint64> values;
+        QVERIFY(spouse.values(&values));
+        // The form's "own car" starts ticked.
+        QCOMPARE(values, (QVector<qint64>{100, 12, 1, 0}));
+        QVERIFY(spouse.resultTexts().last().endsWith(QStringLiteral("360,00 €")));
+
+        CalculatorPage household(*Calculators::find(9360), Calculators::dialogPath(9360));
+        auto* edit = qobject_cast<QLineEdit*>(household.field(2));
+        edit->setText(QStringLiteral("2.000,00"));
+        emit edit->textEdited(edit->text());
+        QVERIFY(household.resultTexts().last().endsWith(QStringLiteral("400,00 €")));
+        edit->setText(QStringLiteral("2.000,0,0"));
+        emit edit->textEdited(edit->text());
+        QVERIFY(!household.values(&values));
+        QVERIFY(!household.findChild<QLabel*>(QStringLiteral("calculatorHint"))->text().isEmpty());
+        QVERIFY(household.resultTexts().last().endsWith(QStringLiteral("400,00 €")));
+        edit->setText(QStringLiteral("-5,00"));
+        emit edit->textEdited(edit->text());
+        QVERIFY(!household.values(&values));
+        household.resetToCase();
+        QVERIFY(household.findChild<QLabel*>(QStringLiteral("calculatorHint"))->text().isEmpty());
+        QVERIFY(household.resultTexts().last().endsWith(QStringLiteral(" 0,00 €")));
+
+        // An income may be negative; a finished entry is written as amounts are.
+        CalculatorPage severance(*Calculators::find(9824), Calculators::dialogPath(9824));
+        edit = qobject_cast<QLineEdit*>(severance.field(0));
+        edit->setText(QStringLiteral("-10000"));
+        emit edit->textEdited(edit->text());
+        emit edit->editingFinished();
+        QCOMPARE(edit->text(), QStringLiteral("-10.000,00"));
+        QVERIFY(severance.values(&values));
+        QCOMPARE(values.first(), qint64(-1000000));
+    }
+
+    // The overviews show the computation's figures: per person for a
+    // couple, one column for a single; every overview has rows.
+    void overviews()
+    {
+        CaseFixture fixture;
+        TaxCases::enter(fixture, TaxCases::couple(2));
+        const ToolCase source = ToolCase::of(ProjektIndex::activeIndex());
+        QVERIFY(source.couple());
+        for (const Overviews::Overview& overview : Overviews::all())
+            QVERIFY2(!overview.rows(source).isEmpty(), qPrintable(overview.title));
+        const QVector<Overviews::Row> income = Overviews::find(9264)->rows(source);
+        const auto* sum = std::find_if(income.begin(), income.end(),
+                                      [](const Overviews::Row& row) { return row.label == QStringLiteral("Summe der Einkünfte"); });
+        QCOMPARE(sum->amount, source.main().sumOfIncome);
+        QCOMPARE(sum->person[0] + sum->person[1], sum->amount);
+        QVERIFY(sum->person[1] > 0);
+        OverviewModel model(income, true);
+        QCOMPARE(model.columnCount(), 4);
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Steuerpflichtiger"));
+        const int row = int(sum - income.begin());
+        QCOMPARE(model.data(model.index(row, 3)).toString(), toolAmountText(sum->amount));
+        QVERIFY(model.data(model.index(row, 0), Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(OverviewModel(income, false).columnCount(), 2);
+        Overviews::Row rate;
+        rate.format = Overviews::Row::Millionths;
+        QCOMPARE(OverviewModel::figureText(rate, 123456), QStringLiteral("12,3456 %"));
+        QCOMPARE(toolAmountText(-123456789), QStringLiteral("-1.234.567,89 €"));
+    }
+
+    // Every calculator and overview opens from its command in a frame of
+    // its own; the Riester overview, not built, answers from the ledger.
+    void everyToolOpens()
+    {
+        CaseFixture fixture;
+        TaxCases::enter(fixture, TaxCases::single(5));
+        FenuTest::RecordingWindow window(FenuTest::RecordingWindow::RunsAsTheProgram);
+        QList<int> ids;
+        for (const Calculators::Calculator& calculator : Calculators::all())
+            ids.append(calculator.id);
+        for (const Overviews::Overview& overview : Overviews::all())
+            ids.append(overview.id);
+        ids.append(9632);
+        for (int id : ids) {
+            KvoServices::ScriptedUserInteraction script;
+            QString shown;
+            script.answerDialog([&shown](QDialog& frame) {
+                if (auto* calculator = frame.findChild<CalculatorPage*>())
+                    shown = calculator->resultTexts().join(QLatin1Char('|'));
+                else if (auto* overview = frame.findChild<OverviewPage*>())
+                    shown = QString::number(overview->table()->model()->rowCount());
+                return int(QDialog::Accepted);
+            });
+            SendQtWmCommand(window, unsigned(id), 0);
+            QVERIFY2(!shown.isEmpty(), qPrintable(QString::number(id)));
+            QCOMPARE(script.transcript().size(), 1);
+            if (id == 9240)
+                QVERIFY2(shown.endsWith(QStringLiteral("1.320,00 €")), qPrintable(shown));
+        }
+        KvoServices::ScriptedUserInteraction script;
+        SendQtWmCommand(window, 9616, 0);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().text, QStringLiteral("Diese Funktion ist in dieser Programmversion noch nicht verfügbar."));
+    }
+};
+
+FENU_TEST_MAIN(ToolsTest)
+#include "tst_tools.moc"
