@@ -128,9 +128,6 @@ const TableDefinition kSchema[] = {
 
 #undef FENU_RECORD_TABLE
 
-// The first table of the accounts database in kSchema.
-constexpr int kFirstAccountsTable = 11;
-
 const TableDefinition* tableNamed(const QString& name)
 {
     for (const TableDefinition& table : kSchema) {
@@ -138,6 +135,13 @@ const TableDefinition* tableNamed(const QString& name)
             return &table;
     }
     return nullptr;
+}
+
+// The tables of the accounts database close kSchema, from its settings on.
+int firstAccountsTable()
+{
+    static const int first = int(tableNamed(QStringLiteral("eurEinstellung")) - kSchema);
+    return first;
 }
 
 // One row of sqlite_master is a table or key index of ours.
@@ -381,7 +385,7 @@ bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& ro
 QList<TableStatement> accountsTables()
 {
     QList<TableStatement> tables;
-    for (int i = kFirstAccountsTable; i < int(std::size(kSchema)); ++i)
+    for (int i = firstAccountsTable(); i < int(std::size(kSchema)); ++i)
         tables.append(TableStatement{kSchema[i].name, kSchema[i].create});
     return tables;
 }
@@ -391,7 +395,7 @@ namespace {
 bool isAccountsTable(const char* table)
 {
     const TableDefinition* definition = tableNamed(QLatin1String(table));
-    return definition && definition - kSchema >= kFirstAccountsTable;
+    return definition && definition - kSchema >= firstAccountsTable();
 }
 
 // Whether each column of the table is declared INTEGER (else TEXT).
