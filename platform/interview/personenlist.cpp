@@ -290,9 +290,16 @@ bool PersonenList::DarfRechnungVeranlagung(int kind) const
     return (kind == ZUSAMMENVERANLAGUNG || kind == GETRENNTEVERANLAGUNG) && beideEintragenFuerAbgabe();
 }
 
-bool PersonenList::getVerwitwetImSteuerjahr(int) const
+bool PersonenList::getVerwitwetImSteuerjahr(int person) const
 {
-    return (m_familienstand == FS_VERWITWET || m_familienstand == FS_LPS_VERWITWET) && inTaxYear(m_verwitwetSeit);
+    const int year = m_widowhoodYear != 0 ? m_widowhoodYear : taxYear();
+    return person == 0 && (m_familienstand == FS_VERWITWET || m_familienstand == FS_LPS_VERWITWET)
+        && m_verwitwetSeit.isValid() && m_verwitwetSeit.year() == year;
+}
+
+void PersonenList::initVerwitwetImSteuerjahr(const QDate& date)
+{
+    m_widowhoodYear = date.isValid() && date.year() != taxYear() ? date.year() : 0;
 }
 
 bool PersonenList::hasDoubleIDs(QMap<QString, QList<int>>& used) const

@@ -169,8 +169,20 @@ public:
     bool isStpflVeranlagung_Abgabe(int kind) const;
     // Both spouses file a return of their own (separate assessment).
     bool getBeideErklaerungenAbgabe() const { return getVeranlagungsart() == GETRENNTEVERANLAGUNG; }
-    // Widowed in the tax year (person 0 or 1: the couple's status).
+    // The person is widowed in the tax year (or in the year initVerwitwet-
+    // ImSteuerjahr chose). The personal-data record holds the taxpayer's
+    // family status: person 0 is widowed when it says so; nothing records
+    // the taxpayer's death, so person 1 never is.
     bool getVerwitwetImSteuerjahr(int person) const;
+    // Checks the widowhood for the year of the date from now on (a takeover
+    // asks about the year before the tax year); the tax year's date sets it
+    // back.
+    void initVerwitwetImSteuerjahr(const QDate& date);
+    // The date of marriage or partnership; invalid when none is given.
+    QDate getVerheiratetSeit() const { return m_verheiratetSeit; }
+    // A marriage for a fixed term: the personal-data form records none, so
+    // never.
+    bool isBefristetVerheiratet() const { return false; }
     // Identification numbers used by more than one person: number (without
     // blanks) -> the persons' indexes; true when one repeats.
     bool hasDoubleIDs(QMap<QString, QList<int>>& used) const;
@@ -198,6 +210,7 @@ private:
     bool m_beideEintragen = false;
     int m_veranlagungsart = ZUSAMMENVERANLAGUNG;
     int m_year = 0;
+    int m_widowhoodYear = 0;  // 0: the tax year
 };
 
 // The person list of a case slot, made on first use and brought up to date with

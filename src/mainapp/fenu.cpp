@@ -690,9 +690,11 @@ void vnFhoMainWindow::queueRegularBookingsAfterLoad()
         QMetaObject::invokeMethod(this, "doRegelmaessigBuchenAfterLoad", Qt::QueuedConnection);
 }
 
-int vnFhoMainWindow::checkCasePassword(int)
+int vnFhoMainWindow::checkCasePassword(int kind)
 {
-    return CasePasswordCheck(*this).check();
+    // Kind 2: after the takeover load, whose case has no name yet; the
+    // question names the file the data come from.
+    return CasePasswordCheck(*this).check(kind == 2 ? getProjectDueFilename() : getFName());
 }
 
 int vnFhoMainWindow::save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name)
@@ -892,6 +894,8 @@ int vnFhoMainWindow::TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, b
 int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
                                          int& value, bool flag)
 {
+    if (kind == 0)
+        return TakeoverEntry(*this).runFullSelection(mode, path);
     return SplitMerge(*this).runSelection(mode, path, kind, source, value, flag);
 }
 
@@ -1101,6 +1105,26 @@ int vnFhoMainWindow::doAfterDueLoad(int kind, PROGRAM_MODE fileMode, PROGRAM_MOD
 void vnFhoMainWindow::checkPreReleaseEdition()
 {
     TakeoverFollowUp::checkPreReleaseEdition();
+}
+
+int vnFhoMainWindow::doDatenuebernahme(const QString& path)
+{
+    return TakeoverEntry(*this).doDatenuebernahme(path);
+}
+
+int vnFhoMainWindow::startDueFromFile(vnCommandEvt* evt)
+{
+    return TakeoverEntry(*this).startDueFromFile(evt);
+}
+
+void vnFhoMainWindow::slotDoAfterDatenuebernameDialog()
+{
+    TakeoverEntry(*this).slotDoAfterDatenuebernameDialog();
+}
+
+void vnFhoMainWindow::speichernFrageAfterDatenuebernameDialog()
+{
+    TakeoverEntry(*this).speichernFrageAfterDatenuebernameDialog();
 }
 
 void vnFhoMainWindow::deleteFileAfterDue()

@@ -120,14 +120,14 @@ int CaseLoad::loadProject(const QString& path, bool batch)
         GetGlobal()->setSteuerjahr(profitFileTaxYear(info, forced));
     if (import) {
         const int routed = routeEarlierYearFile(info, file);
-        // The file never becomes the case file: the case keeps its name.
-        if (m_window.getFName() == file)
-            m_window.setFName(previousName);
-        if (routed >= 0)
+        if (routed >= 0) {
+            // The file never becomes the case file: the case keeps its name.
+            if (m_window.getFName() == file)
+                m_window.setFName(previousName);
             return routed;
-        // The file is not loaded, so the open case stays as it is.
-        m_window.takeoverNotAvailable("doDatenuebernahme", file);
-        return 0;
+        }
+        // Every other earlier-year file (the income-tax family's) is loaded
+        // by the takeover load and taken over below.
     }
 
     HortelProjectInfoInfoCollection infos;
@@ -191,6 +191,10 @@ int CaseLoad::takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoIn
         vnOptionsGlobal::updateOptionData(DatenTyp(kTakeoverWizard), OptionKey::DatenuebernahmeAusProgrammAuswahl,
                                           OptionSection::Private);
         if (m_window.doDatenuebernahme(path) == 1) {
+            // A takeover wizard that made no case showed the start page
+            // again: it stays.
+            if (!vn_isAnyTest() && !m_window.isCaseOpen())
+                return 0;
             m_window.refreshAfterProjectChange(1);
             QCoreApplication::postEvent(vnCommonApplication::commonMainWidget(), new vnUpdateGuiEvent(0));
             if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon))

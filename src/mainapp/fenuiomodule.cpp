@@ -16,13 +16,12 @@
 #include "gui/cases/ehegattendaten.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnpassword.h"
-#include "gui/style/vnicons.h"
 #include "interview/personenlist.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
+#include "mainapp/takeoversavequestion.h"
 #include "mandverw/mvmsg.h"
-#include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QFileInfo>
@@ -220,29 +219,14 @@ void ModuleTakeover::finishTakeover(const Source& source)
     m_window.setMainCaption();
     // After a takeover the data were last changed when the source file was.
     vn_setFallGeaendertAm(ProjektIndex::activeIndex(), QFileInfo(source.path).lastModified());
-    if (askToSaveAfterTakeover() == 0) {
+    if (askToSaveAfterTakeover(&m_window, QStringLiteral("<p>Die Datenübernahme war erfolgreich.</p><p>Wir empfehlen "
+                                                         "Ihnen, die Daten jetzt zu $TR(speichern).</p>"))
+        == 0) {
         if (QWidget* main = vnCommonApplication::commonMainWidget())
             PostQtWmCommand(*main, CommandId::SaveCase);
     } else {
         active->SetSichernNoetig();
     }
-}
-
-int ModuleTakeover::askToSaveAfterTakeover()
-{
-    using Box = KvoServices::SelectionMessage<int>;
-    const QVector<Box::Button> answers{
-        {0, kvo_getPixmap(QStringLiteral("ICON_SPEICHERN"), 24, 0), QStringLiteral("Datei jetzt $TR(speichern)"),
-         QString(), QString()},
-        {1, kvo_getPixmap(QStringLiteral("ICON_SEITEVOR"), 24, 0), QStringLiteral("Weiter (später $TR(speichern))"),
-         QString(), QString()},
-    };
-    Box box(&m_window, QStringLiteral("Jetzt $TR(speichern)?"),
-            QStringLiteral("<p>Die Datenübernahme war erfolgreich.</p><p>Wir empfehlen Ihnen, die Daten jetzt zu "
-                           "$TR(speichern).</p>"),
-            QString(), answers, KVO::DialogButton::NoButton, QString());
-    box.exec();
-    return box.selectedValue();
 }
 
 int ModuleTakeover::importClientMasterData()

@@ -25,10 +25,6 @@ public:
     // The client's master data (1252); 1 in every case.
     int importClientMasterData();
 
-    // The box after a file takeover: 0 save now, 1 later; -1 closed
-    // without a choice.
-    int askToSaveAfterTakeover();
-
 private:
     struct Source
     {

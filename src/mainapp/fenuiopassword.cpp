@@ -27,7 +27,7 @@ bool closesRefusedCase()
 
 } // namespace
 
-int CasePasswordCheck::check()
+int CasePasswordCheck::check(const QString& fileName)
 {
     // A question passed before the load counts only when it was about this
     // very case: the digest it checked must be the loaded case's own.
@@ -38,7 +38,7 @@ int CasePasswordCheck::check()
         std::optional<KvoServices::DarkenWidgetRAII> darkened;
         if (!m_window.projectPassword().isEmpty())
             darkened.emplace();
-        const int status = askPassword(&m_window, m_window.getFName());
+        const int status = askPassword(&m_window, fileName);
         darkened.reset();
         if (status != PasswordAccepted && status != PasswordNotNeeded) {
             m_window.discardOpenCase();

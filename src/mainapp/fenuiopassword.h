@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class vnFhoMainWindow;
 
 // The case password after a load: asked unless a question before the load
@@ -10,8 +12,9 @@ class CasePasswordCheck
 public:
     explicit CasePasswordCheck(vnFhoMainWindow& window) : m_window(window) {}
 
-    // 1: the case stays open; 0: the password was refused.
-    int check();
+    // 1: the case stays open; 0: the password was refused. The question
+    // names the file.
+    int check(const QString& fileName);
 
 private:
     vnFhoMainWindow& m_window;

@@ -1,21 +1,74 @@
-// The end of a takeover: its temporary case file and the copies fetched from
+// The takeover of an earlier case: its entry points, the refresh and save
+// question after it, its temporary case file and the copies fetched from
 // the online storage.
 #include "mainapp/fenuiov1.h"
 
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/filter/vndueauswahl.h"
+#include "mainapp/takeoversavequestion.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casehandover.h"
+#include "core/case/casepassword.h"
+#include "core/case/hortelprojectinfo.h"
+#include "core/case/steuer.h"
 #include "core/cloud/vntolmcloudutils.h"
+#include "core/commands/wmcommand.h"
+#include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
 #include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/cloud/vnmainprogressbar.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/factory/vncentralwidget.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/navigation/vnduestatus.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/viewer/viewcontrollerbase.h"
+#include "imports/plh/vnplhimport.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/message.h"
+#include "mandverw/mvmsg.h"
+#include "peerlink/peerpath.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+#include "ztools/zapp/zapph/vnevent.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
+
+const char* const kSource = "mainapp\\fenuiov1";
+const QLatin1String kDueLauft("DueLauft");
+const QLatin1String kImportDoneInSession("ImportDoneInSession");
+const char* const kStartDueProperty = "vn_StartDue";
+const QLatin1String kHinweisErscheinen("HinweisErscheinen");
+const QString kLastImportedProject = QStringLiteral("LastImportedProject");
+// The mode that asks no save question after the takeover: its follow-up
+// (deleteFileAfterDue) asks it once the temporary file is gone.
+constexpr quint32 kIncomeTaxModes = PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA;
+constexpr quint32 kIncomeTaxFamily = 0x10035;
+constexpr quint32 kSaveQuestionModes = 0x10037;
+
+int presetChoice()
+{
+    return privateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl).toInt();
+}
+
+void setSessionOption(const QString& key, const DatenTyp& value)
+{
+    vnOptionsGlobal::updateOptionDataNotPersistent(value, key, OptionSection::Private);
+}
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -23,6 +76,315 @@ bool sameFile(const QString& a, const QString& b)
 }
 
 } // namespace
+
+QString takeoverPeerFile(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    QString reason;
+    if (KvoPlatformApi::PeerLink::checkPeerPath(path, &reason))
+        return path;
+    vn_logWarning(QStringLiteral("Datenübernahme: übergebener Pfad abgelehnt (%1)").arg(reason));
+    return QString();
+}
+
+bool isDueAuswahlModus()
+{
+    return KVO::Project::isModiActive(PROGRAM_MODE::EST) || KVO::Project::isModiActive(PROGRAM_MODE::EST_KORVENNA)
+        || KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG)
+        || KVO::Project::isModiActive(PROGRAM_MODE::EST_VORSCHAU);
+}
+
+bool dueModusWechselNoetig(PROGRAM_MODE current, PROGRAM_MODE fileMode, bool* flag)
+{
+    const bool incomeTaxFile = fileMode == PROGRAM_MODE::EST || fileMode == PROGRAM_MODE::FREIBETRAG
+                               || fileMode == PROGRAM_MODE::EST_KORVENNA || fileMode == PROGRAM_MODE::EST_VORSCHAU;
+    if (current == PROGRAM_MODE::EST_VORSCHAU) {
+        if (fileMode == PROGRAM_MODE::FREIBETRAG && flag)
+            *flag = false;
+        return incomeTaxFile ? false : KVO::Project::isModiAvailible(fileMode);
+    }
+    if (current == PROGRAM_MODE::EST || current == PROGRAM_MODE::FREIBETRAG) {
+        if (!incomeTaxFile)
+            return KVO::Project::isModiAvailible(fileMode);
+        if (!KVO::Project::isModiAvailible(fileMode))
+            kvo_logAssert(kSource, __LINE__,
+                          QStringLiteral("KVO::Project::isModiAvailible( p_demandedModi ) Gewuenschter DUE-Modus nicht "
+                                         "verfuegbar!->QZ"));
+        if (current == PROGRAM_MODE::EST && fileMode == PROGRAM_MODE::FREIBETRAG && flag)
+            *flag = false;
+        return false;
+    }
+    return KVO::Project::isModiAvailible(fileMode);
+}
+
+int TakeoverEntry::doDatenuebernahme(const QString& path)
+{
+    int choice = vn_dueAuswahlFromPreset(presetChoice());
+    const bool test = vn_isAnyTest();
+    if (!isDueAuswahlModus()) {
+        GetFensterStack(1)->KillAll();
+        if (!test && choice == DueAssistent) {
+            m_window.prepareAfterDatenuebernahmeDialog(path);
+        } else {
+            // Every other mode takes over all relevant data of both persons.
+            int all = DueAlleRelevantenBeide;
+            vn_runDatenuebernahme(all);
+        }
+        return 1;
+    }
+    if (ViewControllerBase* viewer = m_window.getViewControllerBase())
+        viewer->setDefaultViewer(InterviewViewer);
+    if (choice == DueAbbrechen && !test) {
+        int mode = 0;
+        int flag = 0;
+        vnDueAuswahl dialog(m_window.getFName(0), QStringLiteral("Datenübernahme"), &mode,
+                            ProjektIndex::activeIndex(), &flag, &m_window);
+        const KvoServices::DarkenWidgetRAII darken;
+        if (KvoServices::runModalDialog(dialog) != QDialog::Accepted)
+            return 0;
+        choice = dialog.getAuswahl();
+    }
+    if (choice == DueAbbrechen)
+        choice = DueAlleRelevantenBeide;
+    if (!test && choice == DueAssistent) {
+        GetFensterStack(1)->KillAll();
+        m_window.prepareAfterDatenuebernahmeDialog(path);
+    } else {
+        vn_runDatenuebernahme(choice);
+    }
+    return 1;
+}
+
+QString TakeoverEntry::sourceFile(vnCommandEvt* evt)
+{
+    if (m_window.isPLHConnectedOrMVMode()) {
+        vnPlhImport* connector = vnPlhImport::instance();
+        if (!connector->isConnected())
+            return takeoverPeerFile(vn_mvGetOpenFilePath());
+        QString file = takeoverPeerFile(connector->getFilename(true, false, 0));
+        if (file.isEmpty() && GetGlobal()->isNUVVersion())
+            file = takeoverPeerFile(connector->getFilename(true, false, 1));
+        return file;
+    }
+    QString file;
+    if (evt && evt->id() == CommandId::NewCaseWithTakeover) {
+        file = evt->stringValue();
+    } else {
+        file = CaseHandOver::take();
+    }
+    if (file.isEmpty() && !m_window.fOpenForm(file, 2))
+        return QString();
+    return file;
+}
+
+void TakeoverEntry::endLoading()
+{
+    setSessionOption(kDueLauft, DatenTyp(0));
+    if (QWidget* main = vnCommonApplication::commonMainWidget())
+        main->setProperty(kStartDueProperty, QString());
+}
+
+int TakeoverEntry::startDueFromFile(vnCommandEvt* evt)
+{
+    if (m_window.checkPlanspielModus(false) || m_window.toggleFormViewer())
+        return 1;
+    const vnProjectMainWindow::Popups popups = m_window.fOpenClosePopups(0, 0);
+    const QString file = sourceFile(evt);
+    if (file.isEmpty()) {
+        m_window.finishDueCommand(evt);
+        m_window.showPopups(popups);
+        emit m_window.dueFileDlgCancled();
+        return 1;
+    }
+    if (!m_window.askForSave()) {
+        m_window.showPopups(popups);
+        return 1;
+    }
+
+    const QString previousName = m_window.getFName();
+    m_window.setFName(QString());
+    setSessionOption(kDueLauft, DatenTyp(1));
+    if (QWidget* main = vnCommonApplication::commonMainWidget())
+        main->setProperty(kStartDueProperty, QString(kDueLauft));
+    std::optional<KvoServices::WaitCursor> wait(std::in_place);
+    HortelProjectInfoInfoCollection infos;
+    const int loaded = m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), 1, &infos,
+                                              isDueAuswahlModus() ? 0x20 : 0);
+    wait.reset();
+    if (m_window.showIoError(loaded, file) < 0) {
+        // The open case stays, and so does its name.
+        m_window.setFName(previousName);
+        m_window.finishDueCommand(evt);
+        m_window.showPopups(popups);
+        endLoading();
+        return 1;
+    }
+    if (infos.showGelbeHaken() != 0)
+        vn_setEditingStatusAllNodes(nullptr, DatenBase::TakenOver);
+    const int ask = infos.showAuswahldialog();
+    FenuIni().writeString(kLastImportedProject, file);
+
+    // The password question names the file the data come from.
+    m_window.setProjectDueFilename(file);
+    if (m_window.checkCasePassword(2) == 0) {
+        m_window.updateLastProject(QString());
+        m_window.refreshAfterProjectChange(false);
+        m_window.showPopups(popups);
+        endLoading();
+        return 1;
+    }
+    setSessionOption(kImportDoneInSession, DatenTyp(1));
+    const int choice = presetChoice();
+    const bool needed = ask != 0
+                        || (!GetGlobal()->isNUVVersion() && KVO::Project::isModiActive(PROGRAM_MODE::EST_VORSCHAU)
+                            && choice != 0);
+    if (needed) {
+        GetGlobal()->setDatenuebernahmeModus(1);
+        const int done = doDatenuebernahme(file);
+        endLoading();
+        if (done == 0) {
+            // A cancelled selection leaves no half-taken case behind: an
+            // empty case and the start page, as a cancelled load does.
+            m_window.resetCaseState(true, false);
+            m_window.showBackStage();
+        } else if (vnPlhImport::instance()->isConnected()) {
+            m_window.updateGui(0x800);
+        } else {
+            m_window.rebuildNaviView();
+        }
+    } else {
+        setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(0));
+        m_window.refreshAfterProjectChange(false);
+        endLoading();
+        m_window.slotDoAfterDatenuebernameDialog();
+    }
+    m_window.showPopups(popups);
+    return 1;
+}
+
+void TakeoverEntry::slotDoAfterDatenuebernameDialog()
+{
+    const int choice = presetChoice();
+    const bool barShown = vnMainProgressBar::isVisible();
+    const auto step = [barShown] {
+        if (barShown)
+            vnMainProgressBar::step(1);
+    };
+    {
+        const KvoServices::WaitCursor wait;
+        std::optional<KvoServices::DarkenWidgetRAII> darken;
+        if (!barShown)
+            darken.emplace();
+        if (KVO::Project::isModiActive(PROGRAM_MODE(kIncomeTaxModes)))
+            vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse, QString());
+        m_window.refreshAfterProjectChange(true);
+        step();
+        if (KVO::Project::isModiActive(PROGRAM_MODE(kIncomeTaxFamily)))
+            m_window.ensureFilter();
+        if (choice != DueAssistent)
+            m_window.rebuildNaviView();
+        step();
+
+        vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+        QWidget* central = factory ? factory->getCentralWidget(true) : nullptr;
+        const bool ribbon = vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon);
+        if (ribbon || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage)) {
+            if (factory)
+                factory->closeBackStage();
+            QMetaObject::invokeMethod(vnCommonApplication::commonMainWidget(), "updateToolbar", Qt::QueuedConnection);
+        }
+        if (ribbon) {
+            if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar) && vnRibbonToolbarView::getInstance())
+                QMetaObject::invokeMethod(vnRibbonToolbarView::getInstance(), "showTab", Qt::QueuedConnection,
+                                          Q_ARG(int, 1));
+            else
+                QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::DirectConnection);
+        }
+        if (central && (ribbon || vnOptionsGlobal::isComponent(ComponentSwitch::Backstage)))
+            QMetaObject::invokeMethod(central, "setFocus", Qt::QueuedConnection);
+        if (ribbon)
+            m_window.resetDefaultViewer(false);
+        m_window.updateGui(14);
+        if (m_window.isMVMode()) {
+            m_window.setProperty("slotDoAfterDatenuebernameDialog", 1u);
+            m_window.updateGui(0x1000);
+        }
+        step();
+        m_window.openDialog(QStringLiteral("DEFAULTDLG"));
+
+        // The new case starts without the earlier case's password.
+        Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+        CasePassword::setPassword(active, QString());
+        if (active)
+            active->setProperty(CasePassword::kProtectionProperty, DatenTyp(QStringLiteral("deaktiviert")));
+        CaseHandOver::clear();
+        m_window.setFName(QString());
+        if (barShown)
+            vnMainProgressBar::close();
+    }
+    if (KVO::Project::getCurrentModi() != PROGRAM_MODE::EUE)
+        m_window.speichernFrageAfterDatenuebernameDialog();
+
+    const QString note = vnOptionsGlobal::getOptionData(QStringLiteral("FallNotiz"), OptionSection::FileProperties)
+                             .toQString();
+    if (vnOptionsGlobal::isProg(QStringLiteral("*XKT*"))
+        && vnOptionsGlobal::getBoolOption(kHinweisErscheinen, QString()) && !note.isEmpty())
+        KvoServices::Message::message(vnCommonApplication::commonMainWidget(), QStringLiteral("Hinweise zur Datei"),
+                                      KvoServices::MessageText(QStringLiteral("%1")).arg(note));
+}
+
+void TakeoverEntry::speichernFrageAfterDatenuebernameDialog()
+{
+    setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(0));
+    m_window.updateGui(4);
+    m_window.updateToolbar();
+    const bool saveModes = KVO::Project::isModiActive(PROGRAM_MODE(kSaveQuestionModes));
+    const bool ribbon = vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon);
+    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    if (saveModes && ribbon && factory)
+        factory->closeBackStage();
+    m_window.rebuildNaviView();
+    if (ribbon && factory && factory->getCentralWidget(true))
+        QMetaObject::invokeMethod(factory->getCentralWidget(true), "setFocus", Qt::QueuedConnection);
+    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (saveModes && active && active->isAllEmpty())
+        return;
+
+    QString text = QStringLiteral("<p>Die Datenübernahme war erfolgreich.");
+    if (saveModes)
+        text += QStringLiteral("<br>Übernommene Daten finden Sie in den Eingabemasken mit den gelben $IMAGE(ICON_DUE, "
+                               "16, 16) Symbolen.<br>Bitte prüfen Sie die Daten.");
+    text += QStringLiteral("</p><p>Wir empfehlen Ihnen, die Datei jetzt zu $TR(speichern).</p>");
+    if (askToSaveAfterTakeover(&m_window, text) == 0) {
+        if (QWidget* main = vnCommonApplication::commonMainWidget())
+            PostQtWmCommand(*main, CommandId::SaveCase);
+    } else if (active) {
+        active->SetSichernNoetig();
+    }
+    vn_removeCloudDueFiles();
+}
+
+int TakeoverEntry::runFullSelection(PROGRAM_MODE mode, QString path)
+{
+    m_window.checkPreReleaseEdition();
+    if (path.isEmpty()) {
+        const PROGRAM_MODE remembered = KVO::Project::getCurrentModi();
+        KVO::Project::setCurrentModi(mode);
+        m_window.fOpenForm(path, 2);
+        KVO::Project::setCurrentModi(remembered);
+        if (path.isEmpty())
+            return 0;
+    }
+    GetFensterStack(1)->KillAll();
+    setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(int(DueAssistent)));
+    if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory()) {
+        if (factory->getFormularApp())
+            factory->closeWidget();
+    }
+    PostQtWmCommand(m_window, CommandId::NewCaseWithTakeover, path);
+    return 1;
+}
 
 void TakeoverFiles::deleteFileAfterDue()
 {

@@ -1,6 +1,68 @@
 #pragma once
 
+#include "core/project/programmode.h"
+
+#include <QString>
+
+class vnCommandEvt;
 class vnFhoMainWindow;
+
+// The takeover of an earlier case into the open one, from the command and
+// from a case file, and its end: the window's refresh and the save
+// question. The run itself (vn_runDatenuebernahme) and the selection page
+// (vnDueAuswahl) are in mainapp/filter/vndueauswahl.
+//
+// Options of a takeover ("Private"): "DatenuebernahmeAusProgrammAuswahl" the
+// preset choice (vnDueAuswahlArt; 0 asks with the selection page, 8 is the
+// takeover wizard); the file handed over (CaseHandOver) a preset source
+// file, read once; "DueLauft" (session) 1 while a file is loaded and taken
+// over, with the main widget's property "vn_StartDue" = "DueLauft";
+// "ImportDoneInSession" (session) after a takeover file was loaded.
+class TakeoverEntry
+{
+public:
+    explicit TakeoverEntry(vnFhoMainWindow& window) : m_window(window) {}
+
+    // The takeover command: the choice from the preset or the selection
+    // page, then the run or the wizard. 0 when the selection was cancelled.
+    int doDatenuebernahme(const QString& path);
+    // The takeover from a case file (always 1): the file from the connector,
+    // the client management, the preset or the file dialog; loaded by the
+    // takeover load into the open case's place, then taken over.
+    int startDueFromFile(vnCommandEvt* evt);
+    // The end of every takeover: the window is refreshed for the new case
+    // and the save question follows (not in the profit determination).
+    void slotDoAfterDatenuebernameDialog();
+    // "Jetzt speichern?": save now (command 3063) or later (the case
+    // counts as changed; so does closing the box).
+    void speichernFrageAfterDatenuebernameDialog();
+    // The full takeover of a file from the selection routine (kind 0): an
+    // empty path is asked for in the mode (cancelled: nothing changes);
+    // then the takeover wizard is preset (8) and command 1310 takes the
+    // file over. 1 when the command was posted.
+    int runFullSelection(PROGRAM_MODE mode, QString path);
+
+private:
+    // Resets "DueLauft" and "vn_StartDue"; every exit of startDueFromFile.
+    void endLoading();
+    // The source file of startDueFromFile; empty when none was chosen.
+    QString sourceFile(vnCommandEvt* evt);
+
+    vnFhoMainWindow& m_window;
+};
+
+// The path the connector or the client management hands over, when it
+// names an existing regular file by an absolute path (checkPeerPath); else
+// empty.
+QString takeoverPeerFile(const QString& path);
+// One of the modes whose takeover asks with the selection page: the
+// income-tax return (1, 4), the wage-tax reduction application (2) and the
+// forecast (0x10000).
+bool isDueAuswahlModus();
+// Whether the batch takeover must switch to the file's mode before it loads
+// the file; flag (set true by the caller) becomes false where a file of the
+// wage-tax reduction application is taken as it is.
+bool dueModusWechselNoetig(PROGRAM_MODE current, PROGRAM_MODE fileMode, bool* flag);
 
 // The end of a takeover: the temporary case file of a takeover into the
 // profit determination goes, and the copies fetched from the online storage

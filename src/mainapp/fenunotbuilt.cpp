@@ -44,22 +44,6 @@ void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
     notAvailable("fetchOnlineBankingAfterLoad");
 }
 
-int vnFhoMainWindow::doDatenuebernahme(const QString& path)
-{
-    takeoverNotAvailable("doDatenuebernahme", path);
-    return 0;
-}
-
-// The file's takeover is not built: the command ends as when no file was
-// chosen, and the file stays unnamed and untouched.
-int vnFhoMainWindow::startDueFromFile(vnCommandEvt* evt)
-{
-    takeoverNotAvailable("startDueFromFile", QString());
-    finishDueCommand(evt);
-    emit dueFileDlgCancled();
-    return 1;
-}
-
 int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt*)
 {
     notAvailable("stapelDatenuebernahme");
@@ -71,15 +55,6 @@ int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
     // 1 as the assessment record set-up answers.
     notAvailable("initManualBescheidDialogData");
     return 1;
-}
-
-// The save question after a takeover is not built: the case counts as
-// changed, as when the question is closed without an answer.
-void vnFhoMainWindow::speichernFrageAfterDatenuebernameDialog()
-{
-    notAvailable("speichernFrageAfterDatenuebernameDialog");
-    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
-        steuer->SetSichernNoetig();
 }
 
 bool vnFhoMainWindow::existImportBuchungen()
@@ -96,7 +71,6 @@ bool vnFhoMainWindow::existImportBuchungen()
         notAvailable(#name);          \
     }
 
-FENU_NOT_BUILT(slotDoAfterDatenuebernameDialog, ())
 FENU_NOT_BUILT(startOXU, (QString))
 FENU_NOT_BUILT(checkOXUPending, (QString))
 FENU_NOT_BUILT(startOXUEinrichtung, ())

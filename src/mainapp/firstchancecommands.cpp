@@ -33,12 +33,11 @@
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/inet/vninet.h"
 #include "mainapp/fenu.h"
+#include "mainapp/fenuiov1.h"
 #include "mainapp/filter/themefilterentry.h"
 #include "mainapp/opendialog/opendialogrules.h"
 #include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -60,13 +59,6 @@ const int naviModeThemes = 4;
 const int propertiesPlain = 0;
 const int propertiesClientManagement = 1;
 const int propertiesConnector = 2;
-
-// A file the connector or the client management names counts only when it
-// is an existing regular file.
-QString existingFile(const QString& path)
-{
-    return QFileInfo(path).isFile() ? path : QString();
-}
 
 } // namespace
 
@@ -96,11 +88,11 @@ int FirstChanceCommands::newCaseWithTakeover(vnCommandEvt* evt)
         QString file;
         vnPlhImport* connector = vnPlhImport::instance();
         if (connector->isConnected()) {
-            file = existingFile(connector->getFilename(true, false, 0));
+            file = takeoverPeerFile(connector->getFilename(true, false, 0));
             if (GetGlobal()->isNUVVersion() && file.isEmpty())
-                file = existingFile(connector->getFilename(true, false, 1));
+                file = takeoverPeerFile(connector->getFilename(true, false, 1));
         } else {
-            file = existingFile(vn_mvGetOpenFilePath());
+            file = takeoverPeerFile(vn_mvGetOpenFilePath());
         }
         if (selectionModes)
             m_window.runDueAuswahlDialog(mode, file, kind, active, value, false);

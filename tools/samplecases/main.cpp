@@ -1,6 +1,9 @@
 // fenu-samplecases: writes the sample cases of resources/samplecases into
 // case files at build time (samplecasewriter.h describes the text).
-//   fenu-samplecases --home <folder> --resources <folder> --taxoffice <folder> <description>...
+//   fenu-samplecases --home <folder> --resources <folder> --taxoffice <folder>
+//                    [--as <file> --year <year> --mode <mode>] <description>...
+// With --as the descriptions go into that one file, with the year and mode
+// given (each optional) and without the mark Musterfall (the tests' cases).
 #include "samplecases/samplecasewriter.h"
 
 #include "interview/formcatalog.h"
@@ -21,6 +24,9 @@ int main(int argc, char** argv)
     QString resources;
     QString taxOffice;
     QStringList descriptions;
+    QString asPath;
+    int asYear = 0;
+    quint32 asMode = 0;
     while (!arguments.isEmpty()) {
         const QString argument = arguments.takeFirst();
         if ((argument == QLatin1String("--home") || argument == QLatin1String("--resources")
@@ -28,12 +34,19 @@ int main(int argc, char** argv)
             && !arguments.isEmpty()) {
             (argument == QLatin1String("--home") ? home : argument == QLatin1String("--resources") ? resources : taxOffice)
                 = arguments.takeFirst();
+        } else if (argument == QLatin1String("--as") && !arguments.isEmpty()) {
+            asPath = arguments.takeFirst();
+        } else if (argument == QLatin1String("--year") && !arguments.isEmpty()) {
+            asYear = arguments.takeFirst().toInt();
+        } else if (argument == QLatin1String("--mode") && !arguments.isEmpty()) {
+            asMode = SampleCaseWriter::number(arguments.takeFirst(), nullptr);
         } else {
             descriptions.append(argument);
         }
     }
     if (home.isEmpty() || resources.isEmpty() || taxOffice.isEmpty() || descriptions.isEmpty()) {
-        err << "usage: fenu-samplecases --home <folder> --resources <folder> --taxoffice <folder> <description>...\n";
+        err << "usage: fenu-samplecases --home <folder> --resources <folder> --taxoffice <folder> "
+               "[--as <file> --year <year> --mode <mode>] <description>...\n";
         return 2;
     }
     const FormCatalog& catalog = FormCatalog::instance();
@@ -42,6 +55,8 @@ int main(int argc, char** argv)
         return 1;
     }
     SampleCaseWriter writer(catalog, home, resources, taxOffice);
+    if (!asPath.isEmpty())
+        writer.writeAs(asPath, asYear, asMode);
     for (const QString& path : descriptions) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {

@@ -23,6 +23,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,10 +31,6 @@
 namespace {
 
 
-quint32 number(const QString& text, bool* ok)
-{
-    return text.startsWith(QLatin1String("0x")) ? text.mid(2).toUInt(ok, 16) : text.toUInt(ok, 10);
-}
 
 QDateTime isoTime(const QString& text)
 {
@@ -77,16 +74,19 @@ bool SampleCaseWriter::write(const SampleCaseDescription& description, QStringLi
     if (!header)
         return fail(1, QStringLiteral("no [case] section"), error);
     bool ok = false;
-    const quint32 mode = number(header->value(QStringLiteral("mode")), &ok);
-    if (!ok || mode == 0)
+    const quint32 mode = m_asMode != 0 ? m_asMode : number(header->value(QStringLiteral("mode")), &ok);
+    if ((m_asMode == 0 && !ok) || mode == 0)
         return fail(header->line, QStringLiteral("no program mode"), error);
-    const int year = header->value(QStringLiteral("year")).toInt();
+    const int year = m_asYear != 0 ? m_asYear : header->value(QStringLiteral("year")).toInt();
     const QString folderName = header->value(QStringLiteral("folder"));
-    const QString folder = folderName == QLatin1String("home") ? m_homeDir
+    const QString folder = !m_asPath.isEmpty()                        ? QFileInfo(m_asPath).absolutePath()
+                           : folderName == QLatin1String("home")      ? m_homeDir
                            : folderName == QLatin1String("resources") ? m_resourceDir
+                           : folderName == QLatin1String("examples")  ? QDir(m_homeDir).filePath(QStringLiteral("Beispiele"))
                                                                       : QString();
     if (folder.isEmpty())
-        return fail(header->line, QStringLiteral("folder is \"home\" or \"resources\""), error);
+        return fail(header->line, QStringLiteral("folder is \"home\", \"resources\" or \"examples\""), error);
+    const bool sample = m_asPath.isEmpty() && header->value(QStringLiteral("sample")) != QLatin1String("0");
     quint32 programId = 0;
     if (!header->value(QStringLiteral("program")).isEmpty()) {
         programId = number(header->value(QStringLiteral("program")), &ok);
@@ -98,10 +98,13 @@ bool SampleCaseWriter::write(const SampleCaseDescription& description, QStringLi
     Steuer* steuer = vn_neuesProjekt(guard.slot);
     steuer->setProgramMode(mode);
     steuer->setTaxYear(year);
-    if (!fill(steuer, description, error))
+    if (!fill(steuer, description, sample, error))
         return false;
     QDir().mkpath(folder);
-    for (const SampleCaseEntry& file : header->all(QStringLiteral("file"))) {
+    QList<SampleCaseEntry> files = header->all(QStringLiteral("file"));
+    if (!m_asPath.isEmpty())
+        files = {{QStringLiteral("file"), QFileInfo(m_asPath).fileName(), header->line}};
+    for (const SampleCaseEntry& file : files) {
         const QString path = QDir(folder).filePath(file.value);
         if (file.value.isEmpty() || file.value.contains(QLatin1Char('/')))
             return fail(file, QStringLiteral("a plain file name expected"), error);
@@ -121,9 +124,22 @@ bool SampleCaseWriter::write(const SampleCaseDescription& description, QStringLi
     return true;
 }
 
-bool SampleCaseWriter::fill(Steuer* steuer, const SampleCaseDescription& description, QString* error)
+quint32 SampleCaseWriter::number(const QString& text, bool* ok)
 {
-    steuer->setProperty(QStringLiteral("Musterfall"), DatenTyp(1));
+    return text.startsWith(QLatin1String("0x")) ? text.mid(2).toUInt(ok, 16) : text.toUInt(ok, 10);
+}
+
+void SampleCaseWriter::writeAs(const QString& path, int year, quint32 mode)
+{
+    m_asPath = path;
+    m_asYear = year;
+    m_asMode = mode;
+}
+
+bool SampleCaseWriter::fill(Steuer* steuer, const SampleCaseDescription& description, bool sample, QString* error)
+{
+    if (sample)
+        steuer->setProperty(QStringLiteral("Musterfall"), DatenTyp(1));
     QList<SampleCaseSection> accounts;
     for (int at = 0; at < description.sections.size(); ++at) {
         const SampleCaseSection& section = description.sections.at(at);

@@ -12,11 +12,13 @@ class Steuer;
 // Sections:
 //   [case]        file (may repeat: the same case in each), folder
 //                 ("resources": the resource directory; "home": the
-//                 program's home), mode (program mode, "0x..." or decimal),
-//                 program (optional: the program id of the header, for the
-//                 profit program's files), year (tax year)
+//                 program's home; "examples": its folder "Beispiele"), mode
+//                 (program mode, "0x..." or decimal), program (optional:
+//                 the program id of the header, for the profit program's
+//                 files), year (tax year), sample (optional: 0 leaves the
+//                 mark Musterfall out)
 //   [properties]  name = typed value as in options.ini ("S:text", "I:2017");
-//                 every case also gets Musterfall = I:1
+//                 every case also gets Musterfall = I:1 unless sample = 0
 //   [values]      data path of a field of the form catalogue = its value in
 //                 the stored text form ("38400.00", "1990-03-14", "1")
 //   [filing]      a return filed with the local tax office (ElsterFiling):
@@ -47,9 +49,15 @@ public:
 
     // The files written; false with "<file>:<line>: <text>" in error.
     bool write(const SampleCaseDescription& description, QStringList* written, QString* error);
+    // From now on every description is written into this one file with
+    // this year and mode (0: the description's) and without the mark
+    // Musterfall.
+    void writeAs(const QString& path, int year, quint32 mode);
+    // "0x..." hexadecimal, else decimal.
+    static quint32 number(const QString& text, bool* ok);
 
 private:
-    bool fill(Steuer* steuer, const SampleCaseDescription& description, QString* error);
+    bool fill(Steuer* steuer, const SampleCaseDescription& description, bool sample, QString* error);
     bool setValue(Steuer* steuer, const SampleCaseEntry& entry, QString* error);
     bool addFiling(Steuer* steuer, const SampleCaseSection& section, QString* error);
     bool addNotice(Steuer* steuer, const SampleCaseSection& section, QString* error);
@@ -64,4 +72,7 @@ private:
     QString m_resourceDir;
     QString m_taxOfficeDir;
     QString m_file;
+    QString m_asPath;
+    int m_asYear = 0;
+    quint32 m_asMode = 0;
 };

@@ -48,6 +48,8 @@ const TableDefinition kSchema[] = {
     FENU_RECORD_TABLE("documents", false),
     FENU_RECORD_TABLE("protocol", true),
     FENU_RECORD_TABLE("form_marks", true),
+    {"editing_status", "CREATE TABLE editing_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
+    {"takeover_status", "CREATE TABLE takeover_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
     // The accounts database of the profit determination (accounts/konten/kontodb.h).
     {"eurEinstellung", "CREATE TABLE eurEinstellung(Schluessel TEXT PRIMARY KEY, Wert TEXT NOT NULL)", true, true},
     {"eurKontenplan",
@@ -126,9 +128,6 @@ const TableDefinition kSchema[] = {
 
 #undef FENU_RECORD_TABLE
 
-// The first table of the accounts database in kSchema.
-constexpr int kFirstAccountsTable = 11;
-
 const TableDefinition* tableNamed(const QString& name)
 {
     for (const TableDefinition& table : kSchema) {
@@ -136,6 +135,13 @@ const TableDefinition* tableNamed(const QString& name)
             return &table;
     }
     return nullptr;
+}
+
+// The tables of the accounts database close kSchema, from its settings on.
+int firstAccountsTable()
+{
+    static const int first = int(tableNamed(QStringLiteral("eurEinstellung")) - kSchema);
+    return first;
 }
 
 // One row of sqlite_master is a table or key index of ours.
@@ -379,7 +385,7 @@ bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& ro
 QList<TableStatement> accountsTables()
 {
     QList<TableStatement> tables;
-    for (int i = kFirstAccountsTable; i < int(std::size(kSchema)); ++i)
+    for (int i = firstAccountsTable(); i < int(std::size(kSchema)); ++i)
         tables.append(TableStatement{kSchema[i].name, kSchema[i].create});
     return tables;
 }
@@ -389,7 +395,7 @@ namespace {
 bool isAccountsTable(const char* table)
 {
     const TableDefinition* definition = tableNamed(QLatin1String(table));
-    return definition && definition - kSchema >= kFirstAccountsTable;
+    return definition && definition - kSchema >= firstAccountsTable();
 }
 
 // Whether each column of the table is declared INTEGER (else TEXT).

@@ -36,9 +36,20 @@
 //       every value of the case by its full data path, typed as above, in
 //       the order of the data tree
 //   case_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)
-//       "main_filter", "sub_filter": the navigation filters, decimal
+//       "main_filter", "sub_filter": the navigation filters, decimal;
+//       "takeover_year": the tax year of the case the data were taken over
+//       from (Steuer::getDatenuebernahmeVeranlagungsjahr), decimal, only
+//       after a takeover
 //   visited_nodes(path TEXT PRIMARY KEY, flag INTEGER NOT NULL)
 //       the input forms the user visited, by data path, with their flag
+//   editing_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)
+//       the editing status set on a record (DatenBase::setEditingStatus):
+//       key its record path, value "1" entered, "2" nothing entered or "5"
+//       taken over from another case (the forms show it as "ICON_DUE")
+//   takeover_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)
+//       the takeover status of a navigation node after a data takeover:
+//       key its dialog path in upper case, value "3" rejected or "4" taken
+//       over (gui/navigation/vnduestatus.h)
 //   filing_records, notices, bookings, documents
 //       (id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,
 //        created TEXT NOT NULL, content BLOB NOT NULL)
@@ -120,7 +131,9 @@
 //     tables empty; such a case loads with none. Files written before the
 //     protocol and the form marks were kept lack the tables protocol and
 //     form_marks; such a case loads with an empty protocol and no marks, and
-//     its next save adds them.
+//     its next save adds them. Files written before the editing and takeover
+//     statuses were kept lack editing_status and takeover_status; such a
+//     case loads without statuses.
 //
 // The file holds these tables, created by exactly these statements, and
 // SQLite's own indexes of their primary keys; nothing else (no view, trigger,
@@ -180,7 +193,8 @@ bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowRece
 // The rows of "properties" by name.
 bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties);
 
-// Key/value text tables: "case_state", "visited_nodes".
+// Key/value text tables: "case_state", "visited_nodes", "editing_status",
+// "takeover_status".
 using TextRows = QList<QPair<QString, QString>>;
 bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& rows);
 bool readTextRows(CaseFileConnection& db, const char* table, TextRows* rows);

@@ -31,7 +31,10 @@ const char* const kProperties = "properties";
 const char* const kValues = "case_values";
 const char* const kState = "case_state";
 const char* const kVisited = "visited_nodes";
+const char* const kEditingStatus = "editing_status";
+const char* const kTakeoverStatus = "takeover_status";
 const QString kMainFilter = QStringLiteral("main_filter");
+const QString kTakeoverYear = QStringLiteral("takeover_year");
 const QString kSubFilter = QStringLiteral("sub_filter");
 const QString kFlags = QStringLiteral("flags");
 
@@ -92,8 +95,55 @@ bool readState(CaseFileConnection& db, Steuer* steuer)
             steuer->setSubFilter(value);
         else if (row.first == kFlags)
             steuer->setFlags(quint32(value));
+        else if (row.first == kTakeoverYear)
+            steuer->setDatenuebernahmeVeranlagungsjahr(value);
     }
     return true;
+}
+
+// Rows of a status table (path -> status); a file without the table has
+// none. False for a malformed row.
+bool readStatusRows(CaseFileConnection& db, const char* table, const std::function<bool(const QString&, int)>& take)
+{
+    if (!CaseFileFormat::hasTable(db, QLatin1String(table)))
+        return true;
+    CaseFileFormat::TextRows rows;
+    if (!CaseFileFormat::readTextRows(db, table, &rows))
+        return false;
+    for (const auto& row : rows) {
+        bool ok = false;
+        const int status = row.second.toInt(&ok);
+        if (!ok || row.first.isEmpty() || !take(row.first, status))
+            return false;
+    }
+    return true;
+}
+
+bool readStatuses(CaseFileConnection& db, Steuer* steuer)
+{
+    QMap<QString, int> editing;
+    const bool read = readStatusRows(db, kEditingStatus,
+                                     [&editing](const QString& path, int status) {
+                                         if (!vnPath::parse(path).isValid())
+                                             return false;
+                                         editing.insert(path, status);
+                                         return true;
+                                     })
+        && readStatusRows(db, kTakeoverStatus, [steuer](const QString& dlgPath, int status) {
+               steuer->setDueStatus(dlgPath, status);
+               return true;
+           });
+    if (read)
+        steuer->setEditingStatuses(editing);
+    return read;
+}
+
+CaseFileFormat::TextRows statusRows(const QMap<QString, int>& statuses)
+{
+    CaseFileFormat::TextRows rows;
+    for (auto it = statuses.cbegin(); it != statuses.cend(); ++it)
+        rows.append({it.key(), QString::number(it.value())});
+    return rows;
 }
 
 bool readVisitedNodes(CaseFileConnection& db, Steuer* steuer)
@@ -180,7 +230,7 @@ int readCase(const QString& path, std::unique_ptr<Steuer>* out)
                                              return values.add(path, value);
                                          })
         && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get())
-        && readHookTables(db, steuer.get());
+        && readStatuses(db, steuer.get()) && readHookTables(db, steuer.get());
     if (!read)
         return CaseFileDamaged;
     steuer->setProperties(properties);
@@ -199,11 +249,13 @@ bool writeCase(const QString& path, const Steuer& steuer)
     if (db.status() != CaseFileOk || !db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN"))
         return false;
 
-    const CaseFileFormat::TextRows state = {
+    CaseFileFormat::TextRows state = {
         {kMainFilter, QString::number(steuer.getMainFilter())},
         {kSubFilter, QString::number(steuer.getSubFilter())},
         {kFlags, QString::number(qint32(steuer.getFlags()))},
     };
+    if (steuer.getDatenuebernahmeVeranlagungsjahr() != 0)
+        state.append({kTakeoverYear, QString::number(steuer.getDatenuebernahmeVeranlagungsjahr())});
     CaseFileFormat::TextRows visited;
     for (auto it = steuer.visitedNodes().constBegin(); it != steuer.visitedNodes().constEnd(); ++it)
         visited.append({it.key(), it.value() ? QStringLiteral("1") : QStringLiteral("0")});
@@ -227,6 +279,8 @@ bool writeCase(const QString& path, const Steuer& steuer)
         && CaseFileFormat::writeHeader(db, HortelProjectInfoProgramData(&steuer)) && writeProperties()
         && writeValues() && CaseFileFormat::writeTextRows(db, kState, state)
         && CaseFileFormat::writeTextRows(db, kVisited, visited) && writeRecordTables(db, steuer)
+        && CaseFileFormat::writeTextRows(db, kEditingStatus, statusRows(steuer.editingStatuses()))
+        && CaseFileFormat::writeTextRows(db, kTakeoverStatus, statusRows(steuer.dueStatuses()))
         && writeHookTables(db, steuer);
     if (!written || interrupted(CaseStore::SaveStep::ContentWritten)) {
         db.exec("ROLLBACK");
@@ -272,7 +326,10 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
         return CaseFileNoCase;
     CaseFileLeftovers::removeStale(path);
     const HortelProjectInfo info(path);
-    const int verdict = info.getErrorValue(importMode != 0 ? 1 : 0);
+    // The takeover load makes an earlier case one of the program's year; a
+    // current-year file loads as it is where the current mode opens it.
+    const bool earlierYear = importMode != 0 && info.getDatenVorjahrValue() == 1;
+    const int verdict = info.getErrorValue(earlierYear ? 1 : 0);
     if (verdict == CaseFilePreRelease && (vn_getTestFlags() & CaseFileVersion::kOpenPreReleaseTestFlag) != 0)
         vn_logWarning(QStringLiteral("Falldatei %1 einer Vorabversion wird mit dem Testflag %2 geöffnet")
                           .arg(path)
@@ -300,8 +357,17 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
         return read;
     }
     steuer->setFileStamp(checked.stamp);
-    if (importMode != 0 && infos)
+    if (earlierYear) {
+        steuer->setDatenuebernahmeVeranlagungsjahr(steuer->taxYear());
+        steuer->setTaxYear(CaseFileVersion::kTaxYear);
+        steuer->setPreviousYearMark(false);
+        // The marks of the earlier case's own takeover say nothing of this one.
+        steuer->clearDueStatuses();
+    }
+    if (importMode != 0 && infos) {
         collectTakeoverGroups(*steuer, infos);
+        infos->setEarlierYearLoad(earlierYear);
+    }
     CaseSlots::install(slot, std::move(steuer));
     return verdict == CaseFileNewerVersion ? CaseFileNewerVersion : CaseFileOk;
 }

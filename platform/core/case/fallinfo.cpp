@@ -8,42 +8,56 @@
 #include <QFileInfo>
 
 namespace {
+
 const int kSaveToPath = 3;
+const int kAfterTakeover = 6;
 const QString kChangedDate = QStringLiteral("FallGeaendertAmDatum");
 const QString kChangedTime = QStringLiteral("FallGeaendertAmUhrzeit");
+
+using Properties = QMap<QString, DatenTyp>;
+
+void addChange(Properties& values, const QDateTime& when)
+{
+    values.insert(kChangedDate, DatenTyp(when.date()));
+    values.insert(kChangedTime, DatenTyp(when.time().toString(QStringLiteral("HH:mm:ss"))));
+}
+
+void store(const Properties& values, vnOptionsDict* dict, ProjektIndex slot)
+{
+    if (dict) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            dict->setData(it.key(), it.value());
+    } else if (Steuer* steuer = GetSteuerPtr(slot)) {
+        Properties properties = steuer->properties();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            properties.insert(it.key(), it.value());
+        steuer->setProperties(properties);
+    }
+}
+
 } // namespace
 
 void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot)
 {
-    if (kind != kSaveToPath || path.isEmpty())
+    if (path.isEmpty())
         return;
-    const QFileInfo file(path);
-    const DatenTyp name(file.completeBaseName());
-    const DatenTyp folder(file.absolutePath());
-    const QDateTime now = QDateTime::currentDateTime();
-    if (dict) {
-        dict->setData(QStringLiteral("FallName"), name);
-        dict->setData(QStringLiteral("FallSpeicherort"), folder);
-        dict->setData(kChangedDate, DatenTyp(now.date()));
-        dict->setData(kChangedTime, DatenTyp(now.time().toString(QStringLiteral("HH:mm:ss"))));
-    } else if (Steuer* steuer = GetSteuerPtr(slot)) {
-        QMap<QString, DatenTyp> properties = steuer->properties();
-        properties.insert(QStringLiteral("FallName"), name);
-        properties.insert(QStringLiteral("FallSpeicherort"), folder);
-        steuer->setProperties(properties);
-        vn_setFallGeaendertAm(slot, now);
+    if (kind == kSaveToPath) {
+        const QFileInfo file(path);
+        Properties values{{QStringLiteral("FallName"), DatenTyp(file.completeBaseName())},
+                          {QStringLiteral("FallSpeicherort"), DatenTyp(file.absolutePath())}};
+        addChange(values, QDateTime::currentDateTime());
+        store(values, dict, slot);
+    } else if (kind == kAfterTakeover) {
+        // The takeover hands over the location (a folder) the case keeps.
+        store({{QStringLiteral("FallSpeicherort"), DatenTyp(QFileInfo(path).absoluteFilePath())}}, dict, slot);
     }
 }
 
 void vn_setFallGeaendertAm(ProjektIndex slot, const QDateTime& when)
 {
-    Steuer* steuer = GetSteuerPtr(slot);
-    if (!steuer)
-        return;
-    QMap<QString, DatenTyp> properties = steuer->properties();
-    properties.insert(kChangedDate, DatenTyp(when.date()));
-    properties.insert(kChangedTime, DatenTyp(when.time().toString(QStringLiteral("HH:mm:ss"))));
-    steuer->setProperties(properties);
+    Properties values;
+    addChange(values, when);
+    store(values, nullptr, slot);
 }
 
 QDate vn_getFallGeaendertAmDatum(ProjektIndex slot)

@@ -10,9 +10,11 @@ class vnOptionsDict;
 // What the case properties say about the case file, written before a save:
 // "FallName" (the file's base name), "FallSpeicherort" (its folder) and the
 // case's last change, now (see vn_setFallGeaendertAm).
-// Kind 3 is the save of the case to the path; other kinds are not used yet
-// and change nothing. With a dictionary the values go there instead of into
-// the case of the slot.
+// Kind 3 is the save of the case to the path; kind 6 the end of a data
+// takeover, which gives the location (a folder) as the path and keeps the
+// name and the last change. Other kinds are not used yet and change
+// nothing; so does an empty path. With a dictionary the values go there
+// instead of into the case of the slot.
 void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot);
 
 // The case's last change as its properties keep it: "FallGeaendertAmDatum"

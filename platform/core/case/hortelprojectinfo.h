@@ -89,11 +89,17 @@ public:
     void addInfo(const QString& info) { m_infos.append(info); }
     const QStringList& infos() const { return m_infos; }
     bool isEmpty() const { return m_infos.isEmpty(); }
-    // Lets the user choose among the groups what to take over; 0 when the
-    // choice was cancelled. There is no choice among them yet: every group
-    // is taken over and nothing is asked.
-    int showAuswahldialog() const { return 1; }
+    // Set by the load: the case came from a file of an earlier year and was
+    // made one of the program's year.
+    void setEarlierYearLoad(bool earlier) { m_earlierYear = earlier; }
+    // 1 after the load of an earlier-year file: the takeover selection is
+    // due; 0 after a current-year file, which is taken as it is.
+    int showAuswahldialog() const { return m_earlierYear ? 1 : 0; }
+    // 1 after the load of an earlier-year file: the forms get the yellow
+    // mark of data taken over.
+    int showGelbeHaken() const { return m_earlierYear ? 1 : 0; }
 
 private:
     QStringList m_infos;
+    bool m_earlierYear = false;
 };

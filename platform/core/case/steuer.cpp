@@ -24,6 +24,47 @@ bool Steuer::isVisitedNode(const vnPath& path) const
     return path.isValid() && m_visited.contains(path.toString());
 }
 
+int Steuer::dueStatus(const QString& dlgPath) const
+{
+    return m_dueStatus.value(dlgPath.toUpper());
+}
+
+void Steuer::setDueStatus(const QString& dlgPath, int status)
+{
+    if (status == 0)
+        m_dueStatus.remove(dlgPath.toUpper());
+    else
+        m_dueStatus.insert(dlgPath.toUpper(), status);
+}
+
+namespace {
+
+void collectEditingStatuses(const DatenBase* record, QMap<QString, int>* statuses)
+{
+    for (const DatenBase* child : record->children()) {
+        if (child->storedEditingStatus() != 0)
+            statuses->insert(child->GetPath(), child->storedEditingStatus());
+        collectEditingStatuses(child, statuses);
+    }
+}
+
+} // namespace
+
+QMap<QString, int> Steuer::editingStatuses() const
+{
+    QMap<QString, int> statuses;
+    collectEditingStatuses(this, &statuses);
+    return statuses;
+}
+
+void Steuer::setEditingStatuses(const QMap<QString, int>& statuses)
+{
+    for (auto it = statuses.cbegin(); it != statuses.cend(); ++it) {
+        if (DatenBase* record = GetDB(it.key(), true))
+            record->setEditingStatus(it.value(), ViewNo());
+    }
+}
+
 bool Steuer::isActiveCase() const
 {
     return m_index.isValid() && m_index == ProjektIndex::activeIndex();

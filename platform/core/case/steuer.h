@@ -50,6 +50,24 @@ public:
     // program that wrote it; a save keeps the mark.
     bool previousYearMark() const { return m_previousYearMark; }
     void setPreviousYearMark(bool mark) { m_previousYearMark = mark; }
+    // The tax year of the case the data were taken over from; 0 when the
+    // case took over none. Kept when the takeover load makes an earlier
+    // case one of the program's year, and saved with the case.
+    int getDatenuebernahmeVeranlagungsjahr() const { return m_takeoverYear; }
+    void setDatenuebernahmeVeranlagungsjahr(int year) { m_takeoverYear = year; }
+
+    // Takeover status of the navigation nodes, by dialog path (upper case):
+    // 3 rejected, 4 taken over (gui/navigation/vnduestatus.h); 0 for none.
+    int dueStatus(const QString& dlgPath) const;
+    void setDueStatus(const QString& dlgPath, int status);
+    const QMap<QString, int>& dueStatuses() const { return m_dueStatus; }
+    void clearDueStatuses() { m_dueStatus.clear(); }
+
+    // The editing statuses set on records (DatenBase::setEditingStatus), by
+    // record path; setEditingStatuses puts them on the records (made where
+    // missing).
+    QMap<QString, int> editingStatuses() const;
+    void setEditingStatuses(const QMap<QString, int>& statuses);
 
     // The computations of earlier years kept in the case (a takeover fills
     // them); null while the case keeps none. Defined with the tax
@@ -151,6 +169,8 @@ private:
     quint32 m_programMode;
     int m_taxYear;
     bool m_previousYearMark = false;
+    int m_takeoverYear = 0;
+    QMap<QString, int> m_dueStatus;
     int m_mainFilter = kNoFilter;
     int m_subFilter = kNoFilter;
     quint32 m_flags = 0;

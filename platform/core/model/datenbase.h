@@ -137,14 +137,16 @@ public:
     bool removeListEntry(const QString& name, int number);
 
     // Editing status of a record: 1 entered, 2 nothing entered, 5 taken over
-    // from another file. A status that was set counts for the session (the
-    // case file does not keep it); without one a record is 2 while it holds
+    // from another file. A status that was set is saved with the case (the
+    // case's editing statuses, core/case/steuer.h); without one a record is 2 while it holds
     // no content and 1 otherwise. The view number names the view the status
     // is asked for; the program has one (ViewNo).
     enum EditingStatus { Entered = 1, NothingEntered = 2, TakenOver = 5 };
     static int ViewNo() { return 0; }
     int getEditingStatus(int view, bool) const;
     void setEditingStatus(int status, int view);
+    // The status set on this record; 0 when none was (the derived one applies).
+    int storedEditingStatus() const { return m_editingStatus; }
     // Sets it on this record and every record below.
     void setEditingStatusAllChilds(int status);
     // The record holds data taken over from another file (editing status

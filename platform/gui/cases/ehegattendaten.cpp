@@ -166,6 +166,10 @@ bool KopiereSteuerPtr(ProjektIndex from, ProjektIndex to, bool)
     });
     copy->setProperties(source->properties());
     copy->setPreviousYearMark(source->previousYearMark());
+    copy->setDatenuebernahmeVeranlagungsjahr(source->getDatenuebernahmeVeranlagungsjahr());
+    for (auto it = source->dueStatuses().cbegin(); it != source->dueStatuses().cend(); ++it)
+        copy->setDueStatus(it.key(), it.value());
+    copy->setEditingStatuses(source->editingStatuses());
     copy->setMainFilter(source->getMainFilter());
     copy->setSubFilter(source->getSubFilter());
     for (auto it = source->visitedNodes().cbegin(); it != source->visitedNodes().cend(); ++it)
@@ -233,12 +237,42 @@ void DatendesEheGattenkopieren(Steuer* from, Steuer* to, int fromOwner, int toOw
     }
 }
 
+bool vn_copySteuerPtr(ProjektIndex from, ProjektIndex to, int)
+{
+    return KopiereSteuerPtr(from, to, true);
+}
+
+namespace {
+
+ProjektIndex& orgSteuerPtrIndex()
+{
+    static ProjektIndex index = ProjektIndex::defaultIndex();
+    return index;
+}
+
+} // namespace
+
+ProjektIndex vn_getOrgSteuerPtrIndex()
+{
+    return orgSteuerPtrIndex();
+}
+
+void vn_setOrgSteuerPtrIndex(ProjektIndex index)
+{
+    orgSteuerPtrIndex() = index;
+}
+
 bool vn_trennenZusammenfuehren(int kind, ProjektIndex partnerSlot, const QDate& marriedSince)
 {
     Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
     Steuer* partner = GetSteuerPtr(partnerSlot);
     if (!active || !partner || partner == active)
         return false;
+    if (kind == TrennenZusammenfuehrenTrennen) {
+        // The partner's spouse becomes the active case's own person, alone.
+        DatendesEheGattenkopieren(partner, active, BesitzerFrau, BesitzerMann, QDate());
+        return true;
+    }
     int partnerOwner = BesitzerKeiner;
     if (kind == TrennenZusammenfuehrenHeiratStpfl)
         partnerOwner = BesitzerMann;

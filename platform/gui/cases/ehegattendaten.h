@@ -54,8 +54,18 @@ void DatendesEheGattenloeschen(Steuer* steuer, int owner, bool);
 // is not used.
 void DatendesEheGattenkopieren(Steuer* from, Steuer* to, int fromOwner, int toOwner, const QDate&);
 
+// KopiereSteuerPtr under the name the takeover uses; the copy carries the
+// takeover year and the editing and takeover statuses too.
+bool vn_copySteuerPtr(ProjektIndex from, ProjektIndex to, int);
+
+// The slot a split or merge works from (the default slot unless set).
+ProjektIndex vn_getOrgSteuerPtrIndex();
+void vn_setOrgSteuerPtrIndex(ProjektIndex index);
+
 // Performs a split or merge on the active case with the partner case of the
-// slot: kinds 2 and 4 make the partner's remaining person (its taxpayer, its
-// spouse) the active case's spouse, married since the date (when valid);
-// every other kind changes nothing. False when nothing was changed.
+// slot: kind 1 (split) makes the partner's spouse the active case's own
+// person (taxpayer); kinds 2 and 4 make the partner's remaining person (its
+// taxpayer, its spouse) the active case's spouse, married since the date
+// (when valid); every other kind changes nothing. False when nothing was
+// changed.
 bool vn_trennenZusammenfuehren(int kind, ProjektIndex partnerSlot, const QDate& marriedSince);

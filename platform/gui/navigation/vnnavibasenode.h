@@ -43,6 +43,14 @@ public:
     // for that mode, else the one for every mode, else the node's title.
     QString getThemeFilterTitle(const QString& orderMode) const;
 
+    // Takeover flags of the definition: the node's data are never deleted
+    // by a takeover; the node is not relevant for the takeover of all
+    // relevant data (its data are left behind).
+    bool getDUeNoDelete() const { return m_dueNoDelete; }
+    bool getDUeNotRelevant() const { return m_dueNotRelevant; }
+    void setDUeNoDelete(bool flag) { m_dueNoDelete = flag; }
+    void setDUeNotRelevant(bool flag) { m_dueNotRelevant = flag; }
+
     void setType(int type) { m_type = type; }
     void setModusCondition(const QString& condition) { m_modusCondition = condition; }
     // Titles by order mode; the empty key stands for every mode.
@@ -51,6 +59,7 @@ public:
     const vnNaviBaseNode* getParent() const { return m_parent; }
     int childCount() const { return int(m_children.size()); }
     const vnNaviBaseNode* childAt(int index) const { return m_children.at(std::size_t(index)).get(); }
+    vnNaviBaseNode* childAt(int index) { return m_children.at(std::size_t(index)).get(); }
     vnNaviBaseNode* addChild(std::unique_ptr<vnNaviBaseNode> child);
 
     // The definition root of the current program mode; null when the
@@ -74,6 +83,8 @@ private:
     vnPath m_dataPath;
     int m_videoId;
     int m_type = 0;
+    bool m_dueNoDelete = false;
+    bool m_dueNotRelevant = false;
     QString m_modusCondition;
     QMap<QString, QString> m_themeFilterTitles;
     vnNaviBaseNode* m_parent = nullptr;

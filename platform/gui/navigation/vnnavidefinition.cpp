@@ -134,10 +134,39 @@ private:
         if (tree.root->childCount() == 0)
             fail(QStringLiteral("%1: keine Themen").arg(m_where));
 
+        readTakeoverFlags(object.value(QStringLiteral("takeover")).toObject(), tree.root.get());
+
         tree.defaultDialog = object.value(QStringLiteral("default")).toString();
         if (!m_pathsInTree.contains(pathKey(tree.defaultDialog)))
             fail(QStringLiteral("%1: Standarddialog \"%2\" fehlt im Baum").arg(m_where, tree.defaultDialog));
         return tree;
+    }
+
+    // "takeover": {"nodelete": [<dialog path>, ...], "notrelevant": [...]}
+    void readTakeoverFlags(const QJsonObject& object, vnNaviBaseNode* root)
+    {
+        for (const char* key : {"nodelete", "notrelevant"}) {
+            for (const QJsonValue& value : object.value(QLatin1String(key)).toArray()) {
+                vnNaviBaseNode* node = findNode(root, value.toString());
+                if (!node)
+                    fail(QStringLiteral("%1: \"%2\" aus \"takeover\" fehlt im Baum").arg(m_where, value.toString()));
+                else if (qstrcmp(key, "nodelete") == 0)
+                    node->setDUeNoDelete(true);
+                else
+                    node->setDUeNotRelevant(true);
+            }
+        }
+    }
+
+    static vnNaviBaseNode* findNode(vnNaviBaseNode* node, const QString& dlgPath)
+    {
+        if (pathKey(node->getDlgPath()) == pathKey(dlgPath))
+            return node;
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (vnNaviBaseNode* found = findNode(node->childAt(i), dlgPath))
+                return found;
+        }
+        return nullptr;
     }
 
     void addForm(vnNaviBaseNode* topic, const QString& dlgPath)

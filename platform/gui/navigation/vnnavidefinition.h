@@ -24,6 +24,10 @@ class FormCatalog;
 //                                              or hex texts; a mask serves each
 //                                              of its bits
 //         "default": "<dialog path>",          what "DEFAULTDLG" opens
+//         "takeover": {"nodelete": [...],      optional: dialog paths of the
+//                      "notrelevant": [...]},  tree whose data a takeover
+//                                              never deletes, and those it
+//                                              leaves behind as not relevant
 //         "topics": [
 //           { "id": <int>, "key": "<dialog path>", "title": "<text>",
 //             "datapath": "<data path>", "video": <int>,

@@ -1,12 +1,18 @@
 #include "gui/navigation/vnnavimodel.h"
 
+#include "gui/navigation/vnduestatus.h"
 #include "gui/navigation/vnnavitree.h"
+#include "gui/style/vnicons.h"
 
 struct vnNaviModel::Item
 {
     QString title;
     QString dlgPath;
     bool visible = true;
+    // Where the node's data live; the mark of data taken over (editing
+    // status 5) is read from the case when shown, as a load may set it
+    // after the tree was taken.
+    QStringList dataPaths;
     const Item* parent = nullptr;
     int row = 0;
     std::vector<std::unique_ptr<Item>> children;
@@ -19,6 +25,7 @@ struct vnNaviModel::Item
             item->title = child->getTitle();
             item->dlgPath = child->getDlgPath();
             item->visible = child->isVisible();
+            item->dataPaths = vn_dataPathsOfNode(child);
             item->parent = this;
             item->row = int(children.size());
             item->addChildrenOf(child);
@@ -81,6 +88,8 @@ QVariant vnNaviModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: return item->title;
     case DlgPathRole: return item->dlgPath;
     case VisibleRole: return item->visible;
+    case Qt::DecorationRole:
+        return vn_isTakenOver(item->dataPaths) ? vn_iconForKey(QStringLiteral("ICON_DUE")) : QVariant();
     default: return QVariant();
     }
 }

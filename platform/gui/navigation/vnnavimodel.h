@@ -12,7 +12,9 @@ class vnNaviTreeBase_;
 // invisible root the topics, below each topic its forms, one column. The
 // model holds what it shows of each node (title, dialog path, visibility),
 // taken from the tree by setTree; the views call it again whenever the tree
-// is rebuilt, so it never points into a tree that changed.
+// is rebuilt, so it never points into a tree that changed. The yellow mark
+// "ICON_DUE" of data taken over is looked up in the open case by the node's
+// data paths when it is shown.
 class vnNaviModel : public QAbstractItemModel
 {
     Q_OBJECT

@@ -56,9 +56,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::signal_PLH_TAXPROGRAM_EXIT", "case files", LogOnly},
         {"vnFhoMainWindow::~vnFhoMainWindow/vn_getWordApplication", "case files", LogOnly},
 
-        {"vnFhoMainWindow::doDatenuebernahme", "data takeover", TellUser},
         {"vnFhoMainWindow::stapelDatenuebernahme", "data takeover", TellUser},
-        {"vnFhoMainWindow::startDueFromFile", "data takeover", TellUser},
         {"vnFhoMainWindow::runDueAuswahlDialog", "data takeover", TellUser},
         {"vnFhoMainWindow::importFromOtherPrograms", "data takeover", TellUser},
         {"vnFhoMainWindow::exportToOtherPrograms", "data takeover", TellUser},
@@ -67,8 +65,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::importQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::exportQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
-        {"vnFhoMainWindow::slotDoAfterDatenuebernameDialog", "data takeover", LogOnly},
-        {"vnFhoMainWindow::speichernFrageAfterDatenuebernameDialog", "data takeover", LogOnly},
         {"vnFhoMainWindow::slotDoAfterLaden", "data takeover", LogOnly},
         {"startWizardStub", "data takeover", TellUser},
         {"DUWizzardDialog::start", "data takeover", TellUser},

@@ -676,7 +676,8 @@ private slots:
         QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), int(CaseFilePreviousYear));
     }
 
-    // A save writes the year and the mode the case was read with.
+    // The takeover load makes an earlier case one of this year: a save
+    // writes this year and the mode, without the earlier-year mark.
     void saveKeepsYearAndMode()
     {
         const QString path = savedCase(QStringLiteral("vorjahr.fenu"));
@@ -687,9 +688,9 @@ private slots:
         QCOMPARE(CaseStore::save(copy, m_slot), int(CaseFileOk));
         const HortelProjectInfoProgramData* program = HortelProjectInfo(copy).getProgramInfoPtr();
         QVERIFY(program);
-        QCOMPARE(program->taxYear, 2016);
+        QCOMPARE(program->taxYear, 2017);
         QCOMPARE(program->programMode, quint32(PROGRAM_MODE::UST));
-        QVERIFY(program->previousYear);
+        QVERIFY(!program->previousYear);
     }
 
     void loadsFollowTheFileCheck()
@@ -709,7 +710,9 @@ private slots:
 
         HortelProjectInfoInfoCollection infos;
         QCOMPARE(CaseStore::load(lastYear, slot, 1, &infos, 162), int(CaseFileOk));
-        QCOMPARE(GetSteuerPtr(slot)->taxYear(), 2016);
+        QCOMPARE(GetSteuerPtr(slot)->taxYear(), 2017);
+        QCOMPARE(GetSteuerPtr(slot)->getDatenuebernahmeVeranlagungsjahr(), 2016);
+        QCOMPARE(infos.showAuswahldialog(), 1);
         QCOMPARE(infos.infos(), (QStringList{QStringLiteral("Aa_[M]"), QStringLiteral("Aa_[F]"), QStringLiteral("Ad_[M]")}));
 
         // A newer version's file is loaded and reported as such.

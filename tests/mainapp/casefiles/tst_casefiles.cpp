@@ -165,12 +165,9 @@ private slots:
                                     << "previous" << "Vorher";
         QTest::newRow("missing") << "missing" << 0 << QString() << QString() << "previous" << "Vorher";
         QTest::newRow("the open file") << "open" << 0 << QString() << QString() << "previous" << "Vorher";
-        // The income tax's takeover is not built yet: the user learns which
-        // file was not taken over, and the open case stays as it is. The
-        // profit determination's takeover refuses a case without
+        // An earlier income-tax file is taken over (tests/mainapp/duetakeover).
+        // The profit determination's takeover refuses a case without
         // bookkeeping, naming it.
-        const QString notTakenOver = QStringLiteral("Die Daten der Datei");
-        QTest::newRow("earlier year") << "earlier" << 0 << "Hinweis" << notTakenOver << "previous" << "Vorher";
         QTest::newRow("earlier profit file") << "earlier profit" << 0 << "Fehler"
                                              << "Die Daten wurden nicht übernommen." << "previous" << "Vorher";
         QTest::newRow("pre-release build") << "pre-release" << 0 << "Fehler"
@@ -322,12 +319,12 @@ private slots:
         QTest::addColumn<quint32>("fileMode"); // of the earlier-year file
         QTest::addColumn<int>("didNotHappen");
         // Files of the modes with a takeover selection go to the takeover
-        // start, which is built (tests/mainapp/takeover); the profit
+        // start, which is built (tests/mainapp/takeover); the income-tax
+        // family's are taken over (tests/mainapp/duetakeover) and the profit
         // determination's takeover is built (loadResults).
-        for (const PROGRAM_MODE mode : {PROGRAM_MODE::EST, PROGRAM_MODE::FAHRTENBUCH})
+        for (const PROGRAM_MODE mode : {PROGRAM_MODE::FAHRTENBUCH})
             QTest::addRow("earlier-year file of mode 0x%x", unsigned(mode)) << "load" << quint32(mode) << 0;
         QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << quint32(PROGRAM_MODE::FAHRTENBUCH) << 0;
-        QTest::newRow("takeover run") << "doDatenuebernahme" << quint32(PROGRAM_MODE::EST) << 0;
     }
 
     void leastForms()
@@ -354,10 +351,8 @@ private slots:
         int answer = -1;
         if (operation == QLatin1String("load"))
             answer = m_window->LoadProject(path, 0, false);
-        else if (operation == QLatin1String("launchFabuDueassi"))
-            answer = m_window->launchFabuDueassi(m_window.get(), 1, path);
         else
-            answer = m_window->doDatenuebernahme(path);
+            answer = m_window->launchFabuDueassi(m_window.get(), 1, path);
 
         QCOMPARE(answer, didNotHappen);
         QCOMPARE(m_window->getFName(), previous);
@@ -399,8 +394,9 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::mandantText ist in dieser Ausbaustufe nicht verfügbar")));
     }
 
-    // An import load that the store answers with -7 is tried again as a plain
-    // open only between the wage-tax reduction and the income-tax forecast.
+    // An import load of a current-year file loads it as it is where the
+    // current mode opens its mode (the wage-tax reduction and the income-tax
+    // forecast open each other's files); any other is refused with -7.
     void otherModeRetry_data()
     {
         QTest::addColumn<quint32>("fileMode");
@@ -408,9 +404,9 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QList<int>>("loads");
         QTest::newRow("reduction file in the forecast")
-            << quint32(PROGRAM_MODE::FREIBETRAG) << quint32(PROGRAM_MODE::EST_VORSCHAU) << 0 << QList<int>{1, 0};
+            << quint32(PROGRAM_MODE::FREIBETRAG) << quint32(PROGRAM_MODE::EST_VORSCHAU) << 0 << QList<int>{1};
         QTest::newRow("forecast file in the reduction")
-            << quint32(PROGRAM_MODE::EST_VORSCHAU) << quint32(PROGRAM_MODE::FREIBETRAG) << 0 << QList<int>{1, 0};
+            << quint32(PROGRAM_MODE::EST_VORSCHAU) << quint32(PROGRAM_MODE::FREIBETRAG) << 0 << QList<int>{1};
         QTest::newRow("VAT file in the forecast") << quint32(PROGRAM_MODE::UST) << quint32(PROGRAM_MODE::EST_VORSCHAU)
                                                   << int(CaseFileOtherMode) << QList<int>{1};
     }

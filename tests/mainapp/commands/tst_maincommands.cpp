@@ -223,7 +223,7 @@ private slots:
         QTest::newRow("guide toggle") << int(ToggleGuide) << none << 1 << 1 << QStringList{"toggleLotse(1)"} << none;
         QTest::newRow("theme filter") << int(ThemeFilter.begin()->first) << none << 0 << 1 << QStringList{"filterDlgPurForCurrentMode(1,1)"} << none;
         QTest::newRow("separate or merge") << int(SeparateOrMergeSpouses) << none << 0 << 1 << QStringList{"toggleFormViewer"} << none;
-        QTest::newRow("takeover") << int(DataTakeover) << none << 0 << 1 << QStringList{} << "vnFhoMainWindow::doDatenuebernahme";
+        QTest::newRow("takeover") << int(DataTakeover) << none << 0 << 1 << QStringList{} << none;
         QTest::newRow("batch takeover") << int(BatchTakeover) << none << 0 << 1 << QStringList{} << "vnFhoMainWindow::stapelDatenuebernahme";
         QTest::newRow("takeover selection") << int(NewCaseOrTakeover) << none << 0 << 1 << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("default viewer") << int(CommandId::SelectDefaultViewer) << none << 0 << 1 << QStringList{} << none;
@@ -853,7 +853,8 @@ private slots:
         QCOMPARE(window.calls, QStringList{"resetDefaultViewer(1)"});
     }
 
-    // A new case with a takeover, by mode, edition and client management.
+    // A new case with a takeover, by mode, edition and client management;
+    // the takeover from a file starts by leaving the form view.
     void newCaseWithTakeover_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -869,17 +870,17 @@ private slots:
         const QString none;
         // clang-format off
         QTest::newRow("income tax, selection") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseOrTakeover) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
-        QTest::newRow("income tax, preset file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseOrTakeover) << "/f/x.tolm2016" << QStringList{} << "vnFhoMainWindow::startDueFromFile";
-        QTest::newRow("income tax, from a file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseWithTakeover) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
-        QTest::newRow("first line, from the selection") << standard << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
+        QTest::newRow("income tax, preset file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseOrTakeover) << "/f/x.tolm2016" << QStringList{"toggleFormViewer"} << none;
+        QTest::newRow("income tax, from a file") << standard << quint32(PROGRAM_MODE::EST) << int(NewCaseWithTakeover) << none << QStringList{"toggleFormViewer"} << none;
+        QTest::newRow("first line, from the selection") << standard << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("second line, from the selection") << nv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
-        QTest::newRow("second line, reduction application") << nv << quint32(PROGRAM_MODE::FREIBETRAG) << int(TakeoverFromSelection) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
-        QTest::newRow("trade tax") << standard << quint32(PROGRAM_MODE::GEWST) << int(NewCaseWithTakeover) << none << QStringList{} << none;
+        QTest::newRow("second line, reduction application") << nv << quint32(PROGRAM_MODE::FREIBETRAG) << int(TakeoverFromSelection) << none << QStringList{"toggleFormViewer"} << none;
+        QTest::newRow("trade tax") << standard << quint32(PROGRAM_MODE::GEWST) << int(NewCaseWithTakeover) << none << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("profit") << standard << quint32(PROGRAM_MODE::EUE) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("vat advance returns") << standard << quint32(PROGRAM_MODE::UST_VA) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("mini-jobs") << standard << quint32(PROGRAM_MODE::MINIJOB) << int(NewCaseWithTakeover) << none << QStringList{} << none;
         QTest::newRow("client management, income tax") << mv << quint32(PROGRAM_MODE::EST) << int(TakeoverFromSelection) << none << QStringList{"runDueAuswahlDialog(1,)"} << none;
-        QTest::newRow("client management, trade tax") << mv << quint32(PROGRAM_MODE::GEWST) << int(NewCaseOrTakeover) << none << QStringList{} << "vnFhoMainWindow::startDueFromFile";
+        QTest::newRow("client management, trade tax") << mv << quint32(PROGRAM_MODE::GEWST) << int(NewCaseOrTakeover) << none << QStringList{"toggleFormViewer"} << none;
         // clang-format on
     }
 
@@ -899,7 +900,6 @@ private slots:
         CommandWindow window;
         KvoPlatformApi::LogCapture log;
         ScriptedUserInteraction script;
-        QSignalSpy cancelled(&window, &vnFhoMainWindow::dueFileDlgCancled);
         send(window, unsigned(id));
         QCOMPARE(window.calls, calls);
         QCOMPARE(privateOption(OptionKey::KeinFallAngelegt), 0);
@@ -909,16 +909,6 @@ private slots:
         // open one is asked about first (unanswered here: nothing follows).
         if (mode == PROGRAM_MODE::EUE)
             QCOMPARE(script.last().title, QStringLiteral("Datei schließen?"));
-        // The takeover from a file ends as when no file was chosen: the
-        // preset file stays, no takeover runs.
-        if (logged == QLatin1String("vnFhoMainWindow::startDueFromFile")) {
-            QCOMPARE(cancelled.count(), 1);
-            QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::DatenuebernahmeDateiAusProgrammAuswahl,
-                                                    OptionSection::Private)
-                         .toQString(),
-                     presetFile);
-            QVERIFY(!vnOptionsGlobal::getOption(QStringLiteral("DueLauft"), OptionSection::Private));
-        }
     }
 
     // The interview starts at the guide's dialog, else at the overview; not

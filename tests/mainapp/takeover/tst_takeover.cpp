@@ -228,8 +228,9 @@ private slots:
         QCOMPARE(m_window->modesAtSelection, QList<quint32>{PROGRAM_MODE::EST});
         QCOMPARE(m_window->heldBackAtSelection, QList<int>{1});
         QCOMPARE(privateInt(OptionKey::DoEueDueNotCallRegelmaessigBuchen), 0);
-        // Only the temporary file goes; the case has no name and counts as
-        // changed (the save question is not built yet).
+        // Only the temporary file goes; the case has no name, and the save
+        // question follows (closed without an answer: the case counts as
+        // changed).
         QVERIFY(!QFile::exists(temporary));
         for (const QString& name : taken)
             QVERIFY(QFile::exists(home + name + extension));
@@ -238,7 +239,8 @@ private slots:
                  QString());
         QVERIFY(activeCase()->SichernNoetig());
         QCOMPARE(activeCase()->getValue(kLastName).toQString(), QStringLiteral("Neu"));
-        QCOMPARE(script.transcript().size(), 0);
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Jetzt speichern?"));
     }
 
     // Nothing after the assistant when it built nothing; a case that needs no
@@ -678,8 +680,8 @@ private slots:
             QCOMPARE(m_window->getFName(), QString());
             QCOMPARE(privateInt(OptionKey::KeinFallAngelegt), 0);
             QVERIFY(m_window->property("SKIP_NEXT_STORESPLITTERSIZES").toBool());
-            // The follow-up ran from the event loop.
-            QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::slotDoAfterDatenuebernameDialog ist")));
+            // The follow-up ran from the event loop and refreshed the window.
+            QVERIFY(m_window->refreshes.contains(1));
         } else if (connected) {
             QCOMPARE(connector->actions, result == 4 ? QList<int>{1} : QList<int>());
             QCOMPARE(m_window->postedCommands(),

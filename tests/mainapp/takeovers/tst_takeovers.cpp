@@ -163,8 +163,9 @@ private slots:
         vnCommandEvt event(m_window.get(), command);
         QCOMPARE(m_window->fOpen_Import_DUE_Eigene(&event), 1);
         QCOMPARE(cancelled.count(), 1);
+        // It asks for the source file itself; here that is cancelled.
         QCOMPARE(script.transcript().size(), 1);
-        QVERIFY(script.last().kind != AskKind::OpenFile);
+        QCOMPARE(script.last().kind, AskKind::OpenFile);
         QCOMPARE(KVO::Project::getCurrentModi(), mode);
     }
 

@@ -1,0 +1,120 @@
+#include "gui/links/vnqwebkit.h"
+
+#include "base/log/vnlog.h"
+#include "gui/links/vnlinkdispatcher.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QWebFrame>
+#include <QWebPage>
+
+namespace {
+
+const QString kOwnScheme = QStringLiteral("vnfile");
+const QString kResourceFolder = QStringLiteral(":/pages/");
+
+// Serves what our pages load from the resources only: the pages themselves
+// (mapped to "qrc:") and what they embed from there. Every other request
+// goes nowhere.
+class OwnPagesAccess : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
+                                 QIODevice* data) override
+    {
+        QNetworkRequest served(request);
+        const QUrl url = request.url();
+        if (url.scheme() == kOwnScheme)
+            served.setUrl(QUrl(QStringLiteral("qrc") + VNQWebKit::resourceOf(url)));
+        else if (url.scheme() != QLatin1String("qrc") && url.scheme() != QLatin1String("data"))
+            served.setUrl(QUrl());
+        return QNetworkAccessManager::createRequest(operation, served, data);
+    }
+};
+
+} // namespace
+
+VNQWebKit::VNQWebKit(QWidget* parent) : QWebView(parent)
+{
+    page()->setNetworkAccessManager(new OwnPagesAccess(page()));
+    page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    page()->settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
+    page()->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(this, &QWebView::linkClicked, this, &VNQWebKit::onLinkClicked);
+    connect(page(), &QWebPage::frameCreated, this, &VNQWebKit::watchFrame);
+    watchFrame(page()->mainFrame());
+}
+
+VNQWebKit::~VNQWebKit()
+{
+    disconnect(this, nullptr, nullptr, nullptr);
+    page()->disconnect(this);
+    QList<QWebFrame*> frames{page()->mainFrame()};
+    while (!frames.isEmpty()) {
+        QWebFrame* frame = frames.takeFirst();
+        frame->disconnect(this);
+        frames.append(frame->childFrames());
+    }
+}
+
+void VNQWebKit::setResourceContext(const QString& context)
+{
+    loadUrl(QUrl(QStringLiteral("vnfile:///") + context.toLower() + QStringLiteral("index.html")));
+}
+
+void VNQWebKit::loadUrl(const QUrl& url)
+{
+    if (isOwnPage(url))
+        load(url);
+    else
+        vn_logWarning(QStringLiteral("Seite nicht geladen: %1").arg(url.toString()));
+}
+
+bool VNQWebKit::isOwnPage(const QUrl& url)
+{
+    static const QRegularExpression plainName(QStringLiteral("^/[A-Za-z0-9_.-]+$"));
+    return url.scheme() == kOwnScheme && url.host().isEmpty() && plainName.match(url.path()).hasMatch()
+        && !url.path().contains(QLatin1String(".."));
+}
+
+QString VNQWebKit::resourceOf(const QUrl& url)
+{
+    return isOwnPage(url) ? kResourceFolder + url.path().mid(1) : QString();
+}
+
+bool VNQWebKit::doNotLoadUrl(const QUrl& url)
+{
+    if (isOwnPage(url))
+        return false;
+    vnLinkDispatcher::dispatch(url, LinkOrigin::Program);
+    return true;
+}
+
+void VNQWebKit::setJavaScriptWindowObjects(QWebFrame*) {}
+
+void VNQWebKit::linkActivated(const QString& link)
+{
+    vn_logInfo(QStringLiteral("Link: %1").arg(link));
+}
+
+void VNQWebKit::onLinkClicked(const QUrl& url)
+{
+    if (!doNotLoadUrl(url))
+        loadUrl(url);
+}
+
+void VNQWebKit::watchFrame(QWebFrame* frame)
+{
+    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, [this, frame] {
+        // The page asked for is what counts: the frame's address is still
+        // the resource it was served from.
+        if (isOwnPage(frame->requestedUrl()) || frame->url().scheme() == QLatin1String("qrc"))
+            setJavaScriptWindowObjects(frame);
+    });
+}

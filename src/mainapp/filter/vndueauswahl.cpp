@@ -1,0 +1,507 @@
+// The takeover run and the takeover selection page.
+#include "mainapp/filter/vndueauswahl.h"
+
+#include "mainapp/fenu.h"
+
+#include "core/case/fallinfo.h"
+#include "core/case/protokoll.h"
+#include "core/case/steuer.h"
+#include "core/cloud/cloudfile.h"
+#include "core/cloud/vntolmcloudutils.h"
+#include "core/commands/wmcommand.h"
+#include "core/global/globalinst.h"
+#include "core/macro/macrotext.h"
+#include "core/model/besitzertype.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsdict.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/cases/ehegattendaten.h"
+#include "gui/cloud/vnmainprogressbar.h"
+#include "gui/dialogs/vnfalleigenschaften.h"
+#include "gui/help/fenuhelp.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/navigation/vnduestatus.h"
+#include "gui/navigation/vnnaviview.h"
+#include "gui/navigation/vnnavitree.h"
+#include "interview/personenlist.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopWidget>
+#include <QMap>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebFrame>
+
+#include <optional>
+
+namespace {
+
+// Protocol actions of a takeover: its start (with the text), its end of
+// the copy, its result.
+constexpr int kProtocolTakeover = 800;
+constexpr int kProtocolTakeoverCopied = 900;
+constexpr int kProtocolTakeoverDone = 802;
+constexpr int kPersonalRecordStatusJoint = 2;
+constexpr int kPersonalRecordStatusAlone = 4;
+const QString kPersonalRecord = QStringLiteral("Aa_[M]\\Aa0001_");
+const QString kActionPrefix = QStringLiteral("vnaction:///");
+
+enum class Persons { Both, Taxpayer, Spouse };
+
+// A progress bar step made only when the run started the bar.
+class RunProgress
+{
+public:
+    explicit RunProgress(int total) : m_own(!vnMainProgressBar::isVisible())
+    {
+        if (m_own)
+            vnMainProgressBar::start(QStringLiteral("Datenübernahme läuft . . ."), 1, total, true, true);
+    }
+    void step() const
+    {
+        if (m_own)
+            vnMainProgressBar::step(1);
+    }
+    // The bar closes when the run started it; otherwise it is left alone.
+    void close() const
+    {
+        if (m_own)
+            vnMainProgressBar::close();
+    }
+
+private:
+    bool m_own;
+};
+
+void writeProtocol(ProjektIndex slot, int code)
+{
+    Protokoll_* protocol = slot.GetProtokoll();
+    if (!protocol)
+        return;
+    protocol->Add(kProtocolTakeover, 0,
+                  QStringLiteral("due_") + GlobalInst::mapModi2ShortStr(KVO::Project::getCurrentModi())
+                      + QLatin1Char('_') + GetGlobal()->getSteuerjahrStr_4(0) + QLatin1Char('(')
+                      + QString::number(code) + QLatin1Char(')'));
+    protocol->Add(kProtocolTakeoverCopied, 0);
+}
+
+// Both persons were chosen: a marriage in the takeover year that ended by
+// widowhood keeps the widowed person, a couple that may not be assessed
+// jointly keeps the taxpayer.
+Persons checkMarriage(ProjektIndex active)
+{
+    PersonenList* persons = PN(active, 0);
+    const Steuer* steuer = GetSteuerPtr(active);
+    if (!persons || !steuer)
+        return Persons::Both;
+    const QDate married = persons->getVerheiratetSeit();
+    const int year = GetGlobal()->getSteuerjahr_4(0);
+    if (!persons->isBefristetVerheiratet() && married.isValid()
+        && married.year() == steuer->getDatenuebernahmeVeranlagungsjahr()) {
+        std::optional<Persons> widowed;
+        persons->initVerwitwetImSteuerjahr(QDate(year - 1, 1, 1));
+        if (persons->getVerwitwetImSteuerjahr(1))
+            widowed = Persons::Spouse;
+        else if (persons->getVerwitwetImSteuerjahr(0))
+            widowed = Persons::Taxpayer;
+        persons->initVerwitwetImSteuerjahr(QDate(year, 1, 1));
+        if (widowed)
+            return *widowed;
+    }
+    return persons->DarfRechnungVeranlagung(ZUSAMMENVERANLAGUNG) ? Persons::Both : Persons::Taxpayer;
+}
+
+// The taxpayer alone: the spouse's data go, and the personal record no
+// longer claims a spouse (joint assessment becomes 4; the data of both
+// persons are no longer entered, which the takeover wizard reads too).
+void keepTaxpayerOnly(Steuer* steuer)
+{
+    DatendesEheGattenloeschen(steuer, BesitzerFrau, true);
+    DatenBase* record = steuer ? steuer->GetDB(kPersonalRecord) : nullptr;
+    if (!record || record->className() != QLatin1String("Aa0001_"))
+        return;
+    if (record->getValue(QStringLiteral("aa1_Veranlagungsart")).toInt() == kPersonalRecordStatusJoint)
+        record->setValue(QStringLiteral("aa1_Veranlagungsart"), DatenTyp(kPersonalRecordStatusAlone));
+    record->setValue(QStringLiteral("aa1_beideEintragen"), DatenTyp(false));
+}
+
+void tellNoFreeSlot()
+{
+    kvoMessageError(vnCommonApplication::commonMainWidget(),
+                    KvoServices::MessageText(QStringLiteral("Für die Datenübernahme ist kein Platz für einen weiteren "
+                                                            "Fall frei. Bitte schließen Sie nicht benötigte Fälle und "
+                                                            "versuchen Sie es erneut.")),
+                    false, QStringLiteral("Fehler"));
+}
+
+// The empty records of the topics go (release removes only empty ones).
+void releaseEmptyTopicRecords(Steuer* steuer)
+{
+    const vnNaviTreeBase_* tree = vn_getNaviTree();
+    const vnNaviNode* root = tree ? tree->getRoot() : nullptr;
+    for (const vnNaviNode* topic = root ? root->getFirstChild() : nullptr; topic; topic = root->getNextChild(topic)) {
+        if (!topic->isVisible())
+            continue;
+        for (DatenBase* record : vn_recordsOfNode(steuer, topic))
+            record->release();
+    }
+}
+
+bool isUntouchedTopic(const QString& dlgPath)
+{
+    return dlgPath.startsWith(QLatin1String("UEBER")) || dlgPath.startsWith(QLatin1String("VORB"))
+        || dlgPath.startsWith(QLatin1String("START"));
+}
+
+} // namespace
+
+int vn_dueAuswahlFromPreset(int preset)
+{
+    return preset < DueAbbrechen || preset > DueAssistent || preset == DueTeildatenuebernahme ? DueAbbrechen : preset;
+}
+
+void vn_runDatenuebernahme(int& code)
+{
+    const bool test = vn_isAnyTest();
+    Persons persons = code == DueAlleRelevantenBeide || code == DueNurPersoenlicheBeide ? Persons::Both
+                      : code == DueAlleRelevantenEhegatte || code == DueNurPersoenlicheEhegatte
+                          ? Persons::Spouse
+                          : Persons::Taxpayer;
+    const bool spouseByCode = persons == Persons::Spouse;
+    int personalOnly = code >= DueAlleRelevantenBeide && code <= DueAlleRelevantenEhegatte ? 0 : 1;
+
+    const KvoServices::WaitCursor wait;
+    const ProjektIndex defaultSlot = ProjektIndex::defaultIndex();
+    const ProjektIndex copySlot = vn_getNextFreeSteuerPtrIndex();
+    if (!copySlot.isValid() || !GetSteuerPtr(defaultSlot)) {
+        tellNoFreeSlot();
+        return;
+    }
+    const RunProgress progress(9 + (spouseByCode ? 2 : 0) + (test ? 0 : 3));
+    vn_copySteuerPtr(defaultSlot, copySlot, 0);
+    progress.step();
+    // The spouse alone needs a second slot; it is found before anything
+    // changes, so that a missing one leaves the case as it was.
+    const ProjektIndex splitSlot = spouseByCode ? vn_getNextFreeSteuerPtrIndex() : ProjektIndex();
+    if (spouseByCode && !splitSlot.isValid()) {
+        DeleteSteuerPtr(copySlot);
+        progress.close();
+        tellNoFreeSlot();
+        return;
+    }
+
+    if (persons == Persons::Both)
+        persons = checkMarriage(ProjektIndex::activeIndex());
+    progress.step();
+    // The copy gets the entries too: it is what comes back into the slot.
+    writeProtocol(ProjektIndex::activeIndex(), code);
+    writeProtocol(copySlot, code);
+    progress.step();
+    DeleteSteuerPtr(defaultSlot);
+    vn_neuesProjekt(defaultSlot);
+    progress.step();
+
+    switch (persons) {
+    case Persons::Both: vn_copySteuerPtr(copySlot, defaultSlot, 0); break;
+    case Persons::Taxpayer:
+        vn_copySteuerPtr(copySlot, defaultSlot, 0);
+        keepTaxpayerOnly(GetSteuerPtr(defaultSlot));
+        break;
+    case Persons::Spouse: {
+        const ProjektIndex original = vn_getOrgSteuerPtrIndex();
+        vn_setOrgSteuerPtrIndex(copySlot);
+        vn_copySteuerPtr(copySlot, splitSlot, 0);
+        progress.step();
+        vn_trennenZusammenfuehren(TrennenZusammenfuehrenTrennen, splitSlot, QDate());
+        writeProtocol(ProjektIndex::activeIndex(), code);
+        vn_setOrgSteuerPtrIndex(original);
+        progress.step();
+        DeleteSteuerPtr(splitSlot);
+        break;
+    }
+    }
+    progress.step();
+
+    vnNaviView* view = vn_getNaviView();
+    if (view)
+        view->rebuild();
+    progress.step();
+    vn_setDueStatusRootNodes(personalOnly, nullptr);
+    progress.step();
+
+    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    vn_deleteAllDueStatusReject(active);
+    releaseEmptyTopicRecords(active);
+    vn_setEditingStatusFromDueStatusAllNodes();
+    if (copySlot != defaultSlot)
+        DeleteSteuerPtr(copySlot);
+    progress.step();
+
+    if (active) {
+        active->SetSichernNoetig();
+        if (Protokoll_* protocol = active->Protokoll())
+            protocol->Add(kProtocolTakeoverDone, 0);
+    }
+    if (vnOptionsDict* properties = vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties)) {
+        vn_SaveFallInfo(properties->getData(QStringLiteral("FallSpeicherort")).toQString(), 6, properties,
+                        defaultSlot);
+        properties->setData(QStringLiteral("FallDatenuebernahmeArt"), DatenTyp(code));
+    }
+    progress.step();
+    if (test) {
+        progress.close();
+        return;
+    }
+    // After the run has returned to the event loop.
+    if (QWidget* main = vnCommonApplication::commonMainWidget())
+        QMetaObject::invokeMethod(main, "slotDoAfterDatenuebernameDialog", Qt::QueuedConnection);
+}
+
+void vn_setDueStatusRootNodes(int& personalOnly, vnNaviNode* root)
+{
+    if (!root) {
+        vnNaviView* view = vn_getNaviView();
+        vnNaviTreeBase_* tree = view ? view->getTree() : nullptr;
+        if (!tree)
+            return;
+        view->rebuild();
+        root = tree->getRoot();
+        if (!root)
+            return;
+    }
+    for (vnNaviNode* topic = root->getFirstChild(); topic; topic = root->getNextChild(topic)) {
+        if (isUntouchedTopic(topic->getDlgPath()))
+            continue;
+        for (vnNaviNode* node = topic->getFirstChild(); node; node = topic->getNextChild(node)) {
+            const vnNaviBaseNode* base = node->getBaseNode();
+            const bool rejected = personalOnly != 0 ? !topic->getDlgPath().startsWith(QLatin1String("AA"))
+                                                    : !base->getDUeNoDelete() && base->getDUeNotRelevant();
+            const int status = rejected ? DueStatusReject : DueStatusAccept;
+            vn_setDueStatusOneRootNode(node, status, true);
+            vn_updateDueStatusAllParents(node, status);
+        }
+    }
+}
+
+// The selection dialog.
+
+// The caller's flag is not read by any behaviour of this tax year.
+vnDueAuswahl::vnDueAuswahl(const QString& path, const QString& title, int* mode, ProjektIndex slot, int*,
+                           QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags),
+      m_mode(mode ? *mode : 0),
+      m_slot(slot),
+      m_properties(vnProfileFactory::build(QStringLiteral("FileProperties"), path.isEmpty()))
+{
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(!title.isEmpty() ? title
+                   : isPartial()    ? QStringLiteral("Teildatenübernahme")
+                                    : QStringLiteral("Datenübernahme"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setContentsMargins(0, 0, 0, 0);
+
+    // The earlier case's properties, read from its file into the dialog's
+    // own dictionary; without a file the open case's, as a copy.
+    if (!path.isEmpty()) {
+        vn_GetFallInfo(path, m_properties.get());
+        const cloudFile entry = vnTolmCloudUtils::isCloudActive() ? cloudFile::fromAccFile(path + QStringLiteral(".acc"))
+                                                                   : cloudFile();
+        if (entry.isValid())
+            m_properties->setDataNotPersistent(QStringLiteral("FallName"), DatenTyp(entry.humanReadableFileName()));
+        else
+            m_properties->setDataNotPersistent(QStringLiteral("FallSpeicherort"), DatenTyp(path));
+    }
+
+    m_browser = new vnDueAuswahlBrowser(this);
+    m_browser->setObjectName(QStringLiteral("vnDueAuswahlBrowser"));
+    m_browser->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAsNeeded);
+    const int side = isPartial() ? 650 : 600;
+    m_browser->resize(side, side);
+    m_browser->setMinimumSize(side, 200);
+    if (isPartial())
+        setMinimumWidth(side);
+    else
+        setFixedWidth(side);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 10, 10, 10);
+    buttons->addStretch();
+    if (isPartial()) {
+        auto* ok = new QPushButton(QStringLiteral("Ok"), this);
+        connect(ok, &QPushButton::clicked, this, &vnDueAuswahl::teildatenuebernahmeDialog);
+        buttons->addWidget(ok);
+    }
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    connect(cancel, &QPushButton::clicked, this, &vnDueAuswahl::cancelDialog);
+    buttons->addWidget(cancel);
+    auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
+    connect(help, &QPushButton::clicked, this, &vnDueAuswahl::showHelp);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser, 1);
+    layout->addLayout(buttons);
+
+    connect(m_browser, &vnDueAuswahlBrowser::actionLink, this, &vnDueAuswahl::linkClicked);
+    connect(m_browser, &vnDueAuswahlBrowser::geoUpdated, this, &vnDueAuswahl::updatePos);
+    connect(m_browser, &vnDueAuswahlBrowser::teilDueAuswahl, this, &vnDueAuswahl::setTeilDueAuswahl);
+    connect(m_browser, &QWebView::loadFinished, m_browser, &vnDueAuswahlBrowser::updateGeo);
+
+    if (Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll()) {
+        protocol->Add(kProtocolTakeover, 0,
+                      QStringLiteral("due_auswahl_") + GetGlobal()->getSteuerjahrStr_4(0) + QLatin1Char('(')
+                          + QString::number(isPartial() ? 3 : 1) + QLatin1Char(')'));
+        protocol->Add(kProtocolTakeoverCopied, 0);
+    }
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &vnDueAuswahl::showHelp);
+    if (!isPartial())
+        m_browser->setResourceContext(QStringLiteral("FENUHTML_SELECTOR_"));
+    QTimer::singleShot(0, this, &vnDueAuswahl::setInitialUrl);
+}
+
+vnDueAuswahl::~vnDueAuswahl() = default;
+
+void vnDueAuswahl::setTeilDueAuswahl(QString selection)
+{
+    m_teilDueAuswahl = selection;
+}
+
+void vnDueAuswahl::updatePos(QSize size)
+{
+    int height = size.height() + 110;
+    const int available = QApplication::desktop()->availableGeometry(this).height() - 200;
+    if (available < height)
+        height = available;
+    resize(size.width(), height);
+}
+
+void vnDueAuswahl::showHelp()
+{
+    KVO::FenuHelp::call(GetGlobal()->Getfenu_hlp(), 2,
+                   isPartial() ? QStringLiteral("tech/zusammenfuehren.html")
+                               : QStringLiteral("tech/datenuebernahme.html"));
+}
+
+void vnDueAuswahl::postBackToCaller() const
+{
+    auto* window = qobject_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget());
+    if (window && window->isPLHConnectedOrMVMode())
+        PostQtWmCommand(*window,
+                        window->isMVMode() ? CommandId::BackToClientManagement : CommandId::BackToPlatform);
+}
+
+void vnDueAuswahl::cancelDialog()
+{
+    m_auswahl = DueAbbrechen;
+    postBackToCaller();
+    reject();
+}
+
+void vnDueAuswahl::teildatenuebernahmeDialog()
+{
+    choose(DueTeildatenuebernahme);
+}
+
+void vnDueAuswahl::setInitialUrl()
+{
+    // The partial takeover's page belongs to the merge of spouses' cases.
+    if (isPartial())
+        m_browser->loadPage(QUrl(QStringLiteral("vnfile:///")
+                                 + vn_translate(QStringLiteral("fenuhtml_teildatenuebernahme_est.html"))));
+}
+
+void vnDueAuswahl::linkClicked(QUrl url)
+{
+    const QString text = url.toString();
+    const int at = text.indexOf(kActionPrefix);
+    if (at < 0)
+        return;
+    const QString action = text.mid(at + kActionPrefix.size());
+    static const QMap<QString, int> kChoices{
+        {QStringLiteral("alle_relevanten_beide"), DueAlleRelevantenBeide},
+        {QStringLiteral("alle_relevanten_steuerpflichtiger"), DueAlleRelevantenStpfl},
+        {QStringLiteral("alle_relevanten_ehegatte"), DueAlleRelevantenEhegatte},
+        {QStringLiteral("nur_persoenliche_beide"), DueNurPersoenlicheBeide},
+        {QStringLiteral("nur_persoenliche_steuerpflichtiger"), DueNurPersoenlicheStpfl},
+        {QStringLiteral("nur_persoenliche_ehegatte"), DueNurPersoenlicheEhegatte},
+    };
+    if (action == QLatin1String("falleigenschaften"))
+        vn_showFallEigenschaften(m_properties.get(), false, 0, 0, this, true);
+    else if (action == QLatin1String("teildatenuebernahme"))
+        teildatenuebernahmeDialog();
+    else if (action == QLatin1String("abbrechen"))
+        cancelDialog();
+    else if (action == QLatin1String("hilfe"))
+        showHelp();
+    else if (kChoices.contains(action))
+        choose(kChoices.value(action));
+}
+
+void vnDueAuswahl::closeEvent(QCloseEvent* event)
+{
+    postBackToCaller();
+    QWidget::closeEvent(event);
+}
+
+void vnDueAuswahl::choose(int code)
+{
+    m_auswahl = code;
+    accept();
+}
+
+// The browser.
+
+vnDueAuswahlBrowser::vnDueAuswahlBrowser(vnDueAuswahl* parent) : VNQWebKit(parent) {}
+
+void vnDueAuswahlBrowser::loadPage(QUrl url)
+{
+    loadUrl(url);
+}
+
+void vnDueAuswahlBrowser::setTeilDueAuswahl(QString selection)
+{
+    emit teilDueAuswahl(selection);
+}
+
+void vnDueAuswahlBrowser::updateGeo()
+{
+    if (!page() || !page()->mainFrame())
+        return;
+    const QVariant height = page()->mainFrame()->evaluateJavaScript(QStringLiteral("vnGetContentHeight();"));
+    bool ok = false;
+    const int pixels = height.toInt(&ok);
+    if (ok && pixels > 0 && parentWidget())
+        emit geoUpdated(QSize(parentWidget()->width(), pixels + 5));
+}
+
+bool vnDueAuswahlBrowser::doNotLoadUrl(const QUrl& url)
+{
+    if (url.toString().contains(QLatin1String("vnaction:///"))) {
+        emit actionLink(url);
+        return true;
+    }
+    const QString scheme = url.scheme();
+    const bool named = scheme == QLatin1String("http") || scheme == QLatin1String("https")
+                       || scheme == QLatin1String("ftp") || scheme == QLatin1String("mailto");
+    linkActivated(scheme + QStringLiteral("://") + (named ? url.host().toUpper() : QString()) + url.path());
+    return VNQWebKit::doNotLoadUrl(url);
+}
+
+void vnDueAuswahlBrowser::setJavaScriptWindowObjects(QWebFrame* frame)
+{
+    if (frame)
+        frame->addToJavaScriptWindowObject(QStringLiteral("vnDueAuswahlBrowser"), this);
+    VNQWebKit::setJavaScriptWindowObjects(frame);
+}
