@@ -1,18 +1,19 @@
 #pragma once
 
 #include "core/case/projektindex.h"
+#include "kvoservices/message/messagetext.h"
 
 #include <QString>
 
 class vnCommandEvt;
 class vnFhoMainWindow;
 
-// The answer to the question whether to save the data entered in the active
-// case ("Möchten Sie die erfassten Daten $TR(speichern)?", yes, no, cancel),
-// asked only while the case has unsaved changes; yes saves through the
-// window's save. The changed mark stays for the caller.
+// The save question (SaveQuestion) about the active case, asked only while
+// it has unsaved changes; Speichern saves through the window's save. The
+// changed mark stays for the caller. lead: as SaveQuestion::ask.
 enum class EnteredDataAnswer { NothingToSave, Saved, SaveFailed, NotSaved, Cancelled };
-EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window);
+EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window,
+                                       const KvoServices::MessageText& lead = KvoServices::MessageText());
 
 // Saving the main window's case: save and save-as with their checks and
 // questions, the save hook saveProjectDB with the lock and the auto-save

@@ -75,21 +75,26 @@ void ToolPage::finish(QWidget* content, const QString& remark)
     if (!remark.isEmpty())
         layout->addWidget(plainLabel(remark, this));
     auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
-    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
-    close->setDefault(true);
+    m_close = new QPushButton(QStringLiteral("Schließen"), this);
+    m_close->setDefault(true);
     connect(help, &QPushButton::clicked, this,
             [this] { KVO::FenuHelp::call(QString(), 2, KVO::HelpPages::pageOfDialogPath(getDlgPath())); });
-    connect(close, &QPushButton::clicked, this, [this] {
+    connect(m_close, &QPushButton::clicked, this, [this] {
         if (auto* frame = qobject_cast<QDialog*>(window()))
             frame->accept();
-        else
-            window()->close();
     });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(help);
     buttons->addStretch();
-    buttons->addWidget(close);
+    buttons->addWidget(m_close);
     layout->addLayout(buttons);
+}
+
+void ToolPage::showEvent(QShowEvent* event)
+{
+    zWinDialog::showEvent(event);
+    if (m_close)
+        m_close->setVisible(qobject_cast<QDialog*>(window()) != nullptr);
 }
 
 CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const QString& dlgPath, QWidget* parent)
