@@ -233,7 +233,7 @@ int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
                 KVO::DialogButton::Yes)
             != KVO::DialogButton::Yes)
             return base(evt);
-    } else {
+    } else if (evt->id() == CommandId::NewEmptyCaseChecked) {
         const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
         if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
             return base(evt);

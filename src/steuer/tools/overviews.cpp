@@ -686,9 +686,14 @@ Overview overview(int id, const char* title, const char* introduction,
 const QVector<Overview>& all()
 {
     static const QVector<Overview> overviews{
-        overview(9112, "Bescheiddaten", "Die Werte der Steuerbescheide, die der Fall enthält: vom Finanzamt "
-                 "abgerufen oder aus einer Datei eingelesen. Bescheide ersetzen einander: der "
-                 "neueste gilt.", noticeData),
+        [] {
+            Overview notices = overview(9112, "Bescheiddaten", "Die Werte der Steuerbescheide, die der Fall enthält: "
+                                        "vom Finanzamt abgerufen oder aus einer Datei eingelesen. Bescheide ersetzen "
+                                        "einander: der neueste gilt.", noticeData);
+            notices.remark = QStringLiteral("Die Werte stehen so im Bescheid; ob sie von Ihrer Erklärung abweichen, "
+                                            "zeigt „Steuerbescheid prüfen“.");
+            return notices;
+        }(),
         overview(9264, "Übersicht: Einkünfte", "Die Einkünfte je Einkunftsart und der Weg zum Gesamtbetrag der Einkünfte. "
                  "Kapitalerträge mit Abgeltungsteuer gehören nicht dazu.", income),
         overview(9272, "Übersicht: Werbungskosten", "Die Werbungskosten zum Arbeitslohn gegen den Arbeitnehmer-Pauschbetrag "

@@ -271,6 +271,8 @@ OverviewPage::OverviewPage(const Overviews::Overview& overview, const QString& d
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < m_table->model()->columnCount(); ++column)
         m_table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    finish(m_table, QStringLiteral("Die Übersicht zeigt die Berechnung des Programms für den geöffneten Fall; "
-                                   "sie ändert nichts an Ihren Angaben."));
+    finish(m_table, !overview.remark.isEmpty()
+                        ? overview.remark
+                        : QStringLiteral("Die Übersicht zeigt die Berechnung des Programms für den geöffneten Fall; "
+                                         "sie ändert nichts an Ihren Angaben."));
 }
