@@ -1,12 +1,18 @@
+#include "banking/folderbankingservice.h"
+#include "core/cloud/vncloudaccessmanager.h"
 #include "gui/application/vnencoding.h"
 #include "inc/repdef/repdefsp.h"
 #include "mainapp/fenuapp.h"
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char** argv)
 {
     initReplaceDefFunctions();
+    // The bank on this computer answers the banking requests of the online account.
+    vnCloudAccessManager::setDefaultBankingService([] { return std::make_unique<FolderBankingService>(); });
     // Qt 5.15 always draws in many colours; the colour spec is obsolete there.
     QGuiApplication::setDesktopSettingsAware(false);
     vn_initDefaultEncoding();

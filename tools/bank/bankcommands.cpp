@@ -2,10 +2,10 @@
 
 #include "bank/statementwriter.h"
 #include "bank/yeargenerator.h"
-#include "core/banking/bankfolder.h"
-#include "core/banking/bookingcollector.h"
-#include "core/banking/iban.h"
-#include "core/cloud/bankingservicefolder.h"
+#include "banking/bankfolder.h"
+#include "banking/bankingservicefolder.h"
+#include "banking/bookingcollector.h"
+#include "banking/iban.h"
 #include "core/cloud/foldercloudstorage.h"
 #include "core/cloud/onlinestorefolder.h"
 

@@ -1,6 +1,6 @@
 #include "bank/connectionsmodel.h"
 
-#include "core/banking/iban.h"
+#include "banking/iban.h"
 
 void ConnectionsModel::setConnections(const QVector<BankConnection>& connections)
 {

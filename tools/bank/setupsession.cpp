@@ -1,6 +1,6 @@
 #include "bank/setupsession.h"
 
-#include "core/banking/iban.h"
+#include "banking/iban.h"
 #include "core/cloud/foldercloudstorage.h"
 
 SetupSession::SetupSession()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cloud/bankingservicefolder.h"
+#include "banking/bankingservicefolder.h"
 #include "core/cloud/onlinestorefolder.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "bank/statementwriter.h"
 
-#include "core/banking/iban.h"
+#include "banking/iban.h"
 
 #include <QXmlStreamWriter>
 

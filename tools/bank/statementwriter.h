@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/banking/bankstatement.h"
+#include "banking/bankstatement.h"
 
 #include <QByteArray>
 
 // Writes statements as the bank's files: CAMT.053 (version 001.02, UTF-8)
 // or MT940 (German field layout, UTF-8). What they write, the readers of
-// core/banking read back unchanged.
+// banking read back unchanged.
 class StatementWriter
 {
 public:

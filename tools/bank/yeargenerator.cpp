@@ -1,6 +1,6 @@
 #include "bank/yeargenerator.h"
 
-#include "core/banking/iban.h"
+#include "banking/iban.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

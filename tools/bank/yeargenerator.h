@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/banking/bankstatement.h"
+#include "banking/bankstatement.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #include "accounts/booking/booking.h"
 
-#include "core/banking/bookingjson.h"
+#include "banking/bookingjson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

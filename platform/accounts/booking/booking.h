@@ -41,7 +41,7 @@ class BookingData;
 
 // One bank booking: what the banking service delivered and how the case uses
 // it. Implicitly shared: copies are cheap and share their data until one of
-// them changes. JSON layout: core/banking/bookingjson.h.
+// them changes. JSON layout: banking/bookingjson.h.
 class Booking
 {
 public:

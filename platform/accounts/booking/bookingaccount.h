@@ -11,7 +11,7 @@ namespace KVO {
 class BookingAccountData;
 
 // A bank account as the banking service names it. Implicitly shared.
-// JSON layout: core/banking/bookingjson.h.
+// JSON layout: banking/bookingjson.h.
 class BookingAccount
 {
 public:

@@ -1,7 +1,7 @@
 #include "accounts/booking/bookinghelper.h"
 
+#include "banking/bookingjson.h"
 #include "base/log/vnlog.h"
-#include "core/banking/bookingjson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

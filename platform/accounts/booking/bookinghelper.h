@@ -13,7 +13,7 @@ class BookingHelper
 {
 public:
     // Reads the banking service's answer to a booking request (layout in
-    // core/banking/bookingjson.h) into accounts and bookings. All or nothing:
+    // banking/bookingjson.h) into accounts and bookings. All or nothing:
     // on a malformed answer both stay empty and the result is false.
     static bool retriveGetBookingsResult(const QString& answer, BookingAccounts& accounts, QList<Booking>& bookings);
     // The accounts whose account number or IBAN is the text (blanks and

@@ -1,6 +1,6 @@
 #include "accounts/booking/bookingtaxcategory.h"
 
-#include "core/banking/bankingcategories.h"
+#include "banking/bankingcategories.h"
 
 #include <QHash>
 #include <QSharedData>

@@ -35,7 +35,7 @@ public:
 
     // The top entries of a flat list (parents before children) with their subtrees.
     static QVector<BookingTaxCategory> buildTree(const QVector<BankingCategory>& categories);
-    // The built-in category tree (core/banking/bankingcategories.h).
+    // The built-in category tree (banking/bankingcategories.h).
     static QVector<BookingTaxCategory> builtInTree();
     // The data-path fragments the built-in tree gives the category.
     static QVector<BookingPathFragments> pathFragments(const QString& categoryId);

@@ -19,7 +19,7 @@ class Steuer;
 // the case file's "bookings" table (rows in core/case/casefileformat.h),
 // read and written by the case store inside every load and save.
 //
-// Operations that take JSON (core/banking/bookingjson.h) answer a
+// Operations that take JSON (banking/bookingjson.h) answer a
 // BookingStore::Result code, 0 = stored. Every change marks the case as
 // changed. The merge of delivered bookings: BookingStore::setBookings.
 class Sks0001_ : public DatenBase

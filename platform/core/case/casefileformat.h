@@ -76,7 +76,7 @@
 //                       JSON. Written anew with every save.
 //       bookings        (the case's bank bookings, accounts/booking/sks0001.h)
 //         kind 1        one booking, owner 3; content its UTF-8 JSON object
-//                       (core/banking/bookingjson.h) with the case's usage
+//                       (banking/bookingjson.h) with the case's usage
 //         kind 2        the account choice, owner 3, at most one row;
 //                       content the UTF-8 JSON account list
 //                       These rows are written anew with every save; a

@@ -5,8 +5,9 @@
 #include <QString>
 
 // Where the banking service runs. Every request returns a new reply that
-// finishes later; the caller owns it. The folder-backed service is the
-// program's own; tests plug in scripted ones.
+// finishes later; the caller owns it. The program's start installs the
+// folder-backed service of platform/banking
+// (vnCloudAccessManager::setDefaultBankingService); tests plug in scripted ones.
 class BankingServiceBackend
 {
 public:
@@ -14,7 +15,7 @@ public:
 
     // Result: finanzenStatus of the account.
     virtual CloudReply* status(const CloudAccount& account) = 0;
-    // Result: data, the answer of core/banking/bookingjson.h for the tax
+    // Result: data, the answer of banking/bookingjson.h for the tax
     // year; NotRegistered (10) for an account without the service. The reply
     // reports downloadProgress(done, total) per bank account.
     virtual CloudReply* getBookings(const CloudAccount& account, int taxYear) = 0;

@@ -1,7 +1,6 @@
 #include "core/cloud/vncloudaccessmanager.h"
 
 #include "base/log/vnlog.h"
-#include "core/cloud/folderbankingservice.h"
 #include "core/cloud/foldercloudstorage.h"
 #include "core/files/filenamehelper.h"
 #include "core/cloud/vntolmcloudutils.h"
@@ -17,6 +16,23 @@
 namespace {
 
 vnCloudAccessManager* s_instance = nullptr;
+
+vnCloudAccessManager::BankingServiceMaker& defaultBankingService()
+{
+    static vnCloudAccessManager::BankingServiceMaker maker;
+    return maker;
+}
+
+std::unique_ptr<BankingServiceBackend> makeDefaultBankingService()
+{
+    return defaultBankingService() ? defaultBankingService()() : nullptr;
+}
+
+vnCloudAccessError noBankingService()
+{
+    return vnCloudAccessError(vnCloudAccessError::ServerUnavailable,
+                              QStringLiteral("Der Bankdienst ist in diesem Programm nicht eingerichtet."));
+}
 
 bool passesFilter(const cloudFile& file, vnCloudAccessManager::Filter filter)
 {
@@ -73,7 +89,7 @@ void vnCloudAccessManager::releaseInstance()
 
 vnCloudAccessManager::vnCloudAccessManager()
     : m_backend(std::make_unique<FolderCloudStorage>())
-    , m_banking(std::make_unique<FolderBankingService>())
+    , m_banking(makeDefaultBankingService())
 {
 }
 
@@ -86,10 +102,15 @@ void vnCloudAccessManager::setBackend(std::unique_ptr<CloudStorageBackend> backe
     m_lastFiles.clear();
 }
 
+void vnCloudAccessManager::setDefaultBankingService(BankingServiceMaker maker)
+{
+    defaultBankingService() = std::move(maker);
+}
+
 void vnCloudAccessManager::setBankingBackend(std::unique_ptr<BankingServiceBackend> backend)
 {
     abort();
-    m_banking = backend ? std::move(backend) : std::make_unique<FolderBankingService>();
+    m_banking = backend ? std::move(backend) : makeDefaultBankingService();
     m_finanzenStatus = FinanzenStatus();
 }
 
@@ -301,6 +322,10 @@ void vnCloudAccessManager::getDebugInformation(QString& text) const
 
 void vnCloudAccessManager::renewFinanzenStatus()
 {
+    if (!m_banking) {
+        m_finanzenStatus = FinanzenStatus();
+        return;
+    }
     const CloudResult result = await(m_banking->status(m_account));
     m_finanzenStatus = result.error.isOk() ? result.finanzenStatus : FinanzenStatus();
     if (!result.error.isOk())
@@ -312,6 +337,8 @@ vnCloudAccessManager::Error vnCloudAccessManager::getBookings(int taxYear, QByte
     bytes.clear();
     if (!isLoggedIn())
         return Error(Error::NotLoggedIn);
+    if (!m_banking)
+        return noBankingService();
     const CloudResult result = await(m_banking->getBookings(m_account, taxYear));
     if (result.error.type() == Error::NotRegistered)
         m_finanzenStatus = FinanzenStatus(FinanzenStatus::NotRegistered);
@@ -327,6 +354,8 @@ vnCloudAccessManager::Error vnCloudAccessManager::downloadDocument(const QString
         path->clear();
     if (!isLoggedIn())
         return Error(Error::NotLoggedIn);
+    if (!m_banking)
+        return noBankingService();
     const QString folder = QFileInfo(target).absolutePath();
     const CloudResult result = await(m_banking->downloadDocument(m_account, documentId, fileName, folder));
     if (result.error.isOk() && path)

@@ -57,7 +57,13 @@ public:
     // Replaces the storage backend (null: the folder-backed one); an open
     // session ends first.
     void setBackend(std::unique_ptr<CloudStorageBackend> backend);
-    // Replaces the banking service (null: the folder-backed one).
+    // Makes the banking service that a new manager and setBankingBackend(null)
+    // take; the program's start installs its folder-backed one. Without it
+    // the banking requests fail with ServerUnavailable and the status stays
+    // Unknown.
+    using BankingServiceMaker = std::function<std::unique_ptr<BankingServiceBackend>()>;
+    static void setDefaultBankingService(BankingServiceMaker maker);
+    // Replaces the banking service (null: the default one).
     void setBankingBackend(std::unique_ptr<BankingServiceBackend> backend);
     void setRequestTimeout(int milliseconds);
 
@@ -103,7 +109,7 @@ public:
     // without a session).
     FinanzenStatus lastFinanzenStatus() const { return m_finanzenStatus; }
     // The banking service's answer for the tax year (layout in
-    // core/banking/bookingjson.h); NotRegistered (10) when the account has
+    // banking/bookingjson.h); NotRegistered (10) when the account has
     // not set up the service. loadProgress reports each bank account read.
     Error getBookings(int taxYear, QByteArray& bytes);
     // Copies a booking's document into the folder of target under the plain

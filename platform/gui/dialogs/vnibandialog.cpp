@@ -1,6 +1,6 @@
 #include "gui/dialogs/vnibandialog.h"
 
-#include "core/banking/ibancalculation.h"
+#include "banking/ibancalculation.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -63,8 +63,9 @@ public:
     QString title() const { return m_title; }
     WizardDialogInterface* stepWidget() const { return m_widget; }
     // Number in the step list, from 1, counting visible steps; -1 before the
-    // wizard has the list. The group is kept for callers.
+    // wizard has the list.
     int number() const { return m_number; }
+    // The group the step was made with, as given: the wizard does not read it.
     int group() const { return m_group; }
     bool isVisible() const { return m_visible; }
     bool isEnabled() const { return m_enabled; }

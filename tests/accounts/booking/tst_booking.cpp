@@ -4,8 +4,8 @@
 #include "accounts/booking/bookinghelper.h"
 #include "accounts/booking/bookingstore.h"
 #include "accounts/booking/bookingtaxcategory.h"
-#include "core/banking/bankingcategories.h"
-#include "core/banking/bookingrules.h"
+#include "banking/bankingcategories.h"
+#include "banking/bookingrules.h"
 #include "interview/formcatalog.h"
 
 #include <QJsonArray>

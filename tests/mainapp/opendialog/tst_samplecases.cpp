@@ -5,8 +5,8 @@
 #include "modefixture.h"
 #include "recordingwindow.h"
 
+#include "banking/iban.h"
 #include "base/dirs/directories.h"
-#include "core/banking/iban.h"
 #include "core/case/casefileversion.h"
 #include "core/case/casepassword.h"
 #include "core/case/casestore.h"

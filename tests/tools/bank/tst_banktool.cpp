@@ -5,8 +5,8 @@
 #include "bank/setupsession.h"
 #include "bank/statementwriter.h"
 #include "bank/yeargenerator.h"
-#include "core/banking/bankfolder.h"
-#include "core/banking/iban.h"
+#include "banking/bankfolder.h"
+#include "banking/iban.h"
 
 #include <QTemporaryDir>
 

@@ -115,33 +115,42 @@ private slots:
     }
 
     // The build's own table: each area of the system's code may include only
-    // the platform and the areas it links, and no area includes mainapp.
-    void buildTableGuardsTheSystemAreas_data()
+    // the platform and the areas it links, and no area includes mainapp; the
+    // core reaches the bank through its interface alone.
+    void buildTableGuardsTheLayers_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("headerRoot");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("mainapp includes an area") << "src/mainapp/a.cpp" << "steuer/assfunc.h" << QString();
+        QTest::newRow("mainapp includes an area") << "src/mainapp/a.cpp" << "steuer/assfunc.h" << "src" << QString();
         QTest::newRow("an area includes one it links") << "src/services/finance/a.cpp"
-                                                       << "ztools/kvoservices/a.h" << QString();
+                                                       << "ztools/kvoservices/a.h" << "src" << QString();
         QTest::newRow("an area includes mainapp")
-            << "src/steuer/a.cpp" << "mainapp/fenu.h"
+            << "src/steuer/a.cpp" << "mainapp/fenu.h" << "src"
             << "src/steuer/a.cpp:1: steuer includes \"mainapp/fenu.h\": mainapp lies above steuer, which may "
                "include only what lies below it";
         QTest::newRow("an area includes one beside it")
-            << "src/services/finance/a.cpp" << "services/tacho/core/tachodata.h"
+            << "src/services/finance/a.cpp" << "services/tacho/core/tachodata.h" << "src"
             << "src/services/finance/a.cpp:1: finance includes \"services/tacho/core/tachodata.h\": finance does "
                "not link tacho";
         QTest::newRow("the platform includes an area")
-            << "platform/core/a.cpp" << "inc/repdef/repdefsp.h"
+            << "platform/core/a.cpp" << "inc/repdef/repdefsp.h" << "src"
             << "platform/core/a.cpp:1: core includes \"inc/repdef/repdefsp.h\": the platform may include no "
                "header of the system's code (repdef) but the command events";
+        QTest::newRow("the bookings include the bank")
+            << "platform/accounts/a.cpp" << "banking/bookingjson.h" << "platform" << QString();
+        QTest::newRow("the core includes the bank")
+            << "platform/core/a.cpp" << "banking/folderbankingservice.h" << "platform"
+            << "platform/core/a.cpp:1: core includes \"banking/folderbankingservice.h\": banking lies above core, "
+               "which may include only what lies below it";
     }
 
-    void buildTableGuardsTheSystemAreas()
+    void buildTableGuardsTheLayers()
     {
         QFETCH(QString, file);
         QFETCH(QString, header);
+        QFETCH(QString, headerRoot);
         QFETCH(QString, expected);
         QFile table(QStringLiteral(FENU_LAYERS_FILE));
         QVERIFY(table.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -150,7 +159,7 @@ private slots:
         const QString text =
             QString::fromUtf8(table.readAll()).replace(QStringLiteral(FENU_SOURCE_DIR), dir.path());
         write(dir.path(), {{file, QStringLiteral("#include \"%1\"\n").arg(header)},
-                           {QStringLiteral("src/") + header, QStringLiteral("#pragma once\n")}});
+                           {headerRoot + QLatin1Char('/') + header, QStringLiteral("#pragma once\n")}});
         QStringList parseProblems;
         const LayerCheck::Layers layers =
             LayerCheck::parseLayers(text, QStringLiteral("layers.txt"), &parseProblems);

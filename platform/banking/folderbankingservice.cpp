@@ -1,8 +1,8 @@
-#include "core/cloud/folderbankingservice.h"
+#include "banking/folderbankingservice.h"
 
+#include "banking/bookingjson.h"
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
-#include "core/banking/bookingjson.h"
 #include "core/files/filenamehelper.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "fenutest.h"
 
+#include "banking/bankfolder.h"
+#include "banking/bankingservicefolder.h"
+#include "banking/bankstatement.h"
+#include "banking/bookingcollector.h"
+#include "banking/folderbankingservice.h"
+#include "banking/iban.h"
+#include "banking/ibancalculation.h"
 #include "base/log/vnlog.h"
-#include "core/banking/bankfolder.h"
-#include "core/banking/bankstatement.h"
-#include "core/banking/bookingcollector.h"
-#include "core/banking/iban.h"
-#include "core/banking/ibancalculation.h"
-#include "core/cloud/bankingservicefolder.h"
-#include "core/cloud/folderbankingservice.h"
 #include "core/cloud/foldercloudstorage.h"
 #include "core/cloud/onlinestorefolder.h"
 #include "core/cloud/vncloudaccessmanager.h"
@@ -394,6 +394,38 @@ private slots:
                 | QFile::WriteOther | QFile::ExeOther;
             QVERIFY2(!(info.permissions() & others), qPrintable(info.filePath()));
         }
+    }
+
+    // The core reaches the bank only through the service the program's start
+    // installs; without one the bank is never asked.
+    void managerTakesTheInstalledService()
+    {
+        Fixture f;
+        QVERIFY(OnlineStoreFolder(f.store(), QStringLiteral("client"))
+                    .createAccount(QStringLiteral("anna"), QStringLiteral("pw-anna"))
+                    .error.isOk());
+        const auto loggedInManager = [&f] {
+            vnCloudAccessManager::releaseInstance();
+            vnCloudAccessManager* manager = vnCloudAccessManager::getInstance();
+            manager->setBackend(std::make_unique<FolderCloudStorage>(f.store(), QStringLiteral("client")));
+            return manager->login(QStringLiteral("anna"), QStringLiteral("pw-anna")).isOk() ? manager : nullptr;
+        };
+        QByteArray bytes;
+
+        vnCloudAccessManager* manager = loggedInManager();
+        QVERIFY(manager);
+        QCOMPARE(manager->lastFinanzenStatus().kontolupeStatus(), int(FinanzenStatus::Unknown));
+        QCOMPARE(manager->getBookings(2017, bytes).type(), Error::ServerUnavailable);
+
+        vnCloudAccessManager::setDefaultBankingService(
+            [&f] { return std::make_unique<FolderBankingService>(f.service(), f.bank()); });
+        manager = loggedInManager();
+        QVERIFY(manager);
+        QCOMPARE(manager->lastFinanzenStatus().kontolupeStatus(), int(FinanzenStatus::NotRegistered));
+        QCOMPARE(manager->getBookings(2017, bytes).type(), Error::NotRegistered);
+
+        vnCloudAccessManager::setDefaultBankingService(nullptr);
+        vnCloudAccessManager::releaseInstance();
     }
 
     void serviceThroughTheManager()

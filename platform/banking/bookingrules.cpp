@@ -1,4 +1,4 @@
-#include "core/banking/bookingrules.h"
+#include "banking/bookingrules.h"
 
 #include "base/log/vnlog.h"
 

@@ -1,4 +1,4 @@
-#include "core/banking/bankstatement.h"
+#include "banking/bankstatement.h"
 
 #include <QRegularExpression>
 

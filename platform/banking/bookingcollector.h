@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/banking/bankstatement.h"
-#include "core/banking/bookingrules.h"
+#include "banking/bankstatement.h"
+#include "banking/bookingrules.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -36,7 +36,7 @@ public:
     void addFile(const StatementParseResult& parsed, const QString& fileLabel, QStringList& log);
     // Every entry after merging and reversals, in booking order.
     QVector<Entry> entries(QStringList& log) const;
-    // The tax-relevant bookings of the year as booking objects (core/banking/bookingjson.h),
+    // The tax-relevant bookings of the year as booking objects (banking/bookingjson.h),
     // with the documents of each booking id.
     QJsonArray bookings(int taxYear, const QString& accountId, const QString& source,
                         const QHash<QString, QJsonArray>& documents, QStringList& log) const;

@@ -3,7 +3,7 @@
 #include <QLatin1String>
 
 // The JSON of bank bookings and bank accounts, as the banking service
-// answers (core/cloud) and as the case keeps them (accounts/booking). Both
+// answers (banking) and as the case keeps them (accounts/booking). Both
 // sides use the key names below; texts are UTF-8.
 //
 // Booking object:

@@ -1,4 +1,4 @@
-#include "core/banking/iban.h"
+#include "banking/iban.h"
 
 #include <QRegularExpression>
 

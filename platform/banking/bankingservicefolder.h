@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/banking/bankfolder.h"
+#include "banking/bankfolder.h"
 #include "core/cloud/cloudreply.h"
 
 #include <QDateTime>
@@ -62,7 +62,7 @@ public:
     CloudResult removeConnection(const CloudAccount& account, const QString& connectionId) const;
     // Keeps a copy of the file for the booking; result: fileId unused, path the copy.
     CloudResult attachDocument(const CloudAccount& account, const QString& bookingId, const QString& filePath) const;
-    // The account object (core/banking/bookingjson.h) and the tax year's
+    // The account object (banking/bookingjson.h) and the tax year's
     // bookings of one connection; log receives what was left out or corrected.
     CloudResult readConnection(const CloudAccount& account, const BankConnection& connection, int taxYear,
                                QJsonObject& accountObject, QJsonArray& bookings, QStringList& log) const;

@@ -1,8 +1,8 @@
-#include "core/banking/bookingcollector.h"
+#include "banking/bookingcollector.h"
 
-#include "core/banking/bankingcategories.h"
-#include "core/banking/bookingjson.h"
-#include "core/banking/iban.h"
+#include "banking/bankingcategories.h"
+#include "banking/bookingjson.h"
+#include "banking/iban.h"
 
 #include <QCryptographicHash>
 

@@ -1,9 +1,9 @@
-#include "core/banking/bankfolder.h"
+#include "banking/bankfolder.h"
 
+#include "banking/iban.h"
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
-#include "core/banking/iban.h"
 #include "core/crypto/passworddigest.h"
 
 #include <QDir>

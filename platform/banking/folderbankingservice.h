@@ -1,7 +1,7 @@
 #pragma once
 
+#include "banking/bankingservicefolder.h"
 #include "core/cloud/bankingservicebackend.h"
-#include "core/cloud/bankingservicefolder.h"
 
 // The banking service of the program: BankingServiceFolder answering like a
 // network service. A booking request reads one connected bank account per

@@ -1,6 +1,6 @@
-#include "core/banking/ibancalculation.h"
+#include "banking/ibancalculation.h"
 
-#include "core/banking/iban.h"
+#include "banking/iban.h"
 
 #include <QRegularExpression>
 

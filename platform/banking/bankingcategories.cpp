@@ -1,4 +1,4 @@
-#include "core/banking/bankingcategories.h"
+#include "banking/bankingcategories.h"
 
 #include "base/log/vnlog.h"
 
