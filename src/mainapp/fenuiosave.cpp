@@ -419,12 +419,12 @@ int CaseSave::updateLastProject(const QString& path)
     return result;
 }
 
-EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window, const KvoServices::MessageText& lead)
+EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window)
 {
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (!steuer || steuer->SichernNoetig() == 0)
         return EnteredDataAnswer::NothingToSave;
-    switch (SaveQuestion(window).ask(lead)) {
+    switch (SaveQuestion(window).ask()) {
     case SaveQuestion::Cancel: return EnteredDataAnswer::Cancelled;
     case SaveQuestion::DontSave: return EnteredDataAnswer::NotSaved;
     case SaveQuestion::Save: break;

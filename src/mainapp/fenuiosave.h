@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/case/projektindex.h"
-#include "kvoservices/message/messagetext.h"
 
 #include <QString>
 
@@ -10,10 +9,9 @@ class vnFhoMainWindow;
 
 // The save question (SaveQuestion) about the active case, asked only while
 // it has unsaved changes; Speichern saves through the window's save. The
-// changed mark stays for the caller. lead: as SaveQuestion::ask.
+// changed mark stays for the caller.
 enum class EnteredDataAnswer { NothingToSave, Saved, SaveFailed, NotSaved, Cancelled };
-EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window,
-                                       const KvoServices::MessageText& lead = KvoServices::MessageText());
+EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window);
 
 // Saving the main window's case: save and save-as with their checks and
 // questions, the save hook saveProjectDB with the lock and the auto-save

@@ -20,8 +20,9 @@ public:
     // lead: a sentence before the question that says why the case is left;
     // closing the box answers Cancel.
     Answer ask(const KvoServices::MessageText& lead = KvoServices::MessageText()) const;
-    KvoServices::MessageText text(const KvoServices::MessageText& lead = KvoServices::MessageText()) const;
 
 private:
+    KvoServices::MessageText text(const KvoServices::MessageText& lead) const;
+
     vnFhoMainWindow& m_window;
 };
