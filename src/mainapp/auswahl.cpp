@@ -80,15 +80,12 @@ struct NotBuiltTool
     const char* operation;
 };
 constexpr NotBuiltTool kNotBuiltTools[] = {
-    {9112, "vnFhoMainWindow::Aufruf_von_Tools/Bescheiddaten"},
     {9736, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
     {9776, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
-    {9616, "vnFhoMainWindow::Aufruf_von_Tools/Riester"},
-    {9440, "vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto"},
-    {9448, "vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto"},
 };
-// The gross-net calculator of a person's wage has no tool yet.
-constexpr int kGrossNetTools[] = {9440, 9448};
+// The gross-net calculator, of the taxpayer's or the spouse's wage: one tool.
+constexpr int kGrossNetTaxpayer = 9440;
+constexpr int kGrossNetSpouse = 9448;
 // The same dialog under another id.
 constexpr int kPrintDialogAlias = 9632;
 constexpr int kPrintDialogAliasTarget = 9424;
@@ -166,8 +163,8 @@ int ToolCalls::call(vnCommandEvt* evt)
         return toolDialog(id, evt->parameter() == kSpouseParameter ? 2 : 1);
     if (among(kNoticeDialogs, id))
         return noticeDialog(id);
-    if (among(kGrossNetTools, id))
-        return notBuilt(id);
+    if (id == kGrossNetTaxpayer || id == kGrossNetSpouse)
+        return toolDialog(kGrossNetTaxpayer, id == kGrossNetSpouse ? 2 : 1);
     if (among(kPrintDialogs, id))
         return printDialog(id == kPrintDialogAlias ? kPrintDialogAliasTarget : id);
     if (const int target = aliasTarget(id)) {

@@ -55,15 +55,10 @@ Caption build(const CaptionInputs& in)
             if (in.planning)
                 plain = in.editionNV ? QStringLiteral(" (Änderungsmodus)") : QStringLiteral(" (Planspiel-Modus)");
         } else {
-            // A sample case is named by what it shows, not by its file.
-            if (in.sampleCase && !in.sampleTitle.isEmpty())
-                plain = QStringLiteral("Musterfall: %1").arg(in.sampleTitle);
-            else if (in.cloudCase)
-                plain = QFileInfo(in.cloudName).completeBaseName();
-            else if (in.fullPaths)
+            if (in.fullPaths && in.sampleName.isEmpty() && !in.cloudCase)
                 plain = QStringLiteral("(TF4) ") + QFileInfo(in.fileName).absoluteFilePath();
             else
-                plain = QFileInfo(in.fileName).completeBaseName();
+                plain = caseName(in);
             if (in.restored)
                 plain += QStringLiteral(" (Wiederhergestellt)");
             if (in.readOnly)
@@ -88,6 +83,17 @@ Caption build(const CaptionInputs& in)
     return caption;
 }
 
+QString caseName(const CaptionInputs& in)
+{
+    if (in.sampleCase && !in.sampleName.isEmpty())
+        return in.sampleName;
+    if (in.cloudCase)
+        return QFileInfo(in.cloudName).completeBaseName();
+    if (in.fileName.isEmpty())
+        return QStringLiteral("Neuer Fall");
+    return QFileInfo(in.fileName).completeBaseName();
+}
+
 } // namespace CaptionRules
 
 CaptionInputs MainCaption::inputs() const
@@ -96,7 +102,7 @@ CaptionInputs MainCaption::inputs() const
     in.fileName = m_window.getFName(0);
     in.sampleCase = vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties"));
     if (in.sampleCase)
-        in.sampleTitle = vnMusterfaelle::byFile(in.fileName).title;
+        in.sampleName = vnMusterfaelle::shownName(in.fileName);
     in.cloudCase = !in.fileName.isEmpty() && vnTolmCloudUtils::isTolmCloudFall(in.fileName);
     if (in.cloudCase)
         in.cloudName = cloudFile::fromAccFile(in.fileName + QStringLiteral(".acc")).humanReadableFileName();

@@ -9,7 +9,7 @@ struct CaptionInputs
 {
     QString fileName;          // the open case's file; empty when none
     bool sampleCase = false;   // "FileProperties"/"Musterfall"
-    QString sampleTitle;       // the sample case's title ("Ledig, Arbeitnehmerin"); empty when unknown
+    QString sampleName;        // the sample case's shown name ("Musterfall: Ledig, Arbeitnehmerin"); empty when unknown
     bool cloudCase = false;
     QString cloudName;         // the stored case's name, for a cloud case
     bool restored = false;     // status flag 1
@@ -36,6 +36,10 @@ struct Caption
 
 namespace CaptionRules {
 Caption build(const CaptionInputs& inputs);
+// What the open case is called: a sample case by what it shows, a case of
+// the online storage by its stored name, any other by its file's name;
+// "Neuer Fall" while it has no file.
+QString caseName(const CaptionInputs& inputs);
 }
 
 // The window's caption and the title refresh of the profit determination.
@@ -46,6 +50,7 @@ public:
 
     void apply();
     CaptionInputs inputs() const;
+    QString caseName() const { return CaptionRules::caseName(inputs()); }
     int updateEuerGui();
     int updateTitleForAccountYear();
 

@@ -2,6 +2,7 @@
 #include "mainapp/fenuduestart.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenuiosave.h"
 #include "mainapp/fenuiov1.h"
 #include "mainapp/showbackstageguard.h"
 #include "mainapp/takeoverwizard/duwizzarddialog.h"
@@ -121,23 +122,16 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
 
 bool TakeoverStart::saveQuestion(bool& discard)
 {
-    const ProjektIndex active = ProjektIndex::activeIndex();
-    Steuer* steuer = GetSteuerPtr(active);
-    if (noCaseYet() || !steuer || !steuer->SichernNoetig())
+    if (noCaseYet())
         return true;
-    const vnWarning box(&m_window,
-                        KvoServices::MessageText(QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?")),
-                        false, GetGlobal()->getProgModeName(), 3);
-    if (box.isNo()) {
-        discard = true;
-        return true;
+    switch (askToSaveEnteredData(m_window)) {
+    case EnteredDataAnswer::NothingToSave: return true;
+    case EnteredDataAnswer::NotSaved: discard = true; return true;
+    case EnteredDataAnswer::Cancelled:
+    case EnteredDataAnswer::SaveFailed: return false;
+    case EnteredDataAnswer::Saved: break;
     }
-    if (!box.isYes())
-        return false;
-    vnCommandEvt evt(&m_window, CommandId::SaveCase);
-    if (m_window.save(&evt, active, 0, QString()) == 0)
-        return false;
-    if (Steuer* saved = GetSteuerPtr(active))
+    if (Steuer* saved = GetSteuerPtr(ProjektIndex::activeIndex()))
         saved->ClearSichernNoetig();
     return true;
 }

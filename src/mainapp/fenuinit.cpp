@@ -175,20 +175,17 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
     // A sample case is never saved (its entries go when it closes): its save
     // answers "not saved", which would refuse the quit.
     const bool sample = vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties);
-    if (AutoSave::autoSaveTime() != QTime(0, 0)) {
-        // With auto-save on, a named or changed case is saved without a question.
-        if (!sample && (!m_window.getFName(0).isEmpty() || changed)) {
-            vnCommandEvt evt(&m_window, CommandId::SaveCase);
-            stop = m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0;
-            if (!stop)
-                m_window.cleanUpStage(0, false);
-        }
-    } else if (changed && !sample) {
+    // The save question is asked whether auto-save is on or not: auto-save
+    // writes a copy against a crash, never the case itself, and a case the
+    // user chose not to save is not written at the end either.
+    if (changed && !sample) {
         const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
         stop = answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed;
         if (!stop)
             steuer->ClearSichernNoetig();
     }
+    if (!stop && AutoSave::autoSaveTime() != QTime(0, 0))
+        m_window.cleanUpStage(0, false);
 
     m_window.closeCloudFile();
     if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {

@@ -2,6 +2,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/casefilenames.h"
+#include "mainapp/savequestion.h"
 
 #include "base/files/userfile.h"
 #include "core/case/casefileerror.h"
@@ -39,7 +40,6 @@ namespace {
 
 // How long the status bar says that the case was saved.
 constexpr int kSavedMessageMs = 5000;
-const QString kSaveText = QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?");
 const QString kNoDataText =
     QStringLiteral("Sie können die Datei nicht $TR(speichern), da Sie noch keine Daten erfasst haben.");
 const QString kWriteProtectedText = QStringLiteral("Der Datenträger ist schreibgeschützt.");
@@ -394,28 +394,13 @@ QString CaseSave::defaultSaveAsName(ProjektIndex slot)
 
 bool CaseSave::askForSave()
 {
-    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (!caseIsOpen() || !steuer || steuer->SichernNoetig() == 0)
+    if (!caseIsOpen())
         return true;
-    bool goOn = true;
-    bool saveNow = false;
-    if (GetGlobal()->isNUVVersion()) {
-        const vnWarning question(&m_window, kSaveText, false, QStringLiteral("Achtung"), 3);
-        goOn = !question.isCancel();
-        saveNow = question.isYes();
-    } else {
-        const int answer = KvoServices::Message::saveQuestion(&m_window, QStringLiteral("Achtung"), kSaveText,
-                                                              KVO::DialogButton::Save);
-        goOn = answer != KVO::DialogButton::Cancel;
-        saveNow = answer == KVO::DialogButton::Save;
-    }
-    if (saveNow) {
-        vnCommandEvt evt(&m_window, CommandId::SaveCase);
-        if (m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0)
-            goOn = false;
-    }
+    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+    if (answer == EnteredDataAnswer::NothingToSave)
+        return true;
     QCoreApplication::processEvents();
-    return goOn;
+    return answer != EnteredDataAnswer::Cancelled && answer != EnteredDataAnswer::SaveFailed;
 }
 
 int CaseSave::updateLastProject(const QString& path)
@@ -439,12 +424,11 @@ EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window)
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (!steuer || steuer->SichernNoetig() == 0)
         return EnteredDataAnswer::NothingToSave;
-    const vnWarning question(&window, QStringLiteral("Möchten Sie die erfassten Daten $TR(speichern)?"), false,
-                             GetGlobal()->getProgModeName(), 3);
-    if (question.isCancel())
-        return EnteredDataAnswer::Cancelled;
-    if (!question.isYes())
-        return EnteredDataAnswer::NotSaved;
+    switch (SaveQuestion(window).ask()) {
+    case SaveQuestion::Cancel: return EnteredDataAnswer::Cancelled;
+    case SaveQuestion::DontSave: return EnteredDataAnswer::NotSaved;
+    case SaveQuestion::Save: break;
+    }
     vnCommandEvt evt(&window, CommandId::SaveCase);
     return window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0 ? EnteredDataAnswer::SaveFailed
                                                                               : EnteredDataAnswer::Saved;

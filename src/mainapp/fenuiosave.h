@@ -7,10 +7,9 @@
 class vnCommandEvt;
 class vnFhoMainWindow;
 
-// The answer to the question whether to save the data entered in the active
-// case ("Möchten Sie die erfassten Daten $TR(speichern)?", yes, no, cancel),
-// asked only while the case has unsaved changes; yes saves through the
-// window's save. The changed mark stays for the caller.
+// The save question (SaveQuestion) about the active case, asked only while
+// it has unsaved changes; Speichern saves through the window's save. The
+// changed mark stays for the caller.
 enum class EnteredDataAnswer { NothingToSave, Saved, SaveFailed, NotSaved, Cancelled };
 EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window);
 

@@ -4,6 +4,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/fenuiosave.h"
 #include "mainapp/nextyearprogram.h"
 
 #include "core/case/casehandover.h"
@@ -56,21 +57,11 @@ void ModeSelection::backToModeSelection()
 
 int ModeSelection::reloadLastProject(const QString& path)
 {
-    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (steuer && steuer->SichernNoetig() != 0) {
-        const vnWarning question(
-            &m_window, QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?"),
-            false, QStringLiteral("Achtung"), 3);
-        if (question.isCancel())
-            return -1;
-        if (question.isYes()) {
-            vnCommandEvt evt(&m_window, CommandId::SaveCase);
-            // A save that did not happen (file dialog cancelled, write
-            // error) must not let the reload discard the changes.
-            if (m_window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0)
-                return -1;
-        }
-    }
+    // A save that did not happen (file dialog cancelled, write error) must
+    // not let the reload discard the changes.
+    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+    if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
+        return -1;
     if (vn_getTestFlags() & kFreshStartTestFlag) {
         GetFensterStack(1)->KillAll();
         vn_neuesProjekt(ProjektIndex::activeIndex());

@@ -37,6 +37,8 @@
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenuinit.h"
+#include "mainapp/fenuiosave.h"
+#include "mainapp/savequestion.h"
 #include "mandverw/mvmsg.h"
 #include "plausi/kvoplausilisten.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -223,19 +225,19 @@ int MainWindowCommands::carryForwardBalances(vnCommandEvt* evt)
 
 int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
 {
-    const unsigned short id = evt->id();
-    QString question;
-    if (id == CommandId::NewEmptyCaseWithoutCheck)
-        question = QStringLiteral("Sollen die aktuellen Daten ohne weitere Nachfrage und ohne eine Prüfung, ob sie zu "
-                                  "noch ungesichert sind, gelöscht werden?");
-    else if (id == CommandId::NewEmptyCaseChecked && caseChanged())
-        question = QStringLiteral("Die aktuelle Datei enthält noch ungesicherte Daten. Sollen die aktuellen Daten "
-                                  "trotzdem ohne weitere Nachfrage gelöscht werden?");
-    if (!question.isEmpty()
-        && KvoServices::Message::yesNoQuestion(&m_window, QStringLiteral("Neue Datei erzeugen?"), question,
-                                               KVO::DialogButton::Yes)
-               != KVO::DialogButton::Yes)
-        return base(evt);
+    if (evt->id() == CommandId::NewEmptyCaseWithoutCheck) {
+        if (KvoServices::Message::yesNoQuestion(
+                &m_window, QStringLiteral("Neue Datei erzeugen?"),
+                QStringLiteral("Sollen die aktuellen Daten ohne weitere Nachfrage und ohne eine Prüfung, ob sie zu "
+                               "noch ungesichert sind, gelöscht werden?"),
+                KVO::DialogButton::Yes)
+            != KVO::DialogButton::Yes)
+            return base(evt);
+    } else if (evt->id() == CommandId::NewEmptyCaseChecked) {
+        const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+        if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
+            return base(evt);
+    }
     QApplication::beep();
     m_window.restartModeSelection(false, false);
     return 1;
@@ -252,16 +254,9 @@ int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
         return 1;
     const bool changed = caseChanged();
     if (changed) {
-        const vnError question(&m_window,
-                               QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?"),
-                               false, title, 3);
-        if (question.isCancel())
+        const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+        if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
             return base(evt);
-        if (question.isYes()) {
-            vnCommandEvt save(&m_window, CommandId::SaveCase);
-            if (m_window.save(&save, ProjektIndex::activeIndex(), 0, QString()) == 0)
-                return base(evt);
-        }
     } else if (!m_window.isPLHConnectedOrMVMode()) {
         const vnError question(&m_window, QStringLiteral("Wollen Sie einen neuen Mandanten auswählen?"), false, title, 4);
         if (!question.isYes())
@@ -524,28 +519,17 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     }
 
     if (!noCase && changed) {
-        const QString saveTitle = closing ? QStringLiteral("Aktuelle Datei vor dem Schließen $TR(speichern)?")
-                                          : QStringLiteral("Aktuelle Datei vor dem Neuanlegen $TR(speichern)?");
-        const QString saveText
+        const KvoServices::MessageText lead
             = m_window.d->cloudLogoutPending
-                  ? QStringLiteral("Mit der Abmeldung wird die Datei auf diesem Gerät geschlossen. Möchten Sie Ihre "
-                                   "erfassten Daten jetzt speichern?")
-                  : QStringLiteral("Möchten Sie die an der Datei vorgenommenen Änderungen jetzt $TR(speichern)?");
-        bool save = false;
-        bool cancelled = false;
-        if (nuv) {
-            const vnError question(&m_window, saveText, false, saveTitle, 3);
-            cancelled = question.isCancel();
-            save = question.isYes();
-        } else {
-            const int answer = KvoServices::Message::saveQuestion(&m_window, saveTitle, saveText, KVO::DialogButton::Save);
-            cancelled = answer == KVO::DialogButton::Cancel;
-            save = answer == KVO::DialogButton::Save;
-        }
-        if (cancelled) {
+                  ? KvoServices::MessageText(
+                        QStringLiteral("Mit der Abmeldung wird die Datei auf diesem Gerät geschlossen."))
+                  : KvoServices::MessageText();
+        const SaveQuestion::Answer answer = SaveQuestion(m_window).ask(lead);
+        if (answer == SaveQuestion::Cancel) {
             m_window.d->cloudLogoutPending = false;
             return 1;
         }
+        const bool save = answer == SaveQuestion::Save;
         killAllDialogs(evt);
         if (save) {
             vnCommandEvt saveEvt(&m_window, SaveCase);

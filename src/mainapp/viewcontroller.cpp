@@ -308,10 +308,8 @@ int ViewController::command(vnCommandEvt* evt)
         return 1;
     case CommandId::ViewNothing:
         return 1;
-    // Switching the navigation to the theme bar is not built yet.
     case CommandId::ThemeBar:
-        KvoServices::vn_notAvailable(QStringLiteral("ViewController::ThemeBar"), m_window);
-        return 1;
+        return toggleThemeBar();
     case CommandId::PrintDialogState:
         m_printDialogActive = evt->parameter() != 0;
         m_printDialogCommand = evt->parameter() != 0 ? int(evt->parameter()) : int(CommandId::StartFilingBatch);
@@ -707,6 +705,33 @@ FormularTypeBase* ViewController::getFInhalt(bool refresh)
         view->updateFormularInhalt(result, shown.isEmpty() ? nullptr : &shown, nullptr, QString());
     }
     return result;
+}
+
+// The theme bar on or off: the navigation shows the topics as a bar of
+// buttons over the forms of the chosen one ("DlgViewer" 64), or as the tree.
+// The navigation is made anew, on the page it showed.
+int ViewController::toggleThemeBar()
+{
+    constexpr int kThemeBarViewer = 64;
+    const bool toBar = vnOptionsGlobal::getOptionData(OptionKey::DlgViewer).toInt() != kThemeBarViewer;
+    vnOptionsGlobal::updateOptionData(DatenTyp(toBar ? kThemeBarViewer : 0), OptionKey::DlgViewer);
+    auto* window = qobject_cast<vnFhoMainWindow*>(m_window);
+    if (!window)
+        return 1;
+    const vnNaviView* old = window->getMainNaviView();
+    const QString shownPath = old ? old->selectedDlgPath() : QString();
+    const bool visible = old && old->isVisible();
+    window->deleteMainNaviView();
+    window->createMainNaviView();
+    if (vnNaviView* view = window->getMainNaviView()) {
+        view->setVisible(visible);
+        if (!shownPath.isEmpty())
+            view->selectNode(shownPath);
+    }
+    window->statusBar()->showMessage(toBar ? QStringLiteral("Die Navigation zeigt die Themen als Leiste.")
+                                           : QStringLiteral("Die Navigation zeigt die Themen als Baum."),
+                                     kStatusMessageMs);
+    return 1;
 }
 
 int ViewController::doPrint(declSlist<DruckSeite>* pages)

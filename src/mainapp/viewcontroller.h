@@ -41,6 +41,7 @@ private:
     int filingWizardCommand();
     void runFilingWizard(int mode);
     int quickPrint(unsigned short id);
+    int toggleThemeBar();
     int computationPages(unsigned short id);
     void setReturnViewAndPrint(int id, unsigned parameter, int formViewerValue);
     // The question whether to check the input before filing: false when the

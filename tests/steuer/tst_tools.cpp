@@ -5,7 +5,10 @@
 #include "recordingwindow.h"
 #include "taxcases.h"
 
+#include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
+#include "elster/notices/elsterbdsliste.h"
+#include "elster/notices/losst.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "steuer/tools/calculators.h"
 #include "steuer/tools/overviewmodel.h"
@@ -65,6 +68,14 @@ private slots:
         QTest::newRow("support, half a year") << 9552 << QVector<qint64>{300000, 0, 31200, 6} << qint64(300000);
         QTest::newRow("support, basic insurance raises the cap") << 9552 << QVector<qint64>{1200000, 50000, 0, 12} << qint64(932000);
         QTest::newRow("severance, negative rest") << 9824 << QVector<qint64>{-1000000, 5000000, 0} << qint64(0);
+        // Gross-net, 3.000 € a month, class I: wage tax 2017 after the flow
+        // plan 433,50 €, solidarity 23,84 €; the employee's shares 280,50 +
+        // 45,00 + 235,50 + 38,25 €.
+        QTest::newRow("gross-net, class I") << 9440 << QVector<qint64>{300000, 0, 0, 0, 0}
+                                            << qint64(300000 - 43350 - 2384 - 28050 - 4500 - 23550 - 3825);
+        // Below the basic allowance no wage tax, only the contributions.
+        QTest::newRow("gross-net, no wage tax") << 9440 << QVector<qint64>{80000, 0, 0, 0, 0}
+                                                                << qint64(80000 - 7480 - 1200 - 6280 - 1020);
     }
 
     void calculators()
@@ -187,8 +198,83 @@ private slots:
         QCOMPARE(toolAmountText(-123456789), QStringLiteral("-1.234.567,89 €"));
     }
 
+    // The gross-net calculator: the ceilings cap the contributions, church
+    // tax and the childless surcharge cost more, class III less tax; it
+    // starts from the person's wage, class and church.
+    void grossNet()
+    {
+        const auto lines = [](const QVector<qint64>& values) { return Calculators::find(9440)->compute(values); };
+        const QVector<Calculators::Line> high = lines({1000000, 0, 0, 0, 0});
+        QCOMPARE(high.at(3).amount, qint64(59372));   // 9,35 % of 6.350 €
+        QCOMPARE(high.at(5).amount, qint64(34147));   // 7,85 % of 4.350 €
+        QVERIFY(lines({400000, 0, 0, 1, 1}).last().amount < lines({400000, 0, 0, 0, 0}).last().amount);
+        QVERIFY(lines({400000, 2, 0, 0, 0}).at(0).amount < lines({400000, 0, 0, 0, 0}).at(0).amount);
+        QVERIFY(lines({400000, 0, 4, 1, 0}).at(2).amount < lines({400000, 0, 0, 1, 0}).at(2).amount);
+
+        CaseFixture fixture;
+        TaxCases::enter(fixture, TaxCases::couple(2));
+        const ToolCase source = ToolCase::of(ProjektIndex::activeIndex());
+        const QVector<qint64> spouse = Calculators::find(9440)->start(source, 1);
+        QCOMPARE(spouse.at(0), source.input().persons[1].grossWage / 12);
+        QCOMPARE(spouse.at(1), qint64(source.read.taxClass[1] - 1));
+    }
+
+    // Riester: the allowances by the children's birth years, the minimum own
+    // contribution of 4 % less the allowances, at least 60 €.
+    void riester()
+    {
+        CaseFixture fixture;
+        TaxCases::enter(fixture, TaxCases::couple(2));
+        const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{%1}\\");
+        fixture.set(child.arg(1) + QStringLiteral("ki1_Vorname"), DatenTyp(QStringLiteral("Paul")));
+        fixture.set(child.arg(1) + QStringLiteral("ki1_Geburtsdatum"), DatenTyp(QDate(2005, 4, 1)));
+        fixture.set(child.arg(2) + QStringLiteral("ki1_Vorname"), DatenTyp(QStringLiteral("Emma")));
+        fixture.set(child.arg(2) + QStringLiteral("ki1_Geburtsdatum"), DatenTyp(QDate(2010, 7, 1)));
+        const ToolCase source = ToolCase::of(ProjektIndex::activeIndex());
+        const QVector<Overviews::Row> rows = Overviews::find(9616)->rows(source);
+        const auto row = [&rows](const QString& start) {
+            return *std::find_if(rows.begin(), rows.end(), [&start](const Overviews::Row& r) { return r.label.startsWith(start); });
+        };
+        QCOMPARE(row(QStringLiteral("Grundzulage")).person[1], qint64(15400));
+        const qint64 children = row(QStringLiteral("Kinderzulagen")).amount;
+        QCOMPARE(children, qint64(18500 + 30000));
+        const qint64 wage = source.input().persons[0].grossWage;
+        const qint64 expected = std::max<qint64>(6000, std::min<qint64>(210000, (wage * 4 + 99) / 100) - 15400 - children);
+        QCOMPARE(row(QStringLiteral("Mindesteigenbeitrag")).person[0], expected);
+    }
+
+    // The notice data: each notice the case holds, the latest first, with
+    // its amounts; a case without notice says so.
+    void noticeData()
+    {
+        CaseFixture fixture;
+        TaxCases::enter(fixture, TaxCases::single(5));
+        const auto rows = [] { return Overviews::find(9112)->rows(ToolCase::of(ProjektIndex::activeIndex())); };
+        QCOMPARE(rows().size(), 1);
+        QCOMPARE(rows().first().label, QStringLiteral("Der Fall enthält noch keinen Steuerbescheid."));
+
+        ElsterAPI::Error error;
+        const auto notice = [&error](const QString& record) {
+            return new ElsterBDS(ElsterAPI::Steuerbescheid(ElsterAPI::SteuerbescheidData::fromString(record, &error),
+                                                           ElsterAPI::SteuerbescheidInfo(), ElsterAPI::MetaData(), error));
+        };
+        ElsterBDSListe_* list = GetSteuerPtr(ProjektIndex::activeIndex())->Losst()->createElsterBDSListe(0);
+        QVERIFY(list->append(notice(QStringLiteral("0100000002|D|15.05.2018\n0400000001|B|40000,00\n0702000004|B|-120,50\n"))));
+        QVERIFY(list->append(notice(QStringLiteral("0100000002|D|01.08.2018\n0602000003|B|5000,00\n"))));
+        const QVector<Overviews::Row> shown = rows();
+        QCOMPARE(shown.at(0).label, QStringLiteral("Bescheid vom 01.08.2018 (Steuerpflichtiger)"));
+        QCOMPARE(shown.at(1).label, QStringLiteral("Festgesetzte Einkommensteuer"));
+        QCOMPARE(shown.at(1).amount, qint64(500000));
+        QCOMPARE(shown.at(2).label, QStringLiteral("Bescheid vom 15.05.2018 (Steuerpflichtiger), durch einen späteren ersetzt"));
+        QCOMPARE(shown.at(3).label, QStringLiteral("Bruttoarbeitslohn"));
+        QCOMPARE(shown.at(3).person[0], qint64(4000000));
+        QCOMPARE(shown.at(4).label, QStringLiteral("Erstattung (+) oder Nachzahlung (−)"));
+        QCOMPARE(shown.at(4).amount, qint64(-12050));
+        QCOMPARE(shown.size(), 5);
+    }
+
     // Every calculator and overview opens from its command in a frame of
-    // its own; the Riester overview, not built, answers from the ledger.
+    // its own; the notice data open as a page of the work area.
     void everyToolOpens()
     {
         CaseFixture fixture;
@@ -197,9 +283,12 @@ private slots:
         QList<int> ids;
         for (const Calculators::Calculator& calculator : Calculators::all())
             ids.append(calculator.id);
-        for (const Overviews::Overview& overview : Overviews::all())
-            ids.append(overview.id);
+        for (const Overviews::Overview& overview : Overviews::all()) {
+            if (overview.id != 9112)
+                ids.append(overview.id);
+        }
         ids.append(9632);
+        ids.append(9448);
         for (int id : ids) {
             KvoServices::ScriptedUserInteraction script;
             QString shown;
@@ -217,9 +306,9 @@ private slots:
                 QVERIFY2(shown.endsWith(QStringLiteral("1.320,00 €")), qPrintable(shown));
         }
         KvoServices::ScriptedUserInteraction script;
-        SendQtWmCommand(window, 9616, 0);
-        QCOMPARE(script.transcript().size(), 1);
-        QCOMPARE(script.last().text, QStringLiteral("Diese Funktion ist in dieser Programmversion noch nicht verfügbar."));
+        SendQtWmCommand(window, 9112, 0);
+        QVERIFY(script.transcript().isEmpty());
+        QVERIFY(window.findChild<OverviewPage*>());
     }
 };
 

@@ -482,7 +482,9 @@ void DatenBase::SetSichernNoetig()
 
 void DatenBase::ClearSichernNoetig()
 {
-    GetRootPtr()->m_changes = 0;
+    DatenBase* root = GetRootPtr();
+    root->m_changes = 0;
+    root->m_clearedStamp = nextStamp();
 }
 
 void DatenBase::dump(QStringList* lines) const

@@ -171,6 +171,10 @@ public:
     // and every change get a new one (a save or load does not reuse it).
     // Objects built from the values compare it to know when to rebuild.
     quint64 changeStamp() const { return GetRootPtr()->m_stamp; }
+    // The stamp the changes were last cleared at (a save, a load, changes
+    // given up); 0 while they never were. A change stamp above it was made
+    // since.
+    quint64 clearedStamp() const { return GetRootPtr()->m_clearedStamp; }
     // A number that names the tree this record belongs to, never given to
     // another tree (also not to one made at the same address later).
     quint64 treeId() const { return GetRootPtr()->m_treeId; }
@@ -240,5 +244,6 @@ private:
     int m_changes = 0;
     int m_editingStatus = 0;  // 0: none set
     quint64 m_stamp;
+    quint64 m_clearedStamp = 0;
     quint64 m_treeId = 0;
 };

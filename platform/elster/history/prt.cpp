@@ -199,6 +199,8 @@ void Prt_::saveAbgabe(kvoAbgabeDaten& abgabe)
     else if (abgabe.getVorgangstyp() == kvoAbgabeDaten::ElsterVersand)
         m_steuer->setProperty(QStringLiteral("AbgabeUebertragenAmDatum"), DatenTyp(abgabe.getZeitpunkt().date()));
     changed();
+    m_keptStamp = m_steuer->changeStamp();
+    m_keptId = abgabe.m_id;
 }
 
 void Prt_::update(kvoAbgabeDaten& abgabe, int besitzer)
@@ -225,6 +227,17 @@ bool Prt_::remove(const kvoAbgabeDaten& abgabe)
         }
     }
     return false;
+}
+
+kvoAbgabeDaten Prt_::unsavedAbgabe() const
+{
+    if (m_keptStamp == 0 || m_keptStamp < m_steuer->clearedStamp())
+        return kvoAbgabeDaten();
+    for (const kvoAbgabeDaten& kept : m_filings) {
+        if (kept.m_id == m_keptId)
+            return kept;
+    }
+    return kvoAbgabeDaten();
 }
 
 bool Prt_::fitsOneValue(const kvoVaStDaten& daten)

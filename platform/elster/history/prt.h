@@ -66,6 +66,10 @@ public:
     void update(kvoAbgabeDaten& abgabe, int besitzer);
     // Drops the kept filing of the same id; false when there is none.
     bool remove(const kvoAbgabeDaten& abgabe);
+    // The latest filing kept (saveAbgabe) since the case was last saved or
+    // loaded: the save question names it, as it goes when the case is left
+    // unsaved. An empty one when there is none.
+    kvoAbgabeDaten unsavedAbgabe() const;
 
     // The retrievals of pre-filled data, oldest first, and the latest (empty
     // when there is none); this year and the year before.
@@ -98,4 +102,7 @@ private:
     QList<kvoAbgabeDaten> m_filings;
     QList<kvoVaStDaten> m_vast;
     QList<kvoVaStDaten> m_vastVorjahr;
+    // The change stamp and id of the filing kept last (0: none).
+    quint64 m_keptStamp = 0;
+    qint64 m_keptId = 0;
 };

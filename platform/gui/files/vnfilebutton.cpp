@@ -44,7 +44,11 @@ vnFileButton::vnFileButton(const kvoDateiXmlEntry& entry, QWidget* parent, int)
     const QString changed = cloudFile::lastChangeTextOf(entry.getLastModified());
     if (!changed.isEmpty())
         note += QStringLiteral(" · ") + changed;
-    setUp(QLatin1String(cloud ? "ICON_TOLMWEBDATEIOEFFNEN" : "ICON_DATEI"), entry.displayName(), fontMetrics().elidedText(place, Qt::ElideMiddle, textWidth()), note);
+    // A sample case by what it shows, not by its file's name.
+    const QString sampleName = cloud ? QString() : vnMusterfaelle::shownName(entry.getFilePath());
+    setUp(QLatin1String(cloud ? "ICON_TOLMWEBDATEIOEFFNEN" : "ICON_DATEI"),
+          sampleName.isEmpty() ? entry.displayName() : sampleName,
+          fontMetrics().elidedText(place, Qt::ElideMiddle, textWidth()), note);
     // The whole path as plain text, whatever it holds.
     const QString where = cloud ? place : QDir::toNativeSeparators(entry.getFilePath());
     setToolTip(QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(where.toHtmlEscaped()));

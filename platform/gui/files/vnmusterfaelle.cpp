@@ -14,6 +14,11 @@ QString vnMusterfall::configuratorPath() const
     return KVO_ApplicationDirectories::getFilenameInResourceDir(configuratorFileName());
 }
 
+QString vnMusterfall::shownName() const
+{
+    return QStringLiteral("Musterfall: ") + title;
+}
+
 bool vnMusterfall::configuratorExists() const
 {
     return isValid() && QFileInfo(configuratorPath()).isFile();
@@ -53,6 +58,12 @@ vnMusterfall vnMusterfaelle::byFile(const QString& path)
             return sample;
     }
     return vnMusterfall();
+}
+
+QString vnMusterfaelle::shownName(const QString& path)
+{
+    const vnMusterfall sample = byFile(path);
+    return sample.isValid() ? sample.shownName() : QString();
 }
 
 QList<vnMusterfall> vnMusterfaelle::available()

@@ -13,6 +13,8 @@ struct vnMusterfall
     QString description;
 
     bool isValid() const { return kind > 0; }
+    // How the caption and the lists of cases name it: "Musterfall: <title>".
+    QString shownName() const;
     // The prefix followed by "conf2017" ("konfigurator_ledig.conf2017").
     QString configuratorFileName() const;
     // The configurator in the resource directory.
@@ -35,6 +37,9 @@ public:
     // The sample case whose configurator the path names (by its file name);
     // an invalid one for any other file.
     static vnMusterfall byFile(const QString& path);
+    // The shown name of the sample case whose configurator the path names;
+    // empty for any other file.
+    static QString shownName(const QString& path);
     // Those whose configurator exists, in the order of their kinds.
     static QList<vnMusterfall> available();
 };

@@ -226,9 +226,10 @@ void vnProjectMainWindow::fillLastProjectMenu()
         // A sample case by its title; an "&" of the path is shown, not taken
         // as the entry's shortcut.
         const QModelIndex entry = m_recentProjects->index(row);
-        const vnMusterfall sample = vnMusterfaelle::byFile(entry.data(RecentProjectModel::PathRole).toString());
-        const QString shown = sample.isValid() ? QStringLiteral("Musterfall: %1").arg(sample.title) : entry.data().toString();
-        const QString text = QStringLiteral("&%1 %2").arg(row + 1).arg(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+        QString shown = vnMusterfaelle::shownName(entry.data(RecentProjectModel::PathRole).toString());
+        if (shown.isEmpty())
+            shown = entry.data().toString();
+        const QString text = QStringLiteral("&%1 %2").arg(row + 1).arg(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
         const unsigned id = CommandId::RecentProjectFirst + unsigned(row);
         m_lastProjectMenu->addAction(text, this, [this, id] { PostQtWmCommand(*this, id); });
     }

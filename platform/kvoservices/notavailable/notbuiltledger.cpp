@@ -105,11 +105,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"KVO::BescheidpruefungWizard::downloadElsterBescheid", "assessment notices", TellUser},
 
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
-        {"vnFhoMainWindow::Aufruf_von_Tools/Bescheiddaten", "assessment notices", TellUser},
         {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
-        {"vnFhoMainWindow::Aufruf_von_Tools/Riester", "income tax forms", TellUser},
-        {"vnFhoMainWindow::Aufruf_von_Tools/BruttoNetto", "gross-net calculator", TellUser},
-        {"ViewController::ThemeBar", "navigation", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},

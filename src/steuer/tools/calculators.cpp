@@ -3,6 +3,9 @@
 #include "steuer/tools/toolcase.h"
 #include "taxcalc/law/lawparameters.h"
 #include "taxcalc/law/tariff.h"
+#include "taxcalc/wagetax/vnlohnberechnung.h"
+
+#include <QLocale>
 
 #include <algorithm>
 
@@ -268,12 +271,92 @@ Calculator severance()
     return c;
 }
 
+// The employee's social contributions of 2017, statutory insurance and the
+// West ceilings (monthly), halves of the rates.
+constexpr Cents kPensionCeiling = TaxCalc::euros(6350);        // RV and AV
+constexpr Cents kHealthCeiling = TaxCalc::euros(4350);         // KV and PV
+constexpr TaxCalc::Rate kPensionShare{935, 10000};             // 18,7 % / 2
+constexpr TaxCalc::Rate kUnemploymentShare{15, 1000};          // 3,0 % / 2
+constexpr TaxCalc::Rate kHealthShare{785, 10000};              // (14,6 % + 1,1 % average additional rate) / 2
+constexpr TaxCalc::Rate kCareShare{1275, 100000};              // 2,55 % / 2
+constexpr TaxCalc::Rate kCareChildless{25, 10000};             // § 55 Abs. 3 SGB XI
+constexpr int kChildAllowanceSteps = 13;                       // 0 to 6 in halves
+
+Cents contribution(Cents wage, Cents ceiling, TaxCalc::Rate rate)
+{
+    return TaxCalc::applyRate(std::min(wage, ceiling), rate, Rounding::Floor);
+}
+
+Calculator grossNet()
+{
+    Calculator c;
+    c.id = 9440;
+    c.title = QStringLiteral("Rechner: Brutto-Netto");
+    c.introduction = QStringLiteral(
+        "Was von einem Monatslohn nach Lohnsteuer, Solidaritätszuschlag, Kirchensteuer und den Beiträgen zur "
+        "Sozialversicherung bleibt, nach dem Programmablaufplan 2017 für die maschinelle Lohnsteuerberechnung.");
+    QStringList classes;
+    for (const char* name : {"I", "II", "III", "IV", "V", "VI"})
+        classes.append(QStringLiteral("Steuerklasse %1").arg(QLatin1String(name)));
+    QStringList allowances;
+    for (int halves = 0; halves < kChildAllowanceSteps; ++halves)
+        allowances.append(QLocale(QLocale::German).toString(halves / 2.0, 'f', halves % 2 ? 1 : 0));
+    c.fields = {{Field::Amount, QStringLiteral("Bruttoarbeitslohn im Monat")},
+                {Field::Choice, QStringLiteral("Steuerklasse"), 0, classes},
+                {Field::Choice, QStringLiteral("Kinderfreibeträge"), 0, allowances},
+                {Field::Flag, QStringLiteral("Kirchensteuerpflichtig")},
+                {Field::Flag, QStringLiteral("Kinderlos und älter als 23 Jahre (Zuschlag zur Pflegeversicherung)")}};
+    c.start = [](const ToolCase& source, int person) {
+        const TaxCalc::PersonInput& in = source.input().persons[person];
+        // Each child counts 0.5, of both spouses 1 (§ 38b Abs. 2 EStG).
+        const int taxClass = source.read.taxClass[person];
+        const qint64 children = std::min<qint64>(source.input().children.size() * (source.couple() ? 2 : 1),
+                                                 kChildAllowanceSteps - 1);
+        return QVector<qint64>{in.grossWage / 12, taxClass >= 1 && taxClass <= 6 ? taxClass - 1 : 0, children,
+                               in.churchMember ? 1 : 0, source.input().children.isEmpty() ? 1 : 0};
+    };
+    c.compute = [](const QVector<qint64>& v) {
+        const Cents gross = nonNegative(v[0]);
+        vnLohnberechnung wageTax;
+        wageTax.setJahr(2017);
+        wageTax.setLohnzahlungszeitraum(2);
+        wageTax.setBruttoCents(gross);
+        wageTax.setSteuerklasse(int(v[1]) + 1);
+        wageTax.setKinderfreibetraege(int(v[2]) * 5);
+        wageTax.setKirchensteuerpflichtig(v[3] != 0);
+        wageTax.setPVKinderErzogen(v[4] == 0);
+        wageTax.setKVTyp(1);
+        wageTax.setRVTyp(1);
+        wageTax.rechnung();
+        const Cents pension = contribution(gross, kPensionCeiling, kPensionShare);
+        const Cents unemployment = contribution(gross, kPensionCeiling, kUnemploymentShare);
+        const Cents health = contribution(gross, kHealthCeiling, kHealthShare);
+        const Cents care = contribution(gross, kHealthCeiling, kCareShare)
+                           + (v[4] != 0 ? contribution(gross, kHealthCeiling, kCareChildless) : 0);
+        const Cents taxes = wageTax.lohnsteuerCents() + wageTax.soliCents() + wageTax.kirchensteuerCents();
+        return QVector<Line>{{QStringLiteral("Lohnsteuer"), wageTax.lohnsteuerCents()},
+                             {QStringLiteral("Solidaritätszuschlag"), wageTax.soliCents()},
+                             {QStringLiteral("Kirchensteuer (9 %)"), wageTax.kirchensteuerCents()},
+                             {QStringLiteral("Rentenversicherung (9,35 %)"), pension},
+                             {QStringLiteral("Arbeitslosenversicherung (1,5 %)"), unemployment},
+                             {QStringLiteral("Krankenversicherung (7,3 % und 0,55 % Zusatzbeitrag)"), health},
+                             {QStringLiteral("Pflegeversicherung"), care},
+                             {QStringLiteral("Nettolohn im Monat"),
+                              gross - taxes - pension - unemployment - health - care}};
+    };
+    c.remark = QStringLiteral("Gesetzlich kranken-, pflege- und rentenversichert, Beitragsbemessungsgrenzen West, "
+                              "durchschnittlicher Zusatzbeitrag 1,1 %; in Bayern und Baden-Württemberg beträgt die "
+                              "Kirchensteuer 8 %. Private Krankenversicherung, Minijobs, die Gleitzone bis 850 € und "
+                              "Freibeträge der Lohnsteuermerkmale rechnet der Rechner nicht.");
+    return c;
+}
+
 } // namespace
 
 const QVector<Calculator>& all()
 {
     static const QVector<Calculator> calculators{childcare(), commuting(), homeOffice(), travel(),
-                                                 household(), support(),  severance()};
+                                                 household(), support(),  severance(), grossNet()};
     return calculators;
 }
 

@@ -2,6 +2,13 @@
 
 #include "steuer/tools/toolcase.h"
 
+#include "core/case/steuer.h"
+#include "elster/notices/bescheidvariablen.h"
+#include "elster/notices/losst.h"
+
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Overviews {
@@ -68,6 +75,12 @@ public:
         perPerson(label, values, false);
         m_rows.last().format = format;
         return *this;
+    }
+    // Figures per person that the overview works out itself.
+    Rows& personAmounts(const QString& label, Cents taxpayer, Cents spouse, bool result = false)
+    {
+        const Cents values[2] = {taxpayer, spouse};
+        return perPerson(label, values, result);
     }
     Rows& total(const QString& label, Cents AssessmentResult::*figure, bool result = false)
     {
@@ -424,6 +437,146 @@ QVector<Row> ruerup(const ToolCase& c)
         .rows();
 }
 
+// What a pension contract with state allowances (§§ 10a, 79 to 99 EStG)
+// brings the persons of the case: the allowances, the own contribution that
+// earns them in full, and the cap of the special-expense deduction.
+QVector<Row> riester(const ToolCase& c)
+{
+    constexpr Cents kBasicAllowance = TaxCalc::euros(154);       // § 84 Satz 1 EStG
+    constexpr Cents kChildAllowance = TaxCalc::euros(185);       // § 85 Abs. 1 Satz 1 EStG
+    constexpr Cents kChildAllowanceFrom2008 = TaxCalc::euros(300); // § 85 Abs. 1 Satz 2 EStG
+    constexpr Cents kCap = TaxCalc::euros(2100);                 // § 10a Abs. 1 Satz 1, § 86 Abs. 1 Satz 2 EStG
+    constexpr Cents kBaseContribution = TaxCalc::euros(60);      // § 86 Abs. 1 Satz 4 EStG
+    constexpr TaxCalc::Rate kMinimumShare{4, 100};               // § 86 Abs. 1 Satz 2 EStG
+
+    // The child allowances go to the mother, i.e. to the taxpayer's column
+    // (§ 85 Abs. 2 EStG: a couple may choose the father).
+    Cents childAllowances = 0;
+    int children = 0;
+    for (int i = 0; i < c.main().children.size(); ++i) {
+        const int entry = c.read.childEntries.value(i, i + 1);
+        const QDate born = c.caseDate(kChildren.arg(entry), QStringLiteral("ki1_Geburtsdatum"));
+        childAllowances += born.isValid() && born.year() >= 2008 ? kChildAllowanceFrom2008 : kChildAllowance;
+        ++children;
+    }
+    Cents allowances[2] = {kBasicAllowance + childAllowances, c.couple() ? kBasicAllowance : 0};
+    Cents minimum[2] = {0, 0};
+    for (int person = 0; person < (c.couple() ? 2 : 1); ++person) {
+        const PersonInput& in = c.input().persons[person];
+        const Cents wage = in.grossWage + in.civilServantWage;
+        const Cents fourPercent = std::min(kCap, TaxCalc::applyRate(wage, kMinimumShare, TaxCalc::Rounding::Ceil));
+        minimum[person] = std::max(kBaseContribution, fourPercent - allowances[person]);
+    }
+    return Rows(c)
+        .section(QStringLiteral("Zulagen im Jahr"))
+        .personAmounts(QStringLiteral("Grundzulage"), kBasicAllowance, c.couple() ? kBasicAllowance : 0)
+        .personAmounts(QStringLiteral("Kinderzulagen (%1 Kinder)").arg(children), childAllowances, 0)
+        .personAmounts(QStringLiteral("Zulagen zusammen"), allowances[0], allowances[1], true)
+        .section(QStringLiteral("Eigenbeitrag für die volle Zulage"))
+        .personAmounts(QStringLiteral("Mindesteigenbeitrag (4 % des Arbeitslohns, abzüglich der Zulagen, "
+                                      "mindestens 60 €)"),
+                       minimum[0], minimum[1])
+        .section(QStringLiteral("Sonderausgabenabzug"))
+        .personAmounts(QStringLiteral("Höchstbetrag für Beiträge und Zulagen"), kCap, c.couple() ? kCap : 0)
+        .rows();
+}
+
+// The labels of the notice variables (resources/bescheid/bescheidvariablen.tsv)
+// by their names without the person.
+QString noticeLabel(const QString& variable)
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("Bruttoarbeitslohn"), QStringLiteral("Bruttoarbeitslohn")},
+        {QStringLiteral("Werbungskosten"), QStringLiteral("Werbungskosten (nichtselbständige Arbeit)")},
+        {QStringLiteral("EinkuenfteNichtselbstaendig"), QStringLiteral("Einkünfte aus nichtselbständiger Arbeit")},
+        {QStringLiteral("EinkuenfteLandUndForst"), QStringLiteral("Einkünfte aus Land- und Forstwirtschaft")},
+        {QStringLiteral("EinkuenfteGewerbebetrieb"), QStringLiteral("Einkünfte aus Gewerbebetrieb")},
+        {QStringLiteral("EinkuenfteSelbstaendig"), QStringLiteral("Einkünfte aus selbständiger Arbeit")},
+        {QStringLiteral("EinkuenfteVermietung"), QStringLiteral("Einkünfte aus Vermietung und Verpachtung")},
+        {QStringLiteral("EinkuenfteSonstige"), QStringLiteral("Sonstige Einkünfte")},
+        {QStringLiteral("SummeDerEinkuenfte"), QStringLiteral("Summe der Einkünfte")},
+        {QStringLiteral("GesamtbetragDerEinkuenfte"), QStringLiteral("Gesamtbetrag der Einkünfte")},
+        {QStringLiteral("Vorsorgeaufwendungen"), QStringLiteral("Vorsorgeaufwendungen")},
+        {QStringLiteral("Sonderausgaben"), QStringLiteral("Sonderausgaben")},
+        {QStringLiteral("AussergewoehnlicheBelastungen"), QStringLiteral("Außergewöhnliche Belastungen")},
+        {QStringLiteral("Einkommen"), QStringLiteral("Einkommen")},
+        {QStringLiteral("FreibetraegeFuerKinder"), QStringLiteral("Freibeträge für Kinder")},
+        {QStringLiteral("ZuVersteuerndesEinkommen"), QStringLiteral("Zu versteuerndes Einkommen")},
+        {QStringLiteral("TariflicheEinkommensteuer"), QStringLiteral("Tarifliche Einkommensteuer")},
+        {QStringLiteral("Steuerermaessigungen"), QStringLiteral("Steuerermäßigungen")},
+        {QStringLiteral("FestzusetzendeEinkommensteuer"), QStringLiteral("Festgesetzte Einkommensteuer")},
+        {QStringLiteral("Solidaritaetszuschlag"), QStringLiteral("Festgesetzter Solidaritätszuschlag")},
+        {QStringLiteral("Kirchensteuer"), QStringLiteral("Festgesetzte Kirchensteuer")},
+        {QStringLiteral("AnrechnungEinkommensteuer"), QStringLiteral("Angerechnete Lohn- und Einkommensteuer")},
+        {QStringLiteral("AnrechnungSolidaritaetszuschlag"), QStringLiteral("Angerechneter Solidaritätszuschlag")},
+        {QStringLiteral("AnrechnungKirchensteuer"), QStringLiteral("Angerechnete Kirchensteuer")},
+        {QStringLiteral("Erstattung"), QStringLiteral("Erstattung (+) oder Nachzahlung (−)")},
+    };
+    return labels.value(variable);
+}
+
+// The amounts of one notice, in the order of the notice variables; a value
+// kept per person shows the taxpayer's and the spouse's figure.
+void noticeRows(Rows& rows, const ElsterBDS& notice)
+{
+    QStringList shown;
+    for (const BescheidVariablenDef& variable : BescheidVariablenDef::all()) {
+        if (variable.kind() != BescheidVariablenDef::Amount)
+            continue;
+        const QString name = variable.person < 0 ? variable.name : variable.name.section(QLatin1Char('_'), 0, -2);
+        if (shown.contains(name) || noticeLabel(name).isEmpty())
+            continue;
+        shown.append(name);
+        if (variable.person < 0) {
+            const ElsterAPI::SteuerbescheidRecord record = notice.getRecord(variable.record);
+            if (!record.isEmpty())
+                rows.amount(noticeLabel(name), fromEuros(record.getValue().toDouble()),
+                            name == QLatin1String("Erstattung"));
+            continue;
+        }
+        Cents values[2] = {0, 0};
+        bool any = false;
+        for (const BescheidVariablenDef& each : BescheidVariablenDef::all()) {
+            if (each.person < 0 || each.name.section(QLatin1Char('_'), 0, -2) != name)
+                continue;
+            const ElsterAPI::SteuerbescheidRecord record = notice.getRecord(each.record);
+            any = any || !record.isEmpty();
+            values[each.person] = fromEuros(record.getValue().toDouble());
+        }
+        if (any)
+            rows.personAmounts(noticeLabel(name), values[0], values[1]);
+    }
+}
+
+// The assessment notices the case holds, of each person, the latest first.
+QVector<Row> noticeData(const ToolCase& c)
+{
+    Rows rows(c);
+    Steuer* steuer = GetSteuerPtr(c.slot);
+    bool any = false;
+    for (int index = 0; index < 2 && steuer; ++index) {
+        const ElsterBDSListe_* list = steuer->Losst()->GetElsterBDSListe(index);
+        for (int number = list ? list->count() - 1 : -1; number >= 0; --number) {
+            const ElsterBDS* notice = list->getBescheid(number);
+            if (!notice)
+                continue;
+            any = true;
+            const QDate date = notice->getBescheiddatum();
+            QString heading = date.isValid()
+                                  ? QStringLiteral("Bescheid vom %1").arg(date.toString(QStringLiteral("dd.MM.yyyy")))
+                                  : QStringLiteral("Bescheid ohne Datum");
+            heading += index == 0 ? QStringLiteral(" (Steuerpflichtiger)") : QStringLiteral(" (Ehegatte)");
+            if (number < list->count() - 1)
+                heading += QStringLiteral(", durch einen späteren ersetzt");
+            rows.section(heading);
+            noticeRows(rows, *notice);
+        }
+    }
+    if (!any)
+        rows.section(QStringLiteral("Der Fall enthält noch keinen Steuerbescheid."));
+    return rows.rows();
+}
+
 QVector<Row> assessmentKinds(const ToolCase& c)
 {
     Rows rows(c);
@@ -533,6 +686,14 @@ Overview overview(int id, const char* title, const char* introduction,
 const QVector<Overview>& all()
 {
     static const QVector<Overview> overviews{
+        [] {
+            Overview notices = overview(9112, "Bescheiddaten", "Die Werte der Steuerbescheide, die der Fall enthält: "
+                                        "vom Finanzamt abgerufen oder aus einer Datei eingelesen. Bescheide ersetzen "
+                                        "einander: der neueste gilt.", noticeData);
+            notices.remark = QStringLiteral("Die Werte stehen so im Bescheid; ob sie von Ihrer Erklärung abweichen, "
+                                            "zeigt „Steuerbescheid prüfen“.");
+            return notices;
+        }(),
         overview(9264, "Übersicht: Einkünfte", "Die Einkünfte je Einkunftsart und der Weg zum Gesamtbetrag der Einkünfte. "
                  "Kapitalerträge mit Abgeltungsteuer gehören nicht dazu.", income),
         overview(9272, "Übersicht: Werbungskosten", "Die Werbungskosten zum Arbeitslohn gegen den Arbeitnehmer-Pauschbetrag "
@@ -570,6 +731,9 @@ const QVector<Overview>& all()
         overview(9528, "Übersicht: Pflegekosten", "Pflegekosten als außergewöhnliche Belastung, Pflege-Pauschbeträge und "
                  "die Ermäßigung für Pflege im Haushalt.", care),
         overview(9560, "Übersicht: Ausbildung", "Ausbildungskosten, Ausbildungsfreibeträge und Schulgeld.", education),
+        overview(9616, "Übersicht: Riester", "Zulagen, Mindesteigenbeitrag und Höchstbetrag eines Riester-Vertrags "
+                 "nach den Angaben Ihres Falls. Der Mindesteigenbeitrag richtet sich nach dem beitragspflichtigen Arbeitslohn "
+                 "des Vorjahres; die Übersicht setzt den Arbeitslohn dieses Falls an.", riester),
         overview(9624, "Übersicht: Rürup", "Beiträge zur Basisrente als Altersvorsorgeaufwendungen.", ruerup),
         overview(9728, "Übersicht: Veranlagungsarten", "Zusammenveranlagung und Einzelveranlagung von Ehegatten im "
                  "Vergleich.", assessmentKinds),

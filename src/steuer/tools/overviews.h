@@ -37,6 +37,8 @@ struct Overview
     QString title;
     QString introduction;
     std::function<QVector<Row>(const ToolCase& source)> rows;
+    // Under the table; empty: that it shows the program's computation.
+    QString remark;
 };
 
 // Every overview, in the order of the menu. (9632 shows the overview of

@@ -36,6 +36,12 @@ QString ToolCase::caseText(const QString& recordPath, const QString& name, int p
     return record ? record->getValue(name).toQString() : QString();
 }
 
+QDate ToolCase::caseDate(const QString& recordPath, const QString& name, int person) const
+{
+    const DatenBase* record = recordOf(slot, recordPath, person);
+    return record ? record->getValue(name).toDate() : QDate();
+}
+
 QString toolAmountText(TaxCalc::Cents amount)
 {
     return StringHelper::getNumWithFlags(double(amount) / 100.0, StringHelper::GermanForm | 2) + QStringLiteral(" €");

@@ -4,6 +4,7 @@
 #include "taxcalc/assessment/assessmentresult.h"
 #include "taxobjects/caseinputreader.h"
 
+#include <QDate>
 #include <QString>
 
 // What the calculators and overviews of "Extras" work on: the case of a slot
@@ -26,6 +27,8 @@ struct ToolCase
     // 0 when the case has none.
     double caseValue(const QString& recordPath, const QString& name, int person = 0) const;
     QString caseText(const QString& recordPath, const QString& name, int person = 0) const;
+    // Invalid when the case has none.
+    QDate caseDate(const QString& recordPath, const QString& name, int person = 0) const;
 };
 
 // An amount as the tools show it: "1.234,56 €".

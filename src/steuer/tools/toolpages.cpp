@@ -75,21 +75,26 @@ void ToolPage::finish(QWidget* content, const QString& remark)
     if (!remark.isEmpty())
         layout->addWidget(plainLabel(remark, this));
     auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
-    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
-    close->setDefault(true);
+    m_close = new QPushButton(QStringLiteral("Schließen"), this);
+    m_close->setDefault(true);
     connect(help, &QPushButton::clicked, this,
             [this] { KVO::FenuHelp::call(QString(), 2, KVO::HelpPages::pageOfDialogPath(getDlgPath())); });
-    connect(close, &QPushButton::clicked, this, [this] {
+    connect(m_close, &QPushButton::clicked, this, [this] {
         if (auto* frame = qobject_cast<QDialog*>(window()))
             frame->accept();
-        else
-            window()->close();
     });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(help);
     buttons->addStretch();
-    buttons->addWidget(close);
+    buttons->addWidget(m_close);
     layout->addLayout(buttons);
+}
+
+void ToolPage::showEvent(QShowEvent* event)
+{
+    zWinDialog::showEvent(event);
+    if (m_close)
+        m_close->setVisible(qobject_cast<QDialog*>(window()) != nullptr);
 }
 
 CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const QString& dlgPath, QWidget* parent)
@@ -266,6 +271,8 @@ OverviewPage::OverviewPage(const Overviews::Overview& overview, const QString& d
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < m_table->model()->columnCount(); ++column)
         m_table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    finish(m_table, QStringLiteral("Die Übersicht zeigt die Berechnung des Programms für den geöffneten Fall; "
-                                   "sie ändert nichts an Ihren Angaben."));
+    finish(m_table, !overview.remark.isEmpty()
+                        ? overview.remark
+                        : QStringLiteral("Die Übersicht zeigt die Berechnung des Programms für den geöffneten Fall; "
+                                         "sie ändert nichts an Ihren Angaben."));
 }

@@ -6,6 +6,7 @@
 
 class QFormLayout;
 class QLabel;
+class QPushButton;
 class QTableView;
 class QVBoxLayout;
 
@@ -19,6 +20,12 @@ protected:
     ToolPage(const QString& dlgPath, const QString& title, const QString& introduction, QWidget* parent);
     // Adds the tool's own part and the remark above the buttons.
     void finish(QWidget* content, const QString& remark);
+    // "Schließen" closes the tool's frame; a page in the work area (the
+    // notice data) has none: the user goes on by the navigation.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* m_close = nullptr;
 };
 
 // A calculator: its fields, started from the case, and the result lines,

@@ -49,7 +49,7 @@ private slots:
         in.editionNV = flags.contains("nv");
         in.sampleCase = flags.contains("sample");
         if (in.sampleCase)
-            in.sampleTitle = QStringLiteral("Ledig, Arbeitnehmerin");
+            in.sampleName = QStringLiteral("Musterfall: Ledig, Arbeitnehmerin");
         if (flags.contains("file"))
             in.fileName = QStringLiteral("/daten/Fall.tolm2017");
         if (flags.contains("cloud")) {

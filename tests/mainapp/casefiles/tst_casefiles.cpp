@@ -26,6 +26,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "core/recent/recentprojectlist.h"
+#include "elster/history/prt.h"
 #include "gui/mainwindow/autosave.h"
 #include "mainapp/fenu.h"
 #include "mandverw/mvmsg.h"
@@ -834,10 +835,38 @@ private slots:
         QCOMPARE(m_window->askForSave(), goOn);
         QCOMPARE(script.transcript().size(), answer >= 0 ? 1 : 0);
         if (answer >= 0) {
-            QCOMPARE(script.last().title, QStringLiteral("Achtung"));
-            QVERIFY(script.last().text.startsWith(QStringLiteral("Möchten Sie die an der Datei vorgenommenen")));
+            QCOMPARE(script.last().title, QStringLiteral("Änderungen speichern"));
+            QCOMPARE(script.last().text, QStringLiteral("Möchten Sie die Änderungen an „frage“ speichern?"));
+            QCOMPARE(script.last().buttons, (QStringList{QStringLiteral("Speichern"), QStringLiteral("Nicht speichern"),
+                                                         QStringLiteral("Abbrechen")}));
         }
         QCOMPARE(QFile::exists(path), saved);
+    }
+
+    // The case's name goes into the question as written; a filing kept since
+    // the last save is named until the case is saved.
+    void saveQuestionNamesTheCaseAndAnUnsavedFiling()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        const QString path = filePath(QStringLiteral("Müller & <b>Söhne $TR(x).tolm2017"));
+        m_window->setFName(path);
+        activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
+        kvoAbgabeDaten print;
+        print.setDescription(QStringLiteral("Ausdruck <i>vom</i> 01.06.2018"));
+        activeCase()->Prt()->saveAbgabe(print);
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Cancel).answerChoice(DialogButton::Save).answerChoice(DialogButton::Cancel);
+        QVERIFY(!m_window->askForSave());
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Möchten Sie die Änderungen an „Müller &amp; &lt;b&gt;Söhne $TR(x)“ speichern?"
+                                "<br><br>Seit dem letzten Speichern ist eine Abgabe vermerkt: Ausdruck &lt;i&gt;vom&lt;/i&gt; "
+                                "01.06.2018. Ohne Speichern geht dieser Vermerk mit den anderen Änderungen verloren."));
+
+        QVERIFY(m_window->askForSave());
+        QVERIFY(QFile::exists(path));
+        activeCase()->setValue(kLastName, DatenTyp("Wieder geändert"));
+        QVERIFY(!m_window->askForSave());
+        QVERIFY(!script.last().text.contains(QStringLiteral("Abgabe")));
     }
 
     void failedSaveKeepsTheCase()
@@ -859,7 +888,7 @@ private slots:
         // Unnamed: the save asks for a file, and the question is closed.
         m_window->setFName(QString());
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::Yes).answerNothing();
+        script.answerChoice(DialogButton::Save).answerNothing();
         QCOMPARE(m_window->reloadLastProject(path), -1);
         QCOMPARE(script.transcript().size(), 2);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));

@@ -481,7 +481,11 @@ private slots:
         QTest::newRow("without check, no: base") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::No) << false;
         QTest::newRow("without check, yes") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::Yes) << true;
         QTest::newRow("checked, nothing unsaved") << int(NewEmptyCaseChecked) << false << -1 << true;
-        QTest::newRow("checked, unsaved, no: base") << int(NewEmptyCaseChecked) << true << int(DialogButton::No) << false;
+        // The checked one asks the save question.
+        QTest::newRow("checked, unsaved, cancel: base") << int(NewEmptyCaseChecked) << true << int(DialogButton::Cancel)
+                                                        << false;
+        QTest::newRow("checked, unsaved, not saved") << int(NewEmptyCaseChecked) << true << int(DialogButton::Discard)
+                                                     << true;
         QTest::newRow("at once") << int(NewEmptyCaseAtOnce) << true << -1 << true;
     }
 
@@ -500,7 +504,8 @@ private slots:
         QCOMPARE(send(window, unsigned(id)), reset ? 1l : 0l);
         QCOMPARE(script.transcript().size(), answer >= 0 ? 1 : 0);
         if (answer >= 0)
-            QCOMPARE(script.last().title, QStringLiteral("Neue Datei erzeugen?"));
+            QCOMPARE(script.last().title, id == CommandId::NewEmptyCaseChecked ? QStringLiteral("Änderungen speichern")
+                                                                               : QStringLiteral("Neue Datei erzeugen?"));
         QCOMPARE(window.calls, reset ? QStringList{"restartModeSelection(0,0)"} : QStringList{});
     }
 
@@ -961,7 +966,7 @@ private slots:
         window.postedCommands();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(script.transcript().size(), 1);
-        QCOMPARE(script.transcript().first().title, QStringLiteral("Aktuelle Datei vor dem Neuanlegen speichern?"));
+        QCOMPARE(script.transcript().first().text, QStringLiteral("Möchten Sie die Änderungen an „neu“ speichern?"));
         QCOMPARE(CaseFileFixture::lastNameIn(path), QStringLiteral("Muster"));
         QVERIFY(lastName().isEmpty());
         QCOMPARE(ModeFixture::activeCase()->SichernNoetig(), 0);

@@ -84,8 +84,9 @@ private slots:
         const QStringList ribbon;
         const int h = HandelModiSelection;
         const int s = SlotHandleModiSelection;
-        const int yes = DialogButton::Yes;
-        const int no = DialogButton::No;
+        // The save question's answers.
+        const int yes = DialogButton::Save;
+        const int no = DialogButton::Discard;
         const int cancel = DialogButton::Cancel;
         using L = QList<int>;
         // The modes and commands of the rows.
@@ -220,10 +221,10 @@ private slots:
         QCOMPARE(window.postedCommands(), commands);
         QCOMPARE(script.transcript().size(), questions);
         QCOMPARE(modeChanges.count() > 0, switched);
-        if (answer == DialogButton::Yes)
+        if (answer == DialogButton::Save)
             QCOMPARE(window.saves, 1);
         const bool cancelled = answer == DialogButton::Cancel && questions > 0;
-        const bool notSaved = answer == DialogButton::Yes && saveResult == 0;
+        const bool notSaved = answer == DialogButton::Save && saveResult == 0;
         if (cancelled || notSaved)
             QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
         if (notSaved)

@@ -24,6 +24,7 @@
 #include "gui/help/vnhelpbrowser.h"
 #include "gui/cloud/vncloudloginwidget.h"
 #include "gui/files/ordnerbutton.h"
+#include "gui/files/vnfilebutton.h"
 #include "gui/files/vncloudfilegridwidget.h"
 #include "gui/style/vnstyle.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
@@ -939,6 +940,19 @@ private slots:
 
         start({QStringLiteral("-COMPONENTSDB_OPTION_FEAT_DIDO"), QStringLiteral("-COMPONENTSDB_OPTION_COMP_WORKSHOP_DIDO=0")});
         QCOMPARE(open(PROGRAM_MODE::EST, 1)->findChild<DidoPage*>()->findChildren<QAbstractButton*>().size(), 1);
+    }
+
+    // A sample case among the recent files shows what it is, not its file's
+    // name; another case shows its file's name.
+    void recentSampleCaseByItsTitle()
+    {
+        writeRegistry(2017, {{writeCase(QStringLiteral("konfigurator_ledig.conf2017"), 1), 1, QString()},
+                             {writeCase(QStringLiteral("meier.tolm2017"), 1), 1, QString()}});
+        QStringList titles;
+        for (QAbstractButton* button : open(PROGRAM_MODE::EST, 0)->findChild<LastFilePage*>()->grid()->buttons())
+            titles << qobject_cast<vnFileButton*>(button)->title();
+        titles.sort();
+        QCOMPARE(titles, (QStringList{QStringLiteral("Musterfall: Ledig, Arbeitnehmerin"), QStringLiteral("meier")}));
     }
 
     // From the start-page command to the open case: a recent case, then a

@@ -222,7 +222,7 @@ private slots:
         QVERIFY(temporary.contains(QLatin1String("eurtmp")));
 
         // The taken-over case is not saved now.
-        script.answerChoice(KVO::DialogButton::No);
+        script.answerChoice(KVO::DialogButton::Discard);
         QCOMPARE(window.reloadLastProject(broken), 0);
         QCOMPARE(lastProject(), temporary);
         QCOMPARE(window.getFName(), QString());

@@ -212,19 +212,23 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("questions");
         QTest::addColumn<int>("saves");
-        const int yes = DialogButton::Yes;
-        const int no = DialogButton::No;
+        const int save = DialogButton::Save;
+        const int dontSave = DialogButton::Discard;
         const int cancel = DialogButton::Cancel;
         // clang-format off
-        QTest::newRow("dependent programs run") << true << false << false << true << yes << 1 << 1 << 0 << 0;
+        QTest::newRow("dependent programs run") << true << false << false << true << save << 1 << 1 << 0 << 0;
         QTest::newRow("nothing changed") << false << false << true << false << -1 << 1 << 0 << 0 << 0;
-        QTest::newRow("changed, no") << false << false << false << true << no << 1 << 0 << 1 << 0;
+        QTest::newRow("changed, not to be saved") << false << false << false << true << dontSave << 1 << 0 << 1 << 0;
         QTest::newRow("changed, cancel") << false << false << false << true << cancel << 1 << 1 << 1 << 0;
-        QTest::newRow("changed, saved") << false << false << false << true << yes << 1 << 0 << 1 << 1;
-        QTest::newRow("changed, not saved") << false << false << false << true << yes << 0 << 1 << 1 << 1;
+        QTest::newRow("changed, saved") << false << false << false << true << save << 1 << 0 << 1 << 1;
+        QTest::newRow("changed, not saved") << false << false << false << true << save << 0 << 1 << 1 << 1;
+        // Auto-save writes a copy, never the case: the end asks as without it,
+        // and a case the user chose not to save is not written.
         QTest::newRow("auto-save, unnamed, unchanged") << false << true << false << false << -1 << 1 << 0 << 0 << 0;
-        QTest::newRow("auto-save, named, saved") << false << true << true << false << -1 << 1 << 0 << 0 << 1;
-        QTest::newRow("auto-save, changed, not saved") << false << true << false << true << -1 << 0 << 1 << 0 << 1;
+        QTest::newRow("auto-save, named, unchanged") << false << true << true << false << -1 << 1 << 0 << 0 << 0;
+        QTest::newRow("auto-save, named, not to be saved") << false << true << true << true << dontSave << 1 << 0 << 1 << 0;
+        QTest::newRow("auto-save, changed, saved") << false << true << true << true << save << 1 << 0 << 1 << 1;
+        QTest::newRow("auto-save, changed, not saved") << false << true << false << true << save << 0 << 1 << 1 << 1;
         // clang-format on
     }
 
@@ -258,7 +262,8 @@ private slots:
         QCOMPARE(window.prepareQuitWithoutInteraction(), result);
         QCOMPARE(script.transcript().size(), questions);
         if (questions > 0)
-            QCOMPARE(script.last().text, QStringLiteral("Möchten Sie die erfassten Daten speichern?"));
+            QCOMPARE(script.last().text, QStringLiteral("Möchten Sie die Änderungen an „%1“ speichern?")
+                                             .arg(named ? QStringLiteral("fall") : QStringLiteral("Neuer Fall")));
         QCOMPARE(window.saves, saves);
         if (result == 1) {
             // A refused quit leaves the case and the program as they were.

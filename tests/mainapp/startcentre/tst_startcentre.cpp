@@ -650,9 +650,9 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<int>("saves");
         QTest::newRow("no case yet") << false << false << 0 << 1 << true << 0;
-        QTest::newRow("yes, saved") << true << false << int(DialogButton::Yes) << 1 << true << 1;
-        QTest::newRow("yes, save failed") << true << false << int(DialogButton::Yes) << 0 << false << 1;
-        QTest::newRow("no") << true << false << int(DialogButton::No) << 1 << true << 0;
+        QTest::newRow("saved") << true << false << int(DialogButton::Save) << 1 << true << 1;
+        QTest::newRow("save failed") << true << false << int(DialogButton::Save) << 0 << false << 1;
+        QTest::newRow("not to be saved") << true << false << int(DialogButton::Discard) << 1 << true << 0;
         QTest::newRow("cancel") << true << false << int(DialogButton::Cancel) << 1 << false << 0;
         QTest::newRow("planning stays on") << true << true << 0 << 1 << false << 0;
     }
@@ -680,7 +680,7 @@ private slots:
         flushQueuedCalls();
         QCOMPARE(script.transcript().size(), answer != 0 ? 1 : 0);
         if (answer != 0)
-            QVERIFY(script.last().text.contains(QStringLiteral("Möchten Sie die erfassten Daten speichern?")));
+            QCOMPARE(script.last().text, QStringLiteral("Möchten Sie die Änderungen an „Neuer Fall“ speichern?"));
         QCOMPARE(m_window->saves, saves);
         QCOMPARE(m_window->startCentre() != nullptr && m_window->startCentre()->isVisible(), shown);
         QCOMPARE(m_window->isVisible(), !shown);
@@ -707,7 +707,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("ended");
         QTest::newRow("nothing to save") << 0 << true;
-        QTest::newRow("not saved") << int(DialogButton::No) << true;
+        QTest::newRow("not saved") << int(DialogButton::Discard) << true;
         QTest::newRow("cancelled") << int(DialogButton::Cancel) << false;
     }
 
@@ -883,6 +883,14 @@ private slots:
         emit invalid.customContextMenuRequested(QPoint(1, 1));
         QCOMPARE(changed.count(), 0);
         QVERIFY(!invalid.findChild<QMenu*>());
+    }
+
+    // A sample case in the recent row shows what it is, not its file's name.
+    void recentSampleCaseByItsTitle()
+    {
+        KVO_StartCenterWidget* widget
+            = start({hqStandard()}, [] { fillRegistry({entry("konfigurator_verheiratet.conf2017", 1)}); });
+        QCOMPARE(recentList(widget)->findChild<vnFileButton*>()->title(), QStringLiteral("Musterfall: Verheiratet, ein Kind"));
     }
 
     // A burst of option changes rebuilds the row once, after the event.

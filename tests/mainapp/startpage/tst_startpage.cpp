@@ -583,7 +583,7 @@ private slots:
         unsaved();
         script.answerFiles({locked}).answerChoice(DialogButton::Cancel);
         QCOMPARE(open(CommandId::OpenCase), 1);
-        QCOMPARE(script.last().title, QStringLiteral("Achtung"));
+        QCOMPARE(script.last().title, QStringLiteral("Änderungen speichern"));
         QCOMPARE(m_window->getFName(), good);
 
         // A failed load keeps the open case and its name.

@@ -480,9 +480,9 @@ private slots:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("goesOn");
         QTest::newRow("no case made yet") << true << 0 << 1 << false << true;
-        QTest::newRow("yes, saved") << false << int(DialogButton::Yes) << 1 << true << true;
-        QTest::newRow("yes, save failed") << false << int(DialogButton::Yes) << 0 << true << false;
-        QTest::newRow("no") << false << int(DialogButton::No) << 1 << true << true;
+        QTest::newRow("saved") << false << int(DialogButton::Save) << 1 << true << true;
+        QTest::newRow("save failed") << false << int(DialogButton::Save) << 0 << true << false;
+        QTest::newRow("not to be saved") << false << int(DialogButton::Discard) << 1 << true << true;
         QTest::newRow("cancel") << false << int(DialogButton::Cancel) << 1 << true << false;
     }
 
@@ -505,13 +505,13 @@ private slots:
         const QList<KvoServices::TranscriptEntry> shown = script.transcript();
         QCOMPARE(shown.size(), int(asked) + int(goesOn));
         if (asked)
-            QCOMPARE(shown.first().text, QStringLiteral("Möchten Sie die erfassten Daten speichern?"));
+            QCOMPARE(shown.first().text, QStringLiteral("Möchten Sie die Änderungen an „Neuer Fall“ speichern?"));
         if (goesOn)
             QCOMPARE(shown.last().kind, AskKind::OpenFile);
-        QCOMPARE(m_window->saves, answer == int(DialogButton::Yes) ? 1 : 0);
+        QCOMPARE(m_window->saves, answer == int(DialogButton::Save) ? 1 : 0);
         // Only a save makes the case count as saved: a takeover that stops
         // (here at the file dialog) leaves declined changes asked for.
-        QCOMPARE(activeCase()->SichernNoetig() == 0, asked && answer == int(DialogButton::Yes) && goesOn);
+        QCOMPARE(activeCase()->SichernNoetig() == 0, asked && answer == int(DialogButton::Save) && goesOn);
     }
 
     // Changes the user declined to save go once the takeover goes on to the
@@ -522,7 +522,7 @@ private slots:
         const QString path = writeCase(homePath(QStringLiteral("quelle")), QStringLiteral("quelle.tolm"),
                                        PROGRAM_MODE::EST, 2016);
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::No).answerFiles({path});
+        script.answerChoice(DialogButton::Discard).answerFiles({path});
         m_window->startDueAuswahl(PROGRAM_MODE::EST, QString());
         QCOMPARE(m_window->selections, QStringList{QStringLiteral("0x1 1311 ")});
         QCOMPARE(activeCase()->SichernNoetig(), 0);
@@ -546,7 +546,7 @@ private slots:
         m_window->setFName(homePath(QStringLiteral("offen.tolm2017")));
         installAssistant(answer, false);
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::No);
+        script.answerChoice(DialogButton::Discard);
         m_window->startDueAuswahl(PROGRAM_MODE::EUE, QString());
 
         QCOMPARE(m_window->commands.contains(CommandId::CloseCase), answer == 0);

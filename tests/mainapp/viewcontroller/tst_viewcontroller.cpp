@@ -413,6 +413,25 @@ private slots:
                  taxOffice ? int(kvoAbgabeDaten::Druck) : 0);
         QCOMPARE(steuer->SichernNoetig() != 0, taxOffice);
         QCOMPARE(window.statusBar()->currentMessage().contains(QStringLiteral("als Abgabe vermerkt")), taxOffice);
+        // The save question names the filing until the case is saved.
+        QCOMPARE(steuer->Prt()->unsavedAbgabe().isFilled(), taxOffice);
+        steuer->ClearSichernNoetig();
+        QVERIFY(steuer->Prt()->unsavedAbgabe().isEmpty());
+    }
+
+    // "Themenleiste ein/aus" switches the navigation between the theme bar
+    // and the tree, kept in "DlgViewer", and makes the navigation anew.
+    void themeBarToggles()
+    {
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.createMainNaviView();
+        QCOMPARE(send(window, CommandId::ThemeBar), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::DlgViewer).toInt(), 64);
+        QVERIFY(window.getMainNaviView());
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Die Navigation zeigt die Themen als Leiste."));
+        QCOMPARE(send(window, CommandId::ThemeBar), 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::DlgViewer).toInt(), 0);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Die Navigation zeigt die Themen als Baum."));
     }
 
     // The print dialog sends 3206 on opening and closing; a target that
