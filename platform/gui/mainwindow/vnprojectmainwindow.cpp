@@ -1,6 +1,7 @@
 #include "gui/mainwindow/vnprojectmainwindow.h"
 
 #include "core/case/casefileerror.h"
+#include "core/case/caseprogrammode.h"
 #include "core/case/casepassword.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/lockfile.h"
@@ -8,6 +9,7 @@
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
 #include "core/recent/kvodateixml.h"
 #include "core/recent/recentprojectlist.h"
 #include "core/recent/recentprojectmodel.h"
@@ -39,6 +41,18 @@ QString caseFileFilter()
 void rememberFolder(const QString& file)
 {
     GetGlobal()->SetfileDir(QFileInfo(file).absolutePath());
+}
+
+// A file that more than one mode opens (a sample case opens in both income-tax
+// modes) is listed under the mode it is open in, so that the start page and the
+// open dialog reopen it in a mode the edition offers.
+quint32 recentEntryMode(const HortelProjectInfo& info)
+{
+    const quint32 fileModes = info.getModiToLoadWith() | info.getModiToLoadWithAbs();
+    const quint32 current = KVO::Project::getCurrentModi();
+    if (current != 0 && fileModes != 0 && CaseProgramMode::opensFileOfModes(current, fileModes))
+        return current;
+    return info.getModiToLoadWithAbs();
 }
 
 } // namespace
@@ -196,7 +210,7 @@ int vnProjectMainWindow::updateLastProject(const QString& path)
     if (!path.isEmpty()) {
         // The menu's list and the registry of the start page and the open
         // dialog learn of the file in the same step.
-        const quint32 mode = HortelProjectInfo(path).getModiToLoadWithAbs();
+        const quint32 mode = recentEntryMode(HortelProjectInfo(path));
         RecentProjectList::add(path, mode);
         kvoDateiXml::instance().recordUse(path, mode);
         added = 1;

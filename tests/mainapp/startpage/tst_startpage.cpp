@@ -58,7 +58,8 @@ void setHeader(const QString& path, const QString& key, const QString& value)
 }
 
 // A case file of the kind: "good" (income tax 2017), "vat" (a VAT return),
-// "forecast" (an income-tax forecast), "later" (2018),
+// "forecast" (an income-tax forecast), "both income-tax" (a file both
+// income-tax modes open, as the sample cases are), "later" (2018),
 // "earlier" (2016), "newer" (a newer program version), "other program",
 // "damaged" (cut in half), "protected" (with a password) or "digest" (a
 // password digest left without the protection).
@@ -67,7 +68,11 @@ QString makeCase(const QString& kind, const QString& name = QStringLiteral("fall
     const QString path = casePath(name);
     const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
     Steuer* steuer = vn_neuesProjekt(work);
-    steuer->setProgramMode(kind == QLatin1String("vat") ? 0x80 : kind == QLatin1String("forecast") ? 0x10000 : 0x1);
+    const quint32 mode = kind == QLatin1String("vat")              ? 0x80
+                         : kind == QLatin1String("forecast")       ? 0x10000
+                         : kind == QLatin1String("both income-tax") ? 0x4
+                                                                     : 0x1;
+    steuer->setProgramMode(mode);
     steuer->setTaxYear(kind == QLatin1String("earlier") ? 2016 : kind == QLatin1String("later") ? 2018 : 2017);
     steuer->setValue(kLastName, DatenTyp(QStringLiteral("Muster")));
     steuer->setProperty(QStringLiteral("FallName"), DatenTyp(QFileInfo(path).completeBaseName()));
@@ -504,6 +509,18 @@ private slots:
         // The files themselves stay.
         for (const QString& path : paths)
             QVERIFY(QFileInfo::exists(path));
+    }
+
+    // A file both income-tax modes open is listed under the mode it is open
+    // in: the start page reopens it there and the open dialog lists it.
+    void recentFileOfBothIncomeTaxModes()
+    {
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
+        const QString path = makeCase(QStringLiteral("both income-tax"));
+        m_window->updateLastProject(path);
+        QCOMPARE(kvoDateiXml::instance().getEntryByFilepathHash(hashOf(path)).getProgrammMode(),
+                 quint32(PROGRAM_MODE::EST));
+        QCOMPARE(kvoDateiXml::instance().getEntries(PROGRAM_MODE::EST, 0).size(), 1);
     }
 
     // The properties of a protected file are refused; others are shown,
