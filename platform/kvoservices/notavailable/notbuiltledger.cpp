@@ -61,7 +61,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::startDueFromFile", "data takeover", TellUser},
         {"vnFhoMainWindow::runDueAuswahlDialog", "data takeover", TellUser},
         {"vnFhoMainWindow::importFromOtherPrograms", "data takeover", TellUser},
-        {"vnFhoMainWindow::exportToOtherPrograms", "data takeover", TellUser},
         {"vnFhoMainWindow::slotImportFromEst", "data takeover", TellUser},
         {"vnFhoMainWindow::importEurTeil", "data takeover", TellUser},
         {"vnFhoMainWindow::importQLHWebPortal", "data takeover", TellUser},
