@@ -5,13 +5,19 @@
 #include "accounts/konten/journal.h"
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
+#include "core/case/casefileerror.h"
+#include "core/case/casestore.h"
 #include "core/options/vnoption.h"
+#include "core/project/programmode.h"
+#include "logbook/fabudb.h"
+#include "logbook/fabuglobal.h"
 #include "core/options/vnoptionsglobal.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "ztools/inc/export/gdp/gdpdubuchhaltung.h"
 #include "ztools/inc/export/gdp/gdpduexportrun.h"
 #include "ztools/inc/export/gdp/gdpduexportselection.h"
+#include "ztools/inc/export/gdp/gdpdufahrtenbuch.h"
 #include "ztools/inc/export/gdp/gdpdutablefile.h"
 #include "ztools/inc/export/gdp/gdpduwizzard.h"
 #include "ztools/inc/export/gdp/vndomdocumentexporttree.h"
@@ -135,6 +141,55 @@ protected:
 private:
     int m_tick;
 };
+
+// A logbook case of 2017: a protected and an unprotected vehicle (kinds out
+// of range), a driver, trips on 31.12.2016, 1.1.2017, 31.12.2017 and
+// 1.1.2018, a cost of 2017.
+class Logbook
+{
+public:
+    Logbook()
+    {
+        m_case.steuer()->setTaxYear(2017);
+        m_case.steuer()->setProgramMode(quint32(PROGRAM_MODE::FAHRTENBUCH));
+        FabuDB& db = *GetFabuGlobalExternal(1)->database();
+        QSqlQuery q = db.query();
+        db.exec(q, QStringLiteral("INSERT INTO fabuFahrzeuge VALUES (1, 'B-XY 1', 7, 'Kombi; \"Alt\"', 3000000, 1, 0, "
+                                  "'2015-03-01', 0, 0, 0, 1, 1, 1, 12000, 1, 5, 'Diesel', 'l', '', '')"));
+        db.exec(q, QStringLiteral("INSERT INTO fabuFahrzeuge VALUES (2, 'B-Q 2', 0, 'Rad', 0, 0, 0, '', 0, 0, 0, 1, 1, 0, 0, "
+                                  "0, 0, '', '', '', '')"));
+        db.exec(q, QStringLiteral("INSERT INTO fabuFahrer VALUES (1, 'Muster', 'Anna', 'Weg 1', '10115', 'Berlin')"));
+        const auto trip = [&](int id, int vehicle, int kind, const QString& day) {
+            db.exec(q, QStringLiteral("INSERT INTO fabuFahrten VALUES (?, ?, 1, ?, 'Berlin', 'Köln; Mitte', '', 'Kunde \"A\"', "
+                                      "'Termin\nzwei', ?, '08:00', 100, ?, '12:00', 200, ?, 0, ?)"),
+                    {id, vehicle, kind, day, day, day, day});
+        };
+        trip(1, 1, 0, QStringLiteral("2016-12-31"));
+        trip(2, 1, 9, QStringLiteral("2017-01-01"));
+        trip(3, 1, -1, QStringLiteral("2017-12-31"));
+        trip(4, 1, 3, QStringLiteral("2018-01-01"));
+        trip(5, 2, 0, QStringLiteral("2017-06-01"));
+        db.exec(q, QStringLiteral("INSERT INTO fabuKostenarten VALUES (1, 'Öl', 19, 12)"));
+        db.exec(q, QStringLiteral("INSERT INTO fabuKosten VALUES (1, 1, '2017-05-02', 1, 'R-7', 'Öl', 4599, 19, 15000, '')"));
+    }
+
+    Steuer* steuer() const { return m_case.steuer(); }
+
+private:
+    CaseFixture m_case;
+};
+
+GdpduExportSelection logbookTables(const QString& folder, int year)
+{
+    GdpduExportSelection selection;
+    selection.kind = GdpduExportSelection::Fahrtenbuch;
+    selection.targetDir = folder;
+    selection.initLists(0, year);
+    for (GdpduTableEntry& table : selection.tables)
+        table.selected = 1;
+    selection.years[1] = {year, 1, 1};
+    return selection;
+}
 
 } // namespace
 
@@ -342,6 +397,65 @@ private slots:
         QVERIFY2(progress.error().contains(QStringLiteral("GDP_Export")), qPrintable(progress.error()));
         QCOMPARE(snapshot(folder.path()), before);
         QVERIFY(!accounts()->getFestgeschriebenBis(nullptr).isValid());
+    }
+
+    // The logbook's ten tables of 2017: trips of the protected vehicle in
+    // the year only, kinds out of range as entry 0, files ending in 17;
+    // the index validates. The year list counts every vehicle's trips.
+    void logbookExport()
+    {
+        const Logbook logbook;
+        QStringList years;
+        QCOMPARE(listGdpduFahrtenbuchYears(years), 3);
+        QCOMPARE(years, (QStringList{QStringLiteral("2018"), QStringLiteral("2017"), QStringLiteral("2016")}));
+        QTemporaryDir folder;
+        GdpduExportSelection selection = logbookTables(folder.path(), 2017);
+        KvoServices::ScriptedUserInteraction script;
+        GdpduProgress progress;
+        QCOMPARE(runGdpduExport(selection, progress), 10);
+        const QString out = folder.path() + QStringLiteral("/GDP_Export/");
+        const QString verdict = validate(out + QStringLiteral("index.xml"));
+        QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+        const QList<QStringList> trips = readCsv(out + QStringLiteral("Fahrten17.txt"));
+        QCOMPARE(trips.size(), 3);
+        QCOMPARE(trips.at(1).mid(0, 10),
+                 (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Dienstreise"),
+                              QStringLiteral("Berlin"), QStringLiteral("Köln; Mitte"), QString(),
+                              QStringLiteral("Kunde \"A\""), QStringLiteral("Termin\nzwei"), QStringLiteral("01.01.2017")}));
+        QCOMPARE(trips.at(2).value(0), QStringLiteral("3"));
+        QCOMPARE(trips.at(2).value(3), QStringLiteral("Dienstreise"));
+        const QList<QStringList> vehicles = readCsv(out + QStringLiteral("Fahrzeuge17.txt"));
+        QCOMPARE(vehicles.first().value(3), QStringLiteral(" Marke"));
+        QCOMPARE(vehicles.at(1).mid(2, 3), (QStringList{QStringLiteral("Pkw"), QStringLiteral("Kombi; \"Alt\""),
+                                                        QStringLiteral("30000,00")}));
+        QCOMPARE(vehicles.at(1).value(16), QStringLiteral("gekauft"));
+        QCOMPARE(readCsv(out + QStringLiteral("Kostentenarten17.txt")).at(1).value(3), QStringLiteral("nicht gesetzt"));
+        QCOMPARE(readCsv(out + QStringLiteral("Kosten17.txt")).at(1).value(6), QStringLiteral("45,99"));
+        // Tables without rows hold the empty record.
+        QCOMPARE(readCsv(out + QStringLiteral("Zwecke17.txt")).value(1), (QStringList{QString(), QString()}));
+
+        QTemporaryDir early;
+        GdpduExportSelection nine = logbookTables(early.path(), 2009);
+        QCOMPARE(runGdpduExport(nine, progress), 10);
+        QVERIFY(QFile::exists(early.path() + QStringLiteral("/GDP_Export/Fahrten9.txt")));
+    }
+
+    // The logbook travels with the case file.
+    void logbookSaveAndReload()
+    {
+        const Logbook logbook;
+        QTemporaryDir folder;
+        const QString file = folder.path() + QStringLiteral("/fahrten.fenu");
+        QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk));
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        QCOMPARE(vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
+        FabuGlobal* loaded = GetFabuGlobalExternal(1);
+        QVERIFY(loaded);
+        QString answer;
+        int type = 0;
+        loaded->fabuParser(QStringLiteral("ANZAHL"), false, answer, type);
+        QCOMPARE(answer, QStringLiteral("5"));
+        QCOMPARE(type, 1);
     }
 
     void lockDate_data()
