@@ -95,16 +95,26 @@ bool vnDomDocumentTreeBase::readTreeFile(const QString& path, int)
 
 bool vnDomDocumentTreeBase::writeTreeFile(const QString& path, int)
 {
+    return writeBytes(path, withDeclaration());
+}
+
+QByteArray vnDomDocumentTreeBase::withDeclaration()
+{
     QDomNode first = firstChild();
     if (!first.isProcessingInstruction())
         insertBefore(createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")),
                      first);
+    return toByteArray(2);
+}
+
+bool vnDomDocumentTreeBase::writeBytes(const QString& path, const QByteArray& bytes)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
         return false;
     }
-    file.write(toByteArray(2));
+    file.write(bytes);
     if (!file.commit()) {
         m_error = file.errorString();
         return false;

@@ -42,6 +42,14 @@ public:
 
     QString errorString() const { return m_error; }
 
+protected:
+    // Writes the bytes as the file (whole or not at all); false with the
+    // reason in errorString.
+    bool writeBytes(const QString& path, const QByteArray& bytes);
+    // The document as UTF-8 text with its XML declaration, indented by two
+    // blanks.
+    QByteArray withDeclaration();
+
 private:
     QString m_error;
 };

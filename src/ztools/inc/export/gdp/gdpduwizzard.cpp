@@ -111,7 +111,7 @@ GDPDUWizzardDialog::GDPDUWizzardDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("GDPDUWizzardDialog"));
     showCancelOnLastPage(true);
-    setMinimumHeight(650);
+    setMinimumSize(640, 650);
 }
 
 GDPDUWizzardData* GDPDUWizzardDialog::data() const

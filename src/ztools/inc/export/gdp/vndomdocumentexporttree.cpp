@@ -1,6 +1,7 @@
 #include "ztools/inc/export/gdp/vndomdocumentexporttree.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -33,6 +34,14 @@ bool vnDomDocumentExportTree::readTreeFile(const QString& path, int flag)
         return false;
     create(QStringLiteral("Export"), read);
     return true;
+}
+
+bool vnDomDocumentExportTree::writeTreeFile(const QString& path, int)
+{
+    QString text = QString::fromUtf8(withDeclaration());
+    static const QRegularExpression delimiter(QStringLiteral("<(ColumnDelimiter|RecordDelimiter)>\\s*(&#\\d+;)\\s*</\\1>"));
+    text.replace(delimiter, QStringLiteral("<\\1>\\2</\\1>"));
+    return writeBytes(path, text.toUtf8());
 }
 
 QDomElement vnDomDocumentExportTree::createDataSet()

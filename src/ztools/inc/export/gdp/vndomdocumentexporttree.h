@@ -18,6 +18,9 @@ public:
 
     // Reads a description file and keeps it below the element "Export".
     bool readTreeFile(const QString& path, int flag) override;
+    // Writes the index; the delimiters stand as bare character references,
+    // without the indentation around them that would change them.
+    bool writeTreeFile(const QString& path, int flag) override;
 
     // DataSet with Version, DataSupplier and Media (named "Datentraeger 1");
     // answers Media.
