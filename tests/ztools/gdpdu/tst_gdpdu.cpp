@@ -262,13 +262,13 @@ private slots:
         QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("GDP_Export")});
-        // The delimiters as a reader of the index takes them.
-        QDomDocument index;
+        // The delimiters are bare character references (no blank or line
+        // break around them would be part of the delimiter).
         QFile indexFile(out + QStringLiteral("index.xml"));
-        QVERIFY(indexFile.open(QIODevice::ReadOnly) && index.setContent(&indexFile));
-        QCOMPARE(index.elementsByTagName(QStringLiteral("ColumnDelimiter")).at(0).toElement().text(), QStringLiteral(";"));
-        QCOMPARE(index.elementsByTagName(QStringLiteral("RecordDelimiter")).at(0).toElement().text(), QStringLiteral("\n"));
-        QCOMPARE(index.elementsByTagName(QStringLiteral("Table")).size(), 6);
+        QVERIFY(indexFile.open(QIODevice::ReadOnly));
+        const QByteArray index = indexFile.readAll();
+        QCOMPARE(index.count("<ColumnDelimiter>&#59;</ColumnDelimiter>"), 6);
+        QCOMPARE(index.count("<RecordDelimiter>&#10;</RecordDelimiter>"), 6);
 
         const QList<QStringList> list = readCsv(out + QStringLiteral("Buchungsliste17.txt"));
         QCOMPARE(list.first(), QStringLiteral("Belegdatum;Buchungsdatum;Buchungsnummer;Belegnummer;Buchungstext;Konto;Gegenkonto;"
