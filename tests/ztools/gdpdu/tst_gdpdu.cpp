@@ -129,6 +129,17 @@ GdpduExportSelection allTables(const QString& folder)
     return selection;
 }
 
+// Every table of the bookkeeping into the folder, every question left
+// unanswered; the number of files.
+int exportAll(const QString& folder)
+{
+    GdpduExportSelection selection = allTables(folder);
+    KvoServices::ScriptedUserInteraction script;
+    GdpduProgress progress;
+    const int written = runGdpduExport(selection, progress);
+    return progress.stopped() ? -1 : written;
+}
+
 // Cancels at the given tick.
 class CancelAt : public GdpduProgress
 {
@@ -252,11 +263,7 @@ private slots:
     {
         const Bookkeeping bookkeeping;
         QTemporaryDir folder;
-        GdpduExportSelection selection = allTables(folder.path());
-        KvoServices::ScriptedUserInteraction script;
-        GdpduProgress progress;
-        QCOMPARE(runGdpduExport(selection, progress), 6);
-        QVERIFY(!progress.stopped());
+        QCOMPARE(exportAll(folder.path()), 6);
         const QString out = folder.path() + QStringLiteral("/GDP_Export/");
         const QString verdict = validate(out + QStringLiteral("index.xml"));
         QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
@@ -349,12 +356,7 @@ private slots:
     {
         const Bookkeeping bookkeeping;
         QTemporaryDir folder;
-        {
-            GdpduExportSelection selection = allTables(folder.path());
-            KvoServices::ScriptedUserInteraction script;
-            GdpduProgress progress;
-            QCOMPARE(runGdpduExport(selection, progress), 6);
-        }
+        QCOMPARE(exportAll(folder.path()), 6);
         QFile extra(folder.path() + QStringLiteral("/GDP_Export/Buchungsliste17.txt"));
         QVERIFY(extra.open(QIODevice::Append));
         extra.write("changed by hand\n");
@@ -491,10 +493,7 @@ private slots:
         const Bookkeeping bookkeeping;
         accounts()->setFestgeschriebenBis(QDate(2018, 1, 15));
         QTemporaryDir folder;
-        GdpduExportSelection selection = allTables(folder.path());
-        KvoServices::ScriptedUserInteraction script;
-        GdpduProgress progress;
-        QCOMPARE(runGdpduExport(selection, progress), 6);
+        QCOMPARE(exportAll(folder.path()), 6);
         QCOMPARE(accounts()->getFestgeschriebenBis(nullptr), QDate(2018, 1, 15));
     }
 
