@@ -1,12 +1,120 @@
 #include "logbook/fabuglobal.h"
 
+#include "logbook/fabudb.h"
+
+#include "core/case/casestore.h"
 #include "core/case/steuer.h"
+#include "core/project/programmode.h"
 
 namespace {
 
 const QString kKeeper = QStringLiteral("FabuGlobal");
 
+FabuGlobal* keptBy(const Steuer* steuer)
+{
+    return steuer ? static_cast<FabuGlobal*>(steuer->recordKeeper(kKeeper)) : nullptr;
+}
+
+bool isLogbookCase(const Steuer& steuer)
+{
+    return (steuer.programMode() & quint32(PROGRAM_MODE::FAHRTENBUCH)) != 0;
+}
+
+FabuGlobal* keptOrMade(Steuer& steuer)
+{
+    if (FabuGlobal* kept = keptBy(&steuer))
+        return kept;
+    if (!isLogbookCase(steuer))
+        return nullptr;
+    return static_cast<FabuGlobal*>(steuer.addRecordKeeper(kKeeper, std::make_unique<FabuGlobal>(&steuer)));
+}
+
 } // namespace
+
+// The logbook database travels with the case file: read into the working
+// copy inside every load, written back inside every save.
+class FabuGlobalLoad
+{
+public:
+    static bool read(CaseFileConnection& file, Steuer& steuer)
+    {
+        auto db = std::make_unique<FabuDB>();
+        if (!db->isValid() || !db->readFrom(file))
+            return false;
+        if (db->isEmpty())
+            return true;
+        FabuGlobal* logbook = keptOrMade(steuer);
+        if (!logbook)
+            return true;
+        db->setChangeHandler([&steuer] { steuer.SetSichernNoetig(); });
+        logbook->m_db = std::move(db);
+        return true;
+    }
+
+    static bool write(CaseFileConnection& file, const Steuer& steuer)
+    {
+        const FabuGlobal* logbook = keptBy(&steuer);
+        return !logbook || !logbook->m_db || logbook->m_db->writeTo(file);
+    }
+};
+
+namespace {
+
+const bool s_tablesTravel = [] {
+    CaseStore::addTableHook({&FabuGlobalLoad::read, &FabuGlobalLoad::write});
+    return true;
+}();
+
+} // namespace
+
+FabuGlobal::FabuGlobal(Steuer* steuer) : m_steuer(steuer)
+{
+    Q_UNUSED(s_tablesTravel)
+}
+
+FabuGlobal::~FabuGlobal() = default;
+
+int FabuGlobal::regelmaessigBuchen(int, int)
+{
+    return 0;
+}
+
+void FabuGlobal::fabuParser(const QString& query, bool, QString& result, int& type)
+{
+    const QString sql = query == QLatin1String("ANZAHL")   ? QStringLiteral("SELECT COUNT(*) FROM fabuFahrten WHERE geloescht = 0")
+                        : query == QLatin1String("FAHRER") ? QStringLiteral("SELECT COUNT(*) FROM fabuFahrer")
+                                                           : QString();
+    if (sql.isEmpty()) {
+        result.clear();
+        type = 0;
+        return;
+    }
+    result = QString::number(database() ? database()->value(sql).toLongLong() : 0);
+    type = 1;
+}
+
+FabuDB* FabuGlobal::database()
+{
+    if (!m_db) {
+        m_db = std::make_unique<FabuDB>();
+        if (m_steuer) {
+            Steuer* steuer = m_steuer;
+            m_db->setChangeHandler([steuer] { steuer->SetSichernNoetig(); });
+        }
+    }
+    return m_db->isValid() ? m_db.get() : nullptr;
+}
+
+QSqlDatabase FabuGlobal::GetDBConnectFabu_Ptr()
+{
+    FabuDB* db = database();
+    return db ? db->database() : QSqlDatabase();
+}
+
+void FabuGlobal::Clear()
+{
+    m_db.reset();
+}
 
 FabuGlobal* FabuGlobal::install(ProjektIndex slot, std::unique_ptr<FabuGlobal> module)
 {
@@ -19,5 +127,5 @@ FabuGlobal* FabuGlobal::install(ProjektIndex slot, std::unique_ptr<FabuGlobal> m
 FabuGlobal* GetFabuGlobalExternal(int slot)
 {
     Steuer* steuer = GetSteuerPtr(ProjektIndex(slot));
-    return steuer ? static_cast<FabuGlobal*>(steuer->recordKeeper(kKeeper)) : nullptr;
+    return steuer ? keptOrMade(*steuer) : nullptr;
 }

@@ -3,29 +3,60 @@
 #include "core/case/caserecords.h"
 #include "core/case/projektindex.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
 
-// The vehicle logbook's module of a case (its cost statement). The logbook
-// is not built yet: a case has no module until one is installed (the
-// tests' fakes), and whoever asks for it skips its step then.
+class FabuDB;
+class Steuer;
+
+// The vehicle logbook of a case of the logbook mode: its database
+// (fabudb.h), kept with the case file, and what the program asks of it.
+// Every case of that mode has one (GetFabuGlobalExternal); tests may
+// install their own.
 class FabuGlobal : public CaseRecordKeeper
 {
 public:
-    // Posts the recurring cost bookings that are due; the number made.
-    virtual int regelmaessigBuchen(int kind, int flags) = 0;
-    // Answers a query of the scripts and report texts ("ANZAHL", "FAHRER",
-    // ...): the result text and its type (CheckErgType). The flag says that
-    // a report text asks.
-    virtual void fabuParser(const QString& query, bool flag, QString& result, int& type) = 0;
+    explicit FabuGlobal(Steuer* steuer = nullptr);
+    ~FabuGlobal() override;
 
+    // The recurring costs that are due: kind 0 after a load and 2 on
+    // request post them, 1 lists the reminders; the number made. The
+    // logbook keeps no recurring costs yet: always 0.
+    virtual int regelmaessigBuchen(int kind, int flags);
+    // Answers a query of the scripts and report texts: "ANZAHL" the number
+    // of trips (not deleted), "FAHRER" the number of drivers, both as
+    // numbers (type 1); anything else the empty text (type 0). The flag
+    // says that a report text asks.
+    virtual void fabuParser(const QString& query, bool flag, QString& result, int& type);
+
+    // The logbook database, made (empty) on first use.
+    FabuDB* database();
+    // Its connection, for queries.
+    QSqlDatabase GetDBConnectFabu_Ptr();
+    // Forgets every entry (a takeover starts from an empty logbook).
+    void Clear();
+    // The evaluation the next printout shows; -1 resets it.
+    void SetFormular(int variant) { m_formular = variant; }
+    int formular() const { return m_formular; }
+
+    // The logbook database is written by the case store's table hook.
     bool writeRecords(CaseRecordTables*) const override { return true; }
 
     // Makes the module of the case in the slot (the case keeps it); null
     // without a case.
     static FabuGlobal* install(ProjektIndex slot, std::unique_ptr<FabuGlobal> module);
+
+private:
+    friend class FabuGlobalLoad;
+
+    Steuer* m_steuer;
+    std::unique_ptr<FabuDB> m_db;
+    int m_formular = -1;
 };
 
-// The logbook module of the case in the slot; null when it has none.
+// The logbook of the case in the slot, made on first use for a case of the
+// logbook mode; null for a slot without a case or a case of another mode
+// (unless a module was installed).
 FabuGlobal* GetFabuGlobalExternal(int slot);

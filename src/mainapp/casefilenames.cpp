@@ -34,6 +34,8 @@ QString defaultSaveAsName(const SaveAsNameParts& parts)
                      .replace(lastYear, QStringLiteral("EÜR %1").arg(CaseFileVersion::kTaxYear + 1));
         keepAsItIs = true;
     }
+    if (person.isEmpty())
+        person = parts.firstPlate;
 
     QString name = FileNameHelper::removeInvalidCharsFromFileName(person);
     if (!name.isEmpty() && !parts.planning) {

@@ -21,6 +21,9 @@ struct SaveAsNameParts
     // The earlier year's profit file the case was taken over from (profit
     // determination only; empty otherwise).
     QString profitTakeoverFile;
+    // The first vehicle's plate of the logbook (logbook mode only): the
+    // name when the case names no person.
+    QString firstPlate;
     PROGRAM_MODE mode = PROGRAM_MODE::KEIN_MODUS;
     // The program's case-file extension with its point.
     QString extension;

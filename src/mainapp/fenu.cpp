@@ -2,6 +2,7 @@
 // operations the system names to their areas, and the glue that is the
 // window's alone (caption, start page, connector state).
 #include "mainapp/fenu.h"
+#include "mainapp/fenuexpo.h"
 #include "elster/retrieval/kvobelegabrufassistent.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenucaption.h"
@@ -667,6 +668,11 @@ void vnFhoMainWindow::refreshAfterProjectChange(int full)
 void vnFhoMainWindow::refreshProjectData(int full)
 {
     CaseLoad(*this).refreshProjectData(full);
+}
+
+void vnFhoMainWindow::exportToOtherPrograms(int id)
+{
+    GdpduExportCommand(*this).run(id);
 }
 
 int vnFhoMainWindow::launchFabuDueassi(QWidget* parent, int value, const QString& caseName)

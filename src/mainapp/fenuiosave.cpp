@@ -24,6 +24,8 @@
 #include "gui/dialogs/vnpassword.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
+#include "logbook/fabudb.h"
+#include "logbook/fabuglobal.h"
 #include "mandverw/mvmsg.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/message.h"
@@ -382,6 +384,12 @@ QString CaseSave::defaultSaveAsName(ProjektIndex slot)
         parts.originalFile = properties.value(QStringLiteral("FallUrspruenglicherName")).toQString();
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE))
         parts.profitTakeoverFile = m_window.getProjectDueFilename();
+    if (KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH)) {
+        if (FabuGlobal* logbook = GetFabuGlobalExternal(slot.slot())) {
+            if (FabuDB* db = logbook->database())
+                parts.firstPlate = db->value(QStringLiteral("SELECT Kennzeichen FROM fabuFahrzeuge ORDER BY FahrzeugID")).toString();
+        }
+    }
     parts.mode = KVO::Project::getCurrentModi();
     parts.extension = vnCommonApplication::getCurrentFileExtensionWithPoint(nullptr, true);
     parts.planning = m_window.isPlanspielModusActive();

@@ -20,6 +20,8 @@
 #include "elster/preview/kvoelsterjahressteuerdata.h"
 #include "elster/taxoffice/taxofficereceipt.h"
 #include "interview/formcatalog.h"
+#include "logbook/fabudb.h"
+#include "logbook/fabuglobal.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -175,6 +177,8 @@ bool SampleCaseWriter::fill(Steuer* steuer, const SampleCaseDescription& descrip
     for (const SampleCaseSection& section : description.sections) {
         if (section.name == QLatin1String("bookkeeping") && !addBookkeeping(steuer, section, error))
             return false;
+        if (section.name == QLatin1String("logbook") && !addLogbook(steuer, section, error))
+            return false;
     }
     return true;
 }
@@ -207,6 +211,31 @@ bool SampleCaseWriter::addBookkeeping(Steuer* steuer, const SampleCaseSection& s
         if (journal.buchen(booking, &reasons) == 0)
             return fail(entry, QStringLiteral("the journal refused the booking: %1").arg(QStringList(reasons.values()).join(QLatin1Char(' '))),
                         error);
+    }
+    return true;
+}
+
+bool SampleCaseWriter::addLogbook(Steuer* steuer, const SampleCaseSection& section, QString* error)
+{
+    FabuGlobal* logbook = GetFabuGlobalExternal(steuer->GetProjektIndex().slot());
+    FabuDB* db = logbook ? logbook->database() : nullptr;
+    if (!db)
+        return fail(section.line, QStringLiteral("the case is no logbook case"), error);
+    QStringList tables;
+    for (const CaseFileFormat::TableStatement& table : CaseFileFormat::logbookTables())
+        tables.append(QLatin1String(table.name));
+    for (const SampleCaseEntry& entry : section.entries) {
+        if (!tables.contains(entry.key))
+            return fail(entry, QStringLiteral("%1 is no table of the logbook").arg(entry.key), error);
+        QVariantList values;
+        QStringList marks;
+        for (const QString& part : entry.value.split(QLatin1Char('|'))) {
+            values.append(part.trimmed());
+            marks.append(QStringLiteral("?"));
+        }
+        QSqlQuery insert = db->query();
+        if (!db->exec(insert, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(entry.key, marks.join(QLatin1Char(','))), values))
+            return fail(entry, QStringLiteral("the row does not fit %1").arg(entry.key), error);
     }
     return true;
 }

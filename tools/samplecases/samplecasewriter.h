@@ -41,6 +41,9 @@ class Steuer;
 //                 ("UstPflicht = 0"); booking = date | account |
 //                 counter-account | amount | tax key | document | text
 //                 posts into the journal (the account in debit)
+//   [logbook]     the vehicle logbook's database (logbook/fabudb.h): table
+//                 = the row's values separated by "|", in column order
+//                 ("fabuFahrer = 1 | Muster | Anna | ...")
 class SampleCaseWriter
 {
 public:
@@ -64,6 +67,7 @@ private:
     bool addRetrieval(Steuer* steuer, const QList<SampleCaseSection>& sections, int at, QString* error);
     bool addBookings(Steuer* steuer, const QList<SampleCaseSection>& accounts, QString* error);
     bool addBookkeeping(Steuer* steuer, const SampleCaseSection& section, QString* error);
+    bool addLogbook(Steuer* steuer, const SampleCaseSection& section, QString* error);
     bool fail(const SampleCaseEntry& entry, const QString& text, QString* error) const;
     bool fail(int line, const QString& text, QString* error) const;
 

@@ -94,7 +94,7 @@ int Saldenliste2::Print2CSV(QString& data) const
         const Kontenplan::KontoEintrag* account = plan.konto(row.konto);
         data += QStringLiteral("%1;\"%2\";%3;%4;%5;%6\n")
                     .arg(row.konto)
-                    .arg(account ? QString(account->name).replace(QLatin1Char('"'), QLatin1Char('\'')) : QString(),
+                    .arg(account ? QString(account->name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) : QString(),
                          sides(row.vortrag), row.soll.getText(2), row.haben.getText(2), sides(row.saldo));
     }
     return data.isEmpty() ? 0 : 1;

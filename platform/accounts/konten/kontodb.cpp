@@ -1,111 +1,18 @@
 #include "accounts/konten/kontodb.h"
 
-#include "base/log/vnlog.h"
-#include "core/case/casefileformat.h"
-
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlRecord>
-
 namespace {
 
-const char* const kJoinIndexes[] = {
-    "CREATE INDEX eurZeilenBuchung ON eurVerbuchtBuchungszeilen(Buchungsnummer)",
-    "CREATE INDEX eurZeilenKonto ON eurVerbuchtBuchungszeilen(Konto)",
-    "CREATE INDEX eurUmsatzQuelle ON eurUmsatz(Quelle, QuelleBuchungID)",
-    "CREATE INDEX eurRechnungKunde ON eurRechnung(KundeID)",
-    "CREATE INDEX eurVerbuchtDatum ON eurVerbucht(Buchungsdatum)",
+const QStringList kJoinIndexes = {
+    QStringLiteral("CREATE INDEX eurZeilenBuchung ON eurVerbuchtBuchungszeilen(Buchungsnummer)"),
+    QStringLiteral("CREATE INDEX eurZeilenKonto ON eurVerbuchtBuchungszeilen(Konto)"),
+    QStringLiteral("CREATE INDEX eurUmsatzQuelle ON eurUmsatz(Quelle, QuelleBuchungID)"),
+    QStringLiteral("CREATE INDEX eurRechnungKunde ON eurRechnung(KundeID)"),
+    QStringLiteral("CREATE INDEX eurVerbuchtDatum ON eurVerbucht(Buchungsdatum)"),
 };
-
-QString newConnectionName()
-{
-    static QAtomicInt counter;
-    return QStringLiteral("fenu-konten-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-QString insertStatement(const QString& table, int columns)
-{
-    QStringList marks;
-    for (int i = 0; i < columns; ++i)
-        marks.append(QStringLiteral("?"));
-    return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(',')));
-}
 
 } // namespace
 
-KontoDB::KontoDB() : m_connection(newConnectionName())
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    if (!db.open()) {
-        vn_logError(QStringLiteral("Kontendatenbank nicht geöffnet: %1").arg(db.lastError().text()));
-        return;
-    }
-    QSqlQuery query(db);
-    m_valid = true;
-    for (const CaseFileFormat::TableStatement& table : CaseFileFormat::accountsTables())
-        m_valid = m_valid && query.exec(QLatin1String(table.create));
-    for (const char* index : kJoinIndexes)
-        m_valid = m_valid && query.exec(QLatin1String(index));
-    if (!m_valid)
-        vn_logError(QStringLiteral("Kontendatenbank nicht angelegt: %1").arg(query.lastError().text()));
-}
-
-KontoDB::~KontoDB()
-{
-    // A case still in its slot when the process ends goes after Qt's SQL
-    // registry; the connection ends with the process then.
-    if (!QCoreApplication::instance())
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
-}
-
-QSqlDatabase KontoDB::database() const
-{
-    return QSqlDatabase::database(m_connection, false);
-}
-
-QSqlQuery KontoDB::query() const
-{
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    return query;
-}
-
-bool KontoDB::exec(QSqlQuery& query, const QString& sql, const QVariantList& values) const
-{
-    if (!query.prepare(sql)) {
-        vn_logError(QStringLiteral("Kontendatenbank: %1 (%2)").arg(query.lastError().text(), sql));
-        return false;
-    }
-    // The columns are NOT NULL: a null text is an empty one.
-    for (const QVariant& value : values)
-        query.addBindValue(value.type() == QVariant::String && value.toString().isNull() ? QVariant(QStringLiteral(""))
-                                                                                           : value);
-    if (!query.exec()) {
-        vn_logError(QStringLiteral("Kontendatenbank: %1 (%2)").arg(query.lastError().text(), sql));
-        return false;
-    }
-    return true;
-}
-
-QVariant KontoDB::value(const QString& sql, const QVariantList& values) const
-{
-    QSqlQuery q = query();
-    if (!exec(q, sql, values) || !q.next())
-        return QVariant();
-    return q.value(0);
-}
-
-qint64 KontoDB::maxKey(const QString& table, const QString& column) const
-{
-    return value(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(column, table)).toLongLong();
-}
+KontoDB::KontoDB() : CaseWorkingCopy(CaseFileFormat::accountsTables(), kJoinIndexes, QStringLiteral("konten")) {}
 
 QString KontoDB::setting(const QString& key) const
 {
@@ -118,113 +25,4 @@ void KontoDB::setSetting(const QString& key, const QString& value)
     QSqlQuery q = query();
     if (exec(q, QStringLiteral("INSERT OR REPLACE INTO eurEinstellung VALUES (?, ?)"), {key, value}))
         transaction.commit();
-}
-
-bool KontoDB::isEmpty() const
-{
-    for (const CaseFileFormat::TableStatement& table : CaseFileFormat::accountsTables()) {
-        if (value(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(table.name))).isValid())
-            return false;
-    }
-    return true;
-}
-
-bool KontoDB::readFrom(CaseFileConnection& file)
-{
-    QSqlDatabase db = database();
-    if (!m_valid || !db.transaction())
-        return false;
-    QSqlQuery insert(db);
-    bool read = true;
-    for (const CaseFileFormat::TableStatement& table : CaseFileFormat::accountsTables()) {
-        const QString name = QLatin1String(table.name);
-        QSqlQuery clear(db);
-        read = read && clear.exec(QStringLiteral("DELETE FROM ") + name);
-        const int columns = db.record(name).count();
-        read = read && insert.prepare(insertStatement(name, columns));
-        read = read && CaseFileFormat::readTableRows(file, table.name, [&](const CaseFileFormat::TableRow& row) {
-                   if (row.size() != columns)
-                       return false;
-                   for (int i = 0; i < columns; ++i)
-                       insert.bindValue(i, row.at(i));
-                   return insert.exec();
-               });
-        if (!read)
-            break;
-    }
-    if (!read) {
-        db.rollback();
-        return false;
-    }
-    return db.commit();
-}
-
-bool KontoDB::writeTo(CaseFileConnection& file) const
-{
-    for (const CaseFileFormat::TableStatement& table : CaseFileFormat::accountsTables()) {
-        CaseFileFormat::TableRowWriter writer(file, table.name);
-        QSqlQuery rows = query();
-        if (!rows.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table.name))))
-            return false;
-        const int columns = rows.record().count();
-        CaseFileFormat::TableRow row(columns);
-        while (rows.next()) {
-            for (int i = 0; i < columns; ++i)
-                row[i] = rows.value(i);
-            if (!writer.write(row))
-                return false;
-        }
-    }
-    return true;
-}
-
-qint64 KontoDB::sizeBytes() const
-{
-    return value(QStringLiteral("PRAGMA page_count")).toLongLong() * value(QStringLiteral("PRAGMA page_size")).toLongLong();
-}
-
-bool KontoDB::compress(qint64* before, qint64* after)
-{
-    *before = sizeBytes();
-    QSqlQuery vacuum = query();
-    const bool done = vacuum.exec(QStringLiteral("VACUUM"));
-    *after = sizeBytes();
-    return done;
-}
-
-KontoDB::Transaction::Transaction(KontoDB& db) : m_db(db)
-{
-    if (m_db.m_transactionDepth == 0) {
-        m_db.m_innerFailed = false;
-        if (!m_db.database().transaction())
-            return;
-    }
-    ++m_db.m_transactionDepth;
-    m_open = true;
-}
-
-KontoDB::Transaction::~Transaction()
-{
-    if (!m_open)
-        return;
-    if (--m_db.m_transactionDepth == 0)
-        m_db.database().rollback();
-    else
-        m_db.m_innerFailed = true;
-}
-
-bool KontoDB::Transaction::commit()
-{
-    if (!m_open)
-        return false;
-    m_open = false;
-    if (--m_db.m_transactionDepth > 0)
-        return true;
-    if (m_db.m_innerFailed || !m_db.database().commit()) {
-        m_db.database().rollback();
-        return false;
-    }
-    if (m_db.m_changed)
-        m_db.m_changed();
-    return true;
 }

@@ -1,14 +1,6 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QString>
-#include <QVariant>
-#include <QVariantList>
-
-#include <functional>
-
-class CaseFileConnection;
+#include "core/case/caseworkingcopy.h"
 
 // The accounts database of one case: the bookkeeping of the profit
 // determination. The case file holds its tables (core/case/casefileformat.h
@@ -108,72 +100,12 @@ class CaseFileConnection;
 //
 // The working copy adds indexes for the joins (lines by booking and by
 // account, turnovers by their booking of the bank, invoices by customer).
-class KontoDB
+class KontoDB : public CaseWorkingCopy
 {
 public:
     KontoDB();
-    ~KontoDB();
-    KontoDB(const KontoDB&) = delete;
-    KontoDB& operator=(const KontoDB&) = delete;
-
-    // The working copy's connection (for queries: query()).
-    QSqlDatabase database() const;
-    bool isValid() const { return m_valid; }
-
-    // A prepared query on the working copy with the values bound in order;
-    // false (logged) when it fails.
-    bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {}) const;
-    QSqlQuery query() const;
-    // The first value of the first row; invalid when there is none.
-    QVariant value(const QString& sql, const QVariantList& values = {}) const;
-
-    // The largest value of the column (0 for an empty table): new keys are
-    // one above it.
-    qint64 maxKey(const QString& table, const QString& column) const;
 
     QString setting(const QString& key) const;
     int settingInt(const QString& key) const { return setting(key).toInt(); }
     void setSetting(const QString& key, const QString& value);
-
-    // Whether any table holds a row.
-    bool isEmpty() const;
-
-    // Replaces the rows with those of the case file's tables; false when a
-    // table cannot be read (the file is damaged then).
-    bool readFrom(CaseFileConnection& file);
-    // Writes every row into the case file's (new, empty) tables.
-    bool writeTo(CaseFileConnection& file) const;
-
-    // Rebuilds the working copy without free space (VACUUM); before and after
-    // its size in bytes.
-    bool compress(qint64* before, qint64* after);
-    qint64 sizeBytes() const;
-
-    // Called after every change a transaction committed (the case's
-    // changed mark).
-    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
-
-    // Writes in one transaction: committed by commit(), rolled back when the
-    // object goes without. Nested ones join the outermost, which fails when
-    // an inner one went without committing.
-    class Transaction
-    {
-    public:
-        explicit Transaction(KontoDB& db);
-        ~Transaction();
-        Transaction(const Transaction&) = delete;
-        Transaction& operator=(const Transaction&) = delete;
-        bool commit();
-
-    private:
-        KontoDB& m_db;
-        bool m_open = false;
-    };
-
-private:
-    QString m_connection;
-    bool m_valid = false;
-    int m_transactionDepth = 0;
-    bool m_innerFailed = false;
-    std::function<void()> m_changed;
 };

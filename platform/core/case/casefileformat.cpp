@@ -124,6 +124,53 @@ const TableDefinition kSchema[] = {
      "CREATE TABLE eurKassenabschluss(AbschlussID INTEGER PRIMARY KEY, Konto INTEGER NOT NULL,"
      " Datum TEXT NOT NULL, Bestand INTEGER NOT NULL)",
      false, true},
+    // The vehicle logbook's database (logbook/fabudb.h).
+    {"fabuFahrzeuge",
+     "CREATE TABLE fabuFahrzeuge(FahrzeugID INTEGER PRIMARY KEY, Kennzeichen TEXT NOT NULL, Art INTEGER NOT NULL,"
+     " Marke TEXT NOT NULL, Listenpreis INTEGER NOT NULL, Vorsteuerabzug INTEGER NOT NULL, Leasing INTEGER NOT NULL,"
+     " Datum TEXT NOT NULL, Kosten INTEGER NOT NULL, Dauer INTEGER NOT NULL, Rate INTEGER NOT NULL,"
+     " HalterID INTEGER NOT NULL, StandardFahrerID INTEGER NOT NULL, geschuetzt INTEGER NOT NULL,"
+     " Anfangskilometerstand INTEGER NOT NULL, umsatzsteuerpflichtig INTEGER NOT NULL,"
+     " Anschaffungsart INTEGER NOT NULL, Treibstoffart1 TEXT NOT NULL, Treibstoffeinheit1 TEXT NOT NULL,"
+     " Treibstoffart2 TEXT NOT NULL, Treibstoffeinheit2 TEXT NOT NULL)",
+     false, true},
+    {"fabuFahrer",
+     "CREATE TABLE fabuFahrer(FahrerID INTEGER PRIMARY KEY, Name TEXT NOT NULL, Vorname TEXT NOT NULL,"
+     " Strasse TEXT NOT NULL, Plz TEXT NOT NULL, Ort TEXT NOT NULL)",
+     false, true},
+    {"fabuFahrten",
+     "CREATE TABLE fabuFahrten(FahrtID INTEGER PRIMARY KEY, FahrzeugID INTEGER NOT NULL, FahrerID INTEGER NOT NULL,"
+     " Art INTEGER NOT NULL, Start TEXT NOT NULL, Ziel TEXT NOT NULL, Ueber TEXT NOT NULL,"
+     " Geschaeftspartner TEXT NOT NULL, Zweck TEXT NOT NULL, DatumAbfahrt TEXT NOT NULL, ZeitAbfahrt TEXT NOT NULL,"
+     " KilometerstandAbfahrt INTEGER NOT NULL, DatumAnkunft TEXT NOT NULL, ZeitAnkunft TEXT NOT NULL,"
+     " KilometerstandAnkunft INTEGER NOT NULL, Erfassungsdatum TEXT NOT NULL, geloescht INTEGER NOT NULL,"
+     " LetzteAenderung TEXT NOT NULL)",
+     false, true},
+    {"fabuGeschaeftspartner",
+     "CREATE TABLE fabuGeschaeftspartner(GeschaeftspartnerID INTEGER PRIMARY KEY, Name TEXT NOT NULL,"
+     " OrtID INTEGER NOT NULL)",
+     false, true},
+    {"fabuKostenarten",
+     "CREATE TABLE fabuKostenarten(KostenartID INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL,"
+     " Steuersatz INTEGER NOT NULL, Art INTEGER NOT NULL)",
+     false, true},
+    {"fabuKosten",
+     "CREATE TABLE fabuKosten(KostenID INTEGER PRIMARY KEY, FahrzeugID INTEGER NOT NULL, Datum TEXT NOT NULL,"
+     " KostenartID INTEGER NOT NULL, Belegnummer TEXT NOT NULL, Buchungstext TEXT NOT NULL, Betrag INTEGER NOT NULL,"
+     " Steuersatz INTEGER NOT NULL, Kilometerstand INTEGER NOT NULL, Zusatzinfo TEXT NOT NULL)",
+     false, true},
+    {"fabuOrte",
+     "CREATE TABLE fabuOrte(OrtID INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL, Art INTEGER NOT NULL)", false, true},
+    {"fabuRouten",
+     "CREATE TABLE fabuRouten(RouteID INTEGER PRIMARY KEY, Start INTEGER NOT NULL, Ziel INTEGER NOT NULL,"
+     " Ueber TEXT NOT NULL, Entfernung INTEGER NOT NULL)",
+     false, true},
+    {"fabuTanken",
+     "CREATE TABLE fabuTanken(TankenID INTEGER PRIMARY KEY, FahrzeugID INTEGER NOT NULL, Datum TEXT NOT NULL,"
+     " Kilometerstand INTEGER NOT NULL, Menge INTEGER NOT NULL, Betrag INTEGER NOT NULL, Steuersatz INTEGER NOT NULL,"
+     " Vollgetankt INTEGER NOT NULL, Treibstoffart TEXT NOT NULL)",
+     false, true},
+    {"fabuZwecke", "CREATE TABLE fabuZwecke(ZweckID INTEGER PRIMARY KEY, Zweck TEXT NOT NULL)", false, true},
 };
 
 #undef FENU_RECORD_TABLE
@@ -137,10 +184,17 @@ const TableDefinition* tableNamed(const QString& name)
     return nullptr;
 }
 
-// The tables of the accounts database close kSchema, from its settings on.
+// The tables of the accounts database follow the case's own, from its
+// settings on; the logbook's close kSchema, from its vehicles on.
 int firstAccountsTable()
 {
     static const int first = int(tableNamed(QStringLiteral("eurEinstellung")) - kSchema);
+    return first;
+}
+
+int firstLogbookTable()
+{
+    static const int first = int(tableNamed(QStringLiteral("fabuFahrzeuge")) - kSchema);
     return first;
 }
 
@@ -382,16 +436,31 @@ bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& ro
     return true;
 }
 
-QList<TableStatement> accountsTables()
+namespace {
+
+QList<TableStatement> tablesBetween(int first, int end)
 {
     QList<TableStatement> tables;
-    for (int i = firstAccountsTable(); i < int(std::size(kSchema)); ++i)
+    for (int i = first; i < end; ++i)
         tables.append(TableStatement{kSchema[i].name, kSchema[i].create});
     return tables;
 }
 
+} // namespace
+
+QList<TableStatement> accountsTables()
+{
+    return tablesBetween(firstAccountsTable(), firstLogbookTable());
+}
+
+QList<TableStatement> logbookTables()
+{
+    return tablesBetween(firstLogbookTable(), int(std::size(kSchema)));
+}
+
 namespace {
 
+// A table of a library's working copy (accounts or logbook).
 bool isAccountsTable(const char* table)
 {
     const TableDefinition* definition = tableNamed(QLatin1String(table));

@@ -127,6 +127,11 @@
 //       (CaseStore::addTableHook). A case without bookkeeping writes them
 //       empty; files written before the program kept them lack them and
 //       load without.
+//   fabuFahrzeuge, fabuFahrer, fabuFahrten, fabuGeschaeftspartner,
+//   fabuKostenarten, fabuKosten, fabuOrte, fabuRouten, fabuTanken, fabuZwecke
+//       the vehicle logbook's database (logbook/fabudb.h), kept like the
+//       accounts database; files written before the program kept it lack
+//       them and load without.
 //     Files written before the program kept filings and notices hold these
 //     tables empty; such a case loads with none. Files written before the
 //     protocol and the form marks were kept lack the tables protocol and
@@ -207,6 +212,8 @@ struct TableStatement
     const char* create;
 };
 QList<TableStatement> accountsTables();
+// The tables of the logbook database (above), the same way.
+QList<TableStatement> logbookTables();
 
 // One row of an accounts table: per column an integer (qint64) or a text.
 using TableRow = QVector<QVariant>;

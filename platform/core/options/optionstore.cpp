@@ -40,9 +40,12 @@ struct DefaultValue
 // Values the program starts with while the option file has none: the start
 // page is the start centre, a window of its own (0 in the option file: the
 // start page inside the main window); the open case is saved every 10
-// minutes to the auto-save file beside the user's data (0: never).
+// minutes to the auto-save file beside the user's data (0: never). The
+// option "MultiProperty" carries run-time properties of the program, such
+// as "isWizzardActive" while a wizard of the data-access export runs.
 const DefaultValue builtInValues[] = {
     {"Private", "UseStartcenter", 1},
+    {"Private", "MultiProperty", 0},
     {"", "AutoSaveIntervall", 10},
 };
 

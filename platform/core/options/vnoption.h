@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QVariant>
+
 #include "core/data/datentyp.h"
 
 #include <QString>
@@ -39,6 +42,11 @@ public:
 
     virtual void write();
 
+    // Properties the program sets on the option object for its run (never
+    // stored): an invalid value when not set.
+    QVariant property(const QString& name) const { return m_properties.value(name); }
+    void setProperty(const QString& name, const QVariant& value) { m_properties.insert(name, value); }
+
     static bool sameValue(const DatenTyp& a, const DatenTyp& b);
 
 private:
@@ -46,4 +54,5 @@ private:
     DatenTyp m_value;
     bool m_sessionOnly = false;
     StoreFunction m_store;
+    QHash<QString, QVariant> m_properties;
 };

@@ -5,6 +5,7 @@
 #include "core/cloud/vncloudaccessmanager.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -30,6 +31,11 @@ bool runFile(const QString& file, int, const QString&)
         const bool loggedIn = vnCloudAccessManager::hasInstance() && vnCloudAccessManager::getInstance()->isLoggedIn();
         return KontolupeSetupLauncher::start(loggedIn ? vnCloudAccessManager::getInstance()->accountName() : QString());
     }
+    // A folder of the computer opens in the file manager; a file or a
+    // program never does.
+    const QFileInfo local(file);
+    if (local.isAbsolute() && local.isDir())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(local.absoluteFilePath()));
     const QUrl url(file, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))

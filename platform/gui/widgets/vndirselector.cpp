@@ -35,7 +35,8 @@ void vnDirSelector::setPath(const QString& path)
 void vnDirSelector::browse()
 {
     const QString start = path().isEmpty() ? m_defaultDir : path();
-    const QString chosen = vnFileDialog::getOpenFileName(this, m_caption, start, m_filter);
+    const QString chosen = m_choosesFolder ? vnFileDialog::getExistingDirectory(this, m_caption, start)
+                                           : vnFileDialog::getOpenFileName(this, m_caption, start, m_filter);
     if (!chosen.isEmpty())
         setPath(QDir::toNativeSeparators(chosen));
 }

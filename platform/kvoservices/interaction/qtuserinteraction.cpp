@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -111,11 +112,18 @@ UserAnswer QtUserInteraction::askWithButtons(const UserRequest& request)
         if (choice.rejecting)
             box.setEscapeButton(button);
     }
+    QCheckBox* checkBox = nullptr;
+    if (!request.checkBoxText.isEmpty()) {
+        checkBox = new QCheckBox(request.checkBoxText, &box);
+        checkBox->setChecked(request.checkBoxChecked);
+        box.setCheckBox(checkBox);
+    }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    if (!clicked || !values.contains(clicked))
-        return UserAnswer::none();
-    return UserAnswer::choice(values.value(clicked));
+    UserAnswer answer = clicked && values.contains(clicked) ? UserAnswer::choice(values.value(clicked)) : UserAnswer::none();
+    if (checkBox)
+        answer.checkBox = checkBox->isChecked() ? 1 : 0;
+    return answer;
 }
 
 UserAnswer QtUserInteraction::askChoice(const UserRequest& request)

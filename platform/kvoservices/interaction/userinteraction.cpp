@@ -30,6 +30,13 @@ UserAnswer UserAnswer::choice(int value)
     return answer;
 }
 
+UserAnswer UserAnswer::choiceWithCheckBox(int value, bool checked)
+{
+    UserAnswer answer = choice(value);
+    answer.checkBox = checked ? 1 : 0;
+    return answer;
+}
+
 UserAnswer UserAnswer::withText(const QString& text)
 {
     UserAnswer answer;

@@ -55,6 +55,9 @@ struct UserRequest
     QString filter;
     // Dialog: the dialog to run modally; Choice: the choice box, if any.
     QDialog* dialog = nullptr;
+    // Message and Question: a check box under the text, when it has a text.
+    QString checkBoxText;
+    bool checkBoxChecked = false;
 
     QStringList choiceLabels() const;
 };
@@ -68,9 +71,13 @@ struct UserAnswer
     // Password, file or folder.
     QString text;
     QStringList files;
+    // The check box of the request when the box closed: 1 ticked, 0 not,
+    // -1 as the request preset it.
+    int checkBox = -1;
 
     static UserAnswer none() { return UserAnswer(); }
     static UserAnswer choice(int value);
+    static UserAnswer choiceWithCheckBox(int value, bool checked);
     static UserAnswer withText(const QString& text);
     static UserAnswer withFiles(const QStringList& files);
 };

@@ -29,8 +29,10 @@ int Message::replaceQuestion(QWidget* parent, const QString& title, const Messag
                defaultButton, KVO::DialogButton::Cancel);
 }
 
-int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text, ButtonTypes buttons,
-                 int defaultButton, int closedAnswer)
+namespace {
+
+UserRequest buttonRequest(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text,
+                          Message::ButtonTypes buttons, int defaultButton, int closedAnswer)
 {
     UserRequest request;
     request.kind = buttons.testFlag(KVO::DialogButton::Yes) || buttons.testFlag(KVO::DialogButton::Save)
@@ -42,15 +44,36 @@ int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const 
     request.text = messageHtml(text);
     request.icon = icon;
     request.defaultValue = defaultButton;
-    for (const ButtonType button : KVO::DialogButton::inDisplayOrder(buttons)) {
+    for (const Message::ButtonType button : KVO::DialogButton::inDisplayOrder(buttons)) {
         UserChoice choice;
         choice.value = int(button);
         choice.label = KVO::DialogButton::label(button);
         choice.rejecting = int(button) == closedAnswer;
         request.choices.append(choice);
     }
-    const UserAnswer answer = UserInteraction::current().ask(request);
+    return request;
+}
+
+} // namespace
+
+int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text, ButtonTypes buttons,
+                 int defaultButton, int closedAnswer)
+{
+    const UserAnswer answer =
+        UserInteraction::current().ask(buttonRequest(parent, icon, title, text, buttons, defaultButton, closedAnswer));
     return answer.given ? answer.value : closedAnswer;
+}
+
+int Message::askWithCheckBox(QWidget* parent, const QString& title, const MessageText& text, ButtonTypes buttons,
+                             int defaultButton, const QString& checkBoxText, bool* checked)
+{
+    UserRequest request = buttonRequest(parent, MessageIcon::Question, title, text, buttons, defaultButton, 0);
+    request.checkBoxText = checkBoxText;
+    request.checkBoxChecked = checked && *checked;
+    const UserAnswer answer = UserInteraction::current().ask(request);
+    if (checked && answer.checkBox >= 0)
+        *checked = answer.checkBox == 1;
+    return answer.given ? answer.value : 0;
 }
 
 } // namespace KvoServices

@@ -29,6 +29,12 @@ public:
     static int replaceQuestion(QWidget* parent, const QString& title, const MessageText& text,
                                int defaultButton = KVO::DialogButton::Cancel);
 
+    // A question with a check box under the text (checked: its state before
+    // and after the box). The button chosen, or 0 when the box was closed
+    // without one.
+    static int askWithCheckBox(QWidget* parent, const QString& title, const MessageText& text, ButtonTypes buttons,
+                               int defaultButton, const QString& checkBoxText, bool* checked);
+
     // The common form: the buttons in flag order; closing the box answers
     // closedAnswer.
     static int ask(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text,

@@ -59,7 +59,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::stapelDatenuebernahme", "data takeover", TellUser},
         {"vnFhoMainWindow::runDueAuswahlDialog", "data takeover", TellUser},
         {"vnFhoMainWindow::importFromOtherPrograms", "data takeover", TellUser},
-        {"vnFhoMainWindow::exportToOtherPrograms", "data takeover", TellUser},
         {"vnFhoMainWindow::slotImportFromEst", "data takeover", TellUser},
         {"vnFhoMainWindow::importEurTeil", "data takeover", TellUser},
         {"vnFhoMainWindow::importQLHWebPortal", "data takeover", TellUser},

@@ -19,33 +19,39 @@ private slots:
         QTest::addColumn<bool>("planning");
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("proposal");
+        QTest::addColumn<QString>("plate");
         const QString none;
         QTest::newRow("person") << "Max"
                                 << "Muster" << none << none << false << QStringList()
-                                << "Muster, Max - ESt 2017.tolm2017";
+                                << "Muster, Max - ESt 2017.tolm2017" << none;
         QTest::newRow("a taken name is proposed all the same")
             << "Max"
             << "Muster" << none << none << false << QStringList{"Muster, Max - ESt 2017.tolm2017"}
-            << "Muster, Max - ESt 2017.tolm2017";
+            << "Muster, Max - ESt 2017.tolm2017" << none;
         QTest::newRow("original file whose name the person would give")
             << "Max"
             << "Muster"
             << "/alt/Muster, Max - ESt 2017.tolm2016" << none << false << QStringList()
-            << "Muster, Max - ESt 2017.tolm2017";
+            << "Muster, Max - ESt 2017.tolm2017" << none;
         QTest::newRow("original file of another name")
             << "Max"
             << "Muster"
-            << "/alt/Familie.tolm2016" << none << false << QStringList() << "Familie.tolm2017";
+            << "/alt/Familie.tolm2016" << none << false << QStringList() << "Familie.tolm2017" << none;
         QTest::newRow("profit file of another year keeps its name")
             << "Max"
-            << "Muster" << none << "/alt/Laden EÜR 2015.eur2016" << false << QStringList() << "Laden EÜR 2015.tolm2017";
+            << "Muster" << none << "/alt/Laden EÜR 2015.eur2016" << false << QStringList() << "Laden EÜR 2015.tolm2017" << none;
         QTest::newRow("planning numbers even with a person")
             << "Max"
-            << "Muster" << none << none << true << QStringList() << "Planspiel1 - ESt 2017.tolm2017";
+            << "Muster" << none << none << true << QStringList() << "Planspiel1 - ESt 2017.tolm2017" << none;
         QTest::newRow("planning skips taken numbers")
             << none << none << none << none << true
             << QStringList{"Planspiel1 - ESt 2017.tolm2017", "Planspiel2 - ESt 2017.tolm2017"}
-            << "Planspiel3 - ESt 2017.tolm2017";
+            << "Planspiel3 - ESt 2017.tolm2017" << none;
+        QTest::newRow("logbook without a person takes the first plate")
+            << none << none << none << none << false << QStringList() << "L-AV 2017 - ESt 2017.tolm2017" << "L-AV 2017";
+        QTest::newRow("a person comes before the plate")
+            << "Max"
+            << "Muster" << none << none << false << QStringList() << "Muster, Max - ESt 2017.tolm2017" << "L-AV 2017";
     }
 
     void defaultSaveAsName()
@@ -56,7 +62,9 @@ private slots:
         QFETCH(QString, profitFile);
         QFETCH(bool, planning);
         QFETCH(QStringList, taken);
+        QFETCH(QString, plate);
         SaveAsNameParts parts;
+        parts.firstPlate = plate;
         parts.firstName = first;
         parts.lastName = last;
         parts.originalFile = originalFile;

@@ -1,0 +1,123 @@
+#include "gui/xml/vndomdocumenttreebase.h"
+
+#include <QDomImplementation>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+QDomDocumentType documentType(const QString& name)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\S+)(?:\\s+SYSTEM\\s+\"([^\"]*)\")?\\s*$"));
+    const QRegularExpressionMatch match = form.match(name);
+    if (!match.hasMatch())
+        return QDomImplementation().createDocumentType(name.trimmed(), QString(), QString());
+    return QDomImplementation().createDocumentType(match.captured(1), QString(), match.captured(2));
+}
+
+} // namespace
+
+vnDomDocumentTreeBase::vnDomDocumentTreeBase(const QString& name) : QDomDocument(documentType(name)) {}
+
+vnDomDocumentTreeBase::~vnDomDocumentTreeBase() = default;
+
+QDomElement vnDomDocumentTreeBase::erzeugeElement(const QString& tag, const QString& text, const QString& attribute,
+                                                  const QString& value)
+{
+    QDomElement element = createElement(tag);
+    if (!text.isEmpty())
+        element.appendChild(createTextNode(text));
+    if (!attribute.isEmpty())
+        element.setAttribute(attribute, value);
+    return element;
+}
+
+QDomElement vnDomDocumentTreeBase::getNode(const QString& name, const QDomElement& parent, const QString& text) const
+{
+    const QDomNodeList found = parent.isNull() ? elementsByTagName(name) : parent.elementsByTagName(name);
+    for (int i = 0; i < found.size(); ++i) {
+        const QDomElement element = found.at(i).toElement();
+        if (text.isEmpty() || element.text() == text)
+            return element;
+    }
+    return QDomElement();
+}
+
+void vnDomDocumentTreeBase::create(const QString& name, const QDomDocument& document)
+{
+    QDomElement holder = createElement(name);
+    if (!document.documentElement().isNull())
+        holder.appendChild(importNode(document.documentElement(), true));
+    if (documentElement().isNull())
+        appendChild(holder);
+    else
+        documentElement().appendChild(holder);
+}
+
+void vnDomDocumentTreeBase::createSubTree(const QString& name, const QDomDocument& document)
+{
+    QDomElement below = getNode(name, QDomElement(), QString());
+    if (below.isNull()) {
+        below = createElement(name);
+        if (documentElement().isNull())
+            appendChild(below);
+        else
+            documentElement().appendChild(below);
+    }
+    if (!document.documentElement().isNull())
+        below.appendChild(importNode(document.documentElement(), true));
+}
+
+void vnDomDocumentTreeBase::append(const QString& name, const QDomElement& element)
+{
+    QDomElement target = getNode(name, QDomElement(), QString());
+    if (target.isNull())
+        appendChild(element);
+    else
+        target.appendChild(element);
+}
+
+bool vnDomDocumentTreeBase::readTreeFile(const QString& path, int)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = file.errorString();
+        return false;
+    }
+    QString message;
+    if (!setContent(&file, &message)) {
+        m_error = message;
+        return false;
+    }
+    return true;
+}
+
+bool vnDomDocumentTreeBase::writeTreeFile(const QString& path, int)
+{
+    return writeBytes(path, withDeclaration());
+}
+
+QByteArray vnDomDocumentTreeBase::withDeclaration()
+{
+    QDomNode first = firstChild();
+    if (!first.isProcessingInstruction())
+        insertBefore(createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")),
+                     first);
+    return toByteArray(2);
+}
+
+bool vnDomDocumentTreeBase::writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = file.errorString();
+        return false;
+    }
+    file.write(bytes);
+    if (!file.commit()) {
+        m_error = file.errorString();
+        return false;
+    }
+    return true;
+}

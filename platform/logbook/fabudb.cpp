@@ -1,0 +1,8 @@
+#include "logbook/fabudb.h"
+
+FabuDB::FabuDB()
+    : CaseWorkingCopy(CaseFileFormat::logbookTables(),
+                      {QStringLiteral("CREATE INDEX fabuFahrtenAbfahrt ON fabuFahrten(DatumAbfahrt)")},
+                      QStringLiteral("fahrtenbuch"))
+{
+}

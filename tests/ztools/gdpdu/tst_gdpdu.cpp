@@ -1,0 +1,565 @@
+#include "fenutest.h"
+
+#include "casefixture.h"
+
+#include "accounts/konten/journal.h"
+#include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontoglobal.h"
+#include "core/case/casefileerror.h"
+#include "core/case/casestore.h"
+#include "core/options/vnoption.h"
+#include "core/project/programmode.h"
+#include "logbook/fabudb.h"
+#include "logbook/fabuglobal.h"
+#include "core/options/vnoptionsglobal.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "widgets/dialog/dialogbutton.h"
+#include "ztools/inc/export/gdp/gdpdubuchhaltung.h"
+#include "ztools/inc/export/gdp/gdpduexportrun.h"
+#include "ztools/inc/export/gdp/gdpduexportselection.h"
+#include "ztools/inc/export/gdp/gdpdufahrtenbuch.h"
+#include "ztools/inc/export/gdp/gdpdutablefile.h"
+#include "ztools/inc/export/gdp/gdpduwizzard.h"
+#include "ztools/inc/export/gdp/vndomdocumentexporttree.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+KontoGlobal* accounts()
+{
+    return GetKontoGlobal(ProjektIndex::activeIndex(), false);
+}
+
+// The rows of a table file as Python's csv module reads them (";" between
+// fields, '"' around texts); blank lines left out.
+QList<QStringList> readCsv(const QString& path)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv,json,sys\n"
+                                 "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
+                                 "    print(json.dumps([r for r in csv.reader(f, delimiter=';', quotechar='\"') if r]))"),
+                  path});
+    python.waitForFinished(30000);
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QStringList fields;
+        for (const QJsonValue& field : row.toArray())
+            fields.append(field.toString());
+        rows.append(fields);
+    }
+    return rows;
+}
+
+// xmllint's verdict on the index against the DTD beside it; empty when valid.
+QString validate(const QString& index)
+{
+    QProcess xmllint;
+    xmllint.setProcessChannelMode(QProcess::MergedChannels);
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--valid"), index});
+    xmllint.waitForFinished(30000);
+    const QString output = QString::fromUtf8(xmllint.readAll());
+    return xmllint.exitCode() == 0 && output.isEmpty() ? QString() : output + QStringLiteral(" (exit %1)").arg(xmllint.exitCode());
+}
+
+// Every file below the folder with its content's hash.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        files.insert(path, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
+    }
+    return files;
+}
+
+// A bookkeeping of 2017: a booking with ; " ' and a line break in its text,
+// one reversed, one with tax key 999999, an inactive account.
+class Bookkeeping
+{
+public:
+    Bookkeeping()
+    {
+        m_case.steuer()->setTaxYear(2017);
+        accounts()->bookkeeping();
+        Journal journal(*accounts());
+        BuchungsEingabe odd = BuchungsEingabe::einfach(QDate(2017, 12, 31), QStringLiteral("B;1"),
+                                                       QStringLiteral("Miete; \"Atelier\" 'Süd'\nJanuar €"), 4210, 1200,
+                                                       EuroType(1234.5), 0);
+        first = journal.buchen(odd, nullptr);
+        reversed = journal.buchen(BuchungsEingabe::einfach(QDate(2017, 1, 1), QString(), QStringLiteral("Porto"), 4910,
+                                                           1000, EuroType(2.0), 0),
+                                  nullptr);
+        journal.stornieren(reversed, nullptr);
+        KontoDB& db = *accounts()->GetDBConnectKonto_Ptr();
+        QSqlQuery query = db.query();
+        db.exec(query, QStringLiteral("UPDATE eurVerbuchtBuchungszeilen SET Steuerschluessel = 999999 WHERE Buchungsnummer = ?"),
+                {first});
+        db.exec(query, QStringLiteral("UPDATE eurKontenplan SET Aktiv = 0 WHERE Nummer = 4910"));
+    }
+
+    qint64 first = 0;
+    qint64 reversed = 0;
+
+private:
+    CaseFixture m_case;
+};
+
+GdpduExportSelection allTables(const QString& folder)
+{
+    GdpduExportSelection selection;
+    selection.kind = GdpduExportSelection::Buchhaltung;
+    selection.targetDir = folder;
+    selection.initLists(0, 2017);
+    for (GdpduTableEntry& table : selection.tables)
+        table.selected = 1;
+    selection.years[1].selected = 1;
+    return selection;
+}
+
+// Every table of the bookkeeping into the folder, every question left
+// unanswered; the number of files.
+int exportAll(const QString& folder)
+{
+    GdpduExportSelection selection = allTables(folder);
+    KvoServices::ScriptedUserInteraction script;
+    GdpduProgress progress;
+    const int written = runGdpduExport(selection, progress);
+    return progress.stopped() ? -1 : written;
+}
+
+// Cancels at the given tick.
+class CancelAt : public GdpduProgress
+{
+public:
+    explicit CancelAt(int tick) : m_tick(tick) {}
+
+protected:
+    bool cancelRequested() override { return --m_tick <= 0; }
+
+private:
+    int m_tick;
+};
+
+// A logbook case of 2017: a protected and an unprotected vehicle (kinds out
+// of range), a driver, trips on 31.12.2016, 1.1.2017, 31.12.2017 and
+// 1.1.2018, a cost of 2017.
+class Logbook
+{
+public:
+    Logbook()
+    {
+        m_case.steuer()->setTaxYear(2017);
+        m_case.steuer()->setProgramMode(quint32(PROGRAM_MODE::FAHRTENBUCH));
+        FabuDB& db = *GetFabuGlobalExternal(1)->database();
+        QSqlQuery q = db.query();
+        db.exec(q, QStringLiteral("INSERT INTO fabuFahrzeuge VALUES (1, 'B-XY 1', 7, 'Kombi; \"Alt\"', 3000000, 1, 0, "
+                                  "'2015-03-01', 0, 0, 0, 1, 1, 1, 12000, 1, 5, 'Diesel', 'l', '', '')"));
+        db.exec(q, QStringLiteral("INSERT INTO fabuFahrzeuge VALUES (2, 'B-Q 2', 0, 'Rad', 0, 0, 0, '', 0, 0, 0, 1, 1, 0, 0, "
+                                  "0, 0, '', '', '', '')"));
+        db.exec(q, QStringLiteral("INSERT INTO fabuFahrer VALUES (1, 'Muster', 'Anna', 'Weg 1', '10115', 'Berlin')"));
+        const auto trip = [&](int id, int vehicle, int kind, const QString& day) {
+            db.exec(q, QStringLiteral("INSERT INTO fabuFahrten VALUES (?, ?, 1, ?, 'Berlin', 'Köln; Mitte', '', 'Kunde \"A\"', "
+                                      "'Termin\nzwei', ?, '08:00', 100, ?, '12:00', 200, ?, 0, ?)"),
+                    {id, vehicle, kind, day, day, day, day});
+        };
+        trip(1, 1, 0, QStringLiteral("2016-12-31"));
+        trip(2, 1, 9, QStringLiteral("2017-01-01"));
+        trip(3, 1, -1, QStringLiteral("2017-12-31"));
+        trip(4, 1, 3, QStringLiteral("2018-01-01"));
+        trip(5, 2, 0, QStringLiteral("2017-06-01"));
+        db.exec(q, QStringLiteral("INSERT INTO fabuKostenarten VALUES (1, 'Öl', 19, 12)"));
+        db.exec(q, QStringLiteral("INSERT INTO fabuKosten VALUES (1, 1, '2017-05-02', 1, 'R-7', 'Öl', 4599, 19, 15000, '')"));
+    }
+
+    Steuer* steuer() const { return m_case.steuer(); }
+
+private:
+    CaseFixture m_case;
+};
+
+GdpduExportSelection logbookTables(const QString& folder, int year)
+{
+    GdpduExportSelection selection;
+    selection.kind = GdpduExportSelection::Fahrtenbuch;
+    selection.targetDir = folder;
+    selection.initLists(0, year);
+    for (GdpduTableEntry& table : selection.tables)
+        table.selected = 1;
+    selection.years[1] = {year, 1, 1};
+    return selection;
+}
+
+} // namespace
+
+class GdpduTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { FenuTest::resetGlobalState(); }
+
+    void typeTokens_data()
+    {
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("types");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("table of forms") << "a;b;c;d" << "AlphaNumeric;Numeric;Numeric>Accuracy:2;Date"
+                                        << "a:AlphaNumeric|b:Numeric|c:Numeric(Accuracy=2)|d:Date(Format=DD.MM.YYYY)";
+        QTest::newRow("max length") << "a;b" << "AlphaNumeric+MaxLength;AlphaNumeric+MaxLength:40"
+                                    << "a:AlphaNumeric,MaxLength=255|b:AlphaNumeric,MaxLength=40";
+        QTest::newRow("count mismatch") << "a;b" << "Numeric" << "a:AlphaNumeric|b:AlphaNumeric";
+        QTest::newRow("unknown word") << "a" << "Text" << "a:AlphaNumeric";
+        QTest::newRow("blank-padded") << "a" << " Numeric" << "a:AlphaNumeric";
+        QTest::newRow("empty parts") << "a;;b" << "Numeric;;Date" << "a:Numeric|b:Date(Format=DD.MM.YYYY)";
+    }
+
+    // The type tokens become the column's type elements; the first column
+    // is the primary key, Description repeats Name.
+    void typeTokens()
+    {
+        QFETCH(QString, names);
+        QFETCH(QString, types);
+        QFETCH(QString, expected);
+        vnDomDocumentExportTree tree;
+        const QDomElement variable = tree.createVariableLength(names, types);
+        QStringList found;
+        for (QDomElement column = variable.firstChildElement(); !column.isNull(); column = column.nextSiblingElement()) {
+            if (!column.tagName().startsWith(QLatin1String("Variable")))
+                continue;
+            QCOMPARE(column.firstChildElement(QStringLiteral("Description")).text(),
+                     column.firstChildElement(QStringLiteral("Name")).text());
+            QStringList parts;
+            for (QDomElement type = column.firstChildElement(QStringLiteral("Description")).nextSiblingElement();
+                 !type.isNull(); type = type.nextSiblingElement()) {
+                QString part = type.tagName();
+                if (!type.firstChildElement().isNull())
+                    part += QStringLiteral("(%1=%2)").arg(type.firstChildElement().tagName(), type.firstChildElement().text());
+                else if (!type.text().isEmpty())
+                    part += QLatin1Char('=') + type.text();
+                parts.append(part);
+            }
+            found.append(column.firstChildElement(QStringLiteral("Name")).text() + QLatin1Char(':') + parts.join(QLatin1Char(',')));
+        }
+        QCOMPARE(found.join(QLatin1Char('|')), expected);
+        QCOMPARE(variable.elementsByTagName(QStringLiteral("VariablePrimaryKey")).size(), names.isEmpty() ? 0 : 1);
+    }
+
+    // The bookkeeping's six tables: index and DTD validate, each file reads
+    // back as written, reversals are marked, the lock date moves.
+    void bookkeepingExport()
+    {
+        const Bookkeeping bookkeeping;
+        QTemporaryDir folder;
+        QCOMPARE(exportAll(folder.path()), 6);
+        const QString out = folder.path() + QStringLiteral("/GDP_Export/");
+        const QString verdict = validate(out + QStringLiteral("index.xml"));
+        QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("GDP_Export")});
+        // The delimiters are bare character references (no blank or line
+        // break around them would be part of the delimiter).
+        QFile indexFile(out + QStringLiteral("index.xml"));
+        QVERIFY(indexFile.open(QIODevice::ReadOnly));
+        const QByteArray index = indexFile.readAll();
+        QCOMPARE(index.count("<ColumnDelimiter>&#59;</ColumnDelimiter>"), 6);
+        QCOMPARE(index.count("<RecordDelimiter>&#10;</RecordDelimiter>"), 6);
+
+        const QList<QStringList> list = readCsv(out + QStringLiteral("Buchungsliste17.txt"));
+        QCOMPARE(list.first(), QStringLiteral("Belegdatum;Buchungsdatum;Buchungsnummer;Belegnummer;Buchungstext;Konto;Gegenkonto;"
+                                              "Betrag;SollHaben").split(QLatin1Char(';')));
+        QStringList odd;
+        QStringList storno;
+        for (const QStringList& row : list) {
+            if (row.value(3) == QLatin1String("B;1") && row.value(7) == QLatin1String("1234,50"))
+                odd = row;
+            if (row.value(4).startsWith(QLatin1String("Storno: ")))
+                storno = row;
+        }
+        QCOMPARE(odd.value(0), QStringLiteral("31.12.2017"));
+        QCOMPARE(odd.value(4), QStringLiteral("Miete; \"Atelier\" 'Süd'\nJanuar €"));
+        QCOMPARE(storno.value(4), QStringLiteral("Storno: Porto"));
+        bool reversed = false;
+        for (const QStringList& row : list)
+            reversed = reversed || row.value(4) == QLatin1String("Storniert: Porto");
+        QVERIFY(reversed);
+
+        const QList<QStringList> chart = readCsv(out + QStringLiteral("Kontenplan17.txt"));
+        bool inactive = false;
+        for (const QStringList& row : chart)
+            inactive = inactive || row.value(0) == QLatin1String("4910");
+        QVERIFY(!inactive);
+
+        // The line with tax key 999999 stays in its ledger account.
+        bool keyed = false;
+        for (const QStringList& row : readCsv(out + QStringLiteral("Sachkonten17.txt")))
+            keyed = keyed || (row.value(0) == QLatin1String("4210") && row.value(7) == QLatin1String("1234,50"));
+        QVERIFY(keyed);
+        QCOMPARE(readCsv(out + QStringLiteral("Firmenstammblatt17.txt")).value(1).value(8),
+                 QStringLiteral("EinnahmenÜberschussrechnung"));
+        QVERIFY(accounts()->getFestgeschriebenBis(nullptr).isValid());
+    }
+
+    // The writer's question: remembered with yes and with no, a box closed
+    // without an answer keeps the last answer; one of three declined gives 2.
+    void fileWriterFlags()
+    {
+        const Bookkeeping bookkeeping;
+        QTemporaryDir folder;
+        GdpduExportSelection selection = allTables(folder.path());
+        for (int i = 0; i < selection.tables.size(); ++i)
+            selection.tables[i].selected = i >= 1 && i <= 3 ? 1 : 0;
+        vnDomDocumentExportTree tree;
+        tree.createDataSet();
+        GdpduProgress progress;
+        QCOMPARE(writeGdpduBuchhaltung(selection, 1, progress, tree), 3);
+        {
+            KvoServices::ScriptedUserInteraction script;
+            script.answer(KvoServices::UserAnswer::choice(KVO::DialogButton::Yes))
+                .answer(KvoServices::UserAnswer::choice(KVO::DialogButton::No))
+                .answer(KvoServices::UserAnswer::choice(KVO::DialogButton::Yes));
+            QCOMPARE(writeGdpduBuchhaltung(selection, 1, progress, tree), 2);
+            QCOMPARE(script.transcript().size(), 3);
+        }
+        {
+            KvoServices::ScriptedUserInteraction script;
+            script.answer(KvoServices::UserAnswer::choiceWithCheckBox(KVO::DialogButton::No, true));
+            QCOMPARE(writeGdpduBuchhaltung(selection, 1, progress, tree), 0);
+            QCOMPARE(script.transcript().size(), 1);
+            script.answer(KvoServices::UserAnswer::choiceWithCheckBox(KVO::DialogButton::Yes, true));
+            QCOMPARE(writeGdpduBuchhaltung(selection, 1, progress, tree), 3);
+            QCOMPARE(script.transcript().size(), 2);
+            // Closed without an answer: the last answer (yes) holds.
+            script.answerNothing();
+            QCOMPARE(writeGdpduBuchhaltung(selection, 1, progress, tree), 3);
+        }
+        // The logbook's writer keeps its own flags.
+        QVERIFY(GdpduTableFileWriter::bookkeeping().overwrite());
+        QVERIFY(!GdpduTableFileWriter::logbook().overwrite());
+    }
+
+    // Cancelled half-way, or a folder that cannot be written: "GDP_Export"
+    // stays byte-identical, nothing is locked, the failure names the file.
+    void failedRunsLeaveTheExport()
+    {
+        const Bookkeeping bookkeeping;
+        QTemporaryDir folder;
+        QCOMPARE(exportAll(folder.path()), 6);
+        QFile extra(folder.path() + QStringLiteral("/GDP_Export/Buchungsliste17.txt"));
+        QVERIFY(extra.open(QIODevice::Append));
+        extra.write("changed by hand\n");
+        extra.close();
+        const QMap<QString, QByteArray> before = snapshot(folder.path());
+        const QDate locked = accounts()->getFestgeschriebenBis(nullptr);
+        {
+            GdpduExportSelection selection = allTables(folder.path());
+            selection.deleteOnCommit = QStringList{QStringLiteral("Buchungsliste17.txt")};
+            KvoServices::ScriptedUserInteraction script;
+            script.answer(KvoServices::UserAnswer::choiceWithCheckBox(KVO::DialogButton::Yes, true));
+            CancelAt progress(3);
+            QCOMPARE(runGdpduExport(selection, progress), 0);
+            QVERIFY(progress.cancelled());
+        }
+        QCOMPARE(snapshot(folder.path()), before);
+        // A folder the user may not write (root may write anywhere).
+        if (::geteuid() != 0) {
+            GdpduExportSelection selection = allTables(folder.path());
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+            KvoServices::ScriptedUserInteraction script;
+            GdpduProgress progress;
+            QCOMPARE(runGdpduExport(selection, progress), 0);
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QVERIFY(progress.failed());
+            QVERIFY2(progress.error().contains(QDir::toNativeSeparators(folder.path())), qPrintable(progress.error()));
+        }
+        QCOMPARE(snapshot(folder.path()), before);
+        QCOMPARE(accounts()->getFestgeschriebenBis(nullptr), locked);
+    }
+
+    // "GDP_Export" that cannot become a folder (a file of that name): the
+    // run fails naming it and leaves everything as it was.
+    void exportFolderNotMade()
+    {
+        const Bookkeeping bookkeeping;
+        QTemporaryDir folder;
+        QFile blocker(folder.path() + QStringLiteral("/GDP_Export"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder");
+        blocker.close();
+        const QMap<QString, QByteArray> before = snapshot(folder.path());
+        GdpduExportSelection selection = allTables(folder.path());
+        KvoServices::ScriptedUserInteraction script;
+        GdpduProgress progress;
+        QCOMPARE(runGdpduExport(selection, progress), 0);
+        QVERIFY2(progress.error().contains(QStringLiteral("GDP_Export")), qPrintable(progress.error()));
+        QCOMPARE(snapshot(folder.path()), before);
+        QVERIFY(!accounts()->getFestgeschriebenBis(nullptr).isValid());
+    }
+
+    // The logbook's ten tables of 2017: trips of the protected vehicle in
+    // the year only, kinds out of range as entry 0, files ending in 17;
+    // the index validates. The year list counts every vehicle's trips.
+    void logbookExport()
+    {
+        const Logbook logbook;
+        QStringList years;
+        QCOMPARE(listGdpduFahrtenbuchYears(years), 3);
+        QCOMPARE(years, (QStringList{QStringLiteral("2018"), QStringLiteral("2017"), QStringLiteral("2016")}));
+        QTemporaryDir folder;
+        GdpduExportSelection selection = logbookTables(folder.path(), 2017);
+        KvoServices::ScriptedUserInteraction script;
+        GdpduProgress progress;
+        QCOMPARE(runGdpduExport(selection, progress), 10);
+        const QString out = folder.path() + QStringLiteral("/GDP_Export/");
+        const QString verdict = validate(out + QStringLiteral("index.xml"));
+        QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+        const QList<QStringList> trips = readCsv(out + QStringLiteral("Fahrten17.txt"));
+        QCOMPARE(trips.size(), 3);
+        QCOMPARE(trips.at(1).mid(0, 10),
+                 (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Dienstreise"),
+                              QStringLiteral("Berlin"), QStringLiteral("Köln; Mitte"), QString(),
+                              QStringLiteral("Kunde \"A\""), QStringLiteral("Termin\nzwei"), QStringLiteral("01.01.2017")}));
+        QCOMPARE(trips.at(2).value(0), QStringLiteral("3"));
+        QCOMPARE(trips.at(2).value(3), QStringLiteral("Dienstreise"));
+        const QList<QStringList> vehicles = readCsv(out + QStringLiteral("Fahrzeuge17.txt"));
+        QCOMPARE(vehicles.first().value(3), QStringLiteral(" Marke"));
+        QCOMPARE(vehicles.at(1).mid(2, 3), (QStringList{QStringLiteral("Pkw"), QStringLiteral("Kombi; \"Alt\""),
+                                                        QStringLiteral("30000,00")}));
+        QCOMPARE(vehicles.at(1).value(16), QStringLiteral("gekauft"));
+        QCOMPARE(readCsv(out + QStringLiteral("Kostentenarten17.txt")).at(1).value(3), QStringLiteral("nicht gesetzt"));
+        QCOMPARE(readCsv(out + QStringLiteral("Kosten17.txt")).at(1).value(6), QStringLiteral("45,99"));
+        // Tables without rows hold the empty record.
+        QCOMPARE(readCsv(out + QStringLiteral("Zwecke17.txt")).value(1), (QStringList{QString(), QString()}));
+
+        QTemporaryDir early;
+        GdpduExportSelection nine = logbookTables(early.path(), 2009);
+        QCOMPARE(runGdpduExport(nine, progress), 10);
+        QVERIFY(QFile::exists(early.path() + QStringLiteral("/GDP_Export/Fahrten9.txt")));
+    }
+
+    // The logbook travels with the case file.
+    void logbookSaveAndReload()
+    {
+        const Logbook logbook;
+        QTemporaryDir folder;
+        const QString file = folder.path() + QStringLiteral("/fahrten.fenu");
+        QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk));
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        QCOMPARE(vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
+        FabuGlobal* loaded = GetFabuGlobalExternal(1);
+        QVERIFY(loaded);
+        QString answer;
+        int type = 0;
+        loaded->fabuParser(QStringLiteral("ANZAHL"), false, answer, type);
+        QCOMPARE(answer, QStringLiteral("5"));
+        QCOMPARE(type, 1);
+    }
+
+    void lockDate_data()
+    {
+        QTest::addColumn<QDate>("locked");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("none, after the year") << QDate() << QDate(2018, 3, 1) << QDate(2017, 12, 31);
+        QTest::newRow("june, after the year") << QDate(2017, 6, 30) << QDate(2018, 3, 1) << QDate(2017, 12, 31);
+        QTest::newRow("during the year") << QDate() << QDate(2017, 8, 15) << QDate(2017, 8, 15);
+        QTest::newRow("lock after today stays") << QDate(2017, 9, 1) << QDate(2017, 8, 15) << QDate();
+        QTest::newRow("next january stays") << QDate(2018, 1, 15) << QDate(2018, 1, 10) << QDate();
+    }
+
+    void lockDate()
+    {
+        QFETCH(QDate, locked);
+        QFETCH(QDate, today);
+        QFETCH(QDate, expected);
+        QCOMPARE(gdpduLockDate(locked, today, 2017), expected);
+    }
+
+    // A lock of 15.01. of the next year never moves back after an export.
+    void lockNeverMovesBack()
+    {
+        const Bookkeeping bookkeeping;
+        accounts()->setFestgeschriebenBis(QDate(2018, 1, 15));
+        QTemporaryDir folder;
+        QCOMPARE(exportAll(folder.path()), 6);
+        QCOMPARE(accounts()->getFestgeschriebenBis(nullptr), QDate(2018, 1, 15));
+    }
+
+    // The wizard through the seam: a second start while one runs is refused;
+    // "select:0" leaves page 1 refusing, "SELECT:1" ticks all; page 2 asks
+    // before an earlier export (Kontenplan17.txt, also Kontenplan9.txt) and
+    // keeps the files until the run commits.
+    void wizard()
+    {
+        const Bookkeeping bookkeeping;
+        QTemporaryDir folder;
+        QDir().mkpath(folder.path() + QStringLiteral("/GDP_Export"));
+        QFile earlier(folder.path() + QStringLiteral("/GDP_Export/Kontenplan9.txt"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.close();
+        QFile logbook(folder.path() + QStringLiteral("/GDP_Export/Fahrten17.txt"));
+        QVERIFY(logbook.open(QIODevice::WriteOnly));
+        logbook.close();
+
+        vnOption* option = vnOptionsGlobal::getOption(QStringLiteral("MultiProperty"), QStringLiteral("Private"));
+        QVERIFY(option);
+        option->setProperty(QStringLiteral("isWizzardActive"), QStringLiteral("true"));
+        {
+            KvoServices::ScriptedUserInteraction script;
+            GdpduExportSelection selection;
+            QString directory = folder.path();
+            int kind = 1;
+            QCOMPARE(GDPDUWizzardDialog::start(nullptr, &selection, &kind, directory), 0);
+            QVERIFY(script.transcript().isEmpty());
+        }
+        option->setProperty(QStringLiteral("isWizzardActive"), QString());
+
+        KvoServices::ScriptedUserInteraction script;
+        QString activeDuringRun;
+        script.answerDialog([&](QDialog& dialog) {
+            activeDuringRun = option->property(QStringLiteral("isWizzardActive")).toString();
+            auto& wizard = static_cast<GDPDUWizzardDialog&>(dialog);
+            auto* page1 = static_cast<GDPDUWizzardPage01*>(wizard.currentPage());
+            page1->slot_doLink(QStringLiteral("select:0"));
+            if (page1->eingabeOk())
+                return int(QDialog::Rejected);
+            page1->slot_doLink(QStringLiteral("select:x"));
+            page1->slot_doLink(QStringLiteral("SELECT:1"));
+            if (wizard.data()->tableSelectCount != 6)
+                return int(QDialog::Rejected);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            return wizard.result();
+        });
+        // The hint that no table is chosen, then the re-export question.
+        script.answerNothing().answer(KvoServices::UserAnswer::choice(KVO::DialogButton::Yes));
+        GdpduExportSelection selection;
+        QString directory = folder.path();
+        int kind = 1;
+        QCOMPARE(GDPDUWizzardDialog::start(nullptr, &selection, &kind, directory), 16);
+        QCOMPARE(activeDuringRun, QStringLiteral("true"));
+        QVERIFY(option->property(QStringLiteral("isWizzardActive")).toString().isEmpty());
+        QCOMPARE(selection.deleteOnCommit, QStringList{QStringLiteral("Kontenplan9.txt")});
+        QVERIFY(earlier.exists());
+        QCOMPARE(selection.years.at(1).year, 2017);
+        GdpduProgress progress;
+        QCOMPARE(runGdpduExport(selection, progress), 6);
+        QVERIFY(!earlier.exists());
+        QVERIFY(logbook.exists());
+    }
+};
+
+FENU_TEST_MAIN(GdpduTest)
+#include "tst_gdpdu.moc"
