@@ -248,6 +248,26 @@ private slots:
         QTEST(expand(QStringLiteral("$PERSON(0)")), "expected");
     }
 
+    // The identification number of the context's owner, as written;
+    // "nicht vorhanden" without one.
+    void identificationNumbers()
+    {
+        CaseFixture fixture;
+        for (const auto& value : couple("Herr", "Frau", 1))
+            fixture.set(value.first, value.second);
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(expand(QStringLiteral("$IDENTIFIKATIONSNUMMER")), QStringLiteral("nicht vorhanden"));
+        QVERIFY(log.contains(QStringLiteral("Kontext ohne MannFrau bezug")));
+        fixture.set(stpfl + "aa1_IdentifikationsnummerString", DatenTyp("<b>12</b>, $VAL(1)"));
+        fixture.set(gatte + "aa6_IdentifikationsnummerString", DatenTyp("41673011925"));
+        QCOMPARE(expand(QStringLiteral("$IDENTIFIKATIONSNUMMER"), parseStruct::DecoHtml), QStringLiteral("&lt;b&gt;12&lt;/b&gt;, $VAL(1)"));
+        QObject spouseForm;
+        spouseForm.setProperty("besitzer", 2);
+        parseStruct onForm;
+        onForm.setDialog(&spouseForm);
+        QCOMPARE(vn_replaceMacroText(QStringLiteral("$IDENTIFIKATIONSNUMMER"), &onForm), QStringLiteral("41673011925"));
+    }
+
     // The case-data macros of the same callback are not built yet: they stay
     // as written.
     void caseDataMacrosAreLeft()
