@@ -2,6 +2,7 @@
 #include "fenutest.h"
 
 #include "casefixture.h"
+#include "noticefixture.h"
 
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
@@ -24,17 +25,6 @@ QString expand(const QString& text, int deco = parseStruct::DecoPlain, int index
     parseStruct ps(QString(), nullptr, nullptr, deco);
     ps.setSteuerKontext(index);
     return vn_replaceMacroText(text, &ps);
-}
-
-void addNotice(Steuer* steuer, int list, const QList<SteuerbescheidRecord>& records, const QStringList& speziell = {},
-               const QStringList& allgemein = {})
-{
-    SteuerbescheidData data;
-    for (const SteuerbescheidRecord& record : records)
-        data.setRecord(record);
-    data.setErlaeuterungen(speziell, allgemein);
-    QVERIFY(steuer->Losst()->createElsterBDSListe(list)->append(
-        new ElsterBDS(Steuerbescheid(data, SteuerbescheidInfo(QStringLiteral("Finanzamt"), QDateTime()), MetaData(), Error()))));
 }
 
 const QString kHostile = QStringLiteral("$VAL(set(Aa_[M]\\Aa0001_\\aa1_Vorname,X)), <b>fett</b> (a,b)\\");
