@@ -5,6 +5,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/data/eurotype.h"
 #include "core/global/mandantglobal.h"
 #include "core/macro/macrotext.h"
 #include "core/macro/repnode.h"
@@ -406,6 +407,30 @@ void federalState(RepNode* node, const QString& args)
     node->setDest(vn_replaceMacroText(QStringLiteral("$VAL(getBundesland(%1))").arg(args)));
 }
 
+// $GETKMPKWPAUSCHAL (21): the kilometre allowance for cars.
+void carAllowance(RepNode* node)
+{
+    node->setDest(EuroType(CFzgVerwaltung::getKmPauschale(1, 1)).getText(2, 0));
+    node->setDone(false);
+}
+
+// $GENERATEETIN (78): the eTIN of the taxpayer ("0") or the spouse ("1"),
+// a literal; empty outside the income-tax modes or without the person.
+void etin(RepNode* node, const QString& args)
+{
+    node->clearDest();
+    if (!KVO::Project::isModiActive(0x10C37))
+        return;
+    bool ok = false;
+    const int index = args.toInt(&ok);
+    if (!ok || (index != 0 && index != 1))
+        return;
+    Steuer* steuer = GetSteuerPtr(repNodeProjektIndex(node));
+    if (!steuer || !PN(repNodeProjektIndex(node), 0)->getPerson(index) || !taxpayerRecord(node))
+        return;
+    node->addLiteral(taxpayerRecord(node)->getValue(QStringLiteral("aa_Abgabe_ETin[%1]").arg(index)).toQString());
+}
+
 } // namespace
 
 void RepStrFuncPerson(RepNode* node, const QString& args)
@@ -419,9 +444,11 @@ void RepStrFuncPerson(RepNode* node, const QString& args)
     case 4:
     case 5: personName(node, args); return;
     case 20: taxContext(node, args); return;
+    case 21: carAllowance(node); return;
     case 23: identificationNumber(node); return;
     case 27: federalState(node, args); return;
     case 28: personIconName(node, args); return;
+    case 78: etin(node, args); return;
     case 80: personIcon(node, args); return;
     case 100: ownerName(node, args); return;
     default:
