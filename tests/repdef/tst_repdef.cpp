@@ -100,6 +100,13 @@ QHash<QString, Expected> expectedDefinitions()
     return e;
 }
 
+// A set with a callback whose body is not written.
+void registerUnwrittenSet(ReplaceDefBase& set)
+{
+    set.add(QStringLiteral("$UNWRITTENTEST"), [](RepNode* node, const QString&) { node->setNotHandled(); }, 1, 255, false, false);
+}
+const vnReplaceRegFuncList s_unwritten("900_UnwrittenTest", registerUnwrittenSet);
+
 } // namespace
 
 class RepDefTest : public QObject
@@ -160,9 +167,31 @@ private slots:
     void unwrittenCallbacksKeepTheirText()
     {
         KvoPlatformApi::LogCapture log;
-        QCOMPARE(vn_replaceMacroText(QStringLiteral("$GETBESCHEID(0) und $GETKONT(X)")), QStringLiteral("$GETBESCHEID(0) und 0"));
-        QVERIFY(log.contains(QStringLiteral("$GETBESCHEID wird nicht behandelt")));
+        QCOMPARE(vn_replaceMacroText(QStringLiteral("$UNWRITTENTEST(0) und $GETKONT(X)")), QStringLiteral("$UNWRITTENTEST(0) und 0"));
+        QVERIFY(log.contains(QStringLiteral("$UNWRITTENTEST wird nicht behandelt")));
         QVERIFY(!log.contains(QStringLiteral("$GETKONT wird nicht behandelt")));
+    }
+
+    // Every macro of the set expanded once, on an empty case: only the
+    // macros whose callbacks are not written yet stay as written.
+    void walkOverTheSet()
+    {
+        const QStringList unwritten = QStringLiteral(
+            "$GETNOTIZENRTF $GET_NEWSBLOCKWISE $GET_NEWS_LISTED $GETLASTPROJECTLISTFORMODI $GETDUEPROJECTLISTFORMODI "
+            "$ISAFTERDUE $GETLASTFILESHTML $GETDUEFILESHTML $HTMLAGBDIALOG $HTMLAUSBILDUNGSFREIBETRAGDIALOG "
+            "$HTMLSCHULGELDDIALOG $HTMLKBKDIALOG $HTMLENTLASTUNGSBETRAGDIALOG $TRUNCATETEXT $TRUNCATEVAR $MBR $GETFABU "
+            "$ISPLHCONNECT $GETPLHMANDANT $TOLMCLOUD_ACCOUNTNAME "
+            // Case data and dialog titles: not written yet.
+            "$GET_ANGEPASSTEVORLAGEN_DIRECTORY $GET_BRIEFE_DIRECTORY $STEUERNUMMER "
+            "$LASTPRINTTIMESTAMP $BESCHEIDBUTTONTEXTSTARTASSIDESCRIPTION "
+            "$LASTDIALOG $DOPPELTEIDS $DBTITEL $NAVITITEL $DLGTITLE")
+                                         .split(QLatin1Char(' '));
+        CaseFixture fixture;
+        for (const QString& name : QString::fromLatin1(kOrder).split(QLatin1Char(' '))) {
+            KvoPlatformApi::LogCapture log;
+            vn_replaceMacroText(name + QStringLiteral("(1,M)"));
+            QCOMPARE(log.contains(name + QStringLiteral(" wird nicht behandelt")), unwritten.contains(name));
+        }
     }
 
     void caseSlotOfANode()

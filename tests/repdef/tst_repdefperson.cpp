@@ -248,6 +248,42 @@ private slots:
         QTEST(expand(QStringLiteral("$PERSON(0)")), "expected");
     }
 
+    // The identification number of the context's owner, as written;
+    // "nicht vorhanden" without one.
+    void identificationNumbers()
+    {
+        CaseFixture fixture;
+        for (const auto& value : couple("Herr", "Frau", 1))
+            fixture.set(value.first, value.second);
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(expand(QStringLiteral("$IDENTIFIKATIONSNUMMER")), QStringLiteral("nicht vorhanden"));
+        QVERIFY(log.contains(QStringLiteral("Kontext ohne MannFrau bezug")));
+        fixture.set(stpfl + "aa1_IdentifikationsnummerString", DatenTyp("<b>12</b>, $VAL(1)"));
+        fixture.set(gatte + "aa6_IdentifikationsnummerString", DatenTyp("41673011925"));
+        QCOMPARE(expand(QStringLiteral("$IDENTIFIKATIONSNUMMER"), parseStruct::DecoHtml), QStringLiteral("&lt;b&gt;12&lt;/b&gt;, $VAL(1)"));
+        QObject spouseForm;
+        spouseForm.setProperty("besitzer", 2);
+        parseStruct onForm;
+        onForm.setDialog(&spouseForm);
+        QCOMPARE(vn_replaceMacroText(QStringLiteral("$IDENTIFIKATIONSNUMMER"), &onForm), QStringLiteral("41673011925"));
+    }
+
+    // The kilometre allowance; the eTIN of a person as written, nothing for
+    // an index other than 0 and 1 or outside the income-tax modes.
+    void allowanceAndEtin()
+    {
+        CaseFixture fixture;
+        for (const auto& value : couple("Herr", "Frau", 1))
+            fixture.set(value.first, value.second);
+        QCOMPARE(expand(QStringLiteral("$GETKMPKWPAUSCHAL")), QStringLiteral("0,30"));
+        fixture.set(stpfl + "aa_Abgabe_ETin[1]", DatenTyp("<b>E1</b>,x"));
+        QCOMPARE(expand(QStringLiteral("$GENERATEETIN(1)"), parseStruct::DecoHtml), QStringLiteral("&lt;b&gt;E1&lt;/b&gt;,x"));
+        QCOMPARE(expand(QStringLiteral("[$GENERATEETIN(2)]")), QStringLiteral("[]"));
+        QCOMPARE(expand(QStringLiteral("[$GENERATEETIN(0)]")), QStringLiteral("[]"));
+        KVO::Project::setCurrentModi(PROGRAM_MODE::GEWST);
+        QCOMPARE(expand(QStringLiteral("[$GENERATEETIN(1)]")), QStringLiteral("[]"));
+    }
+
     // The case-data macros of the same callback are not built yet: they stay
     // as written.
     void caseDataMacrosAreLeft()

@@ -5,6 +5,7 @@
 #include "assfunccall.h"
 
 #include "casefixture.h"
+#include "noticefixture.h"
 
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
@@ -19,20 +20,6 @@ using namespace ElsterAPI;
 namespace {
 
 using namespace ScriptCall;
-
-// A notice of the taxpayer (index 0) or the spouse (1) with these records
-// and explanations.
-void addNotice(Steuer* steuer, int index, const QList<SteuerbescheidRecord>& records,
-               const QStringList& speziell = {}, const QStringList& allgemein = {})
-{
-    SteuerbescheidData data;
-    for (const SteuerbescheidRecord& record : records)
-        data.setRecord(record);
-    data.setErlaeuterungen(speziell, allgemein);
-    QVERIFY(steuer->Losst()->createElsterBDSListe(index)->append(
-        new ElsterBDS(Steuerbescheid(data, SteuerbescheidInfo(QStringLiteral("Finanzamt"), QDateTime()), MetaData(),
-                                     Error()))));
-}
 
 const QString kHostile = QStringLiteral("$VAL(set(Aa_[M]\\Aa0001_\\aa1_Vorname,X)), <b>fett</b>\\");
 

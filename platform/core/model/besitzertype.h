@@ -9,3 +9,10 @@ enum BesitzerType : int {
     BesitzerFrau = 2,
     BesitzerBeide = 3
 };
+
+class QString;
+
+namespace Besitzer {
+// "Beide", "Frau" or "Mann" (as written); anything else is no owner.
+BesitzerType fromString(const QString& text);
+} // namespace Besitzer

@@ -8,6 +8,7 @@
 #include "interview/fieldcheck.h"
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
+#include "widgets/style/pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,7 +137,7 @@ void vnFormView::addItem(const FormItem& item)
         label->setObjectName(QStringLiteral("formLink"));
         label->setText(QStringLiteral("<a href=\"vndlg://%1\">%2</a>")
                            .arg(QString(item.target).replace(QLatin1String("{n}"), QString::number(m_editor->binding().entry)).toHtmlEscaped(),
-                                expand(item.text, parseStruct::DecoHtml)));
+                                KVO::resolveImageLinks(expand(item.text, parseStruct::DecoHtml))));
         m_layout->addWidget(label);
         m_grid = nullptr;
         break;
@@ -326,7 +327,7 @@ void vnFormView::refreshState()
         row.entry->setEnabled(m_editor->isEnabled(row.name) || row.field->derived);
     }
     for (const auto& summary : m_summaries)
-        summary.first->setText(m_editor->expandSummary(summary.second, m_dialog));
+        summary.first->setText(KVO::resolveImageLinks(m_editor->expandSummary(summary.second, m_dialog)));
 }
 
 QWidget* vnFormView::entryWidget(const QString& field) const

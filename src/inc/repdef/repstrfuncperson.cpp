@@ -5,6 +5,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/data/eurotype.h"
 #include "core/global/mandantglobal.h"
 #include "core/macro/macrotext.h"
 #include "core/macro/repnode.h"
@@ -18,6 +19,7 @@
 #include "inc/repdef/repdefsp.h"
 #include "interview/formcatalog.h"
 #include "interview/personenlist.h"
+#include "taxobjects/steuerhilfen.h"
 
 namespace {
 
@@ -365,6 +367,70 @@ void personIcon(RepNode* node, const QString& args)
     }
 }
 
+// $STEUERKONTEXT (20): the computation index of an owner ("F..." the
+// spouse, "B..." both, else the taxpayer); with a context the argument is
+// a script expression first.
+void taxContext(RepNode* node, const QString& args)
+{
+    QString text = args;
+    if (parseStruct* ps = node->getPS()) {
+        int type = 0;
+        vn_execute(text, ps, type, true);
+    }
+    const int owner = text.startsWith(QLatin1Char('F')) ? BesitzerFrau : text.startsWith(QLatin1Char('B')) ? BesitzerBeide : BesitzerMann;
+    node->setDest(QString::number(getSteuerKontext(owner, repNodeProjektIndex(node))));
+    node->setDone(false);
+}
+
+// $IDENTIFIKATIONSNUMMER (23): the identification number of the context's
+// owner, a literal.
+void identificationNumber(RepNode* node)
+{
+    node->clearDest();
+    bool found = false;
+    const int owner = contextOwner(node, &found);
+    if (!found)
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("NULL Kontext ohne MannFrau bezug"));
+    const QString path = owner == BesitzerFrau ? QStringLiteral("Aa_[M]\\Aa0006_\\aa6_IdentifikationsnummerString")
+                                               : QStringLiteral("Aa_[M]\\Aa0001_\\aa1_IdentifikationsnummerString");
+    Steuer* steuer = GetSteuerPtr(repNodeProjektIndex(node));
+    const QString number = steuer ? steuer->getValue(path).toQString().trimmed() : QString();
+    if (number.isEmpty())
+        node->setDest(QStringLiteral("nicht vorhanden"));
+    else
+        node->addLiteral(number);
+}
+
+// $GETBUNDESLAND (27): the script function's answer for the argument.
+void federalState(RepNode* node, const QString& args)
+{
+    node->setDest(vn_replaceMacroText(QStringLiteral("$VAL(getBundesland(%1))").arg(args)));
+}
+
+// $GETKMPKWPAUSCHAL (21): the kilometre allowance for cars.
+void carAllowance(RepNode* node)
+{
+    node->setDest(EuroType(CFzgVerwaltung::getKmPauschale(1, 1)).getText(2, 0));
+    node->setDone(false);
+}
+
+// $GENERATEETIN (78): the eTIN of the taxpayer ("0") or the spouse ("1"),
+// a literal; empty outside the income-tax modes or without the person.
+void etin(RepNode* node, const QString& args)
+{
+    node->clearDest();
+    if (!KVO::Project::isModiActive(0x10C37))
+        return;
+    bool ok = false;
+    const int index = args.toInt(&ok);
+    if (!ok || (index != 0 && index != 1))
+        return;
+    Steuer* steuer = GetSteuerPtr(repNodeProjektIndex(node));
+    if (!steuer || !PN(repNodeProjektIndex(node), 0)->getPerson(index) || !taxpayerRecord(node))
+        return;
+    node->addLiteral(taxpayerRecord(node)->getValue(QStringLiteral("aa_Abgabe_ETin[%1]").arg(index)).toQString());
+}
+
 } // namespace
 
 void RepStrFuncPerson(RepNode* node, const QString& args)
@@ -377,7 +443,12 @@ void RepStrFuncPerson(RepNode* node, const QString& args)
     switch (id) {
     case 4:
     case 5: personName(node, args); return;
+    case 20: taxContext(node, args); return;
+    case 21: carAllowance(node); return;
+    case 23: identificationNumber(node); return;
+    case 27: federalState(node, args); return;
     case 28: personIconName(node, args); return;
+    case 78: etin(node, args); return;
     case 80: personIcon(node, args); return;
     case 100: ownerName(node, args); return;
     default:

@@ -9,10 +9,6 @@
 // and the engine logs them (RepNode::setNotHandled).
 
 void RepStrFuncDialog(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncNaviIcon(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncGetBescheid(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncBescheidPruefer(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncElster(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncNotizen(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncNews(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncLastFiles(RepNode* node, const QString&) { node->setNotHandled(); }
