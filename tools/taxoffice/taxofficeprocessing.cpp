@@ -6,6 +6,7 @@
 #include "core/case/steuer.h"
 #include "core/tax/steuernummer.h"
 #include "elster/api/steuerbescheid.h"
+#include "elster/certificates/elstercertificate.h"
 #include "elster/notices/bescheidvariablen.h"
 #include "elster/taxoffice/taxofficeanswer.h"
 #include "elster/taxoffice/taxofficereception.h"
@@ -244,10 +245,12 @@ TaxOfficeSettings TaxOfficeSettings::read(const TaxOfficeFolder& folder)
     const auto content = KvoPlatformApi::UserFile::read(path, kMaxSettingsBytes);
     if (content.state == KvoPlatformApi::UserFile::State::Missing)
         return defaults();
-    QString problem = KvoPlatformApi::UserFile::describe(content.state);
-    const TaxOfficeSettings settings = content.state == KvoPlatformApi::UserFile::State::Regular
-                                           ? fromContent(content.bytes, &(problem = QString()))
-                                           : defaults();
+    QString problem;
+    TaxOfficeSettings settings = defaults();
+    if (content.state == KvoPlatformApi::UserFile::State::Regular)
+        settings = fromContent(content.bytes, &problem);
+    else
+        problem = KvoPlatformApi::UserFile::describe(content.state);
     if (!problem.isEmpty())
         vn_logWarning(QStringLiteral("office.json nicht verwendbar, es gelten die Voreinstellungen: %1").arg(problem));
     return settings;
@@ -305,11 +308,10 @@ QList<TaxOfficeProcessing::Entry> TaxOfficeProcessing::entries() const
 
 QStringList TaxOfficeProcessing::rejectionReasons(const TaxOfficeSubmission& submission) const
 {
-    static const QRegularExpression elevenDigits(QStringLiteral("^[0-9]{11}$"));
     QStringList reasons;
     if (submission.year != 2017)
         reasons.append(QStringLiteral("Das Finanzamt nimmt nur Erklärungen für 2017 an."));
-    if (!elevenDigits.match(submission.idnr).hasMatch())
+    if (!ElsterCertificate::isIdNr(submission.idnr))
         reasons.append(QStringLiteral("Die Identifikationsnummer der abgebenden Person fehlt oder ist ungültig."));
     if (submission.steuernummer.trimmed().isEmpty())
         reasons.append(QStringLiteral("Die Steuernummer fehlt."));

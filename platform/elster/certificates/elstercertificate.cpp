@@ -48,12 +48,6 @@ int pinCallback(char* buffer, int size, int, void* user)
     return pin->size();
 }
 
-bool isIdNr(const QString& idnr)
-{
-    static const QRegularExpression elevenDigits(QStringLiteral("^[0-9]{11}$"));
-    return elevenDigits.match(idnr).hasMatch();
-}
-
 Key unlock(const QByteArray& pem, const QString& pin)
 {
     PinBytes bytes(pin);
@@ -68,6 +62,12 @@ Key unlock(const QByteArray& pem, const QString& pin)
 } // namespace
 
 const QString ElsterCertificate::kFormat = QStringLiteral("fenu-zertifikat");
+
+bool ElsterCertificate::isIdNr(const QString& idnr)
+{
+    static const QRegularExpression elevenDigits(QStringLiteral("^[0-9]{11}$"));
+    return elevenDigits.match(idnr).hasMatch();
+}
 
 bool ElsterCertificate::issue(const QString& idnr, const QString& name, const QString& pin,
                               ElsterCertificate* certificate, QString* problem)

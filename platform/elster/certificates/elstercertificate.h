@@ -54,4 +54,7 @@ public:
     // reason for a wrong PIN or a damaged key.
     bool sign(const QByteArray& data, const QString& pin, QByteArray* signature, QString* problem) const;
     static bool verify(const QByteArray& publicKey, const QByteArray& data, const QByteArray& signature);
+
+    // An identification number as the office takes it: 11 digits.
+    static bool isIdNr(const QString& idnr);
 };

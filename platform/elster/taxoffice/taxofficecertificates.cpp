@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 namespace {
 
@@ -14,18 +13,12 @@ QString registrationPath(const TaxOfficeFolder& folder, const QString& idnr)
     return QDir(folder.path(TaxOfficeFolder::Certificates)).filePath(idnr + QStringLiteral(".json"));
 }
 
-bool isIdNr(const QString& idnr)
-{
-    static const QRegularExpression elevenDigits(QStringLiteral("^[0-9]{11}$"));
-    return elevenDigits.match(idnr).hasMatch();
-}
-
 } // namespace
 
 bool TaxOfficeCertificates::registerCertificate(const TaxOfficeFolder& folder, const ElsterCertificate& certificate,
                                                 QString* problem)
 {
-    if (!isIdNr(certificate.idnr)) {
+    if (!ElsterCertificate::isIdNr(certificate.idnr)) {
         *problem = QStringLiteral("Die Identifikationsnummer muss aus 11 Ziffern bestehen.");
         return false;
     }
@@ -41,7 +34,7 @@ bool TaxOfficeCertificates::registerCertificate(const TaxOfficeFolder& folder, c
 
 QJsonObject TaxOfficeCertificates::registered(const TaxOfficeFolder& folder, const QString& idnr)
 {
-    if (!isIdNr(idnr))
+    if (!ElsterCertificate::isIdNr(idnr))
         return QJsonObject();
     const auto content = KvoPlatformApi::UserFile::read(registrationPath(folder, idnr), ElsterCertificate::kMaxFileBytes);
     if (content.state != KvoPlatformApi::UserFile::State::Regular)
