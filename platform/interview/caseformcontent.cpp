@@ -50,38 +50,45 @@ QString personLine(const QString& role, const Person& person)
 
 namespace CaseFormContent {
 
-QList<FormDocumentRow> rows(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding)
+QList<StoredField> storedFields(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding)
 {
-    QList<FormDocumentRow> rows;
+    QList<StoredField> fields;
     if (!binding.isValid())
-        return rows;
+        return fields;
     const DatenBase* record = steuer.GetDB(binding.recordPath);
     const RecordDef* definition = catalog.record(binding.recordPath);
     if (!record || !definition)
-        return rows;
+        return fields;
     const QStringList stored = record->fieldNames();
-    FormDocumentRow pendingSection;
-    bool sectionPending = false;
+    const FormItem* section = nullptr;
     for (const FormItem& item : binding.form->items) {
         if (item.kind == FormItem::Section) {
-            pendingSection = {true, item.text, QString()};
-            sectionPending = true;
+            section = &item;
             continue;
         }
         const FieldDef* field = item.kind == FormItem::Input ? definition->field(item.name) : nullptr;
         if (!field || !stored.contains(item.name))
             continue;
         const DatenTyp value = record->getValue(item.name);
-        if (value.isEmptyValue())
-            continue;
-        if (sectionPending) {
-            rows.append(pendingSection);
-            sectionPending = false;
+        if (!value.isEmptyValue())
+            fields.append({section, &item, field, value});
+    }
+    return fields;
+}
+
+QList<FormDocumentRow> rows(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding)
+{
+    QList<FormDocumentRow> rows;
+    const FormItem* shownSection = nullptr;
+    for (const StoredField& stored : storedFields(steuer, catalog, binding)) {
+        if (stored.section && stored.section != shownSection) {
+            rows.append({true, stored.section->text, QString()});
+            shownSection = stored.section;
         }
-        QString text = FieldCheck::shownText(*field, value);
-        if (field->typ == DatenTyp::Amount && field->choices.isEmpty())
+        QString text = FieldCheck::shownText(*stored.field, stored.value);
+        if (stored.field->typ == DatenTyp::Amount && stored.field->choices.isEmpty())
             text += QStringLiteral(" €");
-        rows.append({false, item.label.isEmpty() ? field->caption : item.label, text});
+        rows.append({false, stored.item->label.isEmpty() ? stored.field->caption : stored.item->label, text});
     }
     return rows;
 }

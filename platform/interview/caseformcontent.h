@@ -6,16 +6,32 @@
 #include <QList>
 #include <QStringList>
 
+#include "core/data/datentyp.h"
+
 class FormCatalog;
 class PersonenList;
 class Steuer;
+struct FieldDef;
 struct FormBinding;
+struct FormItem;
 
 // What the forms of a case hold, as printed: the rows of a form (its
 // sections and the values stored in its fields, sections without a value
 // after them left out) and the forms that hold values for an owner. The
 // printout of a case and the return filed through ELSTER show the same.
 namespace CaseFormContent {
+
+// A field of a form that holds a value, with the section it stands in (null
+// before the first section).
+struct StoredField
+{
+    const FormItem* section;
+    const FormItem* item;
+    const FieldDef* field;
+    DatenTyp value;
+};
+// The form's fields that hold a value, in the form's order.
+QList<StoredField> storedFields(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding);
 
 QList<FormDocumentRow> rows(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding);
 

@@ -15,7 +15,9 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
+#include "elster/api/kvoelstercertificateinfo.h"
 #include "elster/filing/vnabgabewizarddialog.h"
+#include "elster/preview/kvoelstertaxgui.h"
 #include "elster/history/prt.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
@@ -141,6 +143,40 @@ void restorePrinterOptions(unsigned long flags)
     storePrinterOption(OptionKey::AusdruckEigeneUnterlagen, (flags & EPA_::AusdruckEigeneUnterlagen) ? 1 : 0);
     storePrinterOption(OptionKey::AusdruckFinanzamt, (flags & EPA_::AusdruckFinanzamt) ? 1 : 0);
     storePrinterOption(OptionKey::AusdruckMandant, (flags & EPA_::AusdruckMandant) ? 1 : 0);
+}
+
+// Files the returns of the persons chosen in the print dialog through ELSTER
+// (kind 2 without, 4 with the chosen certificate) and shows each send
+// report. False when a filing failed or was cancelled; the returns filed
+// before it stay filed.
+bool fileChosenReturns(QWidget* parent, int kind)
+{
+    const ProjektIndex slot = ProjektIndex::activeIndex();
+    const PersonenList* persons = PN(slot, 0);
+    const bool separate = persons && persons->getBeideErklaerungenAbgabe();
+    QList<int> owners;
+    if (!separate)
+        owners = {3};
+    if (separate && vnOptionsGlobal::getBoolOption(OptionKey::AuswahlStpfl, OptionSection::Printer))
+        owners.append(1);
+    if (separate && vnOptionsGlobal::getBoolOption(OptionKey::AuswahlGatte, OptionSection::Printer))
+        owners.append(2);
+    const bool withCertificate = kind == 4;
+    const ElsterAPI::CertificateConfiguration certificate =
+        withCertificate ? kvoElsterCertificateInfo::getCertificateConfigurationFromOptions()
+                        : ElsterAPI::CertificateConfiguration();
+    const ElsterAPI::SteuerbescheidRequest request(
+        vnOptionsGlobal::getBoolOption(OptionKey::ElsterBescheidrueck, OptionSection::Printer));
+    for (int owner : owners) {
+        const QStringList forms = kvoElsterJahressteuerData::formsWithData(slot, owner);
+        const kvoElsterJahressteuerData data(slot, owner, forms, withCertificate, withCertificate && !forms.isEmpty(),
+                                             true, separate, request);
+        if (!kvoElsterTaxGui(parent).send(data, certificate, false, false))
+            return false;
+        if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
+            PostQtWmCommand(*mainWidget, owner == 2 ? CommandId::SendReportSpouse : CommandId::SendReportTaxpayer, 0);
+    }
+    return true;
 }
 
 unsigned long computationMode(int which)
@@ -746,17 +782,29 @@ int ViewController::doPrint(declSlist<DruckSeite>* pages)
         kvoMessageHinweis(m_window, QStringLiteral("Es sind keine Formulare zum Drucken vorhanden."));
         return 0;
     }
+    // From the print dialog the return is filed through ELSTER first, when
+    // the dialog's filing kind says so; nothing is printed after a failed
+    // filing.
+    const int kind = getPrintInfo()->printDialog()
+                         ? vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, OptionSection::Printer).toInt()
+                         : 1;
+    const bool filed = kind == 2 || kind == 4;
+    if (filed && !fileChosenReturns(getPrintInfo()->printDialog(), kind))
+        return 0;
     declSlist<DruckSeite> own;
     if (!pages)
         pages = &own;
     const int state = property("vnAbgabeAgent::doPrint:ftv_elstate").toString() == QLatin1String("ftv_Unbekannt") ? 0 : 1;
     if (pages->isEmpty())
         tree->getSelected(pages, 0, 3, state, false, true, 0);
-    const int result = pages->isEmpty() ? -1 : (print(FormViewer, pages, nullptr) ? 1 : 0);
+    int result = pages->isEmpty() ? -1 : (print(FormViewer, pages, nullptr) ? 1 : 0);
+    if (filed && result == -1)
+        result = 1;
     // Only the tax office's copy is a filing on paper: it alone is recorded,
-    // which changes the case; other copies leave it as it was.
+    // which changes the case; other copies leave it as it was. An e-filing
+    // is recorded as the filing it is, so its printout is no second one.
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (result == 1 && steuer && FormularDruck::copyLines().contains(FormularTypeBase::taxOfficeCopyLine())) {
+    if (result == 1 && !filed && steuer && FormularDruck::copyLines().contains(FormularTypeBase::taxOfficeCopyLine())) {
         kvoAbgabeDaten submission;
         steuer->Prt()->saveAbgabe(submission);
         if (m_window)

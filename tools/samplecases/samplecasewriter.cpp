@@ -268,7 +268,7 @@ bool SampleCaseWriter::addFiling(Steuer* steuer, const SampleCaseSection& sectio
                                          section.value(QStringLiteral("email"))),
         m_catalog);
     QString problem;
-    kvoAbgabeDaten filing = ElsterFiling::file(data, TaxOfficeFolder(m_taxOfficeDir), &problem);
+    kvoAbgabeDaten filing = ElsterFiling::file(data, TaxOfficeFolder(m_taxOfficeDir), nullptr, QString(), &problem);
     if (filing.isEmpty())
         return fail(section.line, QStringLiteral("the filing failed: %1").arg(problem), error);
     // The filing took place when the description says.

@@ -1,3 +1,4 @@
+#include "bank/console.h"
 #include "taxoffice/taxofficecommands.h"
 
 #include "interview/formcatalog.h"
@@ -15,5 +16,8 @@ int main(int argc, char** argv)
     arguments.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return TaxOfficeCommands(FormCatalog::instance(), out, err).run(arguments);
+    TerminalConsole console;
+    TaxOfficeCommands commands(FormCatalog::instance(), out, err);
+    commands.setConsole(&console);
+    return commands.run(arguments);
 }

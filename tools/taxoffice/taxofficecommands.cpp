@@ -1,5 +1,9 @@
 #include "taxoffice/taxofficecommands.h"
 
+#include "bank/console.h"
+#include "base/files/userfile.h"
+#include "elster/certificates/elstercertificate.h"
+#include "elster/taxoffice/taxofficecertificates.h"
 #include "elster/api/steuerbescheiddata.h"
 #include "elster/taxoffice/taxofficefolder.h"
 #include "elster/taxoffice/taxofficeinbox.h"
@@ -14,6 +18,7 @@
 #include <QJsonObject>
 #include <QMultiMap>
 #include <QSaveFile>
+#include <QThread>
 
 #include <algorithm>
 
@@ -82,7 +87,20 @@ QString TaxOfficeCommands::usage()
         "  fields [TEXT]\n"
         "      die Felder, die ein Beleg nennen kann (die TEXT enthalten)\n"
         "  list\n"
-        "      die Dateien im Eingangs- und im Ausgangsordner\n");
+        "      die Dateien im Eingangs- und im Ausgangsordner\n"
+        "  certificate --idnr NR --name NAME --out DATEI\n"
+        "      stellt ein Zertifikat aus und trägt es beim Finanzamt ein; die PIN\n"
+        "      wird zweimal am Terminal erfragt\n"
+        "  serve [--interval SEKUNDEN]\n"
+        "      bearbeitet die Abgaben laufend (Ende mit Strg+C)\n"
+        "  process\n"
+        "      eine Runde: neue Abgaben annehmen, fällige beantworten\n"
+        "  status\n"
+        "      der Stand jeder Abgabe\n"
+        "  release\n"
+        "      beendet jede Wartezeit und beantwortet alle Abgaben\n"
+        "  amend --ticket TICKET\n"
+        "      ändert den Bescheid zu einer Abgabe (Änderungszähler 4, 5, ...)\n");
 }
 
 int TaxOfficeCommands::run(const QStringList& arguments)
@@ -97,6 +115,16 @@ int TaxOfficeCommands::run(const QStringList& arguments)
         return fields(rest);
     if (command == QLatin1String("list") && rest.isEmpty())
         return list();
+    if (command == QLatin1String("certificate"))
+        return certificate(rest);
+    if (command == QLatin1String("serve"))
+        return serve(rest);
+    if ((command == QLatin1String("process") || command == QLatin1String("release")) && rest.isEmpty())
+        return processRound(command == QLatin1String("release"));
+    if (command == QLatin1String("status") && rest.isEmpty())
+        return status();
+    if (command == QLatin1String("amend"))
+        return amend(rest);
     return wrongUse(command.isEmpty() ? QString() : QStringLiteral("Unbekannter Befehl: %1").arg(command));
 }
 
@@ -247,5 +275,122 @@ int TaxOfficeCommands::list()
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
             m_out << "  " << name << "\n";
     }
+    return 0;
+}
+
+int TaxOfficeCommands::certificate(const QStringList& arguments)
+{
+    const Options options = parse(arguments, {QStringLiteral("idnr"), QStringLiteral("name"), QStringLiteral("out")});
+    if (!options.error.isEmpty())
+        return wrongUse(options.error);
+    const QString out = options.value(QStringLiteral("out"));
+    if (options.value(QStringLiteral("idnr")).isEmpty() || options.value(QStringLiteral("name")).isEmpty()
+        || out.isEmpty() || !options.positional.isEmpty())
+        return wrongUse(QStringLiteral("certificate braucht --idnr, --name und --out."));
+    if (!m_console) {
+        m_err << QStringLiteral("Die PIN kann nur am Terminal eingegeben werden.") << "\n";
+        return 1;
+    }
+    if (QFileInfo::exists(out) || QFileInfo(out).isSymLink()) {
+        m_err << QStringLiteral("Die Datei gibt es schon: ") << out << "\n";
+        return 1;
+    }
+    QString pin = m_console->readSecret(QStringLiteral("PIN des Zertifikats: "));
+    QString again = m_console->readSecret(QStringLiteral("PIN wiederholen: "));
+    const bool same = pin == again;
+    again.fill(QLatin1Char('\0'));
+    if (!same) {
+        pin.fill(QLatin1Char('\0'));
+        m_err << QStringLiteral("Die beiden PINs stimmen nicht überein.") << "\n";
+        return 1;
+    }
+    ElsterCertificate issued;
+    QString problem;
+    const bool made = ElsterCertificate::issue(TaxOfficeReceipt::normalizedIdNr(options.value(QStringLiteral("idnr"))),
+                                               options.value(QStringLiteral("name")), pin, &issued, &problem);
+    pin.fill(QLatin1Char('\0'));
+    if (!made) {
+        m_err << problem << "\n";
+        return 1;
+    }
+    if (!KvoPlatformApi::UserFile::write(out, issued.toFileContent())) {
+        m_err << QStringLiteral("Datei nicht geschrieben: ") << out << "\n";
+        return 1;
+    }
+    if (!TaxOfficeCertificates::registerCertificate(TaxOfficeFolder(), issued, &problem)) {
+        QFile::remove(out);
+        m_err << problem << "\n";
+        return 1;
+    }
+    m_out << out << "\n" << QStringLiteral("Das Zertifikat für %1 ist beim Finanzamt eingetragen.").arg(issued.idnr)
+          << "\n";
+    return 0;
+}
+
+int TaxOfficeCommands::processRound(bool release)
+{
+    TaxOfficeProcessing office(TaxOfficeFolder(), m_catalog, m_clock);
+    QString problem;
+    const QStringList answered = release ? office.release(&problem) : office.process(&problem);
+    if (!problem.isEmpty()) {
+        m_err << problem << "\n";
+        return 1;
+    }
+    for (const QString& ticket : answered)
+        m_out << QStringLiteral("beantwortet: ") << ticket << "\n";
+    m_out.flush();
+    return 0;
+}
+
+int TaxOfficeCommands::serve(const QStringList& arguments)
+{
+    const Options options = parse(arguments, {QStringLiteral("interval")});
+    if (!options.error.isEmpty() || !options.positional.isEmpty())
+        return wrongUse(options.error);
+    const int interval = qBound(1, options.value(QStringLiteral("interval")).isEmpty()
+                                       ? 5
+                                       : options.value(QStringLiteral("interval")).toInt(),
+                                3600);
+    m_out << QStringLiteral("Das Finanzamt arbeitet (Ordner %1). Ende mit Strg+C.").arg(TaxOfficeFolder().root()) << "\n";
+    m_out.flush();
+    for (;;) {
+        if (processRound(false) != 0)
+            return 1;
+        QThread::sleep(unsigned(interval));
+    }
+}
+
+int TaxOfficeCommands::status()
+{
+    const TaxOfficeProcessing office(TaxOfficeFolder(), m_catalog, m_clock);
+    for (const TaxOfficeProcessing::Entry& entry : office.entries()) {
+        m_out << entry.ticket << "  ";
+        if (entry.state == QLatin1String("waiting"))
+            m_out << QStringLiteral("wartet bis %1").arg(entry.due.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        else if (entry.state == QLatin1String("rejected"))
+            m_out << QStringLiteral("abgelehnt: ") << entry.reasons.join(QStringLiteral("; "));
+        else
+            m_out << (entry.state == QLatin1String("notice") ? QStringLiteral("Bescheid gesendet")
+                                                             : QStringLiteral("veranlagt (Bescheid auf Papier)"))
+                  << QStringLiteral(", Änderungszähler %1, festgesetzt %2 € (negativ: Erstattung)")
+                         .arg(entry.changes)
+                         .arg(entry.amount);
+        m_out << "\n";
+    }
+    return 0;
+}
+
+int TaxOfficeCommands::amend(const QStringList& arguments)
+{
+    const Options options = parse(arguments, {QStringLiteral("ticket")});
+    if (!options.error.isEmpty() || options.value(QStringLiteral("ticket")).isEmpty() || !options.positional.isEmpty())
+        return wrongUse(options.error.isEmpty() ? QStringLiteral("amend braucht --ticket.") : options.error);
+    TaxOfficeProcessing office(TaxOfficeFolder(), m_catalog, m_clock);
+    QString problem;
+    if (!office.amend(options.value(QStringLiteral("ticket")), &problem)) {
+        m_err << problem << "\n";
+        return 1;
+    }
+    m_out << QStringLiteral("geändert: ") << options.value(QStringLiteral("ticket")) << "\n";
     return 0;
 }

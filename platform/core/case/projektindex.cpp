@@ -5,6 +5,8 @@
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 
+#include <QUuid>
+
 #include <array>
 
 namespace {
@@ -70,6 +72,20 @@ ProjektIndex vn_getNextFreeSteuerPtrIndex()
 Steuer* vn_neuesProjekt(ProjektIndex slot)
 {
     return CaseSlots::install(slot, std::make_unique<Steuer>(CaseProgramMode::forNewCase(), CaseFileVersion::kTaxYear));
+}
+
+QString vn_getFallUuid(ProjektIndex slot)
+{
+    Steuer* steuer = GetSteuerPtr(slot);
+    if (!steuer)
+        return QString();
+    const QString key = QStringLiteral("FallUuid");
+    QString id = steuer->property(key).toQString();
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        steuer->setProperty(key, DatenTyp(id));
+    }
+    return id;
 }
 
 void DeleteSteuerPtr(ProjektIndex slot)

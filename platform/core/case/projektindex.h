@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class Protokoll_;
@@ -57,6 +59,10 @@ ProjektIndex vn_getNextFreeSteuerPtrIndex();
 // it; null for an invalid slot. The case gets the current program mode and
 // the program's tax year.
 Steuer* vn_neuesProjekt(ProjektIndex slot);
+// The case's own id (a random uuid without braces, kept as the case
+// property "FallUuid" from the first call on; no personal data goes into
+// it); empty for an empty slot.
+QString vn_getFallUuid(ProjektIndex slot);
 // Discards the case of the slot and frees the slot. When the active slot is
 // freed, the default slot becomes active again.
 void DeleteSteuerPtr(ProjektIndex slot);

@@ -38,9 +38,9 @@ public:
 class kvoElsterTaxData
 {
 public:
-    // Whether the filing must be signed with a certificate: never here, the
-    // local tax office takes no certificates. found (may be null) is set
-    // false.
+    // Whether the filing must be signed with a certificate: never here; the
+    // local tax office takes a filing with or without one (the print
+    // dialog's filing kind chooses). found (may be null) is set false.
     static bool isAuthenticationNecessary(int besitzer, FormularTypeBase* formContent, ProjektIndex slot,
                                           bool* found);
     // The person belongs to the tax-advising professions: the yes/no field

@@ -1,19 +1,55 @@
 #include "elster/filing/elsterfiling.h"
 
 #include "core/case/steuer.h"
+#include "elster/certificates/elstercertificate.h"
 #include "elster/history/prt.h"
+#include "elster/taxoffice/taxofficereception.h"
+#include "elster/taxoffice/taxofficesubmission.h"
 #include "gui/print/formdocumentpdf.h"
+#include "taxobjects/tsteuer.h"
+#include "taxobjects/zeigesteuer.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-FormDocument sendReport(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time,
-                          const QString& fileName)
+QString amountText(qint64 cents)
+{
+    return QString::number(double(cents) / 100.0, 'f', 2);
+}
+
+// The program's computation of the owner's return: a partial one for a
+// spouse who files alone.
+const TSteuer* computation(const kvoElsterJahressteuerData& data)
+{
+    ZeigeSteuer* shown = data.slot().getSteuerberechnungPtr();
+    TSteuer* steuer = shown ? shown->SteuerBerechnung(true) : nullptr;
+    if (steuer && data.isBeideAbgabe() && data.getBesitzer() != 3) {
+        if (TSteuer* part = steuer->MultiSteuerPtr[data.getBesitzer() == 2 ? 4 : 3])
+            return part;
+    }
+    return steuer;
+}
+
+QJsonArray formsJson(const FormDocument& document)
+{
+    QJsonArray forms;
+    for (const FormDocumentForm& form : document.forms) {
+        QJsonArray rows;
+        for (const FormDocumentRow& row : form.rows) {
+            rows.append(row.isSection ? QJsonObject{{QStringLiteral("section"), row.label}}
+                                      : QJsonObject{{QStringLiteral("label"), row.label}, {QStringLiteral("value"), row.value}});
+        }
+        forms.append(QJsonObject{{QStringLiteral("title"), form.title}, {QStringLiteral("rows"), rows}});
+    }
+    return forms;
+}
+
+FormDocument sendReport(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time, int kind)
 {
     FormDocument report;
     report.title = QStringLiteral("ELSTER Sendebericht");
@@ -21,6 +57,9 @@ FormDocument sendReport(const kvoElsterJahressteuerData& data, const QString& ti
         QStringLiteral("Übergeben an das lokale Finanzamt am %1 um %2 Uhr")
             .arg(time.toString(QStringLiteral("dd.MM.yyyy")), time.toString(QStringLiteral("hh:mm"))),
         QStringLiteral("Transferticket: %1").arg(ticket),
+        kind == TaxOfficeSubmission::WithCertificate
+            ? QStringLiteral("Abgabeart: ELSTER mit Zertifikat (signiert)")
+            : QStringLiteral("Abgabeart: ELSTER ohne Zertifikat; die unterschriebene Kurzerklärung geht per Post an das Finanzamt"),
     };
     report.remark = QStringLiteral("Das lokale Finanzamt ist ein Ordner auf diesem Computer; die Erklärung liegt dort "
                                    "in seinem Ausgangsordner.");
@@ -29,78 +68,110 @@ FormDocument sendReport(const kvoElsterJahressteuerData& data, const QString& ti
     for (const QString& line : data.document().headLines)
         form.rows.append({false, line, QString()});
     form.rows.append({false, QStringLiteral("Formulare"), QString::number(data.document().forms.size())});
-    form.rows.append({false, QStringLiteral("Datei im Ausgangsordner"), fileName});
+    form.rows.append({false, QStringLiteral("Steuerbescheid elektronisch zurück"),
+                      data.getSteuerbescheidRequest().isBescheidRueck() ? QStringLiteral("ja") : QStringLiteral("nein")});
     report.forms.append(form);
     return report;
 }
 
-
-QJsonObject returnObject(const kvoElsterJahressteuerData& data)
+// The cover letter of a filing without certificate: the tax office takes the
+// return once it holds this page signed.
+FormDocument coverLetter(const kvoElsterJahressteuerData& data, const QString& ticket)
 {
-    QJsonArray forms;
-    for (const FormDocumentForm& form : data.document().forms) {
-        QJsonArray rows;
-        for (const FormDocumentRow& row : form.rows) {
-            rows.append(row.isSection ? QJsonObject{{QStringLiteral("section"), row.label}}
-                                      : QJsonObject{{QStringLiteral("label"), row.label}, {QStringLiteral("value"), row.value}});
-        }
-        forms.append(QJsonObject{{QStringLiteral("title"), form.title}, {QStringLiteral("rows"), rows}});
-    }
-    return QJsonObject{
-        {QStringLiteral("format"), QStringLiteral("fenu-abgabe")},
-        {QStringLiteral("version"), 1},
-        {QStringLiteral("year"), data.taxYear()},
-        {QStringLiteral("owner"), data.getBesitzer()},
-        {QStringLiteral("title"), data.document().title},
-        {QStringLiteral("persons"), QJsonArray::fromStringList(data.document().headLines)},
-        {QStringLiteral("noticeReturn"), data.getSteuerbescheidRequest().isBescheidRueck()},
-        {QStringLiteral("noticeEmail"), data.getSteuerbescheidRequest().getEmail()},
-        {QStringLiteral("forms"), forms},
-    };
+    FormDocument letter;
+    letter.title = QStringLiteral("Einkommensteuererklärung %1 - komprimierte Erklärung").arg(data.taxYear());
+    letter.headLines = data.document().headLines;
+    letter.headLines.append(QStringLiteral("Steuernummer: %1").arg(data.steuernummer()));
+    letter.headLines.append(QStringLiteral("Transferticket: %1").arg(ticket));
+    letter.remark = QStringLiteral("Die Daten dieser Erklärung wurden elektronisch übermittelt. Bitte unterschreiben Sie "
+                                   "diese Seite und senden Sie sie an Ihr Finanzamt.");
+    FormDocumentForm form;
+    form.title = QStringLiteral("Unterschrift");
+    form.rows.append({false, QStringLiteral("Ort, Datum"), QString()});
+    form.rows.append({false, QStringLiteral("Unterschrift"), QString()});
+    letter.forms.append(form);
+    return letter;
 }
 
 } // namespace
 
-QByteArray ElsterFiling::outboxContent(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time)
+TaxOfficeSubmission ElsterFiling::submission(const kvoElsterJahressteuerData& data, int kind)
 {
-    QJsonObject root = returnObject(data);
-    root.insert(QStringLiteral("transferTicket"), ticket);
-    root.insert(QStringLiteral("submitted"), time.toString(Qt::ISODate));
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    TaxOfficeSubmission submission;
+    submission.year = data.taxYear();
+    submission.kind = kind;
+    submission.owner = data.getBesitzer();
+    submission.idnr = data.holderIdNr();
+    for (const auto& person : data.persons())
+        submission.persons.append({person.first, person.second});
+    submission.steuernummer = data.steuernummer();
+    submission.bescheidRueck = data.getSteuerbescheidRequest().isBescheidRueck();
+    submission.noticeEmail = data.getSteuerbescheidRequest().getEmail();
+    submission.title = data.document().title;
+    submission.values = data.values();
+    submission.forms = formsJson(data.document());
+    if (const TSteuer* steuer = computation(data)) {
+        // The computation's refund is positive; the office writes a refund
+        // negative.
+        submission.balance = amountText(-qRound64(steuer->Erstattung * 100.0));
+        const SteuerVariable* tax = steuer->findVar(QStringLiteral("FestzusetzendeEinkommensteuer"));
+        submission.incomeTax = amountText(tax ? tax->toEuro().cents() : 0);
+    }
+    return submission;
 }
 
 QByteArray ElsterFiling::returnJson(const kvoElsterJahressteuerData& data)
 {
-    return QJsonDocument(returnObject(data)).toJson(QJsonDocument::Indented);
+    QJsonObject root{{QStringLiteral("format"), TaxOfficeSubmission::kFormat},
+                     {QStringLiteral("version"), TaxOfficeSubmission::kVersion},
+                     {QStringLiteral("submission"), submission(data, TaxOfficeSubmission::WithoutCertificate).payload()}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const TaxOfficeFolder& folder, QString* problem)
+kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const TaxOfficeFolder& folder,
+                                  const ElsterCertificate* certificate, const QString& pin, QString* problem)
 {
     Steuer* steuer = GetSteuerPtr(data.slot());
     if (!steuer || data.isEmpty()) {
         *problem = QStringLiteral("Die Erklärung enthält kein Formular mit Angaben.");
         return kvoAbgabeDaten();
     }
+    const int kind = certificate ? TaxOfficeSubmission::WithCertificate : TaxOfficeSubmission::WithoutCertificate;
+    TaxOfficeSubmission filed = submission(data, kind);
+    if (certificate) {
+        if (!certificate->sign(filed.digest().toLatin1(), pin, &filed.signature, problem))
+            return kvoAbgabeDaten();
+        filed.certificate = certificate->publicPart();
+    }
+    const QByteArray returnPdf = FormDocumentPdf::render(data.document());
+    if (returnPdf.isEmpty()) {
+        *problem = QStringLiteral("Die Erklärung konnte nicht als PDF erstellt werden.");
+        return kvoAbgabeDaten();
+    }
+    const QString ticket = TaxOfficeReception::receive(folder, filed.toFileContent(), problem);
+    if (ticket.isEmpty())
+        return kvoAbgabeDaten();
     const QDateTime time = QDateTime::currentDateTime();
-    const QString ticket = QStringLiteral("FA-%1").arg(time.toString(QStringLiteral("yyyyMMddhhmmsszzz")));
     kvoAbgabeDaten filing(kvoAbgabeDaten::ElsterVersand, data.getBesitzer());
     filing.setZeitpunkt(time);
     filing.setDescription(data.document().title);
     filing.setElsterTelenummer(ticket);
+    filing.setElsterSteuernummer(data.steuernummer());
     filing.setElsterBescheidRueck(data.getSteuerbescheidRequest().isBescheidRueck());
     filing.setSteuerBescheidEmail(data.getSteuerbescheidRequest().getEmail());
-    const QByteArray returnPdf = FormDocumentPdf::render(data.document());
-    if (!filing.saveFileData(kvoAbgabeDaten::ElsterDokument, 0, returnPdf, data.document().title)) {
-        *problem = QStringLiteral("Die Erklärung konnte nicht als PDF erstellt werden.");
-        return kvoAbgabeDaten();
-    }
-    const QString path = folder.putFile(TaxOfficeFolder::Outbox, ticket, QStringLiteral(".json"),
-                                        outboxContent(data, ticket, time), problem);
-    if (path.isEmpty())
-        return kvoAbgabeDaten();
-    const FormDocument report = sendReport(data, ticket, time, QFileInfo(path).fileName());
-    if (!filing.saveFileData(kvoAbgabeDaten::Sendebericht, 0, FormDocumentPdf::render(report), report.title)) {
-        QFile::remove(path);
+    filing.setAbgabeart(kind);
+    filing.setFiledValues(filed.values);
+    filing.setFiledBalance(filed.balance);
+    const FormDocument report = sendReport(data, ticket, time, kind);
+    const FormDocument letter = coverLetter(data, ticket);
+    const bool kept = filing.saveFileData(kvoAbgabeDaten::ElsterDokument, 0, returnPdf, data.document().title)
+                      && filing.saveFileData(kvoAbgabeDaten::Sendebericht, 0, FormDocumentPdf::render(report), report.title)
+                      && (certificate
+                          || filing.saveFileData(kvoAbgabeDaten::Begleitschreiben, 0, FormDocumentPdf::render(letter),
+                                                 letter.title));
+    if (!kept) {
+        // The office forgets a filing the case cannot record.
+        QFile::remove(QDir(folder.path(TaxOfficeFolder::Outbox)).filePath(ticket + QStringLiteral(".json")));
         *problem = QStringLiteral("Der Sendebericht konnte nicht erstellt werden.");
         return kvoAbgabeDaten();
     }

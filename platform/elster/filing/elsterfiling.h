@@ -6,30 +6,32 @@
 
 #include <QDateTime>
 
-// Files a return with the local tax office: the return goes into the tax
-// office's outbox as one JSON file (readable by the user only), and the case's
-// e-filing history records the filing (process kind 1, the return's owner,
-// the transfer ticket, document 2 the return as PDF, document 4 a send
-// report as PDF that says where the return went). Nothing is transmitted
-// anywhere else.
-//
-// Outbox file "<ticket>.json":
-//   {"format": "fenu-abgabe", "version": 1, "transferTicket": "FA-...",
-//    "submitted": <ISO time>, "year": 2017, "owner": <1|2|3>,
-//    "title": <text>, "persons": [<text>], "noticeReturn": <bool>,
-//    "noticeEmail": <text>,
-//    "forms": [{"title": <text>, "rows": [{"section": <text>} |
-//                                         {"label": <text>, "value": <text>}]}]}
+class ElsterCertificate;
+class TaxOfficeSubmission;
+
+// Files a return with the local tax office: the return goes to the office's
+// reception as a submission (taxofficesubmission.h: the filed values by data
+// path, the computed result and a SHA-256 digest; with a certificate also
+// its Ed25519 signature), which answers at once with the transfer ticket.
+// The case's e-filing history records the filing (process kind 1, the
+// return's owner, the ticket, the filing kind, the filed values and the
+// computed balance; document 2 the return as PDF, document 4 a send report
+// as PDF; without a certificate document 1, the cover letter the user signs
+// and posts). Nothing is transmitted anywhere else.
 class ElsterFiling
 {
 public:
     // The filing as recorded (with its id); an empty one, with the German
-    // reason, when the return has no form with values or the outbox cannot
-    // take it. Then nothing is recorded and nothing is left in the outbox.
-    static kvoAbgabeDaten file(const kvoElsterJahressteuerData& data, const TaxOfficeFolder& folder, QString* problem);
+    // reason, when the return has no form with values, the PIN does not
+    // unlock the certificate's key or the office refuses the submission.
+    // Then nothing is recorded and nothing is left in the outbox. Without a
+    // certificate the filing is of kind 2, with one of kind 4.
+    static kvoAbgabeDaten file(const kvoElsterJahressteuerData& data, const TaxOfficeFolder& folder,
+                               const ElsterCertificate* certificate, const QString& pin, QString* problem);
 
-    static QByteArray outboxContent(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time);
-    // The return in the same format without the filing's ticket and time:
-    // what "ELSTER-Daten als JSON exportieren" writes.
+    // The submission of the return, unsigned and without a ticket.
+    static TaxOfficeSubmission submission(const kvoElsterJahressteuerData& data, int kind);
+    // The return in the outbox's format without the filing's digest, ticket
+    // and time: what "ELSTER-Daten als JSON exportieren" writes.
     static QByteArray returnJson(const kvoElsterJahressteuerData& data);
 };

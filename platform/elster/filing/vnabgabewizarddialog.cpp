@@ -1,5 +1,7 @@
 #include "elster/filing/vnabgabewizarddialog.h"
 
+#include "elster/checks/kvoelsterversion.h"
+#include "gui/application/vncommonapplication.h"
 #include "kvoservices/notavailable/notavailable.h"
 
 int vnAbgabeWizardDialog::start(QWidget* parent, int)
@@ -10,7 +12,9 @@ int vnAbgabeWizardDialog::start(QWidget* parent, int)
 
 bool isElsterInstalled(bool tell)
 {
+    const vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();
     if (tell)
-        KvoServices::vn_notAvailable(QStringLiteral("isElsterInstalled"));
-    return false;
+        return kvoElsterVersion::checkElster(options, vnCommonApplication::appMainWidget(false)) == 1;
+    QString reason;
+    return kvoElsterVersion::checkElster(options, reason) == 1;
 }

@@ -12,7 +12,6 @@ public:
     static int start(QWidget* parent, int mode);
 };
 
-// Whether the e-filing client for the ELSTER transmission with a
-// certificate is set up; not built yet: with tell the user learns so, and
-// the answer is false.
+// Whether the e-filing client can file: the local tax office's folder can be
+// used (kvoElsterVersion::checkElster); with tell an error box says why not.
 bool isElsterInstalled(bool tell);

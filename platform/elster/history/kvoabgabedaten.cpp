@@ -48,5 +48,6 @@ bool kvoAbgabeDaten::operator==(const kvoAbgabeDaten& o) const
         && m_telenummer == o.m_telenummer && m_steuernummer == o.m_steuernummer
         && m_bescheidRueck == o.m_bescheidRueck && m_bescheidEmail == o.m_bescheidEmail
         && m_zertifikatType == o.m_zertifikatType && m_fallSpeicherort == o.m_fallSpeicherort
-        && m_programmVersion == o.m_programmVersion && m_oxuVersand == o.m_oxuVersand && m_files == o.m_files;
+        && m_programmVersion == o.m_programmVersion && m_oxuVersand == o.m_oxuVersand && m_abgabeart == o.m_abgabeart
+        && m_filedValues == o.m_filedValues && m_filedBalance == o.m_filedBalance && m_files == o.m_files;
 }

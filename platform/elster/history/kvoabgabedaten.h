@@ -93,6 +93,18 @@ public:
     bool isOXUVersand() const { return m_oxuVersand; }
     void setOXUVersand(bool oxu) { m_oxuVersand = oxu; }
 
+    // An ELSTER filing's kind ("Abgabeart": 2 without certificate, 4 with
+    // one; 0 for other processes), the values it filed by data path (stored
+    // text) and the balance the program computed then (positive a back
+    // payment, negative a refund, as "1234.56"), as they went to the tax
+    // office.
+    int getAbgabeart() const { return m_abgabeart; }
+    void setAbgabeart(int kind) { m_abgabeart = kind; }
+    QMap<QString, QString> getFiledValues() const { return m_filedValues; }
+    void setFiledValues(const QMap<QString, QString>& values) { m_filedValues = values; }
+    QString getFiledBalance() const { return m_filedBalance; }
+    void setFiledBalance(const QString& balance) { m_filedBalance = balance; }
+
     // Files by document type and index (from 0).
     bool hasFile(int type, int index = 0) const { return m_files.contains({type, index}); }
     QByteArray getFile(int type, int index = 0) const { return m_files.value({type, index}).content; }
@@ -133,6 +145,9 @@ private:
     QString m_fallSpeicherort;
     QString m_programmVersion;
     bool m_oxuVersand = false;
+    int m_abgabeart = 0;
+    QMap<QString, QString> m_filedValues;
+    QString m_filedBalance;
     QMap<FileKey, StoredFile> m_files;
 };
 

@@ -29,7 +29,14 @@ QString isoTime(const QDateTime& time)
 
 QJsonObject filingJson(const kvoAbgabeDaten& a, const QJsonArray& files)
 {
+    QJsonObject filed;
+    const QMap<QString, QString> values = a.getFiledValues();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        filed.insert(it.key(), it.value());
     return QJsonObject{
+        {QStringLiteral("abgabeart"), a.getAbgabeart()},
+        {QStringLiteral("filedValues"), filed},
+        {QStringLiteral("filedBalance"), a.getFiledBalance()},
         {QStringLiteral("description"), a.getDescription()},
         {QStringLiteral("status"), a.getStatus()},
         {QStringLiteral("elsterTelenummer"), a.getElsterTelenummer()},
@@ -110,6 +117,11 @@ Prt_::Prt_(Steuer* steuer) : m_steuer(steuer)
         a.m_fallSpeicherort = text(object, "fallSpeicherort");
         a.m_programmVersion = text(object, "programmVersion");
         a.m_oxuVersand = object.value(QStringLiteral("oxuVersand")).toBool();
+        a.m_abgabeart = object.value(QStringLiteral("abgabeart")).toInt();
+        const QJsonObject filed = object.value(QStringLiteral("filedValues")).toObject();
+        for (auto it = filed.constBegin(); it != filed.constEnd(); ++it)
+            a.m_filedValues.insert(it.key(), it.value().toString());
+        a.m_filedBalance = text(object, "filedBalance");
         for (const QJsonValue& entry : object.value(QStringLiteral("files")).toArray()) {
             const QJsonObject file = entry.toObject();
             const qint64 document = qint64(file.value(QStringLiteral("document")).toDouble());

@@ -23,6 +23,9 @@ class Steuer;
 //            "bescheidRueck": <bool>, "bescheidEmail": <text>,
 //            "bescheidZertifikatType": <int>, "fallSpeicherort": <text>,
 //            "programmVersion": <text>, "oxuVersand": <bool>,
+//            "abgabeart": <0|2|4>, "filedValues": {<data path>: <stored
+//            text>}, "filedBalance": <"1234.56": the computed balance
+//            filed, positive a back payment, negative a refund>,
 //            "files": [{"type": <document type>, "index": <n>,
 //                       "title": <text>, "document": <id>}]}
 //   kind 100 (this year) and 101 (the year before): a retrieval,

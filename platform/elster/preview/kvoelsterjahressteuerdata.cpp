@@ -1,6 +1,7 @@
 #include "elster/preview/kvoelsterjahressteuerdata.h"
 
 #include "core/case/steuer.h"
+#include "elster/taxoffice/taxofficereceipt.h"
 #include "interview/caseformcontent.h"
 #include "interview/formcatalog.h"
 #include "interview/personenlist.h"
@@ -22,6 +23,15 @@ kvoElsterJahressteuerData::kvoElsterJahressteuerData(ProjektIndex slot, int besi
     const Person* taxpayer = persons->getPerson(0);
     const Person* spouse = persons->getPerson(1);
     m_document.headLines = CaseFormContent::personLines(*persons, besitzer);
+    for (const Person* person : {besitzer != 2 ? taxpayer : nullptr, besitzer != 1 ? spouse : nullptr}) {
+        if (person)
+            m_persons.append({TaxOfficeReceipt::normalizedIdNr(person->getIdNr()), QStringList{person->getVorname(), person->getNachname()}
+                                                       .join(QLatin1Char(' '))
+                                                       .simplified()});
+    }
+    const Person* holder = besitzer == 2 ? spouse : taxpayer;
+    m_holderIdNr = holder ? TaxOfficeReceipt::normalizedIdNr(holder->getIdNr()) : QString();
+    m_steuernummer = HortelPersonInfo::getPersonInfo(besitzer == 2 ? 1 : 0, slot).steuernummer;
     if (taxpayer && besitzer != 2)
         m_lastName = taxpayer->getNachname();
     if (spouse && besitzer != 1 && m_lastName.isEmpty())
@@ -35,6 +45,10 @@ kvoElsterJahressteuerData::kvoElsterJahressteuerData(ProjektIndex slot, int besi
         form.rows = CaseFormContent::rows(*steuer, catalog, binding);
         if (!form.rows.isEmpty())
             m_document.forms.append(form);
+        for (const CaseFormContent::StoredField& stored : CaseFormContent::storedFields(*steuer, catalog, binding)) {
+            if (!stored.field->derived)
+                m_values.insert(binding.recordPath + QLatin1Char('\\') + stored.item->name, stored.value.toStorageText());
+        }
     }
 }
 

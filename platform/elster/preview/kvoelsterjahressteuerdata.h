@@ -4,6 +4,9 @@
 #include "elster/api/steuerbescheid.h"
 #include "interview/formdocument.h"
 
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QStringList>
 
 class FormCatalog;
@@ -44,6 +47,16 @@ public:
     // The return as a document: "Einkommensteuererklärung <year>", the
     // persons with their identification numbers, then the forms.
     const FormDocument& document() const { return m_document; }
+    // The values of the forms by the data path of their field (input fields
+    // only, in the stored text form of their type): what a filing files.
+    const QMap<QString, QString>& values() const { return m_values; }
+    // The identification number of the filing person (the taxpayer's for a
+    // joint return), the persons of the return with their numbers and the
+    // tax number as entered.
+    QString holderIdNr() const { return m_holderIdNr; }
+    const QList<QPair<QString, QString>>& persons() const { return m_persons; }
+    QString steuernummer() const { return m_steuernummer; }
+
     // A name for the return's file: "Einkommensteuererklaerung2017_<name>".
     QString fileBaseName() const;
 
@@ -58,4 +71,8 @@ private:
     ElsterAPI::SteuerbescheidRequest m_request;
     FormDocument m_document;
     QString m_lastName;
+    QMap<QString, QString> m_values;
+    QString m_holderIdNr;
+    QList<QPair<QString, QString>> m_persons;
+    QString m_steuernummer;
 };

@@ -1,7 +1,9 @@
 #include "elster/preview/kvoelstertaxgui.h"
 
 #include "base/dirs/directories.h"
+#include "elster/certificates/elstercertificate.h"
 #include "elster/checks/kvoelsterversion.h"
+#include "elster/notices/noticefetch.h"
 #include "elster/filing/elsterfiling.h"
 #include "gui/print/formdocumentpdf.h"
 #include "gui/print/formdocumentview.h"
@@ -11,6 +13,7 @@
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/viewer/viewertype.h"
 #include "gui/message/vnmessagebox.h"
+#include "kvoservices/interaction/userinteraction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +24,7 @@
 namespace {
 
 const QString kPreviewTitle = QStringLiteral("ELSTER-Vorschau");
+const QString kDownloadTitle = QStringLiteral("ELSTER-Steuerbescheid herunterladen");
 
 bool tellNothingToShow(QWidget* parent, const kvoElsterJahressteuerData& data)
 {
@@ -101,20 +105,76 @@ bool kvoElsterTaxGui::exportElsterPDF(const kvoElsterJahressteuerData& data)
     return true;
 }
 
-bool kvoElsterTaxGui::send(const kvoElsterJahressteuerData& data, const ElsterAPI::CertificateConfiguration&, bool, bool)
+bool kvoElsterTaxGui::send(const kvoElsterJahressteuerData& data, const ElsterAPI::CertificateConfiguration& certificate,
+                           bool, bool)
 {
     if (tellNothingToShow(m_parent, data))
         return false;
     const vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();
     if (kvoElsterVersion::checkElster(options, m_parent) == 0)
         return false;
+    const TaxOfficeFolder folder(options.taxOfficeRoot);
+    ElsterCertificate signer;
+    QString pin;
     QString problem;
-    if (ElsterFiling::file(data, TaxOfficeFolder(options.taxOfficeRoot), &problem).isEmpty()) {
+    if (!certificate.isEmpty()) {
+        if (!ElsterCertificate::readFile(certificate.getPath(), &signer, &problem)) {
+            kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Die Erklärung wurde nicht abgegeben. %1"))
+                                          .arg(problem)
+                                          .withFileName(certificate.getPath()));
+            return false;
+        }
+        KvoServices::UserRequest request;
+        request.kind = KvoServices::AskKind::Password;
+        request.parent = m_parent;
+        request.title = QStringLiteral("PIN des Zertifikats");
+        request.text = QStringLiteral("Bitte geben Sie die PIN des Zertifikats \"%1\" ein:").arg(certificate.getName());
+        const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
+        if (!answer.given)
+            return false;
+        pin = answer.text;
+    }
+    const kvoAbgabeDaten filing =
+        ElsterFiling::file(data, folder, certificate.isEmpty() ? nullptr : &signer, pin, &problem);
+    pin.fill(QLatin1Char('\0'));
+    if (filing.isEmpty()) {
         kvoMessageError(m_parent,
                         KvoServices::MessageText(QStringLiteral("Die Erklärung wurde nicht an das Finanzamt übergeben. %1"))
                             .arg(problem)
-                            .withFileName(TaxOfficeFolder(options.taxOfficeRoot).path(TaxOfficeFolder::Outbox)));
+                            .withFileName(folder.path(TaxOfficeFolder::Outbox)));
         return false;
     }
+    return true;
+}
+
+bool kvoElsterTaxGui::download(const kvoElsterSteuerbescheidData& request)
+{
+    const vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();
+    if (kvoElsterVersion::checkElster(options, m_parent) == 0)
+        return false;
+    const NoticeFetch fetched = NoticeFetch::run(TaxOfficeFolder(options.taxOfficeRoot), request);
+    for (const TaxOfficeAnswer& refused : fetched.refused)
+        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Die Antwort des Finanzamts wurde nicht "
+                                                                          "übernommen. %1"))
+                                      .arg(refused.problem)
+                                      .withFileName(refused.fileName),
+                        false, kDownloadTitle);
+    for (const TaxOfficeAnswer& rejection : fetched.rejections)
+        kvoMessageWarnung(m_parent,
+                          KvoServices::MessageText(QStringLiteral("<p>Das Finanzamt hat die Erklärung mit dem "
+                                                                  "Transferticket %1 abgelehnt:</p><p>%2</p>"))
+                              .arg(rejection.ticket)
+                              .arg(rejection.reasons.join(QLatin1Char('\n'))),
+                          false, kDownloadTitle);
+    if (fetched.added == 0) {
+        if (fetched.rejections.isEmpty())
+            kvoMessageHinweis(m_parent, QStringLiteral("<p>Es liegt kein neuer ELSTER - Steuerbescheid vor.</p>"), false,
+                              kDownloadTitle);
+        return false;
+    }
+    kvoMessageHinweis(m_parent,
+                      KvoServices::MessageText(QStringLiteral("<p>Der Steuerbescheid vom %1 wurde heruntergeladen.</p>"))
+                          .arg(fetched.latest.toString(QStringLiteral("dd.MM.yyyy"))),
+                      false, kDownloadTitle);
     return true;
 }

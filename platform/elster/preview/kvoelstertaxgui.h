@@ -1,11 +1,13 @@
 #pragma once
 
 #include "elster/api/certificateconfiguration.h"
+#include "elster/notices/kvoelstersteuerbescheiddata.h"
 #include "elster/preview/kvoelsterjahressteuerdata.h"
 
 class QWidget;
 
-// The e-filing functions with windows: the preview of a return and its PDF.
+// The e-filing functions with windows: the preview of a return and its PDF,
+// filing it, and fetching the tax office's notices.
 class kvoElsterTaxGui
 {
 public:
@@ -23,11 +25,19 @@ public:
     // (after an error naming it; no file is left).
     bool exportElsterPDF(const kvoElsterJahressteuerData& data);
     // Files the return with the local tax office (ElsterFiling) after the check
-    // of the tax office's folder; an error says why it failed. True when the
-    // return lies in the outbox and the case records the filing. The two flags
-    // are not read.
+    // of the tax office's folder; with a certificate it asks for its PIN
+    // (through the user-interaction seam, for this signing only) and signs.
+    // An error says why it failed; then nothing was filed. True when the
+    // office took the return and the case records the filing; the send report
+    // names the transfer ticket. The two flags are not read.
     bool send(const kvoElsterJahressteuerData& data, const ElsterAPI::CertificateConfiguration& certificate, bool,
               bool);
+    // Fetches the office's answers to the request's filings: a notice whose
+    // transfer ticket is a filing's and whose identification number is the
+    // owner's joins the owner's notices (the case is changed); a rejection
+    // is shown with its reasons. It says when nothing is new. True when a
+    // notice was added.
+    bool download(const kvoElsterSteuerbescheidData& request);
 
 private:
     QWidget* m_parent;

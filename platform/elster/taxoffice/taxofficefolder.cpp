@@ -39,12 +39,23 @@ TaxOfficeFolder::TaxOfficeFolder(const QString& root) : m_root(QDir::cleanPath(r
 
 QString TaxOfficeFolder::path(Box box) const
 {
-    return QDir(m_root).filePath(box == Inbox ? QStringLiteral("inbox") : QStringLiteral("outbox"));
+    switch (box) {
+    case Inbox: return QDir(m_root).filePath(QStringLiteral("inbox"));
+    case Outbox: return QDir(m_root).filePath(QStringLiteral("outbox"));
+    case Notices: return QDir(m_root).filePath(QStringLiteral("inbox/bescheide"));
+    case Certificates: return QDir(m_root).filePath(QStringLiteral("zertifikate"));
+    }
+    return QString();
+}
+
+QString TaxOfficeFolder::rootFile(const QString& name) const
+{
+    return QDir(m_root).filePath(name);
 }
 
 bool TaxOfficeFolder::prepare(QString* problem) const
 {
-    for (const QString& folder : {m_root, path(Inbox), path(Outbox)}) {
+    for (const QString& folder : {m_root, path(Inbox), path(Outbox), path(Notices), path(Certificates)}) {
         const QFileInfo info(folder);
         if (!info.exists() && !KvoPlatformApi::UserFile::makePrivateFolder(folder)) {
             *problem = QStringLiteral("Der Ordner des Finanzamts kann nicht angelegt werden.");

@@ -9,8 +9,15 @@
 //   <root>/inbox/    what the tax office delivers: receipts of pre-filled
 //                    data, one JSON file each (taxofficereceipt.h), put
 //                    there by the tool "taxoffice" (tools/taxoffice)
+//   <root>/inbox/bescheide/  the tax office's answers to filings: notices
+//                    and rejections (taxofficeanswer.h), apart from the
+//                    receipts so that the receipt retrieval never reads them
 //   <root>/outbox/   what the program hands to the tax office: one file
-//                    per filing
+//                    per filing (taxofficereception.h)
+//   <root>/zertifikate/  the public parts of the certificates the office
+//                    issued, "<idnr>.json" (taxofficecertificates.h)
+//   <root>/office.json   the office's settings (tools/taxoffice)
+//   <root>/state.json    the office's processing state (tools/taxoffice)
 //
 // The root is the environment variable FENU_TAXOFFICE when set, else
 // <data folder>/taxoffice. Folders the program makes and files it writes
@@ -18,7 +25,7 @@
 class TaxOfficeFolder
 {
 public:
-    enum Box { Inbox, Outbox };
+    enum Box { Inbox, Outbox, Notices, Certificates };
 
     static const char* rootVariable() { return "FENU_TAXOFFICE"; }
     static QString defaultRoot();
@@ -28,8 +35,10 @@ public:
 
     QString root() const { return m_root; }
     QString path(Box box) const;
+    // A file in the root ("office.json").
+    QString rootFile(const QString& name) const;
 
-    // Makes the root and both boxes when missing and checks that they take
+    // Makes the root and every box when missing and checks that they take
     // files. False with the German reason when the tax office cannot be
     // used.
     bool prepare(QString* problem) const;

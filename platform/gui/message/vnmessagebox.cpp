@@ -2,6 +2,7 @@
 
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionui.h"
+#include "gui/print/elstersignaturedialogs.h"
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "widgets/dialog/kvodialog.h"
@@ -130,6 +131,13 @@ vnOptionBoxBase::vnOptionBoxBase(QWidget* parent, vnOption* option, const QStrin
 
 int vnOptionBoxBase::ask(QWidget* parent, vnOption* option, const QString& title, const QString& question, int flags)
 {
+    if ((flags & OptionDialog) && option) {
+        QWidget* owner = parent ? parent : KvoServices::DialogHelper::getDialogParent();
+        if (option->key() == QLatin1String("ElsterSigPath"))
+            return KVO::ElsterSignatureDialogs::addCertificate(owner) ? DialogButton::Ok : DialogButton::Cancel;
+        if (option->key() == QLatin1String("ElsterSigArt"))
+            return KVO::ElsterSignatureDialogs::manageCertificates(owner) ? DialogButton::Ok : DialogButton::Cancel;
+    }
     const DialogButton::ButtonTypes buttons = dialogButtonsOf(flags);
     const int way = closedAnswer(buttons);
     KVO::Dialog box(parent ? parent : KvoServices::DialogHelper::getDialogParent(), KVO::Dialog::Plain, int(buttons),

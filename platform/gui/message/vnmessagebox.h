@@ -112,6 +112,11 @@ public:
         No = 0x4,
         Cancel = 0x8,
         DontAskAgain = 0x10,
+        // The option's own dialog instead of the question, for the options
+        // that have one ("ElsterSigPath": add a certificate, "ElsterSigArt":
+        // rename or remove certificates; ElsterSignatureDialogs). The answer
+        // is OK when the option changed, else Cancel.
+        OptionDialog = 0x20,
     };
 
     // The label of the don't-ask-again box, also for the choice boxes that

@@ -2,8 +2,10 @@
 
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/options/vnoption.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/print/elstersignaturelist.h"
 #include "gui/print/vnfviewtreemodel.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/print/vnprinterlist.h"
@@ -22,6 +24,11 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The filing kinds ("Abgabeart").
+constexpr int kPrintOnly = 1;
+constexpr int kElster = 2;
+constexpr int kElsterWithCertificate = 4;
 
 bool hasPagesOf(const vnFviewTreeNode* node, BesitzerType owner)
 {
@@ -64,7 +71,13 @@ vnPrintDialog::vnPrintDialog(QWidget* parent, vnFviewTreeNode* tree, const QStri
       m_count(new QSpinBox),
       m_printer(new QComboBox),
       m_pdfFile(new QLineEdit(proposedPdfFile)),
-      m_browse(new QPushButton(QStringLiteral("Durchsuchen …")))
+      m_browse(new QPushButton(QStringLiteral("Durchsuchen …"))),
+      m_kind(new QComboBox),
+      m_noticeBack(optionBox(QStringLiteral("Steuerbescheid elektronisch zurück"), OptionKey::ElsterBescheidrueck, true)),
+      m_certificate(new QComboBox),
+      m_addCertificate(new QPushButton(QStringLiteral("Hinzufügen …"))),
+      m_manageCertificates(new QPushButton(QStringLiteral("Verwalten …"))),
+      m_accept(nullptr)
 {
     setObjectName(QStringLiteral("vnPrintDialog"));
     setWindowTitle(QStringLiteral("Drucken"));
@@ -111,13 +124,38 @@ vnPrintDialog::vnPrintDialog(QWidget* parent, vnFviewTreeNode* tree, const QStri
     connect(m_browse, &QPushButton::clicked, this, &vnPrintDialog::browse);
     printerChanged();
 
+    auto* filing = new QGroupBox(QStringLiteral("Abgabe"));
+    auto* filingLayout = new QFormLayout(filing);
+    m_kind->setObjectName(OptionKey::Abgabeart);
+    m_kind->addItem(QStringLiteral("Ausdruck (Abgabe auf Papier)"), kPrintOnly);
+    m_kind->addItem(QStringLiteral("ELSTER ohne Zertifikat"), kElster);
+    m_kind->addItem(QStringLiteral("ELSTER mit Zertifikat"), kElsterWithCertificate);
+    m_kind->setCurrentIndex(
+        qMax(0, m_kind->findData(vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, OptionSection::Printer).toInt())));
+    m_certificate->setObjectName(QStringLiteral("ElsterSigArray"));
+    m_addCertificate->setObjectName(QStringLiteral("ElsterSigPath"));
+    m_manageCertificates->setObjectName(QStringLiteral("ElsterSigArt"));
+    auto* certificateRow = new QHBoxLayout;
+    certificateRow->addWidget(m_certificate, 1);
+    certificateRow->addWidget(m_addCertificate);
+    certificateRow->addWidget(m_manageCertificates);
+    filingLayout->addRow(QStringLiteral("Abgabeart"), m_kind);
+    filingLayout->addRow(QStringLiteral("Zertifikat"), certificateRow);
+    filingLayout->addRow(m_noticeBack);
+    fillCertificates();
+    connect(m_kind, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &vnPrintDialog::kindChanged);
+    connect(m_addCertificate, &QPushButton::clicked, this, [this] { certificateBox(QStringLiteral("ElsterSigPath")); });
+    connect(m_manageCertificates, &QPushButton::clicked, this, [this] { certificateBox(QStringLiteral("ElsterSigArt")); });
+
     auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("Drucken"), QDialogButtonBox::AcceptRole);
+    m_accept = buttons->addButton(QStringLiteral("Drucken"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &vnPrintDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &vnPrintDialog::reject);
 
+    kindChanged();
     auto* side = new QVBoxLayout;
+    side->addWidget(filing);
     side->addWidget(persons);
     side->addWidget(copies);
     side->addWidget(target);
@@ -158,6 +196,39 @@ void vnPrintDialog::browse()
         m_pdfFile->setText(chosen);
 }
 
+void vnPrintDialog::kindChanged()
+{
+    const int kind = m_kind->currentData().toInt();
+    const bool withCertificate = kind == kElsterWithCertificate;
+    m_certificate->setEnabled(withCertificate);
+    m_addCertificate->setEnabled(withCertificate);
+    m_manageCertificates->setEnabled(withCertificate);
+    m_noticeBack->setEnabled(kind != kPrintOnly);
+    if (m_accept)
+        m_accept->setText(kind == kPrintOnly ? QStringLiteral("Drucken") : QStringLiteral("Senden und drucken"));
+}
+
+void vnPrintDialog::fillCertificates()
+{
+    m_certificate->clear();
+    for (const KVO::ElsterSignatureList::Entry& entry : KVO::ElsterSignatureList::entries())
+        m_certificate->addItem(entry.name, entry.path);
+    const int chosen = m_certificate->findText(KVO::ElsterSignatureList::chosen().name);
+    m_certificate->setCurrentIndex(chosen);
+}
+
+// The option box of the certificate option with its own dialog (flags 41:
+// OK, Cancel and the option's dialog).
+void vnPrintDialog::certificateBox(const QString& key)
+{
+    if (!vnOptionsGlobal::getOption(key, OptionSection::Printer))
+        vnOptionsGlobal::updateOptionData(DatenTyp(QString()), key, OptionSection::Printer);
+    constexpr int flags = vnOptionBoxBase::OptionDialog | vnOptionBoxBase::Cancel | vnOptionBoxBase::Ok;
+    const vnOptionBoxGlobal box(this, vnOptionsGlobal::getOption(key, OptionSection::Printer), QString(), false, flags);
+    if (box.isOk())
+        fillCertificates();
+}
+
 FormularDruck::Target vnPrintDialog::target() const
 {
     QString pdf = m_pdfFile->text().trimmed();
@@ -168,17 +239,26 @@ FormularDruck::Target vnPrintDialog::target() const
 
 bool vnPrintDialog::takeChoices()
 {
+    const int kind = m_kind->currentData().toInt();
     declSlist<DruckSeite> marked;
-    if (!m_tree || m_tree->getSelected(&marked, 0, BesitzerBeide, 1, false, true, 0) == 0) {
+    // An electronic filing needs no page on paper.
+    if (kind == kPrintOnly && (!m_tree || m_tree->getSelected(&marked, 0, BesitzerBeide, 1, false, true, 0) == 0)) {
         kvoMessageHinweis(this, QStringLiteral("Bitte wählen Sie mindestens eine Seite zum Drucken aus."));
+        return false;
+    }
+    if (kind == kElsterWithCertificate && m_certificate->currentIndex() < 0) {
+        kvoMessageHinweis(this, QStringLiteral("Bitte wählen Sie das Zertifikat, mit dem die Erklärung signiert wird."));
         return false;
     }
     if (vnPrinterList::isPdfPrinter(m_printer->currentText()) && target().pdfPath.isEmpty()) {
         kvoMessageHinweis(this, QStringLiteral("Bitte geben Sie die PDF-Datei an, in die gedruckt werden soll."));
         return false;
     }
-    for (const QCheckBox* box : {m_taxpayer, m_spouse, m_taxOffice, m_ownFiles, m_client})
+    for (const QCheckBox* box : {m_taxpayer, m_spouse, m_taxOffice, m_ownFiles, m_client, m_noticeBack})
         store(box);
+    vnOptionsGlobal::updateOptionData(DatenTyp(kind), OptionKey::Abgabeart, OptionSection::Printer);
+    if (kind == kElsterWithCertificate)
+        KVO::ElsterSignatureList::choose(m_certificate->currentText());
     vnOptionsGlobal::updateOptionData(DatenTyp(m_count->value()), OptionKey::AusdruckAnzahl, OptionSection::Printer);
     vnPrinterList::setCurrentPrinter(m_printer->currentText());
     m_taken = true;

@@ -13,13 +13,18 @@ class QTreeView;
 class vnFviewTreeModel;
 class vnFviewTreeNode;
 
-// The print dialog: the pages to print (the page tree with its marks), the
-// persons, the copies and their number, and the printer or PDF file. It
-// starts from the options of section "Printer" and stores the choice there
+// The print dialog: the filing kind ("Abgabeart": 1 print, 2 ELSTER without
+// certificate, 4 ELSTER with the certificate chosen from "ElsterSigArray",
+// which the option boxes of "ElsterSigPath" and "ElsterSigArt" fill) and
+// whether the notice comes back electronically ("ElsterBescheidrueck", on by
+// default), the pages to print (the page tree with its marks), the persons,
+// the copies and their number, and the printer or PDF file. It starts from
+// the options of section "Printer" and stores the choice there
 // ("AuswahlStpfl", "AuswahlGatte", "AusdruckFinanzamt",
 // "AusdruckEigeneUnterlagen", "AusdruckMandant", "AusdruckAnzahl",
 // "Drucker"). Its widgets carry those option names as object names, the
-// PDF file line "PdfDatei". It runs through the user-interaction seam.
+// PDF file line "PdfDatei". It runs through the user-interaction seam. The
+// filing itself is the caller's (the view controller's doPrint).
 class vnPrintDialog : public QDialog
 {
     Q_OBJECT
@@ -42,6 +47,9 @@ private:
     void ownerToggled(int owner, bool checked);
     void printerChanged();
     void browse();
+    void kindChanged();
+    void fillCertificates();
+    void certificateBox(const QString& key);
 
     vnFviewTreeNode* m_tree;
     vnFviewTreeModel* m_model;
@@ -55,5 +63,11 @@ private:
     QComboBox* m_printer;
     QLineEdit* m_pdfFile;
     QPushButton* m_browse;
+    QComboBox* m_kind;
+    QCheckBox* m_noticeBack;
+    QComboBox* m_certificate;
+    QPushButton* m_addCertificate;
+    QPushButton* m_manageCertificates;
+    QPushButton* m_accept;
     bool m_taken = false;
 };

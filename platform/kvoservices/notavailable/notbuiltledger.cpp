@@ -100,8 +100,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::showElsterStapelSuccessMessage", "filing", LogOnly},
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
         {"vnAbgabeWizardDialog::start", "filing", TellUser},
-        {"isElsterInstalled", "filing", TellUser},
-        {"KVO::BescheidpruefungWizard::downloadElsterBescheid", "assessment notices", TellUser},
 
         {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
         {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},

@@ -235,9 +235,12 @@ private slots:
         QCOMPARE(script.last().text, QStringLiteral("Die ELSTER-Daten der Erklärung wurden gespeichert."));
         const QJsonObject json = QJsonDocument::fromJson(CaseFileFixture::contentsOf(path)).object();
         QCOMPARE(json.value(QStringLiteral("format")).toString(), QStringLiteral("fenu-abgabe"));
-        QCOMPARE(json.value(QStringLiteral("year")).toInt(), 2017);
-        QVERIFY(!json.contains(QStringLiteral("transferTicket")));
-        const QJsonArray forms = json.value(QStringLiteral("forms")).toArray();
+        const QJsonObject submission = json.value(QStringLiteral("submission")).toObject();
+        QCOMPARE(submission.value(QStringLiteral("year")).toInt(), 2017);
+        QCOMPARE(submission.value(QStringLiteral("values")).toObject().value(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn")),
+                 QJsonValue(QStringLiteral("39550")));
+        QVERIFY(!json.contains(QStringLiteral("transferTicket")) && !json.contains(QStringLiteral("digest")));
+        const QJsonArray forms = submission.value(QStringLiteral("forms")).toArray();
         QVERIFY(std::any_of(forms.begin(), forms.end(), [](const QJsonValue& form) {
             return form.toObject().value(QStringLiteral("title")).toString() == QStringLiteral("Lohnsteuerbescheinigung");
         }));

@@ -9,7 +9,11 @@
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/programmode.h"
+#include "elster/certificates/elstercertificate.h"
 #include "elster/history/prt.h"
+#include "elster/taxoffice/taxofficecertificates.h"
+#include "elster/taxoffice/taxofficefolder.h"
+#include "gui/print/elstersignaturelist.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/print/epa.h"
@@ -434,6 +438,74 @@ private slots:
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Die Navigation zeigt die Themen als Baum."));
     }
 
+    // The print dialog's filing kinds: 1 prints and records the print, 2
+    // and 4 file through ELSTER (one record per filing, no print record),
+    // 2 keeping the cover letter to sign, 4 signed with the certificate
+    // after its PIN.
+    void printDialogFilingKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("paper") << 1;
+        QTest::newRow("ELSTER without certificate") << 2;
+        QTest::newRow("ELSTER with certificate") << 4;
+    }
+
+    void printDialogFilingKinds()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const TaxOfficeFolder office(dir.filePath(QStringLiteral("finanzamt")));
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(office.root()));
+        const QString pin = QStringLiteral("geheim-4711");
+        ElsterCertificate certificate;
+        QString problem;
+        QVERIFY(ElsterCertificate::issue(QStringLiteral("86095742719"), QStringLiteral("Erika Muster"), pin, &certificate,
+                                         &problem));
+        QVERIFY(TaxOfficeCertificates::registerCertificate(office, certificate, &problem));
+        const QString certificateFile = dir.filePath(QStringLiteral("erika.cert"));
+        QFile file(certificateFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(certificate.toFileContent());
+        file.close();
+        KVO::ElsterSignatureList::add(certificateFile, QStringLiteral("Erika"));
+
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setValue(kWage, DatenTyp::amount(42000));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_IdentifikationsnummerString"), DatenTyp("86095742719"));
+        steuer->setValue(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Steuernummer.Beide"), DatenTyp("181/815/08155"));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerDialog([&](QDialog& dialog) {
+            auto* kinds = dialog.findChild<QComboBox*>(QString(OptionKey::Abgabeart));
+            kinds->setCurrentIndex(kinds->findData(kind));
+            dialog.findChild<QComboBox*>(QStringLiteral("Drucker"))->setCurrentText(vnPrinterList::pdfPrinterName());
+            dialog.findChild<QLineEdit*>(QStringLiteral("PdfDatei"))->setText(dir.filePath(QStringLiteral("erklaerung.pdf")));
+            return static_cast<vnPrintDialog&>(dialog).takeChoices() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        if (kind == 4)
+            answers.answerText(pin);
+        answers.answerNothing();
+        QCOMPARE(window.getViewControllerBase()->printDialog(CommandId::StartFilingBatch), 1);
+
+        const QList<kvoAbgabeDaten> records = steuer->Prt()->getAllAbgabeDaten(3);
+        QCOMPARE(records.size(), 1);
+        const kvoAbgabeDaten& record = records.first();
+        QCOMPARE(record.getVorgangstyp(), kind == 1 ? int(kvoAbgabeDaten::Druck) : int(kvoAbgabeDaten::ElsterVersand));
+        QCOMPARE(record.getAbgabeart(), kind == 1 ? 0 : kind);
+        QCOMPARE(record.hasFile(kvoAbgabeDaten::Begleitschreiben), kind == 2);
+        QCOMPARE(record.hasFile(kvoAbgabeDaten::ElsterDokument), kind != 1);
+        QCOMPARE(record.hasFile(kvoAbgabeDaten::Sendebericht), kind != 1);
+        const QStringList handed = QDir(office.path(TaxOfficeFolder::Outbox)).entryList(QDir::Files);
+        QCOMPARE(handed.size(), kind == 1 ? 0 : 1);
+        if (kind != 1) {
+            QFile submission(QDir(office.path(TaxOfficeFolder::Outbox)).filePath(handed.first()));
+            QVERIFY(submission.open(QIODevice::ReadOnly));
+            QCOMPARE(submission.readAll().contains("\"signature\""), kind == 4);
+        }
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("erklaerung.pdf"))));
+        qunsetenv(TaxOfficeFolder::rootVariable());
+    }
+
     // The print dialog sends 3206 on opening and closing; a target that
     // cannot be written gives an error, no file, and "not printed".
     void printDialogToAnUnwritableFile()
@@ -488,15 +560,16 @@ private slots:
         QCOMPARE(send(window, CommandId::SelectInFormView, 0), 1);
     }
 
-    // The assessment download is not built: it says so and answers 0; in a
-    // sample case it says there is no new notice.
+    // Without a filing the assessment download says there is nothing to
+    // fetch and answers 0; in a sample case it says there is no new notice.
     void assessmentDownload()
     {
         RecordingWindow window(RecordingWindow::RunsAsTheProgram);
         KvoServices::ScriptedUserInteraction answers;
         QCOMPARE(send(window, CommandId::AssessmentDownloadBoth), 0);
-        QVERIFY(answers.last().text.contains(QStringLiteral("noch nicht")));
+        QVERIFY(answers.last().text.contains(QStringLiteral("noch keine Erklärung über ELSTER abgegeben")));
         vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Musterfall, OptionSection::FileProperties);
+        window.setProperty("MusterfallType", 4);
         QCOMPARE(send(window, CommandId::AssessmentDownloadSpouse), 0);
         QCOMPARE(answers.last().title, QStringLiteral("ELSTER-Steuerbescheid herunterladen"));
         QCOMPARE(answers.last().text, QStringLiteral("<p>Es liegt kein neuer ELSTER - Steuerbescheid vor.</p>"));

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "elster/taxoffice/taxofficefolder.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TaxOfficeSubmission;
+
+// The reception of the local tax office: takes a submission
+// (taxofficesubmission.h), checks its digest, and for a filing with
+// certificate that the certificate is the one the office registered for the
+// holder (taxofficecertificates.h) and that it signed the digest. A taken
+// submission goes into the outbox as "<ticket>.json" with its transfer
+// ticket and the time it came; the ticket is the answer, at once. The office
+// answers later (tools/taxoffice).
+class TaxOfficeReception
+{
+public:
+    // The transfer ticket, or empty with the German reason; a refused
+    // submission leaves nothing in the outbox.
+    static QString receive(const TaxOfficeFolder& folder, const QByteArray& content, QString* problem);
+    // The checks of receive alone: the submission read, or false with the
+    // German reason. The office checks again what it processes.
+    static bool check(const TaxOfficeFolder& folder, const QByteArray& content, TaxOfficeSubmission* submission,
+                      QString* problem);
+};

@@ -1,0 +1,382 @@
+#include "fenutest.h"
+#include "elstercase.h"
+
+#include "base/dirs/directories.h"
+#include "elster/certificates/elstercertificate.h"
+#include "elster/filing/elsterfiling.h"
+#include "elster/history/prt.h"
+#include "elster/notices/elsterbdsliste.h"
+#include "elster/notices/losst.h"
+#include "elster/notices/noticefetch.h"
+#include "elster/preview/kvoelstertaxgui.h"
+#include "elster/taxoffice/taxofficeanswer.h"
+#include "elster/taxoffice/taxofficecertificates.h"
+#include "elster/taxoffice/taxofficereception.h"
+#include "elster/taxoffice/taxofficesubmission.h"
+#include "interview/formcatalog.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "taxobjects/tsteuer.h"
+#include "taxobjects/zeigesteuer.h"
+#include "taxoffice/taxofficeprocessing.h"
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kPin = QStringLiteral("geheim-4711");
+const QString kWorkEquipment = QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel");
+const QString kTaxNumber = QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Steuernummer.Beide");
+
+// The case of the real use: a wage certificate and 1,200 euros of work
+// equipment; with a tax number unless asked otherwise.
+Steuer* makeCase(bool withTaxNumber = true)
+{
+    Steuer* steuer = ElsterCase::make(false);
+    steuer->setValue(ElsterCase::kWage, DatenTyp::amount(42000));
+    steuer->setValue(ElsterCase::kWageTax, DatenTyp::amount(6500));
+    steuer->setValue(kWorkEquipment, DatenTyp::amount(1200));
+    if (withTaxNumber)
+        steuer->setValue(kTaxNumber, DatenTyp("181/815/08155"));
+    steuer->UpdateAll();
+    return steuer;
+}
+
+kvoElsterJahressteuerData returnOf(bool noticeBack = true)
+{
+    const ProjektIndex slot = ProjektIndex::defaultIndex();
+    return kvoElsterJahressteuerData(slot, 3, kvoElsterJahressteuerData::formsWithData(slot, 3), true, true, true, false,
+                                     ElsterAPI::SteuerbescheidRequest(noticeBack));
+}
+
+// The balance the program computes for the case (refund negative).
+qint64 computedBalance()
+{
+    const TSteuer* steuer = ProjektIndex::defaultIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
+    return -qRound64(steuer->Erstattung * 100.0);
+}
+
+QJsonObject jsonOf(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void writeJson(const QString& path, const QJsonObject& object)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(object).toJson());
+}
+
+} // namespace
+
+class TestTaxOffice : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QDateTime m_now;
+    ElsterCertificate m_certificate;
+
+    TaxOfficeFolder folder() const { return TaxOfficeFolder(m_dir.filePath(QStringLiteral("office"))); }
+    TaxOfficeProcessing office()
+    {
+        return TaxOfficeProcessing(folder(), FormCatalog::instance(), [this] { return m_now; });
+    }
+    QString submissionFile(const QString& ticket) const
+    {
+        return QDir(folder().path(TaxOfficeFolder::Outbox)).filePath(ticket + QStringLiteral(".json"));
+    }
+    QString fileSigned(const kvoElsterJahressteuerData& data)
+    {
+        QString problem;
+        const kvoAbgabeDaten filed = ElsterFiling::file(data, folder(), &m_certificate, kPin, &problem);
+        if (filed.isEmpty())
+            qWarning() << problem;
+        return filed.getElsterTelenummer();
+    }
+    NoticeFetch fetch(int query = kvoElsterSteuerbescheidData::NurNeue)
+    {
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::defaultIndex());
+        QList<kvoAbgabeDaten> filings = steuer->Prt()->getAllAbgabeDaten(3);
+        return NoticeFetch::run(folder(), kvoElsterSteuerbescheidData(3, filings, query));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString problem;
+        QVERIFY(ElsterCertificate::issue(ElsterCase::kTaxpayerIdNr, QStringLiteral("Erika Muster"), kPin, &m_certificate,
+                                         &problem));
+    }
+
+    void init()
+    {
+        FenuTest::resetGlobalState();
+        QDir(folder().root()).removeRecursively();
+        QString problem;
+        QVERIFY(TaxOfficeCertificates::registerCertificate(folder(), m_certificate, &problem));
+        m_now = QDateTime(QDate(2018, 5, 2), QTime(10, 0));
+    }
+
+    void cleanup() { DeleteSteuerPtr(ProjektIndex::defaultIndex()); }
+
+    void cleanupTestCase() { qunsetenv(TaxOfficeFolder::rootVariable()); }
+
+    void certificateSignsOnlyWithItsPin()
+    {
+        QString problem;
+        ElsterCertificate read;
+        QVERIFY(ElsterCertificate::fromFileContent(m_certificate.toFileContent(), &read, &problem));
+        QVERIFY(!m_certificate.toFileContent().contains(kPin.toUtf8()));
+        QByteArray signature;
+        QVERIFY(read.sign("digest", kPin, &signature, &problem));
+        QVERIFY(ElsterCertificate::verify(read.publicKey, "digest", signature));
+        QVERIFY(!ElsterCertificate::verify(read.publicKey, "other", signature));
+        QVERIFY(!read.sign("digest", QStringLiteral("falsch-123"), &signature, &problem));
+        QCOMPARE(problem, QStringLiteral("Die PIN ist falsch oder der Schlüssel des Zertifikats ist beschädigt."));
+        QVERIFY(!ElsterCertificate::issue(ElsterCase::kTaxpayerIdNr, QStringLiteral("Erika"), QStringLiteral("123"), &read,
+                                          &problem));
+        QVERIFY(!ElsterCertificate::fromFileContent("{}", &read, &problem));
+    }
+
+    void receptionRefuses_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("changed value") << "value" << "Die Prüfsumme der Abgabe stimmt nicht: die Daten wurden verändert.";
+        QTest::newRow("no signature") << "unsigned" << "Die Abgabe mit Zertifikat ist nicht signiert.";
+        QTest::newRow("unknown certificate") << "unknown" << "Das Zertifikat ist dem Finanzamt nicht bekannt.";
+        QTest::newRow("foreign certificate") << "foreign"
+                                             << "Das Zertifikat gehört nicht der Person, deren Erklärung abgegeben wird.";
+        QTest::newRow("bad signature") << "signature" << "Die Signatur der Abgabe ist ungültig.";
+    }
+
+    void receptionRefuses()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        makeCase();
+        TaxOfficeSubmission submission = ElsterFiling::submission(returnOf(), TaxOfficeSubmission::WithCertificate);
+        ElsterCertificate signer = m_certificate;
+        QString problem;
+        if (change == QLatin1String("unknown") || change == QLatin1String("foreign")) {
+            // A certificate the office never issued, or the registered one of
+            // another person.
+            QVERIFY(ElsterCertificate::issue(change == QLatin1String("foreign") ? ElsterCase::kSpouseIdNr
+                                                                                 : ElsterCase::kTaxpayerIdNr,
+                                             QStringLiteral("Max"), kPin, &signer, &problem));
+            if (change == QLatin1String("foreign"))
+                QVERIFY(TaxOfficeCertificates::registerCertificate(folder(), signer, &problem));
+        }
+        if (change != QLatin1String("unsigned")) {
+            QVERIFY(signer.sign(submission.digest().toLatin1(), kPin, &submission.signature, &problem));
+            submission.certificate = signer.publicPart();
+        }
+        QByteArray content = submission.toFileContent();
+        if (change == QLatin1String("value"))
+            content.replace("\"42000\"", "\"4200\"");
+        if (change == QLatin1String("signature")) {
+            submission.signature[0] = char(submission.signature.at(0) ^ 1);
+            content = submission.toFileContent();
+        }
+        QVERIFY(TaxOfficeReception::receive(folder(), content, &problem).isEmpty());
+        QCOMPARE(problem, reason);
+        QVERIFY(QDir(folder().path(TaxOfficeFolder::Outbox)).isEmpty());
+    }
+
+    void officeAnswersAfterItsDelay()
+    {
+        Steuer* steuer = makeCase();
+        const QString ticket = fileSigned(returnOf());
+        QVERIFY(ticket.startsWith(QStringLiteral("FA-")));
+        const QJsonObject handed = jsonOf(submissionFile(ticket));
+        QCOMPARE(handed.value(QStringLiteral("version")).toInt(), 2);
+        QCOMPARE(handed.value(QStringLiteral("signature")).toObject().value(QStringLiteral("algorithm")).toString(),
+                 QStringLiteral("Ed25519"));
+        QCOMPARE(handed.value(QStringLiteral("submission")).toObject().value(QStringLiteral("values")).toObject()
+                     .value(kWorkEquipment).toString(),
+                 QStringLiteral("1200"));
+        const kvoAbgabeDaten filed = steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, 3);
+        QCOMPARE(filed.getAbgabeart(), 4);
+        QCOMPARE(filed.getFiledValues().value(kWorkEquipment), QStringLiteral("1200"));
+        QCOMPARE(filed.getFiledBalance(), QString::number(double(computedBalance()) / 100.0, 'f', 2));
+        QVERIFY(filed.hasFile(kvoAbgabeDaten::ElsterDokument) && filed.hasFile(kvoAbgabeDaten::Sendebericht));
+        QVERIFY(!filed.hasFile(kvoAbgabeDaten::Begleitschreiben));
+
+        // Nothing before the delay (at most three minutes by default).
+        QString problem;
+        QVERIFY(office().process(&problem).isEmpty());
+        m_now = m_now.addSecs(59);
+        QVERIFY(office().process(&problem).isEmpty());
+        QCOMPARE(fetch().added, 0);
+        m_now = m_now.addSecs(180);
+        QCOMPARE(office().process(&problem), QStringList{ticket});
+        QCOMPARE(office().entries().first().state, QStringLiteral("notice"));
+
+        // The office recognised 110 euros of work equipment: the refund is
+        // that of the case so adjusted.
+        const qint64 filedBalance = computedBalance();
+        steuer->setValue(kWorkEquipment, DatenTyp::amount(110));
+        steuer->UpdateAll();
+        const qint64 assessed = computedBalance();
+        QVERIFY(assessed > filedBalance);
+        steuer->setValue(kWorkEquipment, DatenTyp::amount(1200));
+        steuer->UpdateAll();
+
+        NoticeFetch fetched = fetch();
+        QCOMPARE(fetched.added, 1);
+        QVERIFY(steuer->SichernNoetig() != 0);
+        const ElsterBDS* notice = steuer->Losst()->GetElsterBDSListe(0)->GetAktuellerBescheid();
+        bool ok = false;
+        QCOMPARE(notice->getData().getFestsetzungsbetrag(&ok).cents(), assessed);
+        QCOMPARE(notice->getRecordValueString(ElsterAPI::SteuerbescheidData::kAenderungszaehler), QStringLiteral("1"));
+        QCOMPARE(notice->getRecordValueString(QStringLiteral("0400000002")),
+                 QStringLiteral("1000.00"));  // the lump sum instead of the 110 euros
+        QVERIFY(notice->getData().getErlaeuterungenSpeziellList().first().startsWith(QStringLiteral("Aufwendungen für Arbeitsmittel")));
+        QCOMPARE(notice->getSteuerbescheid().getInfo().getTransferTicket(), ticket);
+        QCOMPARE(fetch().added, 0);
+
+        // An amended notice counts 4 and comes as a new one.
+        m_now = m_now.addDays(10);
+        QVERIFY(office().amend(ticket, &problem));
+        fetched = fetch();
+        QCOMPARE(fetched.added, 1);
+        QCOMPARE(steuer->Losst()->GetElsterBDSListe(0)->GetAktuellerBescheid()->getRecordValueString(
+                     ElsterAPI::SteuerbescheidData::kAenderungszaehler),
+                 QStringLiteral("4"));
+        QVERIFY(!office().amend(QStringLiteral("FA-unbekannt"), &problem));
+    }
+
+    void rejectionComesWithItsReasons()
+    {
+        makeCase(false);
+        const QString ticket = fileSigned(returnOf());
+        QString problem;
+        QCOMPARE(office().release(&problem), QStringList{ticket});
+        const NoticeFetch fetched = fetch();
+        QCOMPARE(fetched.added, 0);
+        QCOMPARE(fetched.rejections.size(), 1);
+        QCOMPARE(fetched.rejections.first().reasons, QStringList{QStringLiteral("Die Steuernummer fehlt.")});
+        QCOMPARE(office().entries().first().state, QStringLiteral("rejected"));
+    }
+
+    void withoutCertificateTheCoverLetterIsKept()
+    {
+        Steuer* steuer = makeCase();
+        QString problem;
+        const kvoAbgabeDaten filed = ElsterFiling::file(returnOf(false), folder(), nullptr, QString(), &problem);
+        QCOMPARE(filed.getAbgabeart(), 2);
+        QVERIFY(filed.hasFile(kvoAbgabeDaten::Begleitschreiben));
+        QVERIFY(!jsonOf(submissionFile(filed.getElsterTelenummer())).contains(QStringLiteral("signature")));
+        // Without "ElsterBescheidrueck" the office assesses but sends nothing.
+        QCOMPARE(office().release(&problem).size(), 1);
+        QCOMPARE(office().entries().first().state, QStringLiteral("assessed"));
+        QCOMPARE(fetch().added, 0);
+        QCOMPARE(steuer->Prt()->getAllAbgabeDaten(3).size(), 1);
+    }
+
+    void answersOfOthersAreRefusedOrPassedOver()
+    {
+        makeCase();
+        const QString ticket = fileSigned(returnOf());
+        QString problem;
+        office().release(&problem);
+        const QString notices = folder().path(TaxOfficeFolder::Notices);
+        QJsonObject foreign = jsonOf(QDir(notices).filePath(ticket + QStringLiteral(".json")));
+        QFile::remove(QDir(notices).filePath(ticket + QStringLiteral(".json")));
+        foreign.insert(QStringLiteral("meta"), QJsonObject{{QStringLiteral("idnr"), ElsterCase::kSpouseIdNr}});
+        writeJson(QDir(notices).filePath(QStringLiteral("fremd.json")), foreign);
+        QJsonObject otherFiling = foreign;
+        QJsonObject info = otherFiling.value(QStringLiteral("info")).toObject();
+        info.insert(QStringLiteral("transferTicket"), QStringLiteral("FA-ANDERER-FALL"));
+        otherFiling.insert(QStringLiteral("info"), info);
+        writeJson(QDir(notices).filePath(QStringLiteral("anderer.json")), otherFiling);
+        QFile broken(QDir(notices).filePath(QStringLiteral("kaputt.json")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"format\": ");
+        broken.close();
+
+        const NoticeFetch fetched = fetch();
+        QCOMPARE(fetched.added, 0);
+        QCOMPARE(fetched.refused.size(), 2);
+        QCOMPARE(fetched.refused.at(0).fileName, QStringLiteral("fremd.json"));
+        QCOMPARE(fetched.refused.at(1).fileName, QStringLiteral("kaputt.json"));
+        QCOMPARE(QDir(notices).entryList(QDir::Files).size(), 3);
+    }
+
+    void thePinIsAskedPerSigningAndKeptNowhere()
+    {
+        Steuer* steuer = makeCase();
+        const QString certificateFile = m_dir.filePath(QStringLiteral("erika.cert"));
+        QFile file(certificateFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(m_certificate.toFileContent());
+        file.close();
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(folder().root()));
+        const ElsterAPI::CertificateConfiguration certificate(certificateFile, QStringLiteral("Erika"));
+        {
+            KvoServices::ScriptedUserInteraction answers;
+            answers.answerText(QStringLiteral("falsch-123"));
+            QVERIFY(!kvoElsterTaxGui(nullptr).send(returnOf(), certificate, false, false));
+            QCOMPARE(answers.transcript().first().kind, KvoServices::AskKind::Password);
+            QVERIFY(answers.last().text.contains(QStringLiteral("PIN ist falsch")));
+            QVERIFY(QDir(folder().path(TaxOfficeFolder::Outbox)).isEmpty());
+        }
+        {
+            KvoServices::ScriptedUserInteraction answers;
+            answers.answerText(kPin);
+            QVERIFY(kvoElsterTaxGui(nullptr).send(returnOf(), certificate, false, false));
+        }
+        qunsetenv(TaxOfficeFolder::rootVariable());
+        QCOMPARE(steuer->Prt()->getAllAbgabeDaten(3).size(), 1);
+        QString problem;
+        office().release(&problem);
+        QDirIterator files(m_dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList looked;
+        while (files.hasNext()) {
+            QFile read(files.next());
+            QVERIFY(read.open(QIODevice::ReadOnly));
+            QVERIFY2(!read.readAll().contains(kPin.toUtf8()), qPrintable(read.fileName()));
+            looked.append(read.fileName());
+        }
+        QVERIFY(looked.size() >= 4);
+        QFile log(KvoPlatformApi::Directories::logFile());
+        if (log.open(QIODevice::ReadOnly))
+            QVERIFY(!log.readAll().contains(kPin.toUtf8()));
+    }
+
+    void officeSettings_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("rules");
+        QTest::addColumn<int>("maxDelay");
+        QTest::newRow("not JSON") << QByteArray("{") << 1 << 180;
+        QTest::newRow("bad rule") << QByteArray(R"({"rules": [{"field": "x", "action": "drop"}]})") << 1 << 180;
+        QTest::newRow("own") << QByteArray(R"({"delayMinutes": {"min": 0, "max": 0}, "rules": []})") << 0 << 0;
+    }
+
+    void officeSettings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, rules);
+        QFETCH(int, maxDelay);
+        QString problem;
+        QVERIFY(folder().prepare(&problem));
+        QFile file(folder().rootFile(QStringLiteral("office.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const TaxOfficeSettings settings = TaxOfficeSettings::read(folder());
+        QCOMPARE(settings.rules.size(), rules);
+        QCOMPARE(settings.maxDelaySeconds, maxDelay);
+    }
+};
+
+FENU_TEST_MAIN(TestTaxOffice)
+#include "tst_taxoffice.moc"
