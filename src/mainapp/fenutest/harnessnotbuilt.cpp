@@ -14,7 +14,9 @@ struct StepRow
 const StepRow kSteps[] = {
     {HarnessStep::VariableDump, "vnFhoMainWindow::runRegressionTests/tolmWeb"},
     {HarnessStep::VaStCompare, "vnFhoMainWindow::runRegressionTests/calcVaSt"},
-    {HarnessStep::Calculation, "vnFhoMainWindow::runRegressionTests/Calculation"},
+    {HarnessStep::ReturnTransmissionCheck, "vnFhoMainWindow::runRegressionTests/Calculation.Rueck"},
+    {HarnessStep::ElsterCheckInteractive, "vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive"},
+    {HarnessStep::ElsterTestSend, "vnFhoMainWindow::runRegressionTests/runElsterTestSend"},
     {HarnessStep::CalcGeht, "vnFhoMainWindow::runRegressionTests/CalcGeht"},
     {HarnessStep::CalcPlausi, "vnFhoMainWindow::runRegressionTests/CalcPlausi"},
     {HarnessStep::CalcEue, "vnFhoMainWindow::runRegressionTests/CalcEue"},

@@ -7,7 +7,9 @@ enum class HarnessStep {
     // The compares of the regression run's test chain.
     VariableDump,        // "tolmWeb"
     VaStCompare,         // "calcVaSt"
-    Calculation,         // "Calculation" (and its ELSTER checks)
+    ReturnTransmissionCheck, // "Calculation" with "Rueck"
+    ElsterCheckInteractive,  // "Calculation", sub-test "ElsterCheckOhne"
+    ElsterTestSend,          // "Calculation", sub-test "ElsterCheckVersand"
     CalcGeht,
     CalcPlausi,
     CalcEue,

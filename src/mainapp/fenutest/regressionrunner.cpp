@@ -11,6 +11,7 @@
 #include "gui/application/vntestrun.h"
 #include "gui/navigation/nvopentyp.h"
 #include "mainapp/fenu.h"
+#include "mainapp/fenutest/calculationcompare.h"
 #include "mainapp/fenutest/casefilecycle.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
 #include "mainapp/fenutest/harnesstools.h"
@@ -195,7 +196,7 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
         answerHarnessStepNotBuilt(HarnessStep::FormularTest);
     }
     if (subModeStarts("Calculation")) {
-        answerHarnessStepNotBuilt(HarnessStep::Calculation);
+        CalculationCompare(m_window, m_subMode).run();
         if (!vn_isSubTest(QStringLiteral("cmp_reload"))) {
             *caseEndedEarly = true;
             return CaseEnd::Next;
