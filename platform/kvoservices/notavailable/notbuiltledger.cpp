@@ -180,7 +180,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::runRegressionTests/CalcEue", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/EUR_Uebernahme", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/CalcGef", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runRegressionTests/ELSTERKennziffern", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/HelpSearchIndexTest", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/runFormularTest", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex", "developer test harness", LogOnly},

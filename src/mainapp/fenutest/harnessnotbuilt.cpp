@@ -22,7 +22,6 @@ const StepRow kSteps[] = {
     {HarnessStep::CalcEue, "vnFhoMainWindow::runRegressionTests/CalcEue"},
     {HarnessStep::EurTakeover, "vnFhoMainWindow::runRegressionTests/EUR_Uebernahme"},
     {HarnessStep::CalcGef, "vnFhoMainWindow::runRegressionTests/CalcGef"},
-    {HarnessStep::ElsterKennziffern, "vnFhoMainWindow::runRegressionTests/ELSTERKennziffern"},
     {HarnessStep::HelpSearchIndexTest, "vnFhoMainWindow::runRegressionTests/HelpSearchIndexTest"},
     {HarnessStep::FormularTest, "vnFhoMainWindow::runRegressionTests/runFormularTest"},
     {HarnessStep::VerifyRegex, "vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex"},

@@ -15,7 +15,6 @@ enum class HarnessStep {
     CalcEue,
     EurTakeover,         // the six "EUR_Uebernahme_" compares
     CalcGef,
-    ElsterKennziffern,
     HelpSearchIndexTest,
     // The reference compares, form print test, exports and checks.
     FormularTest,

@@ -13,6 +13,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenutest/calculationcompare.h"
 #include "mainapp/fenutest/casefilecycle.h"
+#include "mainapp/fenutest/elsterkennziffern.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
 #include "mainapp/fenutest/harnesstools.h"
 
@@ -228,7 +229,7 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
     if (m_parameters.convertAllProjects())
         cycle.convert(path);
     else if (subModeStarts("ELSTERKennziffern"))
-        answerHarnessStepNotBuilt(HarnessStep::ElsterKennziffern);
+        ElsterKennziffernCompare(m_subMode).run(path);
     else if (subModeStarts("convertProtokoll"))
         cycle.exportProtocol(path);
     else if (subModeStarts("HelpSearchIndexTest"))

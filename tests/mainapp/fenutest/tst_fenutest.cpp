@@ -14,6 +14,7 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/options/privateoptions.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/text/stringlistcompare.h"
 #include "gui/application/vntestrun.h"
@@ -405,6 +406,31 @@ private slots:
             QVERIFY2(!vn_isAnyError(), qPrintable(log.lines().join('\n')));
         else
             QVERIFY2(log.contains(line), qPrintable(log.lines().join('\n')));
+    }
+
+    // "ELSTERKennziffern": the reference of the copy in the work folder is
+    // new, both fillings compare equal, the copy is gone and "UseEDC" is
+    // false; under "-convertall" the conversion runs instead.
+    void elsterKennziffern()
+    {
+        const QString work = file(QStringLiteral("ELSTERKennziffern"));
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                             QStringLiteral("-testsubmode=ELSTERKennziffern"), file(QStringLiteral("a.tolm2017"))});
+        LogCapture log;
+        QCOMPARE(run(*window), 1);
+        QVERIFY2(!vn_isAnyError(), qPrintable(log.lines().join('\n')));
+        QVERIFY(log.contains(QStringLiteral("try Steuerberechnung ELSTERKennziffern-Befuellung")));
+        QVERIFY(QFileInfo::exists(work + QStringLiteral("/Referenz/a.tolm2017.compact.xml")));
+        QVERIFY(QFileInfo::exists(work + QStringLiteral("/Generiert/a.tolm2017.compact.xml")));
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("/a.tolm2017")));
+        QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("UseEDC"), QStringLiteral("Private")));
+        QVERIFY(!log.contains(QStringLiteral("try Speichern")));
+
+        QDir(work).removeRecursively();
+        auto converting = start({QStringLiteral("-convertall"), QStringLiteral("-iotest"),
+                                 QStringLiteral("-testsubmode=ELSTERKennziffern"), file(QStringLiteral("b.tolm2017"))});
+        run(*converting);
+        QVERIFY(!QFileInfo::exists(work));
     }
 
     // A reload that drops a record: both tree files named, the second lacks
