@@ -7,6 +7,7 @@
 #include "core/project/project.h"
 #include "core/params/testmode.h"
 #include "mainapp/fenu.h"
+#include "mainapp/fenutest/harnesstools.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/tsteuerliste.h"
@@ -16,11 +17,6 @@ namespace {
 
 // The income-tax family with the wage-tax reduction application.
 const unsigned long kIncomeTaxModes = 0x10037;
-
-void logTry(const QString& step)
-{
-    vn_logInfo(QStringLiteral("try %1").arg(step));
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
+#include "mainapp/fenutest/harnesstools.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
 
@@ -17,11 +18,6 @@
 using KvoPlatformApi::UserFile;
 
 namespace {
-
-void logTry(const QString& step)
-{
-    vn_logInfo(QStringLiteral("try %1").arg(step));
-}
 
 void setUseEdc(bool on)
 {

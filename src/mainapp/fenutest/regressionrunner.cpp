@@ -26,11 +26,6 @@ namespace {
 
 const char* const kSource = "mainapp/fenutest";
 
-void logTry(const QString& step)
-{
-    vn_logInfo(QStringLiteral("try %1").arg(step));
-}
-
 void checkTree()
 {
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
