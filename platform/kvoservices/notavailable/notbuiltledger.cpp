@@ -172,7 +172,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::exportVaStReferenzData_Delete", "developer test harness", TellUser},
         {"vnFhoMainWindow::runRegressionTests/tolmWeb", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/calcVaSt", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runRegressionTests/Calculation.Rueck", "developer test harness", LogOnly},
+        {"vnFhoMainWindow::runRegressionTests/Rueck", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/runElsterTestSend", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/CalcGeht", "developer test harness", LogOnly},

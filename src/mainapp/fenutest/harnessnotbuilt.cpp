@@ -14,7 +14,7 @@ struct StepRow
 const StepRow kSteps[] = {
     {HarnessStep::VariableDump, "vnFhoMainWindow::runRegressionTests/tolmWeb"},
     {HarnessStep::VaStCompare, "vnFhoMainWindow::runRegressionTests/calcVaSt"},
-    {HarnessStep::ReturnTransmissionCheck, "vnFhoMainWindow::runRegressionTests/Calculation.Rueck"},
+    {HarnessStep::ReturnTransmissionCheck, "vnFhoMainWindow::runRegressionTests/Rueck"},
     {HarnessStep::ElsterCheckInteractive, "vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive"},
     {HarnessStep::ElsterTestSend, "vnFhoMainWindow::runRegressionTests/runElsterTestSend"},
     {HarnessStep::CalcGeht, "vnFhoMainWindow::runRegressionTests/CalcGeht"},

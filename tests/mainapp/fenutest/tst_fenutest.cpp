@@ -381,7 +381,7 @@ private slots:
             << quint32(PROGRAM_MODE::EST) << "Calculation.Compare.VorVorjahr" << ""
             << "hat keine (Vor-)Vorjahresdatenliste!";
         QTest::newRow("Rueck") << quint32(PROGRAM_MODE::EST) << "Calculation.Rueck" << ""
-                               << "runRegressionTests/Calculation.Rueck";
+                               << "runRegressionTests/Rueck";
         QTest::newRow("ElsterCheckVersand") << quint32(PROGRAM_MODE::EST) << "Calculation.Compare"
                                             << "-subtest=ElsterCheckVersand" << "runRegressionTests/runElsterTestSend";
     }
