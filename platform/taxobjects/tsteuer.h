@@ -12,6 +12,7 @@
 #include <memory>
 
 class DatenBase;
+class QFileInfo;
 
 // One income-tax computation: the variables of the variable catalogue
 // (steuervariablenkatalog.h) filled from an assessment of the platform's
@@ -99,6 +100,28 @@ public:
     // its values: Steuerberechnung does not change them.
     void store(DatenBase* record) const;
     void restore(const DatenBase& record);
+
+    // The DOM tree of this computation beside a case for the regression run
+    // (computationtree.h gives the format): the files "<case file
+    // name>.compact.xml" and ".detail.xml" in the folder "Referenz"
+    // (toReference) or in the generation folder beside the case. taxOnly:
+    // the compact tree holds only the taxes fixed and the balance;
+    // withParts, withNextYear: the partial and next year's computations
+    // follow; logWritten: an information line names each file. 1 when both
+    // files were written, else 0 (a warning names the file).
+    int writeDOMTree(const QFileInfo& caseFile, bool toReference, bool taxOnly, bool withParts,
+                     bool withNextYear, bool logWritten) const;
+    // Compares this computation with the reference trees of a case: the
+    // compact tree, and with details the detail tree too; taxOnly compares
+    // only the taxes fixed and the balance. Each differing, missing or
+    // added value is one error line (a warning with warningsOnly) naming
+    // it, the reference's and the generated value. writeGenerated writes
+    // the generated trees into the generation folder. A missing reference is
+    // a warning; with createRefIfMissing it is made from this computation
+    // (with a warning that says so). The number of differences; -1 when a
+    // reference was missing or unreadable and nothing differed.
+    int compareDOMTree(const QFileInfo& caseFile, bool details, bool taxOnly, bool writeGenerated,
+                       bool warningsOnly, bool createRefIfMissing) const;
 
 private:
     void makeVariables();

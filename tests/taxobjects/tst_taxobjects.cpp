@@ -12,6 +12,7 @@
 #include "taxobjects/caseinputreader.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include "taxobjects/steuerhilfen.h"
 #include "taxobjects/steuervariablenkatalog.h"
 #include "taxobjects/tlohnsteuerbeide.h"
@@ -806,6 +807,73 @@ private slots:
         Sa_(fixture.steuer()->GetDB(QStringLiteral("Sa_[M]"))).fillVerbleibendeKirchensteuer();
         QCOMPARE(fixture.value(QStringLiteral("Sa_[M]\\Sa0001_\\sa1_VerbleibendeKirchensteuer")).toDouble(), 250.0);
         QCOMPARE(fixture.steuer()->SichernNoetig(), changes);
+    }
+
+    // The DOM tree of the regression run: the same case compares equal, one
+    // changed input is one error line per changed value, a missing
+    // reference is a warning (made with createRefIfMissing), a damaged one
+    // an error; the generated trees lie in "Generiert".
+    void domTreeCompare()
+    {
+        QTemporaryDir dir;
+        const QFileInfo caseFile(dir.filePath(QStringLiteral("anna.tolm2017")));
+        CaseFixture fixture;
+        enter(fixture, single(5));
+        {
+            KvoPlatformApi::LogCapture log;
+            QCOMPARE(computation()->compareDOMTree(caseFile, true, false, false, false, false), -1);
+            QCOMPARE(log.count(QStringLiteral("Referenz-Datei nicht vorhanden. (Datei:")), 2);
+            QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Referenz/anna.tolm2017.compact.xml"))));
+            QCOMPARE(computation()->compareDOMTree(caseFile, true, false, false, false, true), -1);
+            QCOMPARE(log.count(QStringLiteral("automatisch erstellt")), 2);
+            QVERIFY(!vn_isAnyError());
+        }
+        QFile::remove(dir.filePath(QStringLiteral("Referenz/anna.tolm2017.detail.xml")));
+        QCOMPARE(computation()->writeDOMTree(caseFile, true, false, false, false, false), 1);
+        const QString compact = dir.filePath(QStringLiteral("Referenz/anna.tolm2017.compact.xml"));
+        QFile file(compact);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        file.close();
+        QVERIFY(written.contains("<Wert name=\"FestzusetzendeEinkommensteuer\">4873,00</Wert>"));
+        {
+            KvoPlatformApi::LogCapture log;
+            QCOMPARE(computation()->compareDOMTree(caseFile, true, false, true, false, false), 0);
+            QVERIFY2(!vn_isAnyError(), qPrintable(log.lines().join('\n')));
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Generiert/anna.tolm2017.detail.xml"))));
+        }
+        fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_Lohnsteuer"), euro(4000));
+        {
+            // Compact: the credited wage tax, the refund of income tax and
+            // the balance; "Tax" leaves only the balance.
+            KvoPlatformApi::LogCapture log;
+            QCOMPARE(computation()->compareDOMTree(caseFile, false, false, false, false, false), 3);
+            QVERIFY(log.contains(QStringLiteral("Wert unterschiedlich: Anrechnung.Einkommensteuer Referenz='5000,00' "
+                                                "Generiert='4000,00' (Datei: %1)").arg(QDir::toNativeSeparators(compact))));
+            QCOMPARE(computation()->compareDOMTree(caseFile, false, true, false, false, false), 1);
+            QCOMPARE(computation()->compareDOMTree(caseFile, false, true, false, true, false), 1);
+            QCOMPARE(log.count(QStringLiteral("ERROR")), 4);
+        }
+        // Another order, CRLF and a byte-order mark read the same; bad
+        // UTF-8 is an error line, never a crash.
+        QByteArray reordered = written;
+        reordered.replace("\n", "\r\n");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF" + reordered);
+        file.close();
+        {
+            KvoPlatformApi::LogCapture log;
+            QCOMPARE(computation()->compareDOMTree(caseFile, false, true, false, false, false), 1);
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(written).replace("4873,00", "48\xFF" "73"));
+        file.close();
+        {
+            KvoPlatformApi::LogCapture log;
+            QCOMPARE(computation()->compareDOMTree(caseFile, false, false, false, false, true), -1);
+            QVERIFY(log.contains(QStringLiteral("Referenz-Datei nicht lesbar")));
+            QVERIFY(!log.contains(QStringLiteral("automatisch erstellt")));
+        }
     }
 };
 

@@ -7,13 +7,14 @@ enum class HarnessStep {
     // The compares of the regression run's test chain.
     VariableDump,        // "tolmWeb"
     VaStCompare,         // "calcVaSt"
-    Calculation,         // "Calculation" (and its ELSTER checks)
+    ReturnTransmissionCheck, // "Calculation" with "Rueck"
+    ElsterCheckInteractive,  // "Calculation", sub-test "ElsterCheckOhne"
+    ElsterTestSend,          // "Calculation", sub-test "ElsterCheckVersand"
     CalcGeht,
     CalcPlausi,
     CalcEue,
     EurTakeover,         // the six "EUR_Uebernahme_" compares
     CalcGef,
-    ElsterKennziffern,
     HelpSearchIndexTest,
     // The reference compares, form print test, exports and checks.
     FormularTest,

@@ -1,5 +1,6 @@
 #include "mainapp/fenutest/harnesstools.h"
 
+#include "base/log/vnlog.h"
 #include "base/window/osversioninfo.h"
 #include "core/options/vnoptionsglobal.h"
 
@@ -50,4 +51,9 @@ void writeStringList(QIODevice& device, const QStringList& lines)
 void provokeCrash()
 {
     std::abort();
+}
+
+void logTry(const QString& step)
+{
+    vn_logInfo(QStringLiteral("try %1").arg(step));
 }

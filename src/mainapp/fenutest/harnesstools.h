@@ -14,6 +14,9 @@ class QIODevice;
 // "WebShareLokal" and "DevShareLokal", empty by default; then every
 // separator as "&#47;").
 QString mapDevPath(const QString& path);
+// The line before each step of a run, "try <step>" (the watchdog lives on
+// such lines).
+void logTry(const QString& step);
 // Writes each line and a line feed, in the device's default encoding;
 // nothing when the device is not writable.
 void writeStringList(QIODevice& device, const QStringList& lines);

@@ -11,7 +11,9 @@
 #include "gui/application/vntestrun.h"
 #include "gui/navigation/nvopentyp.h"
 #include "mainapp/fenu.h"
+#include "mainapp/fenutest/calculationcompare.h"
 #include "mainapp/fenutest/casefilecycle.h"
+#include "mainapp/fenutest/elsterkennziffern.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
 #include "mainapp/fenutest/harnesstools.h"
 
@@ -23,11 +25,6 @@
 namespace {
 
 const char* const kSource = "mainapp/fenutest";
-
-void logTry(const QString& step)
-{
-    vn_logInfo(QStringLiteral("try %1").arg(step));
-}
 
 void checkTree()
 {
@@ -195,7 +192,7 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
         answerHarnessStepNotBuilt(HarnessStep::FormularTest);
     }
     if (subModeStarts("Calculation")) {
-        answerHarnessStepNotBuilt(HarnessStep::Calculation);
+        CalculationCompare(m_window, m_subMode).run();
         if (!vn_isSubTest(QStringLiteral("cmp_reload"))) {
             *caseEndedEarly = true;
             return CaseEnd::Next;
@@ -227,7 +224,7 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
     if (m_parameters.convertAllProjects())
         cycle.convert(path);
     else if (subModeStarts("ELSTERKennziffern"))
-        answerHarnessStepNotBuilt(HarnessStep::ElsterKennziffern);
+        ElsterKennziffernCompare(m_subMode).run(path);
     else if (subModeStarts("convertProtokoll"))
         cycle.exportProtocol(path);
     else if (subModeStarts("HelpSearchIndexTest"))

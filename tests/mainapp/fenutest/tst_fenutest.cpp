@@ -14,6 +14,7 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/options/privateoptions.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/text/stringlistcompare.h"
 #include "gui/application/vntestrun.h"
@@ -327,6 +328,109 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("try Laden(1)")), 1);
         QVERIFY(log.contains(QStringLiteral("FATAL")));
         QVERIFY(log.contains(QStringLiteral("runRegressionTests/checkTestModeCaseAge")));
+    }
+
+    // "Calculation.Prepare" writes the DOM trees as the reference and ends
+    // the case; "Compare" finds them equal and leaves the generated trees
+    // in "Generiert"; a changed reference value is one error line.
+    void calculationPrepareAndCompare()
+    {
+        const QString caseFile = file(QStringLiteral("a.tolm2017"));
+        const QString reference = file(QStringLiteral("Referenz/a.tolm2017.compact.xml"));
+        const auto runWith = [&](const QString& subMode) {
+            auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                                 QStringLiteral("-testsubmode=") + subMode, caseFile});
+            return run(*window);
+        };
+        {
+            LogCapture log;
+            QCOMPARE(runWith(QStringLiteral("Calculation.Prepare")), 1);
+            QVERIFY(log.contains(QStringLiteral("try writeDOMTree")));
+            QVERIFY(!log.contains(QStringLiteral("try Speichern")));
+            QVERIFY(QFileInfo::exists(reference));
+            QVERIFY(QFileInfo::exists(file(QStringLiteral("Referenz/a.tolm2017.detail.xml"))));
+        }
+        {
+            LogCapture log;
+            QCOMPARE(runWith(QStringLiteral("Calculation.Compare.Details")), 1);
+            QVERIFY2(!vn_isAnyError(), qPrintable(log.lines().join('\n')));
+            QVERIFY(QFileInfo::exists(file(QStringLiteral("Generiert/a.tolm2017.detail.xml"))));
+        }
+        QByteArray tree = CaseFileFixture::contentsOf(reference);
+        QVERIFY(tree.contains("<Wert name=\"Veranlagungsart\">1</Wert>"));
+        CaseFileFixture::writeBytes(reference, tree.replace("\"Veranlagungsart\">1<", "\"Veranlagungsart\">7<"));
+        LogCapture log;
+        runWith(QStringLiteral("Calculation.Compare"));
+        QCOMPARE(log.count(QStringLiteral("ERROR")), 1);
+        QVERIFY(log.contains(QStringLiteral("Wert unterschiedlich: Veranlagungsart Referenz='7' Generiert='1'")));
+    }
+
+    // The words of "Calculation": an earlier year outside the income-tax
+    // modes writes nothing; one the case does not keep is an error line;
+    // the return-transmission check and the ELSTER sends answer from the
+    // ledger with a fatal line.
+    void calculationWords_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("subMode");
+        QTest::addColumn<QString>("subTest");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Vorjahr in VAT mode") << quint32(PROGRAM_MODE::UST) << "Calculation.Prepare.Vorjahr" << ""
+                                            << "";
+        QTest::newRow("VorVorjahr missing")
+            << quint32(PROGRAM_MODE::EST) << "Calculation.Compare.VorVorjahr" << ""
+            << "hat keine (Vor-)Vorjahresdatenliste!";
+        QTest::newRow("Rueck") << quint32(PROGRAM_MODE::EST) << "Calculation.Rueck" << ""
+                               << "runRegressionTests/Rueck";
+        QTest::newRow("ElsterCheckVersand") << quint32(PROGRAM_MODE::EST) << "Calculation.Compare"
+                                            << "-subtest=ElsterCheckVersand" << "runRegressionTests/runElsterTestSend";
+    }
+
+    void calculationWords()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QString, subMode);
+        QFETCH(QString, subTest);
+        QFETCH(QString, line);
+        const QString caseFile = file(QStringLiteral("v.tolm2017"));
+        ModeFixture::writeCase(caseFile, mode);
+        QStringList arguments{QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                              QStringLiteral("-testsubmode=") + subMode, caseFile};
+        if (!subTest.isEmpty())
+            arguments.prepend(subTest);
+        auto window = start(arguments);
+        LogCapture log;
+        run(*window);
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("Referenz"))));
+        if (line.isEmpty())
+            QVERIFY2(!vn_isAnyError(), qPrintable(log.lines().join('\n')));
+        else
+            QVERIFY2(log.contains(line), qPrintable(log.lines().join('\n')));
+    }
+
+    // "ELSTERKennziffern": the reference of the copy in the work folder is
+    // new, both fillings compare equal, the copy is gone and "UseEDC" is
+    // false; under "-convertall" the conversion runs instead.
+    void elsterKennziffern()
+    {
+        const QString work = file(QStringLiteral("ELSTERKennziffern"));
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                             QStringLiteral("-testsubmode=ELSTERKennziffern"), file(QStringLiteral("a.tolm2017"))});
+        LogCapture log;
+        QCOMPARE(run(*window), 1);
+        QVERIFY2(!vn_isAnyError(), qPrintable(log.lines().join('\n')));
+        QVERIFY(log.contains(QStringLiteral("try Steuerberechnung ELSTERKennziffern-Befuellung")));
+        QVERIFY(QFileInfo::exists(work + QStringLiteral("/Referenz/a.tolm2017.compact.xml")));
+        QVERIFY(QFileInfo::exists(work + QStringLiteral("/Generiert/a.tolm2017.compact.xml")));
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("/a.tolm2017")));
+        QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("UseEDC"), QStringLiteral("Private")));
+        QVERIFY(!log.contains(QStringLiteral("try Speichern")));
+
+        QDir(work).removeRecursively();
+        auto converting = start({QStringLiteral("-convertall"), QStringLiteral("-iotest"),
+                                 QStringLiteral("-testsubmode=ELSTERKennziffern"), file(QStringLiteral("b.tolm2017"))});
+        run(*converting);
+        QVERIFY(!QFileInfo::exists(work));
     }
 
     // A reload that drops a record: both tree files named, the second lacks
