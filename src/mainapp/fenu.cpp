@@ -69,6 +69,7 @@
 #include "mainapp/menu/toolbar_menu.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
+#include "mainapp/windowhooks.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "services/finance/overview/bankingoverview.h"
 
@@ -464,6 +465,41 @@ void vnFhoMainWindow::showAnlage(int anlId)
 void vnFhoMainWindow::updateSteuerData()
 {
     ::updateSteuerData(m_viewController);
+}
+
+vnImportTreeDialog* vnFhoMainWindow::importTreeDialog() const
+{
+    return d->importTreeDialog;
+}
+
+void vnFhoMainWindow::setImportTreeDialog(vnImportTreeDialog* dialog)
+{
+    d->importTreeDialog = dialog;
+}
+
+bool vnFhoMainWindow::hasViewer(ViewerType type) const
+{
+    return m_viewController && m_viewController->existViewer(type) != 0;
+}
+
+void vnFhoMainWindow::checkAfterDataSaved(zWinDialog* dialog)
+{
+    WindowHooks(*this).checkAfterDataSaved(dialog);
+}
+
+void vnFhoMainWindow::checkGuiAfterClose(zWinDialog* dialog)
+{
+    WindowHooks(*this).checkGuiAfterClose(dialog);
+}
+
+void vnFhoMainWindow::afterDialogClosed(int childId, int, bool)
+{
+    WindowHooks(*this).afterDialogClosed(childId);
+}
+
+unsigned long vnFhoMainWindow::closePopups(unsigned long flags)
+{
+    return WindowHooks(*this).closePopups(flags);
 }
 
 void vnFhoMainWindow::selectDefaultViewer(const bool& value)

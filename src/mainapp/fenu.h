@@ -21,6 +21,7 @@ class HortelProjectInfoInfoCollection;
 class QNetworkReply;
 class QTimer;
 class vnFhoMainWindowPrivate;
+class vnImportTreeDialog;
 class vnOptionsDict;
 class zWinDialog;
 namespace KvoServices {
@@ -220,8 +221,15 @@ public:
     // new case, or goes back to the start (TakeoverStart).
     void prepareAfterDatenuebernahmeDialog(const QString& path);
     int doDatenuebernahme(const QString& path);
-    // Closes the pop-ups of the window (-1: all of them).
-    void closePopups(int which);
+    // Closes the pop-ups the flags name (2 the tool pop-over and the
+    // fly-outs, 4 the import-tree dialog, and what the base closes; all bits:
+    // everything); the flags of what was closed.
+    unsigned long closePopups(unsigned long flags) override;
+    // The open import-tree dialog of the booking imports; null when none.
+    vnImportTreeDialog* importTreeDialog() const;
+    void setImportTreeDialog(vnImportTreeDialog* dialog);
+    // Whether the view controller has the viewer; false without one.
+    bool hasViewer(ViewerType type) const;
     // The online-banking transactions of the profit determination after a
     // load.
     void fetchOnlineBankingAfterLoad();

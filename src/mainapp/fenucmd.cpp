@@ -13,6 +13,7 @@
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/helpcommands.h"
 #include "mainapp/mainwindowcommands.h"
+#include "mainapp/windowhooks.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/filter/filterdlgpur.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -151,6 +152,12 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
              return 1;
          }},
         {{CommandId::Nothing}, "nichts", [](Window&, vnCommandEvt*) { return 1; }},
+        {{CommandId::ClosePopovers},
+         "closePopups",
+         [](Window& window, vnCommandEvt*) {
+             WindowHooks(window).closeFlyouts();
+             return 1;
+         }},
         {CommandId::StartSiblingProgram,
          "geschwisterprogrammStarten",
          Commands::route<&Commands::startSiblingProgram>},

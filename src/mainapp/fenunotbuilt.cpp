@@ -31,13 +31,6 @@ void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString&
     notAvailable(operation, sentence);
 }
 
-// The text command of a part not built yet gives up: the user learns so,
-// and the start page comes back.
-void vnFhoMainWindow::closePopups(int)
-{
-    notAvailable("closePopups");
-}
-
 void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
 {
     // vn_getPelmoranz2: the online-banking transactions.
@@ -76,9 +69,6 @@ FENU_NOT_BUILT(checkOXUPending, (QString))
 FENU_NOT_BUILT(startOXUEinrichtung, ())
 FENU_NOT_BUILT(startAbrufEinrichtung, ())
 FENU_NOT_BUILT(startKvoRestoreBackupAssistent, (QString&))
-FENU_NOT_BUILT(checkGuiAfterClose, (zWinDialog*))
-FENU_NOT_BUILT(afterDialogClosed, (int, int, bool))
-FENU_NOT_BUILT(checkAfterDataSaved, (zWinDialog*))
 FENU_NOT_BUILT(toggleFormularDirekt, ())
 FENU_NOT_BUILT(setEditingStatusForAllChildsToFilled, (QString))
 FENU_NOT_BUILT(setEditingStatusForAllChildsToGeneratedOrVast, (QString))

@@ -34,6 +34,8 @@ public:
     // before; the workshops' one at the widget "Workshops" only.
     void openToolbarOverlay(const char* anchorName, int kind);
     void openWorkshopOverlay();
+    // Closes the open fly-out, if any.
+    void closeToolbarOverlay() { replaceToolbarOverlay(nullptr, nullptr, 0); }
     QObject* findToolbarControl(const QString& name) const;
 
     void showVideo(int id, int needCD);

@@ -82,6 +82,10 @@ public:
     // The schema of this record (null when none), and its class name.
     const RecordSchema* schema() const;
     QString className() const;
+    // The type number of the record's class (a 16-bit value): 0 for plain
+    // records; a class of its own gives its number (148 the notice's record,
+    // Bds003_).
+    virtual quint16 typeNumber() const { return 0; }
 
     // Varlist: the values of this record by name.
     Variable* getVar(const QString& name, const QString& sub, bool create) override;

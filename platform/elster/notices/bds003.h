@@ -154,6 +154,8 @@ public:
     Bds003_(const DatenPathSegment& segment, DatenBase* parent);
     ~Bds003_() override;
 
+    static constexpr quint16 kTypeNumber = 148;
+    quint16 typeNumber() const override { return kTypeNumber; }
     // 1 the taxpayer's record, 2 the spouse's.
     int owner() const { return m_owner; }
     // The record's own values that readDaten reads (the notice's source).

@@ -49,6 +49,8 @@ public:
     QString getDlgPath() const { return m_dlgPath; }
     // The kind of dialog; its meaning belongs to the dialog's builder.
     int childId() const { return m_childId; }
+    // Where the dialog shows: 1 in a frame of its own, 0 in the work area.
+    int GetWinMode() const { return parentDlgFrame() ? 1 : 0; }
     // Whose data the dialog shows (BesitzerMann for pages).
     BesitzerType getBesitzer() const { return m_owner; }
     int besitzerCode() const { return int(m_owner); }

@@ -16,6 +16,7 @@
 #include "gui/ribbon/vnbannerbar.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/ribbon/vnsearchline.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/ribbon/vntoolbar.h"
 #include "gui/ribbon/vnzuduzuruzarbutton.h"
@@ -25,6 +26,9 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -160,6 +164,28 @@ void vnCommonMainWindow::updateNaviTree()
 {
     if (vnNaviView* view = getMainNaviView())
         view->updateTree();
+}
+
+unsigned long vnCommonMainWindow::closePopups(unsigned long)
+{
+    unsigned long closed = 0;
+    // Open menus and completer lists are the application's pop-ups; each
+    // close takes the innermost one. Bounded: a pop-up may refuse to close.
+    for (int i = 0; i < 16; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        popup->close();
+        closed = 1;
+    }
+    for (vnSearchLine* line : findChildren<vnSearchLine*>()) {
+        QWidget* list = line->completer() ? line->completer()->popup() : nullptr;
+        if (list && list->isVisible()) {
+            list->hide();
+            closed = 1;
+        }
+    }
+    return closed;
 }
 
 void vnCommonMainWindow::rebuildNaviView()

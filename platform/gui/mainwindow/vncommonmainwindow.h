@@ -61,6 +61,9 @@ public:
     void deleteMainNaviView();
     // Shows the navigation tree anew in the navigation view.
     virtual void updateNaviTree();
+    // Closes open menus and the search line's list; 1 when one was open,
+    // else 0. The program's window adds its own pop-ups.
+    virtual unsigned long closePopups(unsigned long flags);
     // Refills the framework's navigation tree (made when there is none) for
     // the current program mode, then the navigation view.
     void rebuildNaviView();

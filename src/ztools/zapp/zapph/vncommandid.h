@@ -166,6 +166,8 @@ enum : unsigned short {
     PlanningOn = 3020,
     PlanningOff = 3021,
     CalendarTaxpayer = 3032,
+    // Closes the tool pop-over and the fly-outs (closePopups).
+    ClosePopovers = 3037,
     Nothing = 3044,
     CalendarSpouse = 3045,
     NewCase = 3060,
