@@ -171,18 +171,18 @@ QVector<DatenTabelle::Auswahl> FabuTabelle::fahrerAuswahl(const QString& keiner)
 
 // --- Fahrzeuge
 
-QString FahrzeugeTabelle::titel() const
+QString FabuFahrzeugeTabelle::titel() const
 {
     return QStringLiteral("Fahrzeuge");
 }
 
-QVector<DatenTabelle::Spalte> FahrzeugeTabelle::spalten() const
+QVector<DatenTabelle::Spalte> FabuFahrzeugeTabelle::spalten() const
 {
     return {{QStringLiteral("Kennzeichen")}, {QStringLiteral("Art")}, {QStringLiteral("Marke")},
             {QStringLiteral("Anfangskilometerstand"), true}, {QStringLiteral("Geschützt")}};
 }
 
-QVector<DatenTabelle::Zeile> FahrzeugeTabelle::zeilen() const
+QVector<DatenTabelle::Zeile> FabuFahrzeugeTabelle::zeilen() const
 {
     QVector<Zeile> rows;
     const QStringList kinds = FabuArten::fahrzeuge();
@@ -198,7 +198,7 @@ QVector<DatenTabelle::Zeile> FahrzeugeTabelle::zeilen() const
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FahrzeugeTabelle::felder() const
+QVector<DatenTabelle::Feld> FabuFahrzeugeTabelle::felder() const
 {
     return {feld(QStringLiteral("Kennzeichen"), QStringLiteral("Kennzeichen")),
             feld(QStringLiteral("Art"), QStringLiteral("Art"), FeldArt::Auswahl, artAuswahl(FabuArten::fahrzeuge())),
@@ -212,7 +212,7 @@ QVector<DatenTabelle::Feld> FahrzeugeTabelle::felder() const
              QStringLiteral("Fahrten eines geschützten Fahrtenbuchs werden beim Löschen nur als gelöscht markiert."))};
 }
 
-DatenTabelle::Werte FahrzeugeTabelle::lesen(qint64 id) const
+DatenTabelle::Werte FabuFahrzeugeTabelle::lesen(qint64 id) const
 {
     if (id == 0) {
         return {{QStringLiteral("Art"), QStringLiteral("0")}, {QStringLiteral("Anschaffungsart"), QStringLiteral("0")},
@@ -231,7 +231,7 @@ DatenTabelle::Werte FahrzeugeTabelle::lesen(qint64 id) const
     return werte;
 }
 
-FeldFehler FahrzeugeTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler FabuFahrzeugeTabelle::speichern(qint64& id, const Werte& werte)
 {
     FeldFehler fehler;
     const QString plate = pflichttext(werte, QStringLiteral("Kennzeichen"), QStringLiteral("Bitte geben Sie das Kennzeichen ein."), &fehler);
@@ -267,7 +267,7 @@ FeldFehler FahrzeugeTabelle::speichern(qint64& id, const Werte& werte)
     return fehler;
 }
 
-QString FahrzeugeTabelle::loeschen(qint64 id)
+QString FabuFahrzeugeTabelle::loeschen(qint64 id)
 {
     if (m_db.value(QStringLiteral("SELECT COUNT(*) FROM fabuFahrten WHERE FahrzeugID = ?"), {id}).toLongLong() > 0)
         return QStringLiteral("Zu diesem Fahrzeug sind Fahrten erfasst; es bleibt erhalten.");
@@ -289,18 +289,18 @@ const QStringList& fahrerFelder()
 
 } // namespace
 
-QString FahrerTabelle::titel() const
+QString FabuFahrerTabelle::titel() const
 {
     return QStringLiteral("Fahrer");
 }
 
-QVector<DatenTabelle::Spalte> FahrerTabelle::spalten() const
+QVector<DatenTabelle::Spalte> FabuFahrerTabelle::spalten() const
 {
     return {{QStringLiteral("Name")}, {QStringLiteral("Vorname")}, {QStringLiteral("Straße")}, {QStringLiteral("PLZ")},
             {QStringLiteral("Ort")}};
 }
 
-QVector<DatenTabelle::Zeile> FahrerTabelle::zeilen() const
+QVector<DatenTabelle::Zeile> FabuFahrerTabelle::zeilen() const
 {
     QVector<Zeile> rows;
     QSqlQuery query = m_db.query();
@@ -311,14 +311,14 @@ QVector<DatenTabelle::Zeile> FahrerTabelle::zeilen() const
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FahrerTabelle::felder() const
+QVector<DatenTabelle::Feld> FabuFahrerTabelle::felder() const
 {
     return {feld(QStringLiteral("Name"), QStringLiteral("Name")), feld(QStringLiteral("Vorname"), QStringLiteral("Vorname")),
             feld(QStringLiteral("Strasse"), QStringLiteral("Straße")), feld(QStringLiteral("Plz"), QStringLiteral("PLZ")),
             feld(QStringLiteral("Ort"), QStringLiteral("Ort"))};
 }
 
-DatenTabelle::Werte FahrerTabelle::lesen(qint64 id) const
+DatenTabelle::Werte FabuFahrerTabelle::lesen(qint64 id) const
 {
     if (id == 0)
         return {};
@@ -326,7 +326,7 @@ DatenTabelle::Werte FahrerTabelle::lesen(qint64 id) const
                                     id, fahrerFelder());
 }
 
-FeldFehler FahrerTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler FabuFahrerTabelle::speichern(qint64& id, const Werte& werte)
 {
     FeldFehler fehler;
     pflichttext(werte, QStringLiteral("Name"), QStringLiteral("Bitte geben Sie den Namen ein."), &fehler);
@@ -340,7 +340,7 @@ FeldFehler FahrerTabelle::speichern(qint64& id, const Werte& werte)
     return fehler;
 }
 
-QString FahrerTabelle::loeschen(qint64 id)
+QString FabuFahrerTabelle::loeschen(qint64 id)
 {
     if (m_db.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM fabuFahrten WHERE FahrerID = ?) + "
                                   "(SELECT COUNT(*) FROM fabuFahrzeuge WHERE StandardFahrerID = ? OR HalterID = ?)"),
@@ -366,19 +366,19 @@ const QStringList& fahrtTexte()
 
 } // namespace
 
-QString FahrtenTabelle::titel() const
+QString FabuFahrtenTabelle::titel() const
 {
     return QStringLiteral("Fahrten");
 }
 
-QVector<DatenTabelle::Spalte> FahrtenTabelle::spalten() const
+QVector<DatenTabelle::Spalte> FabuFahrtenTabelle::spalten() const
 {
     return {{QStringLiteral("Abfahrt")},          {QStringLiteral("Fahrzeug")},       {QStringLiteral("Fahrer")},
             {QStringLiteral("Art")},              {QStringLiteral("Start")},          {QStringLiteral("Ziel")},
             {QStringLiteral("km Abfahrt"), true}, {QStringLiteral("km Ankunft"), true}, {QStringLiteral("Strecke"), true}};
 }
 
-QVector<DatenTabelle::Zeile> FahrtenTabelle::zeilen() const
+QVector<DatenTabelle::Zeile> FabuFahrtenTabelle::zeilen() const
 {
     QVector<Zeile> rows;
     const QStringList kinds = FabuArten::fahrten();
@@ -402,7 +402,7 @@ QVector<DatenTabelle::Zeile> FahrtenTabelle::zeilen() const
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FahrtenTabelle::felder() const
+QVector<DatenTabelle::Feld> FabuFahrtenTabelle::felder() const
 {
     return {feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, fahrzeugAuswahl()),
             feld(QStringLiteral("FahrerID"), QStringLiteral("Fahrer"), FeldArt::Auswahl, fahrerAuswahl(QStringLiteral("(keiner)"))),
@@ -420,7 +420,7 @@ QVector<DatenTabelle::Feld> FahrtenTabelle::felder() const
             feld(QStringLiteral("KilometerstandAnkunft"), QStringLiteral("Kilometerstand bei Ankunft"), FeldArt::Zahl)};
 }
 
-DatenTabelle::Werte FahrtenTabelle::lesen(qint64 id) const
+DatenTabelle::Werte FabuFahrtenTabelle::lesen(qint64 id) const
 {
     if (id == 0) {
         // A new trip continues the first vehicle's last one.
@@ -452,7 +452,7 @@ DatenTabelle::Werte FahrtenTabelle::lesen(qint64 id) const
     return werte;
 }
 
-FeldFehler FahrtenTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler FabuFahrtenTabelle::speichern(qint64& id, const Werte& werte)
 {
     FeldFehler fehler;
     const qint64 vehicle = werte.value(QStringLiteral("FahrzeugID")).toLongLong();
@@ -513,7 +513,7 @@ FeldFehler FahrtenTabelle::speichern(qint64& id, const Werte& werte)
     return fehler;
 }
 
-QString FahrtenTabelle::loeschen(qint64 id)
+QString FabuFahrtenTabelle::loeschen(qint64 id)
 {
     const bool protectedLog =
         m_db.value(QStringLiteral("SELECT v.geschuetzt FROM fabuFahrten t JOIN fabuFahrzeuge v ON v.FahrzeugID = t.FahrzeugID "

@@ -21,7 +21,7 @@ protected:
 };
 
 // "Fahrzeuge": a new vehicle keeps a protected logbook unless unticked.
-class FahrzeugeTabelle : public FabuTabelle
+class FabuFahrzeugeTabelle : public FabuTabelle
 {
 public:
     using FabuTabelle::FabuTabelle;
@@ -37,7 +37,7 @@ public:
 };
 
 // "Fahrer".
-class FahrerTabelle : public FabuTabelle
+class FabuFahrerTabelle : public FabuTabelle
 {
 public:
     using FabuTabelle::FabuTabelle;
@@ -57,11 +57,11 @@ public:
 // departs below its vehicle's start odometer. Erfassungsdatum is the day it
 // was entered, LetzteAenderung the day of its last change; deleting a trip
 // of a protected vehicle only marks it (geloescht 1).
-class FahrtenTabelle : public FabuTabelle
+class FabuFahrtenTabelle : public FabuTabelle
 {
 public:
     // heute: the day the entries take as today.
-    explicit FahrtenTabelle(FabuDB& db, const QDate& heute = QDate::currentDate()) : FabuTabelle(db), m_heute(heute) {}
+    explicit FabuFahrtenTabelle(FabuDB& db, const QDate& heute = QDate::currentDate()) : FabuTabelle(db), m_heute(heute) {}
 
     QString titel() const override;
     QVector<Spalte> spalten() const override;

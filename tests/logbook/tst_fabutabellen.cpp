@@ -13,10 +13,10 @@ const QDate kEntered(2017, 3, 1);
 // vehicle's id.
 qint64 fahrzeug(FabuDB& db, bool geschuetzt)
 {
-    FahrerTabelle drivers(db);
+    FabuFahrerTabelle drivers(db);
     qint64 driver = 0;
     drivers.speichern(driver, {{QStringLiteral("Name"), QStringLiteral("Vogt")}});
-    FahrzeugeTabelle vehicles(db);
+    FabuFahrzeugeTabelle vehicles(db);
     DatenTabelle::Werte werte = vehicles.lesen(0);
     werte.insert(QStringLiteral("Kennzeichen"), geschuetzt ? QStringLiteral("B-XY 1") : QStringLiteral("B-Q 2"));
     werte.insert(QStringLiteral("Anfangskilometerstand"), QStringLiteral("1000"));
@@ -63,7 +63,7 @@ private slots:
     void newVehicleIsProtectedAndNeedsAPlate()
     {
         FabuDB db;
-        FahrzeugeTabelle vehicles(db);
+        FabuFahrzeugeTabelle vehicles(db);
         QCOMPARE(vehicles.lesen(0).value(QStringLiteral("geschuetzt")), QStringLiteral("1"));
         qint64 id = 0;
         QVERIFY(vehicles.speichern(id, vehicles.lesen(0)).contains(QStringLiteral("Kennzeichen")));
@@ -96,7 +96,7 @@ private slots:
         FabuDB db;
         DatenTabelle::Werte werte = fahrt(fahrzeug(db, true));
         werte.insert(feld, wert);
-        FahrtenTabelle trips(db, kEntered);
+        FabuFahrtenTabelle trips(db, kEntered);
         qint64 id = 0;
         const FeldFehler fehler = trips.speichern(id, werte);
         QCOMPARE(fehler.keys(), refusedAt.isEmpty() ? QStringList() : QStringList{refusedAt});
@@ -109,12 +109,12 @@ private slots:
         FabuDB db;
         const qint64 vehicle = fahrzeug(db, true);
         qint64 id = 0;
-        QVERIFY(FahrtenTabelle(db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
+        QVERIFY(FabuFahrtenTabelle(db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
         QCOMPARE(row(db, id), (QVariantList{"2017-03-01", "2017-03-01", 0}));
         // A new trip starts where the vehicle's last one ended.
-        QCOMPARE(FahrtenTabelle(db, kEntered).lesen(0).value(QStringLiteral("KilometerstandAbfahrt")), QStringLiteral("1570"));
+        QCOMPARE(FabuFahrtenTabelle(db, kEntered).lesen(0).value(QStringLiteral("KilometerstandAbfahrt")), QStringLiteral("1570"));
 
-        FahrtenTabelle later(db, QDate(2017, 4, 2));
+        FabuFahrtenTabelle later(db, QDate(2017, 4, 2));
         DatenTabelle::Werte werte = later.lesen(id);
         QCOMPARE(werte.value(QStringLiteral("DatumAbfahrt")), QStringLiteral("01.03.2017"));
         werte.insert(QStringLiteral("Zweck"), QStringLiteral("Messe"));
@@ -135,21 +135,21 @@ private slots:
         FabuDB db;
         const qint64 vehicle = fahrzeug(db, geschuetzt);
         qint64 id = 0;
-        QVERIFY(FahrtenTabelle(db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
-        FahrtenTabelle trips(db, QDate(2017, 5, 5));
+        QVERIFY(FabuFahrtenTabelle(db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
+        FabuFahrtenTabelle trips(db, QDate(2017, 5, 5));
         QCOMPARE(trips.loeschen(id), QString());
         QVERIFY(trips.zeilen().isEmpty());
         QCOMPARE(row(db, id), geschuetzt ? (QVariantList{"2017-03-01", "2017-05-05", 1}) : QVariantList());
         // The vehicle and the driver of the trip stay while the marked trip is kept.
-        QCOMPARE(FahrzeugeTabelle(db).loeschen(vehicle).isEmpty(), !geschuetzt);
-        QCOMPARE(FahrerTabelle(db).loeschen(1).isEmpty(), !geschuetzt);
+        QCOMPARE(FabuFahrzeugeTabelle(db).loeschen(vehicle).isEmpty(), !geschuetzt);
+        QCOMPARE(FabuFahrerTabelle(db).loeschen(1).isEmpty(), !geschuetzt);
     }
 
     void tripsFillTheLists()
     {
         FabuDB db;
         const qint64 vehicle = fahrzeug(db, true);
-        FahrtenTabelle trips(db, kEntered);
+        FabuFahrtenTabelle trips(db, kEntered);
         DatenTabelle::Werte werte = fahrt(vehicle);
         werte.insert(QStringLiteral("Ueber"), QStringLiteral("Hannover"));
         werte.insert(QStringLiteral("Geschaeftspartner"), QStringLiteral("Kunde \"A\"; GmbH"));

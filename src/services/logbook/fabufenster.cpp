@@ -26,8 +26,8 @@ public:
     FahrzeugeDialog(const QString& path, FabuDB& db, QWidget* parent) : DBDialog(path, katalogSeitenart(path), parent)
     {
         setWindowTitle(QStringLiteral("Fahrzeuge"));
-        m_fahrzeuge = new DatenTabellenPanel(std::make_unique<FahrzeugeTabelle>(db), this);
-        m_fahrer = new DatenTabellenPanel(std::make_unique<FahrerTabelle>(db), this);
+        m_fahrzeuge = new DatenTabellenPanel(std::make_unique<FabuFahrzeugeTabelle>(db), this);
+        m_fahrer = new DatenTabellenPanel(std::make_unique<FabuFahrerTabelle>(db), this);
         m_tabs = new QTabWidget(this);
         m_tabs->addTab(m_fahrzeuge, QStringLiteral("Fahrzeuge"));
         m_tabs->addTab(m_fahrer, QStringLiteral("Fahrer"));
@@ -69,7 +69,7 @@ const vnDialogRegistration s_windows[] = {
             [](const QString& path, FabuDB& db, QWidget* parent) -> zWinDialog* { return new FahrzeugeDialog(path, db, parent); }),
     fenster(QStringLiteral("FABU\\FABU0002"),
             [](const QString& path, FabuDB& db, QWidget* parent) -> zWinDialog* {
-                return new DatenTabellenDialog(path, std::make_unique<FahrtenTabelle>(db), parent);
+                return new DatenTabellenDialog(path, std::make_unique<FabuFahrtenTabelle>(db), parent);
             }),
 };
 
