@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/datentabelle.h"
 #include "core/data/eurotype.h"
 
 #include <QDate>
@@ -37,9 +38,8 @@ struct BuchungsEingabe
                                    unsigned gegenkonto, const EuroType& betrag, int steuerschluessel);
 };
 
-// The reasons an entry is refused, by field: "datum", "konto",
+// A booking's refusals (FeldFehler) name the fields "datum", "konto",
 // "gegenkonto", "betrag", "steuerschluessel", "positionen" (the balance).
-using FeldFehler = QMap<QString, QString>;
 
 // One stored line of a booking (eurVerbuchtBuchungszeilen).
 struct Buchungszeile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/konten/journal.h"
+#include "core/data/datentabelle.h"
 
 #include <QMap>
 #include <QString>
@@ -9,72 +10,14 @@
 
 class KontoGlobal;
 
-// One table of the bookkeeping as its windows show and edit it: its
-// columns and rows, the fields of one record as texts, and storing a record
-// as the user typed it, refused at the field with the reason. The windows
-// (src/services/accounts) know nothing of the tables; a table knows nothing
-// of widgets.
-class KontenTabelle
+// One table of the bookkeeping (its windows: src/services/tabellen).
+class KontenTabelle : public DatenTabelle
 {
 public:
-    struct Spalte
-    {
-        QString titel;
-        bool zahl = false;  // right-aligned
-    };
-    struct Zeile
-    {
-        qint64 id = 0;
-        QStringList werte;
-        bool hervorheben = false;  // a sum or a reversed booking
-    };
-    // What a field takes; the window chooses its editor by it.
-    enum class FeldArt { Text, Datum, Betrag, Konto, Schluessel, Zahl, Auswahl, Haken };
-    struct Auswahl
-    {
-        QString wert;
-        QString text;
-    };
-    struct Feld
-    {
-        QString name;
-        QString titel;
-        FeldArt art = FeldArt::Text;
-        QVector<Auswahl> auswahl;  // Auswahl, Konto, Schluessel
-        QString hinweis;
-    };
-    using Werte = QMap<QString, QString>;
-
     explicit KontenTabelle(KontoGlobal& accounts) : m_accounts(accounts) {}
-    virtual ~KontenTabelle() = default;
-
-    virtual QString titel() const = 0;
-    virtual QVector<Spalte> spalten() const = 0;
-    virtual QVector<Zeile> zeilen() const = 0;
-
-    // Editable tables: the fields, a record's texts (id 0: a new record's
-    // defaults), storing it (0: a new one; its id into id) and deleting.
-    virtual QVector<Feld> felder() const { return {}; }
-    bool bearbeitbar() const { return !felder().isEmpty(); }
-    virtual Werte lesen(qint64 id) const;
-    virtual FeldFehler speichern(qint64& id, const Werte& werte);
-    // The reason a record cannot go; empty when it went.
-    virtual QString loeschen(qint64 id);
-    // Whether records may be added (some tables only change the ones they have).
-    virtual bool neuErlaubt() const { return bearbeitbar(); }
-
-    // Tables shown for one choice (an account, a period): the choices and
-    // the one in use.
-    virtual QVector<Auswahl> filter() const { return {}; }
-    virtual void setFilter(const QString& wert) { m_filter = wert; }
-    QString filterWert() const { return m_filter; }
-
-    // The table as an HTML page for printing.
-    QString html() const;
 
 protected:
     KontoGlobal& m_accounts;
-    QString m_filter;
 };
 
 // Reading the texts the user typed; each false with the reason at the field.

@@ -6,6 +6,7 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
+#include "core/case/workingcopyrecords.h"
 
 #include <QLocale>
 
@@ -34,55 +35,6 @@ QString jaNein(bool yes)
 KontoDB& dbOf(KontoGlobal& accounts)
 {
     return *accounts.bookkeeping();
-}
-
-// Stores a record of a table with an integer key: updates the row of the id
-// or inserts one with the next key.
-bool schreibe(KontoDB& db, const QString& table, const QString& key, qint64& id, const QStringList& columns,
-              const QVariantList& values)
-{
-    QSqlQuery query = db.query();
-    KontoDB::Transaction transaction(db);
-    if (id == 0) {
-        id = db.maxKey(table, key) + 1;
-        QStringList marks;
-        for (int i = 0; i <= columns.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        QVariantList all{id};
-        all += values;
-        if (!db.exec(query, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)").arg(table, key, columns.join(QLatin1Char(',')),
-                                                                                       marks.join(QLatin1Char(','))),
-                     all))
-            return false;
-    } else {
-        QStringList sets;
-        for (const QString& column : columns)
-            sets.append(column + QStringLiteral(" = ?"));
-        QVariantList all = values;
-        all.append(id);
-        if (!db.exec(query, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1Char(',')), key), all))
-            return false;
-    }
-    return transaction.commit();
-}
-
-bool loesche(KontoDB& db, const QString& table, const QString& key, qint64 id)
-{
-    KontoDB::Transaction transaction(db);
-    QSqlQuery query = db.query();
-    return db.exec(query, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {id}) && transaction.commit();
-}
-
-// Reads the columns of one row by key into the fields of the same names.
-KontenTabelle::Werte zeile(const KontoDB& db, const QString& sql, qint64 id, const QStringList& felder)
-{
-    KontenTabelle::Werte werte;
-    QSqlQuery query = db.query();
-    if (db.exec(query, sql, {id}) && query.next()) {
-        for (int i = 0; i < felder.size(); ++i)
-            werte.insert(felder.at(i), query.value(i).toString());
-    }
-    return werte;
 }
 
 } // namespace
@@ -237,7 +189,7 @@ KontenTabelle::Werte KontenrahmenTabelle::lesen(qint64 id) const
 {
     if (id == 0)
         return {{QStringLiteral("kennzahl"), QStringLiteral("0")}, {QStringLiteral("steuerschluessel"), QStringLiteral("0")}};
-    return zeile(dbOf(m_accounts), QStringLiteral("SELECT Nummer, Bezeichnung, Kategorie, Kennzahl, Steuerschluessel FROM "
+    return WorkingCopyRecords::read(dbOf(m_accounts), QStringLiteral("SELECT Nummer, Bezeichnung, Kategorie, Kennzahl, Steuerschluessel FROM "
                                                   "eurKontenplan WHERE Nummer = ?"),
                  id, {QStringLiteral("nummer"), QStringLiteral("bezeichnung"), QStringLiteral("kategorie"),
                       QStringLiteral("kennzahl"), QStringLiteral("steuerschluessel")});
@@ -314,7 +266,7 @@ QString KontenrahmenTabelle::loeschen(qint64 id)
                               "mehr an.");
     if (Kontenplan::kontoBebucht(db, account->nummer))
         return QStringLiteral("Auf dem Konto %1 ist gebucht; es bleibt.").arg(account->nummer);
-    return loesche(db, QStringLiteral("eurKontenplan"), QStringLiteral("Nummer"), id) ? QString()
+    return WorkingCopyRecords::remove(db, QStringLiteral("eurKontenplan"), QStringLiteral("Nummer"), id) ? QString()
                                                                                      : QStringLiteral("Das Konto konnte nicht entfernt werden.");
 }
 
@@ -420,7 +372,7 @@ KontenTabelle::Werte AnlagenTabelle::lesen(qint64 id) const
 {
     if (id == 0)
         return {{QStringLiteral("konto"), QStringLiteral("490")}, {QStringLiteral("afakonto"), QStringLiteral("4830")}};
-    Werte werte = zeile(dbOf(m_accounts),
+    Werte werte = WorkingCopyRecords::read(dbOf(m_accounts),
                         QStringLiteral("SELECT Bezeichnung, Konto, AfaKonto, Anschaffung, Kosten, Nutzungsdauer, Abgang FROM "
                                        "eurAnlage WHERE AnlageID = ?"),
                         id, {QStringLiteral("name"), QStringLiteral("konto"), QStringLiteral("afakonto"),
@@ -465,7 +417,7 @@ FeldFehler AnlagenTabelle::speichern(qint64& id, const Werte& werte)
         fehler.insert(QStringLiteral("abgang"), QStringLiteral("Der Abgang liegt vor der Anschaffung."));
     if (!fehler.isEmpty())
         return fehler;
-    if (!schreibe(db, QStringLiteral("eurAnlage"), QStringLiteral("AnlageID"), id,
+    if (!WorkingCopyRecords::store(db, QStringLiteral("eurAnlage"), QStringLiteral("AnlageID"), id,
                   {QStringLiteral("Bezeichnung"), QStringLiteral("Konto"), QStringLiteral("AfaKonto"), QStringLiteral("Anschaffung"),
                    QStringLiteral("Kosten"), QStringLiteral("Nutzungsdauer"), QStringLiteral("Abgang")},
                   {name, account, afaAccount, KontoText::iso(bought), cost.cents(), years, KontoText::iso(left)}))
@@ -475,7 +427,7 @@ FeldFehler AnlagenTabelle::speichern(qint64& id, const Werte& werte)
 
 QString AnlagenTabelle::loeschen(qint64 id)
 {
-    return loesche(dbOf(m_accounts), QStringLiteral("eurAnlage"), QStringLiteral("AnlageID"), id)
+    return WorkingCopyRecords::remove(dbOf(m_accounts), QStringLiteral("eurAnlage"), QStringLiteral("AnlageID"), id)
                ? QString()
                : QStringLiteral("Das Wirtschaftsgut konnte nicht entfernt werden.");
 }
@@ -512,7 +464,7 @@ KontenTabelle::Werte FahrzeugeTabelle::lesen(qint64 id) const
 {
     if (id == 0)
         return {{QStringLiteral("privat"), QStringLiteral("1")}, {QStringLiteral("monate"), QStringLiteral("12")}};
-    Werte werte = zeile(dbOf(m_accounts),
+    Werte werte = WorkingCopyRecords::read(dbOf(m_accounts),
                         QStringLiteral("SELECT Bezeichnung, Kennzeichen, Listenpreis, Privatnutzung, Monate FROM eurFahrzeug "
                                        "WHERE FahrzeugID = ?"),
                         id, {QStringLiteral("name"), QStringLiteral("kennzeichen"), QStringLiteral("listenpreis"),
@@ -535,7 +487,7 @@ FeldFehler FahrzeugeTabelle::speichern(qint64& id, const Werte& werte)
         fehler.insert(QStringLiteral("listenpreis"), QStringLiteral("Bitte geben Sie einen Listenpreis ab 0,00 € ein."));
     if (!fehler.isEmpty())
         return fehler;
-    if (!schreibe(dbOf(m_accounts), QStringLiteral("eurFahrzeug"), QStringLiteral("FahrzeugID"), id,
+    if (!WorkingCopyRecords::store(dbOf(m_accounts), QStringLiteral("eurFahrzeug"), QStringLiteral("FahrzeugID"), id,
                   {QStringLiteral("Bezeichnung"), QStringLiteral("Kennzeichen"), QStringLiteral("Listenpreis"),
                    QStringLiteral("Privatnutzung"), QStringLiteral("Monate")},
                   {name, werte.value(QStringLiteral("kennzeichen")).trimmed(), price.cents(),
@@ -546,7 +498,7 @@ FeldFehler FahrzeugeTabelle::speichern(qint64& id, const Werte& werte)
 
 QString FahrzeugeTabelle::loeschen(qint64 id)
 {
-    return loesche(dbOf(m_accounts), QStringLiteral("eurFahrzeug"), QStringLiteral("FahrzeugID"), id)
+    return WorkingCopyRecords::remove(dbOf(m_accounts), QStringLiteral("eurFahrzeug"), QStringLiteral("FahrzeugID"), id)
                ? QString()
                : QStringLiteral("Das Fahrzeug konnte nicht entfernt werden.");
 }
@@ -588,7 +540,7 @@ KontenTabelle::Werte KundenTabelle::lesen(qint64 id) const
 {
     if (id == 0)
         return {{QStringLiteral("land"), QStringLiteral("DE")}};
-    return zeile(dbOf(m_accounts),
+    return WorkingCopyRecords::read(dbOf(m_accounts),
                  QStringLiteral("SELECT Name, Strasse, PLZ, Ort, Land, UStIdNr, Email FROM eurKunde WHERE KundeID = ?"), id,
                  {QStringLiteral("name"), QStringLiteral("strasse"), QStringLiteral("plz"), QStringLiteral("ort"),
                   QStringLiteral("land"), QStringLiteral("ustidnr"), QStringLiteral("email")});
@@ -608,7 +560,7 @@ FeldFehler KundenTabelle::speichern(qint64& id, const Werte& werte)
                                                                 "Länderkennzeichen, z. B. ATU12345678."));
     if (!fehler.isEmpty())
         return fehler;
-    if (!schreibe(dbOf(m_accounts), QStringLiteral("eurKunde"), QStringLiteral("KundeID"), id,
+    if (!WorkingCopyRecords::store(dbOf(m_accounts), QStringLiteral("eurKunde"), QStringLiteral("KundeID"), id,
                   {QStringLiteral("Name"), QStringLiteral("Strasse"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
                    QStringLiteral("Land"), QStringLiteral("UStIdNr"), QStringLiteral("Email")},
                   {name, werte.value(QStringLiteral("strasse")).trimmed(), werte.value(QStringLiteral("plz")).trimmed(),
@@ -622,6 +574,6 @@ QString KundenTabelle::loeschen(qint64 id)
     KontoDB& db = dbOf(m_accounts);
     if (db.value(QStringLiteral("SELECT 1 FROM eurRechnung WHERE KundeID = ? LIMIT 1"), {id}).isValid())
         return QStringLiteral("Der Kunde hat Rechnungen; er bleibt.");
-    return loesche(db, QStringLiteral("eurKunde"), QStringLiteral("KundeID"), id) ? QString()
+    return WorkingCopyRecords::remove(db, QStringLiteral("eurKunde"), QStringLiteral("KundeID"), id) ? QString()
                                                                                 : QStringLiteral("Der Kunde konnte nicht entfernt werden.");
 }

@@ -24,7 +24,7 @@
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/message.h"
-#include "services/accounts/kontentabellenpanel.h"
+#include "services/tabellen/datentabellenpanel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -427,7 +427,7 @@ void EurFenster::editOpeningBalances(KontoGlobal& accounts, int kind)
     QDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("saldovortraege"));
     dialog.setWindowTitle(kind == 0 ? QStringLiteral("Saldovorträge von Kasse und Bank") : QStringLiteral("Saldovorträge aller Konten"));
-    auto* panel = new KontenTabellenPanel(
+    auto* panel = new DatenTabellenPanel(
         std::make_unique<KontenTabelleKonten>(accounts, kind == 0 ? KontenTabelleKonten::Geld : KontenTabelleKonten::Bestand), &dialog);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     QObject::connect(close, &QDialogButtonBox::rejected, &dialog, [&dialog, panel] {

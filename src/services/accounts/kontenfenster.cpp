@@ -14,7 +14,7 @@
 #include "kvoservices/message/message.h"
 #include "services/accounts/buchungsdialog.h"
 #include "services/accounts/firmendialog.h"
-#include "services/accounts/kontentabellenpanel.h"
+#include "services/tabellen/datentabellenpanel.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QLabel>
@@ -55,8 +55,8 @@ std::unique_ptr<KontenTabelle> tabelle(Args... args)
 
 zWinDialog* buchungen(const QString& path, QWidget* parent, BuchungenTabelle::Art art, const QString& openedFor = QString())
 {
-    auto* dialog = new KontenTabellenDialog(path, tabelle<BuchungenTabelle>(art), parent, openedFor);
-    KontenTabellenPanel* panel = dialog->panel();
+    auto* dialog = new DatenTabellenDialog(path, tabelle<BuchungenTabelle>(art), parent, openedFor);
+    DatenTabellenPanel* panel = dialog->panel();
     auto& table = static_cast<BuchungenTabelle&>(panel->tabelle());
     panel->addAktion(QStringLiteral("Stornieren"), [panel, &table](qint64 id) {
         if (id == 0)
@@ -71,9 +71,9 @@ zWinDialog* buchungen(const QString& path, QWidget* parent, BuchungenTabelle::Ar
 // turnovers of the case posted into it.
 zWinDialog* journal(const QString& path, QWidget* parent)
 {
-    auto* dialog = static_cast<KontenTabellenDialog*>(
+    auto* dialog = static_cast<DatenTabellenDialog*>(
         buchungen(QStringLiteral("KONT_PL[M]\\BUCH010"), parent, BuchungenTabelle::Art::Journal, path));
-    KontenTabellenPanel* panel = dialog->panel();
+    DatenTabellenPanel* panel = dialog->panel();
     panel->addAktion(QStringLiteral("Neue Buchung …"), [panel](qint64) {
         if (BuchungsDialog::buchen(konten(), panel) != 0)
             panel->Requery();
@@ -92,8 +92,8 @@ zWinDialog* journal(const QString& path, QWidget* parent)
 
 zWinDialog* vorlagen(const QString& path, QWidget* parent)
 {
-    auto* dialog = new KontenTabellenDialog(path, tabelle<VorlagenTabelle>(), parent);
-    KontenTabellenPanel* panel = dialog->panel();
+    auto* dialog = new DatenTabellenDialog(path, tabelle<VorlagenTabelle>(), parent);
+    DatenTabellenPanel* panel = dialog->panel();
     auto& table = static_cast<VorlagenTabelle&>(panel->tabelle());
     panel->addAktion(QStringLiteral("Jetzt buchen"), [panel, &table](qint64 id) {
         if (id == 0)
@@ -113,13 +113,13 @@ zWinDialog* vorlagen(const QString& path, QWidget* parent)
 class RechnungenDialog : public DBDialog
 {
 public:
-    RechnungenDialog(const QString& path, QWidget* parent) : DBDialog(path, kontenSeitenart(path), parent)
+    RechnungenDialog(const QString& path, QWidget* parent) : DBDialog(path, katalogSeitenart(path), parent)
     {
         setWindowTitle(QStringLiteral("Rechnungen und Erinnerungen"));
         auto* tabs = new QTabWidget(this);
-        m_erinnerungen = new KontenTabellenPanel(tabelle<ErinnerungenTabelle>(), tabs);
-        m_rechnungen = new KontenTabellenPanel(tabelle<RechnungenTabelle>(), tabs);
-        auto* kunden = new KontenTabellenPanel(tabelle<KundenTabelle>(), tabs);
+        m_erinnerungen = new DatenTabellenPanel(tabelle<ErinnerungenTabelle>(), tabs);
+        m_rechnungen = new DatenTabellenPanel(tabelle<RechnungenTabelle>(), tabs);
+        auto* kunden = new DatenTabellenPanel(tabelle<KundenTabelle>(), tabs);
         tabs->addTab(m_erinnerungen, QStringLiteral("Erinnerungen"));
         tabs->addTab(m_rechnungen, QStringLiteral("Rechnungen"));
         tabs->addTab(kunden, QStringLiteral("Kunden"));
@@ -146,10 +146,10 @@ public:
         });
         m_rechnungen->addAktion(QStringLiteral("Bezahlte Rechnungen verbuchen"), [](qint64) { fensterSlot("slotRechnungenVerbuchen"); });
         // A customer added shows in the invoices' choice.
-        connect(kunden, &KontenTabellenPanel::gespeichert, m_rechnungen, &KontenTabellenPanel::Requery);
+        connect(kunden, &DatenTabellenPanel::gespeichert, m_rechnungen, &DatenTabellenPanel::Requery);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 24, 24, 24);
-        layout->addWidget(kontenUeberschrift(windowTitle(), this));
+        layout->addWidget(tabellenUeberschrift(windowTitle(), this));
         layout->addWidget(tabs, 1);
     }
 
@@ -162,14 +162,14 @@ public:
     bool saveInput() override { return m_rechnungen->speichernWennGeaendert(); }
 
 private:
-    KontenTabellenPanel* m_erinnerungen;
-    KontenTabellenPanel* m_rechnungen;
+    DatenTabellenPanel* m_erinnerungen;
+    DatenTabellenPanel* m_rechnungen;
 };
 
 // An evaluation; those with a print variant print it.
 zWinDialog* auswertung(const QString& path, QWidget* parent, std::unique_ptr<KontenTabelle> table, unsigned short print)
 {
-    auto* dialog = new KontenTabellenDialog(path, std::move(table), parent);
+    auto* dialog = new DatenTabellenDialog(path, std::move(table), parent);
     if (print != 0)
         dialog->panel()->addAktion(QStringLiteral("Drucken …"), [print](qint64) { fensterBefehl(print); });
     return dialog;
@@ -192,23 +192,23 @@ const vnDialogRegistration s_windows[] = {
     {QStringLiteral("KONT\\STAMM001"), [](const QString& path, QWidget* parent) { return FirmenDialog::make(path, parent); }},
     fenster(QStringLiteral("KONT_ST\\KONTEN"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
-         return new KontenTabellenDialog(path, tabelle<KontenTabelleKonten>(), parent);
+         return new DatenTabellenDialog(path, tabelle<KontenTabelleKonten>(), parent);
      }),
     fenster(QStringLiteral("KONT_ST\\KONTENRAHMEN"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
-         return new KontenTabellenDialog(path, tabelle<KontenrahmenTabelle>(), parent);
+         return new DatenTabellenDialog(path, tabelle<KontenrahmenTabelle>(), parent);
      }),
     fenster(QStringLiteral("KONT_ST\\STEUERSAETZE"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
-         return new KontenTabellenDialog(path, tabelle<SteuersaetzeTabelle>(), parent);
+         return new DatenTabellenDialog(path, tabelle<SteuersaetzeTabelle>(), parent);
      }),
     fenster(QStringLiteral("KONT_ST\\ANLAGEN"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
-         return new KontenTabellenDialog(path, tabelle<AnlagenTabelle>(), parent);
+         return new DatenTabellenDialog(path, tabelle<AnlagenTabelle>(), parent);
      }),
     fenster(QStringLiteral("KONT_ST\\FAHRZEUGE"),
      [](const QString& path, QWidget* parent) -> zWinDialog* {
-         return new KontenTabellenDialog(path, tabelle<FahrzeugeTabelle>(), parent);
+         return new DatenTabellenDialog(path, tabelle<FahrzeugeTabelle>(), parent);
      }),
     fenster(QStringLiteral("KONT_PL\\BUCH010E"),
      [](const QString& path, QWidget* parent) { return buchungen(path, parent, BuchungenTabelle::Art::Einnahmen); }),

@@ -22,6 +22,7 @@
 #include "interview/formlistmodel.h"
 #include "interview/personenlist.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "logbook/fabuglobal.h"
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QCheckBox>
@@ -84,6 +85,8 @@ private slots:
     // for each of its inputs.
     void everyFormOpens()
     {
+        // The case keeps a logbook too, so that the logbook's windows open.
+        QVERIFY(FabuGlobal::install(ProjektIndex(1), std::make_unique<FabuGlobal>(GetSteuerPtr(ProjektIndex(1)))));
         int forms = 0;
         for (const auto& form : FormCatalog::instance().forms()) {
             const QString path = FormCatalog::dialogPathFor(*form, BesitzerMann, 1);
@@ -92,7 +95,7 @@ private slots:
             QCOMPARE(dialog->childId() == form->childId || qobject_cast<vnPlainFormPage*>(dialog), true);
             if (form->recordPath.isEmpty()) {
                 // A page of its own: the result page, a window of the bookkeeping's
-                // tables or a tool of a class of its own; else the plain page
+                // or the logbook's tables or a tool of a class of its own; else the plain page
                 // of a later function.
                 const bool plain = qobject_cast<vnPlainFormPage*>(dialog) != nullptr;
                 const bool ownClass = !plain && dialog->metaObject() != &zWinDialog::staticMetaObject;

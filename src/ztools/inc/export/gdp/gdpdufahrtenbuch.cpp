@@ -5,6 +5,7 @@
 
 #include "core/data/datentyp.h"
 #include "core/database/vndatasource.h"
+#include "logbook/fabuarten.h"
 #include "logbook/fabuglobal.h"
 
 namespace {
@@ -13,14 +14,6 @@ GdpduColumn col(const char* name, const char* type, const char* field, GdpduForm
                 const QStringList& kinds = QStringList())
 {
     return {QLatin1String(name), QLatin1String(type), QLatin1String(field), form, kinds};
-}
-
-QStringList texts(std::initializer_list<const char*> list)
-{
-    QStringList result;
-    for (const char* text : list)
-        result.append(QString::fromUtf8(text));
-    return result;
 }
 
 // "(<field>>=<1 January> AND <field><=<31 December>)".
@@ -38,34 +31,6 @@ QSqlDatabase logbookDatabase()
 
 } // namespace
 
-QStringList gdpduFahrtArten()
-{
-    return texts({"Dienstreise", "Einsatzwechseltätigkeit", "Fahrtätigkeit", "Privatfahrt", "Fahrt zur Arbeit",
-                  "Fahrt von der Arbeit", "Fahrt zum doppelten Haushalt", "Fahrt vom doppelten Haushalt",
-                  "Privatfahrt(mit Details)"});
-}
-
-QStringList gdpduFahrzeugArten()
-{
-    return texts({"Pkw", "Motorrad", "Motorroller", "Moped", "Mofa", "Fahrrad"});
-}
-
-QStringList gdpduAnschaffungsArten()
-{
-    return texts({"gekauft", "geleast", "gemietet"});
-}
-
-QStringList gdpduKostenArten()
-{
-    return texts({"nicht gesetzt", "Öl & Betriebsstoffe", "Reparaturen & Inspektionen", "Pflege", "Steuer",
-                  "Versicherungen", "Leasingrate", "Zinsen", "Sonstiges", "Benzin", "Miete"});
-}
-
-QStringList gdpduOrtArten()
-{
-    return texts({"nicht spezifiziert", "Arbeitsstätte", "Wohnort"});
-}
-
 QList<GdpduQueryTable> gdpduFahrtenbuchTables(int year)
 {
     using F = GdpduForm;
@@ -82,7 +47,7 @@ QList<GdpduQueryTable> gdpduFahrtenbuchTables(int year)
                                   "  WHERE (a.FahrzeugID=b.FahrzeugID AND b.geschuetzt=1) AND %1   ORDER BY FahrtID ")
                        .arg(yearRange(QStringLiteral("DatumAbfahrt"), year)),
                    {col("FahrtID", N, "FahrtID", F::Plain), col("FahrzeugID", N, "fzgID", F::Plain),
-                    col("FahrerID", N, "FahrerID", F::Plain), col("Art", A, "myArt", F::Kind, gdpduFahrtArten()),
+                    col("FahrerID", N, "FahrerID", F::Plain), col("Art", A, "myArt", F::Kind, FabuArten::fahrten()),
                     col("Start", A, "Start", F::Quoted), col("Ziel", A, "Ziel", F::Quoted),
                     col("Ueber", A, "Ueber", F::Quoted), col("Geschaeftspartner", A, "Geschaeftspartner", F::Quoted),
                     col("Zweck", A, "Zweck", F::Quoted), col("DatumAbfahrt", D, "DatumAbfahrt", F::Date),
@@ -105,7 +70,7 @@ QList<GdpduQueryTable> gdpduFahrtenbuchTables(int year)
                                   "umsatzsteuerpflichtig, Anschaffungsart, Treibstoffart1, Treibstoffeinheit1, Treibstoffart2, "
                                   "Treibstoffeinheit2    FROM fabuFahrzeuge ORDER BY FahrzeugID "),
                    {col("FahrzeugID", N, "FahrzeugID", F::Plain), col("Kennzeichen", A, "Kennzeichen", F::Quoted),
-                    col("Art", A, "Art", F::Kind, gdpduFahrzeugArten()), col(" Marke", A, "Marke", F::Quoted),
+                    col("Art", A, "Art", F::Kind, FabuArten::fahrzeuge()), col(" Marke", A, "Marke", F::Quoted),
                     col("Listenpreis", N2, "Listenpreis", F::Cents), col("Vorsteuerabzug", N, "Vorsteuerabzug", F::Plain),
                     col("Leasing", N, "Leasing", F::Plain), col("Datum", D, "Datum", F::Date),
                     col("Kosten", N2, "Kosten", F::Cents), col("Dauer", N, "Dauer", F::Plain),
@@ -113,7 +78,7 @@ QList<GdpduQueryTable> gdpduFahrtenbuchTables(int year)
                     col("StandardFahrerID", N, "StandardFahrerID", F::Plain), col("geschuetzt", N, "geschuetzt", F::Plain),
                     col("Anfangskilometerstand", N, "Anfangskilometerstand", F::Plain),
                     col("umsatzsteuerpflichtig", N, "umsatzsteuerpflichtig", F::Plain),
-                    col("Anschaffungsart", A, "Anschaffungsart", F::Kind, gdpduAnschaffungsArten()),
+                    col("Anschaffungsart", A, "Anschaffungsart", F::Kind, FabuArten::anschaffung()),
                     col("Treibstoffart1", A, "Treibstoffart1", F::Quoted),
                     col("Treibstoffeinheit1", A, "Treibstoffeinheit1", F::Quoted),
                     col("Treibstoffart2", A, "Treibstoffart2", F::Quoted),
@@ -126,7 +91,7 @@ QList<GdpduQueryTable> gdpduFahrtenbuchTables(int year)
     tables.append({QStringLiteral("Kostentenarten"), QString(),
                    QStringLiteral("SELECT KostenartID, Bezeichnung, Steuersatz, Art    FROM fabuKostenarten ORDER BY KostenartID"),
                    {col("KostenartID", N, "KostenartID", F::Plain), col("Bezeichnung", A, "Bezeichnung", F::Quoted),
-                    col("Steuersatz", N, "Steuersatz", F::Plain), col("Art", A, "Art", F::Kind, gdpduKostenArten())}});
+                    col("Steuersatz", N, "Steuersatz", F::Plain), col("Art", A, "Art", F::Kind, FabuArten::kosten())}});
     tables.append({QStringLiteral("Kosten"), QString(),
                    QStringLiteral("SELECT KostenID, FahrzeugID, Datum, KostenartID, Belegnummer, Buchungstext, Betrag, "
                                   "Steuersatz, Kilometerstand, Zusatzinfo  FROM fabuKosten   WHERE %1   ORDER BY KostenID")
@@ -139,7 +104,7 @@ QList<GdpduQueryTable> gdpduFahrtenbuchTables(int year)
     tables.append({QStringLiteral("Orte"), QString(),
                    QStringLiteral("SELECT OrtID, Bezeichnung, Art    FROM fabuOrte ORDER BY OrtID"),
                    {col("OrtID", N, "OrtID", F::Plain), col("Bezeichnung", A, "Bezeichnung", F::Quoted),
-                    col("Art", A, "Art", F::Kind, gdpduOrtArten())}});
+                    col("Art", A, "Art", F::Kind, FabuArten::orte())}});
     tables.append({QStringLiteral("Routen"), QString(),
                    QStringLiteral("SELECT RouteID, Start, Ziel, Ueber, Entfernung    FROM fabuRouten ORDER BY RouteID"),
                    {col("RouteID", N, "RouteID", F::Plain), col("Start", N, "Start", F::Plain),

@@ -26,10 +26,3 @@ int listGdpduFahrtenbuchYears(QStringList& years);
 // The ten tables in the selection's order; the year limits trips, costs and
 // fuelling.
 QList<GdpduQueryTable> gdpduFahrtenbuchTables(int year);
-
-// The kind texts of the logbook's kind columns.
-QStringList gdpduFahrtArten();
-QStringList gdpduFahrzeugArten();
-QStringList gdpduAnschaffungsArten();
-QStringList gdpduKostenArten();
-QStringList gdpduOrtArten();

@@ -1,14 +1,14 @@
-#include "services/accounts/kontentabellenmodell.h"
+#include "services/tabellen/datentabellenmodell.h"
 
 #include <QFont>
 
-KontenTabellenModell::KontenTabellenModell(KontenTabelle& tabelle, QObject* parent)
+DatenTabellenModell::DatenTabellenModell(DatenTabelle& tabelle, QObject* parent)
     : QAbstractTableModel(parent), m_tabelle(tabelle)
 {
     neuLesen();
 }
 
-void KontenTabellenModell::neuLesen()
+void DatenTabellenModell::neuLesen()
 {
     beginResetModel();
     m_spalten = m_tabelle.spalten();
@@ -16,7 +16,7 @@ void KontenTabellenModell::neuLesen()
     endResetModel();
 }
 
-int KontenTabellenModell::zeileVon(qint64 id) const
+int DatenTabellenModell::zeileVon(qint64 id) const
 {
     for (int row = 0; row < m_zeilen.size(); ++row) {
         if (m_zeilen.at(row).id == id)
@@ -25,21 +25,21 @@ int KontenTabellenModell::zeileVon(qint64 id) const
     return -1;
 }
 
-int KontenTabellenModell::rowCount(const QModelIndex& parent) const
+int DatenTabellenModell::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_zeilen.size();
 }
 
-int KontenTabellenModell::columnCount(const QModelIndex& parent) const
+int DatenTabellenModell::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_spalten.size();
 }
 
-QVariant KontenTabellenModell::data(const QModelIndex& index, int role) const
+QVariant DatenTabellenModell::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_zeilen.size())
         return QVariant();
-    const KontenTabelle::Zeile& row = m_zeilen.at(index.row());
+    const DatenTabelle::Zeile& row = m_zeilen.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: return row.werte.value(index.column());
@@ -59,7 +59,7 @@ QVariant KontenTabellenModell::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant KontenTabellenModell::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant DatenTabellenModell::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_spalten.size())
         return m_spalten.at(section).titel;

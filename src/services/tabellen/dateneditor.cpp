@@ -1,4 +1,4 @@
-#include "services/accounts/konteneditor.h"
+#include "services/tabellen/dateneditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,39 +19,39 @@ QLabel* plainLabel(QWidget* parent)
 
 } // namespace
 
-KontenEditor::KontenEditor(const QVector<KontenTabelle::Feld>& felder, QWidget* parent)
+DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* parent)
     : QWidget(parent), m_felder(felder), m_restFehler(plainLabel(this))
 {
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    for (const KontenTabelle::Feld& feld : felder) {
+    for (const DatenTabelle::Feld& feld : felder) {
         QWidget* input = nullptr;
         switch (feld.art) {
-        case KontenTabelle::FeldArt::Haken: {
+        case DatenTabelle::FeldArt::Haken: {
             auto* box = new QCheckBox(this);
-            connect(box, &QCheckBox::toggled, this, &KontenEditor::noteChange);
+            connect(box, &QCheckBox::toggled, this, &DatenEditor::noteChange);
             input = box;
             break;
         }
-        case KontenTabelle::FeldArt::Konto:
-        case KontenTabelle::FeldArt::Schluessel:
-        case KontenTabelle::FeldArt::Auswahl: {
+        case DatenTabelle::FeldArt::Konto:
+        case DatenTabelle::FeldArt::Schluessel:
+        case DatenTabelle::FeldArt::Auswahl: {
             auto* box = new QComboBox(this);
             // An account may also be typed as its number.
-            box->setEditable(feld.art == KontenTabelle::FeldArt::Konto);
+            box->setEditable(feld.art == DatenTabelle::FeldArt::Konto);
             if (box->isEditable())
                 box->setInsertPolicy(QComboBox::NoInsert);
-            for (const KontenTabelle::Auswahl& choice : feld.auswahl)
+            for (const DatenTabelle::Auswahl& choice : feld.auswahl)
                 box->addItem(choice.text, choice.wert);
-            connect(box, &QComboBox::currentTextChanged, this, &KontenEditor::noteChange);
+            connect(box, &QComboBox::currentTextChanged, this, &DatenEditor::noteChange);
             input = box;
             break;
         }
         default: {
             auto* line = new QLineEdit(this);
-            if (feld.art == KontenTabelle::FeldArt::Datum)
+            if (feld.art == DatenTabelle::FeldArt::Datum)
                 line->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-            connect(line, &QLineEdit::textEdited, this, &KontenEditor::noteChange);
+            connect(line, &QLineEdit::textEdited, this, &DatenEditor::noteChange);
             input = line;
             break;
         }
@@ -84,18 +84,18 @@ KontenEditor::KontenEditor(const QVector<KontenTabelle::Feld>& felder, QWidget* 
     layout->addStretch();
 }
 
-void KontenEditor::setAuswahl(const QVector<KontenTabelle::Feld>& felder)
+void DatenEditor::setAuswahl(const QVector<DatenTabelle::Feld>& felder)
 {
     const bool filling = m_filling;
     m_filling = true;
-    for (const KontenTabelle::Feld& feld : felder) {
+    for (const DatenTabelle::Feld& feld : felder) {
         auto* box = qobject_cast<QComboBox*>(m_inputs.value(feld.name));
         if (!box || feld.auswahl.isEmpty())
             continue;
         const QVariant chosen = box->currentData();
         const QString typed = box->currentText();
         box->clear();
-        for (const KontenTabelle::Auswahl& choice : feld.auswahl)
+        for (const DatenTabelle::Auswahl& choice : feld.auswahl)
             box->addItem(choice.text, choice.wert);
         const int found = box->findData(chosen);
         if (found >= 0)
@@ -108,7 +108,7 @@ void KontenEditor::setAuswahl(const QVector<KontenTabelle::Feld>& felder)
     m_filling = filling;
 }
 
-void KontenEditor::noteChange()
+void DatenEditor::noteChange()
 {
     if (m_filling)
         return;
@@ -116,10 +116,10 @@ void KontenEditor::noteChange()
     emit geaendert();
 }
 
-void KontenEditor::setWerte(const KontenTabelle::Werte& werte)
+void DatenEditor::setWerte(const DatenTabelle::Werte& werte)
 {
     m_filling = true;
-    for (const KontenTabelle::Feld& feld : m_felder) {
+    for (const DatenTabelle::Feld& feld : m_felder) {
         const QString value = werte.value(feld.name);
         QWidget* input = m_inputs.value(feld.name);
         if (auto* box = qobject_cast<QCheckBox*>(input)) {
@@ -141,9 +141,9 @@ void KontenEditor::setWerte(const KontenTabelle::Werte& werte)
     zeigeFehler({});
 }
 
-KontenTabelle::Werte KontenEditor::werte() const
+DatenTabelle::Werte DatenEditor::werte() const
 {
-    KontenTabelle::Werte werte;
+    DatenTabelle::Werte werte;
     for (auto it = m_inputs.constBegin(); it != m_inputs.constEnd(); ++it) {
         if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
             werte.insert(it.key(), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -158,7 +158,7 @@ KontenTabelle::Werte KontenEditor::werte() const
     return werte;
 }
 
-void KontenEditor::zeigeFehler(const FeldFehler& fehler)
+void DatenEditor::zeigeFehler(const FeldFehler& fehler)
 {
     QStringList rest;
     for (auto it = m_errors.constBegin(); it != m_errors.constEnd(); ++it) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/konten/kontentabelle.h"
+#include "core/data/datentabelle.h"
 #include "gui/dialogs/dbdialog.h"
 
 #include <QWidget>
@@ -8,30 +8,30 @@
 #include <functional>
 #include <memory>
 
-class KontenEditor;
-class KontenTabellenModell;
+class DatenEditor;
+class DatenTabellenModell;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
 
-// One table of the bookkeeping in a window: the list (model and a view that
+// One table (of the bookkeeping or the logbook) in a window: the list (model and a view that
 // only shows), the choice of a filtered table, and for an editable table
 // the fields of the chosen record with "Neu", "Speichern" and "Löschen".
 // Windows add buttons of their own. As the data source of its dialog it is
 // "editing" (status 1) while the fields hold changes not stored.
-class KontenTabellenPanel : public QWidget, public DBDataSource
+class DatenTabellenPanel : public QWidget, public DBDataSource
 {
     Q_OBJECT
 
 public:
-    KontenTabellenPanel(std::unique_ptr<KontenTabelle> tabelle, QWidget* parent = nullptr);
-    ~KontenTabellenPanel() override;
+    DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QWidget* parent = nullptr);
+    ~DatenTabellenPanel() override;
 
-    KontenTabelle& tabelle() const { return *m_tabelle; }
-    KontenEditor* editor() const { return m_editor; }
+    DatenTabelle& tabelle() const { return *m_tabelle; }
+    DatenEditor* editor() const { return m_editor; }
     QTableView* view() const { return m_view; }
-    KontenTabellenModell* modell() const { return m_model; }
+    DatenTabellenModell* modell() const { return m_model; }
     // The record chosen in the list; 0 when none (or a new one is entered).
     qint64 aktuelleId() const { return m_id; }
     void waehle(qint64 id);
@@ -57,35 +57,35 @@ signals:
 private:
     void zeigeAuswahl();
 
-    std::unique_ptr<KontenTabelle> m_tabelle;
-    KontenTabellenModell* m_model;
+    std::unique_ptr<DatenTabelle> m_tabelle;
+    DatenTabellenModell* m_model;
     QTableView* m_view;
     QComboBox* m_filter = nullptr;
-    KontenEditor* m_editor = nullptr;
+    DatenEditor* m_editor = nullptr;
     QWidget* m_buttons;
     qint64 m_id = 0;
 };
 
-// A window of the bookkeeping that shows one table; its kind (child id) is
+// A window that shows one table; its kind (child id) is
 // that of the page of the catalogue it was opened for.
-class KontenTabellenDialog : public DBDialog
+class DatenTabellenDialog : public DBDialog
 {
     Q_OBJECT
 
 public:
-    KontenTabellenDialog(const QString& dlgPath, std::unique_ptr<KontenTabelle> tabelle, QWidget* parent = nullptr,
+    DatenTabellenDialog(const QString& dlgPath, std::unique_ptr<DatenTabelle> tabelle, QWidget* parent = nullptr,
                          const QString& openedFor = QString());
 
-    KontenTabellenPanel* panel() const { return m_panel; }
+    DatenTabellenPanel* panel() const { return m_panel; }
     DBDataSource* dataSource() const override { return m_panel; }
     void updateDataTable() override { m_panel->Requery(); }
     bool saveInput() override { return m_panel->speichernWennGeaendert(); }
 
 protected:
-    KontenTabellenPanel* m_panel;
+    DatenTabellenPanel* m_panel;
 };
 
-// The heading of a window of the bookkeeping.
-QLabel* kontenUeberschrift(const QString& text, QWidget* parent);
+// The heading of a window of one table.
+QLabel* tabellenUeberschrift(const QString& text, QWidget* parent);
 // The child id of the catalogue's page of the dialog path (0 for none).
-int kontenSeitenart(const QString& dlgPath);
+int katalogSeitenart(const QString& dlgPath);

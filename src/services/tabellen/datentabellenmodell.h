@@ -1,19 +1,19 @@
 #pragma once
 
-#include "accounts/konten/kontentabelle.h"
+#include "core/data/datentabelle.h"
 
 #include <QAbstractTableModel>
 
-// A table of the bookkeeping (KontenTabelle) as a list model: what the table
+// A table (DatenTabelle) as a list model: what the table
 // gives when it is read, the record id under IdRole. The view only shows.
-class KontenTabellenModell : public QAbstractTableModel
+class DatenTabellenModell : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     enum Role { IdRole = Qt::UserRole + 1 };
 
-    explicit KontenTabellenModell(KontenTabelle& tabelle, QObject* parent = nullptr);
+    explicit DatenTabellenModell(DatenTabelle& tabelle, QObject* parent = nullptr);
 
     // Reads the table anew.
     void neuLesen();
@@ -26,7 +26,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    KontenTabelle& m_tabelle;
-    QVector<KontenTabelle::Spalte> m_spalten;
-    QVector<KontenTabelle::Zeile> m_zeilen;
+    DatenTabelle& m_tabelle;
+    QVector<DatenTabelle::Spalte> m_spalten;
+    QVector<DatenTabelle::Zeile> m_zeilen;
 };

@@ -1,28 +1,28 @@
 #pragma once
 
-#include "accounts/konten/kontentabelle.h"
+#include "core/data/datentabelle.h"
 
 #include <QHash>
 #include <QWidget>
 
 class QLabel;
 
-// The fields of one record of a bookkeeping table as inputs: texts, dates
+// The fields of one record of a table (bookkeeping, logbook) as inputs: texts, dates
 // and amounts as lines, accounts as an editable choice ("1200 Bank" or a
 // typed number), tax keys and choices as lists, flags as boxes. A refused
 // entry shows its reason below its field, as plain text.
-class KontenEditor : public QWidget
+class DatenEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    KontenEditor(const QVector<KontenTabelle::Feld>& felder, QWidget* parent = nullptr);
+    DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* parent = nullptr);
 
-    void setWerte(const KontenTabelle::Werte& werte);
-    KontenTabelle::Werte werte() const;
+    void setWerte(const DatenTabelle::Werte& werte);
+    DatenTabelle::Werte werte() const;
     // Takes the choices of the fields anew (a customer added elsewhere);
     // what is chosen or entered stays.
-    void setAuswahl(const QVector<KontenTabelle::Feld>& felder);
+    void setAuswahl(const QVector<DatenTabelle::Feld>& felder);
     // Shows the reasons at their fields (and clears the others); a reason
     // of a field the editor lacks shows at the end.
     void zeigeFehler(const FeldFehler& fehler);
@@ -37,7 +37,7 @@ signals:
 private:
     void noteChange();
 
-    QVector<KontenTabelle::Feld> m_felder;
+    QVector<DatenTabelle::Feld> m_felder;
     QHash<QString, QWidget*> m_inputs;
     QHash<QString, QLabel*> m_errors;
     QLabel* m_restFehler;

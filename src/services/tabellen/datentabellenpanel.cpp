@@ -1,9 +1,9 @@
-#include "services/accounts/kontentabellenpanel.h"
+#include "services/tabellen/datentabellenpanel.h"
 
 #include "interview/formcatalog.h"
 #include "kvoservices/message/message.h"
-#include "services/accounts/konteneditor.h"
-#include "services/accounts/kontentabellenmodell.h"
+#include "services/tabellen/dateneditor.h"
+#include "services/tabellen/datentabellenmodell.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QLabel* kontenUeberschrift(const QString& text, QWidget* parent)
+QLabel* tabellenUeberschrift(const QString& text, QWidget* parent)
 {
     auto* heading = new QLabel(parent);
     heading->setObjectName(QStringLiteral("formTitle"));
@@ -28,17 +28,17 @@ QLabel* kontenUeberschrift(const QString& text, QWidget* parent)
     return heading;
 }
 
-KontenTabellenPanel::KontenTabellenPanel(std::unique_ptr<KontenTabelle> tabelle, QWidget* parent)
-    : QWidget(parent), m_tabelle(std::move(tabelle)), m_model(new KontenTabellenModell(*m_tabelle, this)),
+DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QWidget* parent)
+    : QWidget(parent), m_tabelle(std::move(tabelle)), m_model(new DatenTabellenModell(*m_tabelle, this)),
       m_view(new QTableView(this)), m_buttons(new QWidget(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QVector<KontenTabelle::Auswahl> choices = m_tabelle->filter();
+    const QVector<DatenTabelle::Auswahl> choices = m_tabelle->filter();
     if (!choices.isEmpty()) {
         m_filter = new QComboBox(this);
         m_filter->setObjectName(QStringLiteral("filter"));
-        for (const KontenTabelle::Auswahl& choice : choices)
+        for (const DatenTabelle::Auswahl& choice : choices)
             m_filter->addItem(choice.text, choice.wert);
         m_tabelle->setFilter(choices.first().wert);
         connect(m_filter, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
@@ -61,7 +61,7 @@ KontenTabellenPanel::KontenTabellenPanel(std::unique_ptr<KontenTabelle> tabelle,
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (!current.isValid())
             return;
-        const qint64 id = current.data(KontenTabellenModell::IdRole).toLongLong();
+        const qint64 id = current.data(DatenTabellenModell::IdRole).toLongLong();
         if (id == m_id)
             return;
         m_id = id;
@@ -70,7 +70,7 @@ KontenTabellenPanel::KontenTabellenPanel(std::unique_ptr<KontenTabelle> tabelle,
     auto* buttons = new QHBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     if (m_tabelle->bearbeitbar()) {
-        m_editor = new KontenEditor(m_tabelle->felder(), this);
+        m_editor = new DatenEditor(m_tabelle->felder(), this);
         auto* scroll = new QScrollArea(this);
         scroll->setWidget(m_editor);
         scroll->setWidgetResizable(true);
@@ -93,9 +93,9 @@ KontenTabellenPanel::KontenTabellenPanel(std::unique_ptr<KontenTabelle> tabelle,
     layout->addWidget(m_buttons);
 }
 
-KontenTabellenPanel::~KontenTabellenPanel() = default;
+DatenTabellenPanel::~DatenTabellenPanel() = default;
 
-QPushButton* KontenTabellenPanel::addAktion(const QString& text, const std::function<void(qint64)>& action)
+QPushButton* DatenTabellenPanel::addAktion(const QString& text, const std::function<void(qint64)>& action)
 {
     auto* button = new QPushButton(text, m_buttons);
     button->setObjectName(text);
@@ -106,13 +106,13 @@ QPushButton* KontenTabellenPanel::addAktion(const QString& text, const std::func
     return button;
 }
 
-void KontenTabellenPanel::zeigeAuswahl()
+void DatenTabellenPanel::zeigeAuswahl()
 {
     if (m_editor)
         m_editor->setWerte(m_tabelle->lesen(m_id));
 }
 
-void KontenTabellenPanel::waehle(qint64 id)
+void DatenTabellenPanel::waehle(qint64 id)
 {
     m_id = id;
     const int row = m_model->zeileVon(id);
@@ -121,14 +121,14 @@ void KontenTabellenPanel::waehle(qint64 id)
     zeigeAuswahl();
 }
 
-void KontenTabellenPanel::neu()
+void DatenTabellenPanel::neu()
 {
     m_view->clearSelection();
     m_id = 0;
     zeigeAuswahl();
 }
 
-bool KontenTabellenPanel::speichern()
+bool DatenTabellenPanel::speichern()
 {
     if (!m_editor)
         return true;
@@ -144,12 +144,12 @@ bool KontenTabellenPanel::speichern()
     return true;
 }
 
-bool KontenTabellenPanel::speichernWennGeaendert()
+bool DatenTabellenPanel::speichernWennGeaendert()
 {
     return !m_editor || !m_editor->hasChanged() || speichern();
 }
 
-void KontenTabellenPanel::loeschen()
+void DatenTabellenPanel::loeschen()
 {
     if (m_id == 0)
         return;
@@ -167,7 +167,7 @@ void KontenTabellenPanel::loeschen()
     emit gespeichert();
 }
 
-void KontenTabellenPanel::Requery()
+void DatenTabellenPanel::Requery()
 {
     const qint64 kept = m_id;
     m_model->neuLesen();
@@ -177,26 +177,26 @@ void KontenTabellenPanel::Requery()
         waehle(kept);
 }
 
-int KontenTabellenPanel::GetStatus() const
+int DatenTabellenPanel::GetStatus() const
 {
     return m_editor && m_editor->hasChanged() ? 1 : 0;
 }
 
-int kontenSeitenart(const QString& dlgPath)
+int katalogSeitenart(const QString& dlgPath)
 {
     const FormDef* form = FormCatalog::instance().form(dlgPath);
     return form ? form->childId : 0;
 }
 
-KontenTabellenDialog::KontenTabellenDialog(const QString& dlgPath, std::unique_ptr<KontenTabelle> tabelle, QWidget* parent,
+DatenTabellenDialog::DatenTabellenDialog(const QString& dlgPath, std::unique_ptr<DatenTabelle> tabelle, QWidget* parent,
                                            const QString& openedFor)
-    : DBDialog(dlgPath, kontenSeitenart(openedFor.isEmpty() ? dlgPath : openedFor), parent)
+    : DBDialog(dlgPath, katalogSeitenart(openedFor.isEmpty() ? dlgPath : openedFor), parent)
 {
     const QString title = tabelle->titel();
     setWindowTitle(title);
-    m_panel = new KontenTabellenPanel(std::move(tabelle), this);
+    m_panel = new DatenTabellenPanel(std::move(tabelle), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(kontenUeberschrift(title, this));
+    layout->addWidget(tabellenUeberschrift(title, this));
     layout->addWidget(m_panel, 1);
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/data/datentabelle.h"
+
+#include <QDate>
+
+class FabuDB;
+
+// The logbook's tables as its windows show and edit them (fabudb.h).
+class FabuTabelle : public DatenTabelle
+{
+public:
+    explicit FabuTabelle(FabuDB& db) : m_db(db) {}
+
+    // The vehicles ("Kennzeichen") and drivers ("Name, Vorname") as choices.
+    QVector<Auswahl> fahrzeugAuswahl() const;
+    QVector<Auswahl> fahrerAuswahl(const QString& keiner = QString()) const;
+
+protected:
+    FabuDB& m_db;
+};
+
+// "Fahrzeuge": a new vehicle keeps a protected logbook unless unticked.
+class FabuFahrzeugeTabelle : public FabuTabelle
+{
+public:
+    using FabuTabelle::FabuTabelle;
+
+    QString titel() const override;
+    QVector<Spalte> spalten() const override;
+    QVector<Zeile> zeilen() const override;
+    QVector<Feld> felder() const override;
+    Werte lesen(qint64 id) const override;
+    FeldFehler speichern(qint64& id, const Werte& werte) override;
+    // A vehicle with trips stays.
+    QString loeschen(qint64 id) override;
+};
+
+// "Fahrer".
+class FabuFahrerTabelle : public FabuTabelle
+{
+public:
+    using FabuTabelle::FabuTabelle;
+
+    QString titel() const override;
+    QVector<Spalte> spalten() const override;
+    QVector<Zeile> zeilen() const override;
+    QVector<Feld> felder() const override;
+    Werte lesen(qint64 id) const override;
+    FeldFehler speichern(qint64& id, const Werte& werte) override;
+    // A driver of trips or vehicles stays.
+    QString loeschen(qint64 id) override;
+};
+
+// "Fahrten": the trips not deleted. A trip is refused at its field when it
+// arrives before it departs, arrives below its departure's odometer or
+// departs below its vehicle's start odometer. Erfassungsdatum is the day it
+// was entered, LetzteAenderung the day of its last change; deleting a trip
+// of a protected vehicle only marks it (geloescht 1).
+class FabuFahrtenTabelle : public FabuTabelle
+{
+public:
+    // heute: the day the entries take as today.
+    explicit FabuFahrtenTabelle(FabuDB& db, const QDate& heute = QDate::currentDate()) : FabuTabelle(db), m_heute(heute) {}
+
+    QString titel() const override;
+    QVector<Spalte> spalten() const override;
+    QVector<Zeile> zeilen() const override;
+    QVector<Feld> felder() const override;
+    Werte lesen(qint64 id) const override;
+    FeldFehler speichern(qint64& id, const Werte& werte) override;
+    QString loeschen(qint64 id) override;
+
+private:
+    QDate m_heute;
+};
