@@ -111,7 +111,7 @@ private slots:
     void initTestCase()
     {
         QString problem;
-        QVERIFY(ElsterCertificate::issue(ElsterCase::kTaxpayerIdNr, QStringLiteral("Erika Muster"), kPin, &m_certificate,
+        QVERIFY(ElsterCertificate::create(ElsterCase::kTaxpayerIdNr, QStringLiteral("Erika Muster"), kPin, &m_certificate,
                                          &problem));
     }
 
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(!ElsterCertificate::verify(read.publicKey, "other", signature));
         QVERIFY(!read.sign("digest", QStringLiteral("falsch-123"), &signature, &problem));
         QCOMPARE(problem, QStringLiteral("Die PIN ist falsch oder der Schlüssel des Zertifikats ist beschädigt."));
-        QVERIFY(!ElsterCertificate::issue(ElsterCase::kTaxpayerIdNr, QStringLiteral("Erika"), QStringLiteral("123"), &read,
+        QVERIFY(!ElsterCertificate::create(ElsterCase::kTaxpayerIdNr, QStringLiteral("Erika"), QStringLiteral("123"), &read,
                                           &problem));
         QVERIFY(!ElsterCertificate::fromFileContent("{}", &read, &problem));
     }
@@ -168,7 +168,7 @@ private slots:
         if (change == QLatin1String("unknown") || change == QLatin1String("foreign")) {
             // A certificate the office never issued, or the registered one of
             // another person.
-            QVERIFY(ElsterCertificate::issue(change == QLatin1String("foreign") ? ElsterCase::kSpouseIdNr
+            QVERIFY(ElsterCertificate::create(change == QLatin1String("foreign") ? ElsterCase::kSpouseIdNr
                                                                                  : ElsterCase::kTaxpayerIdNr,
                                              QStringLiteral("Max"), kPin, &signer, &problem));
             if (change == QLatin1String("foreign"))

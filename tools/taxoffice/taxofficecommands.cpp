@@ -306,7 +306,7 @@ int TaxOfficeCommands::certificate(const QStringList& arguments)
     }
     ElsterCertificate issued;
     QString problem;
-    const bool made = ElsterCertificate::issue(TaxOfficeReceipt::normalizedIdNr(options.value(QStringLiteral("idnr"))),
+    const bool made = ElsterCertificate::create(TaxOfficeReceipt::normalizedIdNr(options.value(QStringLiteral("idnr"))),
                                                options.value(QStringLiteral("name")), pin, &issued, &problem);
     pin.fill(QLatin1Char('\0'));
     if (!made) {

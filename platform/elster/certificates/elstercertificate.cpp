@@ -69,8 +69,8 @@ bool ElsterCertificate::isIdNr(const QString& idnr)
     return elevenDigits.match(idnr).hasMatch();
 }
 
-bool ElsterCertificate::issue(const QString& idnr, const QString& name, const QString& pin,
-                              ElsterCertificate* certificate, QString* problem)
+bool ElsterCertificate::create(const QString& idnr, const QString& name, const QString& pin,
+                               ElsterCertificate* certificate, QString* problem)
 {
     if (!isIdNr(idnr)) {
         *problem = QStringLiteral("Die Identifikationsnummer muss aus 11 Ziffern bestehen.");

@@ -37,8 +37,8 @@ public:
     // A new key pair for the holder, its private key locked with the PIN.
     // False with the German reason (a PIN too short, an identification
     // number that is not 11 digits).
-    static bool issue(const QString& idnr, const QString& name, const QString& pin, ElsterCertificate* certificate,
-                      QString* problem);
+    static bool create(const QString& idnr, const QString& name, const QString& pin, ElsterCertificate* certificate,
+                       QString* problem);
 
     QByteArray toFileContent() const;
     // Reads a certificate file's content; false with the German reason.

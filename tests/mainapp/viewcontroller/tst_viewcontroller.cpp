@@ -459,7 +459,7 @@ private slots:
         const QString pin = QStringLiteral("geheim-4711");
         ElsterCertificate certificate;
         QString problem;
-        QVERIFY(ElsterCertificate::issue(QStringLiteral("86095742719"), QStringLiteral("Erika Muster"), pin, &certificate,
+        QVERIFY(ElsterCertificate::create(QStringLiteral("86095742719"), QStringLiteral("Erika Muster"), pin, &certificate,
                                          &problem));
         QVERIFY(TaxOfficeCertificates::registerCertificate(office, certificate, &problem));
         const QString certificateFile = dir.filePath(QStringLiteral("erika.cert"));
