@@ -45,6 +45,11 @@
 //   fabuTanken(TankenID, FahrzeugID, Datum, Kilometerstand, Menge, Betrag,
 //              Steuersatz, Vollgetankt, Treibstoffart)
 //   fabuZwecke(ZweckID, Zweck)
+//   fabuRegelmaessig(RegelmaessigID, Bezeichnung, FahrzeugID, KostenartID,
+//                    Betrag, Steuersatz, Intervall, Naechste, Ende, Erinnern)
+//       recurring costs: due every Intervall months from Naechste (the next
+//       day due; '' once past Ende); Erinnern 1 only reminds, 0 enters a
+//       row of fabuKosten when due (faburegelmaessig.h)
 class FabuDB : public CaseWorkingCopy
 {
 public:

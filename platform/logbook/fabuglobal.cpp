@@ -1,10 +1,13 @@
 #include "logbook/fabuglobal.h"
 
 #include "logbook/fabudb.h"
+#include "logbook/faburegelmaessig.h"
 
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/project/programmode.h"
+#include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/message/message.h"
 
 namespace {
 
@@ -74,9 +77,37 @@ FabuGlobal::FabuGlobal(Steuer* steuer) : m_steuer(steuer)
 
 FabuGlobal::~FabuGlobal() = default;
 
-int FabuGlobal::regelmaessigBuchen(int, int)
+int FabuGlobal::regelmaessigBuchen(int kind, int flags)
 {
-    return 0;
+    FabuDB* db = database();
+    if (!db)
+        return 0;
+    const QDate today = QDate::currentDate();
+    const auto hinweis = [](const KvoServices::MessageText& text) {
+        KvoServices::Message::message(KvoServices::DialogHelper::getDialogParent(), QStringLiteral("Hinweis"), text);
+    };
+    switch (kind) {
+    case 0:
+    case 2: {
+        const int entered = FabuRegelmaessig(*db).eintragen(today);
+        if (kind == 2 && flags != 0 && entered == 0)
+            hinweis(KvoServices::MessageText(QStringLiteral("Es sind keine regelmäßigen Kosten fällig.")));
+        return entered;
+    }
+    case 1: {
+        const QVector<FabuRegelmaessig::Faelligkeit> due = FabuRegelmaessig(*db).faellig(today, true);
+        if (flags != 0) {
+            QStringList texts;
+            for (const FabuRegelmaessig::Faelligkeit& entry : due)
+                texts.append(entry.text);
+            hinweis(due.isEmpty() ? KvoServices::MessageText(QStringLiteral("Es sind keine Erinnerungen fällig."))
+                                  : KvoServices::MessageText(QStringLiteral("Fällig sind diese regelmäßigen Kosten:\n%1"))
+                                        .arg(texts.join(QLatin1Char('\n'))));
+        }
+        return due.size();
+    }
+    default: return 0;
+    }
 }
 
 void FabuGlobal::fabuParser(const QString& query, bool, QString& result, int& type)
@@ -114,6 +145,11 @@ QSqlDatabase FabuGlobal::GetDBConnectFabu_Ptr()
 void FabuGlobal::Clear()
 {
     m_db.reset();
+}
+
+int FabuGlobal::jahr() const
+{
+    return m_steuer ? m_steuer->taxYear() : 0;
 }
 
 FabuGlobal* FabuGlobal::install(ProjektIndex slot, std::unique_ptr<FabuGlobal> module)

@@ -21,9 +21,10 @@ public:
     explicit FabuGlobal(Steuer* steuer = nullptr);
     ~FabuGlobal() override;
 
-    // The recurring costs that are due: kind 0 after a load and 2 on
-    // request post them, 1 lists the reminders; the number made. The
-    // logbook keeps no recurring costs yet: always 0.
+    // The recurring costs that are due (faburegelmaessig.h): kind 0 after a
+    // load and 2 on request enter them into the costs and answer the number
+    // entered; 1 names the due reminders in a box (flags not 0) and answers
+    // their number. Kind 2 with flags not 0 says so when none is due.
     virtual int regelmaessigBuchen(int kind, int flags);
     // Answers a query of the scripts and report texts: "ANZAHL" the number
     // of trips (not deleted), "FAHRER" the number of drivers, both as
@@ -37,6 +38,8 @@ public:
     QSqlDatabase GetDBConnectFabu_Ptr();
     // Forgets every entry (a takeover starts from an empty logbook).
     void Clear();
+    // The case's tax year (0 without a case).
+    int jahr() const;
     // The evaluation the next printout shows; -1 resets it.
     void SetFormular(int variant) { m_formular = variant; }
     int formular() const { return m_formular; }

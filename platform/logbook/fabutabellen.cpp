@@ -2,145 +2,15 @@
 
 #include "logbook/fabuarten.h"
 #include "logbook/fabudb.h"
+#include "logbook/fabufelder.h"
+#include "logbook/fabulisten.h"
 
 #include "core/case/workingcopyrecords.h"
 
 #include <QSqlQuery>
 #include <QTime>
 
-namespace {
-
-DatenTabelle::Feld feld(const QString& name, const QString& titel, DatenTabelle::FeldArt art = DatenTabelle::FeldArt::Text,
-                        const QVector<DatenTabelle::Auswahl>& auswahl = {}, const QString& hinweis = QString())
-{
-    return {name, titel, art, auswahl, hinweis};
-}
-
-QVector<DatenTabelle::Auswahl> artAuswahl(const QStringList& arten)
-{
-    QVector<DatenTabelle::Auswahl> choices;
-    for (int i = 0; i < arten.size(); ++i)
-        choices.append({QString::number(i), arten.at(i)});
-    return choices;
-}
-
-// Dates are stored "yyyy-MM-dd" and typed "31.01.2017".
-QString anzeige(const QString& iso)
-{
-    const QDate date = QDate::fromString(iso, Qt::ISODate);
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
-
-QString iso(const QDate& date)
-{
-    return date.isValid() ? date.toString(Qt::ISODate) : QString();
-}
-
-bool datum(const DatenTabelle::Werte& werte, const QString& feld, QDate* date, FeldFehler* fehler, bool leerErlaubt)
-{
-    const QString text = werte.value(feld).trimmed();
-    *date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-    if (!date->isValid())
-        *date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-    if (date->isValid() || (text.isEmpty() && leerErlaubt))
-        return true;
-    fehler->insert(feld, QStringLiteral("Bitte geben Sie ein Datum wie 31.01.2017 ein."));
-    return false;
-}
-
-bool zeit(const DatenTabelle::Werte& werte, const QString& feld, QTime* time, FeldFehler* fehler)
-{
-    const QString text = werte.value(feld).trimmed();
-    *time = QTime::fromString(text, QStringLiteral("H:mm"));
-    if (time->isValid() || text.isEmpty())
-        return true;
-    fehler->insert(feld, QStringLiteral("Bitte geben Sie eine Uhrzeit wie 08:30 ein."));
-    return false;
-}
-
-bool kilometer(const DatenTabelle::Werte& werte, const QString& feld, qint64* km, FeldFehler* fehler)
-{
-    const QString text = werte.value(feld).trimmed();
-    bool ok = text.isEmpty();
-    *km = ok ? 0 : text.toLongLong(&ok);
-    if (ok && *km >= 0)
-        return true;
-    fehler->insert(feld, QStringLiteral("Bitte geben Sie einen Kilometerstand (ganze Kilometer) ein."));
-    return false;
-}
-
-int art(const DatenTabelle::Werte& werte, const QString& feld, const QStringList& arten)
-{
-    const int value = werte.value(feld).toInt();
-    return value >= 0 && value < arten.size() ? value : 0;
-}
-
-QString pflichttext(const DatenTabelle::Werte& werte, const QString& feld, const QString& grund, FeldFehler* fehler)
-{
-    const QString text = werte.value(feld).trimmed();
-    if (text.isEmpty())
-        fehler->insert(feld, grund);
-    return text;
-}
-
-QStringList rowTexts(const QSqlQuery& query, int from, int count)
-{
-    QStringList texts;
-    for (int i = from; i < from + count; ++i)
-        texts.append(query.value(i).toString());
-    return texts;
-}
-
-// The places, partner, purpose and route a stored trip names join the
-// logbook's lists, each once.
-class TextListen
-{
-public:
-    explicit TextListen(FabuDB& db) : m_db(db) {}
-
-    void ausFahrt(const QString& start, const QString& ziel, const QString& ueber, const QString& partner,
-                  const QString& zweck, qint64 entfernung)
-    {
-        const qint64 from = ort(start);
-        const qint64 to = ort(ziel);
-        ort(ueber);
-        if (!partner.isEmpty()
-            && !m_db.value(QStringLiteral("SELECT 1 FROM fabuGeschaeftspartner WHERE Name = ?"), {partner}).isValid())
-            neu(QStringLiteral("fabuGeschaeftspartner"), QStringLiteral("GeschaeftspartnerID"),
-                {QStringLiteral("Name"), QStringLiteral("OrtID")}, {partner, to});
-        if (!zweck.isEmpty() && !m_db.value(QStringLiteral("SELECT 1 FROM fabuZwecke WHERE Zweck = ?"), {zweck}).isValid())
-            neu(QStringLiteral("fabuZwecke"), QStringLiteral("ZweckID"), {QStringLiteral("Zweck")}, {zweck});
-        if (from != 0 && to != 0
-            && !m_db.value(QStringLiteral("SELECT 1 FROM fabuRouten WHERE Start = ? AND Ziel = ? AND Ueber = ?"), {from, to, ueber})
-                    .isValid())
-            neu(QStringLiteral("fabuRouten"), QStringLiteral("RouteID"),
-                {QStringLiteral("Start"), QStringLiteral("Ziel"), QStringLiteral("Ueber"), QStringLiteral("Entfernung")},
-                {from, to, ueber, entfernung});
-    }
-
-private:
-    // The place's id, added (kind 0) when new; 0 for no place.
-    qint64 ort(const QString& name)
-    {
-        if (name.isEmpty())
-            return 0;
-        const QVariant known = m_db.value(QStringLiteral("SELECT OrtID FROM fabuOrte WHERE Bezeichnung = ?"), {name});
-        return known.isValid() ? known.toLongLong()
-                               : neu(QStringLiteral("fabuOrte"), QStringLiteral("OrtID"),
-                                     {QStringLiteral("Bezeichnung"), QStringLiteral("Art")}, {name, 0});
-    }
-
-    qint64 neu(const QString& table, const QString& key, const QStringList& columns, const QVariantList& values)
-    {
-        qint64 id = 0;
-        WorkingCopyRecords::store(m_db, table, key, id, columns, values);
-        return id;
-    }
-
-    FabuDB& m_db;
-};
-
-} // namespace
+using namespace FabuFelder;
 
 QVector<DatenTabelle::Auswahl> FabuTabelle::fahrzeugAuswahl() const
 {
@@ -169,7 +39,50 @@ QVector<DatenTabelle::Auswahl> FabuTabelle::fahrerAuswahl(const QString& keiner)
     return choices;
 }
 
+QVector<DatenTabelle::Auswahl> FabuTabelle::kostenartAuswahl() const
+{
+    QVector<Auswahl> choices;
+    QSqlQuery query = m_db.query();
+    if (m_db.exec(query, QStringLiteral("SELECT KostenartID, Bezeichnung FROM fabuKostenarten ORDER BY Bezeichnung"))) {
+        while (query.next())
+            choices.append({query.value(0).toString(), query.value(1).toString()});
+    }
+    return choices;
+}
+
 // --- Fahrzeuge
+
+namespace {
+
+// The vehicle's fields as the window edits them, in the table's order;
+// amounts in cents, the flags and kinds as numbers.
+const QStringList& fahrzeugFelder()
+{
+    static const QStringList names{
+        QStringLiteral("Kennzeichen"),     QStringLiteral("Art"),
+        QStringLiteral("Marke"),           QStringLiteral("Listenpreis"),
+        QStringLiteral("Vorsteuerabzug"),  QStringLiteral("Anschaffungsart"),
+        QStringLiteral("Datum"),           QStringLiteral("Kosten"),
+        QStringLiteral("Dauer"),           QStringLiteral("Rate"),
+        QStringLiteral("HalterID"),        QStringLiteral("StandardFahrerID"),
+        QStringLiteral("geschuetzt"),      QStringLiteral("Anfangskilometerstand"),
+        QStringLiteral("umsatzsteuerpflichtig"), QStringLiteral("Treibstoffart1"),
+        QStringLiteral("Treibstoffeinheit1"), QStringLiteral("Treibstoffart2"),
+        QStringLiteral("Treibstoffeinheit2")};
+    return names;
+}
+
+const QStringList kBetragsfelder{QStringLiteral("Listenpreis"), QStringLiteral("Kosten"), QStringLiteral("Rate")};
+
+QVector<DatenTabelle::Auswahl> angebot(const QStringList& texts)
+{
+    QVector<DatenTabelle::Auswahl> choices;
+    for (const QString& text : texts)
+        choices.append({text, text});
+    return choices;
+}
+
+} // namespace
 
 QString FabuFahrzeugeTabelle::titel() const
 {
@@ -200,34 +113,47 @@ QVector<DatenTabelle::Zeile> FabuFahrzeugeTabelle::zeilen() const
 
 QVector<DatenTabelle::Feld> FabuFahrzeugeTabelle::felder() const
 {
+    const QVector<Auswahl> drivers = fahrerAuswahl(QStringLiteral("(keiner)"));
+    const QVector<Auswahl> fuels = angebot({QStringLiteral("Benzin"), QStringLiteral("Diesel"), QStringLiteral("Autogas (LPG)"),
+                                            QStringLiteral("Erdgas (CNG)"), QStringLiteral("Strom")});
+    const QVector<Auswahl> units = angebot({QStringLiteral("l"), QStringLiteral("kg"), QStringLiteral("kWh")});
     return {feld(QStringLiteral("Kennzeichen"), QStringLiteral("Kennzeichen")),
             feld(QStringLiteral("Art"), QStringLiteral("Art"), FeldArt::Auswahl, artAuswahl(FabuArten::fahrzeuge())),
             feld(QStringLiteral("Marke"), QStringLiteral("Marke")),
+            feld(QStringLiteral("Listenpreis"), QStringLiteral("Bruttolistenpreis"), FeldArt::Betrag, {},
+                 QStringLiteral("Inländischer Listenpreis bei Erstzulassung einschließlich Sonderausstattung und Umsatzsteuer")),
+            feld(QStringLiteral("Vorsteuerabzug"), QStringLiteral("Vorsteuerabzug"), FeldArt::Haken),
+            feld(QStringLiteral("umsatzsteuerpflichtig"), QStringLiteral("Umsatzsteuerpflichtig genutzt"), FeldArt::Haken),
             feld(QStringLiteral("Anschaffungsart"), QStringLiteral("Anschaffung"), FeldArt::Auswahl, artAuswahl(FabuArten::anschaffung())),
             feld(QStringLiteral("Datum"), QStringLiteral("Anschaffungsdatum"), FeldArt::Datum),
+            feld(QStringLiteral("Kosten"), QStringLiteral("Leasing: Sonderzahlung"), FeldArt::Betrag),
+            feld(QStringLiteral("Dauer"), QStringLiteral("Leasing: Laufzeit in Monaten"), FeldArt::Zahl),
+            feld(QStringLiteral("Rate"), QStringLiteral("Leasing: monatliche Rate"), FeldArt::Betrag),
+            feld(QStringLiteral("HalterID"), QStringLiteral("Halter"), FeldArt::Auswahl, drivers),
+            feld(QStringLiteral("StandardFahrerID"), QStringLiteral("Standardfahrer"), FeldArt::Auswahl, drivers),
             feld(QStringLiteral("Anfangskilometerstand"), QStringLiteral("Anfangskilometerstand"), FeldArt::Zahl),
-            feld(QStringLiteral("StandardFahrerID"), QStringLiteral("Standardfahrer"), FeldArt::Auswahl,
-             fahrerAuswahl(QStringLiteral("(keiner)"))),
+            feld(QStringLiteral("Treibstoffart1"), QStringLiteral("Treibstoff"), FeldArt::Vorschlag, fuels),
+            feld(QStringLiteral("Treibstoffeinheit1"), QStringLiteral("Einheit"), FeldArt::Vorschlag, units),
+            feld(QStringLiteral("Treibstoffart2"), QStringLiteral("Zweiter Treibstoff"), FeldArt::Vorschlag, fuels),
+            feld(QStringLiteral("Treibstoffeinheit2"), QStringLiteral("Einheit des zweiten Treibstoffs"), FeldArt::Vorschlag, units),
             feld(QStringLiteral("geschuetzt"), QStringLiteral("Geschütztes Fahrtenbuch"), FeldArt::Haken, {},
-             QStringLiteral("Fahrten eines geschützten Fahrtenbuchs werden beim Löschen nur als gelöscht markiert."))};
+                 QStringLiteral("Fahrten eines geschützten Fahrtenbuchs werden beim Löschen nur als gelöscht markiert."))};
 }
 
 DatenTabelle::Werte FabuFahrzeugeTabelle::lesen(qint64 id) const
 {
     if (id == 0) {
         return {{QStringLiteral("Art"), QStringLiteral("0")}, {QStringLiteral("Anschaffungsart"), QStringLiteral("0")},
-                {QStringLiteral("Anfangskilometerstand"), QStringLiteral("0")},
-                {QStringLiteral("StandardFahrerID"), QStringLiteral("0")}, {QStringLiteral("geschuetzt"), QStringLiteral("1")}};
+                {QStringLiteral("Anfangskilometerstand"), QStringLiteral("0")}, {QStringLiteral("HalterID"), QStringLiteral("0")},
+                {QStringLiteral("StandardFahrerID"), QStringLiteral("0")}, {QStringLiteral("geschuetzt"), QStringLiteral("1")},
+                {QStringLiteral("Treibstoffeinheit1"), QStringLiteral("l")}};
     }
     Werte werte = WorkingCopyRecords::read(
-        m_db,
-        QStringLiteral("SELECT Kennzeichen, Art, Marke, Anschaffungsart, Datum, Anfangskilometerstand, StandardFahrerID, "
-                       "geschuetzt FROM fabuFahrzeuge WHERE FahrzeugID = ?"),
-        id,
-        {QStringLiteral("Kennzeichen"), QStringLiteral("Art"), QStringLiteral("Marke"), QStringLiteral("Anschaffungsart"),
-         QStringLiteral("Datum"), QStringLiteral("Anfangskilometerstand"), QStringLiteral("StandardFahrerID"),
-         QStringLiteral("geschuetzt")});
+        m_db, QStringLiteral("SELECT %1 FROM fabuFahrzeuge WHERE FahrzeugID = ?").arg(fahrzeugFelder().join(QLatin1Char(','))), id,
+        fahrzeugFelder());
     werte.insert(QStringLiteral("Datum"), anzeige(werte.value(QStringLiteral("Datum"))));
+    for (const QString& name : kBetragsfelder)
+        werte.insert(name, betragText(werte.value(name).toLongLong()));
     return werte;
 }
 
@@ -237,31 +163,42 @@ FeldFehler FabuFahrzeugeTabelle::speichern(qint64& id, const Werte& werte)
     const QString plate = pflichttext(werte, QStringLiteral("Kennzeichen"), QStringLiteral("Bitte geben Sie das Kennzeichen ein."), &fehler);
     QDate bought;
     datum(werte, QStringLiteral("Datum"), &bought, &fehler, true);
-    qint64 start = 0;
+    qint64 start = 0, months = 0;
     kilometer(werte, QStringLiteral("Anfangskilometerstand"), &start, &fehler);
+    const QString duration = werte.value(QStringLiteral("Dauer")).trimmed();
+    bool durationRead = duration.isEmpty();
+    months = durationRead ? 0 : duration.toLongLong(&durationRead);
+    if (!durationRead || months < 0)
+        fehler.insert(QStringLiteral("Dauer"), QStringLiteral("Bitte geben Sie die Laufzeit in ganzen Monaten ein."));
+    QMap<QString, qint64> amounts;
+    for (const QString& name : kBetragsfelder) {
+        qint64 cents = 0;
+        betrag(werte, name, &cents, &fehler);
+        amounts.insert(name, cents);
+    }
     if (!fehler.isEmpty())
         return fehler;
-    QStringList columns{QStringLiteral("Kennzeichen"), QStringLiteral("Art"), QStringLiteral("Marke"),
-                        QStringLiteral("Anschaffungsart"), QStringLiteral("Leasing"), QStringLiteral("Datum"),
-                        QStringLiteral("Anfangskilometerstand"), QStringLiteral("StandardFahrerID"), QStringLiteral("geschuetzt")};
     const int acquisition = art(werte, QStringLiteral("Anschaffungsart"), FabuArten::anschaffung());
     QVariantList values{plate,
                         art(werte, QStringLiteral("Art"), FabuArten::fahrzeuge()),
                         werte.value(QStringLiteral("Marke")).trimmed(),
+                        amounts.value(QStringLiteral("Listenpreis")),
+                        haken(werte, QStringLiteral("Vorsteuerabzug")) ? 1 : 0,
                         acquisition,
-                        acquisition == 1 ? 1 : 0,
                         iso(bought),
-                        start,
+                        amounts.value(QStringLiteral("Kosten")),
+                        months,
+                        amounts.value(QStringLiteral("Rate")),
+                        werte.value(QStringLiteral("HalterID")).toLongLong(),
                         werte.value(QStringLiteral("StandardFahrerID")).toLongLong(),
-                        werte.value(QStringLiteral("geschuetzt")) == QLatin1String("1") ? 1 : 0};
-    if (id == 0) {
-        // What the window does not edit yet starts empty.
-        columns << QStringLiteral("Listenpreis") << QStringLiteral("Vorsteuerabzug") << QStringLiteral("Kosten")
-                << QStringLiteral("Dauer") << QStringLiteral("Rate") << QStringLiteral("HalterID")
-                << QStringLiteral("umsatzsteuerpflichtig") << QStringLiteral("Treibstoffart1")
-                << QStringLiteral("Treibstoffeinheit1") << QStringLiteral("Treibstoffart2") << QStringLiteral("Treibstoffeinheit2");
-        values << 0 << 0 << 0 << 0 << 0 << 0 << 0 << QString() << QString() << QString() << QString();
-    }
+                        haken(werte, QStringLiteral("geschuetzt")) ? 1 : 0,
+                        start,
+                        haken(werte, QStringLiteral("umsatzsteuerpflichtig")) ? 1 : 0};
+    for (int i = values.size(); i < fahrzeugFelder().size(); ++i)
+        values.append(werte.value(fahrzeugFelder().at(i)).trimmed());
+    QStringList columns = fahrzeugFelder();
+    columns.append(QStringLiteral("Leasing"));
+    values.append(acquisition == 1 ? 1 : 0);
     if (!WorkingCopyRecords::store(m_db, QStringLiteral("fabuFahrzeuge"), QStringLiteral("FahrzeugID"), id, columns, values))
         fehler.insert(QStringLiteral("Kennzeichen"), QStringLiteral("Das Fahrzeug konnte nicht gespeichert werden."));
     return fehler;
@@ -404,20 +341,72 @@ QVector<DatenTabelle::Zeile> FabuFahrtenTabelle::zeilen() const
 
 QVector<DatenTabelle::Feld> FabuFahrtenTabelle::felder() const
 {
+    const QVector<Auswahl> places = texte(m_db, QStringLiteral("SELECT Bezeichnung FROM fabuOrte ORDER BY Bezeichnung"));
+    QVector<Auswahl> routes{{QStringLiteral("0"), QStringLiteral("(keine)")}};
+    QSqlQuery query = m_db.query();
+    if (m_db.exec(query, QStringLiteral("SELECT r.RouteID, s.Bezeichnung, z.Bezeichnung, r.Ueber, r.Entfernung FROM fabuRouten r "
+                                        "JOIN fabuOrte s ON s.OrtID = r.Start JOIN fabuOrte z ON z.OrtID = r.Ziel "
+                                        "ORDER BY s.Bezeichnung, z.Bezeichnung, r.Ueber"))) {
+        while (query.next()) {
+            const QString via = query.value(3).toString();
+            routes.append({query.value(0).toString(),
+                           QStringLiteral("%1 – %2%3 (%4 km)")
+                               .arg(query.value(1).toString(), query.value(2).toString(),
+                                    via.isEmpty() ? QString() : QStringLiteral(" über ") + via, query.value(4).toString())});
+        }
+    }
     return {feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, fahrzeugAuswahl()),
             feld(QStringLiteral("FahrerID"), QStringLiteral("Fahrer"), FeldArt::Auswahl, fahrerAuswahl(QStringLiteral("(keiner)"))),
             feld(QStringLiteral("Art"), QStringLiteral("Art der Fahrt"), FeldArt::Auswahl, artAuswahl(FabuArten::fahrten())),
-            feld(QStringLiteral("Start"), QStringLiteral("Start")),
-            feld(QStringLiteral("Ziel"), QStringLiteral("Ziel")),
-            feld(QStringLiteral("Ueber"), QStringLiteral("Über")),
-            feld(QStringLiteral("Geschaeftspartner"), QStringLiteral("Geschäftspartner")),
-            feld(QStringLiteral("Zweck"), QStringLiteral("Zweck")),
+            feld(QStringLiteral("RouteID"), QStringLiteral("Route"), FeldArt::Auswahl, routes,
+                 QStringLiteral("Eine Route übernimmt Start, Ziel, Weg und Entfernung.")),
+            feld(QStringLiteral("Start"), QStringLiteral("Start"), FeldArt::Vorschlag, places),
+            feld(QStringLiteral("Ziel"), QStringLiteral("Ziel"), FeldArt::Vorschlag, places),
+            feld(QStringLiteral("Ueber"), QStringLiteral("Über"), FeldArt::Vorschlag, places),
+            feld(QStringLiteral("Geschaeftspartner"), QStringLiteral("Geschäftspartner"), FeldArt::Vorschlag,
+                 texte(m_db, QStringLiteral("SELECT Name FROM fabuGeschaeftspartner ORDER BY Name"))),
+            feld(QStringLiteral("Zweck"), QStringLiteral("Zweck"), FeldArt::Vorschlag,
+                 texte(m_db, QStringLiteral("SELECT Zweck FROM fabuZwecke ORDER BY Zweck"))),
             feld(QStringLiteral("DatumAbfahrt"), QStringLiteral("Abfahrt am"), FeldArt::Datum),
             feld(QStringLiteral("ZeitAbfahrt"), QStringLiteral("Abfahrtszeit"), FeldArt::Text, {}, QStringLiteral("Uhrzeit wie 08:30")),
             feld(QStringLiteral("KilometerstandAbfahrt"), QStringLiteral("Kilometerstand bei Abfahrt"), FeldArt::Zahl),
             feld(QStringLiteral("DatumAnkunft"), QStringLiteral("Ankunft am"), FeldArt::Datum),
             feld(QStringLiteral("ZeitAnkunft"), QStringLiteral("Ankunftszeit"), FeldArt::Text, {}, QStringLiteral("Uhrzeit wie 17:45")),
             feld(QStringLiteral("KilometerstandAnkunft"), QStringLiteral("Kilometerstand bei Ankunft"), FeldArt::Zahl)};
+}
+
+DatenTabelle::Werte FabuFahrtenTabelle::folgewerte(const QString& name, const Werte& werte) const
+{
+    if (name != QLatin1String("RouteID"))
+        return {};
+    QSqlQuery query = m_db.query();
+    if (!m_db.exec(query, QStringLiteral("SELECT s.Bezeichnung, z.Bezeichnung, r.Ueber, r.Entfernung FROM fabuRouten r "
+                                         "JOIN fabuOrte s ON s.OrtID = r.Start JOIN fabuOrte z ON z.OrtID = r.Ziel "
+                                         "WHERE r.RouteID = ?"),
+                   {werte.value(name).toLongLong()})
+        || !query.next())
+        return {};
+    Werte route{{QStringLiteral("Start"), query.value(0).toString()},
+                {QStringLiteral("Ziel"), query.value(1).toString()},
+                {QStringLiteral("Ueber"), query.value(2).toString()}};
+    bool departureRead = false;
+    const qint64 departure = werte.value(QStringLiteral("KilometerstandAbfahrt")).trimmed().toLongLong(&departureRead);
+    if (departureRead)
+        route.insert(QStringLiteral("KilometerstandAnkunft"), QString::number(departure + query.value(3).toLongLong()));
+    return route;
+}
+
+QDate FabuFahrtenTabelle::neuesDatum() const
+{
+    if (m_jahr == 0 || m_heute.year() == m_jahr)
+        return m_heute;
+    // In another year's logbook a new trip follows the year's last one.
+    const QDate last = QDate::fromString(
+        m_db.value(QStringLiteral("SELECT MAX(DatumAbfahrt) FROM fabuFahrten WHERE DatumAbfahrt BETWEEN ? AND ?"),
+                   {iso(QDate(m_jahr, 1, 1)), iso(QDate(m_jahr, 12, 31))})
+            .toString(),
+        Qt::ISODate);
+    return last.isValid() ? last : QDate(m_jahr, 1, 1);
 }
 
 DatenTabelle::Werte FabuFahrtenTabelle::lesen(qint64 id) const
@@ -432,10 +421,11 @@ DatenTabelle::Werte FabuFahrtenTabelle::lesen(qint64 id) const
                                       "FROM fabuFahrzeuge WHERE FahrzeugID = ?"),
                        {vehicle.toLongLong(), vehicle.toLongLong()})
                 .toLongLong();
-        const QString date = anzeige(iso(m_heute));
+        const QString date = anzeige(iso(neuesDatum()));
         return {{QStringLiteral("FahrzeugID"), vehicle},
                 {QStringLiteral("FahrerID"), QStringLiteral("0")},
                 {QStringLiteral("Art"), QStringLiteral("0")},
+                {QStringLiteral("RouteID"), QStringLiteral("0")},
                 {QStringLiteral("DatumAbfahrt"), date},
                 {QStringLiteral("DatumAnkunft"), date},
                 {QStringLiteral("KilometerstandAbfahrt"), QString::number(odometer)},
@@ -509,7 +499,7 @@ FeldFehler FabuFahrtenTabelle::speichern(qint64& id, const Werte& werte)
         return fehler;
     }
     const auto text = [&werte](const char* name) { return werte.value(QLatin1String(name)).trimmed(); };
-    TextListen(m_db).ausFahrt(text("Start"), text("Ziel"), text("Ueber"), text("Geschaeftspartner"), text("Zweck"), kmTo - kmFrom);
+    FabuListen(m_db).ausFahrt(text("Start"), text("Ziel"), text("Ueber"), text("Geschaeftspartner"), text("Zweck"), kmTo - kmFrom);
     return fehler;
 }
 

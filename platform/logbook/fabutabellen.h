@@ -15,12 +15,16 @@ public:
     // The vehicles ("Kennzeichen") and drivers ("Name, Vorname") as choices.
     QVector<Auswahl> fahrzeugAuswahl() const;
     QVector<Auswahl> fahrerAuswahl(const QString& keiner = QString()) const;
+    // The cost kinds ("Bezeichnung").
+    QVector<Auswahl> kostenartAuswahl() const;
 
 protected:
     FabuDB& m_db;
 };
 
-// "Fahrzeuge": a new vehicle keeps a protected logbook unless unticked.
+// "Fahrzeuge": a new vehicle keeps a protected logbook unless unticked;
+// amounts are typed in euros and stored in cents; Leasing follows the kind
+// of acquisition.
 class FabuFahrzeugeTabelle : public FabuTabelle
 {
 public:
@@ -56,12 +60,18 @@ public:
 // arrives before it departs, arrives below its departure's odometer or
 // departs below its vehicle's start odometer. Erfassungsdatum is the day it
 // was entered, LetzteAenderung the day of its last change; deleting a trip
-// of a protected vehicle only marks it (geloescht 1).
+// of a protected vehicle only marks it (geloescht 1). The places, partners
+// and purposes known are offered; a route chosen gives its places and adds
+// its distance to the departure's odometer.
 class FabuFahrtenTabelle : public FabuTabelle
 {
 public:
-    // heute: the day the entries take as today.
-    explicit FabuFahrtenTabelle(FabuDB& db, const QDate& heute = QDate::currentDate()) : FabuTabelle(db), m_heute(heute) {}
+    // heute: the day the entries take as today; jahr: the case's year, in
+    // which a new trip's date falls (0: today's).
+    explicit FabuFahrtenTabelle(FabuDB& db, const QDate& heute = QDate::currentDate(), int jahr = 0)
+        : FabuTabelle(db), m_heute(heute), m_jahr(jahr)
+    {
+    }
 
     QString titel() const override;
     QVector<Spalte> spalten() const override;
@@ -70,7 +80,13 @@ public:
     Werte lesen(qint64 id) const override;
     FeldFehler speichern(qint64& id, const Werte& werte) override;
     QString loeschen(qint64 id) override;
+    Werte folgewerte(const QString& feld, const Werte& werte) const override;
 
 private:
+    // Today within the case's year, else the year's last trip's day (or its
+    // first day).
+    QDate neuesDatum() const;
+
     QDate m_heute;
+    int m_jahr;
 };

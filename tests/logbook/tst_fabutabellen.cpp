@@ -1,6 +1,7 @@
 #include "fenutest.h"
 
 #include "logbook/fabudb.h"
+#include "logbook/fabulisten.h"
 #include "logbook/fabutabellen.h"
 
 #include <QSqlQuery>
@@ -172,6 +173,96 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT Zweck FROM fabuZwecke")), QStringList{"Messe"});
         QCOMPARE(column(QStringLiteral("SELECT Start || '-' || Ziel || ' ' || Ueber || ' ' || Entfernung FROM fabuRouten")),
                  QStringList{"1-2 Hannover 570"});
+
+        // The next trip is offered what the lists hold; a route chosen gives
+        // its places and adds its distance to the departure's odometer.
+        QStringList offered;
+        for (const DatenTabelle::Feld& feld : trips.felder()) {
+            if (feld.name == QLatin1String("Ziel") || feld.name == QLatin1String("Geschaeftspartner")
+                || feld.name == QLatin1String("RouteID")) {
+                for (const DatenTabelle::Auswahl& choice : feld.auswahl)
+                    offered.append(feld.name + QLatin1Char('=') + choice.text);
+            }
+        }
+        QCOMPARE(offered, (QStringList{"RouteID=(keine)", "RouteID=Berlin – Köln über Hannover (570 km)", "Ziel=Berlin", "Ziel=Hannover",
+                                       "Ziel=Köln", "Geschaeftspartner=Kunde \"A\"; GmbH"}));
+        DatenTabelle::Werte next = trips.lesen(0);
+        next.insert(QStringLiteral("RouteID"), QStringLiteral("1"));
+        QCOMPARE(trips.folgewerte(QStringLiteral("RouteID"), next),
+                 (DatenTabelle::Werte{{"Start", "Berlin"}, {"Ziel", "Köln"}, {"Ueber", "Hannover"}, {"KilometerstandAnkunft", "2140"}}));
+        QVERIFY(trips.folgewerte(QStringLiteral("Zweck"), next).isEmpty());
+    }
+
+    void listsFromTripsAnImportWrote()
+    {
+        FabuDB db;
+        QSqlQuery query = db.query();
+        QVERIFY(db.exec(query, QStringLiteral("INSERT INTO fabuFahrten VALUES(1, 1, 1, 0, 'Leipzig', 'Halle', '', 'Saale GmbH', "
+                                              "'Abnahme', '2017-02-07', '', 100, '2017-02-07', '', 142, '2017-02-07', 0, '2017-02-07')")));
+        FabuListen(db).ausAllenFahrten();
+        FabuListen(db).ausAllenFahrten();
+        QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM fabuOrte")).toInt(), 2);
+        QCOMPARE(db.value(QStringLiteral("SELECT Entfernung FROM fabuRouten")).toInt(), 42);
+        QCOMPARE(db.value(QStringLiteral("SELECT Name FROM fabuGeschaeftspartner")).toString(), QStringLiteral("Saale GmbH"));
+    }
+
+    void newTripFallsInTheCasesYear_data()
+    {
+        QTest::addColumn<QDate>("heute");
+        QTest::addColumn<int>("jahr");
+        QTest::addColumn<bool>("withTrip");
+        QTest::addColumn<QString>("datum");
+        QTest::newRow("today in the year") << QDate(2017, 8, 9) << 2017 << true << "09.08.2017";
+        QTest::newRow("year over: after its last trip") << QDate(2018, 2, 3) << 2017 << true << "01.03.2017";
+        QTest::newRow("year over, no trip: its first day") << QDate(2018, 2, 3) << 2017 << false << "01.01.2017";
+        QTest::newRow("no year: today") << QDate(2018, 2, 3) << 0 << false << "03.02.2018";
+    }
+
+    void newTripFallsInTheCasesYear()
+    {
+        QFETCH(QDate, heute);
+        QFETCH(int, jahr);
+        QFETCH(bool, withTrip);
+        QFETCH(QString, datum);
+        FabuDB db;
+        const qint64 vehicle = fahrzeug(db, true);
+        qint64 id = 0;
+        if (withTrip)
+            QVERIFY(FabuFahrtenTabelle(db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
+        const DatenTabelle::Werte werte = FabuFahrtenTabelle(db, heute, jahr).lesen(0);
+        QCOMPARE(werte.value(QStringLiteral("DatumAbfahrt")), datum);
+        QCOMPARE(werte.value(QStringLiteral("DatumAnkunft")), datum);
+    }
+
+    void vehicleKeepsPriceLeasingHolderAndFuel()
+    {
+        FabuDB db;
+        fahrzeug(db, true);
+        FabuFahrzeugeTabelle vehicles(db);
+        DatenTabelle::Werte werte = vehicles.lesen(0);
+        werte.insert(QStringLiteral("Kennzeichen"), QStringLiteral("L-AB 12"));
+        werte.insert(QStringLiteral("Listenpreis"), QStringLiteral("34.500,50"));
+        werte.insert(QStringLiteral("Anschaffungsart"), QStringLiteral("1"));
+        werte.insert(QStringLiteral("Kosten"), QStringLiteral("2000"));
+        werte.insert(QStringLiteral("Dauer"), QStringLiteral("36"));
+        werte.insert(QStringLiteral("Rate"), QStringLiteral("299,90"));
+        werte.insert(QStringLiteral("HalterID"), QStringLiteral("1"));
+        werte.insert(QStringLiteral("Treibstoffart1"), QStringLiteral("Diesel"));
+        qint64 id = 0;
+        QVERIFY(vehicles.speichern(id, werte).isEmpty());
+        QCOMPARE(db.value(QStringLiteral("SELECT Listenpreis || ' ' || Leasing || ' ' || Kosten || ' ' || Dauer || ' ' || Rate || ' ' "
+                                         "|| HalterID || ' ' || Treibstoffart1 || ' ' || Treibstoffeinheit1 FROM fabuFahrzeuge "
+                                         "WHERE FahrzeugID = ?"),
+                          {id})
+                     .toString(),
+                 QStringLiteral("3450050 1 200000 36 29990 1 Diesel l"));
+        const DatenTabelle::Werte stored = vehicles.lesen(id);
+        QCOMPARE(stored.value(QStringLiteral("Listenpreis")), QStringLiteral("34500,50"));
+        QCOMPARE(stored.value(QStringLiteral("Rate")), QStringLiteral("299,90"));
+
+        werte.insert(QStringLiteral("Listenpreis"), QStringLiteral("viel"));
+        werte.insert(QStringLiteral("Dauer"), QStringLiteral("-3"));
+        QCOMPARE(vehicles.speichern(id, werte).keys(), (QStringList{"Dauer", "Listenpreis"}));
     }
 };
 

@@ -171,6 +171,12 @@ const TableDefinition kSchema[] = {
      " Vollgetankt INTEGER NOT NULL, Treibstoffart TEXT NOT NULL)",
      false, true},
     {"fabuZwecke", "CREATE TABLE fabuZwecke(ZweckID INTEGER PRIMARY KEY, Zweck TEXT NOT NULL)", false, true},
+    {"fabuRegelmaessig",
+     "CREATE TABLE fabuRegelmaessig(RegelmaessigID INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL,"
+     " FahrzeugID INTEGER NOT NULL, KostenartID INTEGER NOT NULL, Betrag INTEGER NOT NULL,"
+     " Steuersatz INTEGER NOT NULL, Intervall INTEGER NOT NULL, Naechste TEXT NOT NULL, Ende TEXT NOT NULL,"
+     " Erinnern INTEGER NOT NULL)",
+     false, true},
 };
 
 #undef FENU_RECORD_TABLE

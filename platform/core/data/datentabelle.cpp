@@ -10,6 +10,11 @@ FeldFehler DatenTabelle::speichern(qint64&, const Werte&)
     return {{QStringLiteral("positionen"), QStringLiteral("Diese Liste wird nicht bearbeitet.")}};
 }
 
+DatenTabelle::Werte DatenTabelle::folgewerte(const QString&, const Werte&) const
+{
+    return {};
+}
+
 QString DatenTabelle::loeschen(qint64)
 {
     return QStringLiteral("Aus dieser Liste wird nichts gelöscht.");

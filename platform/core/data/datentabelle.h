@@ -27,8 +27,9 @@ public:
         QStringList werte;
         bool hervorheben = false;  // a sum or a reversed booking
     };
-    // What a field takes; the window chooses its editor by it.
-    enum class FeldArt { Text, Datum, Betrag, Konto, Schluessel, Zahl, Auswahl, Haken };
+    // What a field takes; the window chooses its editor by it. Vorschlag:
+    // a text of its own or one of the texts offered.
+    enum class FeldArt { Text, Datum, Betrag, Konto, Schluessel, Zahl, Auswahl, Haken, Vorschlag };
     struct Auswahl
     {
         QString wert;
@@ -60,6 +61,9 @@ public:
     virtual QString loeschen(qint64 id);
     // Whether records may be added (some tables only change the ones they have).
     virtual bool neuErlaubt() const { return bearbeitbar(); }
+    // The fields that follow from the one the user just changed (a route
+    // chosen gives its places and distance); empty for none.
+    virtual Werte folgewerte(const QString& feld, const Werte& werte) const;
 
     // Tables shown for one choice (an account, a period): the choices and
     // the one in use.

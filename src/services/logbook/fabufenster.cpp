@@ -1,6 +1,7 @@
 #include "gui/factory/vndialogfactory.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
+#include "logbook/fabukosten.h"
 #include "logbook/fabutabellen.h"
 #include "services/tabellen/datentabellenpanel.h"
 
@@ -12,64 +13,101 @@
 
 namespace {
 
-FabuDB* logbookOfActiveCase()
+FabuGlobal* logbookOfActiveCase()
 {
     FabuGlobal* logbook = GetFabuGlobalExternal(ProjektIndex::activeIndex().slot());
-    return logbook ? logbook->database() : nullptr;
+    return logbook && logbook->database() ? logbook : nullptr;
 }
 
-// "Fahrzeuge" with the drivers beside them: a vehicle names its standard
-// driver, so a driver added shows in the vehicle's choice at once.
-class FahrzeugeDialog : public DBDialog
+// A window of several tables that name each other, one tab each ("Fahrzeuge"
+// with the drivers a vehicle names, "Kosten" with the kinds and the
+// recurring costs): a record stored in one shows in the others' choices at
+// once.
+class TabellenDialog : public DBDialog
 {
 public:
-    FahrzeugeDialog(const QString& path, FabuDB& db, QWidget* parent) : DBDialog(path, katalogSeitenart(path), parent)
+    TabellenDialog(const QString& path, const QString& title, std::vector<std::unique_ptr<DatenTabelle>> tables, QWidget* parent)
+        : DBDialog(path, katalogSeitenart(path), parent)
     {
-        setWindowTitle(QStringLiteral("Fahrzeuge"));
-        m_fahrzeuge = new DatenTabellenPanel(std::make_unique<FabuFahrzeugeTabelle>(db), this);
-        m_fahrer = new DatenTabellenPanel(std::make_unique<FabuFahrerTabelle>(db), this);
+        setWindowTitle(title);
         m_tabs = new QTabWidget(this);
-        m_tabs->addTab(m_fahrzeuge, QStringLiteral("Fahrzeuge"));
-        m_tabs->addTab(m_fahrer, QStringLiteral("Fahrer"));
-        connect(m_fahrer, &DatenTabellenPanel::gespeichert, m_fahrzeuge, &DatenTabellenPanel::Requery);
+        for (std::unique_ptr<DatenTabelle>& table : tables) {
+            const QString tab = table->titel();
+            auto* panel = new DatenTabellenPanel(std::move(table), this);
+            m_tabs->addTab(panel, tab);
+            m_panels.append(panel);
+        }
+        for (DatenTabellenPanel* stored : m_panels) {
+            for (DatenTabellenPanel* other : m_panels) {
+                if (other != stored)
+                    connect(stored, &DatenTabellenPanel::gespeichert, other, &DatenTabellenPanel::Requery);
+            }
+        }
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 24, 24, 24);
-        layout->addWidget(tabellenUeberschrift(windowTitle(), this));
+        layout->addWidget(tabellenUeberschrift(title, this));
         layout->addWidget(m_tabs, 1);
     }
 
-    DBDataSource* dataSource() const override
-    {
-        return m_tabs->currentWidget() == m_fahrer ? m_fahrer : m_fahrzeuge;
-    }
+    DBDataSource* dataSource() const override { return static_cast<DatenTabellenPanel*>(m_tabs->currentWidget()); }
     void updateDataTable() override
     {
-        m_fahrzeuge->Requery();
-        m_fahrer->Requery();
+        for (DatenTabellenPanel* panel : m_panels)
+            panel->Requery();
     }
-    bool saveInput() override { return m_fahrzeuge->speichernWennGeaendert() && m_fahrer->speichernWennGeaendert(); }
+    bool saveInput() override
+    {
+        for (DatenTabellenPanel* panel : m_panels) {
+            if (!panel->speichernWennGeaendert())
+                return false;
+        }
+        return true;
+    }
 
 private:
     QTabWidget* m_tabs;
-    DatenTabellenPanel* m_fahrzeuge;
-    DatenTabellenPanel* m_fahrer;
+    QVector<DatenTabellenPanel*> m_panels;
 };
 
+template <typename... Tables>
+std::vector<std::unique_ptr<DatenTabelle>> tabellen(std::unique_ptr<Tables>... tables)
+{
+    std::vector<std::unique_ptr<DatenTabelle>> list;
+    (list.push_back(std::move(tables)), ...);
+    return list;
+}
+
 // The windows need a case of the logbook mode; without one nothing opens.
-vnDialogRegistration fenster(const QString& key, const std::function<zWinDialog*(const QString&, FabuDB&, QWidget*)>& builder)
+vnDialogRegistration fenster(const QString& key, const std::function<zWinDialog*(const QString&, FabuGlobal&, FabuDB&, QWidget*)>& builder)
 {
     return vnDialogRegistration(key, [builder](const QString& path, QWidget* parent) -> zWinDialog* {
-        FabuDB* db = logbookOfActiveCase();
-        return db ? builder(path, *db, parent) : nullptr;
+        FabuGlobal* logbook = logbookOfActiveCase();
+        return logbook ? builder(path, *logbook, *logbook->database(), parent) : nullptr;
     });
 }
 
 const vnDialogRegistration s_windows[] = {
     fenster(QStringLiteral("FABU\\FABU0001"),
-            [](const QString& path, FabuDB& db, QWidget* parent) -> zWinDialog* { return new FahrzeugeDialog(path, db, parent); }),
+            [](const QString& path, FabuGlobal&, FabuDB& db, QWidget* parent) -> zWinDialog* {
+                return new TabellenDialog(path, QStringLiteral("Fahrzeuge"),
+                                          tabellen(std::make_unique<FabuFahrzeugeTabelle>(db), std::make_unique<FabuFahrerTabelle>(db)),
+                                          parent);
+            }),
     fenster(QStringLiteral("FABU\\FABU0002"),
-            [](const QString& path, FabuDB& db, QWidget* parent) -> zWinDialog* {
-                return new DatenTabellenDialog(path, std::make_unique<FabuFahrtenTabelle>(db), parent);
+            [](const QString& path, FabuGlobal& logbook, FabuDB& db, QWidget* parent) -> zWinDialog* {
+                return new DatenTabellenDialog(path, std::make_unique<FabuFahrtenTabelle>(db, QDate::currentDate(), logbook.jahr()),
+                                               parent);
+            }),
+    fenster(QStringLiteral("FABU\\FABU0003"),
+            [](const QString& path, FabuGlobal&, FabuDB& db, QWidget* parent) -> zWinDialog* {
+                return new TabellenDialog(path, QStringLiteral("Kosten"),
+                                          tabellen(std::make_unique<FabuKostenTabelle>(db), std::make_unique<FabuKostenartenTabelle>(db),
+                                                   std::make_unique<FabuRegelmaessigTabelle>(db)),
+                                          parent);
+            }),
+    fenster(QStringLiteral("FABU\\FABU0004"),
+            [](const QString& path, FabuGlobal&, FabuDB& db, QWidget* parent) -> zWinDialog* {
+                return new DatenTabellenDialog(path, std::make_unique<FabuTankenTabelle>(db), parent);
             }),
 };
 

@@ -29,21 +29,23 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
         switch (feld.art) {
         case DatenTabelle::FeldArt::Haken: {
             auto* box = new QCheckBox(this);
-            connect(box, &QCheckBox::toggled, this, &DatenEditor::noteChange);
+            connect(box, &QCheckBox::toggled, this, [this, name = feld.name] { noteChange(name); });
             input = box;
             break;
         }
         case DatenTabelle::FeldArt::Konto:
         case DatenTabelle::FeldArt::Schluessel:
-        case DatenTabelle::FeldArt::Auswahl: {
+        case DatenTabelle::FeldArt::Auswahl:
+        case DatenTabelle::FeldArt::Vorschlag: {
             auto* box = new QComboBox(this);
-            // An account may also be typed as its number.
-            box->setEditable(feld.art == DatenTabelle::FeldArt::Konto);
+            // An account may also be typed as its number, an offered text
+            // as a text of its own.
+            box->setEditable(feld.art == DatenTabelle::FeldArt::Konto || feld.art == DatenTabelle::FeldArt::Vorschlag);
             if (box->isEditable())
                 box->setInsertPolicy(QComboBox::NoInsert);
             for (const DatenTabelle::Auswahl& choice : feld.auswahl)
                 box->addItem(choice.text, choice.wert);
-            connect(box, &QComboBox::currentTextChanged, this, &DatenEditor::noteChange);
+            connect(box, &QComboBox::currentTextChanged, this, [this, name = feld.name] { noteChange(name); });
             input = box;
             break;
         }
@@ -51,7 +53,7 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
             auto* line = new QLineEdit(this);
             if (feld.art == DatenTabelle::FeldArt::Datum)
                 line->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-            connect(line, &QLineEdit::textEdited, this, &DatenEditor::noteChange);
+            connect(line, &QLineEdit::textEdited, this, [this, name = feld.name] { noteChange(name); });
             input = line;
             break;
         }
@@ -108,37 +110,56 @@ void DatenEditor::setAuswahl(const QVector<DatenTabelle::Feld>& felder)
     m_filling = filling;
 }
 
-void DatenEditor::noteChange()
+void DatenEditor::noteChange(const QString& feld)
 {
     if (m_filling)
         return;
     m_changed = true;
     emit geaendert();
+    emit feldGeaendert(feld);
+}
+
+void DatenEditor::fill(const DatenTabelle::Feld& feld, const QString& value)
+{
+    QWidget* input = m_inputs.value(feld.name);
+    if (auto* box = qobject_cast<QCheckBox*>(input)) {
+        box->setChecked(value == QLatin1String("1"));
+    } else if (auto* box = qobject_cast<QComboBox*>(input)) {
+        const int found = box->findData(value);
+        if (found >= 0)
+            box->setCurrentIndex(found);
+        else if (box->isEditable())
+            box->setEditText(value);
+        else
+            box->setCurrentIndex(value.isEmpty() ? 0 : -1);
+    } else if (auto* line = qobject_cast<QLineEdit*>(input)) {
+        line->setText(value);
+    }
 }
 
 void DatenEditor::setWerte(const DatenTabelle::Werte& werte)
 {
     m_filling = true;
-    for (const DatenTabelle::Feld& feld : m_felder) {
-        const QString value = werte.value(feld.name);
-        QWidget* input = m_inputs.value(feld.name);
-        if (auto* box = qobject_cast<QCheckBox*>(input)) {
-            box->setChecked(value == QLatin1String("1"));
-        } else if (auto* box = qobject_cast<QComboBox*>(input)) {
-            const int found = box->findData(value);
-            if (found >= 0)
-                box->setCurrentIndex(found);
-            else if (box->isEditable())
-                box->setEditText(value);
-            else
-                box->setCurrentIndex(value.isEmpty() ? 0 : -1);
-        } else if (auto* line = qobject_cast<QLineEdit*>(input)) {
-            line->setText(value);
-        }
-    }
+    for (const DatenTabelle::Feld& feld : m_felder)
+        fill(feld, werte.value(feld.name));
     m_filling = false;
     m_changed = false;
     zeigeFehler({});
+}
+
+void DatenEditor::ergaenze(const DatenTabelle::Werte& werte)
+{
+    if (werte.isEmpty())
+        return;
+    const bool filling = m_filling;
+    m_filling = true;
+    for (const DatenTabelle::Feld& feld : m_felder) {
+        if (werte.contains(feld.name))
+            fill(feld, werte.value(feld.name));
+    }
+    m_filling = filling;
+    m_changed = true;
+    emit geaendert();
 }
 
 DatenTabelle::Werte DatenEditor::werte() const

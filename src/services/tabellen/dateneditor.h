@@ -9,8 +9,9 @@ class QLabel;
 
 // The fields of one record of a table (bookkeeping, logbook) as inputs: texts, dates
 // and amounts as lines, accounts as an editable choice ("1200 Bank" or a
-// typed number), tax keys and choices as lists, flags as boxes. A refused
-// entry shows its reason below its field, as plain text.
+// typed number), texts with offers as an editable choice, tax keys and
+// choices as lists, flags as boxes. A refused entry shows its reason below
+// its field, as plain text.
 class DatenEditor : public QWidget
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ public:
     DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* parent = nullptr);
 
     void setWerte(const DatenTabelle::Werte& werte);
+    // Sets the fields named (a change the user's entry led to).
+    void ergaenze(const DatenTabelle::Werte& werte);
     DatenTabelle::Werte werte() const;
     // Takes the choices of the fields anew (a customer added elsewhere);
     // what is chosen or entered stays.
@@ -33,9 +36,12 @@ public:
 
 signals:
     void geaendert();
+    // The user changed the field.
+    void feldGeaendert(const QString& feld);
 
 private:
-    void noteChange();
+    void noteChange(const QString& feld);
+    void fill(const DatenTabelle::Feld& feld, const QString& value);
 
     QVector<DatenTabelle::Feld> m_felder;
     QHash<QString, QWidget*> m_inputs;

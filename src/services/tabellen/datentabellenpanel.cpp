@@ -71,6 +71,8 @@ DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QW
     buttons->setContentsMargins(0, 0, 0, 0);
     if (m_tabelle->bearbeitbar()) {
         m_editor = new DatenEditor(m_tabelle->felder(), this);
+        connect(m_editor, &DatenEditor::feldGeaendert, this,
+                [this](const QString& feld) { m_editor->ergaenze(m_tabelle->folgewerte(feld, m_editor->werte())); });
         auto* scroll = new QScrollArea(this);
         scroll->setWidget(m_editor);
         scroll->setWidgetResizable(true);
