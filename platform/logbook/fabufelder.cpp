@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 
+#include <limits>
+
 namespace FabuFelder {
 
 DatenTabelle::Feld feld(const QString& name, const QString& titel, DatenTabelle::FeldArt art,
@@ -71,15 +73,22 @@ bool zeit(const DatenTabelle::Werte& werte, const QString& feld, QTime* time, Fe
     return false;
 }
 
-bool kilometer(const DatenTabelle::Werte& werte, const QString& feld, qint64* km, FeldFehler* fehler)
+bool ganzeZahl(const DatenTabelle::Werte& werte, const QString& feld, qint64 hoechstens, qint64* zahl, FeldFehler* fehler,
+               const QString& grund)
 {
     const QString text = werte.value(feld).trimmed();
     bool ok = text.isEmpty();
-    *km = ok ? 0 : text.toLongLong(&ok);
-    if (ok && *km >= 0)
+    *zahl = ok ? 0 : text.toLongLong(&ok);
+    if (ok && *zahl >= 0 && *zahl <= hoechstens)
         return true;
-    fehler->insert(feld, QStringLiteral("Bitte geben Sie einen Kilometerstand (ganze Kilometer) ein."));
+    fehler->insert(feld, grund);
     return false;
+}
+
+bool kilometer(const DatenTabelle::Werte& werte, const QString& feld, qint64* km, FeldFehler* fehler)
+{
+    return ganzeZahl(werte, feld, std::numeric_limits<qint64>::max(), km, fehler,
+                     QStringLiteral("Bitte geben Sie einen Kilometerstand (ganze Kilometer) ein."));
 }
 
 bool betrag(const DatenTabelle::Werte& werte, const QString& feld, qint64* cents, FeldFehler* fehler)
@@ -96,13 +105,11 @@ bool betrag(const DatenTabelle::Werte& werte, const QString& feld, qint64* cents
 
 bool prozent(const DatenTabelle::Werte& werte, const QString& feld, int* percent, FeldFehler* fehler)
 {
-    const QString text = werte.value(feld).trimmed();
-    bool ok = text.isEmpty();
-    *percent = ok ? 0 : text.toInt(&ok);
-    if (ok && *percent >= 0 && *percent <= 100)
-        return true;
-    fehler->insert(feld, QStringLiteral("Bitte geben Sie einen Steuersatz von 0 bis 100 Prozent ein."));
-    return false;
+    qint64 value = 0;
+    const bool read =
+        ganzeZahl(werte, feld, 100, &value, fehler, QStringLiteral("Bitte geben Sie einen Steuersatz von 0 bis 100 Prozent ein."));
+    *percent = int(value);
+    return read;
 }
 
 int art(const DatenTabelle::Werte& werte, const QString& feld, const QStringList& arten)

@@ -28,6 +28,10 @@ QString betragText(qint64 cents);
 // field when the text is not one.
 bool datum(const DatenTabelle::Werte& werte, const QString& feld, QDate* date, FeldFehler* fehler, bool leerErlaubt);
 bool zeit(const DatenTabelle::Werte& werte, const QString& feld, QTime* time, FeldFehler* fehler);
+// A whole number from 0 to hoechstens; empty is 0; grund: the reason
+// shown otherwise.
+bool ganzeZahl(const DatenTabelle::Werte& werte, const QString& feld, qint64 hoechstens, qint64* zahl, FeldFehler* fehler,
+               const QString& grund);
 bool kilometer(const DatenTabelle::Werte& werte, const QString& feld, qint64* km, FeldFehler* fehler);
 // Empty is 0; negative amounts are refused.
 bool betrag(const DatenTabelle::Werte& werte, const QString& feld, qint64* cents, FeldFehler* fehler);

@@ -184,7 +184,7 @@ DatenTabelle::Werte FabuKostenTabelle::lesen(qint64 id) const
     if (id == 0) {
         Werte werte{{QStringLiteral("FahrzeugID"), ersterWert(fahrzeugAuswahl())},
                     {QStringLiteral("KostenartID"), ersterWert(kostenartAuswahl())},
-                    {QStringLiteral("Datum"), anzeige(iso(m_heute))}};
+                    {QStringLiteral("Datum"), anzeige(iso(neuesDatum(QStringLiteral("fabuKosten"), QStringLiteral("Datum"))))}};
         werte.insert(QStringLiteral("Steuersatz"), steuersatzDerArt(m_db, werte).value(QStringLiteral("Steuersatz"), kVollerSatz));
         return werte;
     }
@@ -297,7 +297,7 @@ DatenTabelle::Werte FabuTankenTabelle::lesen(qint64 id) const
 {
     if (id == 0) {
         Werte werte{{QStringLiteral("FahrzeugID"), ersterWert(fahrzeugAuswahl())},
-                    {QStringLiteral("Datum"), anzeige(iso(m_heute))},
+                    {QStringLiteral("Datum"), anzeige(iso(neuesDatum(QStringLiteral("fabuTanken"), QStringLiteral("Datum"))))},
                     {QStringLiteral("Steuersatz"), kVollerSatz},
                     {QStringLiteral("Vollgetankt"), QStringLiteral("1")}};
         werte.insert(treibstoffDes(m_db, werte));
@@ -413,7 +413,7 @@ DatenTabelle::Werte FabuRegelmaessigTabelle::lesen(qint64 id) const
         Werte werte{{QStringLiteral("FahrzeugID"), ersterWert(fahrzeugAuswahl())},
                     {QStringLiteral("KostenartID"), ersterWert(kostenartAuswahl())},
                     {QStringLiteral("Intervall"), QStringLiteral("1")},
-                    {QStringLiteral("Naechste"), anzeige(iso(m_heute))},
+                    {QStringLiteral("Naechste"), anzeige(iso(neuesDatum(QStringLiteral("fabuKosten"), QStringLiteral("Datum"))))},
                     {QStringLiteral("Erinnern"), QStringLiteral("0")}};
         werte.insert(QStringLiteral("Steuersatz"), steuersatzDerArt(m_db, werte).value(QStringLiteral("Steuersatz"), kVollerSatz));
         return werte;

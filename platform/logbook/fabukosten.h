@@ -26,7 +26,7 @@ public:
 class FabuKostenTabelle : public FabuTabelle
 {
 public:
-    explicit FabuKostenTabelle(FabuDB& db, const QDate& heute = QDate::currentDate()) : FabuTabelle(db), m_heute(heute) {}
+    using FabuTabelle::FabuTabelle;
 
     QString titel() const override;
     QVector<Spalte> spalten() const override;
@@ -36,9 +36,6 @@ public:
     FeldFehler speichern(qint64& id, const Werte& werte) override;
     QString loeschen(qint64 id) override;
     Werte folgewerte(const QString& feld, const Werte& werte) const override;
-
-private:
-    QDate m_heute;
 };
 
 // "Tanken": the refuellings; the quantity in hundredths of the fuel's unit
@@ -46,7 +43,7 @@ private:
 class FabuTankenTabelle : public FabuTabelle
 {
 public:
-    explicit FabuTankenTabelle(FabuDB& db, const QDate& heute = QDate::currentDate()) : FabuTabelle(db), m_heute(heute) {}
+    using FabuTabelle::FabuTabelle;
 
     QString titel() const override;
     QVector<Spalte> spalten() const override;
@@ -56,9 +53,6 @@ public:
     FeldFehler speichern(qint64& id, const Werte& werte) override;
     QString loeschen(qint64 id) override;
     Werte folgewerte(const QString& feld, const Werte& werte) const override;
-
-private:
-    QDate m_heute;
 };
 
 // "Regelmäßige Kosten": costs due every few months (faburegelmaessig.h
@@ -66,7 +60,7 @@ private:
 class FabuRegelmaessigTabelle : public FabuTabelle
 {
 public:
-    explicit FabuRegelmaessigTabelle(FabuDB& db, const QDate& heute = QDate::currentDate()) : FabuTabelle(db), m_heute(heute) {}
+    using FabuTabelle::FabuTabelle;
 
     QString titel() const override;
     QVector<Spalte> spalten() const override;
@@ -79,7 +73,4 @@ public:
 
     // The intervals offered, in months.
     static QVector<Auswahl> intervalle();
-
-private:
-    QDate m_heute;
 };

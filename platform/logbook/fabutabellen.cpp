@@ -50,6 +50,18 @@ QVector<DatenTabelle::Auswahl> FabuTabelle::kostenartAuswahl() const
     return choices;
 }
 
+QDate FabuTabelle::neuesDatum(const QString& table, const QString& column) const
+{
+    if (m_jahr == 0 || m_heute.year() == m_jahr)
+        return m_heute;
+    const QDate last = QDate::fromString(
+        m_db.value(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 BETWEEN ? AND ?").arg(column, table),
+                   {iso(QDate(m_jahr, 1, 1)), iso(QDate(m_jahr, 12, 31))})
+            .toString(),
+        Qt::ISODate);
+    return last.isValid() ? last : QDate(m_jahr, 1, 1);
+}
+
 // --- Fahrzeuge
 
 namespace {
@@ -165,11 +177,8 @@ FeldFehler FabuFahrzeugeTabelle::speichern(qint64& id, const Werte& werte)
     datum(werte, QStringLiteral("Datum"), &bought, &fehler, true);
     qint64 start = 0, months = 0;
     kilometer(werte, QStringLiteral("Anfangskilometerstand"), &start, &fehler);
-    const QString duration = werte.value(QStringLiteral("Dauer")).trimmed();
-    bool durationRead = duration.isEmpty();
-    months = durationRead ? 0 : duration.toLongLong(&durationRead);
-    if (!durationRead || months < 0)
-        fehler.insert(QStringLiteral("Dauer"), QStringLiteral("Bitte geben Sie die Laufzeit in ganzen Monaten ein."));
+    ganzeZahl(werte, QStringLiteral("Dauer"), 1200, &months, &fehler,
+              QStringLiteral("Bitte geben Sie die Laufzeit in ganzen Monaten ein."));
     QMap<QString, qint64> amounts;
     for (const QString& name : kBetragsfelder) {
         qint64 cents = 0;
@@ -396,18 +405,6 @@ DatenTabelle::Werte FabuFahrtenTabelle::folgewerte(const QString& name, const We
     return route;
 }
 
-QDate FabuFahrtenTabelle::neuesDatum() const
-{
-    if (m_jahr == 0 || m_heute.year() == m_jahr)
-        return m_heute;
-    // In another year's logbook a new trip follows the year's last one.
-    const QDate last = QDate::fromString(
-        m_db.value(QStringLiteral("SELECT MAX(DatumAbfahrt) FROM fabuFahrten WHERE DatumAbfahrt BETWEEN ? AND ?"),
-                   {iso(QDate(m_jahr, 1, 1)), iso(QDate(m_jahr, 12, 31))})
-            .toString(),
-        Qt::ISODate);
-    return last.isValid() ? last : QDate(m_jahr, 1, 1);
-}
 
 DatenTabelle::Werte FabuFahrtenTabelle::lesen(qint64 id) const
 {
@@ -421,7 +418,7 @@ DatenTabelle::Werte FabuFahrtenTabelle::lesen(qint64 id) const
                                       "FROM fabuFahrzeuge WHERE FahrzeugID = ?"),
                        {vehicle.toLongLong(), vehicle.toLongLong()})
                 .toLongLong();
-        const QString date = anzeige(iso(neuesDatum()));
+        const QString date = anzeige(iso(neuesDatum(QStringLiteral("fabuFahrten"), QStringLiteral("DatumAbfahrt"))));
         return {{QStringLiteral("FahrzeugID"), vehicle},
                 {QStringLiteral("FahrerID"), QStringLiteral("0")},
                 {QStringLiteral("Art"), QStringLiteral("0")},

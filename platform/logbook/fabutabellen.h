@@ -7,10 +7,15 @@
 class FabuDB;
 
 // The logbook's tables as its windows show and edit them (fabudb.h).
+// heute: the day the entries take as today; jahr: the case's year, in which
+// a new entry's date falls (0: today's).
 class FabuTabelle : public DatenTabelle
 {
 public:
-    explicit FabuTabelle(FabuDB& db) : m_db(db) {}
+    explicit FabuTabelle(FabuDB& db, const QDate& heute = QDate::currentDate(), int jahr = 0)
+        : m_db(db), m_heute(heute), m_jahr(jahr)
+    {
+    }
 
     // The vehicles ("Kennzeichen") and drivers ("Name, Vorname") as choices.
     QVector<Auswahl> fahrzeugAuswahl() const;
@@ -19,7 +24,14 @@ public:
     QVector<Auswahl> kostenartAuswahl() const;
 
 protected:
+    // A new entry's date: today within the case's year, else the day of the
+    // year's last entry of the table (the date column given), or the
+    // year's first day.
+    QDate neuesDatum(const QString& table, const QString& column) const;
+
     FabuDB& m_db;
+    QDate m_heute;
+    int m_jahr;
 };
 
 // "Fahrzeuge": a new vehicle keeps a protected logbook unless unticked;
@@ -66,12 +78,7 @@ public:
 class FabuFahrtenTabelle : public FabuTabelle
 {
 public:
-    // heute: the day the entries take as today; jahr: the case's year, in
-    // which a new trip's date falls (0: today's).
-    explicit FabuFahrtenTabelle(FabuDB& db, const QDate& heute = QDate::currentDate(), int jahr = 0)
-        : FabuTabelle(db), m_heute(heute), m_jahr(jahr)
-    {
-    }
+    using FabuTabelle::FabuTabelle;
 
     QString titel() const override;
     QVector<Spalte> spalten() const override;
@@ -81,12 +88,4 @@ public:
     FeldFehler speichern(qint64& id, const Werte& werte) override;
     QString loeschen(qint64 id) override;
     Werte folgewerte(const QString& feld, const Werte& werte) const override;
-
-private:
-    // Today within the case's year, else the year's last trip's day (or its
-    // first day).
-    QDate neuesDatum() const;
-
-    QDate m_heute;
-    int m_jahr;
 };

@@ -99,15 +99,18 @@ const vnDialogRegistration s_windows[] = {
                                                parent);
             }),
     fenster(QStringLiteral("FABU\\FABU0003"),
-            [](const QString& path, FabuGlobal&, FabuDB& db, QWidget* parent) -> zWinDialog* {
+            [](const QString& path, FabuGlobal& logbook, FabuDB& db, QWidget* parent) -> zWinDialog* {
+                const QDate today = QDate::currentDate();
                 return new TabellenDialog(path, QStringLiteral("Kosten"),
-                                          tabellen(std::make_unique<FabuKostenTabelle>(db), std::make_unique<FabuKostenartenTabelle>(db),
-                                                   std::make_unique<FabuRegelmaessigTabelle>(db)),
+                                          tabellen(std::make_unique<FabuKostenTabelle>(db, today, logbook.jahr()),
+                                                   std::make_unique<FabuKostenartenTabelle>(db),
+                                                   std::make_unique<FabuRegelmaessigTabelle>(db, today, logbook.jahr())),
                                           parent);
             }),
     fenster(QStringLiteral("FABU\\FABU0004"),
-            [](const QString& path, FabuGlobal&, FabuDB& db, QWidget* parent) -> zWinDialog* {
-                return new DatenTabellenDialog(path, std::make_unique<FabuTankenTabelle>(db), parent);
+            [](const QString& path, FabuGlobal& logbook, FabuDB& db, QWidget* parent) -> zWinDialog* {
+                return new DatenTabellenDialog(path, std::make_unique<FabuTankenTabelle>(db, QDate::currentDate(), logbook.jahr()),
+                                               parent);
             }),
 };
 
