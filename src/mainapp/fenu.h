@@ -552,9 +552,6 @@ private:
     // parent. The caller changes nothing and answers "did not happen".
     void notAvailable(const char* operation) const;
     void notAvailable(const char* operation, const KvoServices::MessageText& sentence) const;
-    // notAvailable for a takeover from the file: the user learns which file
-    // was not taken over.
-    void takeoverNotAvailable(const char* operation, const QString& path) const;
 
     std::unique_ptr<vnFhoMainWindowPrivate> d;
 };

@@ -25,7 +25,11 @@
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
+#include "gui/factory/vndialogfactory.h"
+#include "logbook/fabuglobal.h"
+#include "services/logbook/fabudueassi.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
@@ -48,6 +52,8 @@ const int kTakeoverWizard = 8;
 // values that mean it did not finish.
 const int kWizardFinished = 16;
 const int kWizardNotFinished = 0;
+const int kWizardEnded = 128;
+const int kWizardEndedOtherwise = 256;
 
 // The question asked before this load counts for this load only.
 struct PasswordQueryScope
@@ -376,6 +382,56 @@ int CaseLoad::launchFabuDueassi(QWidget* parent, int value, const QString& caseN
         if (!question.isYes())
             return kWizardFinished;
     }
-    m_window.takeoverNotAvailable("launchFabuDueassi", caseName);
-    return kWizardNotFinished;
+    // The takeover fills the logbook of a case of the logbook mode: an
+    // earlier logbook opened in another mode enters it first.
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH) && !m_window.switchModeTo(PROGRAM_MODE::FAHRTENBUCH, 0)) {
+        KvoServices::Message::message(parent, QStringLiteral("Hinweis"),
+                                      KvoServices::MessageText(QStringLiteral("Das Fahrtenbuch gehört nicht zu dieser Ausgabe des "
+                                                                              "Programms; es wird nichts übernommen.")));
+        return kWizardNotFinished;
+    }
+    GetGlobal()->SetImport(1);
+    GetFensterStack(1)->KillAll();
+    if (FabuGlobal* logbook = GetFabuGlobalExternal(ProjektIndex::activeIndex().slot()))
+        logbook->Clear();
+    QString name = caseName;
+    const DatenTyp given = vnOptionsGlobal::getOptionData(QStringLiteral("DUEASSI_FALLNAME"), OptionSection::Private);
+    if (given.getTyp() != 0 && !given.toQString().isEmpty())
+        name = given.toQString();
+
+    int result = 0;
+    {
+        FabuDueassiDialog wizard(parent, QStringLiteral("Datenübernahmeassistent Fahrtenbuch"));
+        auto* data = dynamic_cast<FabuDueassiDialog_*>(vnDialogFactory::buildDatenBasePtr(&wizard, FabuDueassiDialog_::className()));
+        if (data) {
+            wizard.setDatenBase(data);
+            data->setStart(value, name);
+            wizard.setProgressVisible(true);
+            if (name.isEmpty())
+                wizard.appendPage(new FabuDueassiPage00);
+            wizard.appendPage(new FabuDueassiPage01);
+            wizard.appendPage(new FabuDueassiPage02);
+            wizard.appendPage(new FabuDueassiPage03);
+            result = wizard.showWizzard(kvoOverlayWizzardDialog::kShowState);
+        }
+        GetGlobal()->SetImport(0);
+        if (result == kWizardFinished) {
+            data->uebernahme(true);
+            vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        } else if (result == kWizardEnded || result == kWizardEndedOtherwise) {
+            if (vnCommonApplication::commonMainWidget() == &m_window)
+                PostQtWmCommand(m_window, CommandId::CloseCase, 0);
+            vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        }
+        if (data)
+            data->release();
+    }
+    m_window.setFName(QString());
+    if (result == kWizardFinished) {
+        m_window.updateGui(4);
+        refreshRibbonAfterLoad(true);
+    } else {
+        m_window.showBackStage();
+    }
+    return result;
 }

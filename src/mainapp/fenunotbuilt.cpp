@@ -8,8 +8,6 @@
 #include "kvoservices/message/messagetext.h"
 #include "kvoservices/notavailable/notavailable.h"
 
-#include <QDir>
-
 void vnFhoMainWindow::notAvailable(const char* operation) const
 {
     notAvailable(operation, KvoServices::MessageText());
@@ -19,16 +17,6 @@ void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::Mes
 {
     KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::") + QLatin1String(operation),
                                  const_cast<vnFhoMainWindow*>(this), sentence);
-}
-
-void vnFhoMainWindow::takeoverNotAvailable(const char* operation, const QString& path) const
-{
-    const KvoServices::MessageText sentence
-        = path.isEmpty() ? KvoServices::MessageText()
-                         : KvoServices::MessageText(QStringLiteral("Die Daten der Datei \"%1\" können in dieser "
-                                                                   "Programmversion noch nicht übernommen werden."))
-                               .arg(QDir::toNativeSeparators(path));
-    notAvailable(operation, sentence);
 }
 
 void vnFhoMainWindow::fetchOnlineBankingAfterLoad()

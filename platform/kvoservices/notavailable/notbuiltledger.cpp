@@ -64,8 +64,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"startWizardStub", "data takeover", TellUser},
         {"DUWizzardDialog::start", "data takeover", TellUser},
 
-        {"vnFhoMainWindow::launchFabuDueassi", "logbook", TellUser},
-
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
         {"Bank001::getAllPelmoranzUmsaetze", "bookings and banking", TellUser},
         {"vn_RebCsvimport", "bookings and banking", TellUser},

@@ -113,7 +113,6 @@ struct AnswerFunction
 const AnswerFunction kAnswerFunctions[] = {
     {"vn_notAvailable", ""},
     {"notAvailable", "vnFhoMainWindow::"},
-    {"takeoverNotAvailable", "vnFhoMainWindow::"},
 };
 
 // Calls that pass on an operation named elsewhere: the answer functions

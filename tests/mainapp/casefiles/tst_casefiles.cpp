@@ -28,6 +28,9 @@
 #include "core/recent/recentprojectlist.h"
 #include "elster/history/prt.h"
 #include "gui/mainwindow/autosave.h"
+#include "logbook/fabudb.h"
+#include "logbook/fabuglobal.h"
+#include "services/logbook/fabudueassi.h"
 #include "mainapp/fenu.h"
 #include "mandverw/mvmsg.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
@@ -39,6 +42,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -302,68 +306,71 @@ private slots:
         QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
 
-        // The value 1 asks nothing; without the logbook's assistant the
-        // takeover does not happen and the case stays as it is.
+        // The value 1 asks nothing and runs the assistant, here with the
+        // name page first; cancelled, it leaves an unnamed case.
+        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FAHRTENBUCH);
+        QStringList pages;
+        script.answerDialog([&pages](QDialog& dialog) {
+            for (const kvoOverlayWizzardPage* page : static_cast<FabuDueassiDialog&>(dialog).pages())
+                pages.append(QString::number(page->resId()));
+            return int(QDialog::Rejected);
+        });
         QCOMPARE(m_window->launchFabuDueassi(m_window.get(), 1, QString()), 0);
+        QCOMPARE(pages, (QStringList{"21001", "21002", "21003", "21004"}));
         QCOMPARE(script.transcript().size(), 2);
-        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
-        QCOMPARE(m_window->getFName(), previous);
+        QCOMPARE(m_window->getFName(), QString());
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::FAHRTENBUCH);
         QCOMPARE(GetGlobal()->IsImport(), 0);
     }
 
-    // An operation whose part is not built yet tells the user, logs it,
-    // leaves the open case with its name and its changed mark as they were
-    // and answers "did not happen".
-    void leastForms_data()
+    // An earlier logbook opened runs the assistant on that file: a new
+    // logbook case of the year with last year's vehicles and drivers.
+    void earlierLogbookRunsTheAssistant()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<quint32>("fileMode"); // of the earlier-year file
-        QTest::addColumn<int>("didNotHappen");
-        // Files of the modes with a takeover selection go to the takeover
-        // start, which is built (tests/mainapp/takeover); the income-tax
-        // family's are taken over (tests/mainapp/duetakeover) and the profit
-        // determination's takeover is built (loadResults).
-        for (const PROGRAM_MODE mode : {PROGRAM_MODE::FAHRTENBUCH})
-            QTest::addRow("earlier-year file of mode 0x%x", unsigned(mode)) << "load" << quint32(mode) << 0;
-        QTest::newRow("logbook takeover assistant") << "launchFabuDueassi" << quint32(PROGRAM_MODE::FAHRTENBUCH) << 0;
-    }
-
-    void leastForms()
-    {
-        QFETCH(QString, operation);
-        QFETCH(quint32, fileMode);
-        QFETCH(int, didNotHappen);
-        KVO::Project::setAvailibleModi(
-            PROGRAM_MODE::EST | PROGRAM_MODE::GEF_ONLY | PROGRAM_MODE::UST | PROGRAM_MODE::GEWST | PROGRAM_MODE::EUE
-            | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::UNNAMED_1000 | PROGRAM_MODE::BRUTTO_NETTO | PROGRAM_MODE::UST_VA
-            | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::MINIJOB | PROGRAM_MODE::FAHRTENBUCH);
-        const QString path = filePath(QStringLiteral("vorjahr.tolm2016"));
-        CaseContents contents;
-        contents.mode = fileMode;
-        contents.year = 2016;
-        writeCase(path, contents);
+        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FAHRTENBUCH);
+        const QString path = filePath(QStringLiteral("vogt.fabu2016"));
+        {
+            const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
+            Steuer* earlier = vn_neuesProjekt(slot);
+            earlier->setProgramMode(PROGRAM_MODE::FAHRTENBUCH);
+            earlier->setTaxYear(2016);
+            earlier->setProperty(QStringLiteral("FallName"), DatenTyp(QStringLiteral("Vogt 2016")));
+            FabuDB& db = *GetFabuGlobalExternal(slot.slot())->database();
+            QSqlQuery query = db.query();
+            QVERIFY(db.exec(query, QStringLiteral("INSERT INTO fabuFahrer VALUES(1, 'Vogt', 'Anna', '', '', '')")));
+            QVERIFY(db.exec(query, QStringLiteral("INSERT INTO fabuFahrzeuge VALUES(1, 'L-AV 1', 0, '', 0, 0, 0, '', 0, 0, 0, 1, 1, 1, "
+                                                  "1000, 0, 0, '', '', '', '')")));
+            QCOMPARE(CaseStore::save(path, slot), int(CaseFileOk));
+            DeleteSteuerPtr(slot);
+        }
         openPreviousCase();
-        const QString previous = m_window->getFName();
         ScriptedUserInteraction script;
-        // Discards the logbook's unsaved changes where the assistant asks first.
         script.answerChoice(DialogButton::Yes);
-        KvoPlatformApi::LogCapture log;
-
-        int answer = -1;
-        if (operation == QLatin1String("load"))
-            answer = m_window->LoadProject(path, 0, false);
-        else
-            answer = m_window->launchFabuDueassi(m_window.get(), 1, path);
-
-        QCOMPARE(answer, didNotHappen);
-        QCOMPARE(m_window->getFName(), previous);
-        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
-        QVERIFY(activeCase()->SichernNoetig() != 0);
-        QVERIFY(m_window->loads.isEmpty());
+        QString proposed;
+        script.answerDialog([&proposed](QDialog& dialog) {
+            auto& wizard = static_cast<FabuDueassiDialog&>(dialog);
+            proposed = wizard.currentPage()->findChild<QLineEdit*>(QStringLiteral("datei"))->text();
+            for (int page = 0; page < 3; ++page)
+                wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            return wizard.result();
+        });
+        script.answerNothing();
+        QCOMPARE(m_window->LoadProject(path, 0, false), 16);
+        QCOMPARE(proposed, path);
         QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
-        QVERIFY2(script.last().text.contains(QDir::toNativeSeparators(path)), qPrintable(script.last().text));
-        QVERIFY(log.contains(QStringLiteral("ist in dieser Ausbaustufe nicht verfügbar")));
-        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
+        // What the earlier logbook lacks is not offered.
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Aus dem Fahrtenbuch &quot;vogt.fabu2016&quot; wurden übernommen: 1 Fahrzeug, 1 Fahrer."));
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::FAHRTENBUCH);
+        QCOMPARE(activeCase()->property(QStringLiteral("FallName")).toQString(), QStringLiteral("Vogt 2016"));
+        QCOMPARE(activeCase()->taxYear(), 2017);
+        QCOMPARE(GetFabuGlobalExternal(ProjektIndex::activeIndex().slot())
+                     ->database()
+                     ->value(QStringLiteral("SELECT Kennzeichen FROM fabuFahrzeuge"))
+                     .toString(),
+                 QStringLiteral("L-AV 1"));
+        QCOMPARE(m_window->getFName(), QString());
+        QVERIFY(m_window->loads.isEmpty());
         QCOMPARE(GetGlobal()->IsImport(), 0);
     }
 
