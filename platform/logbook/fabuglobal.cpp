@@ -89,13 +89,13 @@ int FabuGlobal::regelmaessigBuchen(int kind, int flags)
     switch (kind) {
     case 0:
     case 2: {
-        const int entered = FabuRegelmaessig(*db).eintragen(today);
+        const int entered = FabuRegelmaessig(*db, jahr()).eintragen(today);
         if (kind == 2 && flags != 0 && entered == 0)
             hinweis(KvoServices::MessageText(QStringLiteral("Es sind keine regelmäßigen Kosten fällig.")));
         return entered;
     }
     case 1: {
-        const QVector<FabuRegelmaessig::Faelligkeit> due = FabuRegelmaessig(*db).faellig(today, true);
+        const QVector<FabuRegelmaessig::Faelligkeit> due = FabuRegelmaessig(*db, jahr()).faellig(today, true);
         if (flags != 0) {
             QStringList texts;
             for (const FabuRegelmaessig::Faelligkeit& entry : due)

@@ -51,11 +51,17 @@ QVector<QDate> tage(const Eintrag& entry, const QDate& bis)
 
 } // namespace
 
-QVector<FabuRegelmaessig::Faelligkeit> FabuRegelmaessig::faellig(const QDate& bis, bool erinnern) const
+QDate FabuRegelmaessig::bis(const QDate& tag) const
+{
+    const QDate yearEnd(m_jahr, 12, 31);
+    return m_jahr != 0 && yearEnd < tag ? yearEnd : tag;
+}
+
+QVector<FabuRegelmaessig::Faelligkeit> FabuRegelmaessig::faellig(const QDate& tag, bool erinnern) const
 {
     QVector<Faelligkeit> due;
     for (const Eintrag& entry : eintraege(m_db, erinnern)) {
-        for (const QDate& day : tage(entry, bis))
+        for (const QDate& day : tage(entry, bis(tag)))
             due.append({entry.id, day,
                         QStringLiteral("%1: %2 (%3 €)").arg(FabuFelder::anzeige(FabuFelder::iso(day)), entry.name,
                                                             FabuFelder::betragText(entry.amount))});
@@ -71,7 +77,7 @@ int FabuRegelmaessig::eintragen(const QDate& heute)
     int entered = 0;
     QSqlQuery query = m_db.query();
     for (const Eintrag& entry : entries) {
-        const QVector<QDate> days = tage(entry, heute);
+        const QVector<QDate> days = tage(entry, bis(heute));
         if (days.isEmpty())
             continue;
         for (const QDate& day : days) {

@@ -18,7 +18,8 @@ public:
         QString text;  // what the user reads
     };
 
-    explicit FabuRegelmaessig(FabuDB& db) : m_db(db) {}
+    // jahr: the case's year, whose end no entry goes beyond (0: none).
+    explicit FabuRegelmaessig(FabuDB& db, int jahr = 0) : m_db(db), m_jahr(jahr) {}
 
     // The days the entries that remind (or that are entered) are due on,
     // up to the day, in date order.
@@ -29,5 +30,9 @@ public:
     int eintragen(const QDate& heute);
 
 private:
+    // The day, or the end of the case's year when that comes first.
+    QDate bis(const QDate& tag) const;
+
     FabuDB& m_db;
+    int m_jahr;
 };

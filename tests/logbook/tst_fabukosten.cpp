@@ -131,7 +131,9 @@ private slots:
         werte.insert(QStringLiteral("Ende"), QStringLiteral("01.01.2017"));
         QCOMPARE(recurring.speichern(tax, werte).keys(), QStringList{"Ende"});
 
-        FabuRegelmaessig due(db);
+        // Nothing goes beyond the case's year.
+        QCOMPARE(FabuRegelmaessig(db, 2016).eintragen(kHeute), 0);
+        FabuRegelmaessig due(db, 2017);
         QCOMPARE(due.faellig(kHeute, true).size(), 1);
         QCOMPARE(due.faellig(kHeute, true).first().text, QStringLiteral("20.04.2017: Steuer (80,00 €)"));
         QCOMPARE(due.eintragen(kHeute), 3);
@@ -140,7 +142,7 @@ private slots:
                  QStringLiteral("2017-01-15 Versicherung 8000 1|2017-02-15 Versicherung 8000 1|2017-03-15 Versicherung 8000 1"));
         // Past its end the entry is over; the reminder is never entered.
         QCOMPARE(recurring.lesen(insurance).value(QStringLiteral("Naechste")), QString());
-        QCOMPARE(due.eintragen(QDate(2018, 6, 1)), 0);
+        QCOMPARE(FabuRegelmaessig(db).eintragen(QDate(2018, 6, 1)), 0);
         QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM fabuKosten")).toInt(), 3);
     }
 };
