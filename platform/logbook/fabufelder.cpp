@@ -5,6 +5,7 @@
 #include "core/data/eurotype.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <limits>
 
@@ -24,15 +25,21 @@ QVector<DatenTabelle::Auswahl> artAuswahl(const QStringList& arten)
     return choices;
 }
 
-QVector<DatenTabelle::Auswahl> texte(const FabuDB& db, const QString& sql)
+QVector<DatenTabelle::Auswahl> auswahl(const FabuDB& db, const QString& sql)
 {
     QVector<DatenTabelle::Auswahl> choices;
     QSqlQuery query = db.query();
     if (db.exec(query, sql)) {
+        const int text = query.record().count() > 1 ? 1 : 0;
         while (query.next())
-            choices.append({query.value(0).toString(), query.value(0).toString()});
+            choices.append({query.value(0).toString(), query.value(text).toString()});
     }
     return choices;
+}
+
+QVector<DatenTabelle::Auswahl> texte(const FabuDB& db, const QString& sql)
+{
+    return auswahl(db, sql);
 }
 
 QString anzeige(const QString& iso)

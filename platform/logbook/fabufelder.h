@@ -17,6 +17,8 @@ namespace FabuFelder {
 DatenTabelle::Feld feld(const QString& name, const QString& titel, DatenTabelle::FeldArt art = DatenTabelle::FeldArt::Text,
                         const QVector<DatenTabelle::Auswahl>& auswahl = {}, const QString& hinweis = QString());
 QVector<DatenTabelle::Auswahl> artAuswahl(const QStringList& arten);
+// The choices of the query: its first column the value, its second the text.
+QVector<DatenTabelle::Auswahl> auswahl(const FabuDB& db, const QString& sql);
 // The texts of the query's first column, each offered as itself.
 QVector<DatenTabelle::Auswahl> texte(const FabuDB& db, const QString& sql);
 

@@ -14,13 +14,7 @@ using namespace FabuFelder;
 
 QVector<DatenTabelle::Auswahl> FabuTabelle::fahrzeugAuswahl() const
 {
-    QVector<Auswahl> choices;
-    QSqlQuery query = m_db.query();
-    if (m_db.exec(query, QStringLiteral("SELECT FahrzeugID, Kennzeichen FROM fabuFahrzeuge ORDER BY Kennzeichen"))) {
-        while (query.next())
-            choices.append({query.value(0).toString(), query.value(1).toString()});
-    }
-    return choices;
+    return auswahl(m_db, QStringLiteral("SELECT FahrzeugID, Kennzeichen FROM fabuFahrzeuge ORDER BY Kennzeichen"));
 }
 
 QVector<DatenTabelle::Auswahl> FabuTabelle::fahrerAuswahl(const QString& keiner) const
@@ -28,26 +22,14 @@ QVector<DatenTabelle::Auswahl> FabuTabelle::fahrerAuswahl(const QString& keiner)
     QVector<Auswahl> choices;
     if (!keiner.isEmpty())
         choices.append({QStringLiteral("0"), keiner});
-    QSqlQuery query = m_db.query();
-    if (m_db.exec(query, QStringLiteral("SELECT FahrerID, Name, Vorname FROM fabuFahrer ORDER BY Name, Vorname"))) {
-        while (query.next()) {
-            const QString first = query.value(2).toString();
-            choices.append({query.value(0).toString(),
-                            first.isEmpty() ? query.value(1).toString() : query.value(1).toString() + QStringLiteral(", ") + first});
-        }
-    }
-    return choices;
+    return choices
+           + auswahl(m_db, QStringLiteral("SELECT FahrerID, Name || CASE WHEN Vorname = '' THEN '' ELSE ', ' || Vorname END "
+                                          "FROM fabuFahrer ORDER BY Name, Vorname"));
 }
 
 QVector<DatenTabelle::Auswahl> FabuTabelle::kostenartAuswahl() const
 {
-    QVector<Auswahl> choices;
-    QSqlQuery query = m_db.query();
-    if (m_db.exec(query, QStringLiteral("SELECT KostenartID, Bezeichnung FROM fabuKostenarten ORDER BY Bezeichnung"))) {
-        while (query.next())
-            choices.append({query.value(0).toString(), query.value(1).toString()});
-    }
-    return choices;
+    return auswahl(m_db, QStringLiteral("SELECT KostenartID, Bezeichnung FROM fabuKostenarten ORDER BY Bezeichnung"));
 }
 
 QDate FabuTabelle::neuesDatum(const QString& table, const QString& column) const

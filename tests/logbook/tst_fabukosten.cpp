@@ -1,4 +1,5 @@
 #include "fenutest.h"
+#include "fabuabfrage.h"
 
 #include "logbook/fabudb.h"
 #include "logbook/fabukosten.h"
@@ -17,17 +18,6 @@ void fixture(FabuDB& db)
     db.exec(query, QStringLiteral("INSERT INTO fabuFahrzeuge VALUES(1, 'L-AV 1', 0, '', 0, 0, 0, '', 0, 0, 0, 0, 0, 1, 0, 0, 0, "
                                   "'Diesel', 'l', '', '')"));
     db.exec(query, QStringLiteral("INSERT INTO fabuKostenarten VALUES(1, 'Versicherung', 0, 5)"));
-}
-
-QString rows(const FabuDB& db, const QString& sql)
-{
-    QStringList texts;
-    QSqlQuery query = db.query();
-    if (db.exec(query, sql)) {
-        while (query.next())
-            texts.append(query.value(0).toString());
-    }
-    return texts.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -51,7 +41,7 @@ private slots:
         werte.insert(QStringLiteral("Belegnummer"), QStringLiteral("R-7; \"A\""));
         qint64 id = 0;
         QVERIFY(costs.speichern(id, werte).isEmpty());
-        QCOMPARE(rows(db, QStringLiteral("SELECT Datum || ' ' || Betrag || ' ' || Belegnummer FROM fabuKosten")),
+        QCOMPARE(zeilen(db, QStringLiteral("SELECT Datum || ' ' || Betrag || ' ' || Belegnummer FROM fabuKosten")),
                  QStringLiteral("2017-05-01 123450 R-7; \"A\""));
         QCOMPARE(costs.zeilen().first().werte.at(5), QStringLiteral("1234,50"));
         // A kind in use stays.
@@ -103,7 +93,7 @@ private slots:
         werte.insert(QStringLiteral("Kilometerstand"), QStringLiteral("12040"));
         qint64 id = 0;
         QVERIFY(fuel.speichern(id, werte).isEmpty());
-        QCOMPARE(rows(db, QStringLiteral("SELECT Menge || ' ' || Betrag || ' ' || Steuersatz || ' ' || Vollgetankt || ' ' || "
+        QCOMPARE(zeilen(db, QStringLiteral("SELECT Menge || ' ' || Betrag || ' ' || Steuersatz || ' ' || Vollgetankt || ' ' || "
                                          "Treibstoffart FROM fabuTanken")),
                  QStringLiteral("4512 5820 19 1 Diesel"));
         QCOMPARE(fuel.lesen(id).value(QStringLiteral("Menge")), QStringLiteral("45,12"));
@@ -137,7 +127,7 @@ private slots:
         QCOMPARE(due.faellig(kHeute, true).size(), 1);
         QCOMPARE(due.faellig(kHeute, true).first().text, QStringLiteral("20.04.2017: Steuer (80,00 €)"));
         QCOMPARE(due.eintragen(kHeute), 3);
-        QCOMPARE(rows(db, QStringLiteral("SELECT Datum || ' ' || Buchungstext || ' ' || Betrag || ' ' || KostenartID FROM fabuKosten "
+        QCOMPARE(zeilen(db, QStringLiteral("SELECT Datum || ' ' || Buchungstext || ' ' || Betrag || ' ' || KostenartID FROM fabuKosten "
                                          "ORDER BY Datum")),
                  QStringLiteral("2017-01-15 Versicherung 8000 1|2017-02-15 Versicherung 8000 1|2017-03-15 Versicherung 8000 1"));
         // Past its end the entry is over; the reminder is never entered.

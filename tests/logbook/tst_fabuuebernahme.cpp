@@ -1,4 +1,5 @@
 #include "fenutest.h"
+#include "fabuabfrage.h"
 
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
@@ -53,17 +54,6 @@ void writeLogbook(const QString& path, quint32 mode, int year)
     QCOMPARE(saved, int(CaseFileOk));
 }
 
-QString rows(const FabuDB& db, const QString& sql)
-{
-    QStringList texts;
-    QSqlQuery query = db.query();
-    if (db.exec(query, sql)) {
-        while (query.next())
-            texts.append(query.value(0).toString());
-    }
-    return texts.join(QLatin1Char('|'));
-}
-
 } // namespace
 
 class FabuUebernahmeTest : public QObject
@@ -92,20 +82,20 @@ private slots:
             QVERIFY(source.uebernehmen(target, all, &taken));
             QCOMPARE(taken.fahrzeuge, 1);
             // The deleted trip does not count; trips and costs stay with their year.
-            QCOMPARE(rows(target, QStringLiteral("SELECT Kennzeichen || ' ' || Anfangskilometerstand || ' ' || HalterID FROM fabuFahrzeuge")),
+            QCOMPARE(zeilen(target, QStringLiteral("SELECT Kennzeichen || ' ' || Anfangskilometerstand || ' ' || HalterID FROM fabuFahrzeuge")),
                      QStringLiteral("L-AV 1 1640 1"));
-            QCOMPARE(rows(target, QStringLiteral("SELECT Zweck FROM fabuZwecke")), QStringLiteral("Abnahme"));
-            QCOMPARE(rows(target, QStringLiteral("SELECT (SELECT COUNT(*) FROM fabuFahrten) + (SELECT COUNT(*) FROM fabuKosten)")),
+            QCOMPARE(zeilen(target, QStringLiteral("SELECT Zweck FROM fabuZwecke")), QStringLiteral("Abnahme"));
+            QCOMPARE(zeilen(target, QStringLiteral("SELECT (SELECT COUNT(*) FROM fabuFahrten) + (SELECT COUNT(*) FROM fabuKosten)")),
                      QStringLiteral("0"));
-            QCOMPARE(rows(target, QStringLiteral("SELECT Bezeichnung FROM fabuRegelmaessig")), QStringLiteral("Versicherung"));
+            QCOMPARE(zeilen(target, QStringLiteral("SELECT Bezeichnung FROM fabuRegelmaessig")), QStringLiteral("Versicherung"));
 
             // Without drivers and places what names them names none or stays behind.
             FabuUebernahme::Teile some;
             some.fahrer = false;
             some.orte = false;
             QVERIFY(source.uebernehmen(target, some, &taken));
-            QCOMPARE(rows(target, QStringLiteral("SELECT HalterID || ' ' || StandardFahrerID FROM fabuFahrzeuge")), QStringLiteral("0 0"));
-            QCOMPARE(rows(target, QStringLiteral("SELECT OrtID FROM fabuGeschaeftspartner")), QStringLiteral("0"));
+            QCOMPARE(zeilen(target, QStringLiteral("SELECT HalterID || ' ' || StandardFahrerID FROM fabuFahrzeuge")), QStringLiteral("0 0"));
+            QCOMPARE(zeilen(target, QStringLiteral("SELECT OrtID FROM fabuGeschaeftspartner")), QStringLiteral("0"));
             QCOMPARE(taken.routen, 0);
             QCOMPARE(taken.text(some), QStringLiteral("1 Fahrzeug, 1 Geschäftspartner, 0 Routen, 1 Zweck, 1 Kostenart, 1 regelmäßige Kosten"));
             QVERIFY(GetSteuerPtr(slot));
