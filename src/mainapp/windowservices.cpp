@@ -145,7 +145,11 @@ bool WindowServices::isCommandAllowed(int commandId)
     ViewControllerBase* control = m_window.getViewControllerBase();
     if (commandId != CommandId::GuideAndMainFilter || !control)
         return true;
-    const bool refused = control->existViewer(DirectFormEntryViewer)
+    // Our view controller keeps a viewer it made behind the one it shows:
+    // the direct form entry refuses while it is the viewer shown.
+    const bool formEntryShown =
+        control->existViewer(DirectFormEntryViewer) && control->currentViewerType() == DirectFormEntryViewer;
+    const bool refused = formEntryShown
                          || (program_is() != kSecondProductLine && vn_isBackStageActive())
                          || vn_isFormularerfassung()
                          || (!KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL)

@@ -104,20 +104,26 @@ public:
 
 namespace {
 
-// Cases load before the first mode switch (start parameters, test runs).
-const bool s_tablesTravel = (KontoGlobal::registerModule(), true);
+void registerTables()
+{
+    static const bool registered = [] {
+        CaseStore::addTableHook({&KontoGlobalLoad::read, &KontoGlobalLoad::write});
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+// The accounts database travels with every case file, also before the
+// first mode switch (start parameters, test runs).
+const bool s_tablesTravel = (registerTables(), true);
 
 } // namespace
 
 void KontoGlobal::registerModule()
 {
-    static const bool registered = [] {
-        CaseStore::addTableHook({&KontoGlobalLoad::read, &KontoGlobalLoad::write});
-        Sks0001_::registerRecordClass();
-        KVO::registerBookingMetaTypes();
-        return true;
-    }();
-    Q_UNUSED(registered)
+    registerTables();
+    Sks0001_::registerRecordClass();
+    KVO::registerBookingMetaTypes();
 }
 
 KontoGlobal::KontoGlobal(Steuer* steuer) : m_steuer(steuer)

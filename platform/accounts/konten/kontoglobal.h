@@ -66,8 +66,8 @@ public:
 
     // The module's entry point: the accounts database travels with the
     // case file (a table hook of the case store), the bookings record
-    // (Sks0001_) and the booking types are known. Once per run; later calls
-    // do nothing.
+    // (Sks0001_) and the booking types are known. Later calls change
+    // nothing.
     static void registerModule();
 
     // Makes the accounts object of the case in the slot (a test's fake in

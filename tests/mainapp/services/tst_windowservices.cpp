@@ -7,6 +7,7 @@
 #include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
+#include "core/commands/wmcommand.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
@@ -15,6 +16,8 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/menu/vnaction.h"
+#include "gui/menu/vncommands.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/navigation/vnnaviview.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
@@ -22,6 +25,7 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
+#include <QMenu>
 #include <QResizeEvent>
 
 using FenuTest::RecordingWindow;
@@ -70,9 +74,10 @@ private slots:
         QTest::addColumn<bool>("allowed");
         const quint32 est = PROGRAM_MODE::EST;
         QTest::newRow("income tax") << estEdition() << true << QList<int>{} << false << est << false << true;
+        // Made but not shown: the view controller keeps it behind.
+        QTest::newRow("direct form entry behind") << estEdition() << true << QList<int>{13} << false << est << false
+                                                  << true;
         QTest::newRow("no view controller") << estEdition() << false << QList<int>{} << true << est << true << true;
-        QTest::newRow("direct form entry viewer") << estEdition() << true << QList<int>{13} << false << est << false
-                                                  << false;
         QTest::newRow("form entry") << estEdition() << true << QList<int>{} << true << est << false << false;
         QTest::newRow("start page") << estEdition() << true << QList<int>{} << false << est << true << false;
         QTest::newRow("second line's start page") << secondLine() << true << QList<int>{} << false << est << true
@@ -107,6 +112,26 @@ private slots:
         QCOMPARE(window.isCommandAllowed(CommandId::GuideAndMainFilter), allowed);
         QVERIFY(window.isCommandAllowed(CommandId::ClearFilters));
         window.removeViewController();
+    }
+
+    // The menus grey out the guide and main filter while the direct form
+    // entry shows, and offer it again in the interview.
+    void menuGreysOutRefusedCommand()
+    {
+        ModeFixture::startWith(estEdition());
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.mainWidgetFactory()->closeBackStage();
+        QMenu menu;
+        auto* action = new vnAction(QStringLiteral("Themenfilter und Neubeginn"), CommandId::GuideAndMainFilter,
+                                    nullptr, &menu);
+        menu.addAction(action);
+        QCOMPARE(SendQtWmCommand(window, CommandId::FormEntryView, 0), 1L);
+        QVERIFY(window.getViewControllerBase()->existViewer(DirectFormEntryViewer));
+        vnCommands::refreshStates(&menu);
+        QVERIFY(!action->isEnabled());
+        QCOMPARE(SendQtWmCommand(window, CommandId::InterviewView, 0), 1L);
+        vnCommands::refreshStates(&menu);
+        QVERIFY(action->isEnabled());
     }
 
     void showPrintDialog_data()
