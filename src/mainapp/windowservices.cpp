@@ -18,8 +18,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/navigation/vnnaviview.h"
-#include "gui/ribbon/vnribbontoolbarview.h"
-#include "gui/ribbon/vnribbonview.h"
+#include "gui/ribbon/vnribbonviewbase.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "mainapp/fenu.h"
 #include "peerlink/windowmessage.h"
@@ -72,19 +71,7 @@ void WindowServices::toggleFormularDirekt()
         navigation->setOrderModeById(vnNaviView::FormsAlone);
     }
     // Both ways: the ribbon greys out or offers what the form entry refuses.
-    refreshRibbon();
-}
-
-void WindowServices::refreshRibbon()
-{
-    if (!vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon))
-        return;
-    if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar)) {
-        if (vnRibbonToolbarView* ribbon = vnRibbonToolbarView::getInstance())
-            ribbon->updateView();
-    } else if (vnRibbonView* ribbon = vnRibbonView::getInstance()) {
-        ribbon->updateView();
-    }
+    vn_updateRibbonView();
 }
 
 bool WindowServices::isTTGelesen(const QString& path, const QString& name)

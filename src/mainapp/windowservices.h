@@ -43,7 +43,5 @@ public:
     void showFirstPlausi();
 
 private:
-    void refreshRibbon();
-
     vnFhoMainWindow& m_window;
 };
