@@ -61,12 +61,19 @@ public:
     }
 };
 
+void FabuGlobal::registerModule()
+{
+    static const bool registered = [] {
+        CaseStore::addTableHook({&FabuGlobalLoad::read, &FabuGlobalLoad::write});
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
 namespace {
 
-const bool s_tablesTravel = [] {
-    CaseStore::addTableHook({&FabuGlobalLoad::read, &FabuGlobalLoad::write});
-    return true;
-}();
+// Cases load before the first mode switch (start parameters, test runs).
+const bool s_tablesTravel = (FabuGlobal::registerModule(), true);
 
 } // namespace
 

@@ -47,6 +47,11 @@ public:
     // The logbook database is written by the case store's table hook.
     bool writeRecords(CaseRecordTables*) const override { return true; }
 
+    // The module's entry point: the logbook database travels with the case
+    // file (a table hook of the case store). Once per run; later calls do
+    // nothing.
+    static void registerModule();
+
     // Makes the module of the case in the slot (the case keeps it); null
     // without a case.
     static FabuGlobal* install(ProjektIndex slot, std::unique_ptr<FabuGlobal> module);

@@ -13,6 +13,7 @@ namespace WinApi {
 enum FrameworkMessage : std::uint32_t {
     WM_QUERYOPEN = 19,     // the minimised window is restored; nonzero: minimise it again
     WM_SETTINGCHANGE = 26, // a setting changed; the text names it ("devices": the printers)
+    WM_ACTIVATEAPP = 28,   // the application became active (wParam 1) or inactive (wParam 0)
     WM_GETMINMAXINFO = 36, // once, when the window is first shown
     WM_KEYDOWN = 256,      // a key reached the window: wParam the Qt key, lParam the modifiers
     WM_KEYUP = 257,

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSize>
 #include <QVBoxLayout>
@@ -96,6 +97,18 @@ kvoPlausilistenView::kvoPlausilistenView(const QString& text, int filterMode, in
     m_view->setCursor(Qt::PointingHandCursor);
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex& index) { openEntry(index.row()); });
     connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) { openEntry(index.row()); });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QListView::customContextMenuRequested, this, [this](const QPoint& position) {
+        const QModelIndex index = m_view->indexAt(position);
+        if (!index.isValid() || index.data(kvoPlausiListModel::KindRole).toInt() != vnPlausiCollector::ClassTipp)
+            return;
+        QMenu menu(this);
+        const bool read = index.data(kvoPlausiListModel::TipReadRole).toBool();
+        QAction* toggle = menu.addAction(read ? QStringLiteral("Als ungelesen markieren")
+                                              : QStringLiteral("Als gelesen markieren"));
+        if (menu.exec(m_view->viewport()->mapToGlobal(position)) == toggle)
+            toggleTipRead(index.row());
+    });
     // Another page on screen: what was stored on the way may have settled entries.
     if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
         connect(factory, &vnMainWidgetFactory::dialogOpened, this, &kvoPlausilistenView::refresh);
@@ -106,6 +119,19 @@ void kvoPlausilistenView::refresh()
 {
     m_model->setEntries(vnPlausiCollector(ProjektIndex::activeIndex()).collect(m_filterMode, m_owner));
     m_empty->setVisible(m_shown->rowCount() == 0);
+}
+
+void kvoPlausilistenView::toggleTipRead(int row)
+{
+    const QModelIndex source = m_shown->mapToSource(m_shown->index(row, 0));
+    if (!source.isValid())
+        return;
+    const vnPlausiInfo& info = m_model->entry(source.row());
+    // The main window keeps the read state with the case.
+    if (vnCommonMainWindow* window = vn_getCommonMainWindow())
+        QMetaObject::invokeMethod(window, "toggleTTGelesenState", Q_ARG(QString, info.dlgPath),
+                                  Q_ARG(QString, info.text));
+    m_model->tipReadChanged(source.row());
 }
 
 void kvoPlausilistenView::showKinds(int kinds, const QString& none)

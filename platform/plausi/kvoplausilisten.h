@@ -21,7 +21,7 @@ class kvoPlausiListModel;
 //   (Tipp, bookmarks, notes), 0x200 "Nicht bearbeitet", 0x400 "Ohne
 //   Eingaben", 0x800 "Ausgeblendet".
 // With closeOnOpen the window that shows the list closes when an entry
-// opens its form.
+// opens its form. A tip's context menu marks it as read or unread.
 class kvoPlausilistenView : public QWidget
 {
     Q_OBJECT
@@ -38,6 +38,9 @@ public:
     QListView* view() const { return m_view; }
     // Opens the form of the shown row, with the focus on the entry's field.
     void openEntry(int row);
+    // A tip of the shown row is marked as read, or unread again (the
+    // context menu of a tip offers it).
+    void toggleTipRead(int row);
     // Shows the entries of these kinds (filter bits); none is what the list
     // says when there are none.
     void showKinds(int kinds, const QString& none);

@@ -1,5 +1,6 @@
 #include "plausi/kvoplausilistmodel.h"
 
+#include "core/case/steuer.h"
 #include "plausi/vnplausicollector.h"
 
 #include <QColor>
@@ -7,6 +8,17 @@
 
 kvoPlausiListModel::kvoPlausiListModel(QObject* parent) : QAbstractListModel(parent)
 {
+}
+
+bool kvoPlausiListModel::isTipRead(const vnPlausiInfo& info)
+{
+    const Steuer* steuer = info.kind == vnPlausiCollector::ClassTipp ? GetSteuerPtr(ProjektIndex::activeIndex()) : nullptr;
+    return steuer && steuer->getPlausiIgnoreState(info.text, info.dlgPath);
+}
+
+void kvoPlausiListModel::tipReadChanged(int row)
+{
+    emit dataChanged(index(row), index(row));
 }
 
 void kvoPlausiListModel::setEntries(const QList<vnPlausiInfo>& entries)
@@ -27,14 +39,21 @@ QVariant kvoPlausiListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const vnPlausiInfo& info = m_entries.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return info.name.isEmpty() || info.text.startsWith(info.name) ? info.text
-                                                                        : QStringLiteral("%1 – %2").arg(info.name, info.text);
+    case Qt::DisplayRole: {
+        const QString text = info.name.isEmpty() || info.text.startsWith(info.name)
+                                 ? info.text
+                                 : QStringLiteral("%1 – %2").arg(info.name, info.text);
+        return isTipRead(info) ? text + QStringLiteral(" (gelesen)") : text;
+    }
     case Qt::ToolTipRole:
         return info.details.isEmpty() ? info.text : info.details;
     case Qt::ForegroundRole:
-        // Errors stand out from hints and tips.
-        return (info.kind & vnPlausiCollector::ErrorClasses) ? QVariant(QColor(0xb0, 0x00, 0x20)) : QVariant();
+        // Errors stand out from hints and tips, read tips step back.
+        if (info.kind & vnPlausiCollector::ErrorClasses)
+            return QColor(0xb0, 0x00, 0x20);
+        return isTipRead(info) ? QVariant(QColor(Qt::gray)) : QVariant();
+    case TipReadRole:
+        return isTipRead(info);
     case KindRole:
         return info.kind;
     case DlgPathRole:

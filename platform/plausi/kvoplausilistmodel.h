@@ -6,13 +6,16 @@
 #include <QList>
 #include <QSortFilterProxyModel>
 
-// The entries of an input-check list (what vnPlausiCollector found).
+// The entries of an input-check list (what vnPlausiCollector found). A tip
+// (class "Tipp") is a tips page, named by its form's dialog path and its
+// text: its read state (Steuer::getPlausiIgnoreState of the active case,
+// TipReadRole) greys it out with the note "gelesen".
 class kvoPlausiListModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    enum Roles { KindRole = Qt::UserRole + 1, DlgPathRole, ClassRole, FieldRole };
+    enum Roles { KindRole = Qt::UserRole + 1, DlgPathRole, ClassRole, FieldRole, TipReadRole };
 
     explicit kvoPlausiListModel(QObject* parent = nullptr);
 
@@ -22,6 +25,11 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+
+    // Whether the entry is a tip of the active case that was read.
+    static bool isTipRead(const vnPlausiInfo& info);
+    // The row's read state changed: the views show it anew.
+    void tipReadChanged(int row);
 
 private:
     QList<vnPlausiInfo> m_entries;

@@ -16,6 +16,7 @@
 #include "base/log/vnlog.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
+#include "core/model/datenbase.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
@@ -67,14 +68,17 @@
 #include "mainapp/filter/themefilterentry.h"
 #include "gui/util/findwidgetbyname.h"
 #include "mainapp/menu/toolbar_menu.h"
+#include "mainapp/modulelibraries.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
 #include "mainapp/windowhooks.h"
+#include "mainapp/windowservices.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "services/finance/overview/bankingoverview.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QResizeEvent>
 #include <QShortcut>
 
 namespace {
@@ -222,9 +226,9 @@ QString vnFhoMainWindow::mandantText() const
     return getMandantText();
 }
 
-int vnFhoMainWindow::isPlanspielModusActive() const
+bool vnFhoMainWindow::isPlanspielModusActive() const
 {
-    return d->planningMode.isActive() ? 1 : 0;
+    return d->planningMode.isActive();
 }
 
 bool vnFhoMainWindow::isPlanspielModus() const
@@ -363,6 +367,11 @@ void vnFhoMainWindow::closeBackStage(QString otherDlgPath)
     StartPageDisplay(*this).close(otherDlgPath);
 }
 
+void vnFhoMainWindow::hideBackStage()
+{
+    StartPageDisplay(*this).hide();
+}
+
 void vnFhoMainWindow::jumpToBackstageOpenNew()
 {
     StartPageDisplay(*this).jumpToOpenNew();
@@ -482,6 +491,64 @@ bool vnFhoMainWindow::hasViewer(ViewerType type) const
     return m_viewController && m_viewController->existViewer(type) != 0;
 }
 
+// Service slots and operations (windowservices.cpp).
+
+bool vnFhoMainWindow::isCommandAllowed(int commandId)
+{
+    return WindowServices(*this).isCommandAllowed(commandId);
+}
+
+long vnFhoMainWindow::handleActivateApp(vnEvent* evt)
+{
+    return WindowServices(*this).handleActivateApp(evt);
+}
+
+bool vnFhoMainWindow::isTTGelesen(const QString& path, const QString& name)
+{
+    return WindowServices(*this).isTTGelesen(path, name);
+}
+
+void vnFhoMainWindow::toggleTTGelesenState(QString path, QString name)
+{
+    WindowServices(*this).toggleTTGelesenState(path, name);
+}
+
+void vnFhoMainWindow::toggleTTGelesenState(QString path)
+{
+    toggleTTGelesenState(path, QStringLiteral("root"));
+}
+
+void vnFhoMainWindow::toggleFormularDirekt()
+{
+    WindowServices(*this).toggleFormularDirekt();
+}
+
+void vnFhoMainWindow::setEditingStatusForAllChildsToFilled(QString p_dlgpath)
+{
+    WindowServices(*this).setEditingStatusForAllChilds(p_dlgpath, DatenBase::Entered);
+}
+
+void vnFhoMainWindow::setEditingStatusForAllChildsToGeneratedOrVast(QString p_dlgpath)
+{
+    WindowServices(*this).setEditingStatusForAllChilds(p_dlgpath, DatenBase::TakenOver);
+}
+
+void vnFhoMainWindow::resizeEvent(QResizeEvent* event)
+{
+    vnSteuerMainWindow::resizeEvent(event);
+    WindowServices(*this).afterResize(event->size().width());
+}
+
+void vnFhoMainWindow::showPrintDialog(QString p_owner)
+{
+    WindowServices(*this).showPrintDialog(p_owner);
+}
+
+void vnFhoMainWindow::slot_showFirstPlausi()
+{
+    WindowServices(*this).showFirstPlausi();
+}
+
 void vnFhoMainWindow::checkAfterDataSaved(zWinDialog* dialog)
 {
     WindowHooks(*this).checkAfterDataSaved(dialog);
@@ -582,6 +649,11 @@ void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, 
 bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
 {
     return d->modeSelection.switchModeTo(mode, flag);
+}
+
+bool vnFhoMainWindow::initModuleLibraries()
+{
+    return ModuleLibraries::init();
 }
 
 int vnFhoMainWindow::reloadLastProject(const QString& path)

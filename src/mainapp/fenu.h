@@ -46,7 +46,7 @@ class vnFhoMainWindow : public vnSteuerMainWindow
     Q_PROPERTY(int plhmode READ isPLHMode)
     Q_PROPERTY(bool plhconnect READ isPLHConnected)
     Q_PROPERTY(QString MandantText READ getMandantText)
-    Q_PROPERTY(int isPlanspielModusActive READ isPlanspielModusActive)
+    Q_PROPERTY(bool isPlanspielModusActive READ isPlanspielModusActive)
 
 public:
     vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags);
@@ -85,6 +85,9 @@ public:
     // a nonzero flag keeps what cleanUpStage's keep keeps. False: refused,
     // nothing changed.
     virtual bool switchModeTo(PROGRAM_MODE mode, int flag);
+    // The entry points of the module libraries (ModuleLibraries), the
+    // first step of every mode switch; always true.
+    virtual bool initModuleLibraries();
     // Reopens the case of the path, else the last case: -1 cancelled at the
     // save question, 1 the program switched into the case's mode, else 0.
     virtual int reloadLastProject(const QString& path);
@@ -101,7 +104,7 @@ public:
     bool isMVMode() const;
     bool isPLHConnected() const;
     QString getMandantText() const;
-    int isPlanspielModusActive() const;
+    bool isPlanspielModusActive() const;
     virtual bool isPlanspielModus() const;
 
     Q_INVOKABLE int handelModiSelection(ulong level, ulong cmd, int startUp = -1, int MandantenModus_ = 0);
@@ -111,6 +114,9 @@ public:
     // help-association connector.
     int dispatch(vnEvent* evt) override;
     int handleSettingChange(vnEvent* evt) override;
+    // Message 28 (the application became active or inactive); another
+    // message is logged as an assertion. The base's answer either way.
+    long handleActivateApp(vnEvent* evt) override;
     // The auto-save step of each tick of the auto-save clock.
     void autoSaveTick();
     void checkDelayLoadDlls();
@@ -230,6 +236,14 @@ public:
     void setImportTreeDialog(vnImportTreeDialog* dialog);
     // Whether the view controller has the viewer; false without one.
     bool hasViewer(ViewerType type) const;
+    // Every command may run except the guide and main filter (1353) while
+    // the view controller shows the direct form entry, the start centre
+    // is shown (not in the second product line), the form entry is on, or
+    // neither the income-tax family nor the allowance application runs.
+    bool isCommandAllowed(int commandId) override;
+    // Whether the tips page (its path and name) was read in the active
+    // case; false for an empty path or name (logged) and without a case.
+    virtual bool isTTGelesen(const QString& path, const QString& name);
     // The online-banking transactions of the profit determination after a
     // load.
     void fetchOnlineBankingAfterLoad();
@@ -395,7 +409,11 @@ public slots:
     void setEditingStatusForAllChildsToGeneratedOrVast(QString p_dlgpath);
     void updateSteuerData();
     void onNewsLoadStateChange();
-    void toggleTTGelesenState(QString varname, QString dbPath = QString());
+    // Marks the tips page of the path and name as read, or unread again, in
+    // the active case; an empty path or name is logged and changes nothing.
+    virtual void toggleTTGelesenState(QString path, QString name);
+    // The same for the page "root" of the path.
+    void toggleTTGelesenState(QString path);
     void showOXUWerbung();
     void showBankingWerbung();
     void showBankingOverview();
@@ -408,8 +426,13 @@ public slots:
     void getBookingsFromKontolupe();
     int initManualBescheidDialogData(vnOptionsDict* optionData);
     void showRechnungDetails(int id);
+    // The print selection of the persons by who ("mann" the taxpayer,
+    // "frau" the spouse, any other both), then the e-filing's print (3065).
     void showPrintDialog(QString p_owner);
+    // Leaves the start centre for the work area; without a help page there
+    // the edition's default dialog opens.
     void hideBackStage();
+    // The top dialog shows its first hint of the input check.
     void slot_showFirstPlausi();
 
     // Edit menu and bookings.
@@ -513,6 +536,10 @@ protected:
     // The GUI update event (1101) and the check after a dialog closed (1102)
     // (GuiUpdateEvents).
     void customEvent(QEvent* event) override;
+    // After the base: with the developer test flag 0x20000000 a resize
+    // wider than 1024 pixels drops the flag (also from fenu.ini), selects
+    // the default viewer and puts the panes back at their default widths.
+    void resizeEvent(QResizeEvent* event) override;
 
 protected slots:
     void slotRegelmaessigBuchen();

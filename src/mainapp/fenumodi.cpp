@@ -744,7 +744,7 @@ bool ModeSelection::acceptsRequestedMode(PROGRAM_MODE mode)
 
 bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
 {
-    m_window.notAvailable("switchModeTo/initModuleLibraries");
+    m_window.initModuleLibraries();
     // A mode is one bit that the edition offers and has a set-up of its own;
     // the current mode is entered again only in client-management mode.
     if (!isSingleMode(mode) || (mode == KVO::Project::getCurrentModi() && !m_window.isMVMode())

@@ -136,6 +136,22 @@ void StartPageDisplay::close(const QString& dlgPath)
         central->restoreSizes();
 }
 
+void StartPageDisplay::hide()
+{
+    if (m_window.d->m_StartCenter) {
+        deleteStartCentre();
+        m_window.showMainWindow();
+    }
+    vnMainWidgetFactory* factory = m_window.mainWidgetFactory();
+    if (!factory)
+        return;
+    factory->closeBackStage();
+    if (!factory->getHelpPage()) {
+        const KvoServices::ScopedUpdateBlocker blocker;
+        factory->openDialogByDlgPath(QStringLiteral("DEFAULTDLG"));
+    }
+}
+
 void StartPageDisplay::jumpToOpenNew()
 {
     if (m_window.isPlanspielModus()) {

@@ -21,6 +21,9 @@ public:
     // the edition's default dialog (none in "HQ_*" editions), "donotopen"
     // none, any other the path.
     void close(const QString& dlgPath);
+    // Hides the start page (the start centre goes) for the work area; when
+    // the work area shows no help page, the edition's default dialog opens.
+    void hide();
     // Leaves the open case (asking to save it) for the start page's page of
     // new cases.
     void jumpToOpenNew();

@@ -189,11 +189,13 @@ unsigned long computationMode(int which)
 
 bool toggleFormViewer(ViewControllerBase* controller)
 {
-    if (controller) {
-        if (controller->existViewer(DocumentViewer))
-            controller->deleteViewer(DocumentViewer);
-        else if (controller->existViewer(FormEntryViewer))
-            controller->selectDefaultViewer(false, false);
+    if (controller && controller->existViewer(DocumentViewer)) {
+        controller->deleteViewer(DocumentViewer);
+    } else if (vn_isFormularerfassung()) {
+        if (vnFhoMainWindow* window = fhoWindow(vnCommonApplication::commonMainWidget()))
+            window->toggleFormularDirekt();
+    } else if (controller && controller->existViewer(FormEntryViewer)) {
+        controller->selectDefaultViewer(false, false);
     }
     return false;
 }
@@ -411,9 +413,14 @@ int ViewController::viewCommand(unsigned short id)
 
 int ViewController::formViewerCommand(unsigned short id)
 {
-    // The direct form entry of all forms is not built yet.
+    // Without the second form-entry viewer the forms are entered directly
+    // (the main window's form entry).
     if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(OptionKey::Formularerfassung2)) {
-        KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::toggleFormularDirekt"), m_window);
+        vnFhoMainWindow* window = fhoWindow(m_window);
+        if (vn_isFormularerfassung())
+            vn_statusHint(m_window, QStringLiteral("Die Formularerfassung ist schon eingeschaltet."));
+        else if (window)
+            window->toggleFormularDirekt();
         return 1;
     }
     if (KVO::Project::isModiActive(kNoFormViewerModes)) {

@@ -1,5 +1,7 @@
 #include "accounts/konten/kontoglobal.h"
 
+#include "accounts/booking/booking.h"
+#include "accounts/booking/sks0001.h"
 #include "accounts/eur/eurmodule.h"
 #include "accounts/konten/auswertung.h"
 #include "accounts/konten/formuebernahme.h"
@@ -102,12 +104,27 @@ public:
 
 namespace {
 
-const bool s_tablesTravel = [] {
-    CaseStore::addTableHook({&KontoGlobalLoad::read, &KontoGlobalLoad::write});
-    return true;
-}();
+void registerTables()
+{
+    static const bool registered = [] {
+        CaseStore::addTableHook({&KontoGlobalLoad::read, &KontoGlobalLoad::write});
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+// The accounts database travels with every case file, also before the
+// first mode switch (start parameters, test runs).
+const bool s_tablesTravel = (registerTables(), true);
 
 } // namespace
+
+void KontoGlobal::registerModule()
+{
+    registerTables();
+    Sks0001_::registerRecordClass();
+    KVO::registerBookingMetaTypes();
+}
 
 KontoGlobal::KontoGlobal(Steuer* steuer) : m_steuer(steuer)
 {

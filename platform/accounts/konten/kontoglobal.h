@@ -64,6 +64,12 @@ public:
     ProjektIndex slot() const;
     Steuer* steuer() const { return m_steuer; }
 
+    // The module's entry point: the accounts database travels with the
+    // case file (a table hook of the case store), the bookings record
+    // (Sks0001_) and the booking types are known. Later calls change
+    // nothing.
+    static void registerModule();
+
     // Makes the accounts object of the case in the slot (a test's fake in
     // place of the one GetKontoGlobalExternal would make); null without a
     // case.

@@ -82,6 +82,32 @@ void Steuer::setProperty(const QString& name, const DatenTyp& value)
     setProperties(all);
 }
 
+namespace {
+
+// One property per tips page marked as read.
+QString plausiIgnoreProperty(const QString& name, const QString& path)
+{
+    return QStringLiteral("TTGelesen\\%1\\%2").arg(path, name);
+}
+
+} // namespace
+
+bool Steuer::getPlausiIgnoreState(const QString& name, const QString& path) const
+{
+    return properties().contains(plausiIgnoreProperty(name, path));
+}
+
+void Steuer::setPlausiIgnoreState(const QString& name, const QString& path, bool read)
+{
+    QMap<QString, DatenTyp> all = properties();
+    if (read)
+        all.insert(plausiIgnoreProperty(name, path), DatenTyp(1));
+    else
+        all.remove(plausiIgnoreProperty(name, path));
+    setProperties(all);
+    SetSichernNoetig();
+}
+
 void Steuer::setProperties(const QMap<QString, DatenTyp>& properties)
 {
     m_properties = properties;

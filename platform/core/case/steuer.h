@@ -114,6 +114,11 @@ public:
     DatenTyp property(const QString& name) const { return properties().value(name); }
     void setProperty(const QString& name, const DatenTyp& value);
     void setProperties(const QMap<QString, DatenTyp>& properties);
+    // The read state of a tips page (its path and name), kept with the case
+    // among the properties (a change is one to save); a page not marked is
+    // unread.
+    bool getPlausiIgnoreState(const QString& name, const QString& path) const;
+    void setPlausiIgnoreState(const QString& name, const QString& path, bool read);
     // For the case slots: the properties move into the option section when
     // the case becomes active and back when it stops being active.
     void showPropertiesAsFileProperties() const;

@@ -256,6 +256,37 @@ bool zWinDialog::leave()
     return false;
 }
 
+void zWinDialog::slot_showFirstPlausi()
+{
+    QString text = QStringLiteral("Die Eingabeprüfung findet auf diesem Formular nichts.");
+    if (m_editor && m_editor->hasHints()) {
+        const QString first = m_editor->hintedFields().value(0);
+        const FieldDef* field = m_editor->field(first);
+        text = QStringLiteral("<p><b>%1</b><br>%2</p>")
+                   .arg((field ? field->caption : first).toHtmlEscaped(), m_editor->hint(first).toHtmlEscaped());
+        focusField(first);
+    } else if (m_editor) {
+        for (const FormCheck& check : m_editor->form().checks) {
+            if (!m_editor->condition(check.condition))
+                continue;
+            const auto context = m_editor->makeContext(parseStruct::DecoPlain, this);
+            text = QStringLiteral("<p><b>%1</b><br>%2</p>")
+                       .arg(check.klass.toHtmlEscaped(),
+                            vn_replaceMacroText(check.text, context.get()).toHtmlEscaped());
+            break;
+        }
+    }
+    KvoServices::UserRequest request;
+    request.kind = KvoServices::AskKind::Message;
+    request.parent = this;
+    request.title = QStringLiteral("Eingabeprüfung");
+    request.icon = KvoServices::MessageIcon::Information;
+    request.text = text;
+    request.choices = {KvoServices::UserChoice{0, QStringLiteral("OK"), QString(), QIcon(), true}};
+    request.defaultValue = 0;
+    KvoServices::UserInteraction::current().ask(request);
+}
+
 bool zWinDialog::focusField(const QString& name)
 {
     QWidget* entry = m_view && !name.isEmpty() ? m_view->entryWidget(name) : nullptr;

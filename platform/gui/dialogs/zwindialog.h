@@ -90,6 +90,12 @@ public:
     // The frame the dialog shows in; null in the work area.
     DlgFrame* parentDlgFrame() const;
 
+public slots:
+    // Shows the form's first hint of the input check: the first entry that
+    // failed its check (the focus goes to its field), else the first of
+    // the form's checks that finds a problem; says so when there is none.
+    void slot_showFirstPlausi();
+
 signals:
     // The dialog stored its entries into the case.
     void dataStored();

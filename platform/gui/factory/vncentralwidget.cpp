@@ -55,7 +55,7 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
 
 void vnCentralWidget::updatePlanspielmodusHinweis()
 {
-    m_planningHint->setVisible(window()->property("isPlanspielModusActive").toInt() != 0);
+    m_planningHint->setVisible(window()->property("isPlanspielModusActive").toBool());
 }
 
 bool vnCentralWidget::isPlanspielmodusHinweisShown() const
@@ -166,4 +166,10 @@ void vnCentralWidget::restoreSizes()
 {
     const int total = qMax(width(), 800);
     m_splitter->setSizes({total / 4, total - total / 4});
+}
+
+void vnCentralWidget::setDefaultSizes()
+{
+    m_toolFrame->setFixedWidth(vnToolFrame::kDefaultWidth);
+    restoreSizes();
 }

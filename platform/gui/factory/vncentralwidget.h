@@ -50,10 +50,12 @@ public:
 
     // The navigation gets a quarter of the width again.
     void restoreSizes();
+    // The navigation pane and the side panel back at their default widths.
+    void setDefaultSizes();
     // Shows the parts anew after the GUI was rebuilt.
     void updateCentralWidget();
     // Shows the hint bar over the work area while the main window's
-    // property "isPlanspielModusActive" is nonzero, hides it otherwise.
+    // property "isPlanspielModusActive" is true, hides it otherwise.
     void updatePlanspielmodusHinweis();
     bool isPlanspielmodusHinweisShown() const;
     // The dialog area is on screen and holds no dialog.

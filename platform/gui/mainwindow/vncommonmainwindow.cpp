@@ -46,6 +46,12 @@ const int redoAction = 4;
 vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : KvoPlatformApi::KvoFramelessMainWindow(parent, flags), m_factory(new vnMainWidgetFactory(this))
 {
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            vnEvent evt(this, KvoPlatformApi::WinApi::WM_ACTIVATEAPP, state == Qt::ApplicationActive ? 1 : 0, 0);
+            handleActivateApp(&evt);
+        });
+    }
 }
 
 vnCommonMainWindow::~vnCommonMainWindow() = default;
@@ -77,6 +83,16 @@ int vnCommonMainWindow::sendWindowMessage(std::uint32_t message, std::uint32_t w
 int vnCommonMainWindow::handleSettingChange(vnEvent*)
 {
     return 0;
+}
+
+long vnCommonMainWindow::handleActivateApp(vnEvent*)
+{
+    return 0;
+}
+
+bool vnCommonMainWindow::isCommandAllowed(int)
+{
+    return true;
 }
 
 long vnCommonMainWindow::receiveCommand(vnCommandEvt* evt)
@@ -178,11 +194,19 @@ unsigned long vnCommonMainWindow::closePopups(unsigned long)
         popup->close();
         closed = 1;
     }
+    if (closeSearchLists())
+        closed = 1;
+    return closed;
+}
+
+bool vnCommonMainWindow::closeSearchLists()
+{
+    bool closed = false;
     for (vnSearchLine* line : findChildren<vnSearchLine*>()) {
         QWidget* list = line->completer() ? line->completer()->popup() : nullptr;
         if (list && list->isVisible()) {
             list->hide();
-            closed = 1;
+            closed = true;
         }
     }
     return closed;

@@ -50,6 +50,13 @@ public:
     // A changed setting (message 26); the event's text names it. 0: the
     // base does nothing with it.
     virtual int handleSettingChange(vnEvent* evt);
+    // The application became active or inactive: message 28 (WM_ACTIVATEAPP,
+    // wParam 1 active, 0 inactive), sent whenever Qt reports the change. 0:
+    // the base does nothing with it.
+    virtual long handleActivateApp(vnEvent* evt);
+    // Whether the command may run now; menus, ribbon and toolbars grey out
+    // the entries refused (vnCommands::refreshStates). The base allows all.
+    virtual bool isCommandAllowed(int commandId);
     long receiveCommand(vnCommandEvt* evt) override;
 
     // 1 = do not quit now; the base always lets the program quit.
@@ -64,6 +71,9 @@ public:
     // Closes open menus and the search line's list; 1 when one was open,
     // else 0. The program's window adds its own pop-ups.
     virtual unsigned long closePopups(unsigned long flags);
+    // Hides the open result lists of the search lines; true when one was
+    // open.
+    bool closeSearchLists();
     // Refills the framework's navigation tree (made when there is none) for
     // the current program mode, then the navigation view.
     void rebuildNaviView();

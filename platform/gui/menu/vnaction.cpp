@@ -3,6 +3,7 @@
 #include "core/commands/wmcommand.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/navigation/vnnaviview.h"
 
 vnAction::vnAction(const QString& text, int commandId, QObject* receiver, QObject* parent)
     : QAction(text, parent), m_commandId(commandId), m_receiver(receiver)
@@ -65,6 +66,11 @@ void vnAction::deliver()
     if (!receiver)
         return;
     if (!m_slot.isEmpty()) {
+        if (m_argument.toString() == selectedTopicArgument()) {
+            const vnNaviView* navigation = vn_getNaviView();
+            invokeSlot(receiver, m_slot, navigation ? navigation->selectedTopicPath() : QString());
+            return;
+        }
         invokeSlot(receiver, m_slot, m_argument);
         return;
     }

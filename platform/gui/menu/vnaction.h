@@ -39,6 +39,9 @@ public:
     // it (an int when it has an int form and the argument is a number, else
     // a text); false when the receiver has no such slot.
     static bool invokeSlot(QObject* receiver, const QString& slot, const QVariant& argument);
+    // The argument that stands for the dialog path of the topic selected in
+    // the navigation at the time of the trigger (empty when none).
+    static QString selectedTopicArgument() { return QStringLiteral("@selectedtopic"); }
     // Whether invokeSlot would find the slot.
     static bool canInvokeSlot(const QObject* receiver, const QString& slot, const QVariant& argument);
 

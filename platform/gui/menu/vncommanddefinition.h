@@ -25,7 +25,10 @@
 //             slot=<slot>             calls the main window's slot by name;
 //             slot=<slot>:<argument>  with one argument, an int or a text
 //                                     as the slot takes it (tolmcloudAction:
-//                                     "backstage.tolmcloud.anmelden", ...)
+//                                     "backstage.tolmcloud.anmelden", ...);
+//                                     the argument @selectedtopic is the
+//                                     dialog path of the topic selected in
+//                                     the navigation when the entry is used
 //             list=<name>             entries the program fills: "recent"
 //                                     (recent projects), "letters" (sample
 //                                     letters), "pages" (form pages)

@@ -1,6 +1,8 @@
 #include "gui/menu/vncommands.h"
 
 #include "core/options/vnoptionsglobal.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/menu/vnaction.h"
 #include "gui/menu/vnmenu.h"
 #include "gui/ribbon/vntoolbar.h"
@@ -18,6 +20,8 @@
 namespace {
 
 const char* const kStateProperty = "stateOption";
+// Set while the action is greyed out because the main window refuses it.
+const char* const kRefusedProperty = "refusedByWindow";
 
 // Drops separators at the ends and doubled ones.
 void tidySeparators(QMenu* menu)
@@ -247,11 +251,19 @@ unsigned long vnCommands::featureBitsOf(int commandId)
 
 void vnCommands::refreshStates(QObject* container)
 {
+    vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
     for (vnAction* action : container->findChildren<vnAction*>()) {
         const QString option = action->property(kStateProperty).toString();
         if (!option.isEmpty()) {
             const QSignalBlocker quiet(action);
             action->setChecked(vnOptionsGlobal::getBoolOption(option));
         }
+        if (!window || action->commandId() == 0)
+            continue;
+        const bool refused = !window->isCommandAllowed(action->commandId());
+        if (refused == action->property(kRefusedProperty).toBool())
+            continue;
+        action->setProperty(kRefusedProperty, refused);
+        action->setEnabled(!refused);
     }
 }

@@ -63,7 +63,9 @@ public:
     // count as a year-end button); 0 for the rest.
     static unsigned long featureBitsOf(int commandId);
     // Sets the check marks of the actions below the widget from their
-    // state options.
+    // state options, and greys out the commands the main window refuses now
+    // (vnCommonMainWindow::isCommandAllowed); an action greyed out by
+    // others is left to them.
     static void refreshStates(QObject* container);
 
 private:

@@ -72,13 +72,19 @@ QList<DatenBase*> vn_recordsOfNode(Steuer* steuer, const vnNaviNode* node)
     return records;
 }
 
-bool vn_isTakenOver(const QStringList& dataPaths)
+int vn_markedEditingStatus(const QStringList& dataPaths)
 {
     Steuer* steuer = activeCase();
-    return steuer && std::any_of(dataPaths.cbegin(), dataPaths.cend(), [steuer](const QString& path) {
-               const DatenBase* record = steuer->GetDB(path);
-               return record && record->storedEditingStatus() == DatenBase::TakenOver;
-           });
+    int marked = 0;
+    for (const QString& path : dataPaths) {
+        const DatenBase* record = steuer ? steuer->GetDB(path) : nullptr;
+        const int status = record ? record->storedEditingStatus() : 0;
+        if (status == DatenBase::TakenOver)
+            return status;
+        if (status == DatenBase::Entered)
+            marked = status;
+    }
+    return marked;
 }
 
 void vn_deleteAllDueStatusReject(Steuer* steuer)

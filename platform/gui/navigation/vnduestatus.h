@@ -29,9 +29,10 @@ void vn_updateDueStatusAllParents(const vnNaviNode* node, int status);
 QStringList vn_dataPathsOfNode(const vnNaviNode* node);
 // The records of those paths that exist in the case.
 QList<DatenBase*> vn_recordsOfNode(Steuer* steuer, const vnNaviNode* node);
-// One of the records of the paths in the active case holds data taken over
-// (its editing status is DatenBase::TakenOver).
-bool vn_isTakenOver(const QStringList& dataPaths);
+// The editing status set on the records of the paths in the active case, as
+// the navigation marks it: DatenBase::TakenOver when one holds data taken
+// over, else DatenBase::Entered when one was marked as entered, else 0.
+int vn_markedEditingStatus(const QStringList& dataPaths);
 
 // Removes from the case the data of the nodes of the navigation tree marked
 // rejected. A record that a node taken over or flagged never-delete shares

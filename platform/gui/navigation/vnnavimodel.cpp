@@ -1,6 +1,8 @@
 #include "gui/navigation/vnnavimodel.h"
 
+#include "core/model/datenbase.h"
 #include "gui/navigation/vnduestatus.h"
+#include "gui/navigation/vnnaviview.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/style/vnicons.h"
 
@@ -20,17 +22,35 @@ struct vnNaviModel::Item
     void addChildrenOf(const vnNaviNode* node)
     {
         for (int i = 0; i < node->childCount(); ++i) {
-            const vnNaviNode* child = node->childAt(i);
-            auto item = std::make_unique<Item>();
-            item->title = child->getTitle();
-            item->dlgPath = child->getDlgPath();
-            item->visible = child->isVisible();
-            item->dataPaths = vn_dataPathsOfNode(child);
-            item->parent = this;
-            item->row = int(children.size());
-            item->addChildrenOf(child);
-            children.push_back(std::move(item));
+            Item* item = add(node->childAt(i));
+            item->addChildrenOf(node->childAt(i));
         }
+    }
+
+    // The forms below the node without their topics: the nodes that have
+    // no children of their own; a hidden topic hides its forms.
+    void addFormsOf(const vnNaviNode* node, bool visible)
+    {
+        for (int i = 0; i < node->childCount(); ++i) {
+            const vnNaviNode* child = node->childAt(i);
+            if (child->childCount() == 0)
+                add(child)->visible = visible && child->isVisible();
+            else
+                addFormsOf(child, visible && child->isVisible());
+        }
+    }
+
+    Item* add(const vnNaviNode* node)
+    {
+        auto item = std::make_unique<Item>();
+        item->title = node->getTitle();
+        item->dlgPath = node->getDlgPath();
+        item->visible = node->isVisible();
+        item->dataPaths = vn_dataPathsOfNode(node);
+        item->parent = this;
+        item->row = int(children.size());
+        children.push_back(std::move(item));
+        return children.back().get();
     }
 };
 
@@ -42,8 +62,12 @@ void vnNaviModel::setTree(const vnNaviTreeBase_* tree)
 {
     beginResetModel();
     m_root = std::make_unique<Item>();
-    if (tree && tree->getRoot())
-        m_root->addChildrenOf(tree->getRoot());
+    if (tree && tree->getRoot()) {
+        if (vnNaviBaseNode::getOrderMode() == vnNaviView::formsAloneOrderMode())
+            m_root->addFormsOf(tree->getRoot(), true);
+        else
+            m_root->addChildrenOf(tree->getRoot());
+    }
     endResetModel();
 }
 
@@ -89,7 +113,11 @@ QVariant vnNaviModel::data(const QModelIndex& index, int role) const
     case DlgPathRole: return item->dlgPath;
     case VisibleRole: return item->visible;
     case Qt::DecorationRole:
-        return vn_isTakenOver(item->dataPaths) ? vn_iconForKey(QStringLiteral("ICON_DUE")) : QVariant();
+        switch (vn_markedEditingStatus(item->dataPaths)) {
+        case DatenBase::TakenOver: return vn_iconForKey(QStringLiteral("ICON_DUE"));
+        case DatenBase::Entered: return vn_iconForKey(QStringLiteral("ICON_AUSGEFUELLT"));
+        default: return QVariant();
+        }
     default: return QVariant();
     }
 }

@@ -12,9 +12,12 @@ class vnNaviTreeBase_;
 // invisible root the topics, below each topic its forms, one column. The
 // model holds what it shows of each node (title, dialog path, visibility),
 // taken from the tree by setTree; the views call it again whenever the tree
-// is rebuilt, so it never points into a tree that changed. The yellow mark
-// "ICON_DUE" of data taken over is looked up in the open case by the node's
-// data paths when it is shown.
+// is rebuilt, so it never points into a tree that changed. In the order
+// mode of the forms alone (vnNaviView::FormsAlone) the root holds the forms
+// without their topics. The marks of the editing status set on the node's
+// records, the yellow "ICON_DUE" of data taken over and the green
+// "ICON_AUSGEFUELLT" of forms marked as filled, are looked up in the open
+// case by the node's data paths when it is shown.
 class vnNaviModel : public QAbstractItemModel
 {
     Q_OBJECT

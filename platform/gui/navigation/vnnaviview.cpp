@@ -1,6 +1,10 @@
 #include "gui/navigation/vnnaviview.h"
 
+#include "core/model/datenbase.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/navigation/vnduestatus.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavifiltermodel.h"
@@ -58,10 +62,38 @@ QString vnNaviView::getOrderMode()
 
 void vnNaviView::setOrderModeById(int id)
 {
-    if (id != 1 && id != 2)
+    if (id != OwnOrder && id != OtherOrder && id != FormsAlone)
         return;
-    orderMode() = id == 2 ? kOtherOrder : QString();
+    orderMode() = id == OtherOrder ? kOtherOrder : id == FormsAlone ? formsAloneOrderMode() : QString();
     vnNaviBaseNode::setOrderMode(orderMode());
+    // The form entry lasts as long as the order; it is not kept for the
+    // next start, which begins in the program's own order.
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(id == FormsAlone ? 1 : 0), OptionKey::Formularerfassung);
+    updateTree();
+}
+
+QString vnNaviView::selectedTopicPath() const
+{
+    const vnNaviTreeBase_* tree = getTree();
+    const vnNaviNode* node = tree ? tree->getNode(selectedDlgPath()) : nullptr;
+    while (node && node->getParent() && node->getParent() != tree->getRoot())
+        node = node->getParent();
+    return node ? node->getDlgPath() : QString();
+}
+
+void vnNaviView::setEditingStatusForAllChildsToFilled(const vnNaviNode* node)
+{
+    if (!node)
+        return;
+    vn_setEditingStatusAllNodes(node, DatenBase::Entered);
+    updateTree();
+}
+
+void vnNaviView::setEditingStatusForAllChildsToGeneratedOrVast(const vnNaviNode* node)
+{
+    if (!node)
+        return;
+    vn_setEditingStatusAllNodes(node, DatenBase::TakenOver);
     updateTree();
 }
 

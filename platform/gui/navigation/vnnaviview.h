@@ -45,12 +45,28 @@ public:
     virtual void openNextTheme();
     virtual void openPrevTheme();
 
-    // The order mode of the navigation views ("sp": the other product's
-    // order); empty for the program's own order.
+    // The dialog path of the topic of the selected node (the node itself
+    // when it is a topic); empty when none is selected.
+    QString selectedTopicPath() const;
+
+    // The order modes of the navigation views.
+    enum OrderModeId { OwnOrder = 1, OtherOrder = 2, FormsAlone = 5 };
+    // The order mode's text: "sp" the other product's order, "formulare"
+    // the forms alone (the direct form entry); empty for the program's own
+    // order.
     static QString getOrderMode();
-    // 1 the program's own order, 2 the other product's; the tree is read
-    // anew in that order. Other ids change nothing.
+    static QString formsAloneOrderMode() { return QStringLiteral("formulare"); }
+    // 1 the program's own order, 2 the other product's, 5 the forms alone
+    // without their topics; the tree is read anew in that order. While 5 is
+    // set the option "Formularerfassung" is on (vn_isFormularerfassung), the
+    // others switch it off. Other ids change nothing.
     virtual void setOrderModeById(int id);
+
+    // The editing status of every record below the node (the node's own
+    // too): entered (DatenBase::Entered) or taken over (TakenOver); the
+    // tree shows the marks anew.
+    virtual void setEditingStatusForAllChildsToFilled(const vnNaviNode* node);
+    virtual void setEditingStatusForAllChildsToGeneratedOrVast(const vnNaviNode* node);
 
 signals:
     // A chosen node's dialog was opened.

@@ -1,8 +1,12 @@
 #include "gui/ribbon/vnribbonviewbase.h"
 
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/menu/vncommands.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/ribbon/vnribbonview.h"
 
 void vnRibbonViewBase::updateView()
 {
@@ -13,4 +17,17 @@ void vnRibbonViewBase::updateView()
     }
     vnCommands::refreshStates(this);
     emit viewUpdateRequested();
+}
+
+void vn_updateRibbonView()
+{
+    if (!vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon))
+        return;
+    vnRibbonViewBase* ribbon = nullptr;
+    if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar))
+        ribbon = vnRibbonToolbarView::getInstance();
+    else
+        ribbon = vnRibbonView::getInstance();
+    if (ribbon)
+        ribbon->updateView();
 }

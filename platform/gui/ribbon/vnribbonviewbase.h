@@ -31,3 +31,8 @@ protected:
 private:
     QString m_signature;
 };
+
+// The ribbon the component switches choose (its toolbar variant with
+// ComponentSwitch::Toolbar) is refreshed; nothing without the ribbon
+// component or while the view does not exist.
+void vn_updateRibbonView();

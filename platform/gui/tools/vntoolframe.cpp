@@ -44,7 +44,7 @@ vnToolFrame::vnToolFrame(QWidget* parent) : QWidget(parent), m_tabs(new vnTabWid
     setObjectName(QStringLiteral("vnToolFrame"));
     // Tools lay themselves out for the width they get; a width of their
     // own keeps the work area's splitter from squeezing them.
-    setFixedWidth(340);
+    setFixedWidth(kDefaultWidth);
     // A tool shorter than the frame continues on the tools' background.
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Base));

@@ -33,6 +33,8 @@ class vnToolFrame : public QWidget
 
 public:
     enum ToolId { TaxSliderTool = 10, TaxMeterTool = 20 };
+    // The frame's width; tools lay themselves out for it.
+    static constexpr int kDefaultWidth = 340;
 
     explicit vnToolFrame(QWidget* parent = nullptr);
     ~vnToolFrame() override;

@@ -12,20 +12,14 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice TellUser = NotAvailableNotice::TellUser;
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
-        {"vnFhoMainWindow::toggleFormularDirekt", "form pages", TellUser},
-        {"vnFhoMainWindow::setEditingStatusForAllChildsToFilled", "form pages", TellUser},
-        {"vnFhoMainWindow::setEditingStatusForAllChildsToGeneratedOrVast", "form pages", TellUser},
-        {"vnFhoMainWindow::toggleTTGelesenState", "form pages", TellUser},
         {"vnFhoMainWindow::clearFlagAllChilds", "form pages", TellUser},
         {"vnFhoMainWindow::refreshAfterRebuild/NotizHelper", "form pages", LogOnly},
         {"zWinDialog::doActionInControlsMap", "form pages", LogOnly},
         {"DatenBase::Set_U", "form pages", LogOnly},
         {"vnFhoMainWindow::openFormEntryDefaultDialog", "form pages", LogOnly},
 
-        {"vnFhoMainWindow::slot_showFirstPlausi", "filters and guide", TellUser},
 
         {"vnFhoMainWindow::vnProfilesPropertiesDlg", "start page", TellUser},
-        {"vnFhoMainWindow::hideBackStage", "start page", LogOnly},
         {"vnFhoMainWindow::onNewsLoadStateChange", "start page", LogOnly},
         {"vnFhoMainWindow::showOXUWerbung", "start page", LogOnly},
         {"vnFhoMainWindow::showBankingWerbung", "start page", LogOnly},
@@ -47,7 +41,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::startKvoRestoreBackupAssistent", "case files", TellUser},
         {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
-        {"vnFhoMainWindow::switchModeTo/initModuleLibraries", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
         {"vnFhoMainWindow::signal_PLH_TAXPROGRAM_EXIT", "case files", LogOnly},
         {"vnFhoMainWindow::~vnFhoMainWindow/vn_getWordApplication", "case files", LogOnly},
@@ -108,7 +101,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::slot_openIndiTermin", "calendar", TellUser},
         {"vnFhoMainWindow::setTermine", "calendar", LogOnly},
 
-        {"vnFhoMainWindow::showPrintDialog", "view controller", TellUser},
         {"vnFhoMainWindow::openDBViewer", "view controller", TellUser},
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},

@@ -16,7 +16,7 @@
 #include "gui/ribbon/kvohistory.h"
 #include "gui/ribbon/vnbannerbar.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
-#include "gui/ribbon/vnribbonview.h"
+#include "gui/ribbon/vnribbonviewbase.h"
 #include "gui/ribbon/vnsearchline.h"
 #include "gui/ribbon/vntoolbar.h"
 #include "gui/ribbon/vnzuduzuruzarbutton.h"
@@ -234,15 +234,7 @@ void ToolbarMenu::updateAccountsButtons(vnToolBar* toolbar)
 
 void ToolbarMenu::updateToolbar()
 {
-    if (vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
-        vnRibbonViewBase* ribbon = nullptr;
-        if (vnOptionsGlobal::isComponent(ComponentSwitch::Toolbar))
-            ribbon = vnRibbonToolbarView::getInstance();
-        else
-            ribbon = vnRibbonView::getInstance();
-        if (ribbon)
-            ribbon->updateView();
-    }
+    vn_updateRibbonView();
     vnToolBar* toolbar = vn_getToolBar(1);
     if (GetGlobal()->isNUVVersion() && toolbar) {
         if (vn_isFormularerfassung()) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class vnEvent;
+class vnFhoMainWindow;
+
+// Small services of the main window that other parts call by name or
+// through the window's virtual operations: the direct form entry, the read
+// state of tips pages, the editing status of a navigation branch, the
+// default sizes after a resize, the permission of a command, the
+// activation message, the print selection and the first input-check hint.
+// Keeps no state beyond the navigation order to go back to after the form
+// entry.
+class WindowServices
+{
+public:
+    // The developer test flag of the one-time default sizes.
+    static constexpr quint32 kDefaultSizesTestFlag = 0x20000000;
+    // Above this width the default sizes apply.
+    static constexpr int kDefaultSizesMinWidth = 1024;
+
+    explicit WindowServices(vnFhoMainWindow& window) : m_window(window) {}
+
+    // The second product line shows or removes its form-entry viewer (14);
+    // the others switch the navigation to the forms alone (order mode 5)
+    // and back to the order before.
+    void toggleFormularDirekt();
+
+    bool isTTGelesen(const QString& path, const QString& name);
+    void toggleTTGelesenState(const QString& path, const QString& name);
+
+    // The status (DatenBase::Entered or TakenOver) for the records of the
+    // node of the dialog path and all below it; the case has changed. No
+    // node of that path: nothing.
+    void setEditingStatusForAllChilds(const QString& dlgPath, int status);
+
+    void afterResize(int width);
+
+    bool isCommandAllowed(int commandId);
+    long handleActivateApp(vnEvent* evt);
+    void showPrintDialog(const QString& who);
+    void showFirstPlausi();
+
+private:
+    vnFhoMainWindow& m_window;
+};
