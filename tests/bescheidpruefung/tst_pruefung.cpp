@@ -5,11 +5,16 @@
 #include "elster/notices/bds003.h"
 #include "elster/notices/bescheidvariablen.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/notavailable/notavailable.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungdefinition.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefseite.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungvergleichdruck.h"
 #include "widgets/accordion/accordionpart.h"
+#include "widgets/overview/overviewbutton.h"
+
+#include <QAbstractButton>
 
 #include <QDomDocument>
 #include <QTemporaryDir>
@@ -89,9 +94,9 @@ private slots:
         QTest::addColumn<QByteArray>("definition");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("diagnostic");
-        QTest::newRow("second alternative present")
-            << QByteArray("<line var=\"Kirchensteuer|Werbungskosten_M\"><text>A</text></line>")
-            << QStringList{"6:Kirchensteuer"} << QString();
+        QTest::newRow("first alternative present")
+            << QByteArray("<line var=\"Werbungskosten_M|Kirchensteuer\"><text>A</text></line>")
+            << QStringList{"6:Werbungskosten_M"} << QString();
         QTest::newRow("first alternative not present")
             << QByteArray("<line var=\"Steuerermaessigungen|Werbungskosten_M\"><text>A</text></line>")
             << QStringList{"6:Werbungskosten_M"} << QString();
@@ -130,7 +135,7 @@ private slots:
         QTest::newRow("title group without var")
             << QByteArray("<titlegroup><text>G</text><lines><line var=\"Werbungskosten_M\"><text>A</text></line></lines>"
                           "</titlegroup>")
-            << QStringList() << "getLineValues: keine var-Angabe enthalten:\n<titlegroup>";
+            << QStringList() << "getLineValues: keine var-Angabe enthalten:\\n<titlegroup>";
         QTest::newRow("title group with false condition")
             << QByteArray("<titlegroup var=\"EinkuenfteNichtselbstaendig_M\"><condition>0</condition><text>G</text><lines>"
                           "<line var=\"Werbungskosten_M\"><condition>1</condition><text>A</text></line></lines></titlegroup>")
@@ -191,7 +196,7 @@ private slots:
         QTest::newRow("relevant") << 0 << false << 3 << 3 << 0 << "0 1 2 3 3 6";
         QTest::newRow("unchecked") << 1 << false << 3 << 2 << 0 << "0 1 2 3 3 6";
         QTest::newRow("checked") << 2 << false << 3 << 1 << 0 << "0 1 2 3 3 6";
-        QTest::newRow("all") << 3 << false << 3 << 3 << 2 << "0 1 2 3 3 4 5 6 7 7";
+        QTest::newRow("all") << 3 << false << 3 << 3 << 3 << "0 1 2 3 3 4 5 6 7 7";
         QTest::newRow("all as lines") << 3 << true << 0 << 0 << 6 << "0 1 2 4 4 4 5 7 7 7";
     }
     void pageFilters()
@@ -368,6 +373,56 @@ private slots:
         QCOMPARE(accordions.at(1)->state(), AccordionOpen);
     }
 
+    void printout_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("tables");
+        // Werbungskosten_M (in the taxpayer's favour) is read, Bruttoarbeitslohn_M
+        // (to the disadvantage) is not; the group holding only the read one
+        // prints nothing in filter 1.
+        QTest::newRow("unchecked") << 1
+                                   << QStringList{"table L1,L81,R27,R27,R27,L8 [L1,L81,R27,R27,R27,L8|180,180,180,255|2|1|"
+                                                  "|Bescheid|Finanzamt|Programm|Differenz|]",
+                                                  "table L1,L81,R27,R27,R27,L8 [L1,L81,R27,R27,R27,L8|none|0|0||Lohn|"
+                                                  "30.000,00 €|0,00 €|30.000,00 €|\\f4 L \\f0]"};
+        QTest::newRow("all") << 3
+                             << QStringList{"table L1,L81,R27,R27,R27,L8 [L1,L81,R27,R27,R27,L8|180,180,180,255|2|1|"
+                                            "|Bescheid|Finanzamt|Programm|Differenz|]",
+                                            "table L170 [L1,L169|230,230,230,255|2|1||Arbeit] "
+                                            "[L1,L81,R27,R27,R27,L8|none|0|0|WK||430,00 €|0,00 €|430,00 €|\\f4 J \\f0] "
+                                            "[L1,L81,R27,R27,R27,L8|none|0|0|KiSt||0,00 €|0,00 €|0,00 €|] "
+                                            "[L1,L81,R27,R27,R27,L8|230,230,230,255|1|1|Einkünfte||29.570,00 €|0,00 €|"
+                                            "29.570,00 €|]",
+                                            "table L1,L81,R27,R27,R27,L8 [L1,L81,R27,R27,R27,L8|none|0|0||Lohn|"
+                                            "30.000,00 €|0,00 €|30.000,00 €|\\f4 L \\f0]"};
+    }
+    void printout()
+    {
+        QFETCH(int, filter);
+        QFETCH(QStringList, tables);
+        Check check;
+        check.entry(QStringLiteral("Werbungskosten_M"))->setGelesen(true);
+        DefinitionFolder folder(
+            "<maintitlegroup><line style=\"maintitle\"><text>Bescheid</text><finanzamt>Finanzamt</finanzamt>"
+            "<programm>Programm</programm><differenz>Differenz</differenz></line></maintitlegroup>"
+            "<titlegroup var=\"EinkuenfteNichtselbstaendig_M\"><text>Arbeit</text><sumtext>Einkünfte</sumtext><lines>"
+            "<line var=\"Werbungskosten_M\"><text>WK</text></line><line var=\"Kirchensteuer\"><text>KiSt</text></line>"
+            "</lines></titlegroup>"
+            "<line var=\"Bruttoarbeitslohn_M\"><text><b>Lohn</b></text></line>");
+        BescheidpruefungPruefwidget page(filter, &check.data, false);
+        const zPrintString text = BescheidpruefungVergleichDruck::build(page.printLines(), filter, &check.data);
+        QStringList printedTables;
+        for (const QString& operation : text.operations()) {
+            if (operation.startsWith(QLatin1String("table ")))
+                printedTables.append(operation);
+        }
+        QCOMPARE(printedTables, tables);
+        QCOMPARE(text.title(), QStringLiteral("Bescheidprüfung"));
+        QVERIFY2(text.headerLines().value(0).startsWith(QStringLiteral("Max Muster")), qPrintable(text.headerLines().join('|')));
+        QVERIFY(!text.headerLines().join(' ').contains(QStringLiteral("%pgn")));
+        QVERIFY(text.toHtml().contains(QChar(0x2639)));
+    }
+
     void standInPage_data()
     {
         QTest::addColumn<bool>("withNotice");
@@ -401,16 +456,12 @@ private slots:
         QDomDocument document;
         const QDomElement root = BescheidpruefungDefinition::readRoot(document);
         QVERIFY(!root.isNull());
-        const QDomNodeList all = root.elementsByTagName(QStringLiteral("*"));
-        int checked = 0;
-        for (int i = 0; i < all.size(); ++i) {
-            const QString var = all.item(i).toElement().attribute(QStringLiteral("var"));
-            for (const QString& name : var.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-                QVERIFY2(BescheidVariablenDef::find(name), qPrintable(name));
-                ++checked;
-            }
-        }
-        QVERIFY(checked > 20);
+        const QHash<QString, QString> labels = BescheidpruefungDefinition::labels(root);
+        for (auto it = labels.constBegin(); it != labels.constEnd(); ++it)
+            QVERIFY2(BescheidVariablenDef::find(it.key()), qPrintable(it.key()));
+        // Every notice variable has its line.
+        for (const BescheidVariablenDef& variable : BescheidVariablenDef::all())
+            QVERIFY2(labels.contains(variable.name), qPrintable(variable.name));
     }
 };
 

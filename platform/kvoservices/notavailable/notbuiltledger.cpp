@@ -99,8 +99,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"KVO::BescheidpruefungWizard", "assessment notices", LogOnly},
         {"kvoBescheidEinspruchDialog", "assessment notices", TellUser},
-        {"KVO::BescheidpruefungPruefwidget::print", "assessment notices", TellUser},
-        {"KVO::BescheidpruefungPruefAccordionContent::showFinanzamtKommentare", "assessment notices", TellUser},
         {"vnFhoMainWindow::initManualBescheidDialogData", "announcement boxes and sample letters", LogOnly},
         {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
 

@@ -190,16 +190,10 @@ bool BescheidpruefungDefinition::getLineValues(const QDomElement& element, Besch
         return false;
     const QString type = taken->getTypName();
     // The program's value is the one at filing: the difference was computed from it.
-    if (type.contains(QLatin1String("_TXT"))) {
-        values.finanzamt = taken->getFinanzamtWert().toQString();
-        values.programm = taken->getProgrammwertAbgabe().toQString();
-    } else {
-        if (type.contains(QLatin1String("_INT"))) {
-            values.finanzamt = QString::number(taken->getFinanzamtWert().toInt(), 10);
-            values.programm = QString::number(taken->getProgrammwertAbgabe().toInt(), 10);
-        } else {
-            values.finanzamt = amountText(taken->getFinanzamtWert());
-            values.programm = amountText(taken->getProgrammwertAbgabe());
+    values.finanzamt = valueText(*taken, taken->getFinanzamtWert());
+    values.programm = valueText(*taken, taken->getProgrammwertAbgabe());
+    if (!type.contains(QLatin1String("_TXT"))) {
+        if (!type.contains(QLatin1String("_INT"))) {
             values.differenz = taken->getDifferenz().getText(2, EuroType::Grouped | EuroType::CurrencySign);
             values.gelesen = taken->isGelesen();
         }
@@ -209,6 +203,35 @@ bool BescheidpruefungDefinition::getLineValues(const QDomElement& element, Besch
     }
     readTextElem(element, QStringLiteral("text"), values.text, true);
     return true;
+}
+
+QString BescheidpruefungDefinition::valueText(const BescheidVariable& entry, const DatenTyp& value)
+{
+    const QString type = entry.getTypName();
+    if (type.contains(QLatin1String("_TXT")))
+        return value.toQString();
+    if (type.contains(QLatin1String("_INT")))
+        return QString::number(value.toInt(), 10);
+    return amountText(value);
+}
+
+QHash<QString, QString> BescheidpruefungDefinition::labels(const QDomElement& root)
+{
+    QHash<QString, QString> labels;
+    const QString text = root.firstChildElement(QStringLiteral("text")).text().simplified();
+    for (const QString& name : root.attribute(QStringLiteral("var")).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (!text.isEmpty())
+            labels.insert(name, text);
+    }
+    // Document order: the first line naming a variable gives its label.
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QHash<QString, QString> below = BescheidpruefungDefinition::labels(child);
+        for (auto it = below.constBegin(); it != below.constEnd(); ++it) {
+            if (!labels.contains(it.key()))
+                labels.insert(it.key(), it.value());
+        }
+    }
+    return labels;
 }
 
 bool BescheidpruefungDefinition::getTitleValues(const QDomElement& element, BescheidpruefungLineValues& values)

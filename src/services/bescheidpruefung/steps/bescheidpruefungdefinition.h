@@ -6,7 +6,9 @@
 
 #include <memory>
 
+class BescheidVariable;
 class Bds003_;
+class DatenTyp;
 class parseStruct;
 
 namespace KVO {
@@ -83,6 +85,13 @@ public:
     // False when it is left out; a missing notice record or variable still
     // shows it with empty values.
     bool getTitleValues(const QDomElement& element, BescheidpruefungLineValues& values);
+
+    // A value of the entry's kind as text: amounts "1.234,56 €", numbers in
+    // decimals, texts as they are.
+    static QString valueText(const BescheidVariable& entry, const DatenTyp& value);
+    // The label of each notice variable that a line of the definition names
+    // (its first "text", not expanded, white space simplified).
+    static QHash<QString, QString> labels(const QDomElement& root);
 
     const BescheidpruefungWizardData* data() const { return m_data; }
     Bds003_* record() const;

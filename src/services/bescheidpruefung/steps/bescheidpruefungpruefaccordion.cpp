@@ -5,16 +5,20 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
+#include "core/model/identifikator.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "elster/notices/bds003.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnlinkaction.h"
 #include "gui/navigation/vnnavinode.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/style/vnstyle.h"
+#include "gui/viewer/formularapp.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
-#include "kvoservices/notavailable/notavailable.h"
+#include "services/bescheidpruefung/steps/findformularpreview.h"
 #include "services/bescheidpruefung/steps/kvobescheideinspruchdialog.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 #include "widgets/accordion/accordionpart.h"
@@ -37,6 +41,9 @@ QPixmap picture(const QString& name, int size)
 {
     return QIcon(picturePath(name)).pixmap(size, size);
 }
+
+// The form page of the office's comments on a person's notice.
+constexpr int kKommentarSeite = 2567;
 
 Label* wrappedLabel(const QString& text, QWidget* parent)
 {
@@ -273,17 +280,29 @@ void BescheidpruefungPruefAccordionContent::openDialog()
     }
     if (!node)
         return;
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(m_variable), QStringLiteral("Private"),
-                                                   QStringLiteral("BescheidpruefungOpenDialogVariable"));
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(m_variable), QStringLiteral("BescheidpruefungOpenDialogVariable"),
+                                                   QStringLiteral("Private"));
     factory->openDialogSubByDlgPath(node->getDlgPath());
 }
 
 void BescheidpruefungPruefAccordionContent::showFinanzamtKommentare()
 {
-    // The form page of the office's comments is not built yet: answers from
-    // the ledger.
-    KvoServices::vn_notAvailable(QStringLiteral("KVO::BescheidpruefungPruefAccordionContent::showFinanzamtKommentare"),
-                                 this);
+    QObject* window = vnCommonApplication::commonMainWidget();
+    if (!m_data || !window)
+        return;
+    KvoServices::DarkenWidgetRAII darken;
+    // The main window's slots: the pages are made anew from the case, then
+    // the person's page of the office's comments is shown.
+    QMetaObject::invokeMethod(window, "updateSteuerData", Qt::DirectConnection);
+    auto* page = new Identifikator(kKommentarSeite, 0, m_data->getBesitzer(), 1, 0, 0);
+    if (!QMetaObject::invokeMethod(window, "showViewerSeite", Qt::DirectConnection, Q_ARG(Identifikator*, page),
+                                   Q_ARG(int, PrintListViewer), Q_ARG(int, 0)))
+        delete page;
+    if (vnFormularPreview* preview = findFormularPreview(QStringLiteral("vnFormularPreview"))) {
+        preview->setWindowTitle(QStringLiteral("Kommentare des Finanzamtes"));
+        preview->setProperty("allowSavePDF", true);
+        preview->setProperty("isPrintPreview", false);
+    }
 }
 
 void BescheidpruefungPruefAccordionContent::linkActivated(const QString& link)

@@ -1,10 +1,10 @@
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 
 #include "core/params/testmode.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "kvoservices/parser/parser.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungdefinition.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungvergleichdruck.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 
 #include <QFile>
@@ -378,8 +378,7 @@ void BescheidpruefungPruefwidget::showAccordion(const QString& variable)
 
 void BescheidpruefungPruefwidget::print()
 {
-    // The comparison printout is not built yet: answers from the ledger.
-    KvoServices::vn_notAvailable(QStringLiteral("KVO::BescheidpruefungPruefwidget::print"), this);
+    BescheidpruefungVergleichDruck::showPreview(*this);
 }
 
 } // namespace KVO
