@@ -1,9 +1,10 @@
 #include "bescheidfixture.h"
 
 #include "base/log/vnlog.h"
-#include "core/xml/xmldocument.h"
+#include "definitionfolder.h"
 #include "elster/notices/bds003.h"
 #include "elster/notices/bescheidvariablen.h"
+#include "interview/formularinhalt.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungdefinition.h"
@@ -28,22 +29,18 @@ namespace {
 const QString kRecords = QStringLiteral("0400000001|B|30000,00\n0400000002|B|430,00\n0400000003|B|29570,00\n"
                                         "0502000001|B|29570,00\n0602000005|B|0,00\n0802000002|T|Grundtabelle\n");
 
-// A folder of check definitions searched before the program's own.
+// The check definition of a test, with these children of the root.
 class DefinitionFolder
 {
 public:
     explicit DefinitionFolder(const QByteArray& body)
     {
-        KvoPlatformApi::setXmlDocumentFolder(m_dir.path());
-        QFile file(m_dir.filePath(QStringLiteral("steuerbescheidpruefung.xml")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<steuerbescheidpruefung>" + body
-                       + "</steuerbescheidpruefung>\n");
+        m_folder.write(BescheidpruefungDefinition::kName, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                                          "<steuerbescheidpruefung>" + body + "</steuerbescheidpruefung>\n");
     }
-    ~DefinitionFolder() { KvoPlatformApi::setXmlDocumentFolder(QString()); }
 
 private:
-    QTemporaryDir m_dir;
+    FenuTest::DefinitionFolder m_folder;
 };
 
 // A case with the notice read into its record, checked for the owner.
@@ -290,6 +287,46 @@ private slots:
                  QStringLiteral("Muster"));
     }
 
+    // The reason of a deviation: the variable's own text, else the default
+    // text of its evaluation; a keyword falls back to the model letters'.
+    void reasonsByKind_data()
+    {
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no deviation") << "0602000005|B|0,00\n" << "Kirchensteuer" << 0 << "";
+        QTest::newRow("in favour") << "0400000002|B|430,00\n" << "Werbungskosten_M" << 1 << "gunst";
+        QTest::newRow("disadvantage") << "0400000001|B|30000,00\n" << "Bruttoarbeitslohn_M" << 2 << "ungunst";
+        QTest::newRow("small, in favour") << "0400000002|B|5,00\n" << "Werbungskosten_M" << 3 << "gering gunst";
+        QTest::newRow("small, disadvantage") << "0400000001|B|5,00\n" << "Bruttoarbeitslohn_M" << 4 << "gering ungunst";
+        QTest::newRow("own text") << "0602000004|B|500,00\n" << "Solidaritaetszuschlag" << 2 << "eigen";
+    }
+    void reasonsByKind()
+    {
+        QFETCH(QString, records);
+        QFETCH(QString, variable);
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        Check check(records);
+        const QStringList rows{"'Default_ZuGunsten', '', 'gunst', '', ''", "'Default_ZuUnGunsten', '', 'ungunst', '', ''",
+                               "'Default_ZuGunstenGering', '', 'gering gunst', '', ''",
+                               "'Default_ZuUnGunstenGering', '', 'gering ungunst', '', ''",
+                               "'Default_Musterbriefe', '', '', 'Musterbriefe', ''",
+                               "'Solidaritaetszuschlag', '', 'eigen', 'Soli', ''"};
+        QStringList statements{
+            "CREATE TABLE Bescheidpruefungstexte(var TEXT, condition TEXT, text TEXT, schlagwort TEXT, mbid TEXT)",
+            "CREATE TABLE DialogEinsprung_Steuerbescheid(steuervariable TEXT, pfad TEXT, titel TEXT, condition TEXT)"};
+        for (const QString& row : rows)
+            statements.append(QStringLiteral("INSERT INTO Bescheidpruefungstexte VALUES (%1)").arg(row));
+        OwnProductDatabase own(dir.filePath(QStringLiteral("own.mdb")), statements);
+        QCOMPARE(check.entry(variable)->getBewertung(), kind);
+        BescheidpruefungPruefAccordionContent content(variable, &check.data, QString());
+        QCOMPARE(content.reasonText(), reason);
+        QCOMPARE(content.keyword(), reason == QLatin1String("eigen") ? QStringLiteral("Soli") : QStringLiteral("Musterbriefe"));
+    }
+
     void writeBack_data()
     {
         QTest::addColumn<QStringList>("texts");
@@ -421,6 +458,25 @@ private slots:
         QVERIFY2(text.headerLines().value(0).startsWith(QStringLiteral("Max Muster")), qPrintable(text.headerLines().join('|')));
         QVERIFY(!text.headerLines().join(' ').contains(QStringLiteral("%pgn")));
         QVERIFY(text.toHtml().contains(QChar(0x2639)));
+    }
+
+    // The person's pages of the notice: the office's comments as written, the
+    // compared values with their labels; a person without a notice has none.
+    void noticePages()
+    {
+        const QString comment = QStringLiteral("<b>$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,X))</b>");
+        Check check(kRecords + QStringLiteral("ES|") + comment + QStringLiteral("\n"));
+        FormularType content(ProjektIndex::defaultIndex());
+        const FormularSeite* comments = content.findPage(Identifikator(2567, 0, 1, 1, 0, 0));
+        QVERIFY(comments);
+        QCOMPARE(comments->title(), QStringLiteral("Kommentare des Finanzamtes"));
+        QVERIFY2(comments->content().html.contains(comment.toHtmlEscaped()), qPrintable(comments->content().html));
+        const FormularSeite* comparison = content.findPage(Identifikator(2566, 0, 1, 1, 0, 0));
+        QVERIFY(comparison);
+        QVERIFY(comparison->content().html.contains(QStringLiteral("<td>Werbungskosten</td><td align=\"right\">430,00 €</td>")));
+        QVERIFY(!content.findPage(Identifikator(2567, 0, 2, 1, 0, 0)));
+        QCOMPARE(check.fixture.steuer()->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name")).toQString(),
+                 QStringLiteral("Muster"));
     }
 
     void standInPage_data()
