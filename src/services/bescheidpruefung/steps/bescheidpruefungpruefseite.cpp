@@ -56,12 +56,9 @@ BescheidpruefungPruefseite::BescheidpruefungPruefseite(const QString& dlgPath, Q
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
+    // Styled as every form's title.
     Label* heading = plainLine(title, this);
     heading->setObjectName(QStringLiteral("formTitle"));
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.25);
-    heading->setFont(font);
     layout->addWidget(heading);
 
     if (!m_data->isBescheidVorhanden()) {

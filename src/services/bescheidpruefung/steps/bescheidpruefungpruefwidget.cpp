@@ -84,7 +84,6 @@ void BescheidpruefungPruefwidget::buildFromXml()
     m_printLines.clear();
     QDomDocument document;
     const QDomElement root = BescheidpruefungDefinition::readRoot(document);
-    m_definition.reset();
     m_definition = std::make_unique<BescheidpruefungDefinition>(m_data);
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
@@ -318,33 +317,29 @@ void BescheidpruefungPruefwidget::applyFilterModus()
         title->updateVisibility();
 }
 
-BescheidpruefungPunkte BescheidpruefungPruefwidget::getEinspruchPunkte() const
+BescheidpruefungPunkte BescheidpruefungPruefwidget::pointsWhere(bool (BescheidpruefungPruefAccordion::*holds)() const) const
 {
     BescheidpruefungPunkte points;
     for (BescheidpruefungPruefAccordion* accordion : accordions()) {
-        if (accordion->isEinspruchVorgemerkt())
+        if ((accordion->*holds)())
             points.append({accordion->getVariable(), accordion->getText()});
     }
     return points;
+}
+
+BescheidpruefungPunkte BescheidpruefungPruefwidget::getEinspruchPunkte() const
+{
+    return pointsWhere(&BescheidpruefungPruefAccordion::isEinspruchVorgemerkt);
 }
 
 BescheidpruefungPunkte BescheidpruefungPruefwidget::getUngepruefteAbweichungen() const
 {
-    BescheidpruefungPunkte points;
-    for (BescheidpruefungPruefAccordion* accordion : accordions()) {
-        if (accordion->isUngelesen())
-            points.append({accordion->getVariable(), accordion->getText()});
-    }
-    return points;
+    return pointsWhere(&BescheidpruefungPruefAccordion::isUngelesen);
 }
 
 BescheidpruefungPunkte BescheidpruefungPruefwidget::getGeaenderteProgrammwerte() const
 {
-    BescheidpruefungPunkte points;
-    for (BescheidpruefungPruefAccordion* accordion : accordions()) {
-        if (accordion->isProgrammwertAbweichend())
-            points.append({accordion->getVariable(), accordion->getText()});
-    }
+    BescheidpruefungPunkte points = pointsWhere(&BescheidpruefungPruefAccordion::isProgrammwertAbweichend);
     for (Label* label : m_content->findChildren<Label*>()) {
         const QString variable = label->property("bescheidvar").toString();
         if (!variable.isEmpty())

@@ -86,6 +86,8 @@ private:
     Label* createLabelLine(const BescheidpruefungLineValues& values, bool bold, QWidget* parent);
     void addPrintLine(int kind, const BescheidpruefungLineValues& values);
     void setTestTip(QWidget* widget, const QString& variable) const;
+    // (variable, title) of the accordions for which the query holds, in page order.
+    BescheidpruefungPunkte pointsWhere(bool (BescheidpruefungPruefAccordion::*holds)() const) const;
 
     int m_filterModus;
     BescheidpruefungWizardData* m_data;
