@@ -187,10 +187,17 @@ QString rowHtml(const psRow& row, int padding)
         const QString cell = layout.at(i).trimmed();
         const bool right = cell.startsWith(QLatin1Char('R'), Qt::CaseInsensitive);
         QString content = cellHtml(row.cells().value(i));
+        int width = cell.mid(1).toInt();
+        int span = 1;
+        // A left-aligned text runs on into the empty cells after it.
+        while (!right && !content.isEmpty() && i + span < layout.size() && row.cells().value(i + span).isEmpty())
+            width += layout.at(i + span++).trimmed().mid(1).toInt();
         if (row.style() > 0 && !content.isEmpty())
             content = QStringLiteral("<b>%1</b>").arg(content);
-        html += QStringLiteral("<td width=\"%1\"%2>%3</td>")
-                    .arg(percent(cell.mid(1).toInt()), right ? QStringLiteral(" align=\"right\"") : QString(), content);
+        html += QStringLiteral("<td width=\"%1\"%2%3>%4</td>")
+                    .arg(percent(width), span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(span) : QString(),
+                         right ? QStringLiteral(" align=\"right\"") : QString(), content);
+        i += span - 1;
     }
     return html + QStringLiteral("</tr></table>");
 }

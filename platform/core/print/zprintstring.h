@@ -97,7 +97,8 @@ private:
 };
 
 // A row of a print table: its layout (cells as alignment letter L or R and
-// width in millimetres: "L1,L81,R27"), its background, two style numbers
+// width in millimetres: "L1,L81,R27"; a left-aligned text runs on into the
+// empty cells after it), its background, two style numbers
 // (the first: 0 normal, 1 bold, 2 bold header; the second, 1 for rows set
 // off from the next, is kept but not drawn) and its cells (program text of the subset; values escaped by the
 // caller).

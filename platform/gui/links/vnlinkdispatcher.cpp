@@ -22,7 +22,7 @@ QSet<QByteArray>& allowedSlots()
 
 const QLatin1String slotPrefix("slot:///main/");
 const QLatin1String dialogPrefix("vndlg://");
-// "help:///page" and "help://page" name the same page.
+// A help link has two or three slashes before its page: both name the page.
 const QLatin1String helpPrefix("help://");
 
 bool refuse(const QString& link, const QString& reason)

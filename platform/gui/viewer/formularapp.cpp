@@ -14,7 +14,10 @@
 #include "kvoservices/interaction/userinteraction.h"
 #include "gui/message/vnmessagebox.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -292,8 +295,11 @@ bool vnFormularPreview::printAnlage()
     FormularDruck::Target target;
     target.printer = printers.at(answer.value);
     if (vnPrinterList::isPdfPrinter(target.printer)) {
+        // In the folder of the printouts' PDF files.
+        const QDir folder = QFileInfo(FormularDruck::quickPrintFile(QString(), QDateTime::currentDateTime())).dir();
         const QStringList files = askFiles(AskKind::SaveFile, this, QStringLiteral("PDF speichern"),
-                                           m_anlage->title() + QStringLiteral(".pdf"), QStringLiteral("*.pdf"));
+                                           folder.filePath(m_anlage->title() + QStringLiteral(".pdf")),
+                                           QStringLiteral("*.pdf"));
         if (files.isEmpty())
             return false;
         target.pdfPath = files.first();

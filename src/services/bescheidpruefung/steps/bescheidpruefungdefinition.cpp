@@ -218,7 +218,9 @@ QString BescheidpruefungDefinition::valueText(const BescheidVariable& entry, con
 QHash<QString, QString> BescheidpruefungDefinition::labels(const QDomElement& root)
 {
     QHash<QString, QString> labels;
-    const QString text = root.firstChildElement(QStringLiteral("text")).text().simplified();
+    // A title group's variable is shown by its sum line.
+    const bool group = root.tagName() == QLatin1String("titlegroup");
+    const QString text = root.firstChildElement(group ? QStringLiteral("sumtext") : QStringLiteral("text")).text().simplified();
     for (const QString& name : root.attribute(QStringLiteral("var")).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         if (!text.isEmpty())
             labels.insert(name, text);

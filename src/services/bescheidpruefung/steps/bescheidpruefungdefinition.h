@@ -90,7 +90,8 @@ public:
     // decimals, texts as they are.
     static QString valueText(const BescheidVariable& entry, const DatenTyp& value);
     // The label of each notice variable that a line of the definition names
-    // (its first "text", not expanded, white space simplified).
+    // (its first "text", a title group's "sumtext"; not expanded, white
+    // space simplified), the first in document order.
     static QHash<QString, QString> labels(const QDomElement& root);
 
     const BescheidpruefungWizardData* data() const { return m_data; }
