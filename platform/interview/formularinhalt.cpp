@@ -256,7 +256,7 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
                 continue;
             FormularSeite page(row.number, row.kind, binding.owner, binding.entry);
             page.m_dlgPath = dlgPath;
-            page.m_content = contentOf(row, dlgPath);
+            page.m_content = contentOf(row, dlgPath, binding.owner);
             m_forms.append(page);
         }
     }
@@ -270,7 +270,24 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
     for (const FormularSeitenTabelle::Row& row : table.rows()) {
         if (row.annexModes & steuer->programMode())
             m_annexes[2].insertAnlage(row.number, nullptr, 0);
+        if (!personSeiten().contains(row.source))
+            continue;
+        for (FormularSeite* annexes : {&m_annexes[0], &m_annexes[1]}) {
+            if (!makePage(row.number, annexes->owner()).content().isEmpty())
+                annexes->insertAnlage(row.number, nullptr, 0);
+        }
     }
+}
+
+QHash<QString, FormularType::PersonSeite>& FormularType::personSeiten()
+{
+    static QHash<QString, PersonSeite> makers;
+    return makers;
+}
+
+void FormularType::registerPersonSeite(const QString& source, const PersonSeite& maker)
+{
+    personSeiten().insert(source, maker);
 }
 
 QList<const FormularSeite*> FormularType::allPages() const
@@ -304,14 +321,20 @@ FormularSeite FormularType::makePage(int number, BesitzerType owner, int entry) 
         page.m_dlgPath = FormCatalog::dialogPathFor(*form, formOwner == BesitzerBeide ? BesitzerMann : formOwner,
                                                     qMax(entry, 1));
     }
-    page.m_content = contentOf(*row, page.m_dlgPath);
+    page.m_content = contentOf(*row, page.m_dlgPath, owner);
     return page;
 }
 
-FormDocumentForm FormularType::contentOf(const FormularSeitenTabelle::Row& row, const QString& dlgPath) const
+FormDocumentForm FormularType::contentOf(const FormularSeitenTabelle::Row& row, const QString& dlgPath,
+                                         BesitzerType owner) const
 {
     if (row.source == QLatin1String("checklist"))
         return checklist();
+    if (const PersonSeite maker = personSeiten().value(row.source)) {
+        FormDocumentForm form = maker(m_slot, owner);
+        form.title = row.title;
+        return form;
+    }
     if (row.source.startsWith(QLatin1String("overview:"))) {
         FormDocumentForm form = overview(row.source.mid(9).toInt());
         form.title = row.title;

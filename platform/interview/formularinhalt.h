@@ -6,9 +6,11 @@
 #include "interview/formdocument.h"
 #include "interview/formularseiten.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class DatenBase;
@@ -169,10 +171,19 @@ public:
     // The page of the number for an owner and entry as the contents make
     // it, whether the case has it or not (empty content when not).
     FormularSeite makePage(int number, BesitzerType owner, int entry = 0) const;
+
+    // A page of a person that another part of the program makes: its
+    // content for the case and the person (1 taxpayer, 2 spouse), empty
+    // when the person has none. Such pages are the person's general
+    // annexes while they have content.
+    using PersonSeite = std::function<FormDocumentForm(ProjektIndex slot, BesitzerType owner)>;
+    static void registerPersonSeite(const QString& source, const PersonSeite& maker);
+
 private:
-    FormDocumentForm contentOf(const FormularSeitenTabelle::Row& row, const QString& dlgPath) const;
+    FormDocumentForm contentOf(const FormularSeitenTabelle::Row& row, const QString& dlgPath, BesitzerType owner) const;
     FormDocumentForm overview(int besitzer) const;
     FormDocumentForm checklist() const;
+    static QHash<QString, PersonSeite>& personSeiten();
 
     ProjektIndex m_slot;
     const FormCatalog& m_catalog;

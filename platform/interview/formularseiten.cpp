@@ -10,8 +10,9 @@ namespace {
 
 bool isProgramPage(const QString& source)
 {
-    static const QStringList pages{QStringLiteral("overview:1"), QStringLiteral("overview:2"),
-                                   QStringLiteral("overview:3"), QStringLiteral("checklist")};
+    static const QStringList pages{QStringLiteral("overview:1"),         QStringLiteral("overview:2"),
+                                   QStringLiteral("overview:3"),         QStringLiteral("checklist"),
+                                   QStringLiteral("bescheid:vergleich"), QStringLiteral("bescheid:kommentare")};
     return pages.contains(source);
 }
 

@@ -19,8 +19,14 @@ class FormCatalog;
 // source  the dialog path of a form of the catalogue (its rows or its HTML
 //         page are the page's content; "{n}" pages exist once per list
 //         entry), or a page the program makes: "overview:1", "overview:2",
-//         "overview:3" (the forms of the taxpayer, the spouse, all) or
-//         "checklist" (what to do with a printout)
+//         "overview:3" (the forms of the taxpayer, the spouse, all),
+//         "checklist" (what to do with a printout), or a page of each
+//         person's notice that the assessment check makes:
+//         "bescheid:vergleich" (every compared value: the office's, the
+//         program's at filing and now) and "bescheid:kommentare" (the
+//         office's explanations); such a page is among the person's
+//         general annexes while the person has a notice
+//         (FormularType::registerPersonSeite)
 // annex   a mask of program modes ("0x10035") whose form contents carry the
 //         page among the general annexes, or "-"
 // form    the official form whose entries the page holds ("Anlage N", or a

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/xml/xmldocument.h"
+#include "definitionfolder.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -12,26 +12,7 @@
 // page XML.
 namespace TachoTest {
 
-// A folder of definitions searched before the program's own while it lives.
-class DefinitionFolder
-{
-public:
-    DefinitionFolder() { KvoPlatformApi::setXmlDocumentFolder(m_dir.path()); }
-    ~DefinitionFolder() { KvoPlatformApi::setXmlDocumentFolder(QString()); }
-    DefinitionFolder(const DefinitionFolder&) = delete;
-    DefinitionFolder& operator=(const DefinitionFolder&) = delete;
-
-    // The definition of that name ("TACHOUSTDATA") with this content.
-    void write(const QString& name, const QByteArray& content) const
-    {
-        QFile file(m_dir.filePath(name.toLower() + QStringLiteral(".xml")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(content);
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
+using DefinitionFolder = FenuTest::DefinitionFolder;
 
 // A document "tachodata" with these blocks.
 inline QByteArray definition(const QByteArray& blocks)

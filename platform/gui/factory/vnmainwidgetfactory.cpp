@@ -113,8 +113,17 @@ QString vnMainWidgetFactory::resolvePath(const QString& dlgPath) const
 zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
 {
     const QString path = resolvePath(dlgPath);
-    if (path.isEmpty() || !vnDialogFactory::getDialogFactory()->hasDialog(path)) {
+    if (path.isEmpty()) {
         vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(dlgPath));
+        return nullptr;
+    }
+    return openDialogSubByDlgPath(path);
+}
+
+zWinDialog* vnMainWidgetFactory::openDialogSubByDlgPath(const QString& path)
+{
+    if (!vnDialogFactory::getDialogFactory()->hasDialog(path)) {
+        vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(path));
         return nullptr;
     }
     // The new dialog takes the place of the open one, which stores first;
@@ -125,7 +134,7 @@ zWinDialog* vnMainWidgetFactory::openDialogByDlgPath(const QString& dlgPath)
     stack->KillAll();
     zWinDialog* dialog = vnDialogFactory::getDialogFactory()->buildDialog(path, m_central);
     if (!dialog) {
-        vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(dlgPath));
+        vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(path));
         return nullptr;
     }
     stack->push(dialog);

@@ -44,6 +44,9 @@ public:
     // fails its check), it stays and the answer is null. Null (and a log
     // line) when no dialog exists for the path.
     zWinDialog* openDialogByDlgPath(const QString& dlgPath);
+    // The same for the dialog of exactly that path, a form below a topic
+    // included ("LASTDLG" and "DEFAULTDLG" are not read).
+    zWinDialog* openDialogSubByDlgPath(const QString& dlgPath);
     // The help page beside the dialogs follows the case. The work area has
     // no help page, so there is nothing to show anew.
     void reloadHelpPage() {}

@@ -16,6 +16,11 @@ bool vnLinkAction::doLinkAction(const QString& link)
     return vnLinkDispatcher::dispatch(link, LinkOrigin::Program);
 }
 
+bool vnLinkAction::doLinkActionMethod(const QString& link, QObject*)
+{
+    return doLinkAction(link);
+}
+
 void vnLinkAction::postLinkAction(const QString& link)
 {
     QTimer::singleShot(0, QCoreApplication::instance(), [link] { vnLinkDispatcher::dispatch(link, LinkOrigin::Program); });

@@ -22,7 +22,8 @@ QSet<QByteArray>& allowedSlots()
 
 const QLatin1String slotPrefix("slot:///main/");
 const QLatin1String dialogPrefix("vndlg://");
-const QLatin1String helpPrefix("help:///");
+// A help link has two or three slashes before its page: both name the page.
+const QLatin1String helpPrefix("help://");
 
 bool refuse(const QString& link, const QString& reason)
 {
@@ -103,7 +104,9 @@ bool openHelp(const QString& link, LinkOrigin origin)
 {
     if (origin != LinkOrigin::Program)
         return refuse(link, QStringLiteral("fremder Text"));
-    const QString page = QUrl::fromPercentEncoding(link.mid(helpPrefix.size()).toUtf8());
+    QString page = QUrl::fromPercentEncoding(link.mid(helpPrefix.size()).toUtf8());
+    if (page.startsWith(QLatin1Char('/')))
+        page.remove(0, 1);
     if (!KVO::FenuHelp::isHelpPage(page))
         return refuse(link, QStringLiteral("keine Hilfeseite"));
     vnCommonMainWindow* target = vnCommonApplication::commonMainWidget();

@@ -6,9 +6,18 @@
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/viewer/pdfdocumentsview.h"
 #include "gui/ribbon/vntoolbar.h"
+#include "core/print/anlage.h"
+#include "gui/print/formulardruck.h"
+#include "gui/print/vnprinterlist.h"
+#include "interview/anlageinhalt.h"
 #include "interview/formularinhalt.h"
+#include "kvoservices/interaction/userinteraction.h"
+#include "gui/message/vnmessagebox.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -225,7 +234,12 @@ vnFormularPreview::vnFormularPreview(QWidget* parent, vnFviewTreeNode* node, dec
     auto* buttons = new QDialogButtonBox;
     QPushButton* print = buttons->addButton(QStringLiteral("Markierte Seiten drucken …"), QDialogButtonBox::ActionRole);
     print->setObjectName(QStringLiteral("printMarked"));
-    connect(print, &QPushButton::clicked, this, &vnFormularPreview::printRequested);
+    connect(print, &QPushButton::clicked, this, [this] {
+        if (m_anlage)
+            printAnlage();
+        else
+            emit printRequested();
+    });
     mainLayout()->addWidget(buttons);
     QList<Identifikator> shown;
     if (node)
@@ -246,4 +260,52 @@ vnFormularPreview::vnFormularPreview(QWidget* parent, vnFviewTreeNode*, const Pd
     mainLayout()->addWidget(m_documents, 1);
     m_documents->setDocuments(documents);
     resize(1000, 800);
+}
+
+vnFormularPreview::~vnFormularPreview() = default;
+
+void vnFormularPreview::showAnlage(const Anlage& anlage)
+{
+    m_anlage = std::make_unique<AnlageInhalt>(anlage);
+    if (auto* print = findChild<QPushButton*>(QStringLiteral("printMarked")))
+        print->setText(QStringLiteral("Drucken …"));
+    declSlist<Identifikator> pages;
+    pages.append(new Identifikator(m_anlage->identifikator()));
+    updateFormularInhalt(m_anlage.get(), &pages, nullptr, QString());
+}
+
+bool vnFormularPreview::printAnlage()
+{
+    if (!m_anlage)
+        return false;
+    using namespace KvoServices;
+    UserRequest request;
+    request.kind = AskKind::Choice;
+    request.parent = this;
+    request.title = QStringLiteral("Drucken");
+    request.text = QStringLiteral("Auf welchem Drucker soll gedruckt werden?");
+    const QStringList printers = vnPrinterList::printers();
+    for (int i = 0; i < printers.size(); ++i)
+        request.choices.append(UserChoice{i, printers.at(i), QString(), QIcon(), false});
+    request.choices.append(UserChoice{-1, QStringLiteral("Abbrechen"), QString(), QIcon(), true});
+    request.defaultValue = printers.indexOf(vnPrinterList::getCurrentPrinter());
+    const UserAnswer answer = UserInteraction::current().ask(request);
+    if (!answer.given || answer.value < 0 || answer.value >= printers.size())
+        return false;
+    FormularDruck::Target target;
+    target.printer = printers.at(answer.value);
+    if (vnPrinterList::isPdfPrinter(target.printer)) {
+        // In the folder of the printouts' PDF files.
+        const QDir folder = QFileInfo(FormularDruck::quickPrintFile(QString(), QDateTime::currentDateTime())).dir();
+        const QStringList files = askFiles(AskKind::SaveFile, this, QStringLiteral("PDF speichern"),
+                                           folder.filePath(m_anlage->title() + QStringLiteral(".pdf")),
+                                           QStringLiteral("*.pdf"));
+        if (files.isEmpty())
+            return false;
+        target.pdfPath = files.first();
+    }
+    if (FormularDruck::print(*m_anlage, m_anlage->allPages(), {QString()}, target))
+        return true;
+    kvoMessageError(this, QStringLiteral("Die Seite konnte nicht gedruckt werden."));
+    return false;
 }

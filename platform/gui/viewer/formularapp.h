@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class Anlage;
+class AnlageInhalt;
 class FormDocumentView;
 class PdfDocumentsView;
 class FormularTypeBase;
@@ -119,6 +121,7 @@ class vnFormularPreview : public FormularApp
     Q_OBJECT
 
     PdfDocumentsView* m_documents = nullptr;
+    std::unique_ptr<AnlageInhalt> m_anlage;
 
 public:
     // The pages of the node and of the list (both the caller's) show once the
@@ -130,9 +133,17 @@ public:
     // The documents' bytes are the preview's own.
     vnFormularPreview(QWidget* parent, vnFviewTreeNode* node, const PdfDokumentList& documents,
                       ViewerType type = PrintListViewer, bool flag = false);
+    ~vnFormularPreview() override;
 
     // The documents' view; null for a preview of form pages.
     PdfDocumentsView* documentsView() const { return m_documents; }
+
+    // Shows the attachment (a copy) as the preview's one page; its button
+    // then prints it (printAnlage).
+    void showAnlage(const Anlage& anlage);
+    // Prints the attachment shown: the user chooses the printer (the PDF
+    // printer asks for the file). False when nothing was printed.
+    bool printAnlage();
 
 signals:
     void printRequested();

@@ -88,7 +88,9 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
         {"vnAbgabeWizardDialog::start", "filing", TellUser},
 
-        {"vnFhoMainWindow::initManualBescheidDialogData", "assessment notices", LogOnly},
+        {"KVO::BescheidpruefungWizard", "assessment notices", LogOnly},
+        {"kvoBescheidEinspruchDialog", "assessment notices", TellUser},
+        {"vnFhoMainWindow::initManualBescheidDialogData", "announcement boxes and sample letters", LogOnly},
         {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},

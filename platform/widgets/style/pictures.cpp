@@ -37,3 +37,10 @@ QString resolveImageLinks(const QString& html)
 }
 
 } // namespace KVO
+
+QString kvo_getImageHtmlUrl(const QString& name, int size, int)
+{
+    return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\">")
+        .arg(KVO::resolveImageLinks(QStringLiteral("kvo://image/") + name))
+        .arg(size);
+}

@@ -17,3 +17,8 @@ QString picturePath(const QString& name);
 QString resolveImageLinks(const QString& html);
 
 } // namespace KVO
+
+// An img element of the program's picture at that size (pixels square),
+// loadable by a label as it stands. The state is not read (pictures have
+// one look).
+QString kvo_getImageHtmlUrl(const QString& name, int size, int state = 0);

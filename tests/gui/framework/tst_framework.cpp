@@ -211,6 +211,8 @@ private slots:
             << QStringLiteral("slot:///main/unlisted%41ction(QString=x)") << true << false << QString();
         QTest::newRow("help page") << QStringLiteral("help:///tech/steuerschieber.html") << true << true
                                    << QStringLiteral("showHelp:tech/steuerschieber.html");
+        QTest::newRow("help page, two slashes") << QStringLiteral("help://tech/steuerschieber.html") << true << true
+                                                << QStringLiteral("showHelp:tech/steuerschieber.html");
         QTest::newRow("help from outside text") << QStringLiteral("help:///tech/steuerschieber.html") << false << false
                                                 << QString();
         QTest::newRow("help page not there") << QStringLiteral("help:///tech/gibtesnicht.html") << true << false << QString();

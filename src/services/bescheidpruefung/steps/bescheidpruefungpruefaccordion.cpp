@@ -1,0 +1,440 @@
+#include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
+
+#include "base/log/vnlog.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/global/globalinst.h"
+#include "core/macro/macrotext.h"
+#include "core/model/identifikator.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
+#include "elster/notices/bds003.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/links/vnlinkaction.h"
+#include "gui/navigation/vnnavinode.h"
+#include "gui/navigation/vnnavitree.h"
+#include "gui/style/vnstyle.h"
+#include "gui/viewer/formularapp.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
+#include "services/bescheidpruefung/steps/findformularpreview.h"
+#include "services/bescheidpruefung/steps/kvobescheideinspruchdialog.h"
+#include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
+#include "widgets/accordion/accordionpart.h"
+#include "widgets/buttons/kvobutton.h"
+#include "widgets/label/kvolabel.h"
+#include "widgets/overview/overviewbutton.h"
+#include "widgets/style/pictures.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace KVO {
+
+namespace {
+
+QPixmap picture(const QString& name, int size)
+{
+    return QIcon(picturePath(name)).pixmap(size, size);
+}
+
+// The form page of the office's comments on a person's notice.
+constexpr int kKommentarSeite = 2567;
+
+Label* wrappedLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new Label(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+// An objection text that shows nothing (markup only) is no objection.
+QString visibleOrEmpty(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText().simplified().isEmpty() ? QString() : html;
+}
+
+} // namespace
+
+BescheidVariable* bescheidEntry(const BescheidpruefungWizardData* data, const QString& variable)
+{
+    Bds003_* record = data ? data->getBescheidDatenBase() : nullptr;
+    if (!record)
+        return nullptr;
+    BescheidVariable* entry = record->entry(variable);
+    if (!entry)
+        kvo_logAssert(__FILE__, __LINE__, QStringLiteral("Variable nicht gefunden: %1").arg(variable));
+    return entry;
+}
+
+void writeEinspruchAbsaetze(BescheidpruefungWizardData& data, const QVector<BescheidpruefungEinspruchAbsatz>& sections)
+{
+    data.resetEinspruchVariablen();
+    Bds003_* record = data.getBescheidDatenBase();
+    if (!record)
+        return;
+    // One point may have several sections: they are joined in order, the
+    // point's place is that of its first section.
+    struct Point
+    {
+        QStringList texts;
+        int index = -1;
+    };
+    QStringList order;
+    QHash<QString, Point> points;
+    int counter = 0;
+    for (const BescheidpruefungEinspruchAbsatz& section : sections) {
+        if (section.type == BescheidpruefungEinspruchAbsatz::Textbaustein && !section.key.isEmpty()) {
+            Point& point = points[section.key];
+            if (!order.contains(section.key)) {
+                order.append(section.key);
+                point.index = counter;
+            }
+            const QString text = visibleOrEmpty(section.text);
+            if (!text.isEmpty())
+                point.texts.append(text);
+            ++counter;
+        } else if (section.type == BescheidpruefungEinspruchAbsatz::Abschnitt) {
+            if (section.key == QLatin1String("Begin"))
+                record->setBegin(section.text);
+            else if (section.key == QLatin1String("End"))
+                record->setEnd(section.text);
+        }
+    }
+    for (const QString& variable : order) {
+        BescheidVariable* entry = bescheidEntry(&data, variable);
+        if (!entry)
+            continue;
+        const Point& point = points.value(variable);
+        const QString text = point.texts.join(BescheidpruefungWizardData::kEinspruchSeparator);
+        entry->setEinspruchText(text);
+        entry->setEinspruchTextIndex(text.isEmpty() ? -1 : point.index);
+        entry->setStatus(text.isEmpty() ? BescheidVariable::NichtVorgemerkt : BescheidVariable::EinspruchVorgemerkt);
+    }
+}
+
+BescheidpruefungPruefAccordionHeader::BescheidpruefungPruefAccordionHeader(AccordionPart* part, QWidget* parent)
+    : AccordionSimpleHeader(part, parent)
+{
+    leftLabel()->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    leftLabel()->setWordWrap(true);
+}
+
+BescheidpruefungPruefAccordionContent::BescheidpruefungPruefAccordionContent(const QString& variable,
+                                                                             BescheidpruefungWizardData* data,
+                                                                             const QString& title, QWidget* parent)
+    : QFrame(parent), m_variable(variable), m_data(data)
+{
+    Q_UNUSED(title)
+    setObjectName(QStringLiteral("bescheidpruefwidgetAccordionContent"));
+    setContentsMargins(0, 0, 0, 0);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(2);
+    m_frameColor = palette().color(QPalette::Window);
+    setFrameBrush(m_frameColor);
+
+    int kind = 0;
+    if (const BescheidVariable* found = bescheidEntry(m_data, m_variable)) {
+        kind = found->getBewertung();
+        m_programmVariable = found->getProgrammVariable().section(QLatin1Char('|'), 0, 0);
+    }
+    static const char* const defaults[] = {nullptr, "Default_ZuGunsten", "Default_ZuUnGunsten", "Default_ZuGunstenGering",
+                                           "Default_ZuUnGunstenGering"};
+    QString defaultReason;
+    QString fallbackKeyword;
+    QStringList ids;
+    if (m_data) {
+        QString unused;
+        if (kind >= 1 && kind <= 4)
+            defaultReason = m_data->getBescheidpruefungstext(QString::fromLatin1(defaults[kind]), unused, ids, true);
+        m_data->getBescheidpruefungstext(QStringLiteral("Default_Musterbriefe"), fallbackKeyword, ids, true);
+        m_begruendung = m_data->getBescheidpruefungstext(m_variable, m_schlagwort, ids, true);
+    }
+    if (m_begruendung.isEmpty())
+        m_begruendung = defaultReason;
+    if (m_schlagwort.isEmpty())
+        m_schlagwort = fallbackKeyword;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(10);
+    layout->addWidget(new Label(QStringLiteral("<b>Mögliche Gründe für die Abweichung</b>"), this));
+    // The reason text is the program's (expanded once): its links go through
+    // the dispatcher as program text.
+    Label* reason = wrappedLabel(QStringLiteral("<table><tr><td>&bull;</td><td>") + m_begruendung
+                                     + QStringLiteral("</td></tr></table>"),
+                                 this);
+    reason->setObjectName(QStringLiteral("bescheidpruefwidgetReason"));
+    connect(reason, &QLabel::linkActivated, this, &BescheidpruefungPruefAccordionContent::linkActivated);
+    layout->addWidget(reason);
+    auto* commentsRow = new QHBoxLayout;
+    commentsRow->addWidget(wrappedLabel(QStringLiteral("<table><tr><td>&bull;</td><td>Schauen Sie in die Kommentare des "
+                                                       "Finanzamtes. Vielleicht wurde zu diesem Punkt eine Anmerkung "
+                                                       "verfasst.</td></tr></table>"),
+                                        this),
+                           1);
+    auto* comments = new Button(QStringLiteral("Erläuterungen anzeigen"), this);
+    comments->setObjectName(QStringLiteral("bescheidpruefwidgetKommentare"));
+    connect(comments, &QAbstractButton::clicked, this, &BescheidpruefungPruefAccordionContent::showFinanzamtKommentare);
+    commentsRow->addWidget(comments);
+    layout->addLayout(commentsRow);
+    layout->addWidget(new Label(QStringLiteral("<b>Das können Sie tun</b>"), this));
+
+    const bool withArrow = !GetGlobal()->isNUVVersion();
+    const BescheidpruefungDialogEinsprung jump =
+        m_data ? m_data->getDialogEinsprung(m_programmVariable) : BescheidpruefungDialogEinsprung();
+    if (!jump.isEmpty()) {
+        auto* form = new OverviewButton(this);
+        form->setObjectName(QStringLiteral("bescheidpruefwidgetEingabemaske"));
+        form->setIcon(picture(QStringLiteral("ICON_EINGABEMASKE"), 24));
+        form->setTitle(QStringLiteral("Zur Eingabemaske \"%1\"").arg(vn_replaceMacroText(jump.getTitel())));
+        form->setDescription(QStringLiteral("Sehen Sie sich Ihre Eingaben an, um die Abweichung genau zu analysieren. "
+                                            "Wenn nötig korrigieren Sie Ihre Werte für die Übernahme der "
+                                            "Steuererklärung ins nächste Jahr."));
+        if (withArrow)
+            form->setAccessory(picture(QStringLiteral("ICON_BIGBUTTONARROW_RIGHT"), 24));
+        connect(form, &QAbstractButton::clicked, this, &BescheidpruefungPruefAccordionContent::openDialog);
+        layout->addWidget(form);
+    }
+    m_einspruchButton = new OverviewButton(this);
+    m_einspruchButton->setObjectName(QStringLiteral("bescheidpruefwidgetEinspruch"));
+    m_einspruchButton->setIcon(picture(QStringLiteral("ICON_EINSPRUCH"), 24));
+    if (withArrow)
+        m_einspruchButton->setAccessory(picture(QStringLiteral("ICON_BIGBUTTONARROW_RIGHT"), 24));
+    updateEinspruchButtonText();
+    connect(m_einspruchButton, &QAbstractButton::clicked, this, &BescheidpruefungPruefAccordionContent::doEinspruch);
+    layout->addWidget(m_einspruchButton);
+}
+
+BescheidVariable* BescheidpruefungPruefAccordionContent::entry() const
+{
+    return bescheidEntry(m_data, m_variable);
+}
+
+void BescheidpruefungPruefAccordionContent::setFrameBrush(const QColor& color)
+{
+    QPalette colours = palette();
+    colours.setBrush(QPalette::WindowText, color);
+    setPalette(colours);
+}
+
+void BescheidpruefungPruefAccordionContent::updateEinspruchButtonText()
+{
+    const BescheidVariable* found = entry();
+    if (found && found->getStatus() == BescheidVariable::EinspruchVorgemerkt) {
+        m_einspruchButton->setTitle(QStringLiteral("Einspruch bearbeiten"));
+        m_einspruchButton->setDescription(QString());
+        return;
+    }
+    m_einspruchButton->setTitle(QStringLiteral("Für Einspruch vormerken"));
+    m_einspruchButton->setDescription(QStringLiteral("Ihre Eingaben sind korrekt? Dann teilen Sie es dem Finanzamt mit. "
+                                                     "Stellen Sie Ihren Brief einfach aus passenden Vorlagen zusammen."));
+}
+
+void BescheidpruefungPruefAccordionContent::doEinspruch()
+{
+    if (!m_data)
+        return;
+    BescheidVariable* found = nullptr;
+    const QVector<BescheidpruefungEinspruchAbsatz> sections = m_data->buildEinspruchText(m_variable, m_schlagwort, &found);
+    {
+        KvoServices::DarkenWidgetRAII darken;
+        kvoBescheidEinspruchDialog editor(this);
+        editor.setModus(1);
+        editor.setFrage(m_schlagwort, m_begruendung);
+        editor.setAbsaetze(sections);
+        editor.setVorgemerkt(found && found->getStatus() == BescheidVariable::EinspruchVorgemerkt);
+        if (editor.exec() == 1) {
+            writeEinspruchAbsaetze(*m_data, editor.getAbsaetze());
+            emit einspruchChanged();
+            if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+                steuer->SetSichernNoetig();
+        }
+    }
+    updateEinspruchButtonText();
+}
+
+void BescheidpruefungPruefAccordionContent::openDialog()
+{
+    const BescheidpruefungDialogEinsprung jump = m_data ? m_data->getDialogEinsprung(m_programmVariable)
+                                                        : BescheidpruefungDialogEinsprung();
+    vnNaviTreeBase_* tree = vn_getNaviTree();
+    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    if (jump.isEmpty() || !tree || !factory)
+        return;
+    // The target is a form's dialog path or a data path; a value's data
+    // path leads to the form of its record.
+    const vnNaviNode* node = tree->getNode(jump.getPfad());
+    if (!node) {
+        vnPath path(jump.getPfad());
+        if (path.count() > 1 && path.segments().first().name.endsWith(QLatin1Char('_'))
+            && !path.last().name.endsWith(QLatin1Char('_')))
+            path = path.parentPath();
+        node = path.isValid() ? tree->getNodeByDataPath(path) : nullptr;
+    }
+    if (!node)
+        return;
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(m_variable), QStringLiteral("BescheidpruefungOpenDialogVariable"),
+                                                   QStringLiteral("Private"));
+    factory->openDialogSubByDlgPath(node->getDlgPath());
+}
+
+void BescheidpruefungPruefAccordionContent::showFinanzamtKommentare()
+{
+    QObject* window = vnCommonApplication::commonMainWidget();
+    if (!m_data || !window)
+        return;
+    KvoServices::DarkenWidgetRAII darken;
+    // The main window's slots: the pages are made anew from the case, then
+    // the person's page of the office's comments is shown.
+    QMetaObject::invokeMethod(window, "updateSteuerData", Qt::DirectConnection);
+    auto* page = new Identifikator(kKommentarSeite, 0, m_data->getBesitzer(), 1, 0, 0);
+    if (!QMetaObject::invokeMethod(window, "showViewerSeite", Qt::DirectConnection, Q_ARG(Identifikator*, page),
+                                   Q_ARG(int, PrintListViewer), Q_ARG(int, 0)))
+        delete page;
+    if (vnFormularPreview* preview = findFormularPreview(QStringLiteral("vnFormularPreview"))) {
+        preview->setWindowTitle(QStringLiteral("Kommentare des Finanzamtes"));
+        preview->setProperty("allowSavePDF", true);
+        preview->setProperty("isPrintPreview", false);
+    }
+}
+
+void BescheidpruefungPruefAccordionContent::linkActivated(const QString& link)
+{
+    if (link.isEmpty())
+        return;
+    QString target = link;
+    // "help:tech/a.html#x:y": only the scheme's colon becomes "://".
+    if (!target.contains(QLatin1String("://"))) {
+        const int colon = target.indexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            target.replace(colon, 1, QStringLiteral("://"));
+    }
+    vnLinkAction::getSingleInstanz()->doLinkActionMethod(target, this);
+}
+
+void BescheidpruefungPruefAccordionContent::showFrameAnimation()
+{
+    m_animationStep = 0;
+    doAnimation();
+}
+
+void BescheidpruefungPruefAccordionContent::doAnimation()
+{
+    if (m_animationStep >= 8) {
+        setFrameBrush(m_frameColor);
+        return;
+    }
+    setFrameBrush(m_animationStep % 2 == 1 ? vn_getColor(QStringLiteral("COLOR_FOCUS")) : m_frameColor);
+    ++m_animationStep;
+    QTimer::singleShot(100, this, &BescheidpruefungPruefAccordionContent::doAnimation);
+}
+
+BescheidpruefungPruefAccordion::BescheidpruefungPruefAccordion(const QString& variable, BescheidpruefungWizardData* data,
+                                                               const QString& title, const QString& finanzamt,
+                                                               const QString& programm, const QString& differenz,
+                                                               const QString& icon, bool read, QWidget* parent)
+    : Accordion(parent, Normal), m_part(new AccordionPart(this)), m_header(new BescheidpruefungPruefAccordionHeader(m_part)),
+      m_content(new BescheidpruefungPruefAccordionContent(variable, data, title)), m_variable(variable), m_title(title),
+      m_data(data)
+{
+    setObjectName(QStringLiteral("bescheidpruefwidgetAccordion"));
+    m_part->setObjectName(QStringLiteral("bescheidpruefwidgetAccordionPart"));
+    m_header->setObjectName(QStringLiteral("bescheidpruefwidgetAccordionSimpleHeader"));
+    m_header->setLeftText(title);
+    m_header->setRightText(
+        QStringLiteral("<table width=\"100%\"><tr><td></td><td width=\"%4\" align=\"right\">%1</td><td width=\"%6\"></td>"
+                       "<td width=\"%4\" align=\"right\">%2</td><td width=\"%6\"></td><td width=\"%4\" align=\"right\">%3</td>"
+                       "<td width=\"%6\"></td><td width=\"36\" align=\"center\">%5</td></tr></table>")
+            .arg(finanzamt.toHtmlEscaped(), programm.toHtmlEscaped(), differenz.toHtmlEscaped(),
+                 QString::number(amountColumnWidth()), icon, QString::number(gapColumnWidth())));
+    m_header->setColoredIndicatorVisible(true);
+    m_header->setIndicatorVisible(true);
+    m_header->setColoredIndicatorHighlighted(!read);
+    m_header->setLeftTextHighlighted(false);
+    m_part->setHeader(m_header);
+    m_part->setContent(m_content);
+    addPart(m_part);
+    connect(m_content, &BescheidpruefungPruefAccordionContent::einspruchChanged, this,
+            &BescheidpruefungPruefAccordion::einspruchChanged);
+    connect(m_part, &AccordionPart::stateChanged, this, &BescheidpruefungPruefAccordion::markAsRead);
+    connect(m_header, &AccordionSimpleHeader::coloredIndicatorPressed, this, &BescheidpruefungPruefAccordion::toggleMarkAsRead);
+    if (vn_getTestFlags() & 4)
+        setToolTip(variable);
+    setStyleSheet(styleSheet() + QStringLiteral("KVO--Accordion[style=\"Normal\"] { border-top:none; }"));
+}
+
+BescheidVariable* BescheidpruefungPruefAccordion::entry() const
+{
+    return bescheidEntry(m_data, m_variable);
+}
+
+AccordionState BescheidpruefungPruefAccordion::state() const
+{
+    return m_part->state();
+}
+
+bool BescheidpruefungPruefAccordion::isRead()
+{
+    const BescheidVariable* found = entry();
+    const bool read = found && found->isGelesen();
+    m_header->setColoredIndicatorHighlighted(!read);
+    return read;
+}
+
+bool BescheidpruefungPruefAccordion::isUngelesen() const
+{
+    const BescheidVariable* found = entry();
+    return found && !found->isGelesen();
+}
+
+bool BescheidpruefungPruefAccordion::isEinspruchVorgemerkt() const
+{
+    const BescheidVariable* found = entry();
+    return found && found->getStatus() == BescheidVariable::EinspruchVorgemerkt;
+}
+
+bool BescheidpruefungPruefAccordion::isProgrammwertAbweichend() const
+{
+    bool read = false;
+    return m_data && m_data->isProgrammwertAbweichend(m_variable, read);
+}
+
+void BescheidpruefungPruefAccordion::setStateAnimated(AccordionState state)
+{
+    m_part->setStateAnimated(state);
+}
+
+void BescheidpruefungPruefAccordion::showFrameAnimation()
+{
+    m_content->showFrameAnimation();
+}
+
+void BescheidpruefungPruefAccordion::markAsRead(AccordionState state)
+{
+    if (state == AccordionOpen) {
+        BescheidVariable* found = entry();
+        if (found && !found->isGelesen()) {
+            found->setGelesen(true);
+            m_header->setColoredIndicatorHighlighted(false);
+        }
+    }
+    emit stateChanged(state == AccordionOpen);
+}
+
+void BescheidpruefungPruefAccordion::toggleMarkAsRead()
+{
+    BescheidVariable* found = entry();
+    if (!found)
+        return;
+    found->setGelesen(!found->isGelesen());
+    m_header->setColoredIndicatorHighlighted(!found->isGelesen());
+}
+
+} // namespace KVO

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "services/bescheidpruefung/wizards/bescheidpruefungtypes.h"
+#include "widgets/accordion/accordion.h"
+#include "widgets/accordion/accordionsimpleheader.h"
+#include "widgets/accordion/accordionstate.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QPointer>
+
+class BescheidVariable;
+
+namespace KVO {
+
+class AccordionPart;
+class BescheidpruefungWizardData;
+class OverviewButton;
+
+// The header of a deviation: the title wraps and takes the room it needs.
+class BescheidpruefungPruefAccordionHeader : public AccordionSimpleHeader
+{
+    Q_OBJECT
+
+public:
+    BescheidpruefungPruefAccordionHeader(AccordionPart* part, QWidget* parent = nullptr);
+};
+
+// The content of a deviation: the possible reasons (reason texts of the
+// check data), the office's comments, the input form behind the program's
+// value and marking the point for an objection. Its frame flashes when the
+// check jumps to an entry that is already open.
+class BescheidpruefungPruefAccordionContent : public QFrame
+{
+    Q_OBJECT
+
+public:
+    BescheidpruefungPruefAccordionContent(const QString& variable, BescheidpruefungWizardData* data,
+                                          const QString& title, QWidget* parent = nullptr);
+
+    QString reasonText() const { return m_begruendung; }
+    QString keyword() const { return m_schlagwort; }
+    OverviewButton* einspruchButton() const { return m_einspruchButton; }
+
+signals:
+    void einspruchChanged();
+
+public slots:
+    void showFrameAnimation();
+    void showFinanzamtKommentare();
+    void openDialog();
+    void doEinspruch();
+    void updateEinspruchButtonText();
+    void linkActivated(const QString& link);
+    void doAnimation();
+
+private:
+    BescheidVariable* entry() const;
+    void setFrameBrush(const QColor& color);
+
+    QString m_variable;
+    QString m_programmVariable;
+    QString m_begruendung;
+    QString m_schlagwort;
+    BescheidpruefungWizardData* m_data;
+    OverviewButton* m_einspruchButton = nullptr;
+    int m_animationStep = 8;
+    QColor m_frameColor;
+};
+
+// One deviation of the check page: the header shows title, office value,
+// program value, difference and the evaluation's icon; the colour
+// indicator is highlighted until the entry was opened once (a click on it
+// toggles the read flag). Read flag and status live in the notice record.
+class BescheidpruefungPruefAccordion : public Accordion
+{
+    Q_OBJECT
+
+public:
+    // Pixels of each amount column and of each gap between columns, shared
+    // by every line of the check.
+    static int amountColumnWidth() { return 100; }
+    static int gapColumnWidth() { return 5; }
+
+    BescheidpruefungPruefAccordion(const QString& variable, BescheidpruefungWizardData* data, const QString& title,
+                                   const QString& finanzamt, const QString& programm, const QString& differenz,
+                                   const QString& icon, bool read, QWidget* parent = nullptr);
+
+    QString getVariable() const { return m_variable; }
+    QString getText() const { return m_title; }
+    AccordionState state() const;
+    // The read flag of the notice record; the indicator is highlighted
+    // while it is not set.
+    bool isRead();
+    bool isUngelesen() const;
+    bool isEinspruchVorgemerkt() const;
+    bool isProgrammwertAbweichend() const;
+
+    AccordionPart* part() const { return m_part; }
+    BescheidpruefungPruefAccordionHeader* header() const { return m_header; }
+    BescheidpruefungPruefAccordionContent* content() const { return m_content; }
+
+signals:
+    void einspruchChanged();
+    void stateChanged(bool opened);
+
+public slots:
+    void setStateAnimated(KVO::AccordionState state);
+    void showFrameAnimation();
+    void markAsRead(KVO::AccordionState state);
+    void toggleMarkAsRead();
+
+private:
+    BescheidVariable* entry() const;
+
+    AccordionPart* m_part;
+    BescheidpruefungPruefAccordionHeader* m_header;
+    BescheidpruefungPruefAccordionContent* m_content;
+    QString m_variable;
+    QString m_title;
+    BescheidpruefungWizardData* m_data;
+};
+
+// Writes the edited paragraphs of the objection editor back into the notice
+// record: every point's objection is cleared first, then each point gets
+// its sections' texts joined in order by the separator (blank ones left
+// out), status 3 and the place of its first section, or, with nothing left,
+// status 1 and no place. "Begin" and "End" become the letter's beginning
+// and end.
+void writeEinspruchAbsaetze(BescheidpruefungWizardData& data, const QVector<BescheidpruefungEinspruchAbsatz>& sections);
+
+// The notice entry of a variable of the check data's notice record; null
+// (logged as "Variable nicht gefunden") when the record lacks it, null
+// silently without a record.
+BescheidVariable* bescheidEntry(const BescheidpruefungWizardData* data, const QString& variable);
+
+} // namespace KVO

@@ -1,0 +1,379 @@
+#include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
+
+#include "core/params/testmode.h"
+#include "kvoservices/parser/parser.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungdefinition.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungvergleichdruck.h"
+#include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
+
+#include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace KVO {
+
+namespace {
+
+const QString kStyleSheet = QStringLiteral("kvo://%1/TXT/BESCHEIDPRUEFUNGPRUEFWIDGET_CSS");
+
+// A line of the page: the label (definition HTML, expanded once), three
+// value columns (plain values, escaped here) and the last column (HTML).
+QString rowHtml(const QString& text, const BescheidpruefungLineValues& values, bool bold, const QString& last,
+                bool centerLast = true)
+{
+    const auto cell = [bold](const QString& html) { return bold ? QStringLiteral("<b>%1</b>").arg(html) : html; };
+    const QString amount = QString::number(BescheidpruefungPruefAccordion::amountColumnWidth());
+    const QString gap = QStringLiteral("<td width=\"%1\"></td>").arg(BescheidpruefungPruefAccordion::gapColumnWidth());
+    QString html = QStringLiteral("<table width=\"100%\"><tr><td>") + cell(text) + QStringLiteral("</td>");
+    for (const QString& value : {values.finanzamt, values.programm, values.differenz})
+        html += gap + QStringLiteral("<td width=\"%1\" align=\"right\">").arg(amount) + cell(value.toHtmlEscaped())
+                + QStringLiteral("</td>");
+    html += gap + (centerLast ? QStringLiteral("<td width=\"36\" align=\"center\">") : QStringLiteral("<td width=\"36\">"))
+            + last + QStringLiteral("</td></tr></table>");
+    return html;
+}
+
+} // namespace
+
+void BescheidpruefungPruefwidgetTitlegroupTitle::updateVisibility()
+{
+    bool visible = false;
+    for (const QPointer<QWidget>& widget : m_widgets)
+        visible = visible || (widget && !widget->isHidden());
+    setVisible(visible);
+}
+
+BescheidpruefungPruefwidget::BescheidpruefungPruefwidget(int filterModus, BescheidpruefungWizardData* data,
+                                                         bool alleAlsZeilen, QWidget* parent)
+    : QWidget(parent), m_filterModus(filterModus), m_data(data), m_alleAlsZeilen(alleAlsZeilen),
+      m_scrollArea(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("BescheidpruefungPruefwidget"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scrollArea->verticalScrollBar()->setProperty("DRAWHINT_NOPAINT_DISABLED", true);
+    auto* layout = new QVBoxLayout(this);
+#ifdef Q_OS_MACOS
+    layout->setContentsMargins(20, 0, 20, 0);
+#else
+    layout->setContentsMargins(20, 0, 0, 0);
+#endif
+    layout->addWidget(m_scrollArea, 1);
+
+    QFile css(kStyleSheet.arg(QStringLiteral("fstyle118")));
+    const QString addition = css.open(QIODevice::ReadOnly)
+                                 ? KvoServices::Parser::instance()->replaceMacro(QString::fromUtf8(css.readAll()),
+                                                                                 KvoServices::ParserConfig())
+                                 : QString();
+    setStyleSheet(styleSheet().isEmpty() ? addition : styleSheet() + QStringLiteral(" \n") + addition);
+    buildFromXml();
+}
+
+BescheidpruefungPruefwidget::~BescheidpruefungPruefwidget() = default;
+
+void BescheidpruefungPruefwidget::buildFromXml()
+{
+    if (m_content)
+        delete m_scrollArea->takeWidget();
+    m_content = new QWidget;
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_printLines.clear();
+    QDomDocument document;
+    const QDomElement root = BescheidpruefungDefinition::readRoot(document);
+    m_definition = std::make_unique<BescheidpruefungDefinition>(m_data);
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag == QLatin1String("maintitlegroup")) {
+            createMainTitleGroup(child);
+        } else if (tag == QLatin1String("titlegroup")) {
+            createTitleGroup(child);
+        } else if (tag == QLatin1String("line")) {
+            createLine(child);
+        } else if (tag == QLatin1String("conditiongroups")) {
+            const QDomNodeList groups = child.elementsByTagName(QStringLiteral("conditiongroup"));
+            for (int i = 0; i < groups.size(); ++i)
+                m_definition->readConditionGroups(groups.item(i).toElement());
+        }
+    }
+    m_contentLayout->addSpacing(10);
+    m_contentLayout->addStretch(1);
+    m_scrollArea->setWidget(m_content);
+}
+
+void BescheidpruefungPruefwidget::setTestTip(QWidget* widget, const QString& variable) const
+{
+    if (vn_getTestFlags() & 4)
+        widget->setToolTip(QStringLiteral("TF4: ") + variable);
+}
+
+void BescheidpruefungPruefwidget::addPrintLine(int kind, const BescheidpruefungLineValues& values)
+{
+    BescheidpruefungPrintLine line;
+    line.kind = kind;
+    if (kind == BescheidpruefungPrintLine::GroupDeviation || kind == BescheidpruefungPrintLine::Deviation)
+        line.variable = values.variable;
+    line.text = values.text;
+    if (kind != BescheidpruefungPrintLine::GroupTitle) {
+        line.finanzamt = values.finanzamt;
+        line.programm = values.programm;
+        line.differenz = values.differenz;
+    }
+    m_printLines.append(line);
+}
+
+void BescheidpruefungPruefwidget::createMainTitleGroup(const QDomElement& element)
+{
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QDomElement line = element.firstChildElement(QStringLiteral("line")); !line.isNull();
+         line = line.nextSiblingElement(QStringLiteral("line"))) {
+        const QString style = line.attribute(QStringLiteral("style"));
+        if (style == QLatin1String("maintitle"))
+            createMainTitle(line, layout);
+        else if (style == QLatin1String("title"))
+            createTitle(line, layout);
+    }
+    m_contentLayout->addLayout(layout);
+}
+
+void BescheidpruefungPruefwidget::createMainTitle(const QDomElement& element, QVBoxLayout* layout)
+{
+    bool shown = false;
+    m_definition->readAndCheckCondition(element, shown);
+    if (!shown)
+        return;
+    BescheidpruefungLineValues values;
+    m_definition->readTextElem(element, QStringLiteral("text"), values.text, true);
+    // The column headers are the definition's own: shown as HTML.
+    QString finanzamt;
+    QString programm;
+    QString differenz;
+    m_definition->readTextElem(element, QStringLiteral("finanzamt"), finanzamt, true);
+    m_definition->readTextElem(element, QStringLiteral("programm"), programm, true);
+    m_definition->readTextElem(element, QStringLiteral("differenz"), differenz, true);
+    const QString gap = QString::number(BescheidpruefungPruefAccordion::gapColumnWidth());
+    const QString amount = QString::number(BescheidpruefungPruefAccordion::amountColumnWidth());
+    auto* label = new Label(QStringLiteral("<table width=\"100%\"><tr><td><b>%1</b></td><td width=\"%6\"></td><td width=\"%5\" "
+                                           "align=\"right\"><b>%2</b></td><td width=\"%6\"></td><td width=\"%5\" "
+                                           "align=\"right\"><b>%3</b></td><td width=\"%6\"></td><td width=\"%5\" "
+                                           "align=\"right\"><b>%4</b></td><td width=\"%6\"></td><td width=\"36\"></td>"
+                                           "</tr></table>")
+                                .arg(values.text, finanzamt, programm, differenz, amount, gap),
+                            m_content);
+    label->setWordWrap(true);
+    label->setObjectName(QStringLiteral("bescheidpruefwidgetMaintitle"));
+    layout->addWidget(label);
+    values.finanzamt = finanzamt;
+    values.programm = programm;
+    values.differenz = differenz;
+    addPrintLine(BescheidpruefungPrintLine::MainTitle, values);
+}
+
+void BescheidpruefungPruefwidget::createTitle(const QDomElement& element, QVBoxLayout* layout)
+{
+    BescheidpruefungLineValues values;
+    if (!m_definition->getTitleValues(element, values))
+        return;
+    auto* label = new Label(rowHtml(values.text, values, true, values.icon), m_content);
+    label->setWordWrap(true);
+    label->setObjectName(QStringLiteral("bescheidpruefwidgetTitle"));
+    setTestTip(label, values.variable);
+    layout->addWidget(label);
+    values.text = values.text.simplified();
+    addPrintLine(BescheidpruefungPrintLine::Title, values);
+}
+
+bool BescheidpruefungPruefwidget::isDeviation(const BescheidpruefungLineValues& values) const
+{
+    return values.abweichend && !values.finanzamtFehlt && !m_alleAlsZeilen;
+}
+
+BescheidpruefungPruefAccordion* BescheidpruefungPruefwidget::createAccordion(const BescheidpruefungLineValues& values)
+{
+    auto* accordion = new BescheidpruefungPruefAccordion(values.variable, m_data, values.text, values.finanzamt,
+                                                         values.programm, values.differenz, values.icon, values.gelesen,
+                                                         m_content);
+    if ((m_filterModus == Geprueft && !values.gelesen) || (m_filterModus == Ungeprueft && values.gelesen))
+        accordion->hide();
+    connect(accordion, &BescheidpruefungPruefAccordion::stateChanged, this, &BescheidpruefungPruefwidget::closeOtherAccordions);
+    connect(accordion, &BescheidpruefungPruefAccordion::einspruchChanged, this, &BescheidpruefungPruefwidget::einspruchChanged);
+    return accordion;
+}
+
+Label* BescheidpruefungPruefwidget::createLabelLine(const BescheidpruefungLineValues& values, bool bold, QWidget* parent)
+{
+    // Label lines never show the icon.
+    auto* label = new Label(rowHtml(values.text, values, bold, bold ? QStringLiteral("<b></b>") : QString()), parent);
+    label->setWordWrap(true);
+    label->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupLabel"));
+    setTestTip(label, values.variable);
+    bool read = false;
+    if (m_data && m_data->isProgrammwertAbweichend(values.variable, read) && read) {
+        label->setProperty("bescheidvar", values.variable);
+        label->setProperty("bescheidvartext", values.text);
+    }
+    return label;
+}
+
+void BescheidpruefungPruefwidget::createLine(const QDomElement& element)
+{
+    BescheidpruefungLineValues values;
+    if (!m_definition->getLineValues(element, values))
+        return;
+    if (isDeviation(values)) {
+        BescheidpruefungPruefAccordion* accordion = createAccordion(values);
+        setTestTip(accordion, values.variable);
+        m_contentLayout->addWidget(accordion);
+        addPrintLine(BescheidpruefungPrintLine::Deviation, values);
+        return;
+    }
+    if (m_filterModus != Alles)
+        return;
+    const bool bold = element.attribute(QStringLiteral("style")) == QLatin1String("title");
+    m_contentLayout->addWidget(createLabelLine(values, bold, m_content));
+    addPrintLine(bold ? BescheidpruefungPrintLine::Title : BescheidpruefungPrintLine::Line, values);
+}
+
+void BescheidpruefungPruefwidget::createTitleGroup(const QDomElement& element)
+{
+    BescheidpruefungLineValues group;
+    if (!m_definition->getLineValues(element, group))
+        return;
+    QString sumText;
+    m_definition->readTextElem(element, QStringLiteral("sumtext"), sumText, true);
+    const QDomElement lines = element.firstChildElement(QStringLiteral("lines"));
+    if (lines.isNull())
+        return;
+    const QDomNodeList groups = lines.elementsByTagName(QStringLiteral("conditiongroup"));
+    for (int i = 0; i < groups.size(); ++i)
+        m_definition->readConditionGroups(groups.item(i).toElement());
+
+    QVBoxLayout* layout = nullptr;
+    BescheidpruefungPruefwidgetTitlegroupTitle* title = nullptr;
+    const auto ensureGroup = [&](bool wrap) {
+        if (layout)
+            return;
+        layout = new QVBoxLayout;
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        title = new BescheidpruefungPruefwidgetTitlegroupTitle(
+            QStringLiteral("<table width=\"100%\"><tr><td><b>%1</b></td></tr></table>").arg(group.text), m_content);
+        title->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupTitle"));
+        title->setWordWrap(wrap);
+        layout->addWidget(title);
+        addPrintLine(BescheidpruefungPrintLine::GroupTitle, group);
+    };
+    const QDomNodeList lineElements = lines.elementsByTagName(QStringLiteral("line"));
+    for (int i = 0; i < lineElements.size(); ++i) {
+        BescheidpruefungLineValues values;
+        if (!m_definition->getLineValues(lineElements.item(i).toElement(), values))
+            continue;
+        if (isDeviation(values)) {
+            ensureGroup(false);
+            BescheidpruefungPruefAccordion* accordion = createAccordion(values);
+            setTestTip(accordion, values.variable);
+            title->addGroupWidget(accordion);
+            layout->addWidget(accordion);
+            addPrintLine(BescheidpruefungPrintLine::GroupDeviation, values);
+        } else if (m_filterModus == Alles) {
+            ensureGroup(true);
+            layout->addWidget(createLabelLine(values, false, m_content));
+            addPrintLine(BescheidpruefungPrintLine::GroupLine, values);
+        }
+    }
+    if (!layout)
+        return;
+    if (m_filterModus == Ungeprueft || m_filterModus == Geprueft)
+        title->updateVisibility();
+    if (m_filterModus == Alles) {
+        BescheidpruefungLineValues sum = group;
+        sum.text = sumText;
+        auto* label = new Label(rowHtml(sumText, sum, true, QString()), m_content);
+        label->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupTitle"));
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        addPrintLine(BescheidpruefungPrintLine::GroupSum, sum);
+    }
+    m_contentLayout->addLayout(layout);
+}
+
+QList<BescheidpruefungPruefAccordion*> BescheidpruefungPruefwidget::accordions() const
+{
+    return m_content ? m_content->findChildren<BescheidpruefungPruefAccordion*>() : QList<BescheidpruefungPruefAccordion*>();
+}
+
+void BescheidpruefungPruefwidget::applyFilterModus()
+{
+    if (m_filterModus != Ungeprueft && m_filterModus != Geprueft)
+        return;
+    for (BescheidpruefungPruefAccordion* accordion : accordions())
+        accordion->setVisible(accordion->isRead() == (m_filterModus == Geprueft));
+    for (auto* title : m_content->findChildren<BescheidpruefungPruefwidgetTitlegroupTitle*>())
+        title->updateVisibility();
+}
+
+BescheidpruefungPunkte BescheidpruefungPruefwidget::pointsWhere(bool (BescheidpruefungPruefAccordion::*holds)() const) const
+{
+    BescheidpruefungPunkte points;
+    for (BescheidpruefungPruefAccordion* accordion : accordions()) {
+        if ((accordion->*holds)())
+            points.append({accordion->getVariable(), accordion->getText()});
+    }
+    return points;
+}
+
+BescheidpruefungPunkte BescheidpruefungPruefwidget::getEinspruchPunkte() const
+{
+    return pointsWhere(&BescheidpruefungPruefAccordion::isEinspruchVorgemerkt);
+}
+
+BescheidpruefungPunkte BescheidpruefungPruefwidget::getUngepruefteAbweichungen() const
+{
+    return pointsWhere(&BescheidpruefungPruefAccordion::isUngelesen);
+}
+
+BescheidpruefungPunkte BescheidpruefungPruefwidget::getGeaenderteProgrammwerte() const
+{
+    BescheidpruefungPunkte points = pointsWhere(&BescheidpruefungPruefAccordion::isProgrammwertAbweichend);
+    for (Label* label : m_content->findChildren<Label*>()) {
+        const QString variable = label->property("bescheidvar").toString();
+        if (!variable.isEmpty())
+            points.append({variable, label->property("bescheidvartext").toString()});
+    }
+    return points;
+}
+
+void BescheidpruefungPruefwidget::closeOtherAccordions(bool opened)
+{
+    if (!opened)
+        return;
+    for (BescheidpruefungPruefAccordion* accordion : accordions()) {
+        if (accordion != sender() && accordion->state() == AccordionOpen)
+            accordion->setStateAnimated(AccordionClosed);
+    }
+}
+
+void BescheidpruefungPruefwidget::showAccordion(const QString& variable)
+{
+    for (BescheidpruefungPruefAccordion* accordion : accordions()) {
+        if (accordion->isHidden() || accordion->getVariable() != variable)
+            continue;
+        const AccordionState before = accordion->state();
+        accordion->setStateAnimated(AccordionOpen);
+        m_scrollArea->ensureWidgetVisible(accordion, 50, 50);
+        if (before == AccordionOpen)
+            accordion->showFrameAnimation();
+    }
+}
+
+void BescheidpruefungPruefwidget::print()
+{
+    BescheidpruefungVergleichDruck::showPreview(*this);
+}
+
+} // namespace KVO
