@@ -9,6 +9,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenutest/harnesstools.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
+#include "mainapp/fenutest/returntransmissioncheck.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/tsteuerliste.h"
 #include "taxobjects/zeigesteuer.h"
@@ -73,7 +74,7 @@ void CalculationCompare::earlierYear(int yearsBack)
 void CalculationCompare::currentYear()
 {
     if (has("Rueck"))
-        answerHarnessStepNotBuilt(HarnessStep::ReturnTransmissionCheck);
+        ReturnTransmissionCheck::run(m_case.filePath());
     if (vn_isSubTest(QStringLiteral("ElsterCheckOhne")))
         answerHarnessStepNotBuilt(HarnessStep::ElsterCheckInteractive);
     else if (vn_isSubTest(QStringLiteral("ElsterCheckVersand")))
