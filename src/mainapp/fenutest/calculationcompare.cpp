@@ -8,7 +8,7 @@
 #include "core/params/testmode.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenutest/harnesstools.h"
-#include "mainapp/fenutest/harnessnotbuilt.h"
+#include "mainapp/fenutest/elsterchecks.h"
 #include "mainapp/fenutest/returntransmissioncheck.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/tsteuerliste.h"
@@ -76,9 +76,9 @@ void CalculationCompare::currentYear()
     if (has("Rueck"))
         ReturnTransmissionCheck::run(m_case.filePath());
     if (vn_isSubTest(QStringLiteral("ElsterCheckOhne")))
-        answerHarnessStepNotBuilt(HarnessStep::ElsterCheckInteractive);
+        ElsterChecks(m_window).run(true);
     else if (vn_isSubTest(QStringLiteral("ElsterCheckVersand")))
-        answerHarnessStepNotBuilt(HarnessStep::ElsterTestSend);
+        ElsterChecks(m_window).run(false);
     ZeigeSteuer* driver = ProjektIndex::activeIndex().getSteuerberechnungPtr();
     if (!driver || !KVO::Project::isModiActive(kIncomeTaxModes))
         return;

@@ -14,9 +14,11 @@
 #include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
 #include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
+#include "core/params/testmode.h"
 #include "core/text/stringlistcompare.h"
 #include "devtest/comparetestbase.h"
 #include "devtest/testobjects.h"
@@ -500,6 +502,41 @@ private slots:
         QVERIFY(QFileInfo::exists(file(QStringLiteral("Generiert/b_daten_beleg.txt"))));
         // The user's kept value and the internal kind hold nothing here.
         QVERIFY(QFileInfo::exists(file(QStringLiteral("Generiert/anna_daten_benutzer.txt"))));
+    }
+
+    // The ELSTER check and test send: the runs by mode, each answering from
+    // the ledger; the schema check, the ini value and the test flags are
+    // restored afterwards.
+    void elsterChecks_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("subTest");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("gross-net") << quint32(PROGRAM_MODE::BRUTTO_NETTO) << "-subtest=ElsterCheckVersand"
+                                   << "CALC_elster_versand wird für dieses Modul nicht unterstützt." << 0;
+        QTest::newRow("income tax") << quint32(PROGRAM_MODE::EST) << "-subtest=ElsterCheckOhne"
+                                    << "runRegressionTests/runElsterCheckInteractive" << 1;
+    }
+
+    void elsterChecks()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QString, subTest);
+        QFETCH(QString, line);
+        QFETCH(int, runs);
+        const QString caseFile = file(QStringLiteral("v.tolm2017"));
+        ModeFixture::writeCase(caseFile, mode);
+        auto window = start({subTest, QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                             QStringLiteral("-testsubmode=Calculation.Compare"), caseFile});
+        vnOptionsGlobal::updateOptionData(DatenTyp(false), QStringLiteral("ERiCSchemaValidierung"), QStringLiteral("Printer"));
+        LogCapture log;
+        run(*window);
+        QVERIFY2(log.contains(line), qPrintable(log.lines().join('\n')));
+        QCOMPARE(log.count(QStringLiteral("Testschritt nicht ausführbar")), runs);
+        QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("ERiCSchemaValidierung"), QStringLiteral("Printer")));
+        QCOMPARE(FenuIni().getInt(QStringLiteral("TestFlags"), -1), 0);
+        QCOMPARE(vn_getTestFlags(), quint32(0));
     }
 
     // The ticket of an RTF send report: after the bold label, up to the
