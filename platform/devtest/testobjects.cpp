@@ -3,6 +3,7 @@
 #include "accounts/konten/auswertung.h"
 #include "accounts/konten/formuebernahme.h"
 #include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontotext.h"
 #include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
@@ -13,11 +14,6 @@ namespace {
 
 const QString kKont = QStringLiteral("Kont_[M]");
 const QString kVa = QStringLiteral("Va_[M]");
-
-QString euro(const EuroType& amount)
-{
-    return QString::number(amount.cents() / 100.0, 'f', 2);
-}
 
 // The bookkeeping of the case; null after a warning when it has none.
 KontoDB* bookkeeping(Steuer& steuer, const QString& test, KontoGlobal** accounts)
@@ -57,14 +53,14 @@ bool KontTest::computedLines(Steuer& steuer, const Options&, QStringList* lines)
     const Auswertung auswertung(*db, accounts->getSteuerjahr());
     const Auswertung::Euer euer = auswertung.euer();
     for (auto it = euer.kennzahlen.constBegin(); it != euer.kennzahlen.constEnd(); ++it)
-        lines->append(QStringLiteral("EUER\\%1 = %2").arg(it.key()).arg(euro(it.value())));
-    lines->append(QStringLiteral("EUER\\Einnahmen = ") + euro(euer.einnahmen));
-    lines->append(QStringLiteral("EUER\\Ausgaben = ") + euro(euer.ausgaben));
-    lines->append(QStringLiteral("EUER\\Abzuege = ") + euro(euer.abzuege));
-    lines->append(QStringLiteral("EUER\\Gewinn = ") + euro(euer.gewinn));
+        lines->append(QStringLiteral("EUER\\%1 = %2").arg(it.key()).arg(KontoText::zahl(it.value())));
+    lines->append(QStringLiteral("EUER\\Einnahmen = ") + KontoText::zahl(euer.einnahmen));
+    lines->append(QStringLiteral("EUER\\Ausgaben = ") + KontoText::zahl(euer.ausgaben));
+    lines->append(QStringLiteral("EUER\\Abzuege = ") + KontoText::zahl(euer.abzuege));
+    lines->append(QStringLiteral("EUER\\Gewinn = ") + KontoText::zahl(euer.gewinn));
     const QHash<unsigned, EuroType> sums = auswertung.salden();
     for (auto it = sums.constBegin(); it != sums.constEnd(); ++it)
-        lines->append(QStringLiteral("Saldo\\%1 = %2").arg(it.key()).arg(euro(it.value())));
+        lines->append(QStringLiteral("Saldo\\%1 = %2").arg(it.key()).arg(KontoText::zahl(it.value())));
     return true;
 }
 

@@ -3,21 +3,13 @@
 #include "accounts/konten/kontenplan.h"
 #include "accounts/konten/kontentabellen.h"
 #include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontotext.h"
 #include "accounts/konten/kontoglobal.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-QString euro(const EuroType& amount)
-{
-    return QString::number(amount.cents() / 100.0, 'f', 2);
-}
-
-} // namespace
 
 bool KontoGlobal::verifyBuchungen(const QString& text, const QString& table)
 {
@@ -49,7 +41,7 @@ bool KontoGlobal::verifyBuchungen(const QString& text, const QString& table)
             fault(QStringLiteral("Buchung %1 hat keine Buchungszeilen.").arg(number));
         else if (debit != credit)
             fault(QStringLiteral("Buchung %1 ist nicht ausgeglichen: Soll %2, Haben %3.")
-                      .arg(QString::number(number), euro(debit), euro(credit)));
+                      .arg(QString::number(number), KontoText::betrag(debit), KontoText::betrag(credit)));
     }
     QSqlQuery lines = db->query();
     db->exec(lines, QStringLiteral("SELECT Buchungsnummer, Konto, Gegenkonto FROM eurVerbuchtBuchungszeilen"
@@ -94,6 +86,6 @@ bool Kont_::testCompGewinn() const
         return true;
     vn_logError(QStringLiteral("Gewinnvergleich: Gewinn der EÜR-Zeilen %1, Gewinn aus den Buchungen %2 "
                                "(davon nicht abziehbar %3).")
-                    .arg(euro(euer.gewinn), euro(posted + notDeductible), euro(notDeductible)));
+                    .arg(KontoText::betrag(euer.gewinn), KontoText::betrag(posted + notDeductible), KontoText::betrag(notDeductible)));
     return false;
 }

@@ -19,6 +19,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
+#include "core/project/project.h"
 #include "core/text/stringlistcompare.h"
 #include "devtest/comparetestbase.h"
 #include "devtest/testobjects.h"
@@ -537,6 +538,30 @@ private slots:
         QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("ERiCSchemaValidierung"), QStringLiteral("Printer")));
         QCOMPARE(FenuIni().getInt(QStringLiteral("TestFlags"), -1), 0);
         QCOMPARE(vn_getTestFlags(), quint32(0));
+    }
+
+    // Advance VAT returns: one run per declaration of the list, each with its
+    // own ELSTER record.
+    void elsterChecksPerDeclaration()
+    {
+        const QString caseFile = file(QStringLiteral("va.tolm2017"));
+        ModeFixture::startWith();
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setProgramMode(PROGRAM_MODE::UST_VA);
+        for (int entry = 1; entry <= 3; ++entry)
+            steuer->setValue(QStringLiteral("Va_[M]\\Va0010_\\Va0011_{%1}\\va11_Monat").arg(entry), DatenTyp(entry));
+        QCOMPARE(vn_sichernDB(caseFile, ProjektIndex::activeIndex()), 0);
+        auto window = start({QStringLiteral("-subtest=ElsterCheckVersand"), QStringLiteral("-TEST=REGRESSION"),
+                             QStringLiteral("-iotest"), QStringLiteral("-testsubmode=Calculation.Compare"), caseFile});
+        LogCapture log;
+        run(*window);
+        QVERIFY2(KVO::Project::isModiActive(PROGRAM_MODE::UST_VA), qPrintable(log.lines().join('\n')));
+        QCOMPARE(log.count(QStringLiteral("Testschritt nicht ausführbar: vnFhoMainWindow::runRegressionTests/runElsterTestSend")),
+                 3);
+        DatenBase* list = ModeFixture::activeCase()->GetDB(QStringLiteral("Va_[M]\\Va0010_"));
+        QVERIFY(list);
+        for (DatenBase* declaration : list->children())
+            QVERIFY(declaration->GetDB(QStringLiteral("Va0000_")));
     }
 
     // The ticket of an RTF send report: after the bold label, up to the
