@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -80,7 +81,9 @@ bool CompareTestBase::computedLines(Steuer&, const Options&, QStringList*)
 QString CompareTestBase::fileName(const QString& folder, const QString& caseFile, const Options& options) const
 {
     QString name = QFileInfo(caseFile).fileName() + QLatin1Char('.') + m_name;
-    const QString sub = options.value(QStringLiteral("Sub_Test_Name")).toString();
+    // The sub-test names a part of the file name only, never a folder.
+    QString sub = options.value(QStringLiteral("Sub_Test_Name")).toString();
+    sub.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     if (!sub.isEmpty())
         name += QLatin1Char('.') + sub;
     return QDir(folder).filePath(name + QStringLiteral(".txt"));

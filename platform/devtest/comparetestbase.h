@@ -18,7 +18,8 @@ class Steuer;
 //                                          compare that differed
 // Options (run):
 //   "Sub_Test_Name"  text: a second part of the file name (several compares
-//                    of one test object apart)
+//                    of one test object apart); characters other than
+//                    letters, digits, "_" and "-" become "_"
 //   "modus"          "detail" (default) the group's values and the computed
 //                    values, "compact" the computed values only
 //   "berechnung"     bool, default true: compute (and take over) first;

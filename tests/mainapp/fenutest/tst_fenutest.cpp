@@ -622,6 +622,8 @@ private slots:
         GefTest gef;
         const CompareTestBase::Options sub{{QStringLiteral("Sub_Test_Name"), QStringLiteral("X")}};
         QCOMPARE(gef.fileName(m_dir.path(), caseFile, sub), file(QStringLiteral("g.tolm2017.GefTest.X.txt")));
+        QCOMPARE(gef.fileName(m_dir.path(), caseFile, {{QStringLiteral("Sub_Test_Name"), QStringLiteral("../x")}}),
+                 file(QStringLiteral("g.tolm2017.GefTest.___x.txt")));
         LogCapture log;
         QVERIFY(!gef.run(caseFile, CompareTestBase::Compare, sub));
         QVERIFY(log.contains(QStringLiteral("Referenz-Datei nicht vorhanden.")));
