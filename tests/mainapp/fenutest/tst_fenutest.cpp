@@ -23,6 +23,7 @@
 #include "core/text/stringlistcompare.h"
 #include "devtest/comparetestbase.h"
 #include "devtest/testobjects.h"
+#include "elster/history/prt.h"
 #include "elster/taxoffice/taxofficereceipt.h"
 #include "gui/application/vntestrun.h"
 #include "gui/application/vntestwatchdog.h"
@@ -562,6 +563,63 @@ private slots:
         QVERIFY(list);
         for (DatenBase* declaration : list->children())
             QVERIFY(declaration->GetDB(QStringLiteral("Va0000_")));
+    }
+
+    // "Rueck": a notice return requested with the last ELSTER filing needs
+    // a signed match in the submission list.
+    void returnTransmission_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("ticket");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("line");  // empty: no finding
+        const QString unsigned_ = QStringLiteral("ELSTER-Rückübermittlung (Mann) wurde ohne Signatur angefordert. "
+                                                 "[ELSTER-Versanddatum:01.03.2018 | Datei:");
+        QTest::newRow("signed") << "ELSTER-Übermittlung" << "ab12" << "" << 4 << "";
+        QTest::newRow("kind 2") << "ELSTER-Übermittlung" << "ab12" << "" << 2 << unsigned_;
+        QTest::newRow("a test") << "Test-Übermittlung" << "ab12" << "" << 4 << unsigned_;
+        QTest::newRow("ticket in report") << "ELSTER-Übermittlung" << ""
+                                          << "{\\rtf1 \\b Telenummer\\b0 \\line xab12y \\line}" << 4 << "";
+        QTest::newRow("report without ticket") << "ELSTER-Übermittlung" << "" << "{\\rtf1 Telenummer}" << 4
+                                               << "Telenummer konnte nicht aus dem Sendebericht ermittelt werden.";
+    }
+
+    void returnTransmission()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, ticket);
+        QFETCH(QString, report);
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        const QString caseFile = file(QStringLiteral("rueck.tolm2017"));
+        ModeFixture::startWith();
+        Steuer* steuer = ModeFixture::activeCase();
+        kvoAbgabeDaten filing;
+        filing.setVorgangstyp(1);
+        filing.setBesitzer(1);
+        filing.setZeitpunkt(QDateTime(QDate(2018, 3, 1), QTime(10, 0)));
+        filing.setElsterTelenummer(QStringLiteral("ab12"));
+        filing.setElsterBescheidRueck(true);
+        steuer->Prt()->saveAbgabe(filing);
+        QVector<QString> fields(15);
+        fields[0] = description;
+        fields[1] = QStringLiteral("01.03.2018");
+        fields[3] = ticket;
+        fields[4] = report;
+        fields[14] = QString::number(kind);
+        steuer->setProperty(QStringLiteral("AbgabeAbgabeliste"),
+                            DatenTyp(QStringLiteral("kurz,01.03.2018#") + fields.toList().join(QLatin1Char(','))));
+        QCOMPARE(vn_sichernDB(caseFile, ProjektIndex::activeIndex()), 0);
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                             QStringLiteral("-testsubmode=Calculation.Rueck"), caseFile});
+        LogCapture log;
+        run(*window);
+        const QString shown = log.lines().join('\n');
+        if (line.isEmpty())
+            QVERIFY2(!vn_isAnyError() && !log.contains(QStringLiteral("ASSERT")), qPrintable(shown));
+        else
+            QVERIFY2(log.contains(line), qPrintable(shown));
     }
 
     // The ticket of an RTF send report: after the bold label, up to the
