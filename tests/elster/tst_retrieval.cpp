@@ -136,6 +136,10 @@ private slots:
         QCOMPARE(steuer->getValue(ElsterCase::kWageTax).toDouble(), 5000.0);
         QCOMPARE(steuer->getValue(ElsterCase::kSpouseWage).toDouble(), 31000.5);
         QVERIFY(!retrieval().hasNewReceipts());
+        const QMap<QString, quint32> bits{{ElsterCase::kWage, DatenBase::FromReceipt},
+                                          {ElsterCase::kWageTax, DatenBase::KeptAgainstReceipt},
+                                          {ElsterCase::kSpouseWage, DatenBase::FromReceipt}};
+        QCOMPARE(steuer->valueStatuses(), bits);
 
         // Kept with the case.
         QTemporaryDir dir;
@@ -149,6 +153,12 @@ private slots:
         QCOMPARE(last.getBelegeList().at(1).getPerson(), 1);
         QCOMPARE(steuer->Prt()->getVastDUEHintInfoList(), result.hints);
         QVERIFY(!retrieval().hasNewReceipts());
+        QCOMPARE(steuer->valueStatuses(), bits);
+        QStringList fromReceipts;
+        Varlist::writeVarlistDatapath(steuer, fromReceipts, true, false, steuer->getRootName(), 0,
+                                      vnStatusFlags(DatenBase::FromReceipt), false, false);
+        QCOMPARE(fromReceipts, QStringList({QStringLiteral("Root\\%1 = 42000").arg(ElsterCase::kWage),
+                                            QStringLiteral("Root\\%1 = 31000.5").arg(ElsterCase::kSpouseWage)}));
 
         // The hint goes once the user takes the receipt's value.
         steuer->setValue(ElsterCase::kWageTax, DatenTyp::amount(6000));

@@ -177,6 +177,13 @@ public:
     int kassenabschluss();
     int kasseFreigeben();
 
+    // Checks the bookings of the journal table (only "eurVerbucht" is
+    // known; another name is an error line and false): each booking has
+    // lines, its debit and credit balance, and every account and contra
+    // account (0: none) it names is one of the chart. Each fault is an error
+    // line beginning with text; true when there was none (kontotests.cpp).
+    bool verifyBuchungen(const QString& text, const QString& table);
+
     // Forgets the bookkeeping (a new case starts unset).
     void Clear();
     // The database of bookings imported from other programs; this library
@@ -214,6 +221,11 @@ public:
     // operation's data "Kont_[M]\Stamm001_[0]"); null while nobody entered
     // any.
     DatenBase* GetStamm001_Ptr(int entry) const;
+    // Checks the profit of the Anlage EÜR's lines against the profit of the
+    // postings on the income and expense accounts (less what the lines keep
+    // out of the profit as not deductible): a difference is an error line.
+    // True when they agree; false (after a warning) without bookkeeping.
+    bool testCompGewinn() const;
 
     // The key figures of the VAT of the case in the slot for the month
     // (1..12) or quarter (1..4) of its booking year, or the whole year when

@@ -50,6 +50,7 @@ const TableDefinition kSchema[] = {
     FENU_RECORD_TABLE("form_marks", true),
     {"editing_status", "CREATE TABLE editing_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
     {"takeover_status", "CREATE TABLE takeover_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
+    {"value_status", "CREATE TABLE value_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
     // The accounts database of the profit determination (accounts/konten/kontodb.h).
     {"eurEinstellung", "CREATE TABLE eurEinstellung(Schluessel TEXT PRIMARY KEY, Wert TEXT NOT NULL)", true, true},
     {"eurKontenplan",

@@ -50,6 +50,12 @@
 //       the takeover status of a navigation node after a data takeover:
 //       key its dialog path in upper case, value "3" rejected or "4" taken
 //       over (gui/navigation/vnduestatus.h)
+//   value_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)
+//       the status bits of a value (DatenBase::setValueStatus): key its
+//       full data path, value the bits, decimal (0x400 taken from a
+//       pre-filled receipt, 0x800 the user's value kept against a receipt's,
+//       0x1000 a receipt's value for a field no form shows); only values
+//       with bits have a row
 //   filing_records, notices, bookings, documents
 //       (id INTEGER PRIMARY KEY, owner INTEGER NOT NULL, kind INTEGER NOT NULL,
 //        created TEXT NOT NULL, content BLOB NOT NULL)
@@ -137,8 +143,9 @@
 //     protocol and the form marks were kept lack the tables protocol and
 //     form_marks; such a case loads with an empty protocol and no marks, and
 //     its next save adds them. Files written before the editing and takeover
-//     statuses were kept lack editing_status and takeover_status; such a
-//     case loads without statuses.
+//     statuses were kept lack editing_status and takeover_status, files
+//     written before the values' status bits were kept lack value_status;
+//     such a case loads without them.
 //
 // The file holds these tables, created by exactly these statements, and
 // SQLite's own indexes of their primary keys; nothing else (no view, trigger,
@@ -199,7 +206,7 @@ bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowRece
 bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties);
 
 // Key/value text tables: "case_state", "visited_nodes", "editing_status",
-// "takeover_status".
+// "takeover_status", "value_status".
 using TextRows = QList<QPair<QString, QString>>;
 bool writeTextRows(CaseFileConnection& db, const char* table, const TextRows& rows);
 bool readTextRows(CaseFileConnection& db, const char* table, TextRows* rows);

@@ -33,6 +33,7 @@ const char* const kState = "case_state";
 const char* const kVisited = "visited_nodes";
 const char* const kEditingStatus = "editing_status";
 const char* const kTakeoverStatus = "takeover_status";
+const char* const kValueStatus = "value_status";
 const QString kMainFilter = QStringLiteral("main_filter");
 const QString kTakeoverYear = QStringLiteral("takeover_year");
 const QString kSubFilter = QStringLiteral("sub_filter");
@@ -133,12 +134,22 @@ bool readStatuses(CaseFileConnection& db, Steuer* steuer)
                steuer->setDueStatus(dlgPath, status);
                return true;
            });
-    if (read)
-        steuer->setEditingStatuses(editing);
-    return read;
+    QMap<QString, quint32> valueBits;
+    const bool bitsRead = read && readStatusRows(db, kValueStatus, [&valueBits](const QString& path, int bits) {
+        if (!vnPath::parse(path).isValid() || bits <= 0)
+            return false;
+        valueBits.insert(path, quint32(bits));
+        return true;
+    });
+    if (!bitsRead)
+        return false;
+    steuer->setEditingStatuses(editing);
+    steuer->setValueStatuses(valueBits);
+    return true;
 }
 
-CaseFileFormat::TextRows statusRows(const QMap<QString, int>& statuses)
+template <typename Status>
+CaseFileFormat::TextRows statusRows(const QMap<QString, Status>& statuses)
 {
     CaseFileFormat::TextRows rows;
     for (auto it = statuses.cbegin(); it != statuses.cend(); ++it)
@@ -281,6 +292,7 @@ bool writeCase(const QString& path, const Steuer& steuer)
         && CaseFileFormat::writeTextRows(db, kVisited, visited) && writeRecordTables(db, steuer)
         && CaseFileFormat::writeTextRows(db, kEditingStatus, statusRows(steuer.editingStatuses()))
         && CaseFileFormat::writeTextRows(db, kTakeoverStatus, statusRows(steuer.dueStatuses()))
+        && CaseFileFormat::writeTextRows(db, kValueStatus, statusRows(steuer.valueStatuses()))
         && writeHookTables(db, steuer);
     if (!written || interrupted(CaseStore::SaveStep::ContentWritten)) {
         db.exec("ROLLBACK");

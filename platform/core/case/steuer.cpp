@@ -65,6 +65,12 @@ void Steuer::setEditingStatuses(const QMap<QString, int>& statuses)
     }
 }
 
+void Steuer::setValueStatuses(const QMap<QString, quint32>& statuses)
+{
+    for (auto it = statuses.cbegin(); it != statuses.cend(); ++it)
+        setValueStatus(it.key(), it.value());
+}
+
 bool Steuer::isActiveCase() const
 {
     return m_index.isValid() && m_index == ProjektIndex::activeIndex();

@@ -68,6 +68,10 @@ public:
     // missing).
     QMap<QString, int> editingStatuses() const;
     void setEditingStatuses(const QMap<QString, int>& statuses);
+    // The values' status bits as read from a file (valueStatuses gives them
+    // back): put on the values stored at the paths; a path where nothing is
+    // stored is passed over.
+    void setValueStatuses(const QMap<QString, quint32>& statuses);
 
     // The computations of earlier years kept in the case (a takeover fills
     // them); null while the case keeps none. Defined with the tax

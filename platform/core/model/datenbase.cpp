@@ -344,14 +344,14 @@ QStringList DatenBase::fieldNames() const
     return names;
 }
 
-bool DatenBase::visitFields(QString& path, const ValueReceiver& receive) const
+bool DatenBase::visitFields(QString& path, const VariableReceiver& receive) const
 {
     const int length = path.size();
     for (const Field& field : m_values) {
         if (length > 0)
             path += vnPath::separator();
         path += field.name;
-        const bool goOn = receive(path, field.value);
+        const bool goOn = receive(path, field.value, field.status);
         path.truncate(length);
         if (!goOn)
             return false;
@@ -359,7 +359,7 @@ bool DatenBase::visitFields(QString& path, const ValueReceiver& receive) const
     return true;
 }
 
-bool DatenBase::forEachValue(const ValueReceiver& receive) const
+bool DatenBase::walkValues(const VariableReceiver& receive) const
 {
     // Depth first in tree order; the records still open wait on a stack of
     // their own, so the walk is the same however deep the tree.
@@ -390,6 +390,67 @@ bool DatenBase::forEachValue(const ValueReceiver& receive) const
         open.push_back({child, 0, path.size()});
     }
     return true;
+}
+
+bool DatenBase::forEachValue(const ValueReceiver& receive) const
+{
+    return walkValues([&receive](const QString& path, const DatenTyp& value, unsigned long) {
+        return receive(path, value);
+    });
+}
+
+bool DatenBase::forEachVariable(const VariableReceiver& receive, bool recursive) const
+{
+    if (recursive)
+        return walkValues(receive);
+    QString path;
+    return visitFields(path, receive);
+}
+
+QString DatenBase::getRootName() const
+{
+    return m_parent ? GetPath() : QStringLiteral("Root");
+}
+
+const DatenBase::Field* DatenBase::storedField(const QString& path) const
+{
+    const vnPath parsed = parsedOrLogged(path);
+    if (!parsed.isValid())
+        return nullptr;
+    const DatenBase* record = findRecord(parsed, parsed.count() - 1);
+    return record ? record->findField(parsed.last().toString()) : nullptr;
+}
+
+vnStatusFlags DatenBase::valueStatus(const QString& path) const
+{
+    const Field* field = storedField(path);
+    return vnStatusFlags(field ? field->status : 0);
+}
+
+bool DatenBase::setValueStatus(const QString& path, unsigned long flags, unsigned long clearMask)
+{
+    // The tree is this record's own: a stored field may change.
+    Field* field = const_cast<Field*>(storedField(path));
+    if (!field)
+        return false;
+    vnStatusFlags status(field->status);
+    status.setFlag(flags, clearMask);
+    if (status.getFlags() != field->status) {
+        field->status = quint32(status.getFlags());
+        SetSichernNoetig();
+    }
+    return true;
+}
+
+QMap<QString, quint32> DatenBase::valueStatuses() const
+{
+    QMap<QString, quint32> statuses;
+    walkValues([&statuses](const QString& path, const DatenTyp&, unsigned long status) {
+        if (status != 0)
+            statuses.insert(path, quint32(status));
+        return true;
+    });
+    return statuses;
 }
 
 QList<DatenBase::Entry> DatenBase::allValues() const
@@ -519,4 +580,3 @@ void Variable::SetValue(const DatenTyp& value)
     m_record->setValue(m_name, typed);
 }
 
-Varlist::~Varlist() = default;

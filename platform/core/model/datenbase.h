@@ -2,6 +2,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/data/datentyp.h"
+#include "core/flags/vnstatusflags.h"
 #include "core/model/varlist.h"
 #include "core/model/vnpath.h"
 
@@ -116,6 +117,26 @@ public:
     // the walk by answering false. False when it was stopped.
     using ValueReceiver = std::function<bool(const QString& path, const DatenTyp& value)>;
     bool forEachValue(const ValueReceiver& receive) const;
+    // Varlist: every value with its status bits; not recursive: this
+    // record's own values only.
+    bool forEachVariable(const VariableReceiver& receive, bool recursive) const override;
+    QString getRootName() const override;
+
+    // Status bits of a stored value (vnStatusFlags): where the value came
+    // from. Whoever knows it sets them (the retrieval of pre-filled
+    // receipts); they stay with the value and are saved with the case. A
+    // value nobody marked, and a path where nothing is stored, has none.
+    enum ValueStatus : unsigned long {
+        FromReceipt = 0x400,         // the value came from a pre-filled receipt
+        KeptAgainstReceipt = 0x800,  // the user's value was kept against a receipt's
+        InternalValue = 0x1000,      // a receipt's value for a field no form shows
+    };
+    vnStatusFlags valueStatus(const QString& path) const;
+    // Sets the bits of flags, then clears those of clearMask; a change marks
+    // the case as changed. False (nothing set) where no value is stored.
+    bool setValueStatus(const QString& path, unsigned long flags, unsigned long clearMask = 0);
+    // The values below this record that carry status bits: full path -> bits.
+    QMap<QString, quint32> valueStatuses() const;
 
     // True when no value in this record or below holds content (a record of
     // a class of its own may hold content besides its values).
@@ -220,15 +241,19 @@ private:
     template <typename Predicate>
     void removeChildren(Predicate pick);
     // The record's own fields, each as the path and its name.
-    bool visitFields(QString& path, const ValueReceiver& receive) const;
+    bool visitFields(QString& path, const VariableReceiver& receive) const;
+    bool walkValues(const VariableReceiver& receive) const;
 
     // A named value of the record; the record keeps them sorted by name.
     struct Field
     {
         QString name;
         DatenTyp value;
+        quint32 status = 0;  // ValueStatus bits
     };
     const Field* findField(const QString& name) const;
+    // The field of a value path; null when nothing is stored there.
+    const Field* storedField(const QString& path) const;
     // The tree's string of the name (namePool).
     QString sharedName(const QString& name);
     // Stores the value under the name; false when it was there already.

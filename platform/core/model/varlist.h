@@ -3,8 +3,12 @@
 #include "core/data/datentyp.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class DatenBase;
+class vnStatusFlags;
 struct FieldSchema;
 
 // One named value of a record, as callers that work by variable name see it
@@ -49,4 +53,31 @@ public:
     virtual Variable* getVar(const QString& name, const QString& sub, bool create) = 0;
     // True when no value of the list (nor of anything below it) holds content.
     virtual bool IstLeerAll() const = 0;
+
+    // Hands each variable to the receiver: its path from the list (a text
+    // valid only during the call), its value and status bits; recursive
+    // takes the lists below too. The receiver stops the walk by answering
+    // false; false when it was stopped.
+    using VariableReceiver = std::function<bool(const QString& path, const DatenTyp& value, unsigned long status)>;
+    virtual bool forEachVariable(const VariableReceiver& receive, bool recursive) const = 0;
+    // The name that stands for the list itself in listings ("Root" for the
+    // root of a case).
+    virtual QString getRootName() const = 0;
+
+    // Appends one line per variable of the list, "<name> = <value>": name
+    // is rootName, a backslash and the variable's path (the path alone when
+    // rootName is empty), value its locale-free stored text (a line break in
+    // it written as "\n" or "\r", so that every variable stays one line).
+    //   recursive     the lists below too
+    //   withType      the value with its type letter in front ("A:12.50")
+    //   maxDepth      0 every level; else only variables at most that many
+    //                 lists below
+    //   statusFilter  no bits: every variable; else only those with all its
+    //                 bits set
+    //   withEmpty     variables without content too
+    //   withStatus    the status bits behind the value, " [0x400]"
+    // Lines come in the order of the list.
+    static void writeVarlistDatapath(const Varlist* list, QStringList& lines, bool recursive, bool withType,
+                                     const QString& rootName, int maxDepth, const vnStatusFlags& statusFilter,
+                                     bool withEmpty, bool withStatus);
 };

@@ -93,12 +93,19 @@ QList<VaStReceipt> VaStListing::newReceipts() const
 }
 
 VaStRetrieval::VaStRetrieval(ProjektIndex slot, const TaxOfficeFolder& folder, const FormCatalog& catalog)
-    : m_slot(slot), m_folder(folder), m_catalog(catalog)
+    : m_slot(slot), m_receiptFolder(folder.path(TaxOfficeFolder::Inbox)), m_catalog(catalog)
 {
 }
 
 VaStRetrieval::VaStRetrieval(ProjektIndex slot) : VaStRetrieval(slot, TaxOfficeFolder(), FormCatalog::instance())
 {
+}
+
+VaStRetrieval VaStRetrieval::overReceiptFolder(ProjektIndex slot, const QString& folder)
+{
+    VaStRetrieval retrieval(slot);
+    retrieval.m_receiptFolder = folder;
+    return retrieval;
 }
 
 VaStListing VaStRetrieval::list() const
@@ -121,7 +128,7 @@ VaStListing VaStRetrieval::list() const
         }
     }
 
-    for (const TaxOfficeInboxEntry& entry : TaxOfficeInbox::read(m_folder, m_catalog)) {
+    for (const TaxOfficeInboxEntry& entry : TaxOfficeInbox::readFolder(m_receiptFolder, m_catalog)) {
         const TaxOfficeReceipt& receipt = entry.receipt;
         const int person = receipt.idnr.isEmpty() ? -1 : int(idnrs.indexOf(receipt.idnr));
         // Receipts of other people are none of this case's business.
@@ -190,7 +197,14 @@ VaStTakeover VaStRetrieval::takeOver(const QList<VaStReceipt>& receipts)
         }
     }
 
-    QList<QPair<QString, DatenTyp>> writes;
+    struct Write
+    {
+        QString path;
+        DatenTyp value;
+        unsigned long status;
+    };
+    QList<Write> writes;
+    QStringList kept;
     for (const QString& path : touched) {
         const RecordDef* record = nullptr;
         const FieldDef* field = TaxOfficeReceipt::fieldOf(m_catalog, fieldPathOf.value(path), &record);
@@ -201,14 +215,16 @@ VaStTakeover VaStRetrieval::takeOver(const QList<VaStReceipt>& receipts)
         const QString current = storedText(*steuer, path);
         if (current == now.value)
             continue;
+        const FormDef* form = formOfRecord(m_catalog, record->path);
         if (current.isEmpty() || current == was.value) {
-            writes.append({path, DatenTyp::fromStorageText(field->typ, now.value)});
+            const unsigned long internal = form ? 0UL : static_cast<unsigned long>(DatenBase::InternalValue);
+            writes.append({path, DatenTyp::fromStorageText(field->typ, now.value), DatenBase::FromReceipt | internal});
             continue;
         }
+        kept.append(path);
         kvoVaStDUEHintInfo hint;
         hint.datenpfad = path;
         hint.feld = field->caption;
-        const FormDef* form = formOfRecord(m_catalog, record->path);
         const bool spouse = path != fieldPathOf.value(path);
         hint.formular = form ? form->title : QString();
         hint.dlgPath = form ? FormCatalog::dialogPathFor(*form, spouse ? BesitzerFrau : BesitzerMann, 0) : QString();
@@ -248,8 +264,13 @@ VaStTakeover VaStRetrieval::takeOver(const QList<VaStReceipt>& receipts)
         result.problem = QStringLiteral("Die Belege sind zu umfangreich, um im Fall gespeichert zu werden.");
         return result;
     }
-    for (const auto& write : writes)
-        steuer->setValue(write.first, write.second);
+    const unsigned long receiptBits = DatenBase::FromReceipt | DatenBase::KeptAgainstReceipt | DatenBase::InternalValue;
+    for (const Write& write : writes) {
+        steuer->setValue(write.path, write.value);
+        steuer->setValueStatus(write.path, write.status, receiptBits & ~write.status);
+    }
+    for (const QString& path : kept)
+        steuer->setValueStatus(path, DatenBase::KeptAgainstReceipt, receiptBits & ~DatenBase::KeptAgainstReceipt);
     if (!writes.isEmpty())
         steuer->UpdateAll();
     result.stored = true;

@@ -54,12 +54,18 @@ struct VaStTakeover
 // holds what earlier receipts put there, takes the new value. A field in
 // which the user entered another value keeps it: the difference becomes a
 // hint (kvoVaStDUEHintInfo), kept with the retrieval in the e-filing history
-// (Prt_), which also records the receipts taken over.
+// (Prt_), which also records the receipts taken over. The values' status
+// bits (DatenBase::ValueStatus) say what happened: a value written gets
+// FromReceipt (and InternalValue where no form shows its field), a user's
+// value kept gets KeptAgainstReceipt; each loses the other bits.
 class VaStRetrieval
 {
 public:
     VaStRetrieval(ProjektIndex slot, const TaxOfficeFolder& folder, const FormCatalog& catalog);
     explicit VaStRetrieval(ProjektIndex slot);
+    // Over the receipt files of any folder instead of the inbox (the test
+    // receipts beside a case).
+    static VaStRetrieval overReceiptFolder(ProjektIndex slot, const QString& folder);
 
     // The receipts of the case's persons, and the files skipped: not a
     // receipt, naming an unknown field or a value that does not fit, or (for
@@ -72,6 +78,6 @@ public:
 
 private:
     ProjektIndex m_slot;
-    TaxOfficeFolder m_folder;
+    QString m_receiptFolder;
     const FormCatalog& m_catalog;
 };

@@ -8,9 +8,14 @@
 
 QList<TaxOfficeInboxEntry> TaxOfficeInbox::read(const TaxOfficeFolder& folder, const FormCatalog& catalog)
 {
+    return readFolder(folder.path(TaxOfficeFolder::Inbox), catalog);
+}
+
+QList<TaxOfficeInboxEntry> TaxOfficeInbox::readFolder(const QString& folder, const FormCatalog& catalog)
+{
     QList<TaxOfficeInboxEntry> entries;
     QSet<QString> ids;
-    const QDir inbox(folder.path(TaxOfficeFolder::Inbox));
+    const QDir inbox(folder);
     const QStringList names = inbox.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QString& name : names) {
         TaxOfficeInboxEntry entry;

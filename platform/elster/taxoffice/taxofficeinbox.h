@@ -23,4 +23,7 @@ class TaxOfficeInbox
 {
 public:
     static QList<TaxOfficeInboxEntry> read(const TaxOfficeFolder& folder, const FormCatalog& catalog);
+    // The same over the "*.json" files of any folder (test receipts beside
+    // a case).
+    static QList<TaxOfficeInboxEntry> readFolder(const QString& folder, const FormCatalog& catalog);
 };

@@ -8,7 +8,8 @@
 #include "core/params/testmode.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenutest/harnesstools.h"
-#include "mainapp/fenutest/harnessnotbuilt.h"
+#include "mainapp/fenutest/elsterchecks.h"
+#include "mainapp/fenutest/returntransmissioncheck.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/tsteuerliste.h"
 #include "taxobjects/zeigesteuer.h"
@@ -73,11 +74,11 @@ void CalculationCompare::earlierYear(int yearsBack)
 void CalculationCompare::currentYear()
 {
     if (has("Rueck"))
-        answerHarnessStepNotBuilt(HarnessStep::ReturnTransmissionCheck);
+        ReturnTransmissionCheck::run(m_case.filePath());
     if (vn_isSubTest(QStringLiteral("ElsterCheckOhne")))
-        answerHarnessStepNotBuilt(HarnessStep::ElsterCheckInteractive);
+        ElsterChecks(m_window).run(true);
     else if (vn_isSubTest(QStringLiteral("ElsterCheckVersand")))
-        answerHarnessStepNotBuilt(HarnessStep::ElsterTestSend);
+        ElsterChecks(m_window).run(false);
     ZeigeSteuer* driver = ProjektIndex::activeIndex().getSteuerberechnungPtr();
     if (!driver || !KVO::Project::isModiActive(kIncomeTaxModes))
         return;

@@ -12,16 +12,8 @@ struct StepRow
 };
 
 const StepRow kSteps[] = {
-    {HarnessStep::VariableDump, "vnFhoMainWindow::runRegressionTests/tolmWeb"},
-    {HarnessStep::VaStCompare, "vnFhoMainWindow::runRegressionTests/calcVaSt"},
-    {HarnessStep::ReturnTransmissionCheck, "vnFhoMainWindow::runRegressionTests/Rueck"},
     {HarnessStep::ElsterCheckInteractive, "vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive"},
     {HarnessStep::ElsterTestSend, "vnFhoMainWindow::runRegressionTests/runElsterTestSend"},
-    {HarnessStep::CalcGeht, "vnFhoMainWindow::runRegressionTests/CalcGeht"},
-    {HarnessStep::CalcPlausi, "vnFhoMainWindow::runRegressionTests/CalcPlausi"},
-    {HarnessStep::CalcEue, "vnFhoMainWindow::runRegressionTests/CalcEue"},
-    {HarnessStep::EurTakeover, "vnFhoMainWindow::runRegressionTests/EUR_Uebernahme"},
-    {HarnessStep::CalcGef, "vnFhoMainWindow::runRegressionTests/CalcGef"},
     {HarnessStep::HelpSearchIndexTest, "vnFhoMainWindow::runRegressionTests/HelpSearchIndexTest"},
     {HarnessStep::FormularTest, "vnFhoMainWindow::runRegressionTests/runFormularTest"},
     {HarnessStep::VerifyRegex, "vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex"},

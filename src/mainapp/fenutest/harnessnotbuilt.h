@@ -5,16 +5,8 @@
 // line, so that a run reaching one fails instead of passing untested.
 enum class HarnessStep {
     // The compares of the regression run's test chain.
-    VariableDump,        // "tolmWeb"
-    VaStCompare,         // "calcVaSt"
-    ReturnTransmissionCheck, // "Calculation" with "Rueck"
     ElsterCheckInteractive,  // "Calculation", sub-test "ElsterCheckOhne"
     ElsterTestSend,          // "Calculation", sub-test "ElsterCheckVersand"
-    CalcGeht,
-    CalcPlausi,
-    CalcEue,
-    EurTakeover,         // the six "EUR_Uebernahme_" compares
-    CalcGef,
     HelpSearchIndexTest,
     // The reference compares, form print test, exports and checks.
     FormularTest,

@@ -11,11 +11,14 @@
 #include "gui/application/vntestrun.h"
 #include "gui/navigation/nvopentyp.h"
 #include "mainapp/fenu.h"
+#include "mainapp/fenutest/calccompares.h"
 #include "mainapp/fenutest/calculationcompare.h"
 #include "mainapp/fenutest/casefilecycle.h"
 #include "mainapp/fenutest/elsterkennziffern.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
 #include "mainapp/fenutest/harnesstools.h"
+#include "mainapp/fenutest/variabledump.h"
+#include "mainapp/fenutest/vastcompare.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -31,10 +34,6 @@ void checkTree()
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->invariantAll();
 }
-
-// The six compares of the profit determination's takeovers.
-const char* const kEurTakeovers[] = {"EUR_Uebernahme_EUR", "EUR_Uebernahme_MOSS", "EUR_Uebernahme_ZM",
-                                     "EUR_Uebernahme_USTVA", "EUR_Uebernahme_UST", "EUR_Uebernahme_GST"};
 
 } // namespace
 
@@ -128,12 +127,15 @@ RegressionRunner::CaseEnd RegressionRunner::processCase(const QString& path, boo
             if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE))
                 kvo_logAssert(kSource, __LINE__, QStringLiteral("KVO::Project::isModiActive( PROGRAM_MODE::EUE )"));
         }
+        // Both replace the chain; the case ends after them.
         if (subModeStarts("tolmWeb")) {
-            answerHarnessStepNotBuilt(HarnessStep::VariableDump);
+            if (*loaded)
+                VariableDump::run(path);
             return CaseEnd::Next;
         }
         if (subModeStarts("calcVaSt")) {
-            answerHarnessStepNotBuilt(HarnessStep::VaStCompare);
+            if (*loaded)
+                VaStCompare(m_window, m_subMode).run(path);
             return CaseEnd::Next;
         }
         if (subModeStarts("vaStDelete")) {
@@ -198,27 +200,12 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
             return CaseEnd::Next;
         }
     }
-    struct CaseEndingFamily
-    {
-        const char* prefix;
-        HarnessStep step;
-    };
-    for (const CaseEndingFamily& family : {CaseEndingFamily{"CalcGeht", HarnessStep::CalcGeht},
-                                           CaseEndingFamily{"CalcPlausi", HarnessStep::CalcPlausi}}) {
-        if (subModeStarts(family.prefix)) {
-            answerHarnessStepNotBuilt(family.step);
-            *caseEndedEarly = true;
-            return CaseEnd::Next;
-        }
+    CalcCompares compares(m_window, m_subMode);
+    if (compares.runCaseEnding()) {
+        *caseEndedEarly = true;
+        return CaseEnd::Next;
     }
-    if (subModeStarts("CalcEue"))
-        answerHarnessStepNotBuilt(HarnessStep::CalcEue);
-    for (const char* takeover : kEurTakeovers) {
-        if (subModeStarts(takeover))
-            answerHarnessStepNotBuilt(HarnessStep::EurTakeover);
-    }
-    if (subModeStarts("CalcGef"))
-        answerHarnessStepNotBuilt(HarnessStep::CalcGef);
+    compares.runInChain();
 
     CaseFileCycle cycle(m_window, m_parameters);
     if (m_parameters.convertAllProjects())

@@ -13,12 +13,14 @@
 #include "accounts/konten/kontotext.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/umsatzuebernahme.h"
+#include "base/log/vnlog.h"
 #include "core/case/casefileconnection.h"
 #include "core/case/casefileformat.h"
 #include "core/case/casestore.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -331,6 +333,39 @@ private slots:
                     QCOMPARE(account.betrag, EuroType(-1000.0));
             }
         }
+    }
+
+    // The test run's checks: the profit of the EÜR lines agrees with the
+    // postings; every booking balances and names accounts of the chart; a
+    // table other than the journal is refused.
+    void testRunChecks()
+    {
+        CaseFixture fixture;
+        fixture.steuer()->setTaxYear(2017);
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(!fixture.steuer()->Kont()->testCompGewinn());
+        QVERIFY(log.contains(QStringLiteral("Gewinnvergleich: der Fall hat keine Buchhaltung.")));
+        accounts()->bookkeeping();
+        book(1200, 8400, 1190.0, 3);
+        book(4930, 1200, 238.0, 9);
+        book(4654, 1200, 30.0, 0);
+        log.clear();
+        QVERIFY(fixture.steuer()->Kont()->testCompGewinn());
+        QVERIFY(accounts()->verifyBuchungen(QString(), QStringLiteral("eurVerbucht")));
+        QCOMPARE(log.count(QStringLiteral("ERROR")), 0);
+
+        KontoDB* db = accounts()->GetDBConnectKonto_Ptr();
+        QSqlQuery query = db->query();
+        QVERIFY(db->exec(query, QStringLiteral("UPDATE eurVerbuchtBuchungszeilen SET Betrag = Betrag + 1 WHERE ID = "
+                                               "(SELECT MIN(ID) FROM eurVerbuchtBuchungszeilen)")));
+        QVERIFY(db->exec(query, QStringLiteral("UPDATE eurVerbuchtBuchungszeilen SET Gegenkonto = 9999 WHERE ID = "
+                                               "(SELECT MAX(ID) FROM eurVerbuchtBuchungszeilen)")));
+        QVERIFY(!accounts()->verifyBuchungen(QStringLiteral("Prüfung: "), QStringLiteral("eurVerbucht")));
+        QCOMPARE(log.count(QStringLiteral("ERROR")), 2);
+        QVERIFY(log.contains(QStringLiteral("Prüfung: Buchung 1 ist nicht ausgeglichen")));
+        QVERIFY(log.contains(QStringLiteral("nennt das Konto 9999, das der Kontenplan nicht kennt.")));
+        QVERIFY(!accounts()->verifyBuchungen(QString(), QStringLiteral("eurVerbucht; DROP TABLE eurVerbucht")));
+        QCOMPARE(rows(QStringLiteral("eurVerbucht")), 3);
     }
 
     // The case's bank bookings become turnovers once, and each is posted once,

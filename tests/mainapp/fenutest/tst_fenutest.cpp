@@ -9,19 +9,29 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/casehandover.h"
+#include "core/case/casestore.h"
 #include "core/case/lockfile.h"
 #include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
 #include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
+#include "core/params/testmode.h"
+#include "core/project/project.h"
 #include "core/text/stringlistcompare.h"
+#include "devtest/comparetestbase.h"
+#include "devtest/testobjects.h"
+#include "elster/history/prt.h"
+#include "elster/taxoffice/taxofficereceipt.h"
 #include "gui/application/vntestrun.h"
 #include "gui/application/vntestwatchdog.h"
 #include "kvoservices/interaction/qtuserinteraction.h"
 #include "mainapp/fenutest/autotestrun.h"
 #include "mainapp/fenutest/casefilecycle.h"
+#include "mainapp/fenutest/returntransmissioncheck.h"
+#include "mainapp/fenutest/variabledump.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +68,22 @@ public:
 private:
     QString m_original;
 };
+
+const QString kWage = QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn");
+const QString kWageTax = QStringLiteral("N_[M]\\N0001_\\n1_Lohnsteuer");
+
+// A receipt file of the local tax office's format for the taxpayer of
+// writeCaseWithIdNr.
+QByteArray wageReceipt(const QString& wage)
+{
+    TaxOfficeReceipt receipt;
+    receipt.id = QStringLiteral("LSTB-1");
+    receipt.kind = QStringLiteral("Lohnsteuerbescheinigung");
+    receipt.year = 2017;
+    receipt.idnr = QStringLiteral("86095742719");
+    receipt.values = {{kWage, wage}, {kWageTax, QStringLiteral("6000.00")}};
+    return receipt.toFileContent();
+}
 
 } // namespace
 
@@ -367,8 +393,8 @@ private slots:
 
     // The words of "Calculation": an earlier year outside the income-tax
     // modes writes nothing; one the case does not keep is an error line;
-    // the return-transmission check and the ELSTER sends answer from the
-    // ledger with a fatal line.
+    // the return-transmission check finds nothing in a fresh case; the
+    // ELSTER sends answer from the ledger with a fatal line.
     void calculationWords_data()
     {
         QTest::addColumn<quint32>("mode");
@@ -380,8 +406,7 @@ private slots:
         QTest::newRow("VorVorjahr missing")
             << quint32(PROGRAM_MODE::EST) << "Calculation.Compare.VorVorjahr" << ""
             << "hat keine (Vor-)Vorjahresdatenliste!";
-        QTest::newRow("Rueck") << quint32(PROGRAM_MODE::EST) << "Calculation.Rueck" << ""
-                               << "runRegressionTests/Rueck";
+        QTest::newRow("Rueck, nothing found") << quint32(PROGRAM_MODE::EST) << "Calculation.Rueck" << "" << "";
         QTest::newRow("ElsterCheckVersand") << quint32(PROGRAM_MODE::EST) << "Calculation.Compare"
                                             << "-subtest=ElsterCheckVersand" << "runRegressionTests/runElsterTestSend";
     }
@@ -406,6 +431,327 @@ private slots:
             QVERIFY2(!vn_isAnyError(), qPrintable(log.lines().join('\n')));
         else
             QVERIFY2(log.contains(line), qPrintable(log.lines().join('\n')));
+    }
+
+    // The pre-filled data compare: the receipt beside the case is taken
+    // over; the reference's state and the sub-tests decide what is logged
+    // and written. Another case's files in Generiert stay.
+    void vaStCompare_data()
+    {
+        QTest::addColumn<QByteArray>("reference");  // "-": none
+        QTest::addColumn<QString>("subTest");
+        QTest::addColumn<QString>("wage");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QByteArray>("referenceAfter");  // "-": none
+        QTest::addColumn<bool>("generated");
+        const QByteArray lines = "Root\\N_[M]\\N0001_\\n1_Bruttoarbeitslohn = 42000\n"
+                                 "Root\\N_[M]\\N0001_\\n1_Lohnsteuer = 6000\n";
+        QTest::newRow("none") << QByteArray("-") << "" << "42000.00" << "bitte ggf. Generiert-Datei" << false
+                              << QByteArray("-") << true;
+        QTest::newRow("none, create") << QByteArray("-") << "-subtest=CreateReferenceIfNotExists" << "42000.00"
+                                      << "Referenz-Datei automatisch erstellt" << false << lines << true;
+        QTest::newRow("other order, CRLF, BOM")
+            << QByteArray("\xEF\xBB\xBFRoot\\N_[M]\\N0001_\\n1_Lohnsteuer = 6000\r\n\r\n"
+                          "Root\\N_[M]\\N0001_\\n1_Bruttoarbeitslohn = 42000\r\n")
+            << "" << "42000.00" << "Referenz-Datei neu sortiert." << false << lines << false;
+        QTest::newRow("differs, create") << lines << "-subtest=CreateReferenceIfNotExists" << "43000.00"
+                                         << "Generierte und referenzierte Daten sind unterschiedlich." << true << lines
+                                         << true;
+        QTest::newRow("differs, recreate") << lines << "-subtest=ReCreateReference" << "43000.00"
+                                           << "Referenz-Datei automatisch erstellt" << false
+                                           << QByteArray(lines).replace("42000", "43000") << true;
+    }
+
+    void vaStCompare()
+    {
+        QFETCH(QByteArray, reference);
+        QFETCH(QString, subTest);
+        QFETCH(QString, wage);
+        QFETCH(QString, line);
+        QFETCH(bool, error);
+        QFETCH(QByteArray, referenceAfter);
+        QFETCH(bool, generated);
+        const QString caseFile = file(QStringLiteral("anna.tolm2017"));
+        ModeFixture::startWith();
+        ModeFixture::activeCase()->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_IdentifikationsnummerString"),
+                                            DatenTyp("86 095 742 719"));
+        QCOMPARE(vn_sichernDB(caseFile, ProjektIndex::activeIndex()), 0);
+        CaseFileFixture::writeBytes(file(QStringLiteral("beleg.json")), wageReceipt(wage));
+        QDir().mkpath(file(QStringLiteral("Generiert")));
+        CaseFileFixture::writeBytes(file(QStringLiteral("Generiert/b_daten_beleg.txt")), "b\n");
+        const QString referencePath = file(QStringLiteral("Referenz/anna_daten_beleg.txt"));
+        if (reference != "-") {
+            QDir().mkpath(file(QStringLiteral("Referenz")));
+            CaseFileFixture::writeBytes(referencePath, reference);
+        }
+        QStringList arguments{QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                              QStringLiteral("-testsubmode=calcVaSt"), caseFile};
+        if (!subTest.isEmpty())
+            arguments.prepend(subTest);
+        auto window = start(arguments);
+        LogCapture log;
+        run(*window);
+        const QString shown = log.lines().join('\n');
+        QVERIFY2(log.contains(line), qPrintable(shown));
+        QCOMPARE(log.count(QStringLiteral("ERROR")), error ? 1 : 0);
+        QVERIFY(!log.contains(QStringLiteral("try Speichern")));
+        if (referenceAfter == "-")
+            QVERIFY(!QFileInfo::exists(referencePath));
+        else
+            QCOMPARE(CaseFileFixture::contentsOf(referencePath), referenceAfter);
+        QCOMPARE(QFileInfo::exists(file(QStringLiteral("Generiert/anna_daten_beleg.txt"))), generated);
+        QVERIFY(QFileInfo::exists(file(QStringLiteral("Generiert/b_daten_beleg.txt"))));
+        // The user's kept value and the internal kind hold nothing here.
+        QVERIFY(QFileInfo::exists(file(QStringLiteral("Generiert/anna_daten_benutzer.txt"))));
+    }
+
+    // The ELSTER check and test send: the runs by mode, each answering from
+    // the ledger; the schema check, the ini value and the test flags are
+    // restored afterwards.
+    void elsterChecks_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("subTest");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("gross-net") << quint32(PROGRAM_MODE::BRUTTO_NETTO) << "-subtest=ElsterCheckVersand"
+                                   << "CALC_elster_versand wird für dieses Modul nicht unterstützt." << 0;
+        QTest::newRow("income tax") << quint32(PROGRAM_MODE::EST) << "-subtest=ElsterCheckOhne"
+                                    << "runRegressionTests/runElsterCheckInteractive" << 1;
+    }
+
+    void elsterChecks()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QString, subTest);
+        QFETCH(QString, line);
+        QFETCH(int, runs);
+        const QString caseFile = file(QStringLiteral("v.tolm2017"));
+        ModeFixture::writeCase(caseFile, mode);
+        auto window = start({subTest, QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                             QStringLiteral("-testsubmode=Calculation.Compare"), caseFile});
+        vnOptionsGlobal::updateOptionData(DatenTyp(false), QStringLiteral("ERiCSchemaValidierung"), QStringLiteral("Printer"));
+        LogCapture log;
+        run(*window);
+        QVERIFY2(log.contains(line), qPrintable(log.lines().join('\n')));
+        QCOMPARE(log.count(QStringLiteral("Testschritt nicht ausführbar")), runs);
+        QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("ERiCSchemaValidierung"), QStringLiteral("Printer")));
+        QCOMPARE(FenuIni().getInt(QStringLiteral("TestFlags"), -1), 0);
+        QCOMPARE(vn_getTestFlags(), quint32(0));
+    }
+
+    // Advance VAT returns: one run per declaration of the list, each with its
+    // own ELSTER record.
+    void elsterChecksPerDeclaration()
+    {
+        const QString caseFile = file(QStringLiteral("va.tolm2017"));
+        ModeFixture::startWith();
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setProgramMode(PROGRAM_MODE::UST_VA);
+        for (int entry = 1; entry <= 3; ++entry)
+            steuer->setValue(QStringLiteral("Va_[M]\\Va0010_\\Va0011_{%1}\\va11_Monat").arg(entry), DatenTyp(entry));
+        QCOMPARE(vn_sichernDB(caseFile, ProjektIndex::activeIndex()), 0);
+        auto window = start({QStringLiteral("-subtest=ElsterCheckVersand"), QStringLiteral("-TEST=REGRESSION"),
+                             QStringLiteral("-iotest"), QStringLiteral("-testsubmode=Calculation.Compare"), caseFile});
+        LogCapture log;
+        run(*window);
+        QVERIFY2(KVO::Project::isModiActive(PROGRAM_MODE::UST_VA), qPrintable(log.lines().join('\n')));
+        QCOMPARE(log.count(QStringLiteral("Testschritt nicht ausführbar: vnFhoMainWindow::runRegressionTests/runElsterTestSend")),
+                 3);
+        DatenBase* list = ModeFixture::activeCase()->GetDB(QStringLiteral("Va_[M]\\Va0010_"));
+        QVERIFY(list);
+        for (DatenBase* declaration : list->children())
+            QVERIFY(declaration->GetDB(QStringLiteral("Va0000_")));
+    }
+
+    // "Rueck": a notice return requested with the last ELSTER filing needs
+    // a signed match in the submission list.
+    void returnTransmission_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("ticket");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("line");  // empty: no finding
+        const QString unsigned_ = QStringLiteral("ELSTER-Rückübermittlung (Mann) wurde ohne Signatur angefordert. "
+                                                 "[ELSTER-Versanddatum:01.03.2018 | Datei:");
+        QTest::newRow("signed") << "ELSTER-Übermittlung" << "ab12" << "" << 4 << "";
+        QTest::newRow("kind 2") << "ELSTER-Übermittlung" << "ab12" << "" << 2 << unsigned_;
+        QTest::newRow("a test") << "Test-Übermittlung" << "ab12" << "" << 4 << unsigned_;
+        QTest::newRow("ticket in report") << "ELSTER-Übermittlung" << ""
+                                          << "{\\rtf1 \\b Telenummer\\b0 \\line xab12y \\line}" << 4 << "";
+        QTest::newRow("report without ticket") << "ELSTER-Übermittlung" << "" << "{\\rtf1 Telenummer}" << 4
+                                               << "Telenummer konnte nicht aus dem Sendebericht ermittelt werden.";
+    }
+
+    void returnTransmission()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, ticket);
+        QFETCH(QString, report);
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        const QString caseFile = file(QStringLiteral("rueck.tolm2017"));
+        ModeFixture::startWith();
+        Steuer* steuer = ModeFixture::activeCase();
+        kvoAbgabeDaten filing;
+        filing.setVorgangstyp(1);
+        filing.setBesitzer(1);
+        filing.setZeitpunkt(QDateTime(QDate(2018, 3, 1), QTime(10, 0)));
+        filing.setElsterTelenummer(QStringLiteral("ab12"));
+        filing.setElsterBescheidRueck(true);
+        steuer->Prt()->saveAbgabe(filing);
+        QVector<QString> fields(15);
+        fields[0] = description;
+        fields[1] = QStringLiteral("01.03.2018");
+        fields[3] = ticket;
+        fields[4] = report;
+        fields[14] = QString::number(kind);
+        steuer->setProperty(QStringLiteral("AbgabeAbgabeliste"),
+                            DatenTyp(QStringLiteral("kurz,01.03.2018#") + fields.toList().join(QLatin1Char(','))));
+        QCOMPARE(vn_sichernDB(caseFile, ProjektIndex::activeIndex()), 0);
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                             QStringLiteral("-testsubmode=Calculation.Rueck"), caseFile});
+        LogCapture log;
+        run(*window);
+        const QString shown = log.lines().join('\n');
+        if (line.isEmpty())
+            QVERIFY2(!vn_isAnyError() && !log.contains(QStringLiteral("ASSERT")), qPrintable(shown));
+        else
+            QVERIFY2(log.contains(line), qPrintable(shown));
+    }
+
+    // The ticket of an RTF send report: after the bold label, up to the
+    // next line break.
+    void ticketOfSendReport_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("ticket");
+        QTest::newRow("label") << "{\\rtf1 \\b Telenummer\\b0 \\line  ab12-cd \\line Datum\\line}" << true << "ab12-cd";
+        QTest::newRow("not bold") << "{\\rtf1 Telenummer \\line ab12 \\line}" << false << "";
+        QTest::newRow("no line end") << "{\\rtf1 \\b Telenummer\\b0 \\line ab12}" << false << "";
+    }
+
+    void ticketOfSendReport()
+    {
+        QFETCH(QString, report);
+        QFETCH(bool, found);
+        QFETCH(QString, ticket);
+        bool matched = !found;
+        QCOMPARE(ReturnTransmissionCheck::ticketOfReport(report, &matched), ticket);
+        QCOMPARE(matched, found);
+    }
+
+    // The variable dump writes over its own file only; a foreign file of
+    // that name stays and the dump goes to Generiert.
+    void variableDump()
+    {
+        const QString caseFile = file(QStringLiteral("a.tolm2017"));
+        const auto dump = [&] {
+            auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                                 QStringLiteral("-testsubmode=tolmWeb"), caseFile});
+            LogCapture log;
+            run(*window);
+            return log.lines().join('\n');
+        };
+        dump();
+        QByteArray own = CaseFileFixture::contentsOf(file(QStringLiteral("a.txt")));
+        QVERIFY(own.startsWith(VariableDump::kFirstLine.toUtf8() + "\nRoot\\"));
+        dump();
+        QCOMPARE(CaseFileFixture::contentsOf(file(QStringLiteral("a.txt"))), own);
+        CaseFileFixture::writeBytes(file(QStringLiteral("a.txt")), "Notizen\n");
+        QVERIFY(dump().contains(QStringLiteral("Datei nicht von der Variablenliste geschrieben")));
+        QCOMPARE(CaseFileFixture::contentsOf(file(QStringLiteral("a.txt"))), QByteArray("Notizen\n"));
+        QCOMPARE(CaseFileFixture::contentsOf(file(QStringLiteral("Generiert/a.txt"))), own);
+    }
+
+    // The test objects: file names by case, test and sub-test; a type 2
+    // reference, then an equal compare; a changed value one error line per
+    // line; a missing record group a warning and false.
+    void testObjects()
+    {
+        const QString caseFile = file(QStringLiteral("g.tolm2017"));
+        ModeFixture::startWith();
+        Steuer* steuer = ModeFixture::activeCase();
+        const QString name = QStringLiteral("Gef_[M]\\Gef0001_\\gef1_Name1");
+        steuer->setValue(name, DatenTyp("Erbengemeinschaft"));
+        GefTest gef;
+        const CompareTestBase::Options sub{{QStringLiteral("Sub_Test_Name"), QStringLiteral("X")}};
+        QCOMPARE(gef.fileName(m_dir.path(), caseFile, sub), file(QStringLiteral("g.tolm2017.GefTest.X.txt")));
+        QCOMPARE(gef.fileName(m_dir.path(), caseFile, {{QStringLiteral("Sub_Test_Name"), QStringLiteral("../x")}}),
+                 file(QStringLiteral("g.tolm2017.GefTest.___x.txt")));
+        LogCapture log;
+        QVERIFY(!gef.run(caseFile, CompareTestBase::Compare, sub));
+        QVERIFY(log.contains(QStringLiteral("Referenz-Datei nicht vorhanden.")));
+        QVERIFY(gef.run(caseFile, CompareTestBase::ReferenceExport, sub));
+        QCOMPARE(CaseFileFixture::contentsOf(file(QStringLiteral("Referenz/g.tolm2017.GefTest.X.txt"))),
+                 QByteArray("Gef_[M]\\Gef0001_\\gef1_Name1 = Erbengemeinschaft\n"));
+        QVERIFY(gef.run(caseFile, CompareTestBase::Compare, sub));
+        steuer->setValue(name, DatenTyp("Gemeinschaft"));
+        log.clear();
+        QVERIFY(!gef.run(caseFile, CompareTestBase::Compare, sub));
+        QCOMPARE(log.count(QStringLiteral("ERROR")), 2);
+        QVERIFY(log.contains(QStringLiteral("Unterschied: + Gef_[M]\\Gef0001_\\gef1_Name1 = Gemeinschaft")));
+        QVERIFY(QFileInfo::exists(file(QStringLiteral("Generiert/g.tolm2017.GefTest.X.txt"))));
+        log.clear();
+        QVERIFY(!GehaltTest().run(caseFile, CompareTestBase::Compare, {}));
+        QVERIFY(log.contains(QStringLiteral("Datensatzgruppe nicht vorhanden: Pl_[M]")));
+        QCOMPARE(log.count(QStringLiteral("ERROR")), 0);
+    }
+
+    // The families over the test objects: which compare runs for which
+    // sub-mode and mode.
+    void compareFamilies_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("subMode");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<bool>("caseEnds");
+        QTest::newRow("CalcGeht.Details") << quint32(PROGRAM_MODE::EST) << "CalcGeht.Details"
+                                          << QStringList{"try compareDOMTreeGehalt", "Datensatzgruppe nicht vorhanden: Pl_[M]"}
+                                          << QStringList{} << true;
+        QTest::newRow("CalcPlausi") << quint32(PROGRAM_MODE::EST) << "CalcPlausi"
+                                    << QStringList{"try compareDOMTreePlausi", "PlausiTest.4192257.txt"} << QStringList{}
+                                    << true;
+        QTest::newRow("EUR_Uebernahme_USTVA.EUR")
+            << quint32(PROGRAM_MODE::EUE) << "EUR_Uebernahme_USTVA.EUR"
+            << QStringList{"try EUR_Uebernahme_USTVA", "try EUR_Uebernahme_UST"} << QStringList{"try EUR_Uebernahme_EUR"}
+            << false;
+        QTest::newRow("EUR_Uebernahme_UST without .EUR")
+            << quint32(PROGRAM_MODE::EUE) << "EUR_Uebernahme_UST" << QStringList{"try Speichern"}
+            << QStringList{"try EUR_Uebernahme_UST"} << false;
+        QTest::newRow("CalcEue outside its mode")
+            << quint32(PROGRAM_MODE::EST) << "CalcEue"
+            << QStringList{"KVO::Project::isModiActive( PROGRAM_MODE::EUE )", "KontTest: der Fall hat keine Buchhaltung.",
+                           "try verifyBuchungen"}
+            << QStringList{} << false;
+        QTest::newRow("CalcGef outside mode 8") << quint32(PROGRAM_MODE::EST) << "CalcGef" << QStringList{"try Speichern"}
+                                                << QStringList{"try compare_Gef_XML_Data"} << false;
+    }
+
+    void compareFamilies()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QString, subMode);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, absent);
+        QFETCH(bool, caseEnds);
+        const QString caseFile = file(QStringLiteral("v.tolm2017"));
+        ModeFixture::writeCase(caseFile, mode);
+        auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
+                             QStringLiteral("-testsubmode=") + subMode, caseFile});
+        LogCapture log;
+        run(*window);
+        const QString shown = log.lines().join('\n');
+        for (const QString& line : lines)
+            QVERIFY2(log.contains(line), qPrintable(line + QStringLiteral("\n") + shown));
+        for (const QString& line : absent)
+            QVERIFY2(!log.contains(line), qPrintable(line + QStringLiteral("\n") + shown));
+        QCOMPARE(log.contains(QStringLiteral("try Speichern")), !caseEnds);
+        QVERIFY2(!log.contains(QStringLiteral("Testschritt nicht ausführbar")), qPrintable(shown));
     }
 
     // "ELSTERKennziffern": the reference of the copy in the work folder is
