@@ -110,11 +110,13 @@ void zWinDialog::buildForm(const FormBinding& binding)
     auto* title = new QLabel(shownTitle(binding, titleText, context.get()), this);
     title->setObjectName(QStringLiteral("formTitle"));
     title->setTextFormat(Qt::PlainText);
+    // A long title (a person's name in it) wraps instead of widening the
+    // work area.
+    title->setWordWrap(true);
     setWindowTitle(title->text());
 
     auto* header = new QHBoxLayout();
-    header->addWidget(title);
-    header->addStretch();
+    header->addWidget(title, 1);
     if (FormMarks_* marks = marksOf(m_editor->slot())) {
         // The form's marks: a bookmark and a note, kept with the case.
         m_bookmark = new QToolButton(this);
