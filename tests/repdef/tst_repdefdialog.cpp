@@ -5,11 +5,16 @@
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
 #include "core/model/verifydatenpath.h"
+#include "core/options/optionstore.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
 #include "core/script/parsestruct.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "interview/formcatalog.h"
+
+#include <QMainWindow>
 
 namespace {
 
@@ -158,6 +163,21 @@ private slots:
         QCOMPARE(expand(QStringLiteral("$DOPPELTEIDS"), parseStruct::DecoHtml),
                  QStringLiteral("<table><tr><td>Identifikationsnummer&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td><td>Personen</td></tr>"
                                 "<tr><td>41673011925</td><td>&lt;b&gt;Max&lt;/b&gt; Muster<br/>Erika Muster</td></table>"));
+    }
+
+    // The title of the form opened last; a spouse's form by its node.
+    void lastDialog()
+    {
+        CaseFixture fixture;
+        QCOMPARE(expand(QStringLiteral("[$LASTDIALOG]")), QStringLiteral("[]"));
+        QMainWindow window;
+        vnMainWidgetFactory factory(&window);
+        vnOptionsGlobal::updateOptionData(DatenTyp("N[F]\\N0001"), QStringLiteral("LASTDLG"), KvoPlatformApi::OptionStore::filePropertiesSection());
+        QCOMPARE(expand(QStringLiteral("$LASTDIALOG")), QStringLiteral("Lohnsteuerbescheinigung"));
+        vnOptionsGlobal::updateOptionData(DatenTyp("XX[M]"), QStringLiteral("LASTDLG"), KvoPlatformApi::OptionStore::filePropertiesSection());
+        KvoPlatformApi::LogCapture log;
+        QCOMPARE(expand(QStringLiteral("[$LASTDIALOG]")), QStringLiteral("[]"));
+        QVERIFY(log.contains(QStringLiteral("nn")));
     }
 
     // In the edition "HQ_INET_COM" the dialog macros set no result.

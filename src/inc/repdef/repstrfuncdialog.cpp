@@ -32,7 +32,7 @@ void lastDialog(RepNode* node, vnNaviTreeBase_* tree)
         const QString key = factory->getLastDlgPath();
         if (!tree)
             kvo_logAssert(kSource, __LINE__, QStringLiteral("tree"));
-        else if (vnNaviNode* found = tree->getNode(key))
+        else if (vnNaviNode* found = tree->getFormNode(key))
             node->setDest(found->getTitle());
         else
             kvo_logAssert(kSource, __LINE__, QStringLiteral("nn"));
