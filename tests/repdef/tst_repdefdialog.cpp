@@ -1,6 +1,6 @@
 #include "fenutest.h"
 
-#include "casefixture.h"
+#include "personcase.h"
 
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
@@ -16,26 +16,14 @@
 
 #include <QMainWindow>
 
-namespace {
+using namespace PersonCase;
 
-const QString stpfl = QStringLiteral("Aa_[M]\\Aa0001_\\");
-const QString gatte = QStringLiteral("Aa_[M]\\Aa0006_\\");
+namespace {
 
 void enterCouple(CaseFixture& fixture, const QString& firstName = QStringLiteral("Max"))
 {
+    enter(fixture, couple("Herr", "Frau", 1));
     fixture.set(stpfl + "aa1_Vorname", DatenTyp(firstName));
-    fixture.set(stpfl + "aa1_Name", DatenTyp("Muster"));
-    fixture.set(stpfl + "aa1_Anrede", DatenTyp("Herr"));
-    fixture.set(stpfl + "aa1_Familienstand", DatenTyp(1));
-    fixture.set(stpfl + "aa1_beideEintragen", DatenTyp(true));
-    fixture.set(gatte + "aa6_Vorname", DatenTyp("Erika"));
-    fixture.set(gatte + "aa6_Anrede", DatenTyp("Frau"));
-}
-
-QString expand(const QString& text, int deco = parseStruct::DecoPlain)
-{
-    parseStruct context(QString(), nullptr, nullptr, deco);
-    return vn_replaceMacroText(text, &context);
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 #include "fenutest.h"
 
-#include "casefixture.h"
+#include "personcase.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/mandantglobal.h"
 #include "core/macro/macrotext.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
 #include "core/script/parsestruct.h"
-#include "core/options/vnoptionsglobal.h"
 #include "elster/history/prt.h"
 #include "gui/letters/helpmbriefe.h"
 #include "interview/formcatalog.h"
@@ -17,36 +17,7 @@
 
 #include <QTemporaryDir>
 
-namespace {
-
-using Values = QList<QPair<QString, DatenTyp>>;
-
-} // namespace
-
-Q_DECLARE_METATYPE(Values)
-
-namespace {
-
-const QString stpfl = QStringLiteral("Aa_[M]\\Aa0001_\\");
-const QString gatte = QStringLiteral("Aa_[M]\\Aa0006_\\");
-
-Values couple(const char* taxpayerSalutation, const char* spouseSalutation, int status)
-{
-    return {
-        {stpfl + "aa1_Vorname", DatenTyp("Max")},       {stpfl + "aa1_Name", DatenTyp("Muster")},
-        {stpfl + "aa1_Anrede", DatenTyp(taxpayerSalutation)}, {stpfl + "aa1_Familienstand", DatenTyp(status)},
-        {stpfl + "aa1_beideEintragen", DatenTyp(true)}, {gatte + "aa6_Vorname", DatenTyp("Erika")},
-        {gatte + "aa6_Anrede", DatenTyp(spouseSalutation)},
-    };
-}
-
-QString expand(const QString& text, int deco = parseStruct::DecoPlain)
-{
-    parseStruct context(QString(), nullptr, nullptr, deco);
-    return vn_replaceMacroText(text, &context);
-}
-
-} // namespace
+using namespace PersonCase;
 
 class PersonMacrosTest : public QObject
 {
@@ -109,16 +80,14 @@ private slots:
         QFETCH(Values, values);
         QFETCH(QString, text);
         CaseFixture fixture;
-        for (const auto& value : values)
-            fixture.set(value.first, value.second);
+        enter(fixture, values);
         QTEST(expand(text), "expected");
     }
 
     void editionsWithFirstNames()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Herr", "Frau", 1))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Herr", "Frau", 1));
         HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=HQ_STD")});
         QCOMPARE(expand(QStringLiteral("$PERSON(0)")), QStringLiteral("Max"));
     }
@@ -127,8 +96,7 @@ private slots:
     void personOfTheContext()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Herr", "Frau", 1))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Herr", "Frau", 1));
         QObject spouseForm;
         spouseForm.setProperty("besitzer", 2);
         parseStruct onForm;
@@ -201,8 +169,7 @@ private slots:
         QFETCH(Values, values);
         QFETCH(QString, edition);
         CaseFixture fixture;
-        for (const auto& value : values)
-            fixture.set(value.first, value.second);
+        enter(fixture, values);
         if (!edition.isEmpty()) {
             HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=") + edition});
             GetMandantGlobal(1)->setGeschlecht(2);
@@ -216,8 +183,7 @@ private slots:
     void clientManagementMarriedClient()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Frau", "Frau", 0))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Frau", "Frau", 0));
         HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=NV_MV")});
         GetMandantGlobal(1)->setGeschlecht(1);
         GetMandantGlobal(1)->setVerheiratet(1);
@@ -248,8 +214,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(Values, values);
         CaseFixture fixture;
-        for (const auto& value : values)
-            fixture.set(value.first, value.second);
+        enter(fixture, values);
         KVO::Project::setCurrentModi(unsigned(mode));
         QTEST(expand(QStringLiteral("$PERSON(0)")), "expected");
     }
@@ -259,8 +224,7 @@ private slots:
     void identificationNumbers()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Herr", "Frau", 1))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Herr", "Frau", 1));
         KvoPlatformApi::LogCapture log;
         QCOMPARE(expand(QStringLiteral("$IDENTIFIKATIONSNUMMER")), QStringLiteral("nicht vorhanden"));
         QVERIFY(log.contains(QStringLiteral("Kontext ohne MannFrau bezug")));
@@ -279,8 +243,7 @@ private slots:
     void allowanceAndEtin()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Herr", "Frau", 1))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Herr", "Frau", 1));
         QCOMPARE(expand(QStringLiteral("$GETKMPKWPAUSCHAL")), QStringLiteral("0,30"));
         fixture.set(stpfl + "aa_Abgabe_ETin[1]", DatenTyp("<b>E1</b>,x"));
         QCOMPARE(expand(QStringLiteral("$GENERATEETIN(1)"), parseStruct::DecoHtml), QStringLiteral("&lt;b&gt;E1&lt;/b&gt;,x"));
@@ -310,8 +273,7 @@ private slots:
         QFETCH(bool, spouseHasOwn);
         QFETCH(int, owner);
         CaseFixture fixture;
-        for (const auto& value : couple("Herr", "Frau", 1))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Herr", "Frau", 1));
         const QString numbers = QStringLiteral("Ad_[M]\\Ad0031_\\");
         fixture.set(numbers + "ad31_Bundesland.Beide", DatenTyp(9));
         fixture.set(numbers + "ad31_Steuernummer.Beide", DatenTyp(common));
