@@ -9,6 +9,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
+#include "core/script/errorstring.h"
 #include "core/script/parsestruct.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavitree.h"
@@ -94,6 +95,20 @@ private slots:
         fixture.set(QStringLiteral("N_[F]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp(100));
         parseStruct context(contextPath, nullptr, nullptr, parseStruct::DecoPlain, QString());
         QTEST(vn_replaceMacroText(text, &context), "expected");
+    }
+
+    // A definition check records a path that names no record, and only
+    // such a path.
+    void definitionCheckRecordsBadPaths()
+    {
+        CaseFixture fixture;
+        parseStruct context(QString(), nullptr, nullptr, parseStruct::DecoPlain);
+        context.getErrorString().setCheckError(true);
+        QCOMPARE(vn_replaceMacroText(QStringLiteral("$DBTITEL(\\Aa_[M]\\Aa0001_)"), &context),
+                 QStringLiteral("Persönliche Daten - Steuerpflichtiger"));
+        QVERIFY(!context.getErrorString().hasError());
+        vn_replaceMacroText(QStringLiteral("[$DBTITEL(\\kein Pfad)]"), &context);
+        QCOMPARE(context.getErrorString().errors(), QStringList{QStringLiteral("kein Pfad$DBTITEL(Path)")});
     }
 
     // The title line of a form: its person named while both persons are

@@ -92,7 +92,8 @@ void dataTitle(RepNode* node, const QString& args, ProjektIndex slot, vnNaviTree
         ErrorString& errors = node->getRepl()->getErrorString();
         const bool check = errors.isCheckError();
         data = data->GetDB(path, check, check, false, false);
-        if (check)
+        // A definition check records the paths that name no record.
+        if (check && !data)
             errors.makeError(data, path, QStringLiteral("$DBTITEL(Path)"));
     }
     if (!data || !tree)
