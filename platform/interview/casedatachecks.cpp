@@ -141,11 +141,7 @@ void CaseDataChecks::checkChildren(QList<Finding>& findings) const
 void CaseDataChecks::checkTaxNumbers(QList<Finding>& findings) const
 {
     const DatenBase* numbers = const_cast<DatenBase&>(m_root).GetDB(kTaxNumberRecord);
-    const DatenBase* personal = const_cast<DatenBase&>(m_root).GetDB(kPersonalRecord);
-    // The state of the tax office; the state of residence while none is chosen.
-    bundeslandTYPE state = toBundeslandType(stored(numbers, QStringLiteral("ad31_Bundesland.Beide")).toInt());
-    if (state == KEINBUNDESLAND)
-        state = toBundeslandType(stored(personal, QStringLiteral("_aa1_Bundesland")).toInt());
+    const bundeslandTYPE state = TaxNumberFormat::stateOfCase(m_root);
     const QString taxNumber = stored(numbers, QStringLiteral("ad31_Steuernummer.Beide")).toQString().trimmed();
     if (!taxNumber.isEmpty()) {
         const QString problem = TaxNumberFormat::problem(taxNumber, state);

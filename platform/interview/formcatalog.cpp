@@ -218,6 +218,21 @@ QStringList FormCatalog::recordPathsOfTopic(const QString& key) const
     return paths;
 }
 
+QString FormCatalog::editPathOfRecord(const QString& dataPath) const
+{
+    const RecordDef* edited = record(dataPath);
+    if (!edited)
+        return QString();
+    int entry = 0;
+    withEntryPlaceholder(dataPath, &entry);
+    const QString key = recordKey(edited->path);
+    for (const auto& form : m_forms) {
+        if (!form->recordPath.isEmpty() && recordKey(form->recordPath) == key)
+            return dialogPathFor(*form, vnPath(dataPath).getBesitzer(), entry);
+    }
+    return QString();
+}
+
 BesitzerType FormCatalog::ownerOfRecord(const QString& dataPath) const
 {
     const RecordDef* found = record(dataPath);
@@ -231,4 +246,9 @@ const QStringList& FormCheck::classes()
     static const QStringList known = {QStringLiteral("Fehler"), QStringLiteral("Pflicht"), QStringLiteral("Unstimmig"),
                                       QStringLiteral("ELSTER"), QStringLiteral("Hinweis"), QStringLiteral("Tipp")};
     return known;
+}
+
+QString vn_getLastEditPath(const DatenBase* data)
+{
+    return data ? FormCatalog::instance().editPathOfRecord(data->GetPath()) : QString();
 }

@@ -138,6 +138,9 @@ struct FormDef
     // Whose data the form shows; for forms kept per person the owner comes
     // from the dialog path.
     BesitzerType owner = BesitzerMann;
+    // The definition names the owner; pages and tools of the whole case
+    // name none.
+    bool ownerDeclared = false;
     QStringList persons;
     int variant = 0;
     int video = 0;
@@ -200,6 +203,9 @@ public:
     // Whose data a record of the case holds: the record's declared owner,
     // else the owner its path names.
     BesitzerType ownerOfRecord(const QString& dataPath) const;
+    // The dialog path of the form that edits the record of a data path, for
+    // the record's person and list entry; empty when no form edits it.
+    QString editPathOfRecord(const QString& dataPath) const;
     // The data paths of the records of a main-filter topic, with the
     // spouse's path of a record kept per person.
     QStringList recordPathsOfTopic(const QString& key) const;
@@ -214,3 +220,8 @@ private:
     QHash<QString, const FormDef*> m_formsByPath;
     QHash<int, const FormDef*> m_formsById;
 };
+
+class DatenBase;
+// The dialog path of the form that edits the record (FormCatalog::
+// editPathOfRecord of the program's catalogue); empty for none.
+QString vn_getLastEditPath(const DatenBase* data);

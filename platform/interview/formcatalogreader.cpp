@@ -384,6 +384,7 @@ void FormCatalogReader::readForm(const Statement& statement, FormCatalog* catalo
     }
     if (statement.attributes.contains(QStringLiteral("owner"))) {
         form->owner = ownerOf(statement.attributes.value(QStringLiteral("owner")));
+        form->ownerDeclared = true;
         if (form->owner == BesitzerKeiner)
             where(QStringLiteral("owner muss M, F oder B sein"));
     }

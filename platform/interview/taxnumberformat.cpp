@@ -1,5 +1,6 @@
 #include "interview/taxnumberformat.h"
 
+#include "core/model/datenbase.h"
 #include "core/tax/steuernummer.h"
 
 #include <QRegularExpression>
@@ -107,6 +108,32 @@ QString problem(const QString& taxNumber, bundeslandTYPE state)
         return QStringLiteral("Die Steuernummer ist anders gegliedert als in %1: %2 (z. B. %3).")
             .arg(name, stateLayout, format.example);
     return QString();
+}
+
+bundeslandTYPE stateOfCase(const DatenBase& root)
+{
+    DatenBase& caseRoot = const_cast<DatenBase&>(root);
+    const DatenBase* numbers = caseRoot.GetDB(QStringLiteral("Ad_[M]\\Ad0031_"));
+    bundeslandTYPE state = numbers ? toBundeslandType(numbers->getValue(QStringLiteral("ad31_Bundesland.Beide")).toInt())
+                                   : KEINBUNDESLAND;
+    const DatenBase* personal = caseRoot.GetDB(QStringLiteral("Aa_[M]\\Aa0001_"));
+    if (state == KEINBUNDESLAND && personal)
+        state = toBundeslandType(personal->getValue(QStringLiteral("_aa1_Bundesland")).toInt());
+    return state;
+}
+
+void writeValidity(DatenBase* root)
+{
+    const QString record = QStringLiteral("Ad_[M]\\Ad0031_");
+    DatenBase* numbers = root ? root->GetDB(record) : nullptr;
+    if (!numbers)
+        return;
+    const bundeslandTYPE state = stateOfCase(*root);
+    for (const char* sub : {"Beide", "Mann", "Frau"}) {
+        const QString number = numbers->getValue(QStringLiteral("ad31_Steuernummer.%1").arg(QLatin1String(sub))).toQString().trimmed();
+        root->setDerivedValue(QStringLiteral("%1\\ad31_SteuernummerOk.%2").arg(record, QLatin1String(sub)),
+                              DatenTyp(!number.isEmpty() && problem(number, state).isEmpty()));
+    }
 }
 
 } // namespace TaxNumberFormat

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class DatenBase;
+
 // The check of a tax number against the layout its state prints on the tax
 // office's letters (F office, B district, U distinguishing number, P check
 // digit; fixed leading digits must match). The layouts and the prefixes of
@@ -19,5 +21,14 @@ QString example(bundeslandTYPE state);
 // fits. Blanks and slashes separate groups; when the entry has groups, they
 // must be the layout's.
 QString problem(const QString& taxNumber, bundeslandTYPE state);
+
+// The state whose layout the case's tax numbers follow: the tax office's
+// ("ad31_Bundesland.Beide"), else the state of residence; KEINBUNDESLAND
+// when neither is known.
+bundeslandTYPE stateOfCase(const DatenBase& root);
+// Writes the derived "ad31_SteuernummerOk" of the case's tax numbers (sub-
+// values Beide, Mann and Frau): true when the number is entered and fits the
+// state's layout. Written without marking the case as changed.
+void writeValidity(DatenBase* root);
 
 } // namespace TaxNumberFormat

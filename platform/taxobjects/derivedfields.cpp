@@ -2,6 +2,7 @@
 
 #include "core/model/datenbase.h"
 #include "interview/personenlist.h"
+#include "interview/taxnumberformat.h"
 #include "taxcalc/law/lawparameters.h"
 #include "taxobjects/tsteuer.h"
 
@@ -26,6 +27,7 @@ void writeDerivedFields(DatenBase* root, const CaseInputReader::Result& read, co
     const TaxCalc::CaseInput& in = read.input;
     const TaxCalc::AssessmentResult& result = computation.ergebnis();
     const TaxCalc::LawParameters* law = TaxCalc::lawFor(in.year);
+    TaxNumberFormat::writeValidity(root);
     if (!root || !result.valid || !law)
         return;
     for (int i = 0; i < result.personCount; ++i) {

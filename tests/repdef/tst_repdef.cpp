@@ -8,7 +8,10 @@
 #include "core/macro/replaceregfunclist.h"
 #include "core/macro/repnode.h"
 #include "core/script/parsestruct.h"
+#include "core/project/project.h"
+#include "core/unittest/scratchcaseunittest.h"
 #include "core/unittest/vnunittestbase.h"
+#include "gui/navigation/vnnavitree.h"
 #include "inc/repdef/repdefsp.h"
 #include "inc/repdef/repstrfuncs.h"
 
@@ -180,11 +183,7 @@ private slots:
             "$GETNOTIZENRTF $GET_NEWSBLOCKWISE $GET_NEWS_LISTED $GETLASTPROJECTLISTFORMODI $GETDUEPROJECTLISTFORMODI "
             "$ISAFTERDUE $GETLASTFILESHTML $GETDUEFILESHTML $HTMLAGBDIALOG $HTMLAUSBILDUNGSFREIBETRAGDIALOG "
             "$HTMLSCHULGELDDIALOG $HTMLKBKDIALOG $HTMLENTLASTUNGSBETRAGDIALOG $TRUNCATETEXT $TRUNCATEVAR $MBR $GETFABU "
-            "$ISPLHCONNECT $GETPLHMANDANT $TOLMCLOUD_ACCOUNTNAME "
-            // Case data and dialog titles: not written yet.
-            "$GET_ANGEPASSTEVORLAGEN_DIRECTORY $GET_BRIEFE_DIRECTORY $STEUERNUMMER "
-            "$LASTPRINTTIMESTAMP $BESCHEIDBUTTONTEXTSTARTASSIDESCRIPTION "
-            "$LASTDIALOG $DOPPELTEIDS $DBTITEL $NAVITITEL $DLGTITLE")
+            "$ISPLHCONNECT $GETPLHMANDANT $TOLMCLOUD_ACCOUNTNAME")
                                          .split(QLatin1Char(' '));
         CaseFixture fixture;
         for (const QString& name : QString::fromLatin1(kOrder).split(QLatin1Char(' '))) {
@@ -238,6 +237,23 @@ private slots:
         QCOMPARE(log.count(set), 1);
         QCOMPARE(user.value(birth).toDate(), QDate(1980, 1, 2));
         QCOMPARE(ProjektIndex::activeIndex(), ProjektIndex::defaultIndex());
+    }
+
+    // With the navigation of the income-tax mode the self-test's title
+    // check passes: its context names the record by path alone.
+    void selfTestPasses()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        auto* tree = new vnNaviTreeBase_;
+        tree->rebuildForCurrentMode();
+        vn_setNaviTree(tree);
+        auto* test = dynamic_cast<ScratchCaseUnitTest*>(vnUnitTestBase::findTest(QStringLiteral("ReplaceDefHortelTest")));
+        QVERIFY(test);
+        CaseFixture user;
+        test->execute();
+        QCOMPARE(test->failureCount(), 0);
+        vn_setNaviTree(nullptr);
+        KVO::Project::reset();
     }
 
     void registryListsBothSelfTests()

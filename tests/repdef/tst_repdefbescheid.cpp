@@ -11,10 +11,13 @@
 #include "elster/history/kvoabgabedaten.h"
 #include "elster/history/prt.h"
 #include "elster/notices/losst.h"
+#include "gui/links/vnqwebkit.h"
 #include "gui/style/vnicons.h"
 #include "steuer/assfunc.h"
+#include "widgets/style/pictures.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 using namespace ElsterAPI;
 
@@ -289,6 +292,25 @@ private slots:
         HortelParameter::init({QStringLiteral("fenu")});
         for (const char* image : {"STEUERSCH_PFEILE_GRUEN", "STEUERSCH_PFEILE_GELB", "STEUERSCH_PFEILE_ROT"})
             QVERIFY(QFile::exists(QStringLiteral(":/icons/") + QLatin1String(image) + QStringLiteral(".svg")));
+    }
+
+    // The start page's small pictures resolve in labels and in our pages;
+    // the flagged names are pictures of the same folder.
+    void smallNavigationPicturesResolve()
+    {
+        for (const char* edition : {"HQ_STD", "NV_X_JEV"}) {
+            HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=") + QLatin1String(edition)});
+            const QString link = expand(QStringLiteral("$GETNUVSMNAVIIMAGE"));
+            const QString label = KVO::resolveImageLinks(QStringLiteral("<img src=\"%1\">").arg(link));
+            QVERIFY2(label.contains(QStringLiteral("\":/icons/")), qPrintable(label));
+            QVERIFY(QFile::exists(VNQWebKit::resourceOf(QUrl(link))));
+            const QString flagged = expand(QStringLiteral("$GETNUVSMNAVIIMAGE(sm_steuer.png,1)"));
+            QVERIFY2(QFile::exists(QStringLiteral(":/icons/") + flagged), qPrintable(flagged));
+        }
+        HortelParameter::init({QStringLiteral("fenu")});
+        QCOMPARE(KVO::resolveImageLinks(QStringLiteral("vnfile:///fehlt.png vnfile:///../x.png")),
+                 QStringLiteral("vnfile:///fehlt.png vnfile:///../x.png"));
+        QVERIFY(VNQWebKit::resourceOf(QUrl(QStringLiteral("vnfile:///steuerberechnung.html"))).startsWith(QStringLiteral(":/pages/")));
     }
 };
 

@@ -1,46 +1,23 @@
 #include "fenutest.h"
 
-#include "casefixture.h"
+#include "personcase.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/mandantglobal.h"
 #include "core/macro/macrotext.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
 #include "core/script/parsestruct.h"
+#include "elster/history/prt.h"
+#include "gui/letters/helpmbriefe.h"
 #include "interview/formcatalog.h"
+#include "interview/taxnumberformat.h"
 #include "steuer/assfunc.h"
 
-namespace {
+#include <QTemporaryDir>
 
-using Values = QList<QPair<QString, DatenTyp>>;
-
-} // namespace
-
-Q_DECLARE_METATYPE(Values)
-
-namespace {
-
-const QString stpfl = QStringLiteral("Aa_[M]\\Aa0001_\\");
-const QString gatte = QStringLiteral("Aa_[M]\\Aa0006_\\");
-
-Values couple(const char* taxpayerSalutation, const char* spouseSalutation, int status)
-{
-    return {
-        {stpfl + "aa1_Vorname", DatenTyp("Max")},       {stpfl + "aa1_Name", DatenTyp("Muster")},
-        {stpfl + "aa1_Anrede", DatenTyp(taxpayerSalutation)}, {stpfl + "aa1_Familienstand", DatenTyp(status)},
-        {stpfl + "aa1_beideEintragen", DatenTyp(true)}, {gatte + "aa6_Vorname", DatenTyp("Erika")},
-        {gatte + "aa6_Anrede", DatenTyp(spouseSalutation)},
-    };
-}
-
-QString expand(const QString& text, int deco = parseStruct::DecoPlain)
-{
-    parseStruct context(QString(), nullptr, nullptr, deco);
-    return vn_replaceMacroText(text, &context);
-}
-
-} // namespace
+using namespace PersonCase;
 
 class PersonMacrosTest : public QObject
 {
@@ -103,16 +80,14 @@ private slots:
         QFETCH(Values, values);
         QFETCH(QString, text);
         CaseFixture fixture;
-        for (const auto& value : values)
-            fixture.set(value.first, value.second);
+        enter(fixture, values);
         QTEST(expand(text), "expected");
     }
 
     void editionsWithFirstNames()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Herr", "Frau", 1))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Herr", "Frau", 1));
         HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=HQ_STD")});
         QCOMPARE(expand(QStringLiteral("$PERSON(0)")), QStringLiteral("Max"));
     }
@@ -121,8 +96,7 @@ private slots:
     void personOfTheContext()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Herr", "Frau", 1))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Herr", "Frau", 1));
         QObject spouseForm;
         spouseForm.setProperty("besitzer", 2);
         parseStruct onForm;
@@ -195,8 +169,7 @@ private slots:
         QFETCH(Values, values);
         QFETCH(QString, edition);
         CaseFixture fixture;
-        for (const auto& value : values)
-            fixture.set(value.first, value.second);
+        enter(fixture, values);
         if (!edition.isEmpty()) {
             HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=") + edition});
             GetMandantGlobal(1)->setGeschlecht(2);
@@ -210,8 +183,7 @@ private slots:
     void clientManagementMarriedClient()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Frau", "Frau", 0))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Frau", "Frau", 0));
         HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=NV_MV")});
         GetMandantGlobal(1)->setGeschlecht(1);
         GetMandantGlobal(1)->setVerheiratet(1);
@@ -242,8 +214,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(Values, values);
         CaseFixture fixture;
-        for (const auto& value : values)
-            fixture.set(value.first, value.second);
+        enter(fixture, values);
         KVO::Project::setCurrentModi(unsigned(mode));
         QTEST(expand(QStringLiteral("$PERSON(0)")), "expected");
     }
@@ -253,8 +224,7 @@ private slots:
     void identificationNumbers()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Herr", "Frau", 1))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Herr", "Frau", 1));
         KvoPlatformApi::LogCapture log;
         QCOMPARE(expand(QStringLiteral("$IDENTIFIKATIONSNUMMER")), QStringLiteral("nicht vorhanden"));
         QVERIFY(log.contains(QStringLiteral("Kontext ohne MannFrau bezug")));
@@ -273,8 +243,7 @@ private slots:
     void allowanceAndEtin()
     {
         CaseFixture fixture;
-        for (const auto& value : couple("Herr", "Frau", 1))
-            fixture.set(value.first, value.second);
+        enter(fixture, couple("Herr", "Frau", 1));
         QCOMPARE(expand(QStringLiteral("$GETKMPKWPAUSCHAL")), QStringLiteral("0,30"));
         fixture.set(stpfl + "aa_Abgabe_ETin[1]", DatenTyp("<b>E1</b>,x"));
         QCOMPARE(expand(QStringLiteral("$GENERATEETIN(1)"), parseStruct::DecoHtml), QStringLiteral("&lt;b&gt;E1&lt;/b&gt;,x"));
@@ -284,13 +253,152 @@ private slots:
         QCOMPARE(expand(QStringLiteral("[$GENERATEETIN(1)]")), QStringLiteral("[]"));
     }
 
-    // The case-data macros of the same callback are not built yet: they stay
-    // as written.
-    void caseDataMacrosAreLeft()
+    // The tax number of the context's owner once its check found it valid:
+    // the spouse's own number on the spouse's form, else the common one.
+    void taxNumbers_data()
     {
+        QTest::addColumn<QString>("common");
+        QTest::addColumn<bool>("spouseHasOwn");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("taxpayer") << "181/815/08155" << true << 1 << "181/815/08155";
+        QTest::newRow("spouse's own number") << "181/815/08155" << true << 2 << "181/815/12345";
+        QTest::newRow("spouse without own number") << "181/815/08155" << false << 2 << "181/815/08155";
+        QTest::newRow("number of another layout") << "12/345/67890" << false << 1 << "nicht vorhanden";
+        QTest::newRow("no number") << "" << false << 1 << "nicht vorhanden";
+    }
+    void taxNumbers()
+    {
+        QFETCH(QString, common);
+        QFETCH(bool, spouseHasOwn);
+        QFETCH(int, owner);
+        CaseFixture fixture;
+        enter(fixture, couple("Herr", "Frau", 1));
+        const QString numbers = QStringLiteral("Ad_[M]\\Ad0031_\\");
+        fixture.set(numbers + "ad31_Bundesland.Beide", DatenTyp(9));
+        fixture.set(numbers + "ad31_Steuernummer.Beide", DatenTyp(common));
+        fixture.set(numbers + "ad31_Steuernummer.Frau", DatenTyp("181/815/12345"));
+        fixture.set(numbers + "ad31_hatAngabenGatte", DatenTyp(spouseHasOwn));
+        TaxNumberFormat::writeValidity(fixture.steuer());
+        QObject form;
+        form.setProperty("besitzer", owner);
+        parseStruct onForm;
+        onForm.setDeco(parseStruct::DecoPlain);
+        onForm.setDialog(&form);
+        QTEST(vn_replaceMacroText(QStringLiteral("$STEUERNUMMER"), &onForm), "expected");
+    }
+
+    // The last print or send of the case, in the return modes only.
+    void lastPrintTimestamps_data()
+    {
+        QTest::addColumn<bool>("filed");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("printed, then sent") << true << int(PROGRAM_MODE::EST) << "$LASTPRINTTIMESTAMP(3)" << "05.03.2018 14:30";
+        QTest::newRow("no arguments: either") << true << int(PROGRAM_MODE::EST) << "$LASTPRINTTIMESTAMP" << "05.03.2018 14:30";
+        QTest::newRow("print, date only") << true << int(PROGRAM_MODE::EST) << "$LASTPRINTTIMESTAMP(1,M,DATE)" << "01.03.2018";
+        QTest::newRow("spouse's send") << true << int(PROGRAM_MODE::EST) << "$LASTPRINTTIMESTAMP(2,F)" << "noch nicht gesendet";
+        QTest::newRow("never") << false << int(PROGRAM_MODE::EST) << "$LASTPRINTTIMESTAMP(3)"
+                               << "noch nicht gedruckt oder gesendet";
+        QTest::newRow("never printed") << false << int(PROGRAM_MODE::EST) << "$LASTPRINTTIMESTAMP(1)" << "noch nicht gedruckt";
+        QTest::newRow("VAT mode") << true << int(PROGRAM_MODE::UST) << "$LASTPRINTTIMESTAMP(2)" << "05.03.2018 14:30";
+        QTest::newRow("outside the modes") << true << int(PROGRAM_MODE::GEF_ONLY) << "[$LASTPRINTTIMESTAMP(3)]" << "[]";
+        QTest::newRow("selection 0") << true << int(PROGRAM_MODE::EST) << "[$LASTPRINTTIMESTAMP(0)]" << "[]";
+    }
+    void lastPrintTimestamps()
+    {
+        QFETCH(bool, filed);
+        QFETCH(int, mode);
+        CaseFixture fixture;
+        if (filed) {
+            kvoAbgabeDaten print(kvoAbgabeDaten::Druck, 3);
+            print.setZeitpunkt(QDateTime(QDate(2018, 3, 1), QTime(10, 0)));
+            fixture.steuer()->Prt()->saveAbgabe(print);
+            kvoAbgabeDaten send(kvoAbgabeDaten::ElsterVersand, 3);
+            send.setZeitpunkt(QDateTime(QDate(2018, 3, 5), QTime(14, 30)));
+            fixture.steuer()->Prt()->saveAbgabe(send);
+        }
+        KVO::Project::setCurrentModi(unsigned(mode));
+        QFETCH(QString, text);
+        QTEST(expand(text), "expected");
+    }
+
+    // The wording of the assessment check's start button: the download is
+    // offered unless the return went on paper and no notice comes back
+    // electronically.
+    void assessmentButtonTexts_data()
+    {
+        QTest::addColumn<QString>("filedOnPaper");
+        QTest::addColumn<bool>("noticeBack");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString tail = QStringLiteral("eingeben, die Abweichungen prüfen und ggf. einen Einspruch mit Begründung erstellen.");
+        QTest::newRow("nothing filed") << "" << false << "$BESCHEIDBUTTONTEXTSTARTASSIDESCRIPTION(Mann)"
+                                       << "Daten per ELSTER herunterladen oder " + tail;
+        QTest::newRow("on paper") << "AbgabeArtCode" << false << "$BESCHEIDBUTTONTEXTSTARTASSIDESCRIPTION(Mann)" << "Daten " + tail;
+        QTest::newRow("on paper, notice back") << "AbgabeArtCode" << true << "$BESCHEIDBUTTONTEXTSTARTASSIDESCRIPTION(Mann)"
+                                               << "Daten per ELSTER herunterladen oder " + tail;
+        QTest::newRow("spouse's key") << "AbgabeArtCodeEhegatte" << false << "$BESCHEIDBUTTONTEXTSTARTASSIDESCRIPTION(Frau)"
+                                      << "Daten " + tail;
+        QTest::newRow("two arguments") << "" << false << "[$BESCHEIDBUTTONTEXTSTARTASSIDESCRIPTION(Mann,Frau)]" << "[]";
+        QTest::newRow("unknown argument") << "" << false << "[$BESCHEIDBUTTONTEXTSTARTASSIDESCRIPTION(Kind)]" << "[]";
+    }
+    void assessmentButtonTexts()
+    {
+        QFETCH(QString, filedOnPaper);
+        QFETCH(bool, noticeBack);
+        CaseFixture fixture;
+        if (!filedOnPaper.isEmpty())
+            vnOptionsGlobal::updateOptionData(DatenTyp(1), filedOnPaper, QStringLiteral("FileProperties"));
+        if (noticeBack) {
+            kvoAbgabeDaten send(kvoAbgabeDaten::ElsterVersand, 3);
+            send.setElsterBescheidRueck(true);
+            fixture.steuer()->Prt()->saveAbgabe(send);
+        }
+        QFETCH(QString, text);
+        QTEST(expand(text), "expected");
+        if (!filedOnPaper.isEmpty())
+            vnOptionsGlobal::updateOptionData(DatenTyp(), filedOnPaper, QStringLiteral("FileProperties"));
+    }
+
+    // The letter directories; in client management below the clients
+    // directory, where a client folder that is no plain folder name is left
+    // out.
+    void letterDirectories_data()
+    {
+        QTest::addColumn<bool>("clientManagement");
+        QTest::addColumn<QString>("clientDir");
+        QTest::addColumn<QString>("clientPart");
+        QTest::newRow("single user") << false << "" << "";
+        QTest::newRow("client") << true << "Mandant 7" << "/Mandant 7";
+        QTest::newRow("client folder above") << true << "../x" << "";
+        QTest::newRow("client folder with separator") << true << "a\\b" << "";
+        QTest::newRow("client folder dot") << true << "." << "";
+    }
+    void letterDirectories()
+    {
+        QFETCH(bool, clientManagement);
+        QFETCH(QString, clientDir);
+        QFETCH(QString, clientPart);
+        QTemporaryDir clients;
+        CaseFixture fixture;
+        QString base;
+        QString templates;
+        if (clientManagement) {
+            HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
+            GetMandantGlobal(1)->setMandantenDir(clients.path());
+            GetMandantGlobal(1)->setMandantDir(clientDir);
+            base = clients.path() + clientPart;
+            templates = clients.path() + QStringLiteral("/Musterbriefvorlagen");
+        }
+        QString letters;
+        QString adapted;
+        KVO::HelpMBriefe::getMusterbriefDirectory(letters, adapted, false, base, templates);
         KvoPlatformApi::LogCapture log;
-        QCOMPARE(expand(QStringLiteral("$STEUERNUMMER")), QStringLiteral("$STEUERNUMMER"));
-        QVERIFY(log.contains(QStringLiteral("$STEUERNUMMER wird nicht behandelt")));
+        QCOMPARE(expand(QStringLiteral("$GET_BRIEFE_DIRECTORY")), letters + QStringLiteral("/"));
+        QCOMPARE(expand(QStringLiteral("$GET_ANGEPASSTEVORLAGEN_DIRECTORY")), adapted + QStringLiteral("/"));
+        QCOMPARE(log.contains(QStringLiteral("kein einfacher Ordnername")), clientManagement && clientPart.isEmpty());
     }
 };
 

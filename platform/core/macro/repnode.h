@@ -38,7 +38,8 @@ public:
     bool isHandled() const { return m_handled; }
 
     parseStruct* getPS() const { return m_ps; }
-    // The data object of the context (null without one).
+    // The data object of the context; for a context with a path but no
+    // data object the record at that path (null when there is none).
     DatenBase* getDBPtr() const;
     ReplaceDef* getRepl() { return &m_repl; }
 

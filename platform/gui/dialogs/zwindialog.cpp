@@ -5,6 +5,7 @@
 #include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/macro/macrotext.h"
+#include "core/macro/replaceregfunclist.h"
 #include "core/model/datenbase.h"
 #include "core/script/parsestruct.h"
 #include "gui/application/vncommonapplication.h"
@@ -14,6 +15,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/help/helppages.h"
+#include "gui/navigation/vnnavitree.h"
 #include "interview/formeditor.h"
 #include "interview/personenlist.h"
 #include "kvoservices/interaction/userinteraction.h"
@@ -62,6 +64,26 @@ bool askForNote(QWidget* parent, const QString& title, QString* note)
     return true;
 }
 
+// The title line: the navigation title of the form with its person
+// ("$DLGTITLE"); the form's own title where the navigation has no node for
+// it (list entries, tools) or the edition names no person. The title goes in as a literal: a
+// comma or parenthesis in it cannot split the macro's arguments.
+QString shownTitle(const FormBinding& binding, const QString& titleText, parseStruct* context)
+{
+    // The program registers the macro with its macro set.
+    if (!MacroRegistry::findMacro(QStringLiteral("$DLGTITLE")))
+        return titleText;
+    vnNaviTreeBase_* tree = vn_getNaviTree();
+    vnNaviNode* node = tree ? tree->getFormNode(binding.dlgPath) : nullptr;
+    if (!node)
+        return titleText;
+    if (binding.form->isPerPerson())
+        node->setShownOwner(binding.owner);
+    const QString shown =
+        vn_replaceMacroTextWithLiterals(QStringLiteral("$DLGTITLE(%1,%2)"), {node->getDlgPath(), titleText}, context);
+    return shown.isEmpty() ? titleText : shown;
+}
+
 } // namespace
 
 zWinDialog::zWinDialog(const QString& dlgPath, int childId, QWidget* parent)
@@ -85,14 +107,16 @@ void zWinDialog::buildForm(const FormBinding& binding)
     auto context = m_editor->makeContext(parseStruct::DecoPlain, this);
     // "{n}" in a title is the number of the list entry.
     const QString titleText = QString(binding.form->title).replace(QLatin1String("{n}"), QString::number(binding.entry));
-    auto* title = new QLabel(vn_replaceMacroText(titleText, context.get()), this);
+    auto* title = new QLabel(shownTitle(binding, titleText, context.get()), this);
     title->setObjectName(QStringLiteral("formTitle"));
     title->setTextFormat(Qt::PlainText);
+    // A long title (a person's name in it) wraps instead of widening the
+    // work area.
+    title->setWordWrap(true);
     setWindowTitle(title->text());
 
     auto* header = new QHBoxLayout();
-    header->addWidget(title);
-    header->addStretch();
+    header->addWidget(title, 1);
     if (FormMarks_* marks = marksOf(m_editor->slot())) {
         // The form's marks: a bookmark and a note, kept with the case.
         m_bookmark = new QToolButton(this);

@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "gui/links/vnlinkdispatcher.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -85,7 +86,13 @@ bool VNQWebKit::isOwnPage(const QUrl& url)
 
 QString VNQWebKit::resourceOf(const QUrl& url)
 {
-    return isOwnPage(url) ? kResourceFolder + url.path().mid(1) : QString();
+    if (!isOwnPage(url))
+        return QString();
+    const QString page = kResourceFolder + url.path().mid(1);
+    // A picture a page names ("vnfile:///sm_steuer.png") may be one of the
+    // program's pictures.
+    const QString picture = QStringLiteral(":/icons/") + url.path().mid(1);
+    return !QFile::exists(page) && QFile::exists(picture) ? picture : page;
 }
 
 bool VNQWebKit::doNotLoadUrl(const QUrl& url)

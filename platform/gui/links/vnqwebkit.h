@@ -33,7 +33,8 @@ public:
 
     // A page of our own: "vnfile:///" and a plain file name.
     static bool isOwnPage(const QUrl& url);
-    // The resource of one of our pages; empty for any other address.
+    // The resource of one of our pages, or of a picture of the program's
+    // pictures a page names the same way; empty for any other address.
     static QString resourceOf(const QUrl& url);
 
 protected:

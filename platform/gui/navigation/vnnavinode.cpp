@@ -1,5 +1,7 @@
 #include "gui/navigation/vnnavinode.h"
 
+#include "interview/formcatalog.h"
+
 vnNaviNode::vnNaviNode(const vnNaviBaseNode* baseNode, vnNaviNode* parent)
     : m_baseNode(baseNode), m_parent(parent)
 {
@@ -23,4 +25,14 @@ vnNaviNode* vnNaviNode::addChild(const vnNaviBaseNode* baseNode)
 {
     m_children.push_back(std::make_unique<vnNaviNode>(baseNode, this));
     return m_children.back().get();
+}
+
+int vnNaviNode::getShowOwner() const
+{
+    const FormDef* form = FormCatalog::instance().form(getDlgPath());
+    if (!form)
+        return BesitzerBeide;
+    if (form->isPerPerson())
+        return m_shownOwner;
+    return form->ownerDeclared ? form->owner : BesitzerBeide;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/besitzertype.h"
 #include "gui/navigation/vnnavibasenode.h"
 
 #include <memory>
@@ -28,6 +29,14 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
+    // Whose data the node's form shows, for its title: the owner the form
+    // declares (1 taxpayer, 2 spouse, 3 both); for a form kept per person
+    // the person it is shown for (setShownOwner; the taxpayer until a dialog
+    // shows it for the spouse); 3 for topics, pages and tools of the whole
+    // case, which declare no owner.
+    int getShowOwner() const;
+    void setShownOwner(BesitzerType owner) { m_shownOwner = owner; }
+
     // Editing status of the node and the forms below it (plausi/
     // navieditingstatus.h sets it from the case; 0 until then).
     int getEditingStatus() const { return m_editingStatus; }
@@ -47,5 +56,6 @@ private:
     vnNaviNode* m_parent;
     bool m_visible = true;
     int m_editingStatus = 0;
+    BesitzerType m_shownOwner = BesitzerMann;
     std::vector<std::unique_ptr<vnNaviNode>> m_children;
 };

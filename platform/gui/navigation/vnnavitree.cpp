@@ -1,5 +1,9 @@
 #include "gui/navigation/vnnavitree.h"
 
+#include "core/case/projektindex.h"
+#include "interview/formcatalog.h"
+#include "interview/personenlist.h"
+
 namespace {
 
 std::unique_ptr<vnNaviTreeBase_>& heldTree()
@@ -59,6 +63,14 @@ vnNaviNode* vnNaviTreeBase_::getNode(const QString& dlgPath) const
     return m_byPath.value(dlgPath.toUpper());
 }
 
+vnNaviNode* vnNaviTreeBase_::getFormNode(const QString& dlgPath) const
+{
+    if (vnNaviNode* node = getNode(dlgPath))
+        return node;
+    const FormDef* form = FormCatalog::instance().form(dlgPath);
+    return form && form->isPerPerson() ? getNode(FormCatalog::dialogPathFor(*form, BesitzerMann, 0)) : nullptr;
+}
+
 vnNaviNode* vnNaviTreeBase_::getNodeByDataPath(const vnPath& path, const vnNaviNode* start) const
 {
     const vnNaviNode* from = start ? start : m_root.get();
@@ -73,6 +85,11 @@ vnNaviNode* vnNaviTreeBase_::getNodeByDataPath(const vnPath& path, const vnNaviN
             best = node;
     }
     return best;
+}
+
+bool vnNaviTreeBase_::isShownPerPerson() const
+{
+    return PN(ProjektIndex::activeIndex(), 0)->beideEintragenFuerAbgabe();
 }
 
 QList<vnNaviNode*> vnNaviTreeBase_::nodes() const

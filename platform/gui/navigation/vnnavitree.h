@@ -34,6 +34,9 @@ public:
     vnNaviNode* getRoot() const { return m_root.get(); }
     // The node of a dialog path (without regard to case); null when none.
     vnNaviNode* getNode(const QString& dlgPath) const;
+    // The node of a form's dialog path; a form kept per person has one node
+    // for both persons, found by either person's path. Null when none.
+    vnNaviNode* getFormNode(const QString& dlgPath) const;
     // The node below start (null: the root) whose data path begins the
     // given path with the most segments (the first of equals); null when no
     // node's data path begins it.
@@ -43,6 +46,11 @@ public:
     // Whether the navigation offers the node of the path under the case's
     // filters (it is visible). The flag is not read.
     bool showInMainFilter(const QString& dlgPath, bool flag) const;
+
+    // Whether forms are shown per person: both persons of the active case
+    // are entered for the return, so the forms kept per person switch
+    // between them.
+    bool isShownPerPerson() const;
 
     // Sets the visibility of every node: the root is always visible, another
     // node when its parent is visible and the filter admits it.

@@ -1,5 +1,7 @@
 #include "gui/print/formdocumentpainter.h"
 
+#include "widgets/text/ownresourcedocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
@@ -133,7 +135,8 @@ void FormDocumentPainter::layout()
 
 qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, int page, qreal y)
 {
-    auto document = std::make_unique<QTextDocument>();
+    // The page's pictures (the notice's arrows) come from our resources.
+    auto document = std::make_unique<KVO::OwnResourceDocument>();
     document->documentLayout()->setPaintDevice(pointDevice());
     QFont font(QStringLiteral("Sans Serif"));
     font.setPointSizeF(9);

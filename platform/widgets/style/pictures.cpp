@@ -33,7 +33,20 @@ QString resolveImageLinks(const QString& html)
         resolved += path.isEmpty() ? match.captured() : path;
         from = match.capturedEnd();
     }
-    return resolved + html.midRef(from);
+    resolved += html.midRef(from);
+    // Pictures of our own pages named by file ("vnfile:///sm_steuer.png").
+    static const QRegularExpression ownPicture(QStringLiteral("vnfile:///([A-Za-z0-9_]+)\\.(png|svg)\\b"));
+    QString out;
+    from = 0;
+    it = ownPicture.globalMatch(resolved);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const QString path = QStringLiteral(":/icons/%1.%2").arg(match.captured(1), match.captured(2));
+        out += resolved.midRef(from, match.capturedStart() - from);
+        out += QFile::exists(path) ? path : match.captured();
+        from = match.capturedEnd();
+    }
+    return out + resolved.midRef(from);
 }
 
 } // namespace KVO

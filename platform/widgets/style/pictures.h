@@ -13,7 +13,9 @@ QString picturePath(const QString& name);
 // the name ("kvo://image/ICON_HOCH2%5Bn_s16%5D", that is "[n_s16]") takes
 // the picture of that name with its variant when the resources hold one,
 // else the plain picture (the img element's width and height scale it). A
-// name the resources lack stays as written.
+// name the resources lack stays as written. The pictures of our own pages
+// ("vnfile:///sm_steuer.png", a plain file name) are the resource files of
+// that name among the pictures, when the resources hold one.
 QString resolveImageLinks(const QString& html);
 
 } // namespace KVO

@@ -1,6 +1,7 @@
 // The callback of the person macros: the persons' names, the case forms of
-// "Steuerpflichtiger" and "Ehepartner", owner references and the names of
-// the persons' header icons.
+// "Steuerpflichtiger" and "Ehepartner", owner references, the names of the
+// persons' header icons, and single facts of the case (letter directories,
+// tax and identification numbers, last print or send, eTIN).
 #include "inc/repdef/repstrfuncs.h"
 
 #include "base/log/vnlog.h"
@@ -11,15 +12,22 @@
 #include "core/macro/repnode.h"
 #include "core/model/datenbase.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/params/hortelparameter.h"
 #include "core/project/project.h"
 #include "core/script/parsestruct.h"
 #include "core/script/vnexecute.h"
+#include "core/text/datehelper.h"
 #include "core/text/literaltext.h"
 #include "core/text/stringhelper.h"
+#include "core/text/ztime.h"
+#include "elster/history/prt.h"
+#include "gui/letters/helpmbriefe.h"
 #include "inc/repdef/repdefsp.h"
 #include "interview/formcatalog.h"
 #include "interview/personenlist.h"
 #include "taxobjects/steuerhilfen.h"
+
+#include <QDir>
 
 namespace {
 
@@ -431,6 +439,135 @@ void etin(RepNode* node, const QString& args)
     node->addLiteral(taxpayerRecord(node)->getValue(QStringLiteral("aa_Abgabe_ETin[%1]").arg(index)).toQString());
 }
 
+// "$GET_ANGEPASSTEVORLAGEN_DIRECTORY" (3) and "$GET_BRIEFE_DIRECTORY" (6):
+// the adapted-templates or the letters directory, with a trailing separator.
+void letterDirectory(RepNode* node)
+{
+    const QString separator = QDir::separator();
+    QString base;
+    QString templates;
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    const bool clientFolders = (parameters && parameters->getEditionKind() == 11) || HortelParameter::inMVMode();
+    if (clientFolders) {
+        const MandantGlobal* client = GetMandantGlobal(1);
+        const QString clients = client->GetMandantenDir();
+        QString clientPart;
+        const QString clientDir = client->GetMandantDir();
+        // The client folder comes from the client-management program: only
+        // a plain folder name is taken, never a path out of the clients
+        // directory.
+        if (clientDir == QLatin1String(".") || clientDir == QLatin1String("..") || clientDir.contains(QLatin1Char('/'))
+            || clientDir.contains(QLatin1Char('\\')))
+            kvo_logAssert(kSource, __LINE__, QStringLiteral("Mandantenverzeichnis ist kein einfacher Ordnername: \"%1\"").arg(clientDir));
+        else if (!clientDir.isEmpty())
+            clientPart = separator + clientDir;
+        base = clients + clientPart;
+        templates = clients + separator + QStringLiteral("Musterbriefvorlagen");
+    }
+    const vnOption* own = vnOptionsGlobal::getOption(QStringLiteral("MusterbriefeEigenesVorlagendir"));
+    if (own && !vnOptionsGlobal::getOptionData(QStringLiteral("MusterbriefeEigenesVorlagendir")).toQString().isEmpty()) {
+        templates = vnOptionsGlobal::getOptionData(QStringLiteral("MusterbriefeVorlagendir")).toQString();
+        if (templates.isEmpty() && clientFolders)
+            templates = GetMandantGlobal(1)->GetMandantenDir() + separator + QStringLiteral("Musterbriefvorlagen");
+    }
+    QString letters;
+    QString adapted;
+    KVO::HelpMBriefe::getMusterbriefDirectory(letters, adapted, false, base, templates);
+    node->setDest((node->getAction() == 3 ? adapted : letters) + separator);
+}
+
+// $STEUERNUMMER (22): the tax number of the context's owner when it is
+// valid, a literal; "nicht vorhanden" without one.
+void taxNumber(RepNode* node)
+{
+    node->clearDest();
+    bool found = false;
+    const int owner = contextOwner(node, &found);
+    if (!found)
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("Kontext fehlt MannFrau bezug"));
+    Steuer* steuer = GetSteuerPtr(repNodeProjektIndex(node));
+    const DatenBase* numbers = steuer ? steuer->GetDB(QStringLiteral("Ad_[M]\\Ad0031_")) : nullptr;
+    QString number;
+    if (numbers && numbers->getValue(QStringLiteral("ad31_SteuernummerOk.Beide")).toBool())
+        number = numbers->getValue(QStringLiteral("ad31_Steuernummer.Beide")).toQString();
+    if (numbers && owner == BesitzerFrau && numbers->getValue(QStringLiteral("ad31_hatAngabenGatte")).toBool()
+        && numbers->getValue(QStringLiteral("ad31_SteuernummerOk.Frau")).toBool())
+        number = numbers->getValue(QStringLiteral("ad31_Steuernummer.Frau")).toQString();
+    if (number.trimmed().isEmpty())
+        node->setDest(QStringLiteral("nicht vorhanden"));
+    else
+        node->addLiteral(number);
+}
+
+// $LASTPRINTTIMESTAMP (25): "selection,owner,DATE": when the case was last
+// printed (1), sent (2) or either (3), in the return modes.
+void lastPrintTimestamp(RepNode* node, const QString& args)
+{
+    node->clearDest();
+    if (!KVO::Project::isModiActive(0x10035 | PROGRAM_MODE::GEWST | PROGRAM_MODE::UST))
+        return;
+    const QStringList values = args.split(QLatin1Char(','));
+    const int selection = args.isEmpty() ? 3 : values.at(0).trimmed().toInt();
+    if (selection == 0)
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("sel"));
+    const int owner = values.size() > 1 && values.at(1).trimmed().startsWith(QLatin1Char('F')) ? BesitzerFrau : BesitzerMann;
+    const bool dateOnly = values.size() > 2 && values.at(2).trimmed() == QLatin1String("DATE");
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (!steuer)
+        return;
+    const kvoAbgabeDaten printed = steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::Druck, owner);
+    const kvoAbgabeDaten sent = steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, owner);
+    QDateTime when;
+    switch (selection) {
+    case 1:
+        node->setDest(QStringLiteral("noch nicht gedruckt"));
+        when = printed.getZeitpunkt();
+        break;
+    case 2:
+        node->setDest(QStringLiteral("noch nicht gesendet"));
+        when = sent.getZeitpunkt();
+        break;
+    case 3:
+        node->setDest(QStringLiteral("noch nicht gedruckt oder gesendet"));
+        for (const QDateTime& time : {printed.getZeitpunkt(), sent.getZeitpunkt()}) {
+            if (time.date().isValid() && (!when.isValid() || time > when))
+                when = time;
+        }
+        break;
+    default: return;
+    }
+    const zTime time(when.time());
+    if (!when.date().isValid() || time == zTime::badTime())
+        return;
+    const QString date = DateHelper::getString(when.date());
+    node->setDest(dateOnly ? date : QStringLiteral("%1 %2").arg(date, time.getString()));
+}
+
+// $BESCHEIDBUTTONTEXTSTARTASSIDESCRIPTION (26): the description of the
+// assessment check's start button for "Mann" or "Frau".
+void assessmentButtonText(RepNode* node, const QString& args)
+{
+    const QStringList values = args.split(QLatin1Char(','));
+    int owner = 0;
+    if (values.size() == 1 && values.first() == QLatin1String("Mann"))
+        owner = PN(repNodeProjektIndex(node), 0)->getBeideErklaerungenAbgabe() ? BesitzerMann : BesitzerBeide;
+    else if (values.size() == 1 && values.first() == QLatin1String("Frau"))
+        owner = BesitzerFrau;
+    if (owner == 0) {
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("Parameter wird nicht unterstützt."));
+        node->clearDest();
+        return;
+    }
+    const QString key = owner == BesitzerFrau ? QStringLiteral("AbgabeArtCodeEhegatte") : QStringLiteral("AbgabeArtCode");
+    Steuer* steuer = GetSteuerPtr(repNodeProjektIndex(node));
+    const kvoAbgabeDaten sent = steuer ? steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, owner) : kvoAbgabeDaten();
+    QString text = QStringLiteral("Daten ");
+    if (!vnOptionsGlobal::isOptionData(DatenTyp(1), key, QStringLiteral("FileProperties"))
+        || (sent.isFilled() && sent.getElsterBescheidRueck()))
+        text += QStringLiteral("per ELSTER herunterladen oder ");
+    node->setDest(text + QStringLiteral("eingeben, die Abweichungen prüfen und ggf. einen Einspruch mit Begründung erstellen."));
+}
+
 } // namespace
 
 void RepStrFuncPerson(RepNode* node, const QString& args)
@@ -443,16 +580,19 @@ void RepStrFuncPerson(RepNode* node, const QString& args)
     switch (id) {
     case 4:
     case 5: personName(node, args); return;
+    case 3:
+    case 6: letterDirectory(node); return;
     case 20: taxContext(node, args); return;
     case 21: carAllowance(node); return;
+    case 22: taxNumber(node); return;
     case 23: identificationNumber(node); return;
+    case 25: lastPrintTimestamp(node, args); return;
+    case 26: assessmentButtonText(node, args); return;
     case 27: federalState(node, args); return;
     case 28: personIconName(node, args); return;
     case 78: etin(node, args); return;
     case 80: personIcon(node, args); return;
     case 100: ownerName(node, args); return;
-    default:
-        // The case-data macros of this callback come later.
-        node->setNotHandled();
+    default: node->setNotHandled();
     }
 }

@@ -7,6 +7,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/print/epa.h"
+#include "gui/print/formdocumentpainter.h"
 #include "gui/print/formulardruck.h"
 #include "gui/print/pdffile.h"
 #include "gui/print/vnprinterlist.h"
@@ -113,6 +114,33 @@ private slots:
         QVERIFY(!content.findPage(Identifikator(2553, 0, 3, 1, 0, 0)));
         annexes->insertAnlage(2553, nullptr, 0);
         QCOMPARE(content.findPage(Identifikator(2553, 0, 3, 1, 0, 0))->title(), QStringLiteral("Berechnung der Einkommensteuer"));
+    }
+
+    // An HTML page draws the program's pictures ("kvo://image/...") and
+    // never loads a file by its name.
+    void htmlPagesDrawOurPictures()
+    {
+        FormDocument document;
+        document.title = QStringLiteral("Test");
+        FormDocumentForm form;
+        form.title = QStringLiteral("Seite");
+        form.html = QStringLiteral("<img src=\"kvo://image/STEUERSCH_PFEILE_ROT\" width=\"200\" height=\"200\">"
+                                   "<img src=\"/etc/hostname\" width=\"10\" height=\"10\">");
+        document.forms.append(form);
+        const FormDocumentPainter painter(document);
+        QImage page(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        QPainter paint(&page);
+        painter.paintPage(&paint, 0);
+        paint.end();
+        int reddish = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                reddish += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        }
+        QVERIFY(reddish > 100);
     }
 
     // The page tree marks the persons the "Printer" options choose and hands
