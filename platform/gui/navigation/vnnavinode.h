@@ -21,6 +21,9 @@ public:
     const vnPath& getDatapath() const { return m_baseNode->getDatapath(); }
     int getVideoId() const { return m_baseNode->getVideoId(); }
     int getLevel() const { return m_baseNode->getLevel(); }
+    // Whose data the node shows, from its data path (BesitzerType; 0 for
+    // none or a node without data).
+    int getShowOwner() const { return getDatapath().isValid() ? int(getDatapath().getBesitzer()) : 0; }
     // The titles from the topic down to this node, joined by the separator.
     QString getTitlePath(const QString& separator) const;
 

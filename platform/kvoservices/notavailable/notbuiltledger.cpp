@@ -62,7 +62,8 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::slotDoAfterLaden", "data takeover", LogOnly},
         {"startWizardStub", "data takeover", TellUser},
-        {"DUWizzardDialog::start", "data takeover", TellUser},
+        {"$GETSUMTEXT", "data takeover", LogOnly},
+        {"vn_getTreeDlgPixmapName", "data takeover", LogOnly},
 
         {"vnFhoMainWindow::launchFabuDueassi", "logbook", TellUser},
 
