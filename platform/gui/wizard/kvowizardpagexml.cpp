@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString childText(const QDomElement& element, const QString& tag)
@@ -139,25 +141,30 @@ QWidget* kvoWizardPageXml::buildControl(Control& control, const QDomElement& ele
     return richLabel(text, this);
 }
 
-void kvoWizardPageXml::addLayout(QLayout* target, const QDomElement& element)
+QList<QWidget*> kvoWizardPageXml::addLayout(QLayout* target, const QDomElement& element)
 {
+    QList<QWidget*> placed;
     for (QDomElement item = element.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
         const QString tag = item.tagName();
         if (tag == QLatin1String("para")) {
             auto* para = new QVBoxLayout;
             const QString title = m_titles.value(item.attribute(QStringLiteral("name")));
+            QLabel* label = nullptr;
             if (!title.isEmpty()) {
                 // A group title is text, never markup.
-                auto* label = new QLabel(QStringLiteral("<h4>%1</h4>").arg(title.toHtmlEscaped()), this);
+                label = new QLabel(QStringLiteral("<h4>%1</h4>").arg(title.toHtmlEscaped()), this);
                 label->setTextFormat(Qt::RichText);
                 para->addWidget(label);
             }
-            addLayout(para, item);
+            const QList<QWidget*> below = addLayout(para, item);
+            if (label)
+                m_paragraphs.append({label, below});
+            placed += below;
             static_cast<QBoxLayout*>(target)->addLayout(para);
         } else if (tag == QLatin1String("row")) {
             auto* row = new QHBoxLayout;
             bool wide = false;
-            addLayout(row, item);
+            placed += addLayout(row, item);
             for (QDomElement ctrl = item.firstChildElement(QStringLiteral("ctrl")); !ctrl.isNull();
                  ctrl = ctrl.nextSiblingElement(QStringLiteral("ctrl")))
                 wide = wide || ctrl.attribute(QStringLiteral("col")) == QLatin1String("max");
@@ -172,10 +179,12 @@ void kvoWizardPageXml::addLayout(QLayout* target, const QDomElement& element)
                 continue;
             }
             widget->setProperty("placed", true);
+            placed.append(widget);
             const int stretch = item.attribute(QStringLiteral("col")) == QLatin1String("max") ? 1 : 0;
             static_cast<QBoxLayout*>(target)->addWidget(widget, stretch);
         }
     }
+    return placed;
 }
 
 void kvoWizardPageXml::store(const Control& control, bool on)
@@ -215,6 +224,10 @@ void kvoWizardPageXml::refresh()
             }
         }
         control.widget->setVisible(control.widget->property("placed").toBool() && !hidden(control));
+    }
+    for (const auto& paragraph : qAsConst(m_paragraphs)) {
+        paragraph.first->setVisible(std::any_of(paragraph.second.cbegin(), paragraph.second.cend(),
+                                                [](const QWidget* control) { return !control->isHidden(); }));
     }
     m_refreshing = false;
 }

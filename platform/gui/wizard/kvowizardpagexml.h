@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QWidget>
 
@@ -40,8 +41,8 @@ class QLayout;
 // by the variable's name. A hide condition is a script run on the data
 // object; it is checked again after every change. In the layout a "para"
 // starts with its paragraph's title, a "row" is one line and a ctrl with
-// col="max" takes the line's width. Controls the layout does not place are
-// not shown.
+// col="max" takes the line's width; a paragraph's title shows while one of
+// its controls does. Controls the layout does not place are not shown.
 class kvoWizardPageXml : public QWidget
 {
     Q_OBJECT
@@ -77,7 +78,8 @@ private:
 
     QWidget* buildControl(Control& control, const QDomElement& element);
     QString expanded(const QString& macroText) const;
-    void addLayout(QLayout* target, const QDomElement& element);
+    // The controls placed.
+    QList<QWidget*> addLayout(QLayout* target, const QDomElement& element);
     void store(const Control& control, bool on);
     bool hidden(const Control& control) const;
 
@@ -86,5 +88,8 @@ private:
     QList<Control> m_list;
     QHash<QString, QWidget*> m_controls;
     QHash<QString, QString> m_titles;
+    // A paragraph's title and the controls below it: the title shows while
+    // one of them does.
+    QList<QPair<QWidget*, QList<QWidget*>>> m_paragraphs;
     bool m_refreshing = false;
 };

@@ -174,8 +174,10 @@ void DUWizzardData::buildDateiInfo()
         int year = takeoverYear();
         if (year == 0)
             year = GetGlobal()->getSteuerjahr(0);
-        setText(QStringLiteral("due_AlterModiTitle"),
-                vn_replaceMacroText(QStringLiteral("$MODITITLE(1,%1) %2").arg(mode).arg(year)));
+        // A case that does not name its mode is one of the current mode.
+        const QString title = mode != 0 ? QStringLiteral("$MODITITLE(1,%1) %2").arg(mode).arg(year)
+                                        : QStringLiteral("$MODITITLE(1) %1").arg(year);
+        setText(QStringLiteral("due_AlterModiTitle"), vn_replaceMacroText(title));
 
         const QFileInfo file(text(QStringLiteral("due_fallpath")));
         QString name = file.completeBaseName();
@@ -196,9 +198,11 @@ void DUWizzardData::buildDateiInfo()
             info += htmlRow(QString(), property("EhegatteVorname") + QLatin1Char(' ') + property("EhegatteNachname"));
             setText(QStringLiteral("due_NameFrau"), property("EhegatteVorname"));
         }
-        info += htmlRow(QStringLiteral("Zuletzt&nbsp;bearbeitet:&nbsp;"),
-                        QStringLiteral("am ") + property("FallGeaendertAmDatum") + QLatin1Char(' ')
-                            + property("FallGeaendertAmUhrzeit"));
+        // Files written before the case kept its last change have none.
+        if (!property("FallGeaendertAmDatum").isEmpty())
+            info += htmlRow(QStringLiteral("Zuletzt&nbsp;bearbeitet:&nbsp;"),
+                            QStringLiteral("am ") + property("FallGeaendertAmDatum") + QLatin1Char(' ')
+                                + property("FallGeaendertAmUhrzeit"));
         if (!property("AbgabeUebertragenAmDatum").isEmpty())
             info += htmlRow(QStringLiteral("Abgegeben:&nbsp;"), QStringLiteral("am ") + property("AbgabeUebertragenAmDatum")
                                                                      + QLatin1Char(' ') + property("AbgabeUebertragenAmUhrzeit"));

@@ -22,6 +22,7 @@ namespace {
 
 const char* const kWizardActive = "isWizzardActive";
 constexpr int kMinimumHeight = 600;
+constexpr int kMinimumWidth = 640;
 constexpr int kDesktopMargin = 50;
 
 DUWizzardDialog::Wizard& installed()
@@ -64,6 +65,7 @@ DUWizzardDialog::DUWizzardDialog(QWidget* parent)
                               QStringLiteral("jetzt_uebernehmen"))
 {
     setObjectName(QStringLiteral("DUWizzardDialog"));
+    setMinimumWidth(kMinimumWidth);
 }
 
 int DUWizzardDialog::start(QWidget* parent, const QString& path)

@@ -269,8 +269,10 @@ private slots:
     void description()
     {
         loadCouple(m_couple);
-        vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties)
-            ->setData(QStringLiteral("FallUrspruenglicherModi"), DatenTyp(4));
+        vnOptionsDict* properties = vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties);
+        properties->setData(QStringLiteral("FallUrspruenglicherModi"), DatenTyp(4));
+        properties->setData(QStringLiteral("FallGeaendertAmDatum"), DatenTyp(QStringLiteral("14.03.2017")));
+        properties->setData(QStringLiteral("FallGeaendertAmUhrzeit"), DatenTyp(QStringLiteral("10:12:00")));
         const std::unique_ptr<DUWizzardData> data = makeData();
         data->setText(QStringLiteral("due_fallpath"), m_couple);
         data->buildDateiInfo();
@@ -282,13 +284,15 @@ private slots:
                  qPrintable(info));
         QVERIFY(info.contains(QStringLiteral("<tr><td>Dateiname:&nbsp;</td><td>paar</td></tr>")));
         QVERIFY(info.contains(QStringLiteral("Verzeichnis:&nbsp;")));
-        QVERIFY(info.contains(QStringLiteral("Zuletzt&nbsp;bearbeitet:&nbsp;</td><td>am ")));
+        QVERIFY(info.contains(QStringLiteral("<tr><td>Zuletzt&nbsp;bearbeitet:&nbsp;</td><td>am 14.03.2017 10:12:00</td></tr>")));
         QCOMPARE(data->text(QStringLiteral("due_NameMann")), QStringLiteral("Thomas"));
         QCOMPARE(data->text(QStringLiteral("due_NameFrau")), QStringLiteral("Sabine"));
         QCOMPARE(data->text(QStringLiteral("due_iconStpfl")), QStringLiteral("ICON_MANN"));
         QCOMPARE(data->text(QStringLiteral("due_iconFrau")), QStringLiteral("ICON_FRAU"));
 
-        // No spouse, a name with markup and a macro, a file of the cloud's takeover folder.
+        // No spouse, a name with markup and a macro, a file of the cloud's
+        // takeover folder, no last change.
+        properties->setData(QStringLiteral("FallGeaendertAmDatum"), DatenTyp(QString()));
         activeCase()->setValue(kTaxpayer + QStringLiteral("aa1_beideEintragen"), DatenTyp(false));
         activeCase()->setValue(kTaxpayer + QStringLiteral("aa1_Vorname"), DatenTyp(QStringLiteral("<b>Max$VAL(set(x))")));
         const QString cloud = QDir(vnTolmCloudUtils::cloudDueFileDirectory(true)).filePath(QStringLiteral("paar.tolm2016"));
@@ -300,7 +304,7 @@ private slots:
         QVERIFY2(other.contains(QStringLiteral("<td>&lt;b&gt;Max$VAL(set(x)) Krüger</td>")), qPrintable(other));
         QVERIFY(!other.contains(QStringLiteral("Dateiname")));
         QVERIFY(!other.contains(QStringLiteral("Verzeichnis")));
-        QCOMPARE(other.count(QStringLiteral("<tr>")), 2);
+        QCOMPARE(other.count(QStringLiteral("<tr>")), 1);
         QCOMPARE(data->text(QStringLiteral("due_NameMann")), QStringLiteral("<b>Max$VAL(set(x))"));
         QCOMPARE(data->text(QStringLiteral("due_NameFrau")), vn_replaceMacroText(QStringLiteral("$EHEPARTNER")));
     }
@@ -407,9 +411,18 @@ private slots:
         QVERIFY(!toggleOf(&reader, QStringLiteral("due_Navibutton[0]"))->isEnabled());
         QVERIFY(isShown(reader.xmlControl(QStringLiteral("due_Navibutton[1]"))));
         QVERIFY(!isShown(reader.xmlControl(QStringLiteral("due_Navibutton[3]"))));
+        const auto spouseTitle = [&reader] {
+            for (QLabel* title : reader.findChildren<QLabel*>()) {
+                if (title->text() == QStringLiteral("<h4>Arbeit Ehegatte</h4>"))
+                    return title;
+            }
+            return static_cast<QLabel*>(nullptr);
+        };
+        QVERIFY(spouseTitle() && spouseTitle()->isHidden());
         data->setFlag(QStringLiteral("due_UebernehmeFrau"), true);
         reader.refreshXml();
         QVERIFY(isShown(reader.xmlControl(QStringLiteral("due_Navibutton[3]"))));
+        QVERIFY(!spouseTitle()->isHidden());
         // A toggle writes its flag.
         toggleOf(&reader, QStringLiteral("due_Navibutton[1]"))->click();
         QVERIFY(data->naviButton(1));
