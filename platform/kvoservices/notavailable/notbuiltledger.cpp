@@ -64,6 +64,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"startWizardStub", "data takeover", TellUser},
         {"$GETSUMTEXT", "data takeover", LogOnly},
         {"vn_getTreeDlgPixmapName", "data takeover", LogOnly},
+        {"vnTolmCloudUtils::saveAbrufStatus", "data takeover", LogOnly},
 
         {"vnFhoMainWindow::launchFabuDueassi", "logbook", TellUser},
 

@@ -3,6 +3,7 @@
 #include "mainapp/filter/vndueauswahl.h"
 #include "mainapp/takeoverwizard/dunavibuttonset.h"
 #include "mainapp/takeoverwizard/duwizzarddata.h"
+#include "mainapp/takeoverwizard/vastretrievalcarry.h"
 
 #include "core/case/fallinfo.h"
 #include "core/case/protokoll.h"
@@ -104,6 +105,8 @@ bool DUTakeoverRun::run()
             NaviEditingStatus::update(*tree, defaultSlot);
         step();
     }
+    // No retrieval status is stored yet, so the case carries last year's.
+    VaStRetrievalCarry::carry(steuer);
 
     steuer->SetSichernNoetig();
     if (Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll())

@@ -10,8 +10,9 @@ class QWidget;
 // The takeover the wizard's choices ask for, on the earlier case in the
 // default slot: a copy without the persons and themes switched off takes
 // its place, every record counts as taken over (the yellow mark), the
-// navigation's status is computed anew, and the case is marked changed
-// with the takeover noted in its protocol and properties.
+// navigation's status is computed anew, last year's retrieval status is
+// carried (VaStRetrievalCarry), and the case is marked changed with the
+// takeover noted in its protocol and properties.
 //
 // The main progress bar, when the run starts it, counts 8 steps for a
 // choice of themes or a widowed spouse taken over, else 5, plus the three

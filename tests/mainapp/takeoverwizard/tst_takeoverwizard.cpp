@@ -31,6 +31,8 @@
 #include "mainapp/takeoverwizard/duwizzarddata.h"
 #include "mainapp/takeoverwizard/duwizzarddialog.h"
 #include "mainapp/takeoverwizard/duwizzardpages.h"
+#include "mainapp/takeoverwizard/vastretrievalcarry.h"
+#include "elster/history/kvovastdaten.h"
 #include "steuer/assfunc.h"
 
 #include <QLabel>
@@ -607,6 +609,61 @@ private slots:
                      return wizard.result();
                  }),
                  1);
+    }
+
+    // The walk over last year's receipts: one source, one key, an entry per
+    // tax identification number of the taxpayer or spouse.
+    void receiptWalk_data()
+    {
+        QTest::addColumn<QStringList>("receipts");  // "source/key/account/idnr/person type"
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<QStringList>("entries");  // "person:idnr"
+        QTest::newRow("both persons") << QStringList{"3/K1/konto/12 345/2", "3/K1//12345/2", "3/K1/konto/678/3"} << true
+                                      << QStringList{"0:12345", "1:678"};
+        QTest::newRow("older receipt") << QStringList{"3/K1/konto/1/2", "0/K1/konto/2/3"} << false << QStringList{};
+        QTest::newRow("other key") << QStringList{"3/K1/konto/1/2", "3/K2/konto/2/3"} << false << QStringList{};
+        QTest::newRow("no account") << QStringList{"3/K1//1/2"} << false << QStringList{};
+        QTest::newRow("other person type") << QStringList{"3/K1/konto/1/1"} << false << QStringList{};
+        QTest::newRow("none") << QStringList{} << false << QStringList{};
+    }
+
+    void receiptWalk()
+    {
+        QFETCH(QStringList, receipts);
+        QFETCH(bool, saves);
+        QFETCH(QStringList, entries);
+        QList<kvoVaStBeleg> list;
+        for (const QString& text : receipts) {
+            const QStringList part = text.split(QLatin1Char('/'));
+            kvoVaStBeleg receipt;
+            receipt.setDataSource(part.at(0).toInt());
+            receipt.setPublicKey(part.at(1));
+            receipt.setAccountName(part.at(2));
+            receipt.setSteuerIdNr(part.at(3));
+            receipt.setPersonType(part.at(4).toInt());
+            receipt.setBelegID(QStringLiteral("b"));
+            kvoVaStBeleg read;
+            QVERIFY(kvoVaStBeleg::fromJson(receipt.toJson(), &read));
+            list.append(read);
+        }
+        VaStRetrievalCarry carry;
+        QCOMPARE(carry.collect(list), saves);
+        if (!saves)
+            return;
+        QStringList found;
+        for (const VaStRetrievalCarry::Entry& entry : carry.entries())
+            found << QStringLiteral("%1:%2").arg(entry.person).arg(entry.steuerIdNr);
+        QCOMPARE(found, entries);
+        QCOMPARE(carry.key(), QStringLiteral("K1"));
+        QCOMPARE(carry.account(), QStringLiteral("konto"));
+        QCOMPARE(carry.entries().first().status, QStringLiteral("genehmigt"));
+
+        // A receipt stored before the source was kept reads as source 0.
+        kvoVaStBeleg older;
+        QJsonObject json = list.first().toJson();
+        json.remove(QStringLiteral("dataSource"));
+        QVERIFY(kvoVaStBeleg::fromJson(json, &older));
+        QCOMPARE(older.getDataSource(), 0);
     }
 
     // A run that finds no free slot tells the user, keeps the wizard open
