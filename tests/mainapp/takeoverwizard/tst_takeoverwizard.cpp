@@ -586,7 +586,18 @@ private slots:
         }
         multiProperty()->setProperty("isWizzardActive", QString());
 
-        QCOMPARE(runWizard(m_couple, [](QDialog&) { return int(QDialog::Rejected); }), 2);
+        // Cancelled; the taxpayer's name shows as written on page 1.
+        activeCase()->setValue(kTaxpayer + QStringLiteral("aa1_Vorname"), DatenTyp(QStringLiteral("<b>Max$VAL(set(x))")));
+        QString shownName;
+        QCOMPARE(runWizard(m_couple,
+                           [&shownName](QDialog& dialog) {
+                               auto& wizard = static_cast<DUWizzardDialog&>(dialog);
+                               QWidget* toggle = wizard.currentPage()->xmlControl(QStringLiteral("due_UebernehmeStpfl"));
+                               shownName = toggle ? toggle->findChildren<QLabel*>().last()->text() : QString();
+                               return int(QDialog::Rejected);
+                           }),
+                 2);
+        QCOMPARE(shownName, QStringLiteral("&lt;b&gt;Max$VAL(set(x))"));
         QCOMPARE(wizardActive(), QString());
         QVERIFY(!value(kSpouseWage).isEmpty());
 
