@@ -4,6 +4,7 @@
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"
+#include "takeoverfixture.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
@@ -36,9 +37,9 @@
 #include "steuer/assfunc.h"
 
 #include <QLabel>
-#include <QProcess>
 
 using KvoServices::ScriptedUserInteraction;
+using TakeoverFixture::Connector;
 
 namespace {
 
@@ -55,18 +56,6 @@ Steuer* activeCase()
 QString value(const QString& path)
 {
     return activeCase()->getValue(path).toQString();
-}
-
-QString writeExample(const QString& description, const QString& name, int year)
-{
-    const QString path = QDir(FenuTest::homeDir()).filePath(name);
-    const QString work = QDir(FenuTest::homeDir()).filePath(QStringLiteral("tool"));
-    const int exit = QProcess::execute(QStringLiteral(FENU_SAMPLECASES_TOOL),
-                                       {QStringLiteral("--home"), work, QStringLiteral("--resources"), work,
-                                        QStringLiteral("--taxoffice"), work, QStringLiteral("--as"), path,
-                                        QStringLiteral("--year"), QString::number(year), QStringLiteral("--mode"),
-                                        QStringLiteral("0x1"), QStringLiteral(FENU_SAMPLECASES_DIR "/") + description});
-    return exit == 0 ? path : QString();
 }
 
 vnOption* multiProperty()
@@ -142,14 +131,6 @@ void fillFixtureCase(Steuer* steuer)
     steuer->setValue(QStringLiteral("Fw_[M]\\Fw0002_\\fw2_Betrag"), DatenTyp(3.0));
 }
 
-class Connector : public vnPlhImport
-{
-public:
-    Connector() { vnPlhImport::setInstance(this); }
-    ~Connector() override { vnPlhImport::setInstance(nullptr); }
-    bool isConnected() const override { return true; }
-};
-
 } // namespace
 
 class TakeoverWizardTest : public QObject
@@ -198,7 +179,8 @@ private slots:
     void initTestCase()
     {
         ModeFixture::startWith({});
-        m_couple = writeExample(QStringLiteral("vorjahr-familie.case"), QStringLiteral("paar.tolm2016"), 2016);
+        m_couple = TakeoverFixture::writeExample(QStringLiteral("vorjahr-familie.case"), QStringLiteral("paar.tolm2016"), 2016,
+                                                PROGRAM_MODE::EST);
         QVERIFY(!m_couple.isEmpty());
     }
 
