@@ -17,6 +17,7 @@
 #include "gui/widgets/vntoggle.h"
 #include "kvoservices/update/scopedupdateblocker.h"
 
+#include <QAbstractButton>
 #include <QRegularExpression>
 
 #include <memory>
@@ -88,7 +89,8 @@ void DUWizzardPage01::applyScope()
 void DUWizzardPage01::initBeforeShow()
 {
     applyScope();
-    setFirstFocusWidget(xmlControl(QStringLiteral("radio10%1").arg(qBound(0, data()->umfang(), 2))));
+    if (QWidget* scope = xmlControl(QStringLiteral("radio10%1").arg(qBound(0, data()->umfang(), 2))))
+        setFirstFocusWidget(scope->findChild<QAbstractButton*>());
 }
 
 void DUWizzardPage01::postEditGui(const QString& control)
