@@ -136,6 +136,8 @@ public:
     int getAnzahlKinder() const { return count() > 2 ? count() - 2 : 0; }
 
     int getFamilienstand() const { return m_familienstand; }
+    // The taxpayer is married or in a registered partnership.
+    bool getStpflVerheiratet() const { return m_familienstand == FS_VERHEIRATET || m_familienstand == FS_PARTNERSCHAFT; }
     bool istGleichGeschlechtlicheEhe() const;
     QDate getStpflGeburtsdatum() const;
     int getGradBehinderung(int index) const;

@@ -191,8 +191,7 @@ void darfDatenDesEhegattenEintragen(AssiUserCall& call)
 // Married: the family status is married or a registered partnership.
 void getStpflVerheiratet(AssiUserCall& call)
 {
-    const int status = persons(call)->getFamilienstand();
-    setTruth(call, status == FS_VERHEIRATET || status == FS_PARTNERSCHAFT);
+    setTruth(call, persons(call)->getStpflVerheiratet());
 }
 
 void getStpflGeburtsdatum(AssiUserCall& call)

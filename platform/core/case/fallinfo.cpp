@@ -6,9 +6,11 @@
 #include "core/options/vnoptionsdict.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
+const int kFromCase = 1;
 const int kSaveToPath = 3;
 const int kAfterTakeover = 6;
 const QString kChangedDate = QStringLiteral("FallGeaendertAmDatum");
@@ -35,10 +37,58 @@ void store(const Properties& values, vnOptionsDict* dict, ProjektIndex slot)
     }
 }
 
+// The family status codes of the personal record in the wording of the
+// case properties.
+QString familyStatusText(int code)
+{
+    static const QHash<int, QString> texts{
+        {0, QStringLiteral("ledig")},
+        {1, QStringLiteral("verheiratet")},
+        {2, QStringLiteral("verwitwet")},
+        {3, QStringLiteral("geschiedene Ehe")},
+        {4, QStringLiteral("dauernd getrennte Ehepartner")},
+        {5, QStringLiteral("eingetragene Lebenspartnerschaft")},
+        {7, QStringLiteral("dauernd getrennte Lebenspartner")},
+        {8, QStringLiteral("aufgehobene Lebenspartnerschaft")},
+        {9, QStringLiteral("verwitwete Lebenspartner")},
+    };
+    return texts.value(code);
+}
+
+// Names and family status as the personal records of the case hold them.
+Properties fromCase(const Steuer& steuer)
+{
+    const QString taxpayer = QStringLiteral("Aa_[M]\\Aa0001_\\");
+    const QString spouse = QStringLiteral("Aa_[M]\\Aa0006_\\");
+    const QString lastName = steuer.getValue(taxpayer + QStringLiteral("aa1_Name")).toQString();
+    const bool withSpouse = steuer.getValue(taxpayer + QStringLiteral("aa1_beideEintragen")).toBool();
+    QString spouseLastName;
+    if (withSpouse) {
+        spouseLastName = steuer.getValue(spouse + QStringLiteral("aa6_abweichenderFName")).toQString();
+        if (spouseLastName.isEmpty())
+            spouseLastName = lastName;
+    }
+    return {
+        {QStringLiteral("SteuerpflichtigerVorname"), DatenTyp(steuer.getValue(taxpayer + QStringLiteral("aa1_Vorname")).toQString())},
+        {QStringLiteral("SteuerpflichtigerNachname"), DatenTyp(lastName)},
+        {QStringLiteral("SteuerpflichtigerFamilienstand"),
+         DatenTyp(familyStatusText(steuer.getValue(taxpayer + QStringLiteral("aa1_Familienstand")).toInt()))},
+        {QStringLiteral("EhegatteExistiert"), DatenTyp(withSpouse ? 1 : 0)},
+        {QStringLiteral("EhegatteVorname"),
+         DatenTyp(withSpouse ? steuer.getValue(spouse + QStringLiteral("aa6_Vorname")).toQString() : QString())},
+        {QStringLiteral("EhegatteNachname"), DatenTyp(spouseLastName)},
+    };
+}
+
 } // namespace
 
 void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot)
 {
+    if (kind == kFromCase) {
+        if (const Steuer* steuer = GetSteuerPtr(slot))
+            store(fromCase(*steuer), dict, slot);
+        return;
+    }
     if (path.isEmpty())
         return;
     if (kind == kSaveToPath) {

@@ -10,10 +10,19 @@ class vnOptionsDict;
 // What the case properties say about the case file, written before a save:
 // "FallName" (the file's base name), "FallSpeicherort" (its folder) and the
 // case's last change, now (see vn_setFallGeaendertAm).
-// Kind 3 is the save of the case to the path; kind 6 the end of a data
-// takeover, which gives the location (a folder) as the path and keeps the
-// name and the last change. Other kinds are not used yet and change
-// nothing; so does an empty path. With a dictionary the values go there
+// Kind 1 takes from the case's personal records what the properties say of
+// its persons (path not read): "SteuerpflichtigerVorname", "...Nachname",
+// "SteuerpflichtigerFamilienstand" (the status in words: "ledig",
+// "verheiratet", "verwitwet", "geschiedene Ehe", "dauernd getrennte
+// Ehepartner", "eingetragene Lebenspartnerschaft", "dauernd getrennte
+// Lebenspartner", "aufgehobene Lebenspartnerschaft", "verwitwete
+// Lebenspartner"), "EhegatteExistiert" (1 when the spouse is entered),
+// "EhegatteVorname" and "EhegatteNachname" (empty without a spouse); the
+// last change stays as the case keeps it. Kind 3 is the save of the case
+// to the path; kind 6 the end of a data takeover, which gives the location
+// (a folder) as the path and keeps the name and the last change. Other
+// kinds are not used yet and change nothing; so does an empty path for
+// kinds 3 and 6. With a dictionary the values go there
 // instead of into the case of the slot.
 void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot);
 

@@ -529,6 +529,20 @@ void DatenBase::release()
     m_parent->removeChildren([this](const DatenBase* c) { return c == this; });
 }
 
+bool DatenBase::removeWithData(DatenBase* record)
+{
+    if (!record || !record->m_parent)
+        return false;
+    record->ClearAll();
+    record->release();
+    return true;
+}
+
+int DatenBase::postEditDB(const QString&, int)
+{
+    return 1;
+}
+
 int DatenBase::SichernNoetig() const
 {
     return GetRootPtr()->m_changes;

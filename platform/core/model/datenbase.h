@@ -179,6 +179,16 @@ public:
     // two flags are not read.
     bool hasDueData(bool, bool, bool children) const;
 
+    // A dialog or wizard page changed the value of the name through its
+    // control; a data object of its own class couples other values to it
+    // here. The number is not read by the base, which answers 1.
+    virtual int postEditDB(const QString& name, int);
+
+    // Removes the record with everything below it from its tree and deletes
+    // it; a change of the case when the record held content. The root stays
+    // (false).
+    static bool removeWithData(DatenBase* record);
+
     // Brings what depends on the values of the case up to date (the person
     // list, computed values): runs the update functions of the case's tree.
     virtual void UpdateAll();

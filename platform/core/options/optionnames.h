@@ -46,6 +46,12 @@ constexpr QLatin1String DueFromTolmcloud = OptionNames::name("DUE_FROM_TOLMCLOUD
 constexpr QLatin1String TolmcloudDuePath = OptionNames::name("TOLMCLOUD_DUE_PATH");
 // The takeover started from the mode selection (8: straight to the wizard).
 constexpr QLatin1String DatenuebernahmeAusProgrammAuswahl = OptionNames::name("DatenuebernahmeAusProgrammAuswahl");
+// 1 while the takeover wizard builds its themes for a divorced or widowed
+// couple (session only).
+constexpr QLatin1String DatenuebernahmeAssiGeschieden = OptionNames::name("DatenuebernahmeAssiGeschieden");
+// The takeover wizard does not compute the navigation's status from the
+// input checks.
+constexpr QLatin1String DisableStatusCalcAtDue = OptionNames::name("disableStatusCalcAtDue");
 // The question for a new case is skipped once.
 constexpr QLatin1String UeberspringeFrageNachNeuemProjekt = OptionNames::name("UeberspringeFrageNachNeuemProjekt");
 // The password question before a load passed (session only).

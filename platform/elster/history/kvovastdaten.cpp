@@ -28,6 +28,10 @@ QJsonObject kvoVaStBeleg::toJson() const
         {QStringLiteral("dataAction"), m_dataAction},
         {QStringLiteral("assumed"), m_assumed},
         {QStringLiteral("receipt"), m_data},
+        {QStringLiteral("dataSource"), m_dataSource},
+        {QStringLiteral("publicKey"), m_publicKey},
+        {QStringLiteral("accountName"), m_accountName},
+        {QStringLiteral("personType"), m_personType},
     };
 }
 
@@ -47,6 +51,10 @@ bool kvoVaStBeleg::fromJson(const QJsonObject& object, kvoVaStBeleg* beleg)
     beleg->m_dataAction = object.value(QStringLiteral("dataAction")).toInt(1);
     beleg->m_assumed = object.value(QStringLiteral("assumed")).toBool();
     beleg->m_data = object.value(QStringLiteral("receipt")).toObject();
+    beleg->m_dataSource = object.value(QStringLiteral("dataSource")).toInt();
+    beleg->m_publicKey = text(object, "publicKey");
+    beleg->m_accountName = text(object, "accountName");
+    beleg->m_personType = object.value(QStringLiteral("personType")).toInt();
     return true;
 }
 

@@ -31,6 +31,14 @@ public:
     bool isAssumed() const { return m_assumed; }
     // The receipt as the tax office delivered it.
     QJsonObject getData() const { return m_data; }
+    // Where the receipt came from (0 for receipts stored before the source
+    // was kept; 3 the retrieval through an account of the retrieval
+    // service), the public key and the account name of that retrieval, and
+    // the kind of person it was retrieved for (2 the taxpayer, 3 the spouse).
+    int getDataSource() const { return m_dataSource; }
+    QString getPublicKey() const { return m_publicKey; }
+    QString getAccountName() const { return m_accountName; }
+    int getPersonType() const { return m_personType; }
 
     void setBelegID(const QString& id) { m_id = id; }
     void setBelegart(const QString& kind) { m_kind = kind; }
@@ -44,6 +52,10 @@ public:
     void setDataAction(int action) { m_dataAction = action; }
     void setAssumed(bool assumed) { m_assumed = assumed; }
     void setData(const QJsonObject& data) { m_data = data; }
+    void setDataSource(int source) { m_dataSource = source; }
+    void setPublicKey(const QString& key) { m_publicKey = key; }
+    void setAccountName(const QString& name) { m_accountName = name; }
+    void setPersonType(int type) { m_personType = type; }
 
     QJsonObject toJson() const;
     static bool fromJson(const QJsonObject& object, kvoVaStBeleg* beleg);
@@ -62,6 +74,10 @@ private:
     int m_dataAction = 1;
     bool m_assumed = false;
     QJsonObject m_data;
+    int m_dataSource = 0;
+    QString m_publicKey;
+    QString m_accountName;
+    int m_personType = 0;
 };
 
 // A value of a receipt that was not taken over because the user had entered

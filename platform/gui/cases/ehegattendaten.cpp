@@ -120,10 +120,7 @@ void writePerson(Steuer* steuer, int owner, const QList<DatenTyp>& values)
 
 void removeRecord(Steuer* steuer, const QString& path)
 {
-    if (DatenBase* record = steuer->GetDB(path)) {
-        record->ClearAll();
-        record->release();
-    }
+    DatenBase::removeWithData(steuer->GetDB(path));
 }
 
 bool isPersonRecord(const QString& path)
@@ -264,7 +261,12 @@ void vn_setOrgSteuerPtrIndex(ProjektIndex index)
 
 bool vn_trennenZusammenfuehren(int kind, ProjektIndex partnerSlot, const QDate& marriedSince)
 {
-    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    return vn_trennenZusammenfuehren(kind, partnerSlot, ProjektIndex::activeIndex(), marriedSince);
+}
+
+bool vn_trennenZusammenfuehren(int kind, ProjektIndex partnerSlot, ProjektIndex targetSlot, const QDate& marriedSince)
+{
+    Steuer* active = GetSteuerPtr(targetSlot);
     Steuer* partner = GetSteuerPtr(partnerSlot);
     if (!active || !partner || partner == active)
         return false;

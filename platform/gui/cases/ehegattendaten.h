@@ -69,3 +69,5 @@ void vn_setOrgSteuerPtrIndex(ProjektIndex index);
 // (when valid); every other kind changes nothing. False when nothing was
 // changed.
 bool vn_trennenZusammenfuehren(int kind, ProjektIndex partnerSlot, const QDate& marriedSince);
+// The same on the case of the target slot instead of the active case.
+bool vn_trennenZusammenfuehren(int kind, ProjektIndex partnerSlot, ProjektIndex targetSlot, const QDate& marriedSince);

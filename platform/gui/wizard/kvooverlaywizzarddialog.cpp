@@ -73,11 +73,16 @@ int kvoOverlayWizzardDialog::showWizzard(int state)
 {
     if (state != kShowState)
         return 0;
+    initDialog();
     showPage(neighbour(-1, 1));
     if (m_current < 0)
         return 0;
     const int result = KvoServices::runModalDialog(*this);
     return result == kCompleted ? kCompleted : 0;
+}
+
+void kvoOverlayWizzardDialog::initDialog()
+{
 }
 
 kvoOverlayWizzardPage* kvoOverlayWizzardDialog::currentPage() const
@@ -100,12 +105,14 @@ void kvoOverlayWizzardDialog::showPage(int index)
     if (!page)
         return;
     m_current = index;
+    if (!page->isXmlRead())
+        page->tryToReadXml();
     page->initBeforeShow();
     m_stack->setCurrentWidget(page);
     m_progress->setText(QStringLiteral("Schritt %1 von %2").arg(index + 1).arg(m_pageList.size()));
     updateButtons();
     page->doBeforeShow();
-    page->afterShow();
+    page->doAfterShow();
 }
 
 void kvoOverlayWizzardDialog::updateButtons()

@@ -39,7 +39,12 @@ public:
     void overjumpPage(bool skip, int resId);
     void showCancelOnLastPage(bool show) { m_cancelOnLastPage = show; }
     void noReturnFromLastPage(bool noReturn) { m_noReturnFromLastPage = noReturn; }
+    // Runs initDialog, then the wizard.
     int showWizzard(int state);
+    // The state a page gives the wizard: 8 while the shown page is the
+    // last one, 1 otherwise (the buttons follow the skipped pages).
+    void setState(int state) { m_state = state; }
+    int state() const { return m_state; }
 
     // The forward action (kForwardAction): on to the next page, or finish
     // on the last one.
@@ -60,6 +65,10 @@ public:
     DatenBase* datenBase() const { return m_data; }
     void setDatenBase(DatenBase* data) { m_data = data; }
 
+protected:
+    // Before the first page shows; the base does nothing.
+    virtual void initDialog();
+
 private:
     // The index of the next page in that direction that is not skipped; -1 for none.
     int neighbour(int from, int step) const;
@@ -78,6 +87,7 @@ private:
     QList<kvoOverlayWizzardPage*> m_pageList;
     QSet<int> m_skipped;
     int m_current = -1;
+    int m_state = 1;
     bool m_cancelOnLastPage = false;
     bool m_noReturnFromLastPage = false;
     bool m_asking = false;

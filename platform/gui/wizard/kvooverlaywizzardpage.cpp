@@ -3,13 +3,18 @@
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
 #include "gui/wizard/kvooverlaywizzarddialog.h"
+#include "gui/wizard/kvowizardpagexml.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDomDocument>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -32,6 +37,16 @@ QJsonObject pageLayouts()
 
 } // namespace
 
+QString vn_getXmlResourceDll(int, const QString& type, int resId)
+{
+    if (type != QLatin1String("XMLRES"))
+        return QString();
+    QFile file(QStringLiteral(":/wizards/%1.xml").arg(resId));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
 kvoOverlayWizzardPage::kvoOverlayWizzardPage(int resId, int, QWidget* parent)
     : QWidget(parent), m_resId(resId), m_heading(new QLabel(this))
 {
@@ -44,7 +59,7 @@ void kvoOverlayWizzardPage::buildLayout()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     const QJsonValue rows = pageLayouts().value(QString::number(m_resId));
-    if (!rows.isArray())
+    if (!rows.isArray() && vn_getXmlResourceDll(1, QStringLiteral("XMLRES"), m_resId).isEmpty())
         vn_logError(QStringLiteral("Keine Seitenvorlage %1").arg(m_resId));
     for (const QJsonValue& value : rows.toArray()) {
         const QJsonObject row = value.toObject();
@@ -109,6 +124,66 @@ void kvoOverlayWizzardPage::doBeforeShow()
         m_firstFocus->setFocus();
 }
 
+void kvoOverlayWizzardPage::doAfterShow()
+{
+    afterShow();
+}
+
 void kvoOverlayWizzardPage::afterShow()
+{
+}
+
+bool kvoOverlayWizzardPage::tryToReadXml()
+{
+    const QString text = vn_getXmlResourceDll(1, QStringLiteral("XMLRES"), m_resId);
+    return text.isEmpty() || readXml(text, false);
+}
+
+bool kvoOverlayWizzardPage::readXml(const QString& text, bool)
+{
+    m_xmlRead = true;
+    auto xml = std::make_unique<kvoWizardPageXml>();
+    if (!xml->read(text, editDaten()))
+        return false;
+    m_xml = xml.get();
+    m_xmlCaption = xml->caption();
+    connect(m_xml, &kvoWizardPageXml::edited, this, &kvoOverlayWizzardPage::postEditGui);
+    connect(m_xml, &kvoWizardPageXml::linkActivated, this, &kvoOverlayWizzardPage::slot_doLink);
+    // A page of a few hundred controls scrolls.
+    delete m_xmlArea;
+    m_xmlArea = new QScrollArea(this);
+    m_xmlArea->setFrameShape(QFrame::NoFrame);
+    m_xmlArea->setWidgetResizable(true);
+    m_xmlArea->setWidget(xml.release());
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_xmlArea, 1);
+    return true;
+}
+
+QString kvoOverlayWizzardPage::getOrgCaption() const
+{
+    if (!m_xmlCaption.isEmpty())
+        return m_xmlCaption;
+    // The caption is wanted before the page is laid out (its heading).
+    QDomDocument document;
+    document.setContent(vn_getXmlResourceDll(1, QStringLiteral("XMLRES"), m_resId));
+    return document.documentElement().attribute(QStringLiteral("caption"));
+}
+
+QWidget* kvoOverlayWizzardPage::xmlControl(const QString& name) const
+{
+    return m_xml ? m_xml->control(name) : nullptr;
+}
+
+void kvoOverlayWizzardPage::refreshXml()
+{
+    if (m_xml)
+        m_xml->refresh();
+}
+
+void kvoOverlayWizzardPage::postEditGui(const QString&)
+{
+}
+
+void kvoOverlayWizzardPage::slot_doLink(const QString&)
 {
 }

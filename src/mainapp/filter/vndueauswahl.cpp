@@ -121,28 +121,6 @@ Persons checkMarriage(ProjektIndex active)
     return persons->DarfRechnungVeranlagung(ZUSAMMENVERANLAGUNG) ? Persons::Both : Persons::Taxpayer;
 }
 
-// The taxpayer alone: the spouse's data go, and the personal record no
-// longer claims a spouse (joint assessment becomes 4; the data of both
-// persons are no longer entered, which the takeover wizard reads too).
-void keepTaxpayerOnly(Steuer* steuer)
-{
-    DatendesEheGattenloeschen(steuer, BesitzerFrau, true);
-    DatenBase* record = steuer ? steuer->GetDB(kPersonalRecord) : nullptr;
-    if (!record || record->className() != QLatin1String("Aa0001_"))
-        return;
-    if (record->getValue(QStringLiteral("aa1_Veranlagungsart")).toInt() == kPersonalRecordStatusJoint)
-        record->setValue(QStringLiteral("aa1_Veranlagungsart"), DatenTyp(kPersonalRecordStatusAlone));
-    record->setValue(QStringLiteral("aa1_beideEintragen"), DatenTyp(false));
-}
-
-void tellNoFreeSlot()
-{
-    kvoMessageError(vnCommonApplication::commonMainWidget(),
-                    KvoServices::MessageText(QStringLiteral("Für die Datenübernahme ist kein Platz für einen weiteren "
-                                                            "Fall frei. Bitte schließen Sie nicht benötigte Fälle und "
-                                                            "versuchen Sie es erneut.")),
-                    false, QStringLiteral("Fehler"));
-}
 
 // The empty records of the topics go (release removes only empty ones).
 void releaseEmptyTopicRecords(Steuer* steuer)
@@ -184,7 +162,7 @@ void vn_runDatenuebernahme(int& code)
     const ProjektIndex defaultSlot = ProjektIndex::defaultIndex();
     const ProjektIndex copySlot = vn_getNextFreeSteuerPtrIndex();
     if (!copySlot.isValid() || !GetSteuerPtr(defaultSlot)) {
-        tellNoFreeSlot();
+        vn_tellNoFreeTakeoverSlot();
         return;
     }
     const RunProgress progress(9 + (spouseByCode ? 2 : 0) + (test ? 0 : 3));
@@ -196,7 +174,7 @@ void vn_runDatenuebernahme(int& code)
     if (spouseByCode && !splitSlot.isValid()) {
         DeleteSteuerPtr(copySlot);
         progress.close();
-        tellNoFreeSlot();
+        vn_tellNoFreeTakeoverSlot();
         return;
     }
 
@@ -215,7 +193,7 @@ void vn_runDatenuebernahme(int& code)
     case Persons::Both: vn_copySteuerPtr(copySlot, defaultSlot, 0); break;
     case Persons::Taxpayer:
         vn_copySteuerPtr(copySlot, defaultSlot, 0);
-        keepTaxpayerOnly(GetSteuerPtr(defaultSlot));
+        vn_keepTaxpayerOnly(GetSteuerPtr(defaultSlot));
         break;
     case Persons::Spouse: {
         const ProjektIndex original = vn_getOrgSteuerPtrIndex();
@@ -265,6 +243,26 @@ void vn_runDatenuebernahme(int& code)
     // After the run has returned to the event loop.
     if (QWidget* main = vnCommonApplication::commonMainWidget())
         QMetaObject::invokeMethod(main, "slotDoAfterDatenuebernameDialog", Qt::QueuedConnection);
+}
+
+void vn_tellNoFreeTakeoverSlot()
+{
+    kvoMessageError(vnCommonApplication::commonMainWidget(),
+                    KvoServices::MessageText(QStringLiteral("Für die Datenübernahme ist kein Platz für einen weiteren "
+                                                            "Fall frei. Bitte schließen Sie nicht benötigte Fälle und "
+                                                            "versuchen Sie es erneut.")),
+                    false, QStringLiteral("Fehler"));
+}
+
+void vn_keepTaxpayerOnly(Steuer* steuer)
+{
+    DatendesEheGattenloeschen(steuer, BesitzerFrau, true);
+    DatenBase* record = steuer ? steuer->GetDB(kPersonalRecord) : nullptr;
+    if (!record || record->className() != QLatin1String("Aa0001_"))
+        return;
+    if (record->getValue(QStringLiteral("aa1_Veranlagungsart")).toInt() == kPersonalRecordStatusJoint)
+        record->setValue(QStringLiteral("aa1_Veranlagungsart"), DatenTyp(kPersonalRecordStatusAlone));
+    record->setValue(QStringLiteral("aa1_beideEintragen"), DatenTyp(false));
 }
 
 void vn_setDueStatusRootNodes(int& personalOnly, vnNaviNode* root)

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class Steuer;
 class vnDueAuswahlBrowser;
 class vnNaviNode;
 class vnOptionsDict;
@@ -45,6 +46,14 @@ int vn_dueAuswahlFromPreset(int preset);
 // slot the user learns so and nothing changes. The progress bar counts 9
 // steps (11 for the spouse alone), plus the follow-up's 3 outside a test run.
 void vn_runDatenuebernahme(int& code);
+
+// Tells the user that no case slot is free for a takeover.
+void vn_tellNoFreeTakeoverSlot();
+
+// The taxpayer alone: the spouse's data go, and the personal record no
+// longer claims a spouse (joint assessment becomes 4; the data of both
+// persons are no longer entered, which the takeover wizard reads too).
+void vn_keepTaxpayerOnly(Steuer* steuer);
 
 // Marks every navigation node below the root topics (root null: the tree's
 // own root after a rebuild) with a takeover status: personalOnly 1 keeps

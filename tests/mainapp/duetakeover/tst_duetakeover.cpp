@@ -6,6 +6,7 @@
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"
+#include "takeoverfixture.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
@@ -32,6 +33,8 @@
 #include <QWebFrame>
 
 using KvoServices::ScriptedUserInteraction;
+using TakeoverFixture::Connector;
+using TakeoverFixture::writeExample;
 
 namespace {
 
@@ -60,20 +63,6 @@ Steuer* activeCase()
 QString value(const QString& path)
 {
     return activeCase()->getValue(path).toQString();
-}
-
-// The example's description written as a case of the year and mode.
-QString writeExample(const QString& description, const QString& name, int year, quint32 mode)
-{
-    const QString path = QDir(FenuTest::homeDir()).filePath(name);
-    const QString work = QDir(FenuTest::homeDir()).filePath(QStringLiteral("tool"));
-    const int exit = QProcess::execute(QStringLiteral(FENU_SAMPLECASES_TOOL),
-                                       {QStringLiteral("--home"), work, QStringLiteral("--resources"), work,
-                                        QStringLiteral("--taxoffice"), work, QStringLiteral("--as"), path,
-                                        QStringLiteral("--year"), QString::number(year), QStringLiteral("--mode"),
-                                        QStringLiteral("0x%1").arg(mode, 0, 16),
-                                        QStringLiteral(FENU_SAMPLECASES_DIR "/") + description});
-    return exit == 0 ? path : QString();
 }
 
 // The takeover texts the protocol of the active case holds (action 800).
@@ -116,13 +105,6 @@ public:
     void flush() { QCoreApplication::processEvents(); }
 };
 
-class Connector : public vnPlhImport
-{
-public:
-    Connector() { vnPlhImport::setInstance(this); }
-    ~Connector() override { vnPlhImport::setInstance(nullptr); }
-    bool isConnected() const override { return true; }
-};
 
 } // namespace
 

@@ -37,10 +37,14 @@ public:
 };
 
 // Answers the next-year box: the answer's position (-1: closed) and the tick.
+// An earlier year's file opens the takeover wizard instead, which is cancelled.
 ScriptedUserInteraction::DialogStep answerNextYear(int answer, bool tick)
 {
     return [answer, tick](QDialog& box) {
-        box.findChild<QCheckBox*>()->setChecked(tick);
+        auto* check = box.findChild<QCheckBox*>();
+        if (!check)
+            return int(QDialog::Rejected);
+        check->setChecked(tick);
         return answer;
     };
 }
