@@ -29,10 +29,12 @@ vnNaviNode* vnNaviNode::addChild(const vnNaviBaseNode* baseNode)
 
 int vnNaviNode::getShowOwner() const
 {
-    const FormDef* form = FormCatalog::instance().form(getDlgPath());
-    if (!form)
+    const FormBinding binding = FormCatalog::instance().bind(getDlgPath());
+    if (!binding.isValid())
         return BesitzerBeide;
-    if (form->isPerPerson())
-        return m_shownOwner;
-    return form->ownerDeclared ? form->owner : BesitzerBeide;
+    // A node written for the spouse stays hers; the tree's usual node of a
+    // per-person form ([M]) shows whichever person its dialog shows.
+    if (binding.form->isPerPerson())
+        return binding.owner == BesitzerFrau ? BesitzerFrau : m_shownOwner;
+    return binding.form->ownerDeclared ? binding.form->owner : BesitzerBeide;
 }

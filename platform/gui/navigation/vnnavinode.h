@@ -32,8 +32,9 @@ public:
     // Whose data the node's form shows, for its title: the owner the form
     // declares (1 taxpayer, 2 spouse, 3 both); for a form kept per person
     // the person it is shown for (setShownOwner; the taxpayer until a dialog
-    // shows it for the spouse); 3 for topics, pages and tools of the whole
-    // case, which declare no owner.
+    // shows it for the spouse), but 2 for a node written for the spouse
+    // ("N[F]\N0001"); 3 for topics, pages and tools of the whole case, which
+    // declare no owner.
     int getShowOwner() const;
     void setShownOwner(BesitzerType owner) { m_shownOwner = owner; }
 
