@@ -57,7 +57,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"startWizardStub", "data takeover", TellUser},
         {"$GETSUMTEXT", "data takeover", LogOnly},
         {"vn_getTreeDlgPixmapName", "data takeover", LogOnly},
-        {"vnTolmCloudUtils::saveAbrufStatus", "data takeover", LogOnly},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
         {"Bank001::getAllPelmoranzUmsaetze", "bookings and banking", TellUser},

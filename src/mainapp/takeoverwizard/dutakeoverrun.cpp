@@ -105,7 +105,7 @@ bool DUTakeoverRun::run()
             NaviEditingStatus::update(*tree, defaultSlot);
         step();
     }
-    // No retrieval status is stored yet, so the case carries last year's.
+    // An account without a retrieval set up takes last year's.
     VaStRetrievalCarry::carry(steuer);
 
     steuer->SetSichernNoetig();
