@@ -24,7 +24,8 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/help/videopopup.h"
+#include "gui/cases/kvorestorebackupassistent.h"
+#include "gui/help/videobrowser.h"
 #include "gui/help/vninet.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
@@ -76,6 +77,7 @@
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "services/finance/overview/bankingoverview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QResizeEvent>
@@ -1173,10 +1175,19 @@ void vnFhoMainWindow::showVideo(int id, int needCD)
     WindowUtilities(*this).showVideo(id, needCD);
 }
 
-// No videos ship: the browser of all videos says so and offers the help.
 void vnFhoMainWindow::callVideoBrowser()
 {
-    vn_buildVideoPopupWidget(this, 0, -1);
+    KVO::VideoBrowser::call(QString(), 1, QString());
+}
+
+int vnFhoMainWindow::startKvoRestoreBackupAssistent(QString& fallpfad)
+{
+    // The assistant protects the open case's file; fallpfad gets the copy restored.
+    QString path = getFName();
+    const int restored = kvoRestoreBackupAssistent::start(QApplication::activeModalWidget(), 999999, path);
+    if (restored == 1)
+        fallpfad = path;
+    return restored;
 }
 
 void vnFhoMainWindow::addVisitedNode(QString dataPath)

@@ -316,6 +316,10 @@ public:
     int TrennenZusammenfuehrenCommand(vnCommandEvt* evt);
     virtual int TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, bool* currentYear);
 
+    // The automatic start of the tax-data retrieval after a case was loaded
+    // (TaxDataRetrievalStart): at most once a day for each case.
+    void startSteuerAbrufAutomatic();
+
 signals:
     void logoutCloudStep1Finished();
     void signal_setMandantText(QString text);
@@ -383,7 +387,9 @@ public slots:
     void startOXUEinrichtung();
     void startAbrufEinrichtung();
     void startBankingEinrichtung();
-    void startKvoRestoreBackupAssistent(QString& fallpfad);
+    // The restore of a backup copy (kvoRestoreBackupAssistent): 1 restored
+    // (fallpfad the new file), 0 cancelled.
+    virtual int startKvoRestoreBackupAssistent(QString& fallpfad);
 
     // Window hooks.
     virtual void checkGuiAfterClose(zWinDialog* dialog);

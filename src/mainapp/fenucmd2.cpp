@@ -12,10 +12,12 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "core/script/vnexecute.h"
+#include "elster/retrieval/kvobelegabrufassistent.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/viewer/viewcontrollerbase.h"
+#include "kvoservices/dialog/dialoghelper.h"
 #include "mainapp/elsterdokumente.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdroute.h"
@@ -99,7 +101,11 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {{CommandId::DataTakeover}, "doDatenuebernahme", Commands::route<&Commands::dataTakeover>},
         {{CommandId::ImportClientMasterData}, "importMandantenStammdaten",
          [](Window& window, vnCommandEvt* evt) { return window.importMandantenStammdaten(evt); }},
-        {{CommandId::CheckNewDocumentsFromServer}, "checkNewBelegeFromServer", nullptr},
+        {{CommandId::CheckNewDocumentsFromServer}, "checkNewBelegeFromServer",
+         [](Window&, vnCommandEvt*) {
+             kvoBelegabrufAssistent::checkNewBelegeFromServer(KvoServices::DialogHelper::getDialogParent());
+             return 1;
+         }},
         {CommandId::CasePropertiesPages, "fallEigenschaften", Commands::route<&Commands::caseProperties>},
         {CommandId::NewCaseWithTakeoverCommands,
          "neuerFallMitDatenuebernahme",

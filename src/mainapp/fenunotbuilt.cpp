@@ -45,6 +45,14 @@ bool vnFhoMainWindow::existImportBuchungen()
     return false;
 }
 
+// The follow-ups of a load are not built yet; the automatic start of the
+// tax-data retrieval, one of them, is.
+void vnFhoMainWindow::slotDoAfterLaden()
+{
+    notAvailable("slotDoAfterLaden");
+    startSteuerAbrufAutomatic();
+}
+
 // Slots that only answer from the ledger.
 #define FENU_NOT_BUILT(name, params)  \
     void vnFhoMainWindow::name params \
@@ -55,8 +63,6 @@ bool vnFhoMainWindow::existImportBuchungen()
 FENU_NOT_BUILT(startOXU, (QString))
 FENU_NOT_BUILT(checkOXUPending, (QString))
 FENU_NOT_BUILT(startOXUEinrichtung, ())
-FENU_NOT_BUILT(startAbrufEinrichtung, ())
-FENU_NOT_BUILT(startKvoRestoreBackupAssistent, (QString&))
 FENU_NOT_BUILT(onNewsLoadStateChange, ())
 FENU_NOT_BUILT(showOXUWerbung, ())
 FENU_NOT_BUILT(showBankingWerbung, ())
@@ -81,7 +87,6 @@ FENU_NOT_BUILT(exportQLHWebPortal, ())
 FENU_NOT_BUILT(bmgQLHWebPortal, ())
 FENU_NOT_BUILT(exportBuchungenToCSV, (int))
 FENU_NOT_BUILT(importEurTeil, ())
-FENU_NOT_BUILT(slotDoAfterLaden, ())
 FENU_NOT_BUILT(exportReferenzrechnung, ())
 FENU_NOT_BUILT(exportVaStReferenzData, ())
 FENU_NOT_BUILT(exportReferenzSearchResult, ())

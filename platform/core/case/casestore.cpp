@@ -426,6 +426,45 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
     return CaseFileOk;
 }
 
+bool CaseStore::storeProperties(const QString& path, ProjektIndex slot, const QMap<QString, DatenTyp>& values)
+{
+    Steuer* steuer = GetSteuerPtr(slot);
+    if (!steuer)
+        return false;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        steuer->setProperty(it.key(), it.value());
+    const CaseFileStamp& stamp = steuer->fileStamp();
+    if (path.isEmpty() || !stamp.isValid() || stamp.path != QFileInfo(path).absoluteFilePath() || stamp.changedOnDisk()
+        || !QFileInfo(path).isFile()) {
+        vn_logInfo(QStringLiteral("Falldatei %1: Eigenschaften nicht sofort geschrieben (nicht die gelesene Datei)").arg(path));
+        return false;
+    }
+    bool written = false;
+    {
+        CaseFileConnection db(path, CaseFileConnection::ReadWrite);
+        if (db.status() == CaseFileOk && db.exec("BEGIN IMMEDIATE")) {
+            CaseFileStatement remove(db, "DELETE FROM properties WHERE name = ?");
+            CaseFileFormat::TypedRowWriter writer(db, kProperties);
+            written = remove.isValid();
+            for (auto it = values.constBegin(); written && it != values.constEnd(); ++it) {
+                remove.bindText(0, it.key());
+                written = remove.insert() && writer.write(it.key(), it.value());
+            }
+            written = written && db.exec("COMMIT");
+            if (!written)
+                db.exec("ROLLBACK");
+        }
+    }
+    if (!written) {
+        vn_logWarning(QStringLiteral("Falldatei %1: Eigenschaften konnten nicht geschrieben werden").arg(path));
+        return false;
+    }
+    CaseFileStamp renewed = CaseFileStamp::of(path);
+    renewed.path = stamp.path;
+    steuer->setFileStamp(renewed);
+    return true;
+}
+
 void CaseStore::setSaveInterruptionForTests(std::function<bool(SaveStep)> interrupt)
 {
     saveInterruption() = std::move(interrupt);

@@ -2,7 +2,10 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "elster/checks/kvoelsterversion.h"
 #include "elster/history/prt.h"
+#include "elster/retrieval/kvoasteinrichtungdialog.h"
+#include "elster/retrieval/vasteinrichtung.h"
 #include "elster/retrieval/vastreceiptmodel.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
@@ -189,6 +192,29 @@ bool kvoBelegabrufAssistent::checkNewAstBelegeWithoutLogin(QWidget*)
     if (!GetSteuerPtr(ProjektIndex::activeIndex()))
         return false;
     return VaStRetrieval(ProjektIndex::activeIndex()).hasNewReceipts();
+}
+
+void kvoBelegabrufAssistent::checkNewBelegeFromServer(QWidget* parent)
+{
+    if (!kvoAstLoginData::isAstActive()) {
+        startAbrufEinrichtung(parent);
+        return;
+    }
+    const ProjektIndex slot = ProjektIndex::activeIndex();
+    const int count = GetSteuerPtr(slot) ? int(VaStRetrieval(slot).list().newReceipts().size()) : 0;
+    if (count == 0) {
+        kvoMessageHinweis(parent, QStringLiteral("Beim Finanzamt liegen keine neuen Belege für diesen Fall vor."), false,
+                          kTitle);
+        return;
+    }
+    const KvoServices::MessageText text
+        = count == 1 ? KvoServices::MessageText(QStringLiteral("Beim Finanzamt liegt ein neuer Beleg für diesen Fall vor. "
+                                                               "Möchten Sie ihn jetzt abrufen?"))
+                     : KvoServices::MessageText(QStringLiteral("Beim Finanzamt liegen %1 neue Belege für diesen Fall "
+                                                               "vor. Möchten Sie sie jetzt abrufen?"))
+                           .arg(QString::number(count));
+    if (kvoMessageQuestion(parent, text, false, kTitle).isYes())
+        vn_postReceiptRetrieval();
 }
 
 int kvoVaStBelegabrufAssistent::start(QWidget* parent, int, QList<kvoVaStBeleg>& results, QStringList& certificates)

@@ -39,7 +39,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnCommonMainWindow::slotRedo", "title bar", TellUser},
         {"vnCommonMainWindow::slotTitlebarCalculator", "title bar", TellUser},
 
-        {"vnFhoMainWindow::startKvoRestoreBackupAssistent", "case files", TellUser},
         {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
         {"vnFhoMainWindow::signal_PLH_TAXPROGRAM_EXIT", "case files", LogOnly},
@@ -65,8 +64,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"createBaseDocx", "letters", TellUser},
         {"restoreBaseDocx", "letters", TellUser},
         {"editBaseDocx", "letters", TellUser},
-        {"VastEinrichtung", "filing", TellUser},
-        {"kvoAstEinrichtungDialog", "filing", TellUser},
         {"FormularTypeBase::openFormularjustierung", "form pages", TellUser},
 
         {"vnInet::callActionsOnProjectEnd", "online services", LogOnly},
@@ -75,7 +72,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::startOXU", "filing", TellUser},
         {"vnFhoMainWindow::startOXUEinrichtung", "filing", TellUser},
-        {"vnFhoMainWindow::startAbrufEinrichtung", "filing", TellUser},
         {"vnFhoMainWindow::showElsterNichtMoeglich", "filing", TellUser},
         {"vnFhoMainWindow::showElsterInfo", "filing", TellUser},
         {"vnFhoMainWindow::showElsterInfoGatte", "filing", TellUser},
@@ -83,7 +79,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::showElsterStapel", "filing", TellUser},
         {"vnFhoMainWindow::exportMBVD", "filing", TellUser},
         {"vnFhoMainWindow::kvoElsterStapelDlg", "filing", TellUser},
-        {"vnFhoMainWindow::checkNewBelegeFromServer", "filing", TellUser},
         {"vnFhoMainWindow::checkOXUPending", "filing", LogOnly},
         {"vnFhoMainWindow::showElsterStapelSuccessMessage", "filing", LogOnly},
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
