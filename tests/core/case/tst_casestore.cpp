@@ -136,6 +136,36 @@ private slots:
         CaseStore::setSaveInterruptionForTests(nullptr);
     }
 
+    // A property goes into the file in place, leaving the changed mark and
+    // the other values; a file another program changed is left alone.
+    void propertiesAreStoredInPlace()
+    {
+        Steuer* steuer = fillCase(m_slot);
+        const QString path = filePath(QStringLiteral("inplace.fenu"));
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        steuer->setValue(kBirthday, DatenTyp(QDate(1980, 1, 1)));
+        const QMap<QString, DatenTyp> date{{QStringLiteral("LetztesSteuerAbrufDatum"), DatenTyp(QDate(2018, 5, 2))}};
+        QVERIFY(CaseStore::storeProperties(path, m_slot, date));
+        QVERIFY(steuer->SichernNoetig() != 0);
+        QVERIFY(!steuer->fileStamp().changedOnDisk());
+
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(other)->property(QStringLiteral("LetztesSteuerAbrufDatum")).toDate(), QDate(2018, 5, 2));
+        QVERIFY(GetSteuerPtr(other)->getValue(kBirthday).toDate() != QDate(1980, 1, 1));
+        DeleteSteuerPtr(other);
+
+        // Replaced by another program: only the case gets the value.
+        const QString foreign = savedCase(QStringLiteral("fremd.fenu"));
+        QVERIFY(QFile::remove(path) && QFile::copy(foreign, path));
+        const QMap<QString, DatenTyp> later{{QStringLiteral("LetztesSteuerAbrufDatum"), DatenTyp(QDate(2018, 5, 3))}};
+        QVERIFY(!CaseStore::storeProperties(path, m_slot, later));
+        QCOMPARE(steuer->property(QStringLiteral("LetztesSteuerAbrufDatum")).toDate(), QDate(2018, 5, 3));
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QVERIFY(GetSteuerPtr(other)->property(QStringLiteral("LetztesSteuerAbrufDatum")).isEmptyValue());
+        DeleteSteuerPtr(other);
+    }
+
     void slotsHoldCasesUntilDiscarded()
     {
         QCOMPARE(ProjektIndex::activeIndex(), ProjektIndex::defaultIndex());
