@@ -16,7 +16,7 @@ QList<RetrievalPerson> AstEinrichtung::withStates(QList<RetrievalPerson> persons
 {
     const vnAbrufStatus current = status();
     for (RetrievalPerson& person : persons) {
-        person.state.clear();
+        person.state = QStringLiteral("nicht angemeldet");
         for (const vnAbrufStatusEntry& entry : current.entries) {
             if (current.status != vnAbrufStatus::NotSetUp && entry.steuerIdNr == person.idnr)
                 person.state = entry.status == unlockedState() ? QStringLiteral("freigeschaltet")

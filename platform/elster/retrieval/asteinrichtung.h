@@ -24,7 +24,7 @@ public:
     // The account's status as stored (NotSetUp without a session).
     vnAbrufStatus status() const;
     // The persons with the state the status gives them ("Freischaltcode
-    // fehlt", "freigeschaltet"; empty for persons not registered).
+    // fehlt", "freigeschaltet", "nicht angemeldet").
     QList<RetrievalPerson> withStates(QList<RetrievalPerson> persons) const;
 
     // Registers the persons whose number can be matched and stores status 1.

@@ -71,7 +71,7 @@ void kvoAstEinrichtungDialog::showStatus()
         page->addWidget(textLabel(QStringLiteral(
             "<p>Der $TR(TOLMABRUFSERVICE) ist eingerichtet. Liegen beim Finanzamt neue Belege vor, meldet das "
             "Programm sie beim Öffnen des Falls.</p>")));
-        page->addWidget(retrievalPersonTable(model), 1);
+        page->addWidget(retrievalTable(model, QStringLiteral("persons")), 1);
         QPushButton* fetch = actionButton(QStringLiteral("Belege abrufen"), "fetch");
         connect(fetch, &QPushButton::clicked, this, &kvoAstEinrichtungDialog::fetchReceipts);
         page->addWidget(fetch, 0, Qt::AlignRight);
@@ -79,7 +79,7 @@ void kvoAstEinrichtungDialog::showStatus()
         page->addWidget(textLabel(QStringLiteral(
             "<p>Das Finanzamt hat jeder angemeldeten Person einen Brief mit einem Freischaltcode geschickt. Geben "
             "Sie die Codes ein, sobald die Briefe vorliegen.</p>")));
-        page->addWidget(retrievalPersonTable(model), 1);
+        page->addWidget(retrievalTable(model, QStringLiteral("persons")), 1);
         auto* form = new QFormLayout;
         for (const vnAbrufStatusEntry& entry : status.entries) {
             if (entry.status == AstEinrichtung::unlockedState())
@@ -99,7 +99,7 @@ void kvoAstEinrichtungDialog::showStatus()
             "<p>Mit dem $TR(TOLMABRUFSERVICE) melden Sie die Personen dieses Falls beim Finanzamt an. Das "
             "Finanzamt schickt jeder Person einen Brief mit einem Freischaltcode; mit den Codes ist der Dienst "
             "eingerichtet. Danach meldet das Programm neue Belege von selbst.</p>")));
-        page->addWidget(retrievalPersonTable(model), 1);
+        page->addWidget(retrievalTable(model, QStringLiteral("persons")), 1);
         QPushButton* registration = actionButton(QStringLiteral("Beim Finanzamt anmelden"), "register");
         bool anyone = false;
         for (const RetrievalPerson& person : model->persons())

@@ -5,13 +5,13 @@
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/history/prt.h"
 #include "elster/retrieval/kvoasteinrichtungdialog.h"
+#include "elster/retrieval/retrievalpersons.h"
 #include "elster/retrieval/vasteinrichtung.h"
 #include "elster/retrieval/vastreceiptmodel.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -58,19 +58,6 @@ KvoServices::MessageText withSkipped(const KvoServices::MessageText& text, const
     return problems.isEmpty() ? text : text.followedBy(skippedText(problems));
 }
 
-QTableView* receiptTable(VaStReceiptModel* model)
-{
-    auto* table = new QTableView;
-    table->setObjectName(QStringLiteral("receipts"));
-    table->setModel(model);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->resizeColumnsToContents();
-    return table;
-}
-
 KvoServices::MessageText takeoverText(const VaStTakeover& takeover)
 {
     KvoServices::MessageText text =
@@ -97,7 +84,7 @@ kvoBelegabrufAssistent::kvoBelegabrufAssistent(QWidget* parent, const VaStListin
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Wählen Sie die Belege aus, die in die Steuererklärung übernommen "
                                                 "werden sollen.")));
-    layout->addWidget(receiptTable(m_model), 1);
+    layout->addWidget(retrievalTable(m_model, QStringLiteral("receipts")), 1);
     if (!listing.problems.isEmpty()) {
         auto* skipped = new QLabel(KvoServices::messageHtml(skippedText(listing.problems)));
         skipped->setObjectName(QStringLiteral("skipped"));
@@ -179,7 +166,7 @@ void kvoBelegabrufAssistent::showAllBelege(QWidget* parent, const QList<kvoVaStD
     dialog.setObjectName(QStringLiteral("kvoBelegListe"));
     dialog.setWindowTitle(QStringLiteral("Abgerufene Belege"));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(receiptTable(&model), 1);
+    layout->addWidget(retrievalTable(&model, QStringLiteral("receipts")), 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);

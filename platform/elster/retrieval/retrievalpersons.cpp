@@ -70,16 +70,15 @@ QVariant RetrievalPersonModel::headerData(int section, Qt::Orientation orientati
     return QVariant();
 }
 
-QTableView* retrievalPersonTable(RetrievalPersonModel* model)
+QTableView* retrievalTable(QAbstractItemModel* model, const QString& name)
 {
     auto* table = new QTableView;
-    table->setObjectName(QStringLiteral("persons"));
+    table->setObjectName(name);
     table->setModel(model);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
-    table->setWordWrap(true);
     table->resizeColumnsToContents();
     return table;
 }

@@ -45,7 +45,9 @@ private:
     QList<RetrievalPerson> m_persons;
 };
 
+class QAbstractItemModel;
 class QTableView;
 
-// A read-only table view of the persons.
-QTableView* retrievalPersonTable(RetrievalPersonModel* model);
+// The read-only table of the retrieval's windows (persons, receipts), with
+// the object name, whole rows selected.
+QTableView* retrievalTable(QAbstractItemModel* model, const QString& name);

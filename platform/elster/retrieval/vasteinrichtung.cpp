@@ -26,7 +26,7 @@ VastEinrichtung::VastEinrichtung(QWidget* parent) : QDialog(parent), m_model(new
         "nichts weiter einzurichten: Es genügen die Identifikationsnummern in den persönlichen Angaben."));
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    layout->addWidget(retrievalPersonTable(m_model), 1);
+    layout->addWidget(retrievalTable(m_model, QStringLiteral("persons")), 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QPushButton* fetch = buttons->addButton(QStringLiteral("Belege abrufen"), QDialogButtonBox::AcceptRole);
     fetch->setObjectName(QStringLiteral("fetch"));

@@ -164,6 +164,7 @@ private slots:
         QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
         QVERIFY(GetSteuerPtr(other)->property(QStringLiteral("LetztesSteuerAbrufDatum")).isEmptyValue());
         DeleteSteuerPtr(other);
+        QVERIFY(QFile::remove(path) && QFile::remove(foreign));
     }
 
     void slotsHoldCasesUntilDiscarded()
