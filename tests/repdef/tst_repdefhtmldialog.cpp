@@ -8,8 +8,23 @@
 #include "core/macro/repnode.h"
 #include "core/script/parsestruct.h"
 #include "inc/repdef/repstrfuncs.h"
+#include "interview/formcatalog.h"
+#include "interview/formeditor.h"
 
 namespace {
+
+// The summaries of the form as its page shows them.
+QString formSummaries(const QString& dlgPath)
+{
+    const FormBinding binding = FormCatalog::instance().bind(dlgPath);
+    FormEditor editor(binding, ProjektIndex::activeIndex());
+    QString text;
+    for (const FormItem& item : binding.form->items) {
+        if (item.kind == FormItem::Summary)
+            text += editor.expandSummary(item.text, nullptr);
+    }
+    return text;
+}
 
 // The callback alone, so that the table is seen before the engine expands
 // the macros in its cells.
@@ -250,6 +265,31 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("Die zu berücksichtigenden Kinderbetreuungskosten betragen")));
         QVERIFY(html.contains(QStringLiteral("&euro;")));
         QVERIFY(html.contains(QStringLiteral("vndlg://")));
+    }
+
+    // The forms show the summaries: each person's own disability with the
+    // link to her personal data, the child's four allowances and its
+    // disability with the link to the child.
+    void formsShowTheSummaries()
+    {
+        CaseFixture fixture;
+        fixture.set(QStringLiteral("Aa_[F]\\Aa0002_\\aa2_GradBehinderung"), DatenTyp(50));
+        fixture.set(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\ki1_Vorname"), DatenTyp(QStringLiteral("Paul")));
+        fixture.set(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\Ki0002_\\aa2_GradBehinderung"), DatenTyp(30));
+        const QString taxpayer = formSummaries(QStringLiteral("AA[M]\\AA0002"));
+        QVERIFY2(taxpayer.contains(QStringLiteral("href=\"vndlg://AA[M]\\AA0001\"")), qPrintable(taxpayer));
+        QVERIFY(taxpayer.contains(QStringLiteral("Es wird kein Behinderten-Pauschbetrag gewährt.")));
+        const QString spouse = formSummaries(QStringLiteral("AA[F]\\AA0002"));
+        QVERIFY2(spouse.contains(QStringLiteral("href=\"vndlg://AA[M]\\AA0006\"")), qPrintable(spouse));
+        const QString child = formSummaries(QStringLiteral("AA[M]\\KI0000\\KI0001{1}"));
+        for (const char* title : {"Ausbildungsfreibetrag", "Schulgeld", "Kinderbetreuungskosten", "Entlastungsbetrag"})
+            QVERIFY2(child.contains(QString::fromUtf8(title) + QStringLiteral(" für Paul")), title);
+        QCOMPARE(child.count(QStringLiteral("zum Kind")), 4);
+        const QString childDisability = formSummaries(QStringLiteral("AA[M]\\KI0000\\KI0002{1}"));
+        QVERIFY2(childDisability.contains(QStringLiteral("Angaben zur Behinderung für Paul")), qPrintable(childDisability));
+        // Filled by nothing yet: the survivors' lump sum of a child.
+        QVERIFY(childDisability.contains(QStringLiteral("Es wird keine Hinterbliebenenpauschale berücksichtigt.")));
+        QVERIFY(childDisability.contains(QStringLiteral("href=\"vndlg://AA[M]\\KI0000\\KI0001{1}\">")));
     }
 
     void truncateText_data()

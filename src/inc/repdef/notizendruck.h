@@ -11,6 +11,7 @@
 // shows it.
 namespace NotizenDruck {
 
-zPrintString build(ProjektIndex slot, int ownerFilter);
+// printedNotes (may be null) gets the number of notes printed.
+zPrintString build(ProjektIndex slot, int ownerFilter, int* printedNotes = nullptr);
 
 } // namespace NotizenDruck

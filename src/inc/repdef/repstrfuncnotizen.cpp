@@ -41,7 +41,7 @@ QString noteKey(const vnPlausiInfo& info)
 
 } // namespace
 
-zPrintString NotizenDruck::build(ProjektIndex slot, int ownerFilter)
+zPrintString NotizenDruck::build(ProjektIndex slot, int ownerFilter, int* printedNotes)
 {
     zPrintString text;
     text.appendTable(rowTable(QStringLiteral("L0,L300"), {QString(), QString()}));
@@ -51,6 +51,7 @@ zPrintString NotizenDruck::build(ProjektIndex slot, int ownerFilter)
     const vnNaviTreeBase_* tree = vn_getNaviTree();
     QSet<QString> seen;
     QSet<QString> headings;
+    int printed = 0;
     for (const vnPlausiInfo& info : qAsConst(marks)) {
         if (!info.getImportant().toLower().contains(QLatin1String("note")))
             continue;
@@ -88,7 +89,10 @@ zPrintString NotizenDruck::build(ProjektIndex slot, int ownerFilter)
         if (note.size() > kMaxNoteLength)
             note = note.left(kMaxNoteLength) + QStringLiteral("...");
         text.appendTable(rowTable(columns, {QString(), QString(QChar(0x2022)), zPrintString::escape(note)}));
+        ++printed;
     }
+    if (printedNotes)
+        *printedNotes = printed;
     return text;
 }
 
@@ -126,9 +130,9 @@ FormDocumentForm notesPage(ProjektIndex slot, BesitzerType owner)
     FormDocumentForm form;
     if (owner != BesitzerBeide)
         return form;
-    const zPrintString text = NotizenDruck::build(slot, 3);
-    // The opening table alone: no note.
-    if (text.operations().size() > 1)
+    int printed = 0;
+    const zPrintString text = NotizenDruck::build(slot, 3, &printed);
+    if (printed > 0)
         form.html = text.toHtml();
     return form;
 }

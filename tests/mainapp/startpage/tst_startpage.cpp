@@ -21,6 +21,8 @@
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnhtmlview.h"
+#include "gui/news/globalnewsmanager.h"
+#include "gui/news/newsmanager.h"
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
@@ -440,6 +442,32 @@ private slots:
         const vnHtmlView outside(LinkOrigin::Outside);
         QVERIFY(!outside.followLink(QStringLiteral("vnaction:///Modi(1).OpenLastProject(2)")));
         QVERIFY(!outside.followLink(QStringLiteral("action:///Backstage.Modi(1).New")));
+    }
+
+    // News loaded (or failed) while the start page shows: it is built anew a
+    // second later; while it is hidden nothing happens.
+    void newsReloadTheStartPage()
+    {
+        KVO::NewsManager* news = KVO::GlobalNewsManager::instance();
+        QVERIFY(news);
+        const auto writeFeed = [news](const char* header) {
+            QFile feed(news->fileName());
+            QVERIFY(feed.open(QIODevice::WriteOnly));
+            feed.write(QByteArray("<steuernews><item><header>") + header + "</header></item></steuernews>");
+        };
+        m_window->showBackStage();
+        vnHtmlView* page = m_window->mainWidgetFactory()->getBackStageWidget();
+        QVERIFY(page->toPlainText().contains(QStringLiteral("Grundfreibetrag")));
+        writeFeed("Neue Nachricht");
+        m_window->onNewsLoadStateChange();
+        QVERIFY(!page->toPlainText().contains(QStringLiteral("Neue Nachricht")));
+        QTRY_VERIFY_WITH_TIMEOUT(page->toPlainText().contains(QStringLiteral("Neue Nachricht")), 5000);
+
+        m_window->mainWidgetFactory()->closeBackStage();
+        writeFeed("Spaeter");
+        m_window->onNewsLoadStateChange();
+        QTest::qWait(1500);
+        QVERIFY(!page->toPlainText().contains(QStringLiteral("Spaeter")));
     }
 
     // A file dialog reached from the open dialog and cancelled brings the open
