@@ -13,11 +13,13 @@
 #include "accounts/booking/bookingfactory.h"
 #include "accounts/konten/kontoglobal.h"
 #include "gui/message/vnmessagebox.h"
+#include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
 #include "core/model/datenbase.h"
 #include "core/ini/fenuini.h"
+#include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
@@ -29,6 +31,8 @@
 #include "gui/help/vninet.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
+#include "gui/news/globalnewsmanager.h"
+#include "gui/news/newsmanager.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/style/vnstyle.h"
 #include "gui/widgets/vntoolbaroverlay.h"
@@ -124,7 +128,10 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
         steuerPtr->setContext(Qt::ApplicationShortcut);
         connect(steuerPtr, &QShortcut::activated, this, &vnFhoMainWindow::showGetSteuerPtrVarListDlg);
     }
-    notAvailable("vnFhoMainWindow/NewsManager");
+    d->m_newsManager = new KVO::NewsManager(
+        vn_translate(QStringLiteral("VNSTEUERNEWSFEED_URL")),
+        KVO_ApplicationDirectories::getWriteableHomeDir() + vn_translate(QStringLiteral("steuernewsfeed.xml")), this);
+    KVO::GlobalNewsManager::setManager(d->m_newsManager);
     notAvailable("vnFhoMainWindow/AbgabePreviewbuttonServices");
 }
 
@@ -142,7 +149,7 @@ vnFhoMainWindow::~vnFhoMainWindow()
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor4"));
     notAvailable("~vnFhoMainWindow/vn_getWordApplication");
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor5"));
-    notAvailable("~vnFhoMainWindow/GlobalNewsManager");
+    KVO::GlobalNewsManager::destroy();
 }
 
 bool vnFhoMainWindow::plhExitSignalWanted(const QString& patchIni)

@@ -13,6 +13,9 @@
 #include <QPointer>
 
 class KVO_StartCenter;
+namespace KVO {
+class NewsManager;
+}
 class vnToolbarOverlay;
 class OpenDialog;
 class vnFhoMainWindow;
@@ -41,6 +44,9 @@ public:
     int editMenuFlag = 0;
     // The start centre the window made, while it lives (StartPageDisplay).
     QPointer<KVO_StartCenter> m_StartCenter;
+    // The start page's news, registered with KVO::GlobalNewsManager, which
+    // deletes it when the window goes.
+    QPointer<KVO::NewsManager> m_newsManager;
     // The toolbar fly-out that is open; at most one (WindowUtilities).
     QPointer<vnToolbarOverlay> toolbarOverlay;
     // The case came from a takeover into the profit determination and the

@@ -13,19 +13,14 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
         {"vnFhoMainWindow::clearFlagAllChilds", "form pages", TellUser},
-        {"vnFhoMainWindow::refreshAfterRebuild/NotizHelper", "form pages", LogOnly},
         {"zWinDialog::doActionInControlsMap", "form pages", LogOnly},
         {"DatenBase::Set_U", "form pages", LogOnly},
         {"vnFhoMainWindow::openFormEntryDefaultDialog", "form pages", LogOnly},
 
 
         {"vnFhoMainWindow::vnProfilesPropertiesDlg", "start page", TellUser},
-        {"vnFhoMainWindow::onNewsLoadStateChange", "start page", LogOnly},
         {"vnFhoMainWindow::showOXUWerbung", "start page", LogOnly},
         {"vnFhoMainWindow::showBankingWerbung", "start page", LogOnly},
-        {"vnFhoMainWindow::vnFhoMainWindow/NewsManager", "start page", LogOnly},
-        {"vnFhoMainWindow::~vnFhoMainWindow/GlobalNewsManager", "start page", LogOnly},
-        {"vnFhoMainWindow::doAfterShowMainWindow/NewsManager", "start page", LogOnly},
         {"vnFhoMainWindow::init/KvoTriggerSurvey", "start page", LogOnly},
 
         {"vnFhoMainWindow::incCurrentFont", "menus and toolbar", TellUser},

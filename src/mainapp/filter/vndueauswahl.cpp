@@ -50,7 +50,6 @@ namespace {
 // the copy, its result.
 constexpr int kProtocolTakeover = 800;
 constexpr int kProtocolTakeoverCopied = 900;
-constexpr int kProtocolTakeoverDone = 802;
 constexpr int kPersonalRecordStatusJoint = 2;
 constexpr int kPersonalRecordStatusAlone = 4;
 const QString kPersonalRecord = QStringLiteral("Aa_[M]\\Aa0001_");
@@ -228,7 +227,7 @@ void vn_runDatenuebernahme(int& code)
     if (active) {
         active->SetSichernNoetig();
         if (Protokoll_* protocol = active->Protokoll())
-            protocol->Add(kProtocolTakeoverDone, 0);
+            protocol->Add(Protokoll_::DatenuebernahmeFertig, 0);
     }
     if (vnOptionsDict* properties = vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties)) {
         vn_SaveFallInfo(properties->getData(QStringLiteral("FallSpeicherort")).toQString(), 6, properties,

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kProtocolTakeoverDone = 802;
 const QString kFreiwilligeList = QStringLiteral("Fw_[M]");
 
 bool isProtectedPath(const QString& path)
@@ -110,7 +109,7 @@ bool DUTakeoverRun::run()
 
     steuer->SetSichernNoetig();
     if (Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll())
-        protocol->Add(kProtocolTakeoverDone, 0);
+        protocol->Add(Protokoll_::DatenuebernahmeFertig, 0);
     if (vnOptionsDict* properties = vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties)) {
         vn_SaveFallInfo(properties->getData(QStringLiteral("FallSpeicherort")).toQString(), 6, properties, defaultSlot);
         properties->setData(QStringLiteral("FallDatenuebernahmeArt"), DatenTyp(0));
