@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/help/fenuhelp.h"
+#include "gui/letters/patternletter.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/formcatalog.h"
 
@@ -24,6 +25,7 @@ const QLatin1String slotPrefix("slot:///main/");
 const QLatin1String dialogPrefix("vndlg://");
 // A help link has two or three slashes before its page: both name the page.
 const QLatin1String helpPrefix("help://");
+const QLatin1String letterPrefix("mbrbrowser:///");
 
 bool refuse(const QString& link, const QString& reason)
 {
@@ -115,6 +117,17 @@ bool openHelp(const QString& link, LinkOrigin origin)
     return QMetaObject::invokeMethod(target, "showHelp", Qt::QueuedConnection, Q_ARG(QString, page));
 }
 
+bool openLetter(const QString& link, LinkOrigin origin)
+{
+    if (origin != LinkOrigin::Program)
+        return refuse(link, QStringLiteral("fremder Text"));
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
+    const QString id = link.mid(letterPrefix.size());
+    if (!number.match(id).hasMatch())
+        return refuse(link, QStringLiteral("kein Musterbrief"));
+    return KVO::PatternLetter::open(id.toInt());
+}
+
 } // namespace
 
 bool vnLinkDispatcher::dispatch(const QString& link, LinkOrigin origin)
@@ -125,6 +138,8 @@ bool vnLinkDispatcher::dispatch(const QString& link, LinkOrigin origin)
         return openDialog(link, origin);
     if (link.startsWith(helpPrefix))
         return openHelp(link, origin);
+    if (link.startsWith(letterPrefix))
+        return openLetter(link, origin);
     const QUrl url(link);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))

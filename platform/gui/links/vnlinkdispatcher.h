@@ -23,6 +23,8 @@ enum class LinkOrigin { Program, Outside };
 //        program text only), opened through the main window's help call
 //        showHelp(QString); while the window has none, the user is told that
 //        the help is not available yet and the link counts as not taken;
+//   "mbrbrowser:///<id>"  opens the program's sample letter of that id
+//        read-only (KVO::PatternLetter; program text only);
 //   "http", "https"  open in the desktop's browser;
 //   "mailto"  opens the mail program with recipients, subject and body only.
 // Anything else is refused and logged.
