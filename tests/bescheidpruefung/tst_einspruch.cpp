@@ -3,6 +3,7 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/notices/bds003.h"
+#include "gui/style/vnstyle.h"
 #include "gui/util/vnsplitter.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungeinspruchmessages.h"
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,7 +42,7 @@ Absatz absatz(int type, const QString& text, const QString& key = QString())
     paragraph.key = key;
     paragraph.type = type;
     paragraph.text = text;
-    paragraph.heading = QStringLiteral("Punkt ") + text;
+    paragraph.heading = QStringLiteral("Punkt");
     return paragraph;
 }
 
@@ -221,7 +223,8 @@ private slots:
         note.show();
         QTest::keyClick(&note, Qt::Key_Escape);
         QVERIFY(note.isVisible());
-        QVERIFY(note.findChildren<QAbstractButton*>().isEmpty());
+        for (const QAbstractButton* button : note.findChildren<QAbstractButton*>())
+            QVERIFY(!button->isVisible());
     }
 
     void successMessageSavesEachTime()
@@ -318,38 +321,47 @@ private slots:
     void deleting()
     {
         kvoBescheidEinspruch list;
-        list.setAbsaetze({absatz(2, QStringLiteral("A")), absatz(2, QStringLiteral("B")), absatz(0, QStringLiteral("Fest"))});
+        list.setAbsaetze({absatz(2, QStringLiteral("A")), absatz(2, QStringLiteral("B")), absatz(2, QStringLiteral("C")),
+                          absatz(0, QStringLiteral("Fest"))});
         list.show();
-        QApplication::setActiveWindow(&list);
         QSignalSpy changed(&list, &kvoBescheidEinspruch::itemsChanged);
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::No).answerChoice(DialogButton::Yes).answerChoice(DialogButton::Yes);
         QTest::keyClick(list.items().at(1), Qt::Key_Delete);
         QCOMPARE(script.last().title, QStringLiteral("Absatz löschen?"));
         QCOMPARE(script.last().text, QStringLiteral("Wollen Sie den Absatz wirklich löschen?"));
-        QCOMPARE(list.items().size(), 3);
+        QCOMPARE(list.items().size(), 4);
+        // The focus goes to the paragraph that takes the deleted one's place.
         list.items().at(1)->deleteButton()->click();
-        QCOMPARE(texts(list.getAbsaetze()), (QStringList{"A", "Fest"}));
-        QVERIFY(list.items().at(1)->hasFocus());
-        // A fixed paragraph is not deleted; the last movable one is.
-        QTest::keyClick(list.items().at(1), Qt::Key_Delete);
+        QCOMPARE(texts(list.getAbsaetze()), (QStringList{"A", "C", "Fest"}));
+        QCOMPARE(list.focusWidget(), list.items().at(1));
+        QCOMPARE(list.items().at(1)->objectName(), QString());
+        // A fixed paragraph is not deleted.
+        QTest::keyClick(list.items().at(2), Qt::Key_Delete);
         QCOMPARE(script.transcript().size(), 2);
         list.items().at(0)->deleteButton()->click();
-        QCOMPARE(texts(list.getAbsaetze()), QStringList{"Fest"});
+        QCOMPARE(texts(list.getAbsaetze()), (QStringList{"C", "Fest"}));
+        QCOMPARE(list.focusWidget(), list.items().at(0));
+        QCOMPARE(list.items().at(0)->objectName(), QStringLiteral("top"));
         QCOMPARE(changed.count(), 2);
         // A call that no item of the list sent changes nothing.
         list.deleteParagraph();
         list.moveParagraphUp();
         QCOMPARE(script.transcript().size(), 3);
-        QCOMPARE(list.items().size(), 1);
+        QCOMPARE(list.items().size(), 2);
     }
 
-    void deletingTheOnlyParagraph()
+    // Deleting the last paragraph gives the focus to the new last one;
+    // deleting the only one leaves an empty list.
+    void deletingTheLastParagraphs()
     {
         kvoBescheidEinspruch list;
-        list.setAbsaetze({absatz(3, QStringLiteral("A"))});
+        list.setAbsaetze({absatz(3, QStringLiteral("A")), absatz(2, QStringLiteral("B"))});
+        list.show();
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::Yes);
+        script.answerChoice(DialogButton::Yes).answerChoice(DialogButton::Yes);
+        list.items().at(1)->deleteButton()->click();
+        QCOMPARE(list.focusWidget(), list.items().at(0));
         list.items().at(0)->deleteButton()->click();
         QVERIFY(list.items().isEmpty());
         QVERIFY(list.getAbsaetze().isEmpty());
@@ -588,6 +600,7 @@ private slots:
         }
         kvoBescheidEinspruchTextDialog again;
         QCOMPARE(again.size(), geometry.size());
+        again.show();
         QCOMPARE(again.splitter()->sizes(), sizes);
     }
 

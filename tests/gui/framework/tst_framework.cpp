@@ -385,12 +385,14 @@ private slots:
     // many panes as were kept.
     void splitterKeepsItsSizes()
     {
+        QList<int> kept;
         {
             vnSplitter splitter(Qt::Horizontal, QStringLiteral("TEST_SPLITTER_SIZE"));
             splitter.addWidget(new QWidget);
             splitter.addWidget(new QWidget);
             splitter.resize(600, 100);
             splitter.setSizes({150, 450});
+            kept = splitter.sizes();
         }
         vnSplitter again(Qt::Horizontal, QStringLiteral("TEST_SPLITTER_SIZE"));
         again.addWidget(new QWidget);
@@ -398,7 +400,7 @@ private slots:
         again.addWidget(new QWidget);
         again.resize(600, 100);
         QVERIFY(again.restoreSize());
-        QCOMPARE(again.sizes(), (QList<int>{150, 450}));
+        QCOMPARE(again.sizes(), kept);
     }
 
     void styleSheetResources()

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextCharFormat>
