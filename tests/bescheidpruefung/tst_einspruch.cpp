@@ -513,25 +513,30 @@ private slots:
         QCOMPARE(markedTexts(dialog.editor()->extraSelections()), (QStringList{"[X]", "[Z]"}));
     }
 
-    // A reason's title and text are shown as written, its placeholders blue.
+    // A reason's title and text are shown as written, its placeholders blue;
+    // a reason of the program's letters (HTML) is taken as its text.
     void reasonsShownAsWritten()
     {
         kvoBescheidEinspruchTextDialog dialog;
-        dialog.setVorlagen({{QStringLiteral("<b>Titel</b>"), QStringLiteral("<a href=\"x\">$TR(speichern)</a> [Betrag]\nzwei")}});
-        AccordionPart* part = dialog.accordion()->parts().value(0);
-        QVERIFY(part);
-        auto* label = qobject_cast<QLabel*>(part->content());
-        QVERIFY(label->text().contains(QStringLiteral("&lt;a href=&quot;x&quot;&gt;$TR(speichern)&lt;/a&gt;")));
+        dialog.setVorlagen({{QStringLiteral("<b>Titel</b>"), QStringLiteral("$TR(speichern) & [Betrag]\nzwei")},
+                            {QStringLiteral("Brief"), QStringLiteral("<p>Satz mit [X].</p><p>Noch einer.</p>")}});
+        const QList<AccordionPart*> parts = dialog.accordion()->parts();
+        QCOMPARE(parts.size(), 2);
+        auto* label = qobject_cast<QLabel*>(parts.at(0)->content());
+        QVERIFY(label->text().startsWith(QStringLiteral("$TR(speichern) &amp; ")));
         QVERIFY(label->text().contains(QStringLiteral("[Betrag]</font><br>zwei")));
         QVERIFY(label->text().contains(vn_getColor(QStringLiteral("BASECOLOR_BLUE")).name()));
+        QVERIFY(!qobject_cast<QLabel*>(parts.at(1)->content())->text().contains(QStringLiteral("&lt;p&gt;")));
         dialog.setUeberschrift(QStringLiteral("$GET(Aa_[M]\\Aa0001_\\aa1_Name)"));
         QCOMPARE(dialog.ueberschriftLabel()->text(), QStringLiteral("<b>$GET(Aa_[M]\\Aa0001_\\aa1_Name)</b>"));
         QVERIFY(!dialog.ueberschriftLabel()->isHidden());
         dialog.setUeberschrift(QString());
         QVERIFY(dialog.ueberschriftLabel()->isHidden());
-        // "Einfügen" inserts the text as written.
-        part->header()->findChild<QAbstractButton*>(QStringLiteral("insertTemplate"))->click();
-        QCOMPARE(dialog.editor()->toPlainText(), QStringLiteral("<a href=\"x\">$TR(speichern)</a> [Betrag]\nzwei"));
+        // "Einfügen" inserts the text as written, its placeholders marked.
+        parts.at(0)->header()->findChild<QAbstractButton*>(QStringLiteral("insertTemplate"))->click();
+        parts.at(1)->header()->findChild<QAbstractButton*>(QStringLiteral("insertTemplate"))->click();
+        QCOMPARE(dialog.editor()->toPlainText(), QStringLiteral("$TR(speichern) & [Betrag]\nzweiSatz mit [X].\nNoch einer."));
+        QCOMPARE(markedTexts(dialog.editor()->extraSelections()), (QStringList{"[Betrag]", "[X]"}));
     }
 
     void boldShortcut_data()

@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QStyle>
@@ -428,16 +427,7 @@ kvoBescheidEinspruchDialog::kvoBescheidEinspruchDialog(QWidget* parent)
         updateUebernehmenButton();
     });
 
-    int height = 800;
-    const QWidget* screenOf = parent ? parent->window() : this;
-    if (const QScreen* screen = screenOf->screen()) {
-        int available = screen->availableGeometry().height();
-#ifdef Q_OS_MACOS
-        available -= 83;
-#endif
-        height = qMin(height, available);
-    }
-    resize(1000, height);
+    kvoBescheidEinspruchTextDialog::resizeToStartSize(this);
     m_uebernehmen->setFocus();
 
     const QString sheet = kvoBescheidEinspruchTextDialog::styleSheetText();

@@ -30,6 +30,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -168,16 +169,7 @@ kvoBescheidEinspruchTextDialog::kvoBescheidEinspruchTextDialog(QWidget* parent)
     connect(m_editor, &QTextEdit::textChanged, this, &kvoBescheidEinspruchTextDialog::prunePlaceholderMarks);
     updatePasteButton();
 
-    int height = 800;
-    const QWidget* screenOf = parent ? parent->window() : this;
-    if (const QScreen* screen = screenOf->screen()) {
-        int available = screen->availableGeometry().height();
-#ifdef Q_OS_MACOS
-        available -= 83;
-#endif
-        height = qMin(height, available);
-    }
-    resize(1000, height);
+    resizeToStartSize(this);
     vnProfileChangeAction::restoreWidgetGeometry(this, kGeometryName,
                                                  vnPlacement(QPoint(), sizeHint(), Qt::WindowNoState, 2));
     m_splitter->restoreSize();
@@ -195,8 +187,25 @@ kvoBescheidEinspruchTextDialog::~kvoBescheidEinspruchTextDialog()
 
 QString kvoBescheidEinspruchTextDialog::styleSheetText()
 {
-    return kvo_styleSheet(QStringLiteral("kvo://fstyle118/TXT/BESCHEIDEINSPRUCHDIALOG%1_CSS")
-                              .arg(isNuv() ? QStringLiteral("_NUV") : QStringLiteral("_FENU")));
+    // The second line's sheet holds only what differs from the first's.
+    const QString sheet = kvo_styleSheet(QStringLiteral("kvo://fstyle118/TXT/BESCHEIDEINSPRUCHDIALOG_FENU_CSS"));
+    return isNuv() ? sheet + QStringLiteral(" \n")
+                         + kvo_styleSheet(QStringLiteral("kvo://fstyle118/TXT/BESCHEIDEINSPRUCHDIALOG_NUV_CSS"))
+                   : sheet;
+}
+
+void kvoBescheidEinspruchTextDialog::resizeToStartSize(QWidget* dialog)
+{
+    int height = 800;
+    const QWidget* screenOf = dialog->parentWidget() ? dialog->parentWidget()->window() : dialog;
+    if (const QScreen* screen = screenOf->screen()) {
+        int available = screen->availableGeometry().height();
+#ifdef Q_OS_MACOS
+        available -= 83;
+#endif
+        height = qMin(height, available);
+    }
+    dialog->resize(1000, height);
 }
 
 QWidget* kvoBescheidEinspruchTextDialog::createLeftSide()
@@ -359,7 +368,7 @@ void kvoBescheidEinspruchTextDialog::setVorlagen(const KVO::BescheidpruefungVorl
         auto* header = new kvoBescheidEinspruchTextDialogTemplateHeader(part);
         header->setText(entry.first);
         part->setHeader(header);
-        const QString text = entry.second;
+        const QString text = plainVorlage(entry.second);
         connect(header, &kvoBescheidEinspruchTextDialogTemplateHeader::clicked, this, [this, text] { insertVorlage(text); });
         connect(part, &kvoBescheidEinspruchTextDialogAccordionpart::entered, header,
                 &kvoBescheidEinspruchTextDialogTemplateHeader::fadeIn);
@@ -378,6 +387,11 @@ void kvoBescheidEinspruchTextDialog::setVorlagen(const KVO::BescheidpruefungVorl
         part->setContent(label);
         m_accordion->addPart(part);
     }
+}
+
+QString kvoBescheidEinspruchTextDialog::plainVorlage(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
 void kvoBescheidEinspruchTextDialog::setUeberschrift(const QString& heading)

@@ -118,8 +118,15 @@ public:
     static int findClosingBracketInText(const QString& text, int open);
     // The extra selection that colours the range as a placeholder.
     static QTextEdit::ExtraSelection placeholderMark(QTextDocument* document, int from, int to);
+    // A reason as the plain text that is shown and inserted: the reasons of
+    // the program's letters are HTML paragraphs, taken as their text; plain
+    // text stays as written.
+    static QString plainVorlage(const QString& text);
     // The style sheet of the objection editor and this dialog, expanded.
     static QString styleSheetText();
+    // The start size of the objection editor and this dialog: 1000 wide,
+    // 800 high or the height the screen has.
+    static void resizeToStartSize(QWidget* dialog);
 
     // Rule P2: inserts a reason's text as plain text at the cursor and
     // marks its placeholders.
