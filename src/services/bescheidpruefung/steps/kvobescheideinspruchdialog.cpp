@@ -371,14 +371,8 @@ kvoBescheidEinspruchDialog::kvoBescheidEinspruchDialog(QWidget* parent)
       m_vorgemerkt(new KVO::RadioToggle), m_einspruch(new kvoBescheidEinspruch),
       m_absatzBox(new KVO::GroupBox(nullptr, KVO::GroupBox::Plain))
 {
-    setCloseButtonEnabled(true);
-    setResizingEnabled(true);
-    setWindowModality(Qt::WindowModal);
-
-    auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = kvoBescheidEinspruchTextDialog::createWindowContent(this);
+    QWidget* content = layout->parentWidget();
     m_scrollArea->setParent(content);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setVerticalScrollBar(new KVO::ScrollBar(Qt::Vertical, m_scrollArea, KVO::ScrollBar::Slim));

@@ -129,14 +129,8 @@ kvoBescheidEinspruchTextDialog::kvoBescheidEinspruchTextDialog(QWidget* parent)
                   KVO::Dialog::NoDialogFlags)
 {
     setWindowTitle(QStringLiteral("Begründungen"));
-    setCloseButtonEnabled(true);
-    setResizingEnabled(true);
-    setWindowModality(Qt::WindowModal);
-
-    auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = createWindowContent(this);
+    QWidget* content = layout->parentWidget();
     const bool nuv = isNuv();
     const QColor lineColor = vn_getColor(QStringLiteral("BASECOLOR_LIGHT_GRAY"));
     auto* topLine = new KVO::HairLine(Qt::Horizontal, lineColor, 1, content);
@@ -192,6 +186,18 @@ QString kvoBescheidEinspruchTextDialog::styleSheetText()
     return isNuv() ? sheet + QStringLiteral(" \n")
                          + kvo_styleSheet(QStringLiteral("kvo://fstyle118/TXT/BESCHEIDEINSPRUCHDIALOG_NUV_CSS"))
                    : sheet;
+}
+
+QVBoxLayout* kvoBescheidEinspruchTextDialog::createWindowContent(KVO::Dialog* dialog)
+{
+    dialog->setCloseButtonEnabled(true);
+    dialog->setResizingEnabled(true);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* content = new QWidget(dialog);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
 }
 
 void kvoBescheidEinspruchTextDialog::resizeToStartSize(QWidget* dialog)

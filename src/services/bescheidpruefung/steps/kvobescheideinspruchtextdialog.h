@@ -11,6 +11,7 @@
 class QPropertyAnimation;
 class QTextCharFormat;
 class QTextDocument;
+class QVBoxLayout;
 class vnSplitter;
 
 namespace KVO {
@@ -124,8 +125,11 @@ public:
     static QString plainVorlage(const QString& text);
     // The style sheet of the objection editor and this dialog, expanded.
     static QString styleSheetText();
-    // The start size of the objection editor and this dialog: 1000 wide,
-    // 800 high or the height the screen has.
+    // The window of the objection editor and this dialog: closable,
+    // resizable, window-modal; the column, without margins and spacing, of
+    // the content widget it gets (the column's parent).
+    static QVBoxLayout* createWindowContent(KVO::Dialog* dialog);
+    // Their start size: 1000 wide, 800 high or the height the screen has.
     static void resizeToStartSize(QWidget* dialog);
 
     // Rule P2: inserts a reason's text as plain text at the cursor and
