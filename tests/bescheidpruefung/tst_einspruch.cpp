@@ -498,6 +498,8 @@ private slots:
     {
         kvoBescheidEinspruchTextDialog dialog;
         dialog.setText(QStringLiteral("<p>Alt [X] Ende</p>"));
+        auto* undo = dialog.findChild<QAbstractButton*>(QStringLiteral("undo"));
+        QVERIFY(!undo->isEnabled());
         QTextCursor cursor = dialog.editor()->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(3, QTextCursor::KeepAnchor);
@@ -505,6 +507,7 @@ private slots:
         dialog.insertVorlage(QStringLiteral("Neu [Y] und [Z]"));
         QCOMPARE(dialog.editor()->toPlainText(), QStringLiteral("Neu [Y] und [Z] [X] Ende"));
         QCOMPARE(markedTexts(dialog.editor()->extraSelections()), (QStringList{"[X]", "[Y]", "[Z]"}));
+        QVERIFY(undo->isEnabled());
 
         cursor.setPosition(4);
         cursor.setPosition(7, QTextCursor::KeepAnchor);

@@ -293,6 +293,7 @@ QWidget* kvoBescheidEinspruchTextDialog::createToolBar(QWidget* parent)
     m_bold->setToolTip(QStringLiteral("Fett (Strg+F)"));
     m_italic->setToolTip(QStringLiteral("Kursiv (Strg+K)"));
     m_underline->setToolTip(QStringLiteral("Unterstrichen (Strg+U)"));
+    m_undo->setEnabled(false);
     m_redo->setEnabled(false);
     m_cut->setEnabled(false);
     m_copy->setEnabled(false);
