@@ -7,6 +7,7 @@
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/help/fenuhelp.h"
+#include "gui/letters/patternletter.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/formcatalog.h"
 
@@ -31,6 +32,7 @@ const QLatin1String dialogPrefix("vndlg://");
 const QLatin1String helpPrefix("help://");
 const QLatin1String actionPrefix("action:///");
 const QLatin1String vnActionPrefix("vnaction:///");
+const QLatin1String letterPrefix("mbrbrowser:///");
 
 bool refuse(const QString& link, const QString& reason)
 {
@@ -161,6 +163,17 @@ bool runAction(const QString& link, int prefixLength, LinkOrigin origin)
     return startPageCommand(command) || refuse(link, QStringLiteral("kein Hauptfenster"));
 }
 
+bool openLetter(const QString& link, LinkOrigin origin)
+{
+    if (origin != LinkOrigin::Program)
+        return refuse(link, QStringLiteral("fremder Text"));
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
+    const QString id = link.mid(letterPrefix.size());
+    if (!number.match(id).hasMatch())
+        return refuse(link, QStringLiteral("kein Musterbrief"));
+    return KVO::PatternLetter::open(id.toInt());
+}
+
 } // namespace
 
 bool vnLinkDispatcher::dispatch(const QString& link, LinkOrigin origin)
@@ -175,6 +188,8 @@ bool vnLinkDispatcher::dispatch(const QString& link, LinkOrigin origin)
         return openDialog(link, origin);
     if (link.startsWith(helpPrefix))
         return openHelp(link, origin);
+    if (link.startsWith(letterPrefix))
+        return openLetter(link, origin);
     const QUrl url(link);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))

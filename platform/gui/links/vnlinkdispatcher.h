@@ -33,6 +33,8 @@ enum class LinkOrigin { Program, Outside };
 //        "Backstage.Modi(<mode>).openlastproject(<hash of its path>)";
 //        otherwise the link is stale: nothing opens and the start page is
 //        built anew (program text only);
+//   "mbrbrowser:///<id>"  opens the program's sample letter of that id
+//        read-only (KVO::PatternLetter; program text only);
 //   "http", "https"  open in the desktop's browser;
 //   "mailto"  opens the mail program with recipients, subject and body only.
 // Anything else is refused and logged.

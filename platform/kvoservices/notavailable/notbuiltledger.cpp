@@ -80,7 +80,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnAbgabeWizardDialog::start", "filing", TellUser},
 
         {"KVO::BescheidpruefungWizard", "assessment notices", LogOnly},
-        {"kvoBescheidEinspruchDialog", "assessment notices", TellUser},
         {"vnFhoMainWindow::initManualBescheidDialogData", "announcement boxes and sample letters", LogOnly},
         {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
 
