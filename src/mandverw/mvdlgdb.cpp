@@ -131,6 +131,8 @@ QSqlDatabase* vn_mvConnectMandantDb()
     client->setMandantenDir(database.fileName().isEmpty() ? QString() : QDir::toNativeSeparators(database.absolutePath()));
     GetGlobal()->SetDB_Name(database.fileName(), clientDatabaseSlot);
     QSqlDatabase* connection = client->GetDBConnectMandant_Ptr();
+    // Another client's folder never stays.
+    client->setMandantDir(QString());
     if (number != 0) {
         if (const std::unique_ptr<vnDataSource> row = client->GetDataSource(1))
             client->setMandantDir(plainFolderName(row->fields()[QStringLiteral("Dir")].text()));

@@ -23,12 +23,14 @@
 #include "mandverw/mvdlgdb.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -73,14 +75,14 @@ QString fallbackRecord(const PagePlace& place, int productYear)
     return group + QStringLiteral("_[M]\\") + page + QLatin1Char('_');
 }
 
-bool wanted(const PagePlace& place, bool mv2fho, bool anyBefore)
+bool wanted(const PagePlace& place, bool mv2fho, bool businessPages)
 {
     const QString group = QLatin1String(place.group);
     if (group == QLatin1String("Kont"))
         return !mv2fho || KVO::Project::isModiActive(0x20380);
     if (group == QLatin1String("Pl"))
         return !mv2fho || KVO::Project::isModiActive(0x4000);
-    return !mv2fho || (!KVO::Project::isModiActive(0x1008) && !anyBefore);
+    return !mv2fho || (!KVO::Project::isModiActive(0x1008) && !businessPages);
 }
 
 // The record at the path; made when asked and our forms know it, so that no
@@ -452,6 +454,7 @@ void MasterDataExchange::writeAddressParts(const MappingRow& row, const QString&
 
 void fillTable(QTableWidget* table, const QList<vnMVDifferenz>& differences)
 {
+    table->setColumnCount(qMax(table->columnCount(), kTickColumn + 1));
     table->setRowCount(differences.size());
     for (int row = 0; row < differences.size(); ++row) {
         const vnMVDifferenz& difference = differences.at(row);
@@ -564,7 +567,10 @@ QList<vnMVDialogLocator> vn_mvBuildDialogLocators(bool mv2fho, int productYear, 
     Steuer* root = GetSteuerPtr(ProjektIndex::activeIndex());
     QList<vnMVDialogLocator> locators;
     for (const PagePlace& place : kPlaces) {
-        if (!wanted(place, mv2fho, !locators.isEmpty()))
+        const bool businessPages = std::any_of(locators.cbegin(), locators.cend(), [](const vnMVDialogLocator& added) {
+            return added.group != QLatin1String("Aa");
+        });
+        if (!wanted(place, mv2fho, businessPages))
             continue;
         vnMVDialogLocator locator{QLatin1String(place.group), QLatin1String(place.page), place.variant, productYear,
                                   nullptr};
@@ -606,7 +612,10 @@ int vn_mvTransferStammdaten(int what, bool mv2fho, int programMode, QTableWidget
     if ((what == 3 || what == 4) && !mv2fho)
         kvo_logAssert(kSource, __LINE__, QStringLiteral("( ( what == 3 ) || ( what == 4 ) ) ? mv2fho : true"));
     const int year = what == 5 || !productYear ? kDefaultProductYear : *productYear;
-    const QList<vnMVDialogLocator> locators = vn_mvBuildDialogLocators(mv2fho, year, what == 4);
+    // Our records exist only once they hold something: the run makes the
+    // pages it reads and gives back those that stay empty, except what 4,
+    // which makes them for good.
+    const QList<vnMVDialogLocator> locators = vn_mvBuildDialogLocators(mv2fho, year, true);
 
     MandantGlobal* client = GetMandantGlobal(1);
     std::unique_ptr<vnDataSource> row = client->GetPersDataSource(1);
@@ -626,8 +635,18 @@ int vn_mvTransferStammdaten(int what, bool mv2fho, int programMode, QTableWidget
         if (what != 1 || count == 0)
             followUp(mv2fho, year);
     }
+    if (what != 4) {
+        // Two locators may share a record: each is given back once.
+        QSet<DatenBase*> pages;
+        for (const vnMVDialogLocator& locator : locators)
+            pages.insert(locator.pageVariables);
+        pages.remove(nullptr);
+        for (DatenBase* page : pages)
+            page->release();
+    }
     if (what == 4)
         cleanUpSpouse();
-    vnOptionsGlobal::store().load();
+    // The option store writes every change through and stays current: there
+    // is nothing to read again.
     return count;
 }

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace FenuTest {
 
 class MvPeer;
