@@ -29,7 +29,7 @@ const QString kHelpPage = QStringLiteral("tech/import_plh.html");
 } // namespace
 
 vnMVImportDialog::vnMVImportDialog(QWidget* parent, int direction, int programMode, int productYear)
-    : KVO::Dialog(parent), m_table(new QTableWidget(1, 4)), m_direction(direction), m_programMode(programMode),
+    : KVO::Dialog(parent, KVO::Dialog::Framed), m_table(new QTableWidget(1, 4)), m_direction(direction), m_programMode(programMode),
       m_productYear(productYear)
 {
     setObjectName(QStringLiteral("vnMVImportDialog"));

@@ -151,6 +151,26 @@ QString ibanInBlocks(const QString& iban)
     return blocks;
 }
 
+// One update of the client's PersData row with the columns it has; the
+// names are ours or PersData's own, the values go in bound.
+void updateClientRow(const QSqlDatabase& db, const QList<QPair<QString, QVariant>>& columns, int clientNr)
+{
+    const QSqlRecord schema = db.record(QStringLiteral("PersData"));
+    QStringList assignments;
+    QVariantList values;
+    for (const auto& column : columns) {
+        if (schema.indexOf(column.first) < 0)
+            continue;
+        assignments << db.driver()->escapeIdentifier(column.first, QSqlDriver::FieldName) + QStringLiteral(" = ?");
+        values << column.second;
+    }
+    if (assignments.isEmpty())
+        return;
+    values << clientNr;
+    ExecSQL(db, QStringLiteral("UPDATE PersData SET %1 WHERE MandantNr = ?").arg(assignments.join(QStringLiteral(", "))),
+            values);
+}
+
 struct MappingRow
 {
     QString page;
@@ -391,11 +411,7 @@ void MasterDataExchange::runRow(const vnMVDialogLocator& locator, MappingRow row
 
 void MasterDataExchange::writeColumn(const QString& column, const QString& value)
 {
-    if (!hasColumn(column))
-        return;
-    // The column name comes from the mapping and is one of PersData's own.
-    const QString quoted = m_db.driver()->escapeIdentifier(column, QSqlDriver::FieldName);
-    ExecSQL(m_db, QStringLiteral("UPDATE PersData SET %1 = ? WHERE MandantNr = ?").arg(quoted), {value, m_clientNr});
+    updateClientRow(m_db, {{column, value}}, m_clientNr);
 }
 
 void MasterDataExchange::writeIntoCase(DatenBase* page, const MappingRow& row, const QString& value, const QString& raw)
@@ -432,24 +448,13 @@ void MasterDataExchange::writeAddressParts(const MappingRow& row, const QString&
     QString street, number, suffix, addition;
     vn_splitFullStreet(caseValue, &street, &number, &suffix, &addition);
     const QString numberAndSuffix = number.isEmpty() ? QString() : vn_mergeFullStreetNo(number, suffix);
-    const QList<QPair<QString, QString>> parts{{QStringLiteral("NurStrasse"), street},
-                                               {QStringLiteral("Hausnummer"), number},
-                                               {QStringLiteral("Hausnummerzusatz"), suffix},
-                                               {QStringLiteral("HausnummerUndZusatz"), numberAndSuffix},
-                                               {QStringLiteral("Adressergaenzung"), addition}};
-    QStringList assignments;
-    QVariantList values;
-    for (const auto& part : parts) {
-        if (!hasColumn(prefix + part.first))
-            continue;
-        assignments << QStringLiteral("%1 = ?").arg(prefix + part.first);
-        values << part.second;
-    }
-    if (assignments.isEmpty())
-        return;
-    values << m_clientNr;
-    ExecSQL(m_db, QStringLiteral("UPDATE PersData SET %1 WHERE MandantNr = ?").arg(assignments.join(QStringLiteral(", "))),
-            values);
+    updateClientRow(m_db,
+                    {{prefix + QStringLiteral("NurStrasse"), street},
+                     {prefix + QStringLiteral("Hausnummer"), number},
+                     {prefix + QStringLiteral("Hausnummerzusatz"), suffix},
+                     {prefix + QStringLiteral("HausnummerUndZusatz"), numberAndSuffix},
+                     {prefix + QStringLiteral("Adressergaenzung"), addition}},
+                    m_clientNr);
 }
 
 void fillTable(QTableWidget* table, const QList<vnMVDifferenz>& differences)
@@ -496,22 +501,11 @@ void writeCombinedStreets(const QSqlDatabase& db, const MandantGlobal& client)
                                ? combinedStreet(row, QStringLiteral("mv2_"), true)
                                : first;
     const QString business = combinedStreet(row, QStringLiteral("st1_"), false);
-    const QSqlRecord schema = db.record(QStringLiteral("PersData"));
-    QStringList assignments;
-    QVariantList values;
-    for (const auto& column : {qMakePair(QStringLiteral("StrasseHNrMG"), first),
-                               qMakePair(QStringLiteral("StrasseHNrEP"), second),
-                               qMakePair(QStringLiteral("st1_Strasse"), business)}) {
-        if (schema.indexOf(column.first) < 0)
-            continue;
-        assignments << column.first + QStringLiteral(" = ?");
-        values << column.second;
-    }
-    if (assignments.isEmpty())
-        return;
-    values << client.GetMandantNr();
-    ExecSQL(db, QStringLiteral("UPDATE PersData SET %1 WHERE MandantNr = ?").arg(assignments.join(QStringLiteral(", "))),
-            values);
+    updateClientRow(db,
+                    {{QStringLiteral("StrasseHNrMG"), first},
+                     {QStringLiteral("StrasseHNrEP"), second},
+                     {QStringLiteral("st1_Strasse"), business}},
+                    client.GetMandantNr());
 }
 
 void followUp(bool mv2fho, int productYear)

@@ -190,7 +190,7 @@ int set(MvClientDatabase& db, const QString& number, const QString& column, cons
     const MvCase fall = db.caseOf(client, caseYear);
     if (!db.setColumn(client.number, fall.fallNr ? fall.fallNr : 1, column, value, &error))
         return fail(error);
-    QTextStream(stdout) << "Mandant " << client.number << ": " << column << " geändert.\n";
+    QTextStream(stdout) << QStringLiteral("Mandant %1: %2 geändert.\n").arg(client.number).arg(column);
     return Done;
 }
 

@@ -388,6 +388,26 @@ private slots:
         QCOMPARE(caseText(kPerson + QStringLiteral("aa1_Mandantennummer")), QStringLiteral("10001"));
     }
 
+    // From the case into the client database: the ticked rows go out, a
+    // combined street with its parts; an unticked row stays.
+    void ticksToTheDatabase()
+    {
+        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_StrasseHausNr", "StrasseHNrMG"},
+                             {"Aa0001_", "0", "aa1_Vorname", "Vorname"}});
+        activeCase()->setValue(kPerson + QStringLiteral("aa1_StrasseHausNr"), DatenTyp("Am Markt 3b, Hinterhaus"));
+        activeCase()->setValue(kPerson + QStringLiteral("aa1_Vorname"), DatenTyp("Lena"));
+        QTableWidget table;
+        QCOMPARE(transfer(1, false, &table), 2);
+        table.item(1, 3)->setCheckState(Qt::Unchecked);
+        QCOMPARE(transfer(2, false, &table), 2);
+        QVERIFY(m_clients->value(QStringLiteral("PersData"), QStringLiteral("Vorname")).toString().isEmpty());
+        const QMap<QString, QString> parts{{"mv1_NurStrasse", "Am Markt"}, {"mv1_Hausnummer", "3"},
+                                           {"mv1_Hausnummerzusatz", "b"}, {"mv1_HausnummerUndZusatz", "3b"},
+                                           {"mv1_Adressergaenzung", "Hinterhaus"}, {"StrasseHNrMG", "Am Markt 3b, Hinterhaus"}};
+        for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+            QCOMPARE(m_clients->value(QStringLiteral("PersData"), it.key()).toString(), it.value());
+    }
+
     // After the import of everything the spouse's data go unless the
     // couple is married in the tax year.
     void spouseCleanUp_data()
