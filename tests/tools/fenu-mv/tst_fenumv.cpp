@@ -158,7 +158,8 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, value);
         QFETCH(QString, shown);
-        MvClientDatabase db(m_dir.filePath(QStringLiteral("mandanten")));
+        const QTemporaryDir folder;
+        MvClientDatabase db(folder.filePath(QStringLiteral("mandanten")));
         QString error;
         QVERIFY2(db.open(&error), qPrintable(error));
         QVERIFY(db.addClient({1, QStringLiteral("1"), QStringLiteral("A"), db.folder() + QStringLiteral("/1")}, &error));
