@@ -9,6 +9,7 @@
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/global/globalinst.h"
+#include "core/global/mandantglobal.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
@@ -18,10 +19,12 @@
 #include "gui/dialogs/vnpassword.h"
 #include "interview/personenlist.h"
 #include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/messagetext.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/takeoversavequestion.h"
-#include "mandverw/mvmsg.h"
+#include "mandverw/mvdlgexchange.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QFileInfo>
@@ -232,10 +235,15 @@ void ModuleTakeover::finishTakeover(const Source& source)
 int ModuleTakeover::importClientMasterData()
 {
     GetFensterStack(1)->KillAll();
-    const int changed = vn_mvTransferStammdaten(4, int(KVO::Project::getCurrentModi()), nullptr, kClientDataYear,
-                                                &m_window);
-    if (changed < 0)
+    int year = kClientDataYear;
+    const int changed = vn_mvTransferStammdaten(4, true, int(KVO::Project::getCurrentModi()), nullptr, &year);
+    if (!GetMandantGlobal(1)->isConnected()) {
+        KvoServices::Message::message(&m_window, QStringLiteral("Hinweis"),
+                                      KvoServices::MessageText(QStringLiteral(
+                                          "Es ist keine Mandantendatenbank verbunden; es wurden keine Stammdaten "
+                                          "übernommen.")));
         return 1;
+    }
     const ProjektIndex slot = ProjektIndex::activeIndex();
     if (PersonenList* persons = PN(slot, 0))
         persons->setAllData();

@@ -35,6 +35,7 @@
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/message.h"
+#include "mandverw/mvdlg.h"
 #include "mandverw/mvmsg.h"
 #include "peerlink/peerpath.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -309,6 +310,7 @@ void TakeoverEntry::slotDoAfterDatenuebernameDialog()
         if (m_window.isMVMode()) {
             m_window.setProperty("slotDoAfterDatenuebernameDialog", 1u);
             m_window.updateGui(0x1000);
+            vn_mvPostClientUpdate(&m_window);
         }
         step();
         m_window.openDialog(QStringLiteral("DEFAULTDLG"));

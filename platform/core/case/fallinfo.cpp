@@ -123,6 +123,9 @@ int vn_GetFallInfo(const QString& path, vnOptionsDict* dict)
     const HortelProjectInfo info(path);
     if (info.readStatus() != CaseFileOk)
         return 0;
-    dict->replaceValues(info.getXmlInfo());
+    QMap<QString, DatenTyp> values = info.getXmlInfo();
+    if (const HortelProjectInfoProgramData* program = info.getProgramInfoPtr())
+        values.insert(QStringLiteral("MajorVersion"), DatenTyp(program->getMajorVersion()));
+    dict->replaceValues(values);
     return 1;
 }

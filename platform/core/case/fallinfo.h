@@ -34,7 +34,8 @@ void vn_setFallGeaendertAm(ProjektIndex slot, const QDateTime& when);
 QDate vn_getFallGeaendertAmDatum(ProjektIndex slot);
 
 // Reads the case properties stored in the case file into the dictionary
-// (replacing its values) without loading the case. Nonzero when the file's
+// (replacing its values) without loading the case, and "MajorVersion", the
+// major version of the program that wrote the file. Nonzero when the file's
 // case information was read; 0 (the dictionary unchanged) for a file that
 // is missing or no readable case file.
 int vn_GetFallInfo(const QString& path, vnOptionsDict* dict);

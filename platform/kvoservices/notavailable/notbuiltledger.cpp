@@ -98,9 +98,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
         {"vnFhoMainWindow::mandantText", "client management", LogOnly},
-        {"vn_mvConnectMandantDb", "client management", LogOnly},
-        {"vn_mvShowImportDialog", "client management", LogOnly},
-        {"vn_mvTransferStammdaten", "client management", TellUser},
         {"Zmz_::importANDDueFromHortel", "add-on modules", TellUser},
         {"Zmm_::importANDDue", "add-on modules", TellUser},
 

@@ -17,7 +17,8 @@
 #include "core/project/project.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenuioeu.h"
-#include "mandverw/mvmsg.h"
+#include "mvclientfixture.h"
+#include "mvpeer.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
@@ -113,7 +114,6 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        vn_mvSetLinkStandIn({});
         for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
             QFile::remove(filePath(name));
     }
@@ -388,8 +388,9 @@ private slots:
         QVERIFY(slotsFree());
     }
 
-    // The client's master data wait for the client management; with its
-    // link the case's records count as taken over.
+    // Without a client database the user learns that nothing was taken;
+    // with it every differing master-data row goes into the case, which
+    // counts as taken over.
     void clientMasterData()
     {
         startIn(PROGRAM_MODE::EST);
@@ -404,16 +405,14 @@ private slots:
             QCOMPARE(active()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->getEditingStatus(0, true),
                      int(DatenBase::Entered));
         }
-        QList<QList<int>> transfers;
-        MvLinkStandIn link;
-        link.transferStammdaten = [&transfers](int what, int mode, QStringList*, int year) {
-            transfers.append({what, mode, year});
-            active()->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Mandant"));
-            return 1;
-        };
-        vn_mvSetLinkStandIn(link);
+        FenuTest::MvPeer link;
+        FenuTest::MvClientFixture clients;
+        clients.handOver(link);
+        clients.setPersData({{QStringLiteral("Name"), QStringLiteral("Mandant")}, {QStringLiteral("Vorname"), QStringLiteral("Max")}});
+        ScriptedUserInteraction script;
         QCOMPARE(m_window->importMandantenStammdaten(nullptr), 1);
-        QCOMPARE(transfers, QList<QList<int>>({{4, int(PROGRAM_MODE::EST), 2018}}));
+        QCOMPARE(script.transcript().size(), 0);
+        QCOMPARE(active()->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name")).toQString(), QStringLiteral("Mandant"));
         QCOMPARE(active()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->getEditingStatus(0, true),
                  int(DatenBase::TakenOver));
     }
