@@ -495,6 +495,8 @@ bool vnFhoMainWindow::hasViewer(ViewerType type) const
 
 bool vnFhoMainWindow::isCommandAllowed(int commandId)
 {
+    if (d->batchTakeoverRunning)
+        return false;
     return WindowServices(*this).isCommandAllowed(commandId);
 }
 
@@ -609,6 +611,8 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
 
 int vnFhoMainWindow::prepareQuitWithoutInteraction()
 {
+    if (d->batchTakeoverRunning)
+        return 1;
     return WindowLifeCycle(*this).prepareQuitWithoutInteraction();
 }
 
@@ -670,6 +674,10 @@ void vnFhoMainWindow::reopenHandedOverCase()
 
 int vnFhoMainWindow::command(vnCommandEvt* evt)
 {
+    if (d->batchTakeoverRunning) {
+        vn_logWarning(QStringLiteral("Befehl %1 während der Stapeldatenübernahme verworfen").arg(evt->id()));
+        return 1;
+    }
     return CommandRouting(*this).command(evt);
 }
 
@@ -1229,6 +1237,16 @@ int vnFhoMainWindow::doDatenuebernahme(const QString& path)
 int vnFhoMainWindow::startDueFromFile(vnCommandEvt* evt)
 {
     return TakeoverEntry(*this).startDueFromFile(evt);
+}
+
+int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt* evt)
+{
+    return BatchTakeover(*this).run(evt);
+}
+
+int vnFhoMainWindow::collectDueFiles(const QString& path, const KVO::filterList& filters, QStringList& files)
+{
+    return ::collectDueFiles(path, filters, files);
 }
 
 void vnFhoMainWindow::slotDoAfterDatenuebernameDialog()

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -14,7 +15,9 @@ namespace {
 struct ProgressWindow
 {
     QPointer<QWidget> frame;
+    QPointer<QLabel> label;
     QPointer<KvoServices::KvoProgressBar> bar;
+    bool cancelled = false;
 };
 
 ProgressWindow& progressWindow()
@@ -25,13 +28,15 @@ ProgressWindow& progressWindow()
 
 } // namespace
 
-void vnMainProgressBar::start(const QString& text, int minimum, int maximum, bool, bool)
+void vnMainProgressBar::start(const QString& text, int minimum, int maximum, bool cancel, bool modal)
 {
     close();
     ProgressWindow& window = progressWindow();
     auto* frame = new QWidget(vnCommonApplication::commonMainWidget(), Qt::Tool | Qt::FramelessWindowHint);
     frame->setObjectName(QStringLiteral("vnMainProgressBar"));
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (modal)
+        frame->setWindowModality(Qt::ApplicationModal);
     auto* label = new QLabel(text, frame);
     label->setTextFormat(Qt::PlainText);
     auto* bar = new KvoServices::KvoProgressBar(frame);
@@ -40,11 +45,27 @@ void vnMainProgressBar::start(const QString& text, int minimum, int maximum, boo
     auto* layout = new QVBoxLayout(frame);
     layout->addWidget(label);
     layout->addWidget(bar);
+    if (cancel) {
+        auto* button = new QPushButton(QStringLiteral("Abbrechen"), frame);
+        button->setObjectName(QStringLiteral("vnMainProgressBarCancel"));
+        QObject::connect(button, &QPushButton::clicked, button, [button] {
+            button->setEnabled(false);
+            vnMainProgressBar::cancel();
+        });
+        layout->addWidget(button, 0, Qt::AlignRight);
+    }
     frame->setMinimumWidth(360);
     window.frame = frame;
+    window.label = label;
     window.bar = bar;
     frame->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void vnMainProgressBar::setText(const QString& text)
+{
+    if (QLabel* label = progressWindow().label)
+        label->setText(text);
 }
 
 void vnMainProgressBar::step(int amount)
@@ -75,4 +96,15 @@ bool vnMainProgressBar::isVisible()
 {
     QWidget* frame = progressWindow().frame;
     return frame && frame->isVisible();
+}
+
+bool vnMainProgressBar::wasCancelled()
+{
+    return progressWindow().cancelled;
+}
+
+void vnMainProgressBar::cancel()
+{
+    if (progressWindow().frame)
+        progressWindow().cancelled = true;
 }
