@@ -265,7 +265,7 @@ private slots:
                               QStringLiteral("e.tolm2016"), QStringLiteral("f.tolm2016"), QStringLiteral("f.tolm2017"),
                               QStringLiteral("sub/b.tolm2016"), QStringLiteral("sub/b.tolm2017"),
                               QStringLiteral("sub/c.tolm2016"), QStringLiteral("sub/c.tolm2017")}));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 7);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
 
         // A converted case is one of the program's year, taken over from
         // 2016, and a protected one keeps its protection.
@@ -340,9 +340,9 @@ private slots:
         // The untouched case was left first, by a sent command.
         QCOMPARE(m_window->commands, QList<int>{CommandId::CloseCase});
         QCOMPARE(script.last().kind, AskKind::OpenFiles);
+        QCOMPARE(m_window->postedCommands(), (QList<int>{CommandId::CloseCase, CommandId::RestartModeSelection}));
         QCOMPARE(script.last().title, QStringLiteral("Bitte wählen Sie eine oder mehrere Dateien für die "
                                                      "Stapelübernahme aus"));
-        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::RestartModeSelection});
     }
 
     void manyFilesDeclined()
@@ -355,7 +355,7 @@ private slots:
         vnCommandEvt evt = batchCommand();
         QCOMPARE(m_window->stapelDatenuebernahme(&evt), 1);
         QCOMPARE(script.last().title, QStringLiteral("Achtung"));
-        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::RestartModeSelection});
+        QCOMPARE(m_window->postedCommands(), (QList<int>{CommandId::CloseCase, CommandId::RestartModeSelection}));
         QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
     }
 
@@ -363,7 +363,7 @@ private slots:
     // folder with the paths escaped, and the first takeover marked done.
     void commandShowsAndKeepsTheReport()
     {
-        const QString source = path(QStringLiteral("<b>x</b>.tolm2016"));
+        const QString source = path(QStringLiteral("<b>x&y.tolm2016"));
         writeEarlier(source, QStringLiteral("Xaver"));
         const QString targetDir = path(QStringLiteral("ziel"));
         QVERIFY(QDir().mkpath(targetDir));
@@ -378,15 +378,15 @@ private slots:
         vnCommandEvt evt = batchCommand();
         QCOMPARE(m_window->stapelDatenuebernahme(&evt), 1);
         QCOMPARE(script.last().title, QStringLiteral("Ergebnis der Stapeldatenübernahme"));
-        const QString converted = QDir(targetDir).filePath(QStringLiteral("<b>x</b>.tolm2017"));
+        const QString converted = QDir(targetDir).filePath(QStringLiteral("<b>x&y.tolm2017"));
         QVERIFY2(shown.contains(converted), qPrintable(shown));
         QCOMPARE(CaseFileFixture::lastNameIn(converted), QStringLiteral("Xaver"));
         const QString written = QString::fromUtf8(
             CaseFileFixture::contentsOf(vn_messageExFilePath(QStringLiteral("StapeldatenübernahmeErgebnis.html"))));
         QVERIFY(written.contains(converted.toHtmlEscaped()));
-        QVERIFY(!written.contains(QStringLiteral("<b>x</b>")));
+        QVERIFY(!written.contains(QStringLiteral("<b>x&y")));
         QCOMPARE(privateOption(QStringLiteral("ESt_ErsteDatenuebernahmeNichtVollendet")).toInt(), 0);
-        QVERIFY(m_window->postedCommands().isEmpty());
+        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::CloseCase});
     }
 };
 
