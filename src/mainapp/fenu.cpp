@@ -674,10 +674,6 @@ void vnFhoMainWindow::reopenHandedOverCase()
 
 int vnFhoMainWindow::command(vnCommandEvt* evt)
 {
-    if (d->batchTakeoverRunning) {
-        vn_logWarning(QStringLiteral("Befehl %1 während der Stapeldatenübernahme verworfen").arg(evt->id()));
-        return 1;
-    }
     return CommandRouting(*this).command(evt);
 }
 
@@ -883,6 +879,12 @@ void vnFhoMainWindow::resendCallPersDatenUpdateGuiEvent()
 
 int vnFhoMainWindow::dispatch(vnEvent* evt)
 {
+    if (d->batchTakeoverRunning && !WindowMessageDispatcher::passesWhileBusy(evt->message())) {
+        vn_logWarning(QStringLiteral("Nachricht %1 (%2) während der Stapeldatenübernahme verworfen")
+                          .arg(evt->message())
+                          .arg(evt->id()));
+        return 1;
+    }
     return WindowMessageDispatcher(*this).dispatch(evt);
 }
 

@@ -15,7 +15,9 @@
 #include "core/options/privateoptions.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
+#include "core/commands/wmcommand.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/cloud/vnmainprogressbar.h"
 #include "gui/message/vnmessageex.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/batchtakeoverrun.h"
@@ -61,6 +63,52 @@ public:
 
 private:
     int m_index;
+};
+
+// Answers as a user during the run: at the password question it tries a
+// command and closing the window, then presses "Abbrechen" and gives the
+// password; the report box is read and closed.
+class UserDuringTheRun : public KvoServices::UserInteraction
+{
+public:
+    explicit UserDuringTheRun(FenuTest::RecordingWindow& window) : m_window(window)
+    {
+        m_previous = install(this);
+    }
+    ~UserDuringTheRun() override { install(m_previous); }
+
+    KvoServices::UserAnswer ask(const KvoServices::UserRequest& request) override
+    {
+        switch (request.kind) {
+        case AskKind::OpenFiles: return KvoServices::UserAnswer::withFiles(files);
+        case AskKind::Directory: return KvoServices::UserAnswer::withFiles({targetDir});
+        case AskKind::Password: {
+            commandAllowed = m_window.isCommandAllowed(CommandId::SaveCase);
+            closeRefused = m_window.prepareQuitWithoutInteraction() == 1;
+            const int before = m_window.commands.size();
+            SendQtWmCommand(m_window, CommandId::SaveCase);
+            commandTaken = m_window.commands.size() != before;
+            vnMainProgressBar::cancel();
+            return KvoServices::UserAnswer::withText(QStringLiteral("geheim"));
+        }
+        case AskKind::Dialog:
+            if (auto* view = request.dialog->findChild<QTextBrowser*>())
+                report = view->toPlainText();
+            return KvoServices::UserAnswer::choice(QDialog::Accepted);
+        default: return KvoServices::UserAnswer::none();
+        }
+    }
+
+    QStringList files;
+    QString targetDir;
+    bool commandAllowed = true;
+    bool closeRefused = false;
+    bool commandTaken = true;
+    QString report;
+
+private:
+    FenuTest::RecordingWindow& m_window;
+    UserInteraction* m_previous;
 };
 
 bool slotsAsBefore()
@@ -312,6 +360,33 @@ private slots:
         QCOMPARE(report.takenOver, (QStringList{QDir(targetDir).filePath(vatName), QDir(targetDir).filePath("a" + kNew)}));
         QCOMPARE(report.notProcessed, files.mid(2));
         QCOMPARE(QDir(targetDir).entryList(QDir::Files | QDir::Hidden), (QStringList{"a" + kNew, vatName}));
+        QVERIFY(slotsAsBefore());
+    }
+
+    // While the run lasts the window takes no command and does not close;
+    // "Abbrechen" stops it after the file, lists the rest and leaves the
+    // first takeover's mark.
+    void cancelFromTheProgressBar()
+    {
+        UserDuringTheRun user(*m_window);
+        user.targetDir = path(QStringLiteral("ziel"));
+        QVERIFY(QDir().mkpath(user.targetDir));
+        for (const char* name : {"p", "a", "b"}) {
+            user.files.append(path(QLatin1String(name) + kOld));
+            writeEarlier(user.files.last(), QLatin1String(name), name[0] == 'p' ? QStringLiteral("geheim") : QString());
+        }
+        setPrivateOption(QStringLiteral("ESt_ErsteDatenuebernahmeNichtVollendet"), DatenTyp(1));
+        vnCommandEvt evt = batchCommand();
+        QCOMPARE(m_window->stapelDatenuebernahme(&evt), 1);
+        QVERIFY(!user.commandAllowed);
+        QVERIFY(user.closeRefused);
+        QVERIFY(!user.commandTaken);
+        QVERIFY(m_window->isCommandAllowed(CommandId::SaveCase));
+        QVERIFY(!vnMainProgressBar::isVisible());
+        QVERIFY2(user.report.contains(QStringLiteral("Nicht bearbeitet (abgebrochen)")), qPrintable(user.report));
+        QVERIFY(user.report.contains(user.files.at(1)) && user.report.contains(user.files.at(2)));
+        QCOMPARE(QDir(user.targetDir).entryList(QDir::Files | QDir::Hidden), QStringList{"p" + kNew});
+        QCOMPARE(privateOption(QStringLiteral("ESt_ErsteDatenuebernahmeNichtVollendet")).toInt(), 1);
         QVERIFY(slotsAsBefore());
     }
 
