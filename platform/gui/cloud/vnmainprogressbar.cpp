@@ -4,10 +4,11 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "kvoservices/progress/kvoprogressbar.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +59,14 @@ void vnMainProgressBar::start(const QString& text, int minimum, int maximum, boo
     window.frame = frame;
     window.label = label;
     window.bar = bar;
+    // Over the window the user works in (the start centre may stand in for
+    // the hidden main window), else in the middle of the screen.
+    frame->adjustSize();
+    QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : frame->parentWidget();
+    if (over && over->isVisible())
+        frame->move(over->frameGeometry().center() - frame->rect().center());
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        frame->move(screen->availableGeometry().center() - frame->rect().center());
     frame->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
