@@ -11,6 +11,7 @@
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/crypto/passworddigest.h"
+#include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"
 #include "core/params/testmode.h"
@@ -388,6 +389,66 @@ private slots:
         QCOMPARE(QDir(user.targetDir).entryList(QDir::Files | QDir::Hidden), QStringList{"p" + kNew});
         QCOMPARE(privateOption(QStringLiteral("ESt_ErsteDatenuebernahmeNichtVollendet")).toInt(), 1);
         QVERIFY(slotsAsBefore());
+    }
+
+    // Parameter 42 scans a folder and saves each case beside its file; an
+    // empty scan says so.
+    void scanCommand()
+    {
+        const QString empty = path(QStringLiteral("leer"));
+        const QString cases = path(QStringLiteral("faelle/unter"));
+        QVERIFY(QDir().mkpath(empty) && QDir().mkpath(cases));
+        writeEarlier(QDir(cases).filePath("a" + kOld), QStringLiteral("Anton"));
+        QString shown;
+        const auto readBox = [&shown](QDialog& box) {
+            if (auto* view = box.findChild<QTextBrowser*>())
+                shown = view->toPlainText();
+            return int(QDialog::Accepted);
+        };
+        ScriptedUserInteraction script;
+        script.answerFiles({empty}).answerDialog(readBox);
+        vnCommandEvt nothing = batchCommand(42);
+        QCOMPARE(m_window->stapelDatenuebernahme(&nothing), 1);
+        QVERIFY2(shown.contains(QStringLiteral("In dem angegeben Verzeichnis [%1] sowie den Unterverzeichnissen")
+                                    .arg(empty)),
+                 qPrintable(shown));
+        QCOMPARE(m_window->postedCommands().last(), int(CommandId::RestartModeSelection));
+
+        script.answerFiles({path(QStringLiteral("faelle"))}).answerDialog(readBox);
+        vnCommandEvt scan = batchCommand(42);
+        QCOMPARE(m_window->stapelDatenuebernahme(&scan), 1);
+        QCOMPARE(CaseFileFixture::lastNameIn(QDir(cases).filePath("a" + kNew)), QStringLiteral("Anton"));
+        QVERIFY(shown.contains(QDir(cases).filePath("a" + kNew)));
+    }
+
+    // In the help association's edition the members' cases come from the
+    // platform's folders after a question; a missing folder is named.
+    void memberCasesOfThePlatform()
+    {
+        ModeFixture::startWith({QStringLiteral("-progid=HQ_TEST_PLH")});
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        const QString members = path(QStringLiteral("ein"));
+        const QString target = path(QStringLiteral("aus"));
+        QVERIFY(QDir().mkpath(target));
+        FenuIni settings(QStringLiteral("PLH"));
+        settings.writeString(QStringLiteral("Eingabeverzeichnis"), members);
+        settings.writeString(QStringLiteral("Ausgabeverzeichnis"), target);
+
+        ScriptedUserInteraction script;
+        script.answerChoice(KVO::DialogButton::Yes);
+        vnCommandEvt missing = batchCommand();
+        QCOMPARE(m_window->stapelDatenuebernahme(&missing), 1);
+        QCOMPARE(script.transcript().at(0).title, QStringLiteral("Frage"));
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QVERIFY(script.last().text.contains(members));
+
+        QVERIFY(QDir().mkpath(members));
+        writeEarlier(QDir(members).filePath(QStringLiteral("meier16.tolm2016")), QStringLiteral("Meier"));
+        script.answerChoice(KVO::DialogButton::Yes).answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+        vnCommandEvt run = batchCommand();
+        QCOMPARE(m_window->stapelDatenuebernahme(&run), 1);
+        QCOMPARE(CaseFileFixture::lastNameIn(QDir(target).filePath(QStringLiteral("meier17.tolm2017"))),
+                 QStringLiteral("Meier"));
     }
 
     void unsavedCaseRefuses()
