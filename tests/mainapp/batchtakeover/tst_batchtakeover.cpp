@@ -55,6 +55,16 @@ void writeEarlier(const QString& path, const QString& last, const QString& passw
     CaseFileFixture::writeCase(path, contents);
 }
 
+// A scripted step that reads the report box's text and closes it.
+ScriptedUserInteraction::DialogStep readReport(QString& shown)
+{
+    return [&shown](QDialog& box) {
+        if (auto* view = box.findChild<QTextBrowser*>())
+            shown = view->toPlainText();
+        return int(QDialog::Accepted);
+    };
+}
+
 // Cancels before the file of the index.
 class CancelAt : public BatchTakeoverRun::Progress
 {
@@ -400,13 +410,8 @@ private slots:
         QVERIFY(QDir().mkpath(empty) && QDir().mkpath(cases));
         writeEarlier(QDir(cases).filePath("a" + kOld), QStringLiteral("Anton"));
         QString shown;
-        const auto readBox = [&shown](QDialog& box) {
-            if (auto* view = box.findChild<QTextBrowser*>())
-                shown = view->toPlainText();
-            return int(QDialog::Accepted);
-        };
         ScriptedUserInteraction script;
-        script.answerFiles({empty}).answerDialog(readBox);
+        script.answerFiles({empty}).answerDialog(readReport(shown));
         vnCommandEvt nothing = batchCommand(42);
         QCOMPARE(m_window->stapelDatenuebernahme(&nothing), 1);
         QVERIFY2(shown.contains(QStringLiteral("In dem angegeben Verzeichnis [%1] sowie den Unterverzeichnissen")
@@ -414,7 +419,7 @@ private slots:
                  qPrintable(shown));
         QCOMPARE(m_window->postedCommands().last(), int(CommandId::RestartModeSelection));
 
-        script.answerFiles({path(QStringLiteral("faelle"))}).answerDialog(readBox);
+        script.answerFiles({path(QStringLiteral("faelle"))}).answerDialog(readReport(shown));
         vnCommandEvt scan = batchCommand(42);
         QCOMPARE(m_window->stapelDatenuebernahme(&scan), 1);
         QCOMPARE(CaseFileFixture::lastNameIn(QDir(cases).filePath("a" + kNew)), QStringLiteral("Anton"));
@@ -506,11 +511,7 @@ private slots:
         setPrivateOption(QStringLiteral("ESt_ErsteDatenuebernahmeNichtVollendet"), DatenTyp(1));
         QString shown;
         ScriptedUserInteraction script;
-        script.answerFiles({source}).answerFiles({targetDir}).answerDialog([&shown](QDialog& box) {
-            if (auto* view = box.findChild<QTextBrowser*>())
-                shown = view->toPlainText();
-            return int(QDialog::Accepted);
-        });
+        script.answerFiles({source}).answerFiles({targetDir}).answerDialog(readReport(shown));
         vnCommandEvt evt = batchCommand();
         QCOMPARE(m_window->stapelDatenuebernahme(&evt), 1);
         QCOMPARE(script.last().title, QStringLiteral("Ergebnis der Stapeldatenübernahme"));
