@@ -504,6 +504,8 @@ bool vnFhoMainWindow::hasViewer(ViewerType type) const
 
 bool vnFhoMainWindow::isCommandAllowed(int commandId)
 {
+    if (d->batchTakeoverRunning)
+        return false;
     return WindowServices(*this).isCommandAllowed(commandId);
 }
 
@@ -618,6 +620,8 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
 
 int vnFhoMainWindow::prepareQuitWithoutInteraction()
 {
+    if (d->batchTakeoverRunning)
+        return 1;
     return WindowLifeCycle(*this).prepareQuitWithoutInteraction();
 }
 
@@ -884,6 +888,12 @@ void vnFhoMainWindow::resendCallPersDatenUpdateGuiEvent()
 
 int vnFhoMainWindow::dispatch(vnEvent* evt)
 {
+    if (d->batchTakeoverRunning && !WindowMessageDispatcher::passesWhileBusy(evt->message())) {
+        vn_logWarning(QStringLiteral("Nachricht %1 (%2) während der Stapeldatenübernahme verworfen")
+                          .arg(evt->message())
+                          .arg(evt->id()));
+        return 1;
+    }
     return WindowMessageDispatcher(*this).dispatch(evt);
 }
 
@@ -1247,6 +1257,16 @@ int vnFhoMainWindow::doDatenuebernahme(const QString& path)
 int vnFhoMainWindow::startDueFromFile(vnCommandEvt* evt)
 {
     return TakeoverEntry(*this).startDueFromFile(evt);
+}
+
+int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt* evt)
+{
+    return BatchTakeover(*this).run(evt);
+}
+
+int vnFhoMainWindow::collectDueFiles(const QString& path, const KVO::filterList& filters, QStringList& files)
+{
+    return ::collectDueFiles(path, filters, files);
 }
 
 void vnFhoMainWindow::slotDoAfterDatenuebernameDialog()

@@ -30,6 +30,7 @@ class MessageText;
 namespace KVO {
 class BookingFactory;
 class TolmBankingPlugin;
+class filterList;
 }
 
 // The program's one main window and the application's common main widget:
@@ -291,6 +292,9 @@ public:
     int fOpen_Import_DUE_ZM(vnCommandEvt* evt);
     int startDueFromFile(vnCommandEvt* evt);
     int stapelDatenuebernahme(vnCommandEvt* evt);
+    // The files below the path that the batch takeover takes
+    // (collectDueFiles in fenuiov1.h); the number added to the list.
+    int collectDueFiles(const QString& path, const KVO::filterList& filters, QStringList& files);
     // The program's own update after an update check found one; 0: none ran.
     virtual int UpdateMyself(int flags, bool silent);
     // The client's master data from the client management (command 1252);
@@ -562,6 +566,7 @@ private slots:
 private:
     // The areas the window forwards to reach its private parts.
     friend class BackstageCommands;
+    friend class BatchTakeover;
     friend class CaseLoad;
     friend class CasePasswordCheck;
     friend class CloudCaseSlots;

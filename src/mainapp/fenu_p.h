@@ -53,5 +53,7 @@ public:
     // temporary case file saved for it is still to be deleted: that file. A
     // failed reload of it leaves the last-case entry alone.
     bool m_caseFromTakeover = false;
+    // A batch takeover runs (BatchTakeover): no other command, no close.
+    bool batchTakeoverRunning = false;
     QString takeoverTemporaryFile;
 };

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "core/project/programmode.h"
+#include "mainapp/batchtakeoverrun.h"
 
 #include <QString>
+#include <QStringList>
+
+namespace KVO {
+class filterList;
+}
 
 class vnCommandEvt;
 class vnFhoMainWindow;
@@ -63,6 +69,40 @@ bool isDueAuswahlModus();
 // the file; flag (set true by the caller) becomes false where a file of the
 // wage-tax reduction application is taken as it is.
 bool dueModusWechselNoetig(PROGRAM_MODE current, PROGRAM_MODE fileMode, bool* flag);
+
+// The batch takeover (command 1339): many earlier case files converted into
+// cases of the program's year in one run (BatchTakeoverRun), with a
+// progress bar that can be cancelled between files, and a report shown and
+// kept as "StapeldatenübernahmeErgebnis.html" in the data folder. While it
+// runs the window takes no other command and does not close.
+class BatchTakeover
+{
+public:
+    explicit BatchTakeover(vnFhoMainWindow& window) : m_window(window) {}
+
+    // 0 for another command or when the open case has unsaved changes; 1
+    // when nothing was loaded (no files, no folder, declined); else the
+    // value of the counter (loaded or saved cases) updated last.
+    int run(vnCommandEvt* evt);
+
+private:
+    // The files and the target folder of the source; the source may change
+    // (a declined question, the developer's scan).
+    void chooseFiles(BatchSource& source, QStringList& files, QString& targetDir);
+    QStringList chooseFilesInDialog(QString& targetDir);
+    QStringList memberCases(QString& targetDir);
+    QStringList scanFolder();
+    BatchTakeoverReport convert(BatchSource source, const QStringList& files, const QString& targetDir);
+    void showReport(const BatchTakeoverReport& report);
+
+    vnFhoMainWindow& m_window;
+};
+
+// Adds the files below the path whose suffix the filters name: a file
+// counts itself, a folder its entries, a link nothing (it is not followed)
+// and each folder is visited once. Folders whose path ends with "." are
+// skipped. The number of files added.
+int collectDueFiles(const QString& path, const KVO::filterList& filters, QStringList& files);
 
 // The end of a takeover: the temporary case file of a takeover into the
 // profit determination goes, and the copies fetched from the online storage

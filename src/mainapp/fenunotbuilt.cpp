@@ -25,12 +25,6 @@ void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
     notAvailable("fetchOnlineBankingAfterLoad");
 }
 
-int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt*)
-{
-    notAvailable("stapelDatenuebernahme");
-    return 1;
-}
-
 int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
 {
     // 1 as the assessment record set-up answers.

@@ -38,7 +38,12 @@ public:
     // replaces the file in one rename only when it is complete. On success
     // the case's unsaved-changes mark is cleared and its file stamp is the
     // written file's.
-    static int save(const QString& path, ProjektIndex slot);
+    // With Existing::Keep a file or link of that name is never replaced: the
+    // save answers CaseFileExists, also when the file appears while the case
+    // is written (the new file takes the name in one step that fails when
+    // the name is taken).
+    enum class Existing { Replace, Keep };
+    static int save(const QString& path, ProjektIndex slot, Existing existing = Existing::Replace);
 
     // Writes the properties into the case's file in place, in one
     // transaction, leaving the rest of the file and the case's unsaved-changes

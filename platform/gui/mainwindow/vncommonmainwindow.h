@@ -154,7 +154,7 @@ public slots:
     // their progress signals here). A run that finds the bar already shown
     // by someone else neither steps nor closes it; runs nest. The flags are
     // the progress bar's (vnMainProgressBar::start).
-    void progressBarStart(const QString& text, int minimum = 0, int maximum = 100, bool cancel = true,
+    void progressBarStart(const QString& text, int minimum = 0, int maximum = 100, bool cancel = false,
                           bool modal = true);
     void progressBarStep();
     void progressBarStop();

@@ -64,7 +64,7 @@ public:
     explicit RunProgress(int total) : m_own(!vnMainProgressBar::isVisible())
     {
         if (m_own)
-            vnMainProgressBar::start(QStringLiteral("Datenübernahme läuft . . ."), 1, total, true, true);
+            vnMainProgressBar::start(QStringLiteral("Datenübernahme läuft . . ."), 1, total, false, true);
     }
     void step() const
     {

@@ -66,7 +66,7 @@ bool DUTakeoverRun::run()
         if (m_wizard)
             m_wizard->hide();
         const int total = (themes || (verstorben && frau) ? 8 : 5) + 3 - (statusCalcDisabled() ? 1 : 0);
-        vnMainProgressBar::start(QStringLiteral("Datenübernahme"), 1, total, true, true);
+        vnMainProgressBar::start(QStringLiteral("Datenübernahme"), 1, total, false, true);
     }
 
     // The copy is made for every scope: a person switched off goes from the

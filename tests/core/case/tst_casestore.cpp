@@ -288,6 +288,38 @@ private slots:
         DeleteSteuerPtr(other);
     }
 
+    // Kept: a file or link of the name is never replaced, also one that
+    // appears while the case is written; nothing of the save is left.
+    void savingAsNewKeepsWhatExists()
+    {
+        QTemporaryDir folder;
+        fillCase(m_slot);
+        const QString file = folder.filePath(QStringLiteral("da.fenu"));
+        writeBytes(file, "bleibt");
+        QCOMPARE(CaseStore::save(file, m_slot, CaseStore::Existing::Keep), int(CaseFileExists));
+        const QString link = folder.filePath(QStringLiteral("link.fenu"));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("fehlt")), link));
+        QCOMPARE(CaseStore::save(link, m_slot, CaseStore::Existing::Keep), int(CaseFileExists));
+
+        const QString late = folder.filePath(QStringLiteral("spaet.fenu"));
+        CaseStore::setSaveInterruptionForTests([late](CaseStore::SaveStep step) {
+            if (step == CaseStore::SaveStep::BeforeReplace)
+                writeBytes(late, "zuerst");
+            return false;
+        });
+        QCOMPARE(CaseStore::save(late, m_slot, CaseStore::Existing::Keep), int(CaseFileExists));
+        CaseStore::setSaveInterruptionForTests(nullptr);
+        QCOMPARE(contentsOf(file), QByteArray("bleibt"));
+        QCOMPARE(contentsOf(late), QByteArray("zuerst"));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("fehlt"))));
+
+        const QString fresh = folder.filePath(QStringLiteral("neu.fenu"));
+        QCOMPARE(CaseStore::save(fresh, m_slot, CaseStore::Existing::Keep), int(CaseFileOk));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{QStringLiteral("da.fenu"), QStringLiteral("link.fenu"), QStringLiteral("neu.fenu"),
+                              QStringLiteral("spaet.fenu")}));
+    }
+
     void saveWithoutCaseOrFolderFails()
     {
         const ProjektIndex empty = vn_getNextFreeSteuerPtrIndex();
