@@ -55,8 +55,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::slotDoAfterLaden", "data takeover", LogOnly},
         {"startWizardStub", "data takeover", TellUser},
-        {"$GETSUMTEXT", "data takeover", LogOnly},
-        {"vn_getTreeDlgPixmapName", "data takeover", LogOnly},
         {"vnTolmCloudUtils::saveAbrufStatus", "data takeover", LogOnly},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
