@@ -2,6 +2,7 @@
 #include "mainapp/filter/vndueauswahl.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenuiosplit.h"
 
 #include "core/case/fallinfo.h"
 #include "core/case/protokoll.h"
@@ -502,4 +503,46 @@ void vnDueAuswahlBrowser::setJavaScriptWindowObjects(QWebFrame* frame)
     if (frame)
         frame->addToJavaScriptWindowObject(QStringLiteral("vnDueAuswahlBrowser"), this);
     VNQWebKit::setJavaScriptWindowObjects(frame);
+}
+
+namespace {
+
+// Drops the record at path in the case; a missing record changes nothing.
+void dropRecord(Steuer* steuer, const QString& path)
+{
+    if (steuer)
+        DatenBase::removeWithData(steuer->GetDB(path));
+}
+
+} // namespace
+
+void vn_applyTeilDueAuswahl(ProjektIndex other, const QString& selection, bool onlyDrops)
+{
+    Steuer* partner = GetSteuerPtr(other);
+    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    const vnPath personal(kPersonalRecord);
+    for (const QString& item : selection.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString path = item.mid(1);
+        const vnPath parsed(path);
+        if (!parsed.isValid() || personal.startsWith(parsed))
+            continue;
+        switch (item.at(0).unicode()) {
+        case 'N':
+            dropRecord(partner, path);
+            break;
+        case 'A':
+            if (!onlyDrops)
+                dropRecord(active, path);
+            break;
+        case 'M':
+            if (!onlyDrops && active && active->GetDB(path))
+                dropRecord(partner, path);
+            break;
+        default:
+            break;
+        }
+    }
+    applyTrennenZusammenfuehren(selection.isEmpty() ? 0 : 1);
+    if (auto* window = qobject_cast<vnCommonMainWindow*>(vnCommonApplication::commonMainWidget()))
+        window->rebuildNaviView();
 }

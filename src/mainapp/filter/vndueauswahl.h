@@ -62,6 +62,16 @@ void vn_keepTaxpayerOnly(Steuer* steuer);
 // "VORB..." and "START..." keep theirs.
 void vn_setDueStatusRootNodes(int& personalOnly, vnNaviNode* root);
 
+// Applies a partial takeover's selection ("N", "A" or "M" followed by a
+// topic's data path, items separated by ";") to the active case and the
+// partner case in other: "N" drops the partner's record, "A" the active
+// case's, "M" the partner's where the active case has one of its own; with
+// onlyDrops only "N" applies. The personal record, and a path above it,
+// never change; other items do nothing. Then the pending merge of the two
+// cases runs (applied when the selection was not empty) and the navigation
+// is rebuilt.
+void vn_applyTeilDueAuswahl(ProjektIndex other, const QString& selection, bool onlyDrops);
+
 // The selection page of a takeover: one of our web pages in the browser,
 // whose links give the choice (mode 0, the full takeover) or, in mode 1, the
 // partial takeover's selection. The dialog shows the earlier case's

@@ -373,6 +373,57 @@ private slots:
             DeleteSteuerPtr(slot);
     }
 
+    // A partial takeover's selection on the active case (wage) and the
+    // partner's (wage, illness, name). The outcome lists what is left:
+    // active case's records / partner's records (W wage, I illness, P
+    // personal record).
+    void applySelection_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<bool>("onlyDrops");
+        QTest::addColumn<QString>("left");
+        const QString wage = QStringLiteral("N_[M]\\N0001_");
+        const QString illness = QStringLiteral("Agb_[M]\\Agb0001_");
+        QTest::newRow("not taken") << "N" + wage << false << "W/IP";
+        QTest::newRow("taken") << "A" + wage << false << "/WIP";
+        QTest::newRow("kept where own") << "M" + wage << false << "W/IP";
+        QTest::newRow("taken where no own") << "M" + illness << false << "W/WIP";
+        QTest::newRow("empty items") << ";N" + wage + ";;N" + illness + ";" << false << "W/P";
+        QTest::newRow("only drops") << "A" + wage + ";M" + wage + ";N" + illness << true << "W/WP";
+        QTest::newRow("personal record") << "N" + kPersonal + ";A" + kPersonal << false << "W/WIP";
+        QTest::newRow("above the personal record") << QStringLiteral("NAa_[M]") << false << "W/WIP";
+        QTest::newRow("unknown letter") << "X" + wage << false << "W/WIP";
+        QTest::newRow("malformed path") << QStringLiteral("NN_[M]\\[[") << false << "W/WIP";
+    }
+
+    void applySelection()
+    {
+        QFETCH(QString, selection);
+        QFETCH(bool, onlyDrops);
+        QFETCH(QString, left);
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        vn_neuesProjekt(other);
+        Steuer* partner = GetSteuerPtr(other);
+        activeCase()->setValue(kWage, DatenTyp::amount(100));
+        partner->setValue(kWage, DatenTyp::amount(200));
+        partner->setValue(kIllness, DatenTyp::amount(300));
+        partner->setValue(kFirstName, DatenTyp(QStringLiteral("Eva")));
+        vn_applyTeilDueAuswahl(other, selection, onlyDrops);
+        const auto records = [](Steuer* steuer) {
+            QString text;
+            if (steuer->GetDB(QStringLiteral("N_[M]\\N0001_")))
+                text += QLatin1Char('W');
+            if (steuer->GetDB(QStringLiteral("Agb_[M]\\Agb0001_")))
+                text += QLatin1Char('I');
+            if (steuer->GetDB(kPersonal))
+                text += QLatin1Char('P');
+            return text;
+        };
+        const QString outcome = records(activeCase()).remove(QLatin1Char('P')) + QLatin1Char('/') + records(partner);
+        DeleteSteuerPtr(other);
+        QCOMPARE(outcome, left);
+    }
+
     // The tables of the batch takeover's mode check.
     void modeChangeNeeded_data()
     {
