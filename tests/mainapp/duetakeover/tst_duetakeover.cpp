@@ -23,6 +23,7 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenuiov1.h"
 #include "mainapp/filter/vndueauswahl.h"
+#include "mainapp/oldfilinglist.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
@@ -422,6 +423,53 @@ private slots:
         const QString outcome = records(activeCase()).remove(QLatin1Char('P')) + QLatin1Char('/') + records(partner);
         DeleteSteuerPtr(other);
         QCOMPARE(outcome, left);
+    }
+
+    // The filing list of cases made by old versions: entries under eleven
+    // fields and those marked 22 go, the rest keep their order; a dropped 22
+    // clears the filing properties and the version and marks the case.
+    void oldFilingList_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("cleaned");
+        QTest::addColumn<bool>("cleared");
+        const QString a = QStringLiteral("a,1,2,3,4,5,6,22,8,9,10");
+        const QString b = QStringLiteral("b,1,2,3,4,5,6,7,8,9,10");
+        const QString c = QStringLiteral("c,1,2,3,4,5,6,0,8,9,10");
+        const QString d = QStringLiteral("d,1,2,3,4,5,6,1,8,9,10");
+        const QString shortEntry = QStringLiteral("e,1,2,3,4,5,6,7,8,9");
+        QTest::newRow("22 dropped") << "22.1" << a + "#" + b << b << true;
+        QTest::newRow("order kept, short dropped") << "22.0" << b + "#" + shortEntry + "#" + c + "#" + d << b + "#" + c + "#" + d
+                                                   << false;
+        QTest::newRow("version 5") << "5.3" << b + "#" + a << b << true;
+        QTest::newRow("version 23 untouched") << "23.0" << a + "#" + shortEntry << a + "#" + shortEntry << false;
+        QTest::newRow("case-sensitive version") << "v22.1" << a << a << false;
+        QTest::newRow("empty entries") << "22.1" << "#" + b + "##" << b << false;
+    }
+
+    void oldFilingList()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, list);
+        QFETCH(QString, cleaned);
+        QFETCH(bool, cleared);
+        vnOptionsDict properties(QStringLiteral("FileProperties"));
+        properties.setData(QStringLiteral("FallErstelltMitVersion"), DatenTyp(version));
+        properties.setData(QStringLiteral("AbgabeAbgabeliste"), DatenTyp(list));
+        properties.setData(QStringLiteral("AbgabeDatum"), DatenTyp(QStringLiteral("01.03.2017")));
+        properties.setData(QStringLiteral("BelegabrufStatus"), DatenTyp(2));
+        properties.setData(QStringLiteral("Letzterbescheid"), DatenTyp(QStringLiteral("x")));
+        properties.setData(QStringLiteral("FallName"), DatenTyp(QStringLiteral("Muster")));
+        activeCase()->ClearSichernNoetig();
+        QCOMPARE(vn_cleanOldFilingList(properties, activeCase()), cleared);
+        QCOMPARE(properties.getData(QStringLiteral("AbgabeAbgabeliste")).toQString(), cleaned);
+        QCOMPARE(properties.getData(QStringLiteral("AbgabeDatum")).toQString().isEmpty(), cleared);
+        QCOMPARE(properties.getData(QStringLiteral("BelegabrufStatus")).toInt() == 0, cleared);
+        QCOMPARE(properties.getData(QStringLiteral("Letzterbescheid")).toQString().isEmpty(), cleared);
+        QCOMPARE(properties.getData(QStringLiteral("FallErstelltMitVersion")).toQString().isEmpty(), cleared);
+        QCOMPARE(properties.getData(QStringLiteral("FallName")).toQString(), QStringLiteral("Muster"));
+        QCOMPARE(activeCase()->SichernNoetig() != 0, cleared);
     }
 
     // The tables of the batch takeover's mode check.
