@@ -495,6 +495,8 @@ public slots:
     void askForSaveAfterDUE();
     void speichernFrageAfterDatenuebernameDialog();
     void slotDoAfterLaden();
+    // The automatic retrieval of tax data, after a case was loaded.
+    void startSteuerAbrufAutomatic();
     void deleteFileAfterDue();
 
     // Developer test harness.

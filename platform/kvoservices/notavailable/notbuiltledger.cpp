@@ -46,14 +46,13 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::~vnFhoMainWindow/vn_getWordApplication", "case files", LogOnly},
 
         {"vnFhoMainWindow::stapelDatenuebernahme", "data takeover", TellUser},
-        {"vnFhoMainWindow::runDueAuswahlDialog", "data takeover", TellUser},
         {"vnFhoMainWindow::importFromOtherPrograms", "data takeover", TellUser},
         {"vnFhoMainWindow::slotImportFromEst", "data takeover", TellUser},
         {"vnFhoMainWindow::importEurTeil", "data takeover", TellUser},
         {"vnFhoMainWindow::importQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::exportQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
-        {"vnFhoMainWindow::slotDoAfterLaden", "data takeover", LogOnly},
+        {"vnFhoMainWindow::startSteuerAbrufAutomatic", "filing", LogOnly},
         {"startWizardStub", "data takeover", TellUser},
         {"vnTolmCloudUtils::saveAbrufStatus", "data takeover", LogOnly},
 

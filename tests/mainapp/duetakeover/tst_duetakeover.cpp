@@ -13,12 +13,15 @@
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/protokoll.h"
 #include "core/case/steuer.h"
+#include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsdict.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/navigation/vnduestatus.h"
+#include "gui/cloud/vnmainprogressbar.h"
 #include "gui/navigation/vnnavitree.h"
+#include "gui/navigation/vnnaviview.h"
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenuiov1.h"
@@ -99,6 +102,36 @@ bool pageShown(const ScriptedUserInteraction& script)
                                && entry.title == QStringLiteral("Datenübernahme");
                        });
 }
+
+// A navigation definition for the partial takeover's tree: a group with the
+// personal record, a form whose title holds markup and macro text and a
+// third-level form below it, a group whose form has no data in the partner
+// case, and a group with a list form (type 4).
+struct TreeFixture
+{
+    std::unique_ptr<vnNaviBaseNode> root{new vnNaviBaseNode(0, QString(), QString(), vnPath(), 0)};
+
+    static std::unique_ptr<vnNaviBaseNode> node(int id, const char* dlgPath, const QString& title, const char* data)
+    {
+        return std::make_unique<vnNaviBaseNode>(id, QLatin1String(dlgPath), title,
+                                                *data ? vnPath(QLatin1String(data)) : vnPath(), 0);
+    }
+
+    TreeFixture()
+    {
+        vnNaviBaseNode* persons = root->addChild(node(1, "AA[B]", QStringLiteral("Persönliche <Angaben>"), ""));
+        persons->addChild(node(2, "AA[M]\\AA0001", QStringLiteral("Person"), "Aa_[M]\\Aa0001_"));
+        vnNaviBaseNode* wage = persons->addChild(
+            node(3, "N[M]\\N0001", QStringLiteral("<script>x()</script>$VAL(set(1))"), "N_[M]\\N0001_"));
+        wage->addChild(node(4, "N[M]\\N0001\\X", QStringLiteral("Dritte Ebene"), "N_[M]\\N0002_"));
+        vnNaviBaseNode* empty = root->addChild(node(5, "KV[B]", QStringLiteral("Leere Gruppe"), ""));
+        empty->addChild(node(6, "KI[M]\\KI0001", QStringLiteral("Kinder"), "Ki_[M]\\Ki0000_"));
+        vnNaviBaseNode* other = root->addChild(node(7, "AGB[B]", QStringLiteral("Belastungen"), ""));
+        auto list = node(8, "AGB[M]\\AGB0001", QStringLiteral("Krankheit"), "Agb_[M]\\Agb0001_");
+        list->setType(4);
+        other->addChild(std::move(list));
+    }
+};
 
 class Window : public FenuTest::RecordingWindow
 {
@@ -722,6 +755,151 @@ private slots:
 
     // The full selection routine: a cancelled file dialog changes nothing;
     // a file presets the wizard and posts the takeover of the file.
+    // The partial takeover's tree: two levels, groups without rows gone,
+    // titles as text, the personal record by takeover mode, the sums in the
+    // help-association editions; the open case is back in the default slot.
+    void teilDueTree_data()
+    {
+        QTest::addColumn<int>("takeoverMode");
+        QTest::addColumn<bool>("sums");
+        QTest::addColumn<QString>("personalCells");
+        const QString empty = QStringLiteral("<td style=\"width:33px; text-align:center;\"></td>\n");
+        const QString checked = QStringLiteral(
+            "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" checked=\"checked\" name=\"NodeRadio\" "
+            "value=\"%1Aa_[M]\\Aa0001_\" onclick=\"radiobox(this)\"></td>\n");
+        QTest::newRow("marriage, taxpayer") << 4 << false << empty + checked.arg('A') + empty;
+        QTest::newRow("marriage, spouse") << 6 << false << QString();
+        QTest::newRow("takeover, with sums") << 5 << true << empty + empty + checked.arg('N');
+    }
+
+    void teilDueTree()
+    {
+        QFETCH(int, takeoverMode);
+        QFETCH(bool, sums);
+        QFETCH(QString, personalCells);
+        // The sums belong to the editions "HQ*".
+        start({QStringLiteral("-edition=2"), sums ? QStringLiteral("-progid=HQ_STD") : QStringLiteral("-progid=ST_STD")});
+        Steuer* own = activeCase();
+        own->setValue(kFirstName, DatenTyp(QStringLiteral("Anna")));
+        own->SetSichernNoetig();
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        Steuer* partner = vn_neuesProjekt(other);
+        partner->setValue(kFirstName, DatenTyp(QStringLiteral("Ben")));
+        partner->setValue(kWage, DatenTyp::amount(200));
+        partner->setValue(QStringLiteral("N_[M]\\N0002_\\n2_Fahrtkosten"), DatenTyp::amount(5));
+        partner->setValue(kIllness, DatenTyp::amount(300));
+        GetGlobal()->setDatenuebernahmeModus(takeoverMode);
+
+        const TreeFixture fixture;
+        vn_getNaviTree()->rebuild(fixture.root.get());
+        vn_getNaviView()->rebuild();
+        int mode = 1;
+        QString tree;
+        {
+            vnDueAuswahl dialog(QString(), QString(), &mode, other, nullptr, m_window.get());
+            tree = vnDueAuswahl::teilDueHtmlTree();
+            dialog.setTeilDueAuswahl(QStringLiteral("NN_[M]\\N0001_;;NAgb_[M]\\Agb0002_;AAa_[M]\\Aa0001_;MAgb_[M]\\Agb0001_"));
+            QCOMPARE(dialog.getTeilDueAuswahl(),
+                     takeoverMode == 4 ? QStringLiteral("NN_[M]\\N0001_;AAa_[M]\\Aa0001_;MAgb_[M]\\Agb0001_")
+                                       : QStringLiteral("NN_[M]\\N0001_;MAgb_[M]\\Agb0001_"));
+        }
+        m_window->rebuildNaviView();
+        GetGlobal()->setDatenuebernahmeModus(0);
+
+        // The open case is back as it was; the temporary slot is gone.
+        QCOMPARE(activeCase(), own);
+        QCOMPARE(value(kFirstName), QStringLiteral("Anna"));
+        QVERIFY(own->SichernNoetig() != 0);
+        QCOMPARE(GetSteuerPtr(other), partner);
+        QVERIFY(!GetSteuerPtr(ProjektIndex(other.slot() + 1)));
+        QVERIFY(!vnMainProgressBar::isVisible());
+        DeleteSteuerPtr(other);
+
+        QVERIFY(tree.startsWith(QStringLiteral("<div class=\"togglecontentbackground togglecontent\"")));
+        QVERIFY(tree.contains(QStringLiteral("<tr><td colspan=\"3\"><b>Persönliche &lt;Angaben&gt;</b></td></tr>\n")));
+        QVERIFY(tree.contains(QStringLiteral("&lt;script&gt;x()&lt;/script&gt;$VAL(set(1))")));
+        QVERIFY(!tree.contains(QStringLiteral("<script>")));
+        QVERIFY(!tree.contains(QStringLiteral("Dritte Ebene")));
+        QVERIFY(!tree.contains(QStringLiteral("Leere Gruppe")));
+        QVERIFY(!tree.contains(QStringLiteral("Kinder")));
+        QVERIFY(tree.contains(QStringLiteral("<img src=\"vnfile:///ICON_DIALOGPLUS\" style=\"width: 16px; height: 16px\"/> Krankheit")));
+        QVERIFY(tree.contains(QStringLiteral(
+            "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" checked=\"checked\" name=\"NodeRadio\" "
+            "value=\"MN_[M]\\N0001_\" onclick=\"radiobox(this)\"></td>\n"
+            "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" name=\"NodeRadio\" value=\"AN_[M]\\N0001_\" "
+            "onclick=\"radiobox(this)\"></td>\n"
+            "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" name=\"NodeRadio\" value=\"NN_[M]\\N0001_\" "
+            "onclick=\"radiobox(this)\"></td>\n</tr></table></form></td></tr>\n")));
+        const QString personalRow = QStringLiteral(
+            "<tr><td>&nbsp;&nbsp;<img src=\"vnfile:///ICON_DUE\" style=\"width: 16px; height: 16px\"/> Person %1</td>"
+            "<td style=\"width:20px;\"></td><td style=\"width:100px;\"><form><table class=\"ohneb\"><tr>\n%2"
+            "</tr></table></form></td></tr>\n");
+        // A record without amounts has an empty sum.
+        const QString personalSum = sums ? QStringLiteral("<div style=\"padding-left: 15px; color:#4d5155; "
+                                                          "line-height:115%; font-size:11px;\"></div>")
+                                         : QString();
+        if (personalCells.isEmpty())
+            QVERIFY(!tree.contains(QStringLiteral("Aa0001_")));
+        else
+            QVERIFY(tree.contains(personalRow.arg(personalSum, personalCells)));
+        QCOMPARE(tree.contains(QStringLiteral("Summe der Beträge: 200,00 €")), sums);
+    }
+
+    // A bar someone else shows is neither stepped nor closed by the tree.
+    void teilDueTreeLeavesAForeignBar()
+    {
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        vn_neuesProjekt(other)->setValue(kWage, DatenTyp::amount(200));
+        vnMainProgressBar::start(QStringLiteral("Andere Arbeit"), 1, 10, true, true);
+        vnMainProgressBar::setValue(3);
+        int mode = 1;
+        {
+            vnDueAuswahl dialog(QString(), QString(), &mode, other, nullptr, m_window.get());
+            QVERIFY(vnDueAuswahl::teilDueHtmlTree().contains(QStringLiteral("value=\"MN_[M]\\N0001_\"")));
+        }
+        QVERIFY(vnMainProgressBar::isVisible());
+        QCOMPARE(vnMainProgressBar::value(), 3);
+        vnMainProgressBar::close();
+        DeleteSteuerPtr(other);
+    }
+
+    // The partial takeover's selection routine: the dialog's code is kept
+    // and its selection applied; cancelled, 0 is kept and nothing changes.
+    void partialSelection_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void partialSelection()
+    {
+        QFETCH(bool, accepted);
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        Steuer* partner = vn_neuesProjekt(other);
+        partner->setValue(kWage, DatenTyp::amount(200));
+        partner->setValue(kIllness, DatenTyp::amount(300));
+        setPrivate(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(3));
+        ScriptedUserInteraction script;
+        script.answerDialog([accepted](QDialog& dialog) {
+            auto* page = qobject_cast<vnDueAuswahl*>(&dialog);
+            if (!page)
+                return int(QDialog::Rejected);
+            page->setTeilDueAuswahl(QStringLiteral("NN_[M]\\N0001_;MAgb_[M]\\Agb0001_"));
+            page->linkClicked(QUrl(QStringLiteral("vnaction:///") + (accepted ? "teildatenuebernahme" : "abbrechen")));
+            return page->result();
+        });
+        int kind = 1;
+        int value = 0;
+        const int result = m_window->runDueAuswahlDialog(PROGRAM_MODE::EST, m_couple, kind, other, value, false);
+        QCOMPARE(result, accepted ? 1 : 0);
+        QCOMPARE(privateInt(OptionKey::DatenuebernahmeAusProgrammAuswahl), accepted ? 7 : 0);
+        QCOMPARE(partner->GetDB(QStringLiteral("N_[M]\\N0001_")) == nullptr, accepted);
+        QVERIFY(partner->GetDB(QStringLiteral("Agb_[M]\\Agb0001_")));
+        QVERIFY(m_window->postedCommands().isEmpty());
+        DeleteSteuerPtr(other);
+    }
+
     void fullSelection_data()
     {
         QTest::addColumn<QString>("path");
