@@ -5,6 +5,7 @@
 #include "casefilefixture.h"
 #include "fenutest.h"
 #include "modefixture.h"
+#include "noticefixture.h"
 #include "recordingwindow.h"
 #include "takeoverfixture.h"
 
@@ -898,6 +899,68 @@ private slots:
         QVERIFY(partner->GetDB(QStringLiteral("Agb_[M]\\Agb0001_")));
         QVERIFY(m_window->postedCommands().isEmpty());
         DeleteSteuerPtr(other);
+    }
+
+    // After a load: a case the sample-case generator made becomes a sample
+    // case without a file, its kind's marks set; any other case keeps what
+    // it is and only its old filing list is cleaned.
+    void afterLoad_data()
+    {
+        QTest::addColumn<bool>("generated");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("plain sample case") << true << 1 << 3 << "Musterfall";
+        QTest::newRow("with receipts") << true << 3 << 0 << "Musterfall VaStFall mustervast";
+        QTest::newRow("with a notice") << true << 4 << 0 << "Musterfall musterbescheid";
+        QTest::newRow("with banking") << true << 5 << 0 << "Musterfall BankingFall";
+        QTest::newRow("a case of the user") << false << 0 << 0 << "";
+    }
+
+    void afterLoad()
+    {
+        QFETCH(bool, generated);
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(QString, marks);
+        const QString list = QStringLiteral("a,1,2,3,4,5,6,22,8,9,10#b,1,2,3,4,5,6,7,8,9,10");
+        Steuer* steuer = activeCase();
+        steuer->setValue(kWage, DatenTyp::amount(100));
+        steuer->setProperty(QStringLiteral("FallName"), DatenTyp(QStringLiteral("Muster")));
+        steuer->setProperty(QStringLiteral("FallErstelltMitVersion"), DatenTyp(QStringLiteral("22.1")));
+        steuer->setProperty(QStringLiteral("AbgabeAbgabeliste"), DatenTyp(list));
+        addNotice(steuer, 0, {});
+        steuer->ClearSichernNoetig();
+        m_window->setFName(QStringLiteral("/tmp/muster.tolm2017"));
+        m_window->setProperty("MusterfallType", kind);
+        m_window->setProperty("mustervast", false);
+        m_window->setProperty("musterbescheid", false);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(generated), QStringLiteral("MusterfallGeneratorAktiv"),
+                                                       OptionSection::Private);
+
+        m_window->slotDoAfterLaden();
+
+        QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("MusterfallGeneratorAktiv"), OptionSection::Private));
+        QCOMPARE(m_window->getFName().isEmpty(), generated);
+        QCOMPARE(steuer->GetDB(QStringLiteral("N_[M]\\N0001_"))->storedEditingStatus(), status);
+        QStringList shown;
+        for (const char* mark : {"Musterfall", "VaStFall", "BankingFall"}) {
+            if (steuer->property(QLatin1String(mark)).toInt() == 1)
+                shown.append(QLatin1String(mark));
+        }
+        for (const char* mark : {"mustervast", "musterbescheid"}) {
+            if (m_window->property(mark).toBool())
+                shown.append(QLatin1String(mark));
+        }
+        QCOMPARE(shown.join(QLatin1Char(' ')), marks);
+        QCOMPARE(steuer->property(QStringLiteral("FallName")).toQString().isEmpty(), generated);
+        // The sample notice came three days ago.
+        const QDate noticeDate = steuer->Losst()->GetElsterBDSListe(0)->getBescheid(0)->getBescheiddatum();
+        QCOMPARE(noticeDate == QDate::currentDate().addDays(-3), kind == 4);
+        // The filing list of a case of version 22 loses its entry marked 22.
+        QCOMPARE(steuer->property(QStringLiteral("AbgabeAbgabeliste")).toQString(), list.section(QLatin1Char('#'), 1));
+        QVERIFY(steuer->SichernNoetig() != 0);
+        m_window->setFName(QString());
     }
 
     void fullSelection_data()
