@@ -281,6 +281,8 @@ public:
     // The theme filter (or kind question) of the current mode: whether the
     // case's selection changed; go tells whether the user confirmed.
     virtual bool filterDlgPurForCurrentMode(bool& go, bool flag);
+    // The automatic retrieval of tax data, after a case was loaded.
+    void startSteuerAbrufAutomatic();
     // The takeover selection of a file (kind 1: partial takeover).
     virtual int runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
                                     int& value, bool flag);
@@ -495,8 +497,6 @@ public slots:
     void askForSaveAfterDUE();
     void speichernFrageAfterDatenuebernameDialog();
     void slotDoAfterLaden();
-    // The automatic retrieval of tax data, after a case was loaded.
-    void startSteuerAbrufAutomatic();
     void deleteFileAfterDue();
 
     // Developer test harness.
