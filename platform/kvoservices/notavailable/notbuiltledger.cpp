@@ -110,8 +110,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vn_mvConnectMandantDb", "client management", LogOnly},
         {"vn_mvShowImportDialog", "client management", LogOnly},
         {"vn_mvTransferStammdaten", "client management", TellUser},
-        {"Zmz_::importANDDueFromHortel", "add-on modules", TellUser},
-        {"Zmm_::importANDDue", "add-on modules", TellUser},
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},
