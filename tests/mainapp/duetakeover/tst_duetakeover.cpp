@@ -846,6 +846,33 @@ private slots:
         QCOMPARE(tree.contains(QStringLiteral("Summe der Beträge: 200,00 €")), sums);
     }
 
+    // The page shows the stored tree, reports every row's choice, keeps each
+    // row's choices apart from the others' and shows the rows' pictures.
+    void teilDuePage()
+    {
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        Steuer* partner = vn_neuesProjekt(other);
+        partner->setValue(kWage, DatenTyp::amount(200));
+        partner->setValue(kIllness, DatenTyp::amount(300));
+        int mode = 1;
+        vnDueAuswahl dialog(QString(), QString(), &mode, other, nullptr, m_window.get());
+        QSignalSpy loaded(dialog.browser(), &QWebView::loadFinished);
+        QVERIFY(loaded.wait(10000));
+        QWebFrame* frame = dialog.browser()->page()->mainFrame();
+        const auto script = [frame](const char* code) { return frame->evaluateJavaScript(QLatin1String(code)); };
+        QVERIFY(script("document.querySelectorAll('input[name=\"NodeRadio\"]').length").toInt() >= 6);
+        QVERIFY(dialog.getTeilDueAuswahl().contains(QStringLiteral("MN_[M]\\N0001_")));
+        QVERIFY(dialog.getTeilDueAuswahl().contains(QStringLiteral("MAgb_[M]\\Agb0001_")));
+        script("document.querySelector('input[value=\"NN_[M]\\\\\\\\N0001_\"]').click()");
+        script("document.querySelector('input[value=\"AAgb_[M]\\\\\\\\Agb0001_\"]').click()");
+        const QStringList chosen = dialog.getTeilDueAuswahl().split(QLatin1Char(';'));
+        QVERIFY(chosen.contains(QStringLiteral("NN_[M]\\N0001_")));
+        QVERIFY(chosen.contains(QStringLiteral("AAgb_[M]\\Agb0001_")));
+        QVERIFY(!chosen.contains(QStringLiteral("MN_[M]\\N0001_")));
+        QTRY_VERIFY(script("document.querySelector('#baum img').naturalWidth").toInt() > 0);
+        DeleteSteuerPtr(other);
+    }
+
     // A bar someone else shows is neither stepped nor closed by the tree.
     void teilDueTreeLeavesAForeignBar()
     {
