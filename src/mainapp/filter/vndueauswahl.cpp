@@ -796,7 +796,9 @@ void vn_applyTeilDueAuswahl(ProjektIndex other, const QString& selection, bool o
             break;
         }
     }
-    applyTrennenZusammenfuehren(selection.isEmpty() ? 0 : 1);
+    // Applied also without a selection: a partner case whose only data are
+    // the person taken over offers no row, and its "Ok" must still merge.
+    applyTrennenZusammenfuehren(1);
     if (auto* window = qobject_cast<vnCommonMainWindow*>(vnCommonApplication::commonMainWidget()))
         window->rebuildNaviView();
 }

@@ -69,8 +69,8 @@ void vn_setDueStatusRootNodes(int& personalOnly, vnNaviNode* root);
 // case's, "M" the partner's where the active case has one of its own; with
 // onlyDrops only "N" applies. The personal record, and a path above it,
 // never change; other items do nothing. Then the pending merge of the two
-// cases runs (applied when the selection was not empty) and the navigation
-// is rebuilt.
+// cases is applied (an empty selection too: it was accepted) and the
+// navigation is rebuilt.
 void vn_applyTeilDueAuswahl(ProjektIndex other, const QString& selection, bool onlyDrops);
 
 // The selection page of a takeover: one of our web pages in the browser,
