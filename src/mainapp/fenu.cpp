@@ -1027,9 +1027,7 @@ int vnFhoMainWindow::TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, b
 int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
                                          int& value, bool flag)
 {
-    if (kind == 0)
-        return TakeoverEntry(*this).runFullSelection(mode, path);
-    return SplitMerge(*this).runSelection(mode, path, kind, source, value, flag);
+    return TakeoverEntry(*this).runDueAuswahlDialog(mode, path, kind, source, value, flag);
 }
 
 // Takeovers into the open case from the program's own files and the client
@@ -1272,6 +1270,11 @@ int vnFhoMainWindow::collectDueFiles(const QString& path, const KVO::filterList&
 void vnFhoMainWindow::slotDoAfterDatenuebernameDialog()
 {
     TakeoverEntry(*this).slotDoAfterDatenuebernameDialog();
+}
+
+void vnFhoMainWindow::slotDoAfterLaden()
+{
+    AfterLoad(*this).slotDoAfterLaden();
 }
 
 void vnFhoMainWindow::speichernFrageAfterDatenuebernameDialog()

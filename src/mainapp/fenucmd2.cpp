@@ -21,6 +21,7 @@
 #include "mainapp/elsterdokumente.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdroute.h"
+#include "mainapp/fenuiosave.h"
 #include "mainapp/firstchancecommands.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -32,22 +33,15 @@ const int explicitViewIdLine = 315;
 const int viewRangeLine = 1282;
 const int themeBarLine = 337;
 
-// Test flag that lets a sample case be saved.
-const quint32 saveSampleCaseFlag = 4;
 // The year-end closing of the accounts is done.
 const int yearEndClosed = 2;
 
-// Save and save as are refused for a sample case (the user is told, so that
-// no one takes the entries for stored) and for the profit determination
-// after its year-end closing.
+// Save and save as are refused for a sample case and for the profit
+// determination after its year-end closing.
 bool saveIsRefused(QWidget* window)
 {
-    if (vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)
-        && !(vn_getTestFlags() & saveSampleCaseFlag)) {
-        kvoMessageHinweis(window, QStringLiteral("Ein Musterfall wird nicht gespeichert. Ihre Eingaben in diesem "
-                                                 "Fall gehen beim Schließen verloren."));
+    if (sampleCaseSaveRefused(window))
         return true;
-    }
     return KVO::Project::isModiActive(PROGRAM_MODE::EUE)
            && vn_execute(QStringLiteral("getKont(JAHRESABSCHLUSS)")) == yearEndClosed;
 }

@@ -22,6 +22,8 @@
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "gui/message/vnmessagebox.h"
+#include "mainapp/addonmoduletakeover.h"
 #include "mainapp/fenu.h"
 #include "mainapp/takeoversavequestion.h"
 #include "mandverw/mvdlgexchange.h"
@@ -40,6 +42,8 @@ const QString kFederalState = QStringLiteral("Kont_[M]\\Stamm001_\\st1_Bundeslan
 // The master sheet's value for "no state chosen".
 constexpr int kNoFederalState = 17;
 const QString kTaxOffice = QStringLiteral("Kont_[M]\\Ad0031_[0]");
+// The income-tax family of modes, whose cases the add-on modules read.
+constexpr quint32 kIncomeTaxFamily = 0x10035;
 // The year of the client database's master data.
 constexpr int kClientDataYear = 2018;
 
@@ -136,13 +140,7 @@ void ModuleTakeover::takeOverFrom(Source& source, vnCommandEvt* evt, Module modu
     }
     const bool ownFile = source.slot == ProjektIndex::activeIndex();
     if (module == Module::AddOn && !ownFile) {
-        // The modules' own takeover of another file's data is not built yet:
-        // the case stays exactly as it was, as after a refused dialog.
-        KvoServices::vn_notAvailable(activeModule == PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
-                                         ? QStringLiteral("Zmz_::importANDDueFromHortel")
-                                         : QStringLiteral("Zmm_::importANDDue"),
-                                     &m_window);
-        m_window.finishDueCommand(evt);
+        takeOverIntoModule(source, activeModule, evt);
         return;
     }
     GetFensterStack(1)->KillAll();
@@ -212,6 +210,64 @@ void ModuleTakeover::takeOverMasterData(const Source& source)
     active->UpdateAll();
 }
 
+void ModuleTakeover::takeOverIntoModule(Source& source, quint32 activeModule, vnCommandEvt* evt)
+{
+    // Only an income-tax case has what the modules' forms ask; a file that
+    // does not read as one leaves the module's case as it was.
+    if ((source.fileMode & kIncomeTaxFamily) == 0 || !source.slot.isValid()) {
+        kvoMessageError(&m_window,
+                        KvoServices::MessageText(QStringLiteral("Die Datei kann nicht gelesen werden oder ist kein Fall "
+                                                                "der Einkommensteuererklärung. Es werden keine Daten "
+                                                                "übernommen."))
+                            .withFileName(source.path),
+                        false, QStringLiteral("Fehler"));
+        m_window.finishDueCommand(evt);
+        return;
+    }
+    GetFensterStack(1)->KillAll();
+    if (!loadSource(source))
+        return;
+    Steuer* from = GetSteuerPtr(source.slot);
+    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    const QStringList taken = !active ? QStringList()
+                              : activeModule == PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
+                                  ? Zmz_::importANDDueFromHortel(*from, *active)
+                                  : Zmm_::importANDDue(*from, *active);
+    DeleteSteuerPtr(source.slot);
+    if (taken.isEmpty()) {
+        kvoMessageHinweis(&m_window,
+                          KvoServices::MessageText(QStringLiteral("Der Fall enthält keine Angaben, die hier übernommen "
+                                                                  "werden können."))
+                              .withFileName(source.path));
+        return;
+    }
+    active->UpdateAll();
+    m_window.updateNaviTree();
+    emit m_window.signal_rebuildNaviView();
+    // What was taken, each value as it stands in the income-tax case.
+    QString markers;
+    for (int i = 1; i <= taken.size(); ++i)
+        markers += QLatin1Char('%') + QString::number(i) + QStringLiteral("<br>");
+    KvoServices::MessageText text(QStringLiteral("<p>Übernommen aus dem Fall der Einkommensteuererklärung:</p><p>")
+                                  + markers + QStringLiteral("</p>"));
+    for (const QString& line : taken)
+        text = text.arg(line);
+    KvoServices::Message::message(&m_window, QStringLiteral("Datenübernahme"), text);
+    askToSave(active);
+}
+
+void ModuleTakeover::askToSave(Steuer* active)
+{
+    if (askToSaveAfterTakeover(&m_window, QStringLiteral("<p>Die Datenübernahme war erfolgreich.</p><p>Wir empfehlen "
+                                                         "Ihnen, die Daten jetzt zu $TR(speichern).</p>"))
+        == 0) {
+        if (QWidget* main = vnCommonApplication::commonMainWidget())
+            PostQtWmCommand(*main, CommandId::SaveCase);
+    } else {
+        active->SetSichernNoetig();
+    }
+}
+
 void ModuleTakeover::finishTakeover(const Source& source)
 {
     Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
@@ -222,14 +278,7 @@ void ModuleTakeover::finishTakeover(const Source& source)
     m_window.setMainCaption();
     // After a takeover the data were last changed when the source file was.
     vn_setFallGeaendertAm(ProjektIndex::activeIndex(), QFileInfo(source.path).lastModified());
-    if (askToSaveAfterTakeover(&m_window, QStringLiteral("<p>Die Datenübernahme war erfolgreich.</p><p>Wir empfehlen "
-                                                         "Ihnen, die Daten jetzt zu $TR(speichern).</p>"))
-        == 0) {
-        if (QWidget* main = vnCommonApplication::commonMainWidget())
-            PostQtWmCommand(*main, CommandId::SaveCase);
-    } else {
-        active->SetSichernNoetig();
-    }
+    askToSave(active);
 }
 
 int ModuleTakeover::importClientMasterData()

@@ -6,11 +6,13 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/filter/vndueauswahl.h"
+#include "mainapp/oldfilinglist.h"
 #include "mainapp/takeoversavequestion.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casehandover.h"
 #include "core/case/casepassword.h"
+#include "core/case/fallinfo.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vntolmcloudutils.h"
@@ -19,9 +21,12 @@
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"
+#include "core/options/vnoptionsdict.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
+#include "core/text/datehelper.h"
+#include "elster/notices/losst.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vnmainprogressbar.h"
 #include "gui/dialogs/verwaltung.h"
@@ -33,6 +38,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnduestatus.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
+#include "gui/util/vnprofilechangeaction.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/cursor/waitcursor.h"
@@ -67,6 +73,26 @@ const QString kLastImportedProject = QStringLiteral("LastImportedProject");
 constexpr quint32 kIncomeTaxModes = PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA;
 constexpr quint32 kIncomeTaxFamily = 0x10035;
 constexpr quint32 kSaveQuestionModes = 0x10037;
+
+// The kinds of sample case ("MusterfallType") that bring their own data:
+// pre-filled receipts, an assessment notice, banking data.
+constexpr int kSampleWithReceipts = 3;
+constexpr int kSampleWithNotice = 4;
+constexpr int kSampleWithBanking = 5;
+// How many days before today the sample notice is dated.
+constexpr int kSampleNoticeAgeDays = 3;
+
+// The sample case's first notice of the taxpayer looks as if it came now.
+void datePresentNotice(Steuer* steuer)
+{
+    Losst_* notices = steuer ? steuer->Losst() : nullptr;
+    const ElsterBDSListe_* list = notices ? notices->GetElsterBDSListe(0) : nullptr;
+    ElsterBDS* notice = list ? list->getBescheid(0) : nullptr;
+    if (!notice)
+        return;
+    notice->setBescheiddatum(DateHelper::incDate(QDate::currentDate(), -kSampleNoticeAgeDays, 0, 0));
+    notice->setUebermittlungsZeitpunkt(QDateTime::currentDateTime());
+}
 
 int presetChoice()
 {
@@ -436,12 +462,77 @@ void TakeoverEntry::slotDoAfterDatenuebernameDialog()
     if (KVO::Project::getCurrentModi() != PROGRAM_MODE::EUE)
         m_window.speichernFrageAfterDatenuebernameDialog();
 
+    vn_showFallNotiz();
+}
+
+void vn_showFallNotiz()
+{
     const QString note = vnOptionsGlobal::getOptionData(QStringLiteral("FallNotiz"), OptionSection::FileProperties)
                              .toQString();
     if (vnOptionsGlobal::isProg(QStringLiteral("*XKT*"))
         && vnOptionsGlobal::getBoolOption(kHinweisErscheinen, QString()) && !note.isEmpty())
         KvoServices::Message::message(vnCommonApplication::commonMainWidget(), QStringLiteral("Hinweise zur Datei"),
                                       KvoServices::MessageText(QStringLiteral("%1")).arg(note));
+}
+
+void AfterLoad::slotDoAfterLaden()
+{
+    if (vnOptionsGlobal::getBoolOption(QStringLiteral("MusterfallGeneratorAktiv"), OptionSection::Private))
+        finishSampleCase();
+    else
+        m_window.startSteuerAbrufAutomatic();
+
+    if (vnOptionsDict* properties = vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties))
+        vn_cleanOldFilingList(*properties, GetSteuerPtr(ProjektIndex::activeIndex()));
+
+    vnProfileChangeAction profile;
+    profile.addAction(vnProfileChangeAction::RefreshCaptionAndToolbar);
+    profile.processAction();
+
+    vn_showFallNotiz();
+}
+
+void AfterLoad::finishSampleCase()
+{
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(false), QStringLiteral("MusterfallGeneratorAktiv"),
+                                                   OptionSection::Private);
+    m_window.setFName(QString());
+    const int kind = m_window.property("MusterfallType").toInt();
+    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (active) {
+        if (kind != kSampleWithReceipts && kind != kSampleWithNotice && kind != kSampleWithBanking)
+            active->setEditingStatusAllChilds(DatenBase::Generated);
+        // Its entries are the user's to keep or lose: closing asks (and the
+        // save of a sample case is refused, see SampleCaseFiles).
+        active->SetSichernNoetig();
+    }
+
+    // Switched on and off: what listens to the preset sees a takeover of
+    // that kind.
+    if (kind == kSampleWithReceipts) {
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("DatenuebernahmeVastBelege"), OptionSection::Printer);
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("DatenuebernahmeVastBelege"), OptionSection::Printer);
+    } else if (kind == kSampleWithNotice) {
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("DatenuebernahmeBescheid"), OptionSection::Printer);
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("DatenuebernahmeBescheid"), OptionSection::Printer);
+        datePresentNotice(active);
+    }
+
+    vnOptionsDict* properties = vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties);
+    vn_ClearFallInfo(properties);
+    vn_SaveFallInfo(QString(), 5, nullptr, ProjektIndex::activeIndex());
+    if (properties) {
+        properties->setData(QStringLiteral("Musterfall"), DatenTyp(1));
+        if (kind == kSampleWithReceipts)
+            properties->setData(QStringLiteral("VaStFall"), DatenTyp(1));
+        else if (kind == kSampleWithBanking)
+            properties->setData(QStringLiteral("BankingFall"), DatenTyp(1));
+    }
+
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("MusterfallCountChanges"),
+                                                   OptionSection::Private);
+    int start = kind == kSampleWithReceipts ? 1 : kind == kSampleWithNotice ? 2 : 0;
+    m_window.startFromBackstageAfterLoad(start);
 }
 
 void TakeoverEntry::speichernFrageAfterDatenuebernameDialog()
@@ -475,7 +566,8 @@ void TakeoverEntry::speichernFrageAfterDatenuebernameDialog()
     vn_removeCloudDueFiles();
 }
 
-int TakeoverEntry::runFullSelection(PROGRAM_MODE mode, QString path)
+int TakeoverEntry::runDueAuswahlDialog(PROGRAM_MODE mode, QString path, int kind, ProjektIndex source, int& value,
+                                       bool onlyDrops)
 {
     m_window.checkPreReleaseEdition();
     if (path.isEmpty()) {
@@ -487,7 +579,22 @@ int TakeoverEntry::runFullSelection(PROGRAM_MODE mode, QString path)
             return 0;
     }
     GetFensterStack(1)->KillAll();
-    setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(int(DueAssistent)));
+    int choice = DueAssistent;
+    QString selection;
+    if (kind == 1) {
+        const KvoServices::DarkenWidgetRAII darkened;
+        vnDueAuswahl dialog(path, QString(), &kind, source, &value, &m_window);
+        const bool accepted = KvoServices::runModalDialog(dialog) == QDialog::Accepted;
+        choice = accepted ? dialog.getAuswahl() : int(DueAbbrechen);
+        selection = accepted ? dialog.getTeilDueAuswahl() : QString();
+    }
+    setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(choice));
+    if (choice == DueAbbrechen)
+        return 0;
+    if (kind == 1) {
+        vn_applyTeilDueAuswahl(source, selection, onlyDrops);
+        return 1;
+    }
     if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory()) {
         if (factory->getFormularApp())
             factory->closeWidget();

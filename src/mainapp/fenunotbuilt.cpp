@@ -39,14 +39,6 @@ bool vnFhoMainWindow::existImportBuchungen()
     return false;
 }
 
-// The follow-ups of a load are not built yet; the automatic start of the
-// tax-data retrieval, one of them, is.
-void vnFhoMainWindow::slotDoAfterLaden()
-{
-    notAvailable("slotDoAfterLaden");
-    startSteuerAbrufAutomatic();
-}
-
 // Slots that only answer from the ledger.
 #define FENU_NOT_BUILT(name, params)  \
     void vnFhoMainWindow::name params \

@@ -531,7 +531,7 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         }
         const bool save = answer == SaveQuestion::Save;
         killAllDialogs(evt);
-        if (save) {
+        if (save && !sampleCaseSaveRefused(&m_window)) {
             vnCommandEvt saveEvt(&m_window, SaveCase);
             if (m_window.save(&saveEvt, ProjektIndex::activeIndex(), 0, QString()) == 0)
                 return 1;

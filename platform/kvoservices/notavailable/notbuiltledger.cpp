@@ -39,17 +39,13 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::signal_PLH_TAXPROGRAM_EXIT", "case files", LogOnly},
         {"vnFhoMainWindow::~vnFhoMainWindow/vn_getWordApplication", "case files", LogOnly},
 
-        {"vnFhoMainWindow::runDueAuswahlDialog", "data takeover", TellUser},
         {"vnFhoMainWindow::importFromOtherPrograms", "data takeover", TellUser},
         {"vnFhoMainWindow::slotImportFromEst", "data takeover", TellUser},
         {"vnFhoMainWindow::importEurTeil", "data takeover", TellUser},
         {"vnFhoMainWindow::importQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::exportQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
-        {"vnFhoMainWindow::slotDoAfterLaden", "data takeover", LogOnly},
         {"startWizardStub", "data takeover", TellUser},
-        {"$GETSUMTEXT", "data takeover", LogOnly},
-        {"vn_getTreeDlgPixmapName", "data takeover", LogOnly},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
         {"Bank001::getAllPelmoranzUmsaetze", "bookings and banking", TellUser},
@@ -97,8 +93,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
         {"vnFhoMainWindow::mandantText", "client management", LogOnly},
-        {"Zmz_::importANDDueFromHortel", "add-on modules", TellUser},
-        {"Zmm_::importANDDue", "add-on modules", TellUser},
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},
