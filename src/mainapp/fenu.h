@@ -30,6 +30,7 @@ class MessageText;
 namespace KVO {
 class BookingFactory;
 class TolmBankingPlugin;
+class Wizard;
 }
 
 // The program's one main window and the application's common main widget:
@@ -381,6 +382,13 @@ public slots:
     void startOXU(QString p_person);
     void checkOXUPending(QString p_person);
     void startOXUEinrichtung();
+    // Whether the owner may file through the user account; if not, a box
+    // says why and offers the ELSTER filing.
+    bool checkOXUPossible(BesitzerType owner);
+    // A new wizard of the kind (1 e-filing, 3 batch e-filing, 4 user
+    // account; 0 the assessment check), without parent, owned by the caller;
+    // null for a kind that is not built or unknown (logged).
+    virtual KVO::Wizard* createWizzard(int kind, const QString& name, BesitzerType owner);
     void startAbrufEinrichtung();
     void startBankingEinrichtung();
     void startKvoRestoreBackupAssistent(QString& fallpfad);

@@ -266,11 +266,17 @@ vnFormularPreview::~vnFormularPreview() = default;
 
 void vnFormularPreview::showAnlage(const Anlage& anlage)
 {
-    m_anlage = std::make_unique<AnlageInhalt>(anlage);
+    showAnlagen({anlage});
+}
+
+void vnFormularPreview::showAnlagen(const QList<Anlage>& anlagen)
+{
+    m_anlage = std::make_unique<AnlageInhalt>(anlagen);
     if (auto* print = findChild<QPushButton*>(QStringLiteral("printMarked")))
         print->setText(QStringLiteral("Drucken …"));
     declSlist<Identifikator> pages;
-    pages.append(new Identifikator(m_anlage->identifikator()));
+    for (const Identifikator& id : m_anlage->identifikatoren())
+        pages.append(new Identifikator(id));
     updateFormularInhalt(m_anlage.get(), &pages, nullptr, QString());
 }
 

@@ -141,6 +141,9 @@ public:
     // Shows the attachment (a copy) as the preview's one page; its button
     // then prints it (printAnlage).
     void showAnlage(const Anlage& anlage);
+    // Shows the attachments (copies) as the preview's pages, in order; none:
+    // the preview is empty.
+    void showAnlagen(const QList<Anlage>& anlagen);
     // Prints the attachment shown: the user chooses the printer (the PDF
     // printer asks for the file). False when nothing was printed.
     bool printAnlage();
