@@ -16,6 +16,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "elster/api/kvoelstercertificateinfo.h"
+#include "elster/filing/kvoelsterstapeldata.h"
 #include "elster/filing/vnabgabewizarddialog.h"
 #include "elster/preview/kvoelstertaxgui.h"
 #include "elster/history/prt.h"
@@ -145,12 +146,29 @@ void restorePrinterOptions(unsigned long flags)
     storePrinterOption(OptionKey::AusdruckMandant, (flags & EPA_::AusdruckMandant) ? 1 : 0);
 }
 
+// Puts the return on the ELSTER batch; false after an error box.
+bool storeOnBatch(QWidget* parent, const kvoElsterJahressteuerData& data)
+{
+    QString problem;
+    if (!kvoElsterStapelData().storeProjekt(data, &problem).isEmpty())
+        return true;
+    kvoMessageError(parent, KvoServices::MessageText(QStringLiteral("Die Erklärung wurde nicht auf den ELSTER-Stapel "
+                                                                    "gelegt. %1"))
+                                .arg(problem));
+    return false;
+}
+
 // Files the returns of the persons chosen in the print dialog through ELSTER
 // (kind 2 without, 4 with the chosen certificate) and shows each send
-// report. False when a filing failed or was cancelled; the returns filed
-// before it stay filed.
+// report; after "In den ELSTER-Stapel legen" (Printer/AbagabeTOStapel, which
+// it clears) it puts them on the batch instead and offers to open it. False
+// when a filing failed or was cancelled; the returns filed before it stay
+// filed.
 bool fileChosenReturns(QWidget* parent, int kind)
 {
+    const bool toBatch = vnOptionsGlobal::getBoolOption(OptionKey::AbgabeToStapel, OptionSection::Printer);
+    if (toBatch)
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::AbgabeToStapel, OptionSection::Printer);
     const ProjektIndex slot = ProjektIndex::activeIndex();
     const PersonenList* persons = PN(slot, 0);
     const bool separate = persons && persons->getBeideErklaerungenAbgabe();
@@ -171,11 +189,19 @@ bool fileChosenReturns(QWidget* parent, int kind)
         const QStringList forms = kvoElsterJahressteuerData::formsWithData(slot, owner);
         const kvoElsterJahressteuerData data(slot, owner, forms, withCertificate, withCertificate && !forms.isEmpty(),
                                              true, separate, request);
+        if (toBatch) {
+            if (!storeOnBatch(parent, data))
+                return false;
+            continue;
+        }
         if (!kvoElsterTaxGui(parent).send(data, certificate, false, false))
             return false;
         if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
             PostQtWmCommand(*mainWidget, owner == 2 ? CommandId::SendReportSpouse : CommandId::SendReportTaxpayer, 0);
     }
+    if (toBatch)
+        QMetaObject::invokeMethod(vnCommonApplication::commonMainWidget(), "showElsterStapelSuccessMessage",
+                                  Qt::QueuedConnection);
     return true;
 }
 

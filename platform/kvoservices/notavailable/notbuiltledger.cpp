@@ -75,7 +75,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::startAbrufEinrichtung", "filing", TellUser},
         {"vnFhoMainWindow::exportMBVD", "filing", TellUser},
-        {"vnFhoMainWindow::kvoElsterStapelDlg", "filing", TellUser},
         {"vnFhoMainWindow::checkNewBelegeFromServer", "filing", TellUser},
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
         {"vnAbgabeWizardDialog::start", "filing", TellUser},
