@@ -11,7 +11,6 @@
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnicons.h"
 #include "gui/viewer/formularapp.h"
-#include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/message/message.h"
 #include "mainapp/fenu.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -19,6 +18,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 namespace {
 
@@ -41,6 +41,8 @@ QString firstCapture(const QString& rtf, const QString& pattern)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+const int kStatusMessageMs = 8000;
+
 const QString kNamePattern = QStringLiteral("\\\\b Name\\\\b0 \\\\line (.*)\\\\line");
 
 } // namespace
@@ -52,8 +54,12 @@ void ElsterInfoSlots::showInfo(bool spouse)
                                               : QStringLiteral("AbgabeAbgabeElsterInfo"),
                                        OptionSection::FileProperties)
             .toQString();
-    if (note.isEmpty())
+    if (note.isEmpty()) {
+        // No box, as the office sent no note; the menu entry still answers.
+        m_window.statusBar()->showMessage(QStringLiteral("Es liegen keine Informationen der Finanzverwaltung vor."),
+                                          kStatusMessageMs);
         return;
+    }
     KvoServices::Message::message(
         &m_window, QString(),
         KvoServices::MessageText(QStringLiteral("<table><tr ><td valign=\"middle\" width=\"50px\"><img "
@@ -169,16 +175,5 @@ void ElsterInfoSlots::showSendReport(int which)
         }
     }
     QWidget* modal = QApplication::activeModalWidget();
-    auto* preview = new vnFormularPreview(modal ? modal : &m_window, nullptr, nullptr, PrintListViewer, false);
-    preview->setWindowFlag(Qt::Window);
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setWindowTitle(QStringLiteral("ELSTER-Sendebericht"));
-    preview->setProperty("isPrintPreview", false);
-    preview->showAnlagen(pages);
-    preview->resize(1000, 800);
-    KvoServices::DarkenWidgetRAII darken;
-    if (preview->isMinimized())
-        preview->showNormal();
-    else
-        preview->show();
+    vnFormularPreview::showAnlagenWindow(modal ? modal : &m_window, QStringLiteral("ELSTER-Sendebericht"), pages);
 }

@@ -160,15 +160,11 @@ bool storeOnBatch(QWidget* parent, const kvoElsterJahressteuerData& data)
 
 // Files the returns of the persons chosen in the print dialog through ELSTER
 // (kind 2 without, 4 with the chosen certificate) and shows each send
-// report; after "In den ELSTER-Stapel legen" (Printer/AbagabeTOStapel, which
-// it clears) it puts them on the batch instead and offers to open it. False
-// when a filing failed or was cancelled; the returns filed before it stay
-// filed.
-bool fileChosenReturns(QWidget* parent, int kind)
+// report; toBatch puts them on the batch instead and offers to open it.
+// False when a filing failed or was cancelled; the returns filed before it
+// stay filed.
+bool fileChosenReturns(QWidget* parent, int kind, bool toBatch)
 {
-    const bool toBatch = vnOptionsGlobal::getBoolOption(OptionKey::AbgabeToStapel, OptionSection::Printer);
-    if (toBatch)
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::AbgabeToStapel, OptionSection::Printer);
     const ProjektIndex slot = ProjektIndex::activeIndex();
     const PersonenList* persons = PN(slot, 0);
     const bool separate = persons && persons->getBeideErklaerungenAbgabe();
@@ -822,7 +818,13 @@ int ViewController::doPrint(declSlist<DruckSeite>* pages)
                          ? vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, OptionSection::Printer).toInt()
                          : 1;
     const bool filed = kind == 2 || kind == 4;
-    if (filed && !fileChosenReturns(getPrintInfo()->printDialog(), kind))
+    // "In den ELSTER-Stapel legen" (1415) asks for this print dialog's
+    // filing alone, whatever its kind.
+    const bool toBatch = getPrintInfo()->printDialog()
+                         && vnOptionsGlobal::getBoolOption(OptionKey::AbgabeToStapel, OptionSection::Printer);
+    if (toBatch)
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::AbgabeToStapel, OptionSection::Printer);
+    if (filed && !fileChosenReturns(getPrintInfo()->printDialog(), kind, toBatch))
         return 0;
     declSlist<DruckSeite> own;
     if (!pages)

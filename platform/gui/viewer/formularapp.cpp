@@ -11,6 +11,7 @@
 #include "gui/print/vnprinterlist.h"
 #include "interview/anlageinhalt.h"
 #include "interview/formularinhalt.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "gui/message/vnmessagebox.h"
 
@@ -278,6 +279,26 @@ void vnFormularPreview::showAnlagen(const QList<Anlage>& anlagen)
     for (const Identifikator& id : m_anlage->identifikatoren())
         pages.append(new Identifikator(id));
     updateFormularInhalt(m_anlage.get(), &pages, nullptr, QString());
+}
+
+vnFormularPreview* vnFormularPreview::showAnlagenWindow(QWidget* parent, const QString& title,
+                                                       const QList<Anlage>& anlagen)
+{
+    auto* preview = new vnFormularPreview(parent, nullptr, nullptr, PrintListViewer, false);
+    preview->setWindowFlag(Qt::Window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(title);
+    preview->setProperty("isPrintPreview", false);
+    preview->showAnlagen(anlagen);
+    if (!anlagen.isEmpty())
+        preview->getFormView()->selection(preview->getLastPages().value(0));
+    preview->resize(1000, 800);
+    KvoServices::DarkenWidgetRAII darken;
+    if (preview->isMinimized())
+        preview->showNormal();
+    else
+        preview->show();
+    return preview;
 }
 
 bool vnFormularPreview::printAnlage()

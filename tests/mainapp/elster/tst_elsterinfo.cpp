@@ -13,6 +13,7 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QVector>
 
 namespace {
@@ -190,6 +191,7 @@ private slots:
         KvoServices::ScriptedUserInteraction answers;
         window.showElsterInfo();
         QVERIFY(answers.transcript().isEmpty());
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Es liegen keine Informationen der Finanzverwaltung vor."));
         window.showElsterInfoGatte();
         QCOMPARE(answers.transcript().size(), 1);
         QVERIFY2(answers.last().text.contains(note.toHtmlEscaped()), qPrintable(answers.last().text));

@@ -454,6 +454,7 @@ private slots:
     void printDialogFilingKinds()
     {
         QFETCH(int, kind);
+        QDir(kvoElsterStapelData().folder()).removeRecursively();
         QTemporaryDir dir;
         const TaxOfficeFolder office(dir.filePath(QStringLiteral("finanzamt")));
         qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(office.root()));
@@ -507,11 +508,20 @@ private slots:
         qunsetenv(TaxOfficeFolder::rootVariable());
     }
 
+    void printDialogPutsTheReturnOnTheBatch_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("ELSTER") << 2;
+        QTest::newRow("paper: printed, the flag gone all the same") << 1;
+    }
+
     // After "In den ELSTER-Stapel legen" (1415) the print dialog's filing
     // puts the return on the batch: nothing goes to the office, the case
     // records the waiting filing, the flag is cleared.
     void printDialogPutsTheReturnOnTheBatch()
     {
+        QFETCH(int, kind);
+        QDir(kvoElsterStapelData().folder()).removeRecursively();
         QTemporaryDir dir;
         const TaxOfficeFolder office(dir.filePath(QStringLiteral("finanzamt")));
         qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(office.root()));
@@ -522,7 +532,7 @@ private slots:
         KvoServices::ScriptedUserInteraction answers;
         answers.answerDialog([&](QDialog& dialog) {
             auto* kinds = dialog.findChild<QComboBox*>(QString(OptionKey::Abgabeart));
-            kinds->setCurrentIndex(kinds->findData(2));
+            kinds->setCurrentIndex(kinds->findData(kind));
             dialog.findChild<QComboBox*>(QStringLiteral("Drucker"))->setCurrentText(vnPrinterList::pdfPrinterName());
             dialog.findChild<QLineEdit*>(QStringLiteral("PdfDatei"))->setText(dir.filePath(QStringLiteral("erklaerung.pdf")));
             return static_cast<vnPrintDialog&>(dialog).takeChoices() ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -530,9 +540,10 @@ private slots:
         QCOMPARE(window.getViewControllerBase()->printDialog(CommandId::StartFilingBatch), 1);
         const QList<kvoAbgabeDaten> records = steuer->Prt()->getAllAbgabeDaten(3);
         QCOMPARE(records.size(), 1);
-        QCOMPARE(records.first().getVorgangstyp(), int(kvoAbgabeDaten::ElsterStapel));
+        QCOMPARE(records.first().getVorgangstyp(),
+                 kind == 1 ? int(kvoAbgabeDaten::Druck) : int(kvoAbgabeDaten::ElsterStapel));
         QVERIFY(QDir(office.path(TaxOfficeFolder::Outbox)).entryList(QDir::Files).isEmpty());
-        QCOMPARE(kvoElsterStapelData().rows().size(), 1);
+        QCOMPARE(kvoElsterStapelData().rows().size(), kind == 1 ? 0 : 1);
         QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::AbgabeToStapel, OptionSection::Printer).toInt(), 0);
         qunsetenv(TaxOfficeFolder::rootVariable());
     }
