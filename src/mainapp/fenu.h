@@ -31,6 +31,7 @@ namespace KVO {
 class BookingFactory;
 class TolmBankingPlugin;
 class filterList;
+class Wizard;
 }
 
 // The program's one main window and the application's common main widget:
@@ -184,6 +185,16 @@ public:
     virtual void refreshAfterProjectChange(int full);
     void refreshProjectData(int full);
     int launchFabuDueassi(QWidget* parent, int value, const QString& caseName);
+
+    // E-filing (FilingEntryPoints).
+    // Whether the owner may file through the user account; if not, a box
+    // says why and offers the ELSTER filing.
+    bool checkOXUPossible(BesitzerType owner);
+    // A new wizard of the kind (1 e-filing, 3 batch e-filing, 4 user
+    // account; 0 the assessment check), without parent, owned by the caller;
+    // null for a kind that is not built or unknown (logged).
+    virtual KVO::Wizard* createWizzard(int kind, const QString& name, BesitzerType owner);
+
     int checkCasePassword(int) override;
     int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name) override;
     int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset) override;

@@ -13,6 +13,7 @@
 #include "core/project/project.h"
 #include "core/script/vnexecute.h"
 #include "elster/retrieval/kvobelegabrufassistent.h"
+#include "elster/filing/kvoelsterstapeldlg.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
@@ -56,7 +57,7 @@ int fileIntoBatchCommand(vnFhoMainWindow&, vnCommandEvt*)
     const QString printer = OptionSection::Printer;
     if (vnOptionsGlobal::isOptionData(DatenTyp(1), OptionKey::Abgabeart, printer))
         vnOptionsGlobal::updateOptionData(DatenTyp(2), OptionKey::Abgabeart, printer);
-    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("AbagabeTOStapel"), printer);
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::AbgabeToStapel, printer);
     if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
         PostQtWmCommand(*mainWidget, CommandId::StartFilingBatch, 0);
     return 1;
@@ -127,7 +128,14 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              return CommandRouting(window).viewControllerCommand(evt, themeBarLine);
          }},
         {{CommandId::FilingIntoBatch}, "ElsterStapel", fileIntoBatchCommand},
-        {CommandId::FilingBatchSelection, "kvoElsterStapelDlg", nullptr},
+        {CommandId::FilingBatchSelection, "kvoElsterStapelDlg",
+         [](Window&, vnCommandEvt* evt) {
+             kvoElsterStapelDlg::showDlg(vnCommonApplication::appMainWidget(false),
+                                         evt->id() == CommandId::FilingBatchNotPrinted ? QStringLiteral("selectNotPrinted")
+                                         : evt->id() == CommandId::FilingBatchNotSent  ? QStringLiteral("selectNotSent")
+                                                                                       : QStringLiteral("selectNone"));
+             return 1;
+         }},
         {{CommandId::CloseStartPage},
          "closeBackStage",
          [](Window& window, vnCommandEvt*) {

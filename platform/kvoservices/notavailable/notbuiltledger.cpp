@@ -60,19 +60,13 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnInet::callActionsOnEnd", "online services", LogOnly},
         {"vnInet::checkUpdateProcess", "online services", LogOnly},
 
-        {"vnFhoMainWindow::startOXU", "filing", TellUser},
-        {"vnFhoMainWindow::startOXUEinrichtung", "filing", TellUser},
-        {"vnFhoMainWindow::showElsterNichtMoeglich", "filing", TellUser},
-        {"vnFhoMainWindow::showElsterInfo", "filing", TellUser},
-        {"vnFhoMainWindow::showElsterInfoGatte", "filing", TellUser},
-        {"vnFhoMainWindow::showElsterSendebericht", "filing", TellUser},
-        {"vnFhoMainWindow::showElsterStapel", "filing", TellUser},
         {"vnFhoMainWindow::exportMBVD", "filing", TellUser},
-        {"vnFhoMainWindow::kvoElsterStapelDlg", "filing", TellUser},
-        {"vnFhoMainWindow::checkOXUPending", "filing", LogOnly},
-        {"vnFhoMainWindow::showElsterStapelSuccessMessage", "filing", LogOnly},
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
         {"vnAbgabeWizardDialog::start", "filing", TellUser},
+        {"KVO::ElsterabgabeWizard", "filing", TellUser},
+        {"KVO::ElsterstapelWizard", "filing", TellUser},
+        // The filing through the user account is not offered: never reached.
+        {"KVO::OXUWizard", "filing", TellUser},
 
         {"KVO::BescheidpruefungWizard", "assessment notices", LogOnly},
         {"vnFhoMainWindow::initManualBescheidDialogData", "announcement boxes and sample letters", LogOnly},
