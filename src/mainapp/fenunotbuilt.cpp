@@ -38,13 +38,6 @@ int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
     return 1;
 }
 
-bool vnFhoMainWindow::existImportBuchungen()
-{
-    // No booking import, so there are no imported bookings.
-    notAvailable("existImportBuchungen");
-    return false;
-}
-
 // Slots that only answer from the ledger.
 #define FENU_NOT_BUILT(name, params)  \
     void vnFhoMainWindow::name params \
@@ -75,7 +68,6 @@ FENU_NOT_BUILT(openKalender, (BesitzerType))
 FENU_NOT_BUILT(setTermine, ())
 FENU_NOT_BUILT(slot_openVorgTermin, ())
 FENU_NOT_BUILT(slot_openIndiTermin, ())
-FENU_NOT_BUILT(importFromOtherPrograms, (int))
 FENU_NOT_BUILT(importQLHWebPortal, ())
 FENU_NOT_BUILT(exportQLHWebPortal, ())
 FENU_NOT_BUILT(bmgQLHWebPortal, ())

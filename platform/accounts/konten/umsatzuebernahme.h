@@ -42,9 +42,11 @@ public:
     // Posts every turnover not posted yet; the number posted. refused
     // (may be null) receives a line for each one the journal refused.
     int buchen(QStringList* refused = nullptr);
-    // Writes the records as new turnovers with keys from nextKey on; the key
-    // after the last one written.
-    qint64 updateUmsatz(qint64 nextKey, const QList<UmsatzSatz>& records);
+    // Writes the records as new turnovers with keys from nextKey on, in one
+    // transaction (records already held are left out); the key after the
+    // last one written. On a failure nothing is written, nextKey comes back
+    // and error (may be null) receives the reason.
+    qint64 updateUmsatz(qint64 nextKey, const QList<UmsatzSatz>& records, QString* error = nullptr);
 
 private:
     qint64 bankverbindung(const QString& quelle, const QString& kontoId);

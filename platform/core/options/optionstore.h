@@ -27,6 +27,8 @@ public:
     // "options.ini" in the settings folder.
     static QString defaultPath();
     static QString filePropertiesSection() { return OptionSection::FileProperties; }
+    // The key beside an option's own that keeps its don't-ask-again flag.
+    static QString dontAskAgainSuffix() { return QStringLiteral("_NichtMehrFragen"); }
 
     QString path() const { return m_file.path(); }
     // Null when the section does not exist.

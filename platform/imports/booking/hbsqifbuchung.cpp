@@ -1,5 +1,6 @@
 #include "imports/booking/hbsqifbuchung.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 void HbsQifBuchung::setData(const QString& name, const QDate& date, const EuroType& amount, const QString& memo,
@@ -22,4 +23,9 @@ QString HbsQifBuchung::identity() const
     return QStringList{m_account, m_date.toString(Qt::ISODate), QString::number(m_amount.cents()), m_name, m_memo,
                        QString::number(m_number)}
         .join(QChar(0x1f));
+}
+
+QString HbsQifBuchung::key() const
+{
+    return QString::fromLatin1(QCryptographicHash::hash(identity().toUtf8(), QCryptographicHash::Sha1).toHex());
 }

@@ -51,6 +51,9 @@ public:
     // The same booking of the same account (the assignment does not count):
     // what a second import of the same data gives again.
     QString identity() const;
+    // The identity as a short key (hexadecimal SHA-1) for the stores that
+    // keep the booking: the case's bookings, the turnovers.
+    QString key() const;
 
 private:
     int m_accountType = 0;

@@ -5,7 +5,6 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 
@@ -19,8 +18,7 @@ QString accountOf(const HbsQifBuchung& booking)
 KVO::Booking toCaseBooking(const HbsQifBuchung& imported)
 {
     KVO::Booking booking;
-    booking.setID(QString::fromLatin1(
-        QCryptographicHash::hash(imported.identity().toUtf8(), QCryptographicHash::Sha1).toHex()));
+    booking.setID(imported.key());
     booking.setSource(ImportTakeover::source());
     booking.setAccountID(accountOf(imported));
     booking.setDate(imported.date());
