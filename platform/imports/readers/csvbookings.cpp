@@ -107,7 +107,7 @@ bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importT
                    HbsQifBuchungListe& bookings, QVector<TextLineError>& errors)
 {
     errors = table.errors;
-    if (!mapping.isComplete())
+    if (errors.isEmpty() && !mapping.isComplete())
         errors.append({0, QStringLiteral("Datum und Betrag müssen einer Spalte zugeordnet sein")});
     if (!errors.isEmpty())
         return false;
