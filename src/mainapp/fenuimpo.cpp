@@ -125,7 +125,9 @@ bool BookingImports::importXmlBuchungen(int id)
         return true;
     // Every file counts: what each one read is merged, and one hint names
     // the files that gave nothing new.
-    vnImportTree local(vnImportTree::treeName());
+    // Read into a copy of the window's tree, so that bookings it holds
+    // already count as nothing new.
+    vnImportTree local(*importTree());
     QStringList nothing, known, reasons;
     int readFiles = 0;
     for (const QString& path : files) {
@@ -178,8 +180,9 @@ int BookingImports::showImportTreeDialog(int)
         FenuIni ini;
         const int times = ini.getInt(QStringLiteral("Times.ZuordnungsDialog"), 0);
         dialog = new vnImportTreeDialog(&m_window, new vnImportTreeModel(*tree));
-        QObject::connect(dialog, &vnImportTreeDialog::bookingsTakenOver, &m_window, [this](const QStringList& taken) {
-            importTree()->remove(taken);
+        vnFhoMainWindow* window = &m_window;
+        QObject::connect(dialog, &vnImportTreeDialog::bookingsTakenOver, window, [window](const QStringList& taken) {
+            window->getImportTree()->remove(taken);
             vnDlgInfoThek::refreshBookingWidget();
         });
         dialog->rebuildTree(*tree);
