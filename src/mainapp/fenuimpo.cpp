@@ -3,6 +3,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 
+#include "accounts/booking/bookingservices.h"
 #include "accounts/booking/sks0001.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/umsatzuebernahme.h"
@@ -596,6 +597,17 @@ int askUsbStickOption(QWidget* parent, vnOption* option)
     if (box.isCancel())
         return 0;
     return box.isYes() ? BookingImports::HomeFinanceClassicUsb : BookingImports::HomeFinanceClassic;
+}
+
+void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
+{
+    // After a load the bank turnovers are refreshed without a box.
+    if (!vnOptionsGlobal::isComponent(QStringLiteral("COMPONENTSDB_OPTION_FEAT_EUE_ONLINEBANKING"))
+        || !KVO::Project::isModiActive(PROGRAM_MODE::EUE))
+        return;
+    QString message;
+    Bank001::getAllPelmoranzUmsaetze(message);
+    vn_logInfo(QStringLiteral("Online-Banking nach dem Laden: %1").arg(message));
 }
 
 vnImportTree* vnFhoMainWindow::getImportTree()

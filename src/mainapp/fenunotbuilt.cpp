@@ -19,12 +19,6 @@ void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::Mes
                                  const_cast<vnFhoMainWindow*>(this), sentence);
 }
 
-void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
-{
-    // vn_getPelmoranz2: the online-banking transactions.
-    notAvailable("fetchOnlineBankingAfterLoad");
-}
-
 int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt*)
 {
     notAvailable("stapelDatenuebernahme");

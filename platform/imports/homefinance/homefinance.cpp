@@ -56,8 +56,7 @@ namespace HomeFinance {
 
 QString defaultFolder()
 {
-    const QString named = qEnvironmentVariable("FENU_HOMEFINANCE");
-    return named.isEmpty() ? KvoPlatformApi::Directories::dataDir() + QStringLiteral("/homefinance") : named;
+    return KvoPlatformApi::Directories::homeFinanceDir();
 }
 
 QStringList connections(const QString& folder)
