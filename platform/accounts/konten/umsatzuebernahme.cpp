@@ -179,12 +179,15 @@ void vn_setBankBookingsRefresh(BankBookingsRefresh refresh)
 
 bool vn_importKontoLupe(QWidget* parent)
 {
-    KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
-    if (!accounts || !KVO::Project::isModiActive(PROGRAM_MODE::EUE))
-        return false;
     if (refreshHook())
         refreshHook()(parent);
-    return Umsatzuebernahme(*accounts).einlesen() >= 0;
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
+        // Elsewhere the caller puts the case's bank bookings into its import tree.
+        const Sks0001_* record = bankBookings(GetSteuerPtr(ProjektIndex::activeIndex()));
+        return record && !record->getBookings(false).isEmpty();
+    }
+    KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+    return accounts && Umsatzuebernahme(*accounts).einlesen() >= 0;
 }
 
 int vn_umsatzUebernahme(int, const QString&)

@@ -60,7 +60,9 @@ qint64 getMaxKey(KontoDB* db, const QString& table);
 
 // The case's bank bookings, refreshed from the bank service first, into the
 // turnover table of the active case's bookkeeping (mode 0x200): false when
-// there were none for the booking year.
+// there were none for the booking year. Outside mode 0x200 only the refresh:
+// true when the case holds bank bookings of the chosen accounts, which the
+// caller takes into its import tree.
 bool vn_importKontoLupe(QWidget* parent);
 // Takes the case's bank bookings in and posts every turnover not posted yet
 // (mode 0x200), telling the user how many; 1 when one was posted, else 0.

@@ -36,6 +36,8 @@ vnWizzardDialog::vnWizzardDialog(QWidget* parent, const QString& title)
 vnImportWizzard::vnImportWizzard(QWidget* parent, int importType)
     : vnWizzardDialog(parent, QStringLiteral("Buchungen importieren")), m_importType(importType)
 {
+    // The result page may list bad lines: the user leaves it with Abbrechen.
+    showCancelOnLastPage(true);
 }
 
 int vnImportWizzard::run(HbsQifBuchungListe& list)
