@@ -104,8 +104,13 @@ vnOption::StoreFunction OptionStore::storeFunction(const QString& section)
             m_file.writeGroup(section, group->key(), group->entries());
         } else {
             m_file.writeValue(section, option.key(), option.data());
-            if (!option.isQuestion())
+            // The flag goes to the file once it was set; a cleared one is
+            // written only to replace a set one.
+            const QString flagKey = section + QLatin1Char('/') + option.key();
+            if (!option.isQuestion() && (option.dontAskAgain() || m_flagged.contains(flagKey))) {
                 m_file.writeValue(section, option.key() + dontAskAgainSuffix(), DatenTyp(option.dontAskAgain()));
+                m_flagged.insert(flagKey);
+            }
         }
         vnOptionObserver::instance()->notifyChanged();
     };
@@ -123,8 +128,10 @@ void OptionStore::load()
         }
         for (auto value = loaded.values.cbegin(); value != loaded.values.cend(); ++value) {
             if (value.key().endsWith(dontAskAgainSuffix()))
-                if (vnOption* option = dict->getOption(value.key().chopped(dontAskAgainSuffix().size())))
+                if (vnOption* option = dict->getOption(value.key().chopped(dontAskAgainSuffix().size()))) {
                     option->setDontAskAgain(value.value().toBool());
+                    m_flagged.insert(it.key() + QLatin1Char('/') + option->key());
+                }
         }
         for (auto group = loaded.groups.cbegin(); group != loaded.groups.cend(); ++group) {
             if (vnOptionGroup* target = dict->addGroup(group.key(), QStringList()))

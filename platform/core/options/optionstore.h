@@ -4,7 +4,9 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsdict.h"
 
+#include <QSet>
 #include <QString>
+
 #include <map>
 #include <memory>
 
@@ -42,6 +44,8 @@ private:
 
     OptionFile m_file;
     std::map<QString, std::unique_ptr<vnOptionsDict>> m_sections;
+    // "<section>/<key>" of the options whose don't-ask-again flag is in the file.
+    QSet<QString> m_flagged;
 };
 
 } // namespace KvoPlatformApi
