@@ -21,6 +21,7 @@ class HortelProjectInfoInfoCollection;
 class QNetworkReply;
 class QTimer;
 class vnFhoMainWindowPrivate;
+class vnImportTree;
 class vnImportTreeDialog;
 class vnOptionsDict;
 class zWinDialog;
@@ -59,6 +60,14 @@ public:
     // otherwise.
     static KVO::TolmBankingPlugin* getTolmBankingPlugin(const KVO::BookingFactory* factory, int type);
     void deleteImportTree();
+    // The booking imports (BookingImports, fenuimpo): the tree of imported
+    // bookings the window owns, the XML bookings, the dialog "Zuordnung der
+    // Buchungen" and the bank and home-finance routes.
+    vnImportTree* getImportTree() override;
+    bool importXmlBuchungen(int id);
+    int showImportTreeDialog(int id);
+    int saveImportAsXml(int& id);
+    int runImportWizzard(int id);
     // The sample case of the mode in the save folder or the program's home
     // folder; only the cash-basis profit (EUE) has one, every other mode
     // an empty path.
@@ -578,6 +587,7 @@ private:
     // The areas the window forwards to reach its private parts.
     friend class BackstageCommands;
     friend class BatchTakeover;
+    friend class BookingImports;
     friend class CaseLoad;
     friend class CasePasswordCheck;
     friend class CloudCaseSlots;

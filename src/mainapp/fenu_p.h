@@ -35,6 +35,8 @@ public:
     // The import tree and its dialog, while they are open.
     vnImportTree* importTree = nullptr;
     vnImportTreeDialog* importTreeDialog = nullptr;
+    // The import state word the import library keeps between calls.
+    int importState = 0;
     // The newest open dialog while it lives.
     QPointer<OpenDialog> openDialog;
     // Set by the cloud command "abmelden" while a cloud case is open: the

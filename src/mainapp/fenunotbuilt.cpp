@@ -19,24 +19,11 @@ void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::Mes
                                  const_cast<vnFhoMainWindow*>(this), sentence);
 }
 
-void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
-{
-    // vn_getPelmoranz2: the online-banking transactions.
-    notAvailable("fetchOnlineBankingAfterLoad");
-}
-
 int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
 {
     // 1 as the assessment record set-up answers.
     notAvailable("initManualBescheidDialogData");
     return 1;
-}
-
-bool vnFhoMainWindow::existImportBuchungen()
-{
-    // No booking import, so there are no imported bookings.
-    notAvailable("existImportBuchungen");
-    return false;
 }
 
 // Slots that only answer from the ledger.
@@ -58,7 +45,6 @@ FENU_NOT_BUILT(openKalender, (BesitzerType))
 FENU_NOT_BUILT(setTermine, ())
 FENU_NOT_BUILT(slot_openVorgTermin, ())
 FENU_NOT_BUILT(slot_openIndiTermin, ())
-FENU_NOT_BUILT(importFromOtherPrograms, (int))
 FENU_NOT_BUILT(importQLHWebPortal, ())
 FENU_NOT_BUILT(exportQLHWebPortal, ())
 FENU_NOT_BUILT(bmgQLHWebPortal, ())

@@ -28,7 +28,7 @@
 #include "gui/style/vnicons.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "imports/plh/vnplhimport.h"
-#include "imports/tree/vnimporttree.h"
+#include "imports/tree/vnimporttreedialog.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/inet/vninet.h"
 #include "kvoservices/message/message.h"

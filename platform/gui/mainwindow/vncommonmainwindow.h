@@ -10,6 +10,7 @@
 class QAction;
 class ViewControllerBase;
 class vnBookingButton;
+class vnImportTree;
 class vnMainWidgetFactory;
 class vnNaviView;
 
@@ -61,6 +62,9 @@ public:
 
     // 1 = do not quit now; the base always lets the program quit.
     virtual int prepareQuitWithoutInteraction();
+    // The tree of imported bookings the import wizards fill (made on the
+    // first request); the base keeps none.
+    virtual vnImportTree* getImportTree() { return nullptr; }
 
     void setMainNaviView(vnNaviView* view);
     // Null when the window has no navigation view.

@@ -48,7 +48,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"startWizardStub", "data takeover", TellUser},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
-        {"Bank001::getAllPelmoranzUmsaetze", "bookings and banking", TellUser},
         {"vn_RebCsvimport", "bookings and banking", TellUser},
         {"kvoKundenCsvExportAssi::start", "bookings and banking", TellUser},
         {"createBaseDocx", "letters", TellUser},
@@ -74,8 +73,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},
-        {"vnFhoMainWindow::existImportBuchungen", "bookings and banking", LogOnly},
-        {"vnFhoMainWindow::fetchOnlineBankingAfterLoad", "bookings and banking", LogOnly},
 
         {"vnFhoMainWindow::openKalender", "calendar", TellUser},
         {"vnFhoMainWindow::slot_openVorgTermin", "calendar", TellUser},

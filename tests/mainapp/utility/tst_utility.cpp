@@ -689,7 +689,6 @@ private slots:
         QTest::newRow("invoice kinds from CSV") << "importrebcsvart" << later;
         QTest::newRow("customers as CSV") << "exportRebCsvKundenFuerSerienbriefe" << later;
         QTest::newRow("base document") << "createBaseDocx" << later;
-        QTest::newRow("home-finance bookings") << "importtesmarumsaetze" << later;
     }
 
     void notBuiltFunctions()
