@@ -1,10 +1,7 @@
 #include "mainapp/elsterfilingpage.h"
 
-#include "gui/application/vncommonapplication.h"
 #include "gui/factory/vndialogfactory.h"
-#include "gui/wizard/kvowizard.h"
 #include "interview/formcatalog.h"
-#include "mainapp/fenu.h"
 #include "mainapp/filingentrypoints.h"
 #include "widgets/buttons/kvobutton.h"
 #include "widgets/label/kvolabel.h"
@@ -83,13 +80,5 @@ ElsterFilingPage::ElsterFilingPage(const QString& dlgPath, QWidget* parent)
 
 bool ElsterFilingPage::startFiling()
 {
-    auto* window = qobject_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget());
-    if (!window)
-        return false;
-    // The wizard belongs to the caller; in the work area it deletes itself
-    // when it ends.
-    KVO::Wizard* wizard = window->createWizzard(kElsterFilingWizard, QStringLiteral("AbgabeWizzard"), m_owner);
-    if (wizard && !wizard->showInWorkArea())
-        delete wizard;
-    return true;
+    return FilingEntryPoints::showFilingWizard(kElsterFilingWizard, m_owner);
 }

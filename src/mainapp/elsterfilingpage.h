@@ -15,7 +15,7 @@ public:
     ElsterFilingPage(const QString& dlgPath, QWidget* parent = nullptr);
 
     BesitzerType owner() const { return m_owner; }
-    // Starts the filing's wizard; false without a main window.
+    // Starts the filing's wizard; false when none shows.
     bool startFiling();
 
 private:

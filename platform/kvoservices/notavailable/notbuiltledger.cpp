@@ -61,9 +61,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::exportMBVD", "filing", TellUser},
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
-        {"vnAbgabeWizardDialog::start", "filing", TellUser},
-        {"KVO::ElsterabgabeWizard", "filing", TellUser},
-        {"KVO::ElsterstapelWizard", "filing", TellUser},
         // The filing through the user account is not offered: never reached.
         {"KVO::OXUWizard", "filing", TellUser},
 

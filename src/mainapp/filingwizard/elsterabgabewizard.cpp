@@ -1,0 +1,339 @@
+#include "mainapp/filingwizard/elsterabgabewizard.h"
+
+#include "core/case/steuer.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "elster/api/kvoelstercertificateinfo.h"
+#include "elster/history/prt.h"
+#include "elster/preview/kvoelstertaxgui.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/print/formdocumentview.h"
+#include "gui/wizard/wizarddialoginterface.h"
+#include "mainapp/fenu.h"
+#include "mainapp/filingentrypoints.h"
+#include "mainapp/filingwizard/filingreturns.h"
+#include "plausi/kvoplausilisten.h"
+#include "plausi/vnplausicollector.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace KVO {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Abgabe per ELSTER");
+// The input-check list of the filing: errors, hints and what blocks filing.
+const int kCheckMode = vnPlausiCollector::Checks | vnPlausiCollector::ErrorClasses | vnPlausiCollector::ClassElster
+                       | vnPlausiCollector::ClassHinweis;
+// Its buttons "Alle", "Fehler", "Hinweise" and "ELSTER".
+const int kCheckButtons = 0x1 | 0x2 | 0x4 | 0x8;
+
+vnFhoMainWindow* mainWindow()
+{
+    return qobject_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget());
+}
+
+QString personOf(int owner)
+{
+    return owner == BesitzerMann ? QStringLiteral("Steuerpflichtiger")
+           : owner == BesitzerFrau ? QStringLiteral("Ehegatte")
+                                   : QStringLiteral("Gemeinsame Erklärung");
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const QString& name = QString())
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setObjectName(name);
+    return label;
+}
+
+// A step's page: a layout it fills anew on every entry.
+class FilingStep : public WizardDialogInterface
+{
+public:
+    FilingStep(const QString& name) : WizardDialogInterface(nullptr, nullptr, name), m_layout(new QVBoxLayout(this))
+    {
+        setObjectName(name);
+    }
+
+    ElsterabgabeWizardData* data() const { return qobject_cast<ElsterabgabeWizardData*>(DataPointer()); }
+
+protected:
+    void clear()
+    {
+        while (QLayoutItem* item = m_layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+    }
+
+    QVBoxLayout* m_layout;
+};
+
+// The input check: its list, and the refusal to go on while the return
+// cannot be filed.
+class CheckStep : public FilingStep
+{
+public:
+    CheckStep() : FilingStep(QStringLiteral("elsterCheckStep")) {}
+
+    void activateStep() override
+    {
+        if (m_list) {
+            m_list->refresh();
+            return;
+        }
+        m_list = new kvoPlausilistenView(QStringLiteral("Eingabenprüfung vor der Abgabe"), kCheckMode, kCheckButtons,
+                                         false, data()->owner(), this);
+        m_layout->addWidget(m_list);
+    }
+
+    bool checkInput(WizardStepDirections direction) override
+    {
+        if (direction == WizardBackward)
+            return true;
+        bool anyForm = false;
+        for (int owner : data()->owners())
+            anyForm = anyForm || !kvoElsterJahressteuerData::formsWithData(ProjektIndex::activeIndex(), owner).isEmpty();
+        if (!anyForm) {
+            if (vnFhoMainWindow* window = mainWindow())
+                window->showElsterNichtMoeglich();
+            return false;
+        }
+        const int blocking =
+            vnPlausiCollector(ProjektIndex::activeIndex()).collect(vnPlausiCollector::ElsterView, data()->owner()).size();
+        if (blocking == 0)
+            return true;
+        kvoMessageHinweis(this,
+                          KvoServices::MessageText(QStringLiteral("<p>Die Eingabenprüfung hat %1 Angabe(n) gefunden, "
+                                                                  "die eine Abgabe per ELSTER verhindern (Schaltfläche "
+                                                                  "\"ELSTER\" der Liste).</p><p>Bitte korrigieren Sie "
+                                                                  "diese Angaben zuerst.</p>"))
+                              .arg(QString::number(blocking)),
+                          false, kTitle);
+        return false;
+    }
+
+private:
+    kvoPlausilistenView* m_list = nullptr;
+};
+
+// The return as it will be filed, one tab per owner.
+class PreviewStep : public FilingStep
+{
+public:
+    PreviewStep() : FilingStep(QStringLiteral("elsterPreviewStep")) {}
+
+    void activateStep() override
+    {
+        clear();
+        auto* tabs = new QTabWidget(this);
+        tabs->setObjectName(QStringLiteral("elsterPreviewTabs"));
+        for (int owner : data()->owners()) {
+            auto* view = new FormDocumentView(FilingReturns::returnOf(owner, false).document(), tabs);
+            view->setZoom(0.8);
+            tabs->addTab(view, personOf(owner));
+        }
+        tabs->tabBar()->setVisible(tabs->count() > 1);
+        m_layout->addWidget(tabs);
+    }
+};
+
+// The send: with the chosen certificate (its PIN is asked for this signing
+// only) or without; on the batch instead for the batch wizard.
+class SendStep : public FilingStep
+{
+public:
+    SendStep() : FilingStep(QStringLiteral("elsterSendStep")) {}
+
+    void activateStep() override
+    {
+        m_texts = navigationButtonTexts();
+        WizardNavigationButtonTexts texts = m_texts;
+        texts.forward = data()->toBatch() ? QStringLiteral("Auf den Stapel legen") : QStringLiteral("Senden");
+        setNavigationButtonTexts(texts);
+        if (isBuilt())
+            return;
+        setBuilt(true);
+        if (data()->toBatch()) {
+            m_layout->addWidget(plainLabel(
+                QStringLiteral("Die Erklärung wird auf den ELSTER-Stapel gelegt. Von dort senden Sie sie später "
+                               "(Abgabe › ELSTER-Stapel)."),
+                this));
+        } else {
+            m_layout->addWidget(plainLabel(QStringLiteral("Die Erklärung wird jetzt an Ihr Finanzamt gesendet."), this));
+            const ElsterAPI::CertificateConfiguration certificate =
+                kvoElsterCertificateInfo::getCertificateConfigurationFromOptions();
+            m_withCertificate = new QCheckBox(
+                certificate.isEmpty()
+                    ? QStringLiteral("Mit ELSTER-Zertifikat signieren (kein Zertifikat eingerichtet)")
+                    : QStringLiteral("Mit dem ELSTER-Zertifikat \"%1\" signieren (die PIN wird abgefragt)")
+                          .arg(certificate.getName()),
+                this);
+            m_withCertificate->setObjectName(QStringLiteral("withCertificate"));
+            m_withCertificate->setEnabled(!certificate.isEmpty());
+            m_withCertificate->setChecked(!certificate.isEmpty());
+            m_layout->addWidget(m_withCertificate);
+            m_layout->addWidget(plainLabel(QStringLiteral("Ohne Zertifikat unterschreiben Sie nach dem Senden das "
+                                                          "Begleitschreiben und reichen es bei Ihrem Finanzamt ein."),
+                                           this));
+        }
+        m_layout->addStretch(1);
+    }
+
+    void deactivateStep() override { setNavigationButtonTexts(m_texts); }
+
+    bool checkInput(WizardStepDirections direction) override
+    {
+        if (direction == WizardBackward)
+            return true;
+        ElsterabgabeWizardData* run = data();
+        run->withCertificate = m_withCertificate && m_withCertificate->isChecked();
+        const ElsterAPI::CertificateConfiguration certificate =
+            run->withCertificate ? kvoElsterCertificateInfo::getCertificateConfigurationFromOptions()
+                                 : ElsterAPI::CertificateConfiguration();
+        for (int owner : run->owners()) {
+            if (run->done.contains(owner))
+                continue;
+            const kvoElsterJahressteuerData filed = FilingReturns::returnOf(owner, run->withCertificate);
+            if (run->toBatch()) {
+                const QString id = FilingReturns::storeOnBatch(this, filed);
+                if (id.isEmpty())
+                    return false;
+                run->done.insert(owner, id);
+                continue;
+            }
+            if (!kvoElsterTaxGui(this).send(filed, certificate, false, false))
+                return false;
+            Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+            run->done.insert(owner, steuer ? steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, owner)
+                                                 .getElsterTelenummer()
+                                           : QString());
+        }
+        return true;
+    }
+
+private:
+    QCheckBox* m_withCertificate = nullptr;
+    WizardNavigationButtonTexts m_texts;
+};
+
+// The result: the transfer tickets, the send report and the office's note,
+// shown as written.
+class ResultStep : public FilingStep
+{
+public:
+    ResultStep() : FilingStep(QStringLiteral("elsterResultStep")) {}
+
+    void activateStep() override
+    {
+        // Done: the wizard ends by its finish, never cancelled.
+        m_texts = navigationButtonTexts();
+        WizardNavigationButtonTexts texts = m_texts;
+        texts.close.clear();
+        setNavigationButtonTexts(texts);
+        clear();
+        const ElsterabgabeWizardData* run = data();
+        if (run->toBatch()) {
+            m_layout->addWidget(plainLabel(QStringLiteral("Die Erklärung liegt auf dem ELSTER-Stapel und wartet darauf, "
+                                                          "von Ihnen gesendet zu werden."),
+                                           this, QStringLiteral("elsterResult")));
+            m_layout->addStretch(1);
+            return;
+        }
+        QStringList tickets;
+        for (auto filed = run->done.cbegin(); filed != run->done.cend(); ++filed)
+            tickets.append(QStringLiteral("%1: Transferticket %2").arg(personOf(filed.key()), filed.value()));
+        m_layout->addWidget(plainLabel(QStringLiteral("Die Erklärung wurde an Ihr Finanzamt übermittelt.\n")
+                                           + tickets.join(QLatin1Char('\n')),
+                                       this, QStringLiteral("elsterResult")));
+        if (!run->withCertificate)
+            m_layout->addWidget(plainLabel(QStringLiteral("Bitte drucken Sie das Begleitschreiben (Abgabe › Gesendet › "
+                                                          "Übermittelte Erklärung), unterschreiben Sie es und reichen "
+                                                          "Sie es bei Ihrem Finanzamt ein."),
+                                           this));
+        auto* report = new QPushButton(QStringLiteral("Sendebericht anzeigen"), this);
+        report->setObjectName(QStringLiteral("showSendReport"));
+        connect(report, &QPushButton::clicked, this, [] {
+            if (vnFhoMainWindow* window = mainWindow())
+                window->showElsterSendebericht(-1);
+        });
+        m_layout->addWidget(report, 0, Qt::AlignLeft);
+        for (int owner : run->done.keys()) {
+            const QString note = vnOptionsGlobal::getOptionData(owner == BesitzerFrau
+                                                                    ? QStringLiteral("AbgabeAbgabeElsterInfoGatte")
+                                                                    : QStringLiteral("AbgabeAbgabeElsterInfo"),
+                                                                OptionSection::FileProperties)
+                                     .toQString();
+            if (!note.isEmpty())
+                m_layout->addWidget(plainLabel(QStringLiteral("Nachricht der Finanzverwaltung (%1):\n%2")
+                                                   .arg(personOf(owner), note),
+                                               this, QStringLiteral("elsterNote")));
+        }
+        m_layout->addStretch(1);
+    }
+
+    void deactivateStep() override { setNavigationButtonTexts(m_texts); }
+
+private:
+    WizardNavigationButtonTexts m_texts;
+};
+
+} // namespace
+
+ElsterabgabeWizardData::ElsterabgabeWizardData(const QString& name, BesitzerType owner, bool toBatch)
+    : WizardStepsDataInterface(name), m_owner(owner), m_toBatch(toBatch)
+{
+}
+
+QList<int> ElsterabgabeWizardData::owners() const
+{
+    return FilingReturns::ownersOf(m_owner);
+}
+
+ElsterabgabeWizard::ElsterabgabeWizard(const QString& name, BesitzerType owner, QWidget* parent)
+    : ElsterabgabeWizard(name, owner, false, parent)
+{
+}
+
+ElsterabgabeWizard::ElsterabgabeWizard(const QString& name, BesitzerType owner, bool toBatch, QWidget* parent)
+    : Wizard(FilingEntryPoints::elsterFilingPath(owner), parent)
+{
+    setObjectName(name);
+    setDataPointer(new ElsterabgabeWizardData(name, owner, toBatch));
+    const auto step = [](WizardDialogInterface* widget, const QString& id, const QString& title) {
+        return WizardStep(id, -1, 0, title, widget, true, true, false, false);
+    };
+    setSteps({step(new CheckStep, QStringLiteral("pruefen"), QStringLiteral("Prüfen")),
+              step(new PreviewStep, QStringLiteral("vorschau"), QStringLiteral("Vorschau")),
+              step(new SendStep, QStringLiteral("senden"),
+                   toBatch ? QStringLiteral("Auf den Stapel legen") : QStringLiteral("Senden")),
+              step(new ResultStep, QStringLiteral("ergebnis"), QStringLiteral("Ergebnis"))});
+    WizardNavigationButtonTexts texts = navigationButtonTexts();
+    texts.close = QStringLiteral("Abbrechen");
+    setNavigationButtonTexts(texts);
+}
+
+ElsterabgabeWizardData* ElsterabgabeWizard::data() const
+{
+    return qobject_cast<ElsterabgabeWizardData*>(DataPointer());
+}
+
+ElsterstapelWizard::ElsterstapelWizard(const QString& name, BesitzerType owner, QWidget* parent)
+    : ElsterabgabeWizard(name, owner, true, parent)
+{
+    connect(this, &Wizard::finished, this, [this](int result) {
+        if (result == 1)
+            emit wizardClosingSuccessfully();
+    });
+}
+
+} // namespace KVO
