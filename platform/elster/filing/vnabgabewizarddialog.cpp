@@ -28,9 +28,10 @@ int vnAbgabeWizardDialog::start(QWidget* parent, int)
     return installedStarter()(parent, toBatch ? Batch : Filing) ? 1 : 0;
 }
 
-void vnAbgabeWizardDialog::setStarter(Starter starter)
+vnAbgabeWizardDialog::Starter vnAbgabeWizardDialog::setStarter(Starter starter)
 {
-    installedStarter() = std::move(starter);
+    std::swap(installedStarter(), starter);
+    return starter;
 }
 
 bool isElsterInstalled(bool tell)

@@ -20,7 +20,8 @@ public:
     // is logged). The mode (1 from the print command, 2 from the
     // filing-wizard command) is not read.
     static int start(QWidget* parent, int mode);
-    static void setStarter(Starter starter);
+    // Installs the start; returns the one before (tests put it back).
+    static Starter setStarter(Starter starter);
 };
 
 // Whether the e-filing client can file: the local tax office's folder can be
