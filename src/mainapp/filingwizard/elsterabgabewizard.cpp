@@ -3,11 +3,12 @@
 #include "core/case/steuer.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
-#include "elster/api/kvoelstercertificateinfo.h"
 #include "elster/history/prt.h"
 #include "elster/preview/kvoelstertaxgui.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/print/elstersignaturedialogs.h"
+#include "gui/print/elstersignaturelist.h"
 #include "gui/print/formdocumentview.h"
 #include "gui/wizard/wizarddialoginterface.h"
 #include "mainapp/fenu.h"
@@ -16,7 +17,8 @@
 #include "plausi/kvoplausilisten.h"
 #include "plausi/vnplausicollector.h"
 
-#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -169,22 +171,23 @@ public:
                                "(Abgabe › ELSTER-Stapel)."),
                 this));
         } else {
-            m_layout->addWidget(plainLabel(QStringLiteral("Die Erklärung wird jetzt an Ihr Finanzamt gesendet."), this));
-            const ElsterAPI::CertificateConfiguration certificate =
-                kvoElsterCertificateInfo::getCertificateConfigurationFromOptions();
-            m_withCertificate = new QCheckBox(
-                certificate.isEmpty()
-                    ? QStringLiteral("Mit ELSTER-Zertifikat signieren (kein Zertifikat eingerichtet)")
-                    : QStringLiteral("Mit dem ELSTER-Zertifikat \"%1\" signieren (die PIN wird abgefragt)")
-                          .arg(certificate.getName()),
-                this);
-            m_withCertificate->setObjectName(QStringLiteral("withCertificate"));
-            m_withCertificate->setEnabled(!certificate.isEmpty());
-            m_withCertificate->setChecked(!certificate.isEmpty());
-            m_layout->addWidget(m_withCertificate);
-            m_layout->addWidget(plainLabel(QStringLiteral("Ohne Zertifikat unterschreiben Sie nach dem Senden das "
+            m_layout->addWidget(plainLabel(QStringLiteral("Die Erklärung wird jetzt an Ihr Finanzamt gesendet. Mit "
+                                                          "einem ELSTER-Zertifikat signieren Sie sie mit dessen PIN; "
+                                                          "ohne Zertifikat unterschreiben Sie nach dem Senden das "
                                                           "Begleitschreiben und reichen es bei Ihrem Finanzamt ein."),
                                            this));
+            auto* row = new QHBoxLayout;
+            m_certificate = new QComboBox(this);
+            m_certificate->setObjectName(QStringLiteral("certificate"));
+            auto* add = new QPushButton(QStringLiteral("Zertifikat hinzufügen …"), this);
+            connect(add, &QPushButton::clicked, this, [this] {
+                if (ElsterSignatureDialogs::addCertificate(this))
+                    fillCertificates();
+            });
+            row->addWidget(m_certificate, 1);
+            row->addWidget(add);
+            m_layout->addLayout(row);
+            fillCertificates();
         }
         m_layout->addStretch(1);
     }
@@ -196,10 +199,13 @@ public:
         if (direction == WizardBackward)
             return true;
         ElsterabgabeWizardData* run = data();
-        run->withCertificate = m_withCertificate && m_withCertificate->isChecked();
         const ElsterAPI::CertificateConfiguration certificate =
-            run->withCertificate ? kvoElsterCertificateInfo::getCertificateConfigurationFromOptions()
-                                 : ElsterAPI::CertificateConfiguration();
+            m_certificate ? ElsterAPI::CertificateConfiguration(m_certificate->currentData().toString(),
+                                                                m_certificate->currentText())
+                          : ElsterAPI::CertificateConfiguration();
+        run->withCertificate = !certificate.isEmpty();
+        if (run->withCertificate)
+            ElsterSignatureList::choose(certificate.getName());
         for (int owner : run->owners()) {
             if (run->done.contains(owner))
                 continue;
@@ -222,7 +228,18 @@ public:
     }
 
 private:
-    QCheckBox* m_withCertificate = nullptr;
+    // "Ohne Zertifikat" first, then the certificates set up, the chosen one
+    // current.
+    void fillCertificates()
+    {
+        m_certificate->clear();
+        m_certificate->addItem(QStringLiteral("Ohne Zertifikat"), QString());
+        for (const ElsterSignatureList::Entry& entry : ElsterSignatureList::entries())
+            m_certificate->addItem(entry.name, entry.path);
+        m_certificate->setCurrentIndex(qMax(0, m_certificate->findText(ElsterSignatureList::chosen().name)));
+    }
+
+    QComboBox* m_certificate = nullptr;
     WizardNavigationButtonTexts m_texts;
 };
 

@@ -8,7 +8,10 @@
 #include "elster/filing/kvoelsterstapeldata.h"
 #include "elster/filing/vnabgabewizarddialog.h"
 #include "elster/history/prt.h"
+#include "elster/certificates/elstercertificate.h"
+#include "elster/taxoffice/taxofficecertificates.h"
 #include "elster/taxoffice/taxofficefolder.h"
+#include "gui/print/elstersignaturelist.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
@@ -16,6 +19,7 @@
 #include "mainapp/filingwizard/elsterabgabewizard.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -103,6 +107,41 @@ private slots:
         QVERIFY(wizard->showNextStep());
         QCOMPARE(wizard->result(), 1);
         QFile::remove(office.fileName());
+    }
+
+    // With a certificate the PIN is asked through the seam: a wrong one
+    // keeps the wizard at the send, the right one files with signature.
+    void certificateSendAsksThePin()
+    {
+        fileableCase();
+        ElsterCertificate certificate;
+        QString problem;
+        QVERIFY(ElsterCertificate::create(QStringLiteral("86095742719"), QStringLiteral("Erika"),
+                                          QStringLiteral("richtig1"), &certificate, &problem));
+        QVERIFY(TaxOfficeCertificates::registerCertificate(TaxOfficeFolder(), certificate, &problem));
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("erika.zert")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(certificate.toFileContent()) > 0);
+        file.close();
+        KVO::ElsterSignatureList::add(file.fileName(), QStringLiteral("Erika"));
+
+        RecordingWindow window;
+        QPointer<KVO::Wizard> wizard = window.createWizzard(1, QStringLiteral("AbgabeWizzard"), BesitzerBeide);
+        KvoServices::ScriptedUserInteraction answers;
+        // The wrong PIN, its error box, the right PIN.
+        answers.answerText(QStringLiteral("falsch12")).answerNothing().answerText(QStringLiteral("richtig1"));
+        wizard->start();
+        QVERIFY(wizard->showNextStep() && wizard->showNextStep());
+        QCOMPARE(wizard->findChild<QComboBox*>(QStringLiteral("certificate"))->currentText(), QStringLiteral("Erika"));
+        QVERIFY(!wizard->showNextStep());
+        QCOMPARE(stepId(wizard), QStringLiteral("senden"));
+        QCOMPARE(answers.transcript().at(0).kind, KvoServices::AskKind::Password);
+        QVERIFY(wizard->showNextStep());
+        QCOMPARE(stepId(wizard), QStringLiteral("ergebnis"));
+        const QList<kvoAbgabeDaten> filed = ModeFixture::activeCase()->Prt()->getAllAbgabeDaten(BesitzerBeide);
+        QCOMPARE(filed.size(), 1);
+        QVERIFY(static_cast<KVO::ElsterabgabeWizard*>(wizard.data())->data()->withCertificate);
+        delete wizard;
     }
 
     // What keeps the return from being filed keeps the wizard at its check.
