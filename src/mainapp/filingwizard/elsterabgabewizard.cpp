@@ -45,7 +45,7 @@ QString personOf(int owner)
 {
     return owner == BesitzerMann ? QStringLiteral("Steuerpflichtiger")
            : owner == BesitzerFrau ? QStringLiteral("Ehegatte")
-                                   : QStringLiteral("Gemeinsame Erklärung");
+                                   : QStringLiteral("Steuererklärung");
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent, const QString& name = QString())

@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -230,18 +231,26 @@ private slots:
     }
 
     // Installed by the main window's code: the wizard shows in the work
-    // area and ends when another page comes.
+    // area and ends when another page comes; closed, it gives the area back
+    // to the dialogs.
     void installedStarterShowsTheWizard()
     {
         RecordingWindow window;
-        QCOMPARE(vnAbgabeWizardDialog::start(nullptr, 1), 1);
         vnCentralWidget* area = window.mainWidgetFactory()->getCentralWidget();
-        QPointer<KVO::ElsterabgabeWizard> wizard = window.findChild<KVO::ElsterabgabeWizard*>();
-        QVERIFY(wizard && area->isShowing(wizard));
-        QCOMPARE(stepId(wizard), QStringLiteral("pruefen"));
-        area->showViewer(new QLabel(area));
-        QVERIFY(wizard->isFinished());
-        QCOMPARE(wizard->result(), 0);
+        for (bool closed : {false, true}) {
+            QCOMPARE(vnAbgabeWizardDialog::start(nullptr, 1), 1);
+            QPointer<KVO::ElsterabgabeWizard> wizard = window.findChild<KVO::ElsterabgabeWizard*>();
+            QVERIFY(wizard && area->isShowing(wizard));
+            QCOMPARE(stepId(wizard), QStringLiteral("pruefen"));
+            if (closed)
+                wizard->closeButton()->click();
+            else
+                area->showViewer(new QLabel(area));
+            QVERIFY(wizard->isFinished());
+            QCOMPARE(wizard->result(), 0);
+            QVERIFY(!area->isShowing(wizard));
+            delete wizard;
+        }
     }
 
 private:
