@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace KVO {
 
 namespace {
@@ -68,7 +70,24 @@ public:
 
     ElsterabgabeWizardData* data() const { return qobject_cast<ElsterabgabeWizardData*>(DataPointer()); }
 
+    void deactivateStep() override
+    {
+        if (m_wizardTexts)
+            setNavigationButtonTexts(*m_wizardTexts);
+        m_wizardTexts.reset();
+    }
+
 protected:
+    // Changes the wizard's button texts while the step is current.
+    template <class Change>
+    void changeButtonTexts(Change change)
+    {
+        m_wizardTexts = navigationButtonTexts();
+        WizardNavigationButtonTexts texts = *m_wizardTexts;
+        change(texts);
+        setNavigationButtonTexts(texts);
+    }
+
     void clear()
     {
         while (QLayoutItem* item = m_layout->takeAt(0)) {
@@ -78,6 +97,9 @@ protected:
     }
 
     QVBoxLayout* m_layout;
+
+private:
+    std::optional<WizardNavigationButtonTexts> m_wizardTexts;
 };
 
 // The input check: its list, and the refusal to go on while the return
@@ -158,10 +180,10 @@ public:
 
     void activateStep() override
     {
-        m_texts = navigationButtonTexts();
-        WizardNavigationButtonTexts texts = m_texts;
-        texts.forward = data()->toBatch() ? QStringLiteral("Auf den Stapel legen") : QStringLiteral("Senden");
-        setNavigationButtonTexts(texts);
+        const bool toBatch = data()->toBatch();
+        changeButtonTexts([toBatch](WizardNavigationButtonTexts& texts) {
+            texts.forward = toBatch ? QStringLiteral("Auf den Stapel legen") : QStringLiteral("Senden");
+        });
         if (isBuilt())
             return;
         setBuilt(true);
@@ -191,8 +213,6 @@ public:
         }
         m_layout->addStretch(1);
     }
-
-    void deactivateStep() override { setNavigationButtonTexts(m_texts); }
 
     bool checkInput(WizardStepDirections direction) override
     {
@@ -240,7 +260,6 @@ private:
     }
 
     QComboBox* m_certificate = nullptr;
-    WizardNavigationButtonTexts m_texts;
 };
 
 // The result: the transfer tickets, the send report and the office's note,
@@ -253,10 +272,7 @@ public:
     void activateStep() override
     {
         // Done: the wizard ends by its finish, never cancelled.
-        m_texts = navigationButtonTexts();
-        WizardNavigationButtonTexts texts = m_texts;
-        texts.close.clear();
-        setNavigationButtonTexts(texts);
+        changeButtonTexts([](WizardNavigationButtonTexts& texts) { texts.close.clear(); });
         clear();
         const ElsterabgabeWizardData* run = data();
         if (run->toBatch()) {
@@ -297,11 +313,6 @@ public:
         }
         m_layout->addStretch(1);
     }
-
-    void deactivateStep() override { setNavigationButtonTexts(m_texts); }
-
-private:
-    WizardNavigationButtonTexts m_texts;
 };
 
 } // namespace

@@ -89,11 +89,16 @@ private slots:
         QVERIFY(qobject_cast<KVO::ElsterabgabeWizard*>(wizard));
         KvoServices::ScriptedUserInteraction answers;
         wizard->start();
-        for (const char* step : {"pruefen", "vorschau", "senden"}) {
-            QCOMPARE(stepId(wizard), QString::fromLatin1(step));
-            QVERIFY2(wizard->showNextStep(), step);
+        // The send names its button; the result can only be finished.
+        const QList<QPair<QString, QString>> steps{
+            {"pruefen", "Weiter"}, {"vorschau", "Weiter"}, {"senden", "Senden"}, {"ergebnis", "Fertig"}};
+        for (const auto& step : steps) {
+            QCOMPARE(stepId(wizard), step.first);
+            QCOMPARE(wizard->forwardButton()->text(), step.second);
+            QCOMPARE(wizard->closeButton()->isHidden(), step.first == QLatin1String("ergebnis"));
+            if (step.first != QLatin1String("ergebnis"))
+                QVERIFY2(wizard->showNextStep(), qPrintable(step.first));
         }
-        QCOMPARE(stepId(wizard), QStringLiteral("ergebnis"));
         QVERIFY2(answers.transcript().isEmpty(), qPrintable(answers.last().text));
         const kvoAbgabeDaten filed =
             ModeFixture::activeCase()->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, BesitzerBeide);
