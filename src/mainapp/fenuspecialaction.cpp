@@ -32,6 +32,7 @@
 #include "gui/style/vnicons.h"
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/viewcontrollerbase.h"
+#include "imports/invoices/kundencsvexport.h"
 #include "interview/personenlist.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/dialog/dialoghelper.h"

@@ -66,9 +66,3 @@ int vn_RebCsvimport(int)
     KvoServices::vn_notAvailable(QStringLiteral("vn_RebCsvimport"));
     return 0;
 }
-
-int kvoKundenCsvExportAssi::start(QWidget* parent, int)
-{
-    KvoServices::vn_notAvailable(QStringLiteral("kvoKundenCsvExportAssi::start"), parent);
-    return 0;
-}

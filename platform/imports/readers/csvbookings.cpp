@@ -3,7 +3,6 @@
 #include "core/ini/fenuini.h"
 
 #include <QCryptographicHash>
-#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -113,7 +112,6 @@ bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importT
         return false;
     HbsQifBuchungListe read;
     read.reserve(table.rows.size());
-    QHash<QStringList, int> seen;
     auto cell = [](const QStringList& row, int col) { return col >= 0 ? row.at(col).trimmed() : QString(); };
     for (int i = 0; i < table.rows.size(); ++i) {
         const QStringList& row = table.rows.at(i);
@@ -128,11 +126,6 @@ bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importT
         const QString currency = cell(row, mapping.currency);
         if (!currency.isEmpty() && currency != QLatin1String("EUR") && currency != QStringLiteral("€"))
             reasons << QStringLiteral("Währung \"%1\" wird nicht unterstützt").arg(currency);
-        const auto twice = seen.constFind(row);
-        if (twice != seen.cend())
-            reasons << QStringLiteral("doppelt (wie Zeile %1)").arg(*twice);
-        else
-            seen.insert(row, line);
         if (!reasons.isEmpty()) {
             errors.append({line, reasons.join(QStringLiteral("; "))});
             continue;
@@ -144,6 +137,7 @@ bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importT
     }
     if (!errors.isEmpty())
         return false;
+    numberEqualBookings(read);
     bookings.append(read);
     return true;
 }

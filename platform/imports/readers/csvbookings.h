@@ -36,8 +36,9 @@ void remember(const QStringList& header, const CsvMapping& mapping);
 } // namespace CsvMappingMemory
 
 // The CSV rows as bookings of the import type and account: all of them or,
-// when a row fails (a date or amount that is none, another currency, a
-// row twice), none, and every failing line in errors.
+// when a row fails (a date or amount that is none, another currency), none,
+// and every failing line in errors. Equal rows are equal bookings of one day
+// (numberEqualBookings); a booking imported before is found by the tree.
 bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importType, const QString& account,
                    HbsQifBuchungListe& bookings, QVector<TextLineError>& errors);
 

@@ -49,7 +49,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
         {"vn_RebCsvimport", "bookings and banking", TellUser},
-        {"kvoKundenCsvExportAssi::start", "bookings and banking", TellUser},
         {"createBaseDocx", "letters", TellUser},
         {"restoreBaseDocx", "letters", TellUser},
         {"editBaseDocx", "letters", TellUser},
