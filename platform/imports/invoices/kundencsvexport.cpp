@@ -44,8 +44,10 @@ int kvoKundenCsvExportAssi::start(QWidget* parent, int)
                          .arg(error));
         return 0;
     }
-    tell(parent, KvoServices::MessageText(QStringLiteral("%1 Kunden wurden in die Datei \"%2\" geschrieben."))
-                     .arg(QString::number(written))
-                     .arg(QDir::toNativeSeparators(path)));
+    const KvoServices::MessageText done =
+        written == 1 ? KvoServices::MessageText(QStringLiteral("Ein Kunde wurde in die Datei \"%1\" geschrieben."))
+                     : KvoServices::MessageText(QStringLiteral("%1 Kunden wurden in die Datei \"%2\" geschrieben."))
+                           .arg(QString::number(written));
+    tell(parent, done.arg(QDir::toNativeSeparators(path)));
     return 1;
 }

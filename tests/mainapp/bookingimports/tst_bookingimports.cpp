@@ -17,6 +17,7 @@
 #include "imports/tree/vnimporttreedialog.h"
 #include "imports/tree/vnimporttreemodel.h"
 #include "imports/wizard/vncsvwizzarddialog.h"
+#include "imports/invoices/kundencsvexport.h"
 #include "imports/xml/importxml.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenu_p.h"
@@ -285,6 +286,30 @@ private slots:
         QCOMPARE(turnovers(), 2);
         QVERIFY(!window.importTreeDialog());
         QVERIFY(window.getImportTree()->isEmpty());
+    }
+
+    // The customers for form letters: none gives a hint and no file; a
+    // cancelled file dialog writes nothing; a chosen file is written.
+    void customersForFormLetters()
+    {
+        startProfitCase();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kunden.csv"));
+        ScriptedUserInteraction script;
+        QCOMPARE(kvoKundenCsvExportAssi::start(nullptr, 0), 0);
+        QVERIFY(script.last().text.contains(QStringLiteral("keine Kunden")));
+        QSqlQuery query = accounts()->bookkeeping()->query();
+        QVERIFY(accounts()->bookkeeping()->exec(
+            query, QStringLiteral("INSERT INTO eurKunde VALUES (1, 'Kunde', 'Weg 1', '04109', 'Leipzig', 'DE', '', '')")));
+        script.answerNothing();
+        QCOMPARE(kvoKundenCsvExportAssi::start(nullptr, 0), 0);
+        QVERIFY(!QFile::exists(path));
+        script.answerFiles({path});
+        QCOMPARE(kvoKundenCsvExportAssi::start(nullptr, 0), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("Ein Kunde wurde")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\"Kunde\";\"Weg 1\";\"04109\""));
     }
 
     // A write that fails leaves eurUmsatz as it was and says so.
