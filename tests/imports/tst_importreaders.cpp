@@ -204,6 +204,8 @@ private slots:
         }
     }
 
+    // Per header line and per import: another import with the same header
+    // line gets its own columns.
     void mappingIsRememberedPerHeader()
     {
         const QStringList header{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
@@ -214,6 +216,11 @@ private slots:
         CsvMappingMemory::remember(header, chosen);
         QCOMPARE(CsvMappingMemory::recall(header), chosen);
         QVERIFY(!CsvMappingMemory::recall({QStringLiteral("A"), QStringLiteral("B")}).isComplete());
+        const CsvFields two{{QStringLiteral("x"), QStringLiteral("X"), true, {}}, {QStringLiteral("y"), QStringLiteral("Y"), false, {}}};
+        QVERIFY(!CsvColumnMemory::recall(QStringLiteral("andere"), two, header).isComplete(two));
+        CsvColumnMemory::remember(QStringLiteral("andere"), header, CsvColumns({1, -1}));
+        QCOMPARE(CsvColumnMemory::recall(QStringLiteral("andere"), two, header), CsvColumns({1, -1}));
+        QCOMPARE(CsvMappingMemory::recall(header), chosen);
     }
 
     void qif_data()

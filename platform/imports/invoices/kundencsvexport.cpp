@@ -23,7 +23,8 @@ void tell(QWidget* parent, const KvoServices::MessageText& text)
 int kvoKundenCsvExportAssi::start(QWidget* parent, int)
 {
     KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
-    KontoDB* db = accounts ? accounts->bookkeeping() : nullptr;
+    // Asked outside a bookkeeping, the export makes none.
+    KontoDB* db = accounts && accounts->hasDatabase() ? accounts->bookkeeping() : nullptr;
     if (!db) {
         tell(parent, KvoServices::MessageText(QStringLiteral("Kunden gibt es erst, wenn die Buchhaltung eingerichtet ist.")));
         return 0;

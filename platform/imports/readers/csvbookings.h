@@ -2,6 +2,7 @@
 
 #include "core/text/csvreader.h"
 #include "imports/booking/hbsqifbuchung.h"
+#include "imports/readers/csvcolumns.h"
 
 // Which CSV column holds which part of a booking (-1: none). Date and
 // amount are required; the rest may be missing.
@@ -18,6 +19,11 @@ struct CsvMapping
     {
         return date == o.date && amount == o.amount && name == o.name && memo == o.memo && currency == o.currency;
     }
+
+    // The fields of a booking, in the order of the members above.
+    static const CsvFields& fields();
+    CsvColumns columns() const;
+    static CsvMapping fromColumns(const CsvColumns& columns);
 
     // The mapping the header's words suggest (German bank exports).
     static CsvMapping guess(const QStringList& header);
