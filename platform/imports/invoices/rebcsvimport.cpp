@@ -22,7 +22,7 @@ vnRebCsvWizzardDialog::vnRebCsvWizzardDialog(QWidget* parent, RechnungsImport& i
                          RechnungsImport::felder(import.inhalt()),
                          import.inhalt() == RechnungsImport::Inhalt::Rechnungen ? QStringLiteral("rechnungen")
                                                                                 : QStringLiteral("rechnungsarten"),
-                         {21544, 21545, 21546}),
+                         {21544, import.inhalt() == RechnungsImport::Inhalt::Rechnungen ? 21545 : 21547, 21546}),
       m_import(import)
 {
     setObjectName(QStringLiteral("vnRebCsvWizzardDialog"));

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int kZahlungszielStandard = 14;
+// Where an invoice is paid to when the file does not say: the bank, as the
+// invoice form proposes.
+constexpr unsigned kBank = 1200;
 
 // The fields of an invoice, in the order of the field list.
 enum RechnungFeld { kNummer, kKunde, kDatum, kBetrag, kArt, kKonto, kSchluessel, kFaellig, kText, kBezahlt, kZahlungskonto };
@@ -111,6 +114,19 @@ struct Bestand
                 kunden.insert(query.value(0).toString());
     }
 
+    // The row's invoice number or kind name: given, once in the file, new
+    // to the bookkeeping (known: the bookkeeping holds it).
+    void eindeutig(const QString& value, bool known, const QString& label, const QString& what, QStringList& reasons)
+    {
+        if (value.isEmpty())
+            reasons << QStringLiteral("%1 fehlt").arg(label);
+        else if (gelesen.contains(value))
+            reasons << QStringLiteral("%1 steht mehrfach in der Datei").arg(what);
+        else if (known)
+            reasons << QStringLiteral("%1 gibt es bereits").arg(what);
+        gelesen.insert(value);
+    }
+
     const KontoDB& db;
     const Pruefung pruefung;
     QHash<QString, Rechnungsarten::Rechnungsart> arten;
@@ -123,13 +139,8 @@ Rechnungsarten::Rechnungsart artAus(const Zeile& cell, Bestand& bestand, QString
 {
     Rechnungsarten::Rechnungsart art;
     art.bezeichnung = cell(kArtName);
-    if (art.bezeichnung.isEmpty())
-        reasons << QStringLiteral("Bezeichnung fehlt");
-    else if (bestand.gelesen.contains(art.bezeichnung))
-        reasons << QStringLiteral("Rechnungsart \"%1\" steht mehrfach in der Datei").arg(art.bezeichnung);
-    else if (bestand.arten.contains(art.bezeichnung))
-        reasons << QStringLiteral("Rechnungsart \"%1\" gibt es bereits").arg(art.bezeichnung);
-    bestand.gelesen.insert(art.bezeichnung);
+    bestand.eindeutig(art.bezeichnung, bestand.arten.contains(art.bezeichnung), QStringLiteral("Bezeichnung"),
+                      QStringLiteral("Rechnungsart \"%1\"").arg(art.bezeichnung), reasons);
     art.konto = bestand.pruefung.konto(cell(kArtKonto), 0, QStringLiteral("Erlöskonto"), reasons);
     art.steuerschluessel = bestand.pruefung.schluessel(cell(kArtSchluessel), -1, art.konto, reasons);
     art.zahlungsziel = kZahlungszielStandard;
@@ -143,14 +154,10 @@ Rechnungen::Rechnung rechnungAus(const Zeile& cell, Bestand& bestand, QStringLis
 {
     Rechnungen::Rechnung invoice;
     invoice.nummer = cell(kNummer);
-    if (invoice.nummer.isEmpty())
-        reasons << QStringLiteral("Rechnungsnummer fehlt");
-    else if (bestand.gelesen.contains(invoice.nummer))
-        reasons << QStringLiteral("Rechnung %1 steht mehrfach in der Datei").arg(invoice.nummer);
-    else if (bestand.db.value(QStringLiteral("SELECT 1 FROM eurRechnung WHERE Rechnungsnummer = ?"), {invoice.nummer})
-                 .isValid())
-        reasons << QStringLiteral("Rechnung %1 gibt es bereits").arg(invoice.nummer);
-    bestand.gelesen.insert(invoice.nummer);
+    bestand.eindeutig(invoice.nummer,
+                      bestand.db.value(QStringLiteral("SELECT 1 FROM eurRechnung WHERE Rechnungsnummer = ?"), {invoice.nummer})
+                          .isValid(),
+                      QStringLiteral("Rechnungsnummer"), QStringLiteral("Rechnung %1").arg(invoice.nummer), reasons);
     invoice.kunde = cell(kKunde);
     if (invoice.kunde.isEmpty())
         reasons << QStringLiteral("Kunde fehlt");
@@ -174,10 +181,9 @@ Rechnungen::Rechnung rechnungAus(const Zeile& cell, Bestand& bestand, QStringLis
     else if (art.id != 0)
         invoice.faellig = invoice.datum.addDays(art.zahlungsziel);
     invoice.text = cell(kText);
-    if (!cell(kBezahlt).isEmpty()) {
+    if (!cell(kBezahlt).isEmpty())
         invoice.bezahlt = date(cell(kBezahlt), QStringLiteral("Zahlungsdatum"), reasons);
-        invoice.zahlungskonto = bestand.pruefung.konto(cell(kZahlungskonto), 0, QStringLiteral("Zahlungskonto"), reasons);
-    }
+    invoice.zahlungskonto = bestand.pruefung.konto(cell(kZahlungskonto), kBank, QStringLiteral("Zahlungskonto"), reasons);
     if (reasons.isEmpty() && !bestand.kunden.contains(invoice.kunde))
         bestand.neueKunden.insert(invoice.kunde);
     return invoice;

@@ -17,8 +17,8 @@ class KontoGlobal;
 // and gross amount are needed. The revenue account, tax key and due date
 // come from the columns, else from the invoice kind named in its column
 // (due: the invoice date plus the kind's payment term), the tax key else
-// from the revenue account. A paid invoice (a payment date) needs the
-// account it was paid to. Invoice kinds: name and revenue account are
+// from the revenue account; the account it is paid to else the bank (1200).
+// Invoice kinds: name and revenue account are
 // needed; the tax key is else the account's, the payment term else 14 days.
 class RechnungsImport
 {

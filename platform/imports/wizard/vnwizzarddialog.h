@@ -47,7 +47,8 @@ private:
 
 // The pages of the import wizards. Page ids (resources/wizards/pages.json):
 // 21541 file, 21542 CSV columns, 21543 result of the bookings; 21544 to
-// 21546 the same of the invoices' CSV import.
+// 21546 the same of the invoices' CSV import, 21547 the columns of the
+// invoice kinds.
 class ImportWizardPage : public kvoOverlayWizzardPage
 {
     Q_OBJECT

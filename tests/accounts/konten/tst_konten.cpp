@@ -439,6 +439,7 @@ private slots:
                                    "INSERT INTO eurFahrzeug VALUES (1, 'Kombi', 'L-AB 1', 3599000, 1, 12)",
                                    "INSERT INTO eurKunde VALUES (1, 'Kunde', 'Weg 1', '04109', 'Leipzig', 'DE', '', '')",
                                    "INSERT INTO eurRechnung VALUES (1, 'R-1', 1, '2017-03-01', '2017-03-15', 11900, 8400, 3, 'Satz', '', 1200, 0)",
+                                   "INSERT INTO eurRechnungsart VALUES (1, 'Beratung', 8400, 3, 30)",
                                    "INSERT INTO eurErinnerung VALUES (1, 2, 1, '2017-03-15', 'R-1 fällig', 0)",
                                    "INSERT INTO eurKassenabschluss VALUES (1, 1000, '2017-01-31', 0)"})
             QVERIFY(db->exec(query, QLatin1String(insert)));
@@ -457,8 +458,6 @@ private slots:
         QCOMPARE(Journal(*accounts()).buchungen().size(), 3);
     }
 
-    // A file written before the program kept the accounts loads without
-    // them; the case then has no bookkeeping.
     // The customers for form letters: what our CSV reader reads back, in
     // the order of the customer table; a file that cannot be replaced stays as it was.
     void customersAsCsvForFormLetters()
@@ -490,6 +489,8 @@ private slots:
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("ordner"))).isDir());
     }
 
+    // A file written before the program kept the accounts loads without
+    // them; the case then has no bookkeeping.
     void olderFileLoadsWithoutTables()
     {
         QTemporaryDir dir;

@@ -325,8 +325,8 @@ private slots:
 
     // Invoice kinds, then invoices of a kind: the kind gives the account,
     // the tax key and the due date; a customer that is missing is made; a
-    // paid invoice keeps its payment. Outside the profit determination
-    // nothing is imported.
+    // paid invoice keeps its payment, an open one is to be paid to the bank.
+    // Outside the profit determination nothing is imported.
     void invoicesFromCsv()
     {
         {
@@ -350,10 +350,10 @@ private slots:
         script.answerDialog(csvWizardWith(invoices));
         QCOMPARE(vn_RebCsvimport(0), 1);
         QVERIFY(script.last().text.contains(QStringLiteral("2 Rechnungen wurden importiert")));
-        QCOMPARE(queryValue(QStringLiteral("SELECT KundeID || Faellig || Betrag || Konto || Steuerschluessel || Text "
-                                           "FROM eurRechnung WHERE Rechnungsnummer = 'R-1'"))
+        QCOMPARE(queryValue(QStringLiteral("SELECT KundeID || Faellig || Betrag || Konto || Steuerschluessel || Text || "
+                                           "Zahlungskonto FROM eurRechnung WHERE Rechnungsnummer = 'R-1'"))
                      .toString(),
-                 QStringLiteral("12017-03-3111900084003Beratung März"));
+                 QStringLiteral("12017-03-3111900084003Beratung März1200"));
         QCOMPARE(queryValue(QStringLiteral("SELECT k.Name || r.Faellig || r.Steuerschluessel || r.Bezahlt || r.Zahlungskonto "
                                            "FROM eurRechnung r JOIN eurKunde k ON k.KundeID = r.KundeID "
                                            "WHERE Rechnungsnummer = 'R-2'"))
@@ -392,8 +392,8 @@ private slots:
         QTest::newRow("twice") << invoices << good + good << 3 << QStringLiteral("Rechnung R-1 steht mehrfach");
         QTest::newRow("known") << invoices << QByteArray("R-0;Kunde;01.03.2017;5,00;;8400;;;;;\n") << 2
                                << QStringLiteral("Rechnung R-0 gibt es bereits");
-        QTest::newRow("paid nowhere") << invoices << QByteArray("R-2;Kunde;01.03.2017;5,00;;8400;;;;02.03.2017;\n") << 2
-                                      << QStringLiteral("Zahlungskonto fehlt");
+        QTest::newRow("paid where") << invoices << QByteArray("R-2;Kunde;01.03.2017;5,00;;8400;;;;02.03.2017;9997\n") << 2
+                                    << QStringLiteral("Zahlungskonto 9997 gibt es im Kontenplan nicht");
         QTest::newRow("kind twice") << kinds << QByteArray("Beratung;8400;;\nBeratung;8400;;\n") << 3
                                     << QStringLiteral("steht mehrfach in der Datei");
         QTest::newRow("term") << kinds << QByteArray("Beratung;8400;;viele\n") << 2
