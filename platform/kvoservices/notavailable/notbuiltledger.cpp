@@ -48,8 +48,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"startWizardStub", "data takeover", TellUser},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
-        {"vn_RebCsvimport", "bookings and banking", TellUser},
-        {"kvoKundenCsvExportAssi::start", "bookings and banking", TellUser},
         {"createBaseDocx", "letters", TellUser},
         {"restoreBaseDocx", "letters", TellUser},
         {"editBaseDocx", "letters", TellUser},
