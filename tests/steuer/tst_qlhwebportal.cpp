@@ -10,11 +10,20 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "interview/formcatalog.h"
+#include "core/ini/fenuini.h"
+#include "gui/dialogs/vnlogin.h"
+#include "imports/plh/plhimportdialog.h"
+#include "kvoservices/credentials/credentialstore.h"
 #include "steuer/qlhwebportal/qlhwebportal.h"
+#include "steuer/qlhwebportal/qlhwebportalfall.h"
 #include "steuer/qlhwebportal/qlhwebportalmitglied.h"
+#include "steuer/qlhwebportal/qlhwebportalmitgliedauswahl.h"
 
 #include <QDir>
 #include <QDomDocument>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using M = KVO_QlhWebPortalMitglied;
@@ -53,6 +62,60 @@ QStringList exchangeFiles()
         .entryList({QStringLiteral("qlhwebportal*")}, QDir::Files);
 }
 
+const QString kPerson = QStringLiteral("Aa_[M]\\Aa0001_\\");
+const QString kPartner = QStringLiteral("Aa_[M]\\Aa0006_\\");
+const QString kBank = QStringLiteral("Ad_[M]\\Ad0020_\\");
+
+// A store that takes nothing, as without a reachable Secret Service.
+class UnreachableStore : public KvoServices::CredentialStore
+{
+public:
+    bool write(const QString&, const QString&) override { return false; }
+    std::optional<QString> read(const QString&) override { return std::nullopt; }
+};
+
+// Fills the login box and confirms it; records what the box showed.
+KvoServices::ScriptedUserInteraction::DialogStep fillLogin(const QString& login, const QString& password, bool save,
+                                                           QString* shownPassword = nullptr)
+{
+    return [=](QDialog& dialog) {
+        auto& box = static_cast<vnLoginDialog&>(dialog);
+        if (shownPassword)
+            *shownPassword = box.password();
+        box.setValues(login, password, save);
+        return int(QDialog::Accepted);
+    };
+}
+
+// Chooses the row of the surname in the selection dialog.
+KvoServices::ScriptedUserInteraction::DialogStep chooseMember(const QString& surname)
+{
+    return [=](QDialog& dialog) {
+        auto* view = dialog.findChild<QTableView*>();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            if (view->model()->index(row, 1).data().toString() == surname)
+                view->setCurrentIndex(view->model()->index(row, 0));
+        }
+        return int(QDialog::Accepted);
+    };
+}
+
+// Unticks the rows of the captions in the difference dialog and confirms it.
+KvoServices::ScriptedUserInteraction::DialogStep confirmDifferences(const QStringList& untick, QStringList* shown)
+{
+    return [=](QDialog& dialog) {
+        PlhImportDiffModel* model = static_cast<PlhImportDialog&>(dialog).model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            shown->append(index.data().toString());
+            if (untick.contains(index.data().toString()))
+                model->setData(index, Qt::Unchecked, Qt::CheckStateRole);
+        }
+        dialog.accept();
+        return dialog.result();
+    };
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -67,6 +130,21 @@ class QlhWebPortalTest : public QObject
 
 private:
     QTemporaryDir m_portal;
+    KvoServices::MemoryCredentialStore m_credentials;
+
+    static QString option(const QString& key)
+    {
+        vnOption* stored = vnOptionsGlobal::getOption(key, QStringLiteral("Private"));
+        return stored ? vnOptionsGlobal::getOptionData(key, QStringLiteral("Private")).toQString() : QStringLiteral("-");
+    }
+
+    static QList<KVO_QlhWebPortalMitglied> selectionMembers()
+    {
+        return vn_qlhReadMitgliedListe(QStringLiteral(
+            "<L><MG><MGNr>100001</MGNr><NName>Zander</NName><VName>Hans</VName></MG>"
+            "<MG><MGNr>100002</MGNr><NName>Ärger</NName><VName>Eva</VName></MG>"
+            "<MG><NName>Adler</NName><VName>Anna</VName></MG></L>"));
+    }
 
 private slots:
     void initTestCase()
@@ -80,6 +158,12 @@ private slots:
         QVERIFY(store.load(&error));
         QVERIFY(store.addLogin(kCentre, kPassword, &error));
         QVERIFY(!store.addMember(kCentre, {{"NName", "Müller"}, {"VName", "Hans"}, {"Anrede", "Herr"}}, &error).isEmpty());
+        QVERIFY(!store.addMember(kCentre,
+                                 {{"NName", "Möller"}, {"VName", "Eva"}, {"Anrede", "Frau"}, {"Tel", "0511 99"},
+                                  {"PLZ", "30159"}, {"BIBAN", "DE02 1203 0000 0000 2020 51"}, {"BInst", "Bank"},
+                                  {"StID", "12345678901"}},
+                                 &error)
+                     .isEmpty());
     }
 
     void init()
@@ -88,6 +172,9 @@ private slots:
         qputenv(KVO_ApplicationDirectories::installVariable(), QByteArray(QLHWEBPORTAL_DIR));
         qunsetenv("FENU_QLHPORTAL_FAULT");
         KVO_QlhWebPortal::setTimeLimits(KVO_QlhWebPortal::TimeLimits());
+        KvoServices::CredentialStore::install(&m_credentials);
+        m_credentials.write(QStringLiteral("PasswordQLHWebportal"), QString());
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("QLHWebPortalLogging"));
     }
 
     void cleanup()
@@ -359,6 +446,249 @@ private slots:
         QVERIFY(log.contains(" -l ") && log.endsWith("Bytes\n") && log.contains(" -n"));
         QVERIFY(!readAll(KvoPlatformApi::Directories::logFile()).contains(kPassword.toUtf8()));
         QFile::remove(KVO_QlhWebPortal::logPath());
+    }
+
+    // --- the login ---
+
+    void theLoginKeepsTheOptionsAndThePasswordOnlyWhenSaved()
+    {
+        KvoServices::ScriptedUserInteraction script;
+        script.answerNothing();
+        KVO_QlhWebPortal portal;
+        QVERIFY(!portal.login());
+        QCOMPARE(option(QStringLiteral("LoginQLHWebportal")), QStringLiteral("-"));
+        QCOMPARE(option(QStringLiteral("SaveLoginQLHWebportal")), QStringLiteral("-"));
+
+        script.answerDialog(fillLogin(kCentre, kPassword, true));
+        QVERIFY(portal.login());
+        QCOMPARE(option(QStringLiteral("LoginQLHWebportal")), kCentre);
+        QCOMPARE(m_credentials.read(QStringLiteral("PasswordQLHWebportal")).value_or(QString()), kPassword);
+
+        // The next box shows the saved password; saving off clears it.
+        QString shown;
+        script.answerDialog(fillLogin(kCentre, kPassword, false, &shown));
+        QVERIFY(KVO_QlhWebPortal().login());
+        QCOMPARE(shown, kPassword);
+        QCOMPARE(option(QStringLiteral("SaveLoginQLHWebportal")), QStringLiteral("0"));
+        script.answerDialog(fillLogin(kCentre, kPassword, true, &shown));
+        QVERIFY(KVO_QlhWebPortal().login());
+        QCOMPARE(shown, QString());
+        QVERIFY(!readAll(KvoPlatformApi::Directories::logFile()).contains(kPassword.toUtf8()));
+
+        // Without a reachable store nothing is kept.
+        UnreachableStore unreachable;
+        KvoServices::CredentialStore::install(&unreachable);
+        script.answerDialog(fillLogin(kCentre, kPassword, true)).answerDialog(fillLogin(kCentre, kPassword, true, &shown));
+        QVERIFY(KVO_QlhWebPortal().login());
+        QVERIFY(KVO_QlhWebPortal().login());
+        QCOMPARE(shown, QString());
+        KvoServices::CredentialStore::install(&m_credentials);
+    }
+
+    // --- the member selection ---
+
+    void theSelectionFiltersOverTheFilterLine_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("surnames");
+        QTest::newRow("all") << "" << QStringList{"Zander", "Ärger", "Adler"};
+        QTest::newRow("any case") << "EVA" << QStringList{"Ärger"};
+        QTest::newRow("umlaut") << "är" << QStringList{"Ärger"};
+        QTest::newRow("asterisk") << "1*2" << QStringList{"Ärger"};
+        QTest::newRow("question mark") << "a?d" << QStringList{"Zander"};
+        QTest::newRow("no number") << "leer" << QStringList{"Adler"};
+        QTest::newRow("nothing") << "xyz" << QStringList();
+    }
+
+    void theSelectionFiltersOverTheFilterLine()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, surnames);
+        KVO_QlhWebPortalMitgliedTableModel model(selectionMembers());
+        model.setFilter(filter);
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.mitglied(model.index(row, 0)).value(M::NName);
+        QCOMPARE(shown, surnames);
+        QVERIFY(model.mitglied(model.index(model.rowCount(), 0)).isEmpty());
+    }
+
+    void theSelectionSortsByTheLocaleAndKeepsItsHeader()
+    {
+        // The program's users sort by German rules, whatever the test machine's locale.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        FenuIni().writeString(KVO_QlhWebPortalMitgliedAuswahl::headerStateKey(), QString());
+        {
+            KVO_QlhWebPortalMitgliedAuswahl dialog(selectionMembers(), false);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Mitglied auswählen"));
+            QCOMPARE(dialog.findChildren<QPushButton*>().size(), 2);
+            auto* view = dialog.findChild<QTableView*>();
+            view->sortByColumn(1, Qt::AscendingOrder);
+            QStringList sorted;
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                sorted << view->model()->index(row, 1).data().toString();
+            QCOMPARE(sorted, (QStringList{"Adler", "Ärger", "Zander"}));
+            view->sortByColumn(2, Qt::DescendingOrder);
+            // "Auswählen" without a current row chooses nothing.
+            view->setCurrentIndex(QModelIndex());
+            dialog.accept();
+            QVERIFY(dialog.selectedMitglied().isEmpty());
+            QVERIFY(!dialog.isNeuanlegen());
+        }
+        QVERIFY(!FenuIni().getString(KVO_QlhWebPortalMitgliedAuswahl::headerStateKey()).isEmpty());
+        KVO_QlhWebPortalMitgliedAuswahl again(selectionMembers(), true);
+        QCOMPARE(again.windowTitle(), QStringLiteral("Mitglied auswählen oder neu anlegen"));
+        QCOMPARE(again.findChild<QTableView*>()->horizontalHeader()->sortIndicatorSection(), 2);
+        QCOMPARE(again.findChild<QTableView*>()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(again.findChildren<QPushButton*>().size(), 3);
+    }
+
+    // --- the import into the case ---
+
+    void anImportThatStopsEarlyWritesNothing_data()
+    {
+        QTest::addColumn<QString>("memberNumber");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wrong login") << QString() << "falsch" << "Fehler"
+                                     << "Die Anmeldung am Portal ist fehlgeschlagen: BST-Nr. oder Passwort sind falsch.";
+        QTest::newRow("no member") << "999" << kPassword << "Hinweis"
+                                   << "Es wurden keine Mitglieder zu Ihrer Anfrage übermittelt.";
+    }
+
+    void anImportThatStopsEarlyWritesNothing()
+    {
+        QFETCH(QString, memberNumber);
+        QFETCH(QString, password);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        CaseFixture fall;
+        fall.set(kPerson + QStringLiteral("aa1_QLHWebPortalMandantennummer"), DatenTyp(memberNumber));
+        const quint64 stamp = fall.steuer()->changeStamp();
+        KvoServices::ScriptedUserInteraction script;
+        script.answerDialog(fillLogin(kCentre, password, false)).answerChoice(0);
+        QVERIFY(!KVO_QlhWebPortal().importMitglied());
+        QCOMPARE(script.last().title, title);
+        QVERIFY2(script.last().text.contains(text), qPrintable(script.last().text));
+        QCOMPARE(fall.steuer()->changeStamp(), stamp);
+        QCOMPARE(exchangeFiles(), QStringList());
+
+        // A cancelled login ends silently.
+        script.clearTranscript();
+        script.answerNothing();
+        QVERIFY(!KVO_QlhWebPortal().importMitglied());
+        QCOMPARE(script.transcript().size(), 1);
+    }
+
+    void anImportChoosesAMemberAndWritesTheTickedRows()
+    {
+        CaseFixture fall;
+        KvoServices::ScriptedUserInteraction script;
+        QStringList shown;
+        script.answerDialog(fillLogin(kCentre, kPassword, false))
+            .answerDialog(chooseMember(QStringLiteral("Möller")))
+            .answerDialog(confirmDifferences({QStringLiteral("Telefon privat")}, &shown));
+        QVERIFY(KVO_QlhWebPortal().importMitglied());
+        QVERIFY(!shown.contains(QStringLiteral("Bank")));
+        QVERIFY(shown.contains(QStringLiteral("Telefon privat")));
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_Name")).toQString(), QStringLiteral("Möller"));
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_QLHWebPortalMandantennummer")).toQString(), QStringLiteral("100002"));
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_Mandantennummer")).toQString(), QStringLiteral("100002"));
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_IdentifikationsnummerString")).toQString(),
+                 QStringLiteral("12 345 678 901"));
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_Wohnort")).toQString(), QStringLiteral("Hannover"));
+        QCOMPARE(fall.value(kBank + QStringLiteral("ad20_IBAN")).toQString(), QStringLiteral("DE02120300000000202051"));
+        QCOMPARE(fall.value(kBank + QStringLiteral("ad20_BLZ")).toQString(), QStringLiteral("12030000"));
+        QVERIFY(fall.value(kPerson + QStringLiteral("aa1_Telefon")).toQString().isEmpty());
+
+        // The same member again: what was written no longer differs; the
+        // telephone left out, the holder, the place from the postcode and the
+        // grouped identification number do.
+        script.clearTranscript();
+        shown.clear();
+        script.answerDialog(fillLogin(kCentre, kPassword, false)).answerDialog(
+            confirmDifferences({QStringLiteral("Telefon privat")}, &shown));
+        QVERIFY(KVO_QlhWebPortal().importMitglied());
+        QCOMPARE(shown.join("|"), QStringLiteral("Inhaber der Bankverbindung|Wohnort|SteuerID|Telefon privat"));
+
+        // A cancelled difference dialog writes nothing and answers true.
+        const quint64 stamp = fall.steuer()->changeStamp();
+        script.answerDialog(fillLogin(kCentre, kPassword, false)).answerDialog([](QDialog&) { return 0; });
+        QVERIFY(KVO_QlhWebPortal().importMitglied());
+        QCOMPARE(fall.steuer()->changeStamp(), stamp);
+    }
+
+    // --- writing accepted rows ---
+
+    void writingAcceptedRows_data()
+    {
+        QTest::addColumn<QStringList>("setup");   // path=value (type by the value: "I:" int, "D:" date)
+        QTest::addColumn<QStringList>("rows");    // key=value, accepted
+        QTest::addColumn<QStringList>("expected"); // path=value as text
+        QTest::addColumn<bool>("message");
+        QTest::newRow("id in groups") << QStringList{} << QStringList{"StID=123 4567 8901"}
+                                      << QStringList{kPerson + "aa1_IdentifikationsnummerString=12 345 678 901"} << false;
+        QTest::newRow("id of ten") << QStringList{} << QStringList{"StID=1234567890"}
+                                   << QStringList{kPerson + "aa1_IdentifikationsnummerString=1234567890"} << false;
+        QTest::newRow("holder is the taxpayer")
+            << QStringList{kPerson + "aa1_Vorname=Hans", kPerson + "aa1_Name=Müller", kBank + "ad20_BIC=X"}
+            << QStringList{"BInh=Hans Müller"} << QStringList{kBank + "ad20_anderePerson=", kBank + "ad20_binSelberKontoinhaber=1"}
+            << false;
+        QTest::newRow("civil partnership") << QStringList{kPerson + "aa1_Anrede=Frau"}
+                                           << QStringList{"AnredeP=Frau", "VNameP=Eva"}
+                                           << QStringList{kPerson + "aa1_Familienstand=5", kPerson + "aa1_VerheiratetSeit=31.12.2016",
+                                                          kPartner + "aa6_Vorname=Eva"}
+                                           << false;
+        QTest::newRow("since October 2017 a marriage")
+            << QStringList{kPerson + "aa1_Anrede=Frau", kPerson + "aa1_VerheiratetSeit=D:2017-10-15"}
+            << QStringList{"AnredeP=Frau"}
+            << QStringList{kPerson + "aa1_Familienstand=1", kPerson + "aa1_GleichgeschlechtlicheEhe=1"} << false;
+        QTest::newRow("partner without taxpayer") << QStringList{} << QStringList{"VNameP=Eva"}
+                                                  << QStringList{kPartner + "aa6_Vorname="} << true;
+        QTest::newRow("title alone") << QStringList{kPerson + "aa1_Anrede=Herr"} << QStringList{"TitelP=Dr."}
+                                     << QStringList{kPartner + "aa6_Titel=Dr.", kPerson + "aa1_Familienstand="} << false;
+        QTest::newRow("IBAN with blanks") << QStringList{} << QStringList{"BIBAN=DE02 1203 0000 0000 2020 51"}
+                                          << QStringList{kBank + "ad20_IBAN=DE02120300000000202051", kBank + "ad20_IBANok=1",
+                                                         kBank + "ad20_Kontonummer=202051"}
+                                          << false;
+        QTest::newRow("invalid IBAN") << QStringList{kBank + "ad20_BLZ=1"} << QStringList{"BIBAN=DE00 1234"}
+                                      << QStringList{kBank + "ad20_IBANok=0", kBank + "ad20_BLZ=1"} << false;
+    }
+
+    void writingAcceptedRows()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, message);
+        CaseFixture fall;
+        for (const QString& entry : setup) {
+            const QString path = entry.section(QLatin1Char('='), 0, 0);
+            const QString value = entry.section(QLatin1Char('='), 1);
+            fall.set(path, value.startsWith(QLatin1String("D:")) ? DatenTyp(QDate::fromString(value.mid(2), Qt::ISODate))
+                                                                  : DatenTyp(value));
+        }
+        DiffDataMap map;
+        for (const QString& entry : rows) {
+            DIFFDATA row;
+            row.portalValue = entry.section(QLatin1Char('='), 1);
+            row.flag = DIFFDATA::kAccepted;
+            map.insert(entry.section(QLatin1Char('='), 0, 0), row);
+        }
+        DIFFDATA refused;
+        refused.portalValue = QStringLiteral("0511 1");
+        map.insert(M::Tel, refused);
+        QString text;
+        QVERIFY(vn_qlhWriteMitgliedToFall(fall.steuer(), map, &text));
+        QCOMPARE(!text.isEmpty(), message);
+        QVERIFY(fall.value(kPerson + QStringLiteral("aa1_Telefon")).toQString().isEmpty());
+        for (const QString& entry : expected) {
+            const QString path = entry.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(fall.value(path).toQString(), entry.section(QLatin1Char('='), 1));
+        }
+        QVERIFY(!vn_qlhWriteMitgliedToFall(fall.steuer(), DiffDataMap(), &text));
+        QVERIFY(!vn_qlhWriteMitgliedToFall(fall.steuer(), map, nullptr));
     }
 };
 

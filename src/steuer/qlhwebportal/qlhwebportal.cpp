@@ -117,6 +117,7 @@ bool KVO_QlhWebPortal::callPortal(const QString& action, const QString& request,
         return false;
     answer->clear();
     error->clear();
+    m_errorFromPortal = false;
 
     const QString program = componentPath();
     if (!QFileInfo(program).isFile()) {
@@ -172,7 +173,7 @@ bool KVO_QlhWebPortal::callPortal(const QString& action, const QString& request,
                 else if (!document.setContent(*answer))
                     *error = QStringLiteral("Die Antwort des $TR(QLH WebPortal) konnte nicht gelesen werden.");
                 else
-                    ok = readErrors(document, error);
+                    m_errorFromPortal = !(ok = readErrors(document, error));
             }
         }
         // The process object ends a component still running after a time-out.

@@ -46,8 +46,17 @@ public:
     // nothing, when answer or error is missing.
     bool callPortal(const QString& action, const QString& request, QString* answer, QString* error,
                     bool newMember);
+    // The last error came from the portal's answer ("ERROR", "Msg"): its text
+    // is shown as written, never expanded.
+    bool lastErrorFromPortal() const { return m_errorFromPortal; }
+
+    // Takes a portal member into the case: login, lookup, the choice among
+    // several members, the differences to tick and the write. True when the
+    // difference dialog was shown, whatever the user chose there.
+    bool importMitglied();
 
 private:
     QString m_login;
     QString m_password;
+    bool m_errorFromPortal = false;
 };

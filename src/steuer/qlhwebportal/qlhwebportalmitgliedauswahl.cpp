@@ -3,6 +3,7 @@
 #include "core/ini/fenuini.h"
 #include "widgets/label/kvolabel.h"
 
+#include <QCollator>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -80,8 +81,7 @@ KVO_QlhWebPortalMitglied KVO_QlhWebPortalMitgliedTableModel::mitglied(const QMod
 
 bool KVO_QlhWebPortalMitgliedSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    return QString::localeAwareCompare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString())
-           < 0;
+    return QCollator().compare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString()) < 0;
 }
 
 KVO_QlhWebPortalMitgliedAuswahl::KVO_QlhWebPortalMitgliedAuswahl(const QList<KVO_QlhWebPortalMitglied>& members,
