@@ -600,17 +600,18 @@ private slots:
         QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_Wohnort")).toQString(), QStringLiteral("Hannover"));
         QCOMPARE(fall.value(kBank + QStringLiteral("ad20_IBAN")).toQString(), QStringLiteral("DE02120300000000202051"));
         QCOMPARE(fall.value(kBank + QStringLiteral("ad20_BLZ")).toQString(), QStringLiteral("12030000"));
+        QCOMPARE(fall.value(kBank + QStringLiteral("ad20_KreditInstitut")).toQString(), QStringLiteral("Beispielbank Direkt"));
         QVERIFY(fall.value(kPerson + QStringLiteral("aa1_Telefon")).toQString().isEmpty());
 
         // The same member again: what was written no longer differs; the
-        // telephone left out, the holder, the place from the postcode and the
-        // grouped identification number do.
+        // telephone left out, the BIC and the holder, the place from the
+        // postcode and the grouped identification number do.
         script.clearTranscript();
         shown.clear();
         script.answerDialog(fillLogin(kCentre, kPassword, false)).answerDialog(
             confirmDifferences({QStringLiteral("Telefon privat")}, &shown));
         QVERIFY(KVO_QlhWebPortal().importMitglied());
-        QCOMPARE(shown.join("|"), QStringLiteral("Inhaber der Bankverbindung|Wohnort|SteuerID|Telefon privat"));
+        QCOMPARE(shown.join("|"), QStringLiteral("BIC|Inhaber der Bankverbindung|Wohnort|SteuerID|Telefon privat"));
 
         // A cancelled difference dialog writes nothing and answers true.
         const quint64 stamp = fall.steuer()->changeStamp();
@@ -650,10 +651,14 @@ private slots:
                                      << QStringList{kPartner + "aa6_Titel=Dr.", kPerson + "aa1_Familienstand="} << false;
         QTest::newRow("IBAN with blanks") << QStringList{} << QStringList{"BIBAN=DE02 1203 0000 0000 2020 51"}
                                           << QStringList{kBank + "ad20_IBAN=DE02120300000000202051", kBank + "ad20_IBANok=1",
-                                                         kBank + "ad20_Kontonummer=202051"}
+                                                         kBank + "ad20_Kontonummer=202051",
+                                                         kBank + "ad20_KreditInstitut=Beispielbank Direkt",
+                                                         kBank + "ad20_BIC=BSPBDEB1XXX"}
                                           << false;
-        QTest::newRow("invalid IBAN") << QStringList{kBank + "ad20_BLZ=1"} << QStringList{"BIBAN=DE00 1234"}
-                                      << QStringList{kBank + "ad20_IBANok=0", kBank + "ad20_BLZ=1"} << false;
+        QTest::newRow("invalid IBAN") << QStringList{kBank + "ad20_BLZ=1", kBank + "ad20_BIC=B"} << QStringList{"BIBAN=DE00 1234"}
+                                      << QStringList{kBank + "ad20_IBAN=DE001234", kBank + "ad20_IBANok=0", kBank + "ad20_BLZ=1",
+                                                     kBank + "ad20_BIC=B"}
+                                      << false;
     }
 
     void writingAcceptedRows()

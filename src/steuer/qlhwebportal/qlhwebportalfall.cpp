@@ -2,7 +2,7 @@
 
 #include "steuer/qlhwebportal/qlhwebportalmitglied.h"
 
-#include "banking/iban.h"
+#include "banking/validate.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/model/varlist.h"
@@ -102,21 +102,25 @@ void clearHolderFlag(Steuer* steuer)
 }
 
 // The IBAN without blanks, whether it is valid, and for a valid German one
-// its bank code and account number.
+// its bank code and account number with the bank's name and BIC.
 void deriveFromIban(Steuer* steuer)
 {
-    const QString iban = Iban::normalized(text(steuer, kBank, QStringLiteral("ad20_IBAN_Eingabe")));
-    setValue(steuer, kBank, QStringLiteral("ad20_IBAN"), DatenTyp(iban));
-    const bool valid = Iban::isValid(iban);
+    const QString entered = text(steuer, kBank, QStringLiteral("ad20_IBAN_Eingabe"));
+    setValue(steuer, kBank, QStringLiteral("ad20_IBAN"), DatenTyp(QString(entered).remove(QLatin1Char(' '))));
+    const bool valid = KVO_Validate::checkIBAN(entered);
     setValue(steuer, kBank, QStringLiteral("ad20_IBANok"), DatenTyp(valid));
-    if (!valid)
-        return;
-    const QString bankCode = Iban::germanBankCode(iban);
-    const QString account = Iban::germanAccountNumber(iban);
-    if (bankCode.isEmpty() || account.isEmpty())
+    QString bankCode;
+    QString account;
+    if (!valid || !KVO_Validate::getBLZundKontoFromIBAN(entered, bankCode, account))
         return;
     setValue(steuer, kBank, QStringLiteral("ad20_BLZ"), DatenTyp(bankCode));
     setValue(steuer, kBank, QStringLiteral("ad20_Kontonummer"), DatenTyp(account));
+    QString name;
+    QString bic;
+    if (GetBankFromBlz(bankCode, name, bic)) {
+        setValue(steuer, kBank, QStringLiteral("ad20_KreditInstitut"), DatenTyp(name));
+        setValue(steuer, kBank, QStringLiteral("ad20_BIC"), DatenTyp(bic));
+    }
 }
 
 } // namespace
