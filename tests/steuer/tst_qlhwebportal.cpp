@@ -581,6 +581,30 @@ private slots:
         QCOMPARE(script.transcript().size(), 1);
     }
 
+    void anImportWithoutChoiceOrDifferencesEndsThere()
+    {
+        CaseFixture fall;
+        KvoServices::ScriptedUserInteraction script;
+        // Several members, none chosen: silence.
+        script.answerDialog(fillLogin(kCentre, kPassword, false)).answerDialog([](QDialog& dialog) {
+            dialog.accept();
+            return dialog.result();
+        });
+        QVERIFY(!KVO_QlhWebPortal().importMitglied());
+        QCOMPARE(script.transcript().size(), 2);
+
+        // The case holds the member as the portal does.
+        fall.set(kPerson + QStringLiteral("aa1_QLHWebPortalMandantennummer"), DatenTyp(QStringLiteral("100001")));
+        fall.set(kPerson + QStringLiteral("aa1_Anrede"), DatenTyp(QStringLiteral("Herr")));
+        fall.set(kPerson + QStringLiteral("aa1_Name"), DatenTyp(QStringLiteral("Müller ")));
+        fall.set(kPerson + QStringLiteral("aa1_Vorname"), DatenTyp(QStringLiteral("Hans")));
+        script.clearTranscript();
+        script.answerDialog(fillLogin(kCentre, kPassword, false)).answerChoice(0);
+        QVERIFY(!KVO_QlhWebPortal().importMitglied());
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        QVERIFY(script.last().text.contains(QStringLiteral("keine Unterschiede")));
+    }
+
     void anImportChoosesAMemberAndWritesTheTickedRows()
     {
         CaseFixture fall;

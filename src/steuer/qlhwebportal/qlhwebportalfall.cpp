@@ -80,13 +80,13 @@ void setMaritalStatusForPartner(Steuer* steuer, const QString& partnerSalutation
              DatenTyp(newCode == kMarried ? QStringLiteral("verheiratet") : QStringLiteral("eingetragene Lebenspartnerschaft")));
 }
 
-// The partner lives at the taxpayer's address.
+// The partner lives at the taxpayer's address. (The partner's record keeps
+// no combined house number: its form derives none.)
 void copyAddressToPartner(Steuer* steuer)
 {
     static const QList<QPair<QString, QString>> fields{
         {QStringLiteral("aa1_Strasse"), QStringLiteral("aa6_Strasse")},
         {QStringLiteral("aa1_Hausnummer"), QStringLiteral("aa6_Hausnummer")},
-        {QStringLiteral("aa1_HausnummerUndZusatz"), QStringLiteral("aa6_HausnummerUndZusatz")},
         {QStringLiteral("aa1_Postleitzahl"), QStringLiteral("aa6_Postleitzahl")},
         {QStringLiteral("aa1_Wohnort"), QStringLiteral("aa6_Wohnort")},
         {QStringLiteral("_aa1_Bundesland"), QStringLiteral("_aa6_Bundesland")},
