@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 vnLoginDialog::vnLoginDialog(QWidget* parent, const QString& title, const QString& loginLabel, bool offerSave)
@@ -25,7 +24,6 @@ vnLoginDialog::vnLoginDialog(QWidget* parent, const QString& title, const QStrin
     form->addRow(loginLabel, m_login);
     form->addRow(tr("Passwort:"), m_password);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Abbrechen"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -74,17 +74,15 @@ const QList<FieldRow>& fieldRows()
     return rows;
 }
 
-const QMap<QString, QString>& fieldVariablesOfBoth()
+// One column of the field table by key, for the fields that have it.
+QMap<QString, QString> column(QString FieldRow::*part)
 {
-    static const QMap<QString, QString> variables = [] {
-        QMap<QString, QString> map;
-        for (const FieldRow& row : fieldRows()) {
-            if (!row.variable.isEmpty())
-                map.insert(row.key, row.variable);
-        }
-        return map;
-    }();
-    return variables;
+    QMap<QString, QString> map;
+    for (const FieldRow& row : fieldRows()) {
+        if (!(row.*part).isEmpty())
+            map.insert(row.key, row.*part);
+    }
+    return map;
 }
 
 // A variable of the case by record path and name ("name.Sub" for a
@@ -143,31 +141,20 @@ QString document(const QString& lines)
 
 const QMap<QString, QString>& vn_qlhFieldCaptions()
 {
-    static const QMap<QString, QString> captions = [] {
-        QMap<QString, QString> map;
-        for (const FieldRow& row : fieldRows())
-            map.insert(row.key, row.caption);
-        return map;
-    }();
+    static const QMap<QString, QString> captions = column(&FieldRow::caption);
     return captions;
 }
 
 const QMap<QString, QString>& vn_qlhFieldRecords()
 {
-    static const QMap<QString, QString> records = [] {
-        QMap<QString, QString> map;
-        for (const FieldRow& row : fieldRows()) {
-            if (!row.record.isEmpty())
-                map.insert(row.key, row.record);
-        }
-        return map;
-    }();
+    static const QMap<QString, QString> records = column(&FieldRow::record);
     return records;
 }
 
 QMap<QString, QString> vn_qlhFieldVariables(Steuer* steuer)
 {
-    QMap<QString, QString> variables = fieldVariablesOfBoth();
+    static const QMap<QString, QString> ofBoth = column(&FieldRow::variable);
+    QMap<QString, QString> variables = ofBoth;
     if (!caseText(steuer, kTaxNumbers, QStringLiteral("ad31_Steuernummer.Mann")).isEmpty()) {
         variables.insert(M::StNr, QStringLiteral("ad31_Steuernummer.Mann"));
         variables.insert(M::FAmt, QStringLiteral("ad31_Finanzamt.Mann"));
