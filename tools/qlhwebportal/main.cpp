@@ -19,6 +19,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 enum ExitStatus { Done = 0, Refused = 1, BadArguments = 2 };
@@ -51,17 +54,35 @@ int exchange(const QStringList& arguments)
     return runExchange(parsed, PortalFaults::fromText(qEnvironmentVariable("FENU_QLHPORTAL_FAULT")));
 }
 
+// The first line of standard input; typed at a terminal it is not echoed.
+QString readPassword(QFile& input)
+{
+    termios before{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &before) == 0;
+    if (terminal) {
+        termios hidden = before;
+        hidden.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    }
+    const QString password = QString::fromUtf8(input.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+        QTextStream(stderr) << '\n';
+    }
+    return password;
+}
+
 int addLogin(PortalStore& store, const QString& centre)
 {
-    QTextStream(stderr) << "Passwort für " << centre << ": " << Qt::flush;
+    QTextStream(stderr) << QStringLiteral("Passwort für %1: ").arg(centre) << Qt::flush;
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         return fail(QStringLiteral("die Standardeingabe ist nicht lesbar"));
-    const QString password = QString::fromUtf8(input.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    const QString password = readPassword(input);
     QString error;
     if (!store.addLogin(centre, password, &error))
         return fail(error);
-    QTextStream(stdout) << "Anmeldung für " << centre << " gespeichert\n";
+    QTextStream(stdout) << QStringLiteral("Anmeldung für %1 gespeichert\n").arg(centre);
     return Done;
 }
 
