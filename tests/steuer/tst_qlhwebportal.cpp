@@ -375,6 +375,8 @@ private slots:
                                << "Die Komponente zum Zugriff auf das $TR(QLH WebPortal) wurde unerwartet beendet.";
         QTest::newRow("hang") << QByteArray("sleep=5000") << kPassword << false
                               << "Die Komponente zum Zugriff auf das $TR(QLH WebPortal) antwortet nicht.";
+        QTest::newRow("no answer") << QByteArray("noanswer") << kPassword << false
+                                   << "Die Antwort des $TR(QLH WebPortal) konnte nicht geöffnet werden.";
         QTest::newRow("empty") << QByteArray("empty") << kPassword << false
                                << "Die Antwort des $TR(QLH WebPortal) ist leer.";
         QTest::newRow("not XML") << QByteArray("notxml") << kPassword << false
@@ -414,6 +416,19 @@ private slots:
         QVERIFY(!portal.callPortal(QStringLiteral("MGExport"), QString(), &answer, &error, false));
         QCOMPARE(error, QStringLiteral("Die Komponente zum Zugriff auf das $TR(QLH WebPortal) ist nicht installiert."));
         QVERIFY(answer.isEmpty());
+
+        // A component that cannot be started.
+        QFile notProgram(QDir(empty.path()).filePath(QStringLiteral("QLHWebPortal")));
+        QVERIFY(notProgram.open(QIODevice::WriteOnly));
+        notProgram.close();
+        QVERIFY(!portal.callPortal(QStringLiteral("MGExport"), QString(), &answer, &error, false));
+        QCOMPARE(error, QStringLiteral("Die Komponente zum Zugriff auf das $TR(QLH WebPortal) konnte nicht gestartet werden."));
+        QCOMPARE(exchangeFiles(), QStringList());
+
+        // A request the request's code page cannot carry is not sent.
+        qputenv(KVO_ApplicationDirectories::installVariable(), QByteArray(QLHWEBPORTAL_DIR));
+        QVERIFY(!portal.callPortal(QStringLiteral("MGExport"), QStringLiteral("<MGListe>Łódź</MGListe>"), &answer, &error, false));
+        QCOMPARE(error, QStringLiteral("Die Anfrage an das $TR(QLH WebPortal) konnte nicht erzeugt werden."));
         error = QStringLiteral("alt");
         QVERIFY(!portal.callPortal(QStringLiteral("MGExport"), QString(), nullptr, &error, false));
         QCOMPARE(error, QStringLiteral("alt"));

@@ -166,6 +166,8 @@ PortalFaults PortalFaults::fromText(const QString& text)
             faults.crash = true;
         else if (name == QLatin1String("exit"))
             faults.exitCode = value.toInt();
+        else if (name == QLatin1String("noanswer"))
+            faults.noAnswer = true;
         else if (name == QLatin1String("empty"))
             faults.empty = true;
         else if (name == QLatin1String("notxml"))
@@ -256,6 +258,8 @@ int runExchange(const ExchangeArguments& arguments, const PortalFaults& faults)
         QThread::msleep(static_cast<unsigned long>(faults.sleepMs));
     if (faults.crash)
         std::abort();
+    if (faults.noAnswer)
+        return faults.exitCode;
 
     QByteArray answer;
     if (faults.empty) {

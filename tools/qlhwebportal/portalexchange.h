@@ -34,7 +34,7 @@ struct ExchangeArguments
 
 // For tests: the environment variable FENU_QLHPORTAL_FAULT holds faults
 // separated by ";": "sleep=MS" (before answering), "crash", "exit=N" (after
-// answering), "empty" (an empty answer), "notxml", "error=TEXT" (an "ERROR"
+// answering), "noanswer" (no answer file), "empty" (an empty answer), "notxml", "error=TEXT" (an "ERROR"
 // element), "msg=TEXT|TEXT" (an "Err" element with one "Msg" per text; "msg="
 // gives "Err" alone). "error" and "msg" make one answer together.
 struct PortalFaults
@@ -42,6 +42,7 @@ struct PortalFaults
     int sleepMs = 0;
     bool crash = false;
     int exitCode = 0;
+    bool noAnswer = false;
     bool empty = false;
     bool notXml = false;
     bool hasError = false;
