@@ -2,19 +2,24 @@
 
 #include "interview/formularinhalt.h"
 
+#include <QList>
+
+#include <vector>
+
 class Anlage;
 
-// The form contents of one attachment (Anlage): its print text as the one
-// page of the contents, for the form preview to show, print and save.
+// The form contents of attachments (Anlage): each one's print text as one
+// page of the contents (numbered from 1 in order), for the form preview to
+// show, print and save.
 class AnlageInhalt : public FormularTypeBase
 {
 public:
-    explicit AnlageInhalt(const Anlage& anlage);
+    explicit AnlageInhalt(const QList<Anlage>& anlagen);
 
-    QList<const FormularSeite*> allPages() const override { return {&m_page}; }
-    Identifikator identifikator() const { return m_page.identifikator(); }
-    const FormularSeite& page() const { return m_page; }
+    QList<const FormularSeite*> allPages() const override;
+    // The pages' identifiers in order.
+    QList<Identifikator> identifikatoren() const;
 
 private:
-    FormularSeite m_page;
+    std::vector<FormularSeite> m_pages;
 };

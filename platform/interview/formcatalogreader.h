@@ -59,7 +59,8 @@
 // for either person). Elements:
 // a section heading, an input of a field of the form's record, a list of
 // the record's entries with the form that edits one, an HTML summary
-// (macro text; "{n}" is the form's entry number), a link to another form,
+// (macro text; "{n}" is the form's entry number, "{owner}" the number of
+// the person it is shown for: 1 taxpayer, 2 spouse, 3 both), a link to another form,
 // a paragraph of text and a whole HTML page: the file of that name in the
 // program's pages (resources/pages/), macro text like a summary, read-only.
 // A form without inputs and lists needs no record (a result page). A form without record and elements is a page of a

@@ -292,6 +292,8 @@ void FormEditor::revert()
 QString FormEditor::expandSummary(const QString& macroText, QObject* dialog) const
 {
     auto context = makeContext(parseStruct::DecoHtml, dialog);
-    const QString text = QString(macroText).replace(QLatin1String("{n}"), QString::number(m_binding.entry));
+    const QString text = QString(macroText)
+                             .replace(QLatin1String("{n}"), QString::number(m_binding.entry))
+                             .replace(QLatin1String("{owner}"), QString::number(int(m_binding.owner)));
     return vn_replaceMacroText(text, context.get());
 }

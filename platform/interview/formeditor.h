@@ -70,7 +70,8 @@ public:
 
     // A context for scripts and macros on the form's record.
     std::unique_ptr<parseStruct> makeContext(int deco, QObject* dialog) const;
-    // A summary's macro text ("{n}" is the entry number) expanded as HTML.
+    // A summary's macro text ("{n}" is the entry number, "{owner}" the
+    // person's number) expanded as HTML.
     QString expandSummary(const QString& macroText, QObject* dialog) const;
     // Runs a script condition on the form's record (with the entries not
     // stored yet); true for an empty script.

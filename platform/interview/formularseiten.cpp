@@ -12,7 +12,8 @@ bool isProgramPage(const QString& source)
 {
     static const QStringList pages{QStringLiteral("overview:1"),         QStringLiteral("overview:2"),
                                    QStringLiteral("overview:3"),         QStringLiteral("checklist"),
-                                   QStringLiteral("bescheid:vergleich"), QStringLiteral("bescheid:kommentare")};
+                                   QStringLiteral("bescheid:vergleich"), QStringLiteral("bescheid:kommentare"),
+                                   QStringLiteral("notizen")};
     return pages.contains(source);
 }
 

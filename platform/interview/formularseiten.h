@@ -26,7 +26,9 @@ class FormCatalog;
 //         program's at filing and now) and "bescheid:kommentare" (the
 //         office's explanations); such a page is among the person's
 //         general annexes while the person has a notice
-//         (FormularType::registerPersonSeite)
+//         (FormularType::registerPersonSeite), or "notizen" (the user's
+//         notes on forms, grouped by topic; registered the same way, it
+//         shows among the general annexes)
 // annex   a mask of program modes ("0x10035") whose form contents carry the
 //         page among the general annexes, or "-"
 // form    the official form whose entries the page holds ("Anlage N", or a

@@ -46,7 +46,6 @@ namespace {
 const char* const kSource = "mainapp/fenucmd2";
 const int kRetiredLine = 1153;
 const QString kAchtung = QStringLiteral("Achtung");
-const char* const kNewReceiptsProperty = "tolm:Abruf-newbelege";
 // The trash of the files shown to the user for a while.
 const int kViewedFilesTrash = 1;
 // The test flag that skips the ELSTER version check.

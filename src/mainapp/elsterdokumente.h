@@ -10,6 +10,10 @@ class QWidget;
 class kvoAbgabeDaten;
 class vnFhoMainWindow;
 
+// The window's property: new receipts wait on the server, so the next
+// retrieval (1430) takes them; cleared by each retrieval.
+inline constexpr const char* kNewReceiptsProperty = "tolm:Abruf-newbelege";
+
 // What the retrieval of receipts is started with.
 struct ReceiptRetrievalState
 {

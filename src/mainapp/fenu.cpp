@@ -13,21 +13,26 @@
 #include "accounts/booking/bookingfactory.h"
 #include "accounts/konten/kontoglobal.h"
 #include "gui/message/vnmessagebox.h"
+#include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
 #include "core/model/datenbase.h"
 #include "core/ini/fenuini.h"
+#include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/help/videopopup.h"
+#include "gui/cases/kvorestorebackupassistent.h"
+#include "gui/help/videobrowser.h"
 #include "gui/help/vninet.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
+#include "gui/news/globalnewsmanager.h"
+#include "gui/news/newsmanager.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/style/vnstyle.h"
 #include "gui/widgets/vntoolbaroverlay.h"
@@ -76,6 +81,7 @@
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "services/finance/overview/bankingoverview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QResizeEvent>
@@ -122,7 +128,10 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
         steuerPtr->setContext(Qt::ApplicationShortcut);
         connect(steuerPtr, &QShortcut::activated, this, &vnFhoMainWindow::showGetSteuerPtrVarListDlg);
     }
-    notAvailable("vnFhoMainWindow/NewsManager");
+    d->m_newsManager = new KVO::NewsManager(
+        vn_translate(QStringLiteral("VNSTEUERNEWSFEED_URL")),
+        KVO_ApplicationDirectories::getWriteableHomeDir() + vn_translate(QStringLiteral("steuernewsfeed.xml")), this);
+    KVO::GlobalNewsManager::setManager(d->m_newsManager);
     notAvailable("vnFhoMainWindow/AbgabePreviewbuttonServices");
 }
 
@@ -140,7 +149,7 @@ vnFhoMainWindow::~vnFhoMainWindow()
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor4"));
     notAvailable("~vnFhoMainWindow/vn_getWordApplication");
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor5"));
-    notAvailable("~vnFhoMainWindow/GlobalNewsManager");
+    KVO::GlobalNewsManager::destroy();
 }
 
 bool vnFhoMainWindow::plhExitSignalWanted(const QString& patchIni)
@@ -495,6 +504,8 @@ bool vnFhoMainWindow::hasViewer(ViewerType type) const
 
 bool vnFhoMainWindow::isCommandAllowed(int commandId)
 {
+    if (d->batchTakeoverRunning)
+        return false;
     return WindowServices(*this).isCommandAllowed(commandId);
 }
 
@@ -609,6 +620,8 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
 
 int vnFhoMainWindow::prepareQuitWithoutInteraction()
 {
+    if (d->batchTakeoverRunning)
+        return 1;
     return WindowLifeCycle(*this).prepareQuitWithoutInteraction();
 }
 
@@ -875,6 +888,12 @@ void vnFhoMainWindow::resendCallPersDatenUpdateGuiEvent()
 
 int vnFhoMainWindow::dispatch(vnEvent* evt)
 {
+    if (d->batchTakeoverRunning && !WindowMessageDispatcher::passesWhileBusy(evt->message())) {
+        vn_logWarning(QStringLiteral("Nachricht %1 (%2) während der Stapeldatenübernahme verworfen")
+                          .arg(evt->message())
+                          .arg(evt->id()));
+        return 1;
+    }
     return WindowMessageDispatcher(*this).dispatch(evt);
 }
 
@@ -1008,9 +1027,7 @@ int vnFhoMainWindow::TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, b
 int vnFhoMainWindow::runDueAuswahlDialog(PROGRAM_MODE mode, const QString& path, int& kind, ProjektIndex source,
                                          int& value, bool flag)
 {
-    if (kind == 0)
-        return TakeoverEntry(*this).runFullSelection(mode, path);
-    return SplitMerge(*this).runSelection(mode, path, kind, source, value, flag);
+    return TakeoverEntry(*this).runDueAuswahlDialog(mode, path, kind, source, value, flag);
 }
 
 // Takeovers into the open case from the program's own files and the client
@@ -1173,10 +1190,19 @@ void vnFhoMainWindow::showVideo(int id, int needCD)
     WindowUtilities(*this).showVideo(id, needCD);
 }
 
-// No videos ship: the browser of all videos says so and offers the help.
 void vnFhoMainWindow::callVideoBrowser()
 {
-    vn_buildVideoPopupWidget(this, 0, -1);
+    KVO::VideoBrowser::call(QString(), 1, QString());
+}
+
+int vnFhoMainWindow::startKvoRestoreBackupAssistent(QString& fallpfad)
+{
+    // The assistant protects the open case's file; fallpfad gets the copy restored.
+    QString path = getFName();
+    const int restored = kvoRestoreBackupAssistent::start(QApplication::activeModalWidget(), 999999, path);
+    if (restored == 1)
+        fallpfad = path;
+    return restored;
 }
 
 void vnFhoMainWindow::addVisitedNode(QString dataPath)
@@ -1231,9 +1257,24 @@ int vnFhoMainWindow::startDueFromFile(vnCommandEvt* evt)
     return TakeoverEntry(*this).startDueFromFile(evt);
 }
 
+int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt* evt)
+{
+    return BatchTakeover(*this).run(evt);
+}
+
+int vnFhoMainWindow::collectDueFiles(const QString& path, const KVO::filterList& filters, QStringList& files)
+{
+    return ::collectDueFiles(path, filters, files);
+}
+
 void vnFhoMainWindow::slotDoAfterDatenuebernameDialog()
 {
     TakeoverEntry(*this).slotDoAfterDatenuebernameDialog();
+}
+
+void vnFhoMainWindow::slotDoAfterLaden()
+{
+    AfterLoad(*this).slotDoAfterLaden();
 }
 
 void vnFhoMainWindow::speichernFrageAfterDatenuebernameDialog()

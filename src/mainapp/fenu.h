@@ -21,6 +21,7 @@ class HortelProjectInfoInfoCollection;
 class QNetworkReply;
 class QTimer;
 class vnFhoMainWindowPrivate;
+class vnImportTree;
 class vnImportTreeDialog;
 class vnOptionsDict;
 class zWinDialog;
@@ -30,6 +31,8 @@ class MessageText;
 namespace KVO {
 class BookingFactory;
 class TolmBankingPlugin;
+class filterList;
+class Wizard;
 }
 
 // The program's one main window and the application's common main widget:
@@ -57,6 +60,14 @@ public:
     // otherwise.
     static KVO::TolmBankingPlugin* getTolmBankingPlugin(const KVO::BookingFactory* factory, int type);
     void deleteImportTree();
+    // The booking imports (BookingImports, fenuimpo): the tree of imported
+    // bookings the window owns, the XML bookings, the dialog "Zuordnung der
+    // Buchungen" and the bank and home-finance routes.
+    vnImportTree* getImportTree() override;
+    bool importXmlBuchungen(int id);
+    int showImportTreeDialog(int id);
+    int saveImportAsXml(int& id);
+    int runImportWizzard(int id);
     // The sample case of the mode in the save folder or the program's home
     // folder; only the cash-basis profit (EUE) has one, every other mode
     // an empty path.
@@ -183,6 +194,16 @@ public:
     virtual void refreshAfterProjectChange(int full);
     void refreshProjectData(int full);
     int launchFabuDueassi(QWidget* parent, int value, const QString& caseName);
+
+    // E-filing (FilingEntryPoints).
+    // Whether the owner may file through the user account; if not, a box
+    // says why and offers the ELSTER filing.
+    bool checkOXUPossible(BesitzerType owner);
+    // A new wizard of the kind (1 e-filing, 3 batch e-filing, 4 user
+    // account; 0 the assessment check), without parent, owned by the caller;
+    // null for a kind that is not built or unknown (logged).
+    virtual KVO::Wizard* createWizzard(int kind, const QString& name, BesitzerType owner);
+
     int checkCasePassword(int) override;
     int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name) override;
     int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset) override;
@@ -291,6 +312,9 @@ public:
     int fOpen_Import_DUE_ZM(vnCommandEvt* evt);
     int startDueFromFile(vnCommandEvt* evt);
     int stapelDatenuebernahme(vnCommandEvt* evt);
+    // The files below the path that the batch takeover takes
+    // (collectDueFiles in fenuiov1.h); the number added to the list.
+    int collectDueFiles(const QString& path, const KVO::filterList& filters, QStringList& files);
     // The program's own update after an update check found one; 0: none ran.
     virtual int UpdateMyself(int flags, bool silent);
     // The client's master data from the client management (command 1252);
@@ -315,6 +339,10 @@ public:
     // and the run with the marriage and current-year flags; 1 in every case.
     int TrennenZusammenfuehrenCommand(vnCommandEvt* evt);
     virtual int TrennenZusammenfuehren(vnCommandEvt* evt, bool* marriage, bool* currentYear);
+
+    // The automatic start of the tax-data retrieval after a case was loaded
+    // (TaxDataRetrievalStart): at most once a day for each case.
+    void startSteuerAbrufAutomatic();
 
 signals:
     void logoutCloudStep1Finished();
@@ -383,7 +411,9 @@ public slots:
     void startOXUEinrichtung();
     void startAbrufEinrichtung();
     void startBankingEinrichtung();
-    void startKvoRestoreBackupAssistent(QString& fallpfad);
+    // The restore of a backup copy (kvoRestoreBackupAssistent): 1 restored
+    // (fallpfad the new file), 0 cancelled.
+    virtual int startKvoRestoreBackupAssistent(QString& fallpfad);
 
     // Window hooks.
     virtual void checkGuiAfterClose(zWinDialog* dialog);
@@ -556,6 +586,8 @@ private slots:
 private:
     // The areas the window forwards to reach its private parts.
     friend class BackstageCommands;
+    friend class BatchTakeover;
+    friend class BookingImports;
     friend class CaseLoad;
     friend class CasePasswordCheck;
     friend class CloudCaseSlots;

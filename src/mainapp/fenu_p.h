@@ -13,6 +13,9 @@
 #include <QPointer>
 
 class KVO_StartCenter;
+namespace KVO {
+class NewsManager;
+}
 class vnToolbarOverlay;
 class OpenDialog;
 class vnFhoMainWindow;
@@ -32,6 +35,8 @@ public:
     // The import tree and its dialog, while they are open.
     vnImportTree* importTree = nullptr;
     vnImportTreeDialog* importTreeDialog = nullptr;
+    // The import state word the import library keeps between calls.
+    int importState = 0;
     // The newest open dialog while it lives.
     QPointer<OpenDialog> openDialog;
     // Set by the cloud command "abmelden" while a cloud case is open: the
@@ -41,11 +46,16 @@ public:
     int editMenuFlag = 0;
     // The start centre the window made, while it lives (StartPageDisplay).
     QPointer<KVO_StartCenter> m_StartCenter;
+    // The start page's news, registered with KVO::GlobalNewsManager, which
+    // deletes it when the window goes.
+    QPointer<KVO::NewsManager> m_newsManager;
     // The toolbar fly-out that is open; at most one (WindowUtilities).
     QPointer<vnToolbarOverlay> toolbarOverlay;
     // The case came from a takeover into the profit determination and the
     // temporary case file saved for it is still to be deleted: that file. A
     // failed reload of it leaves the last-case entry alone.
     bool m_caseFromTakeover = false;
+    // A batch takeover runs (BatchTakeover): no other command, no close.
+    bool batchTakeoverRunning = false;
     QString takeoverTemporaryFile;
 };

@@ -139,7 +139,7 @@ void CloudCommandProgress::start(const QString& text)
     close();
     m_shown = vn_isBackStageActive() && !vnMainProgressBar::isVisible();
     if (m_shown)
-        vnMainProgressBar::start(vn_replaceMacroText(text), 0, 100, true, true);
+        vnMainProgressBar::start(vn_replaceMacroText(text), 0, 100, false, true);
 }
 
 void CloudCommandProgress::step(int amount)

@@ -329,7 +329,7 @@ void CloudCaseSlots::closeCloudFile()
     const bool ownBar = !vnMainProgressBar::isVisible();
     if (ownBar) {
         vnMainProgressBar::start(vn_replaceMacroText(QStringLiteral("$TR(TOLM_WEB)-Datei wird geschlossen...")), 0,
-                                 100, true, true);
+                                 100, false, true);
         vnMainProgressBar::step(10);
     }
     // Still logged out, or nothing uploaded: the copy stays here, locked.
@@ -408,7 +408,7 @@ void CloudCaseSlots::refreshStartCentre()
 
 bool CloudCaseSlots::runMove(const std::function<bool()>& move)
 {
-    vnMainProgressBar::start(vn_replaceMacroText(kMoving), 0, 100, true, true);
+    vnMainProgressBar::start(vn_replaceMacroText(kMoving), 0, 100, false, true);
     const bool moved = move();
     vnMainProgressBar::close();
     if (!moved)

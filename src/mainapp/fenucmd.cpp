@@ -7,7 +7,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/viewer/viewcontrollerbase.h"
-#include "imports/tree/vnimporttree.h"
+#include "imports/tree/vnimporttreedialog.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenucmdroute.h"

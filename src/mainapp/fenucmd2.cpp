@@ -12,13 +12,17 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "core/script/vnexecute.h"
+#include "elster/retrieval/kvobelegabrufassistent.h"
+#include "elster/filing/kvoelsterstapeldlg.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/viewer/viewcontrollerbase.h"
+#include "kvoservices/dialog/dialoghelper.h"
 #include "mainapp/elsterdokumente.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdroute.h"
+#include "mainapp/fenuiosave.h"
 #include "mainapp/firstchancecommands.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -30,22 +34,15 @@ const int explicitViewIdLine = 315;
 const int viewRangeLine = 1282;
 const int themeBarLine = 337;
 
-// Test flag that lets a sample case be saved.
-const quint32 saveSampleCaseFlag = 4;
 // The year-end closing of the accounts is done.
 const int yearEndClosed = 2;
 
-// Save and save as are refused for a sample case (the user is told, so that
-// no one takes the entries for stored) and for the profit determination
-// after its year-end closing.
+// Save and save as are refused for a sample case and for the profit
+// determination after its year-end closing.
 bool saveIsRefused(QWidget* window)
 {
-    if (vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)
-        && !(vn_getTestFlags() & saveSampleCaseFlag)) {
-        kvoMessageHinweis(window, QStringLiteral("Ein Musterfall wird nicht gespeichert. Ihre Eingaben in diesem "
-                                                 "Fall gehen beim Schließen verloren."));
+    if (sampleCaseSaveRefused(window))
         return true;
-    }
     return KVO::Project::isModiActive(PROGRAM_MODE::EUE)
            && vn_execute(QStringLiteral("getKont(JAHRESABSCHLUSS)")) == yearEndClosed;
 }
@@ -60,7 +57,7 @@ int fileIntoBatchCommand(vnFhoMainWindow&, vnCommandEvt*)
     const QString printer = OptionSection::Printer;
     if (vnOptionsGlobal::isOptionData(DatenTyp(1), OptionKey::Abgabeart, printer))
         vnOptionsGlobal::updateOptionData(DatenTyp(2), OptionKey::Abgabeart, printer);
-    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("AbagabeTOStapel"), printer);
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::AbgabeToStapel, printer);
     if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
         PostQtWmCommand(*mainWidget, CommandId::StartFilingBatch, 0);
     return 1;
@@ -99,7 +96,11 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {{CommandId::DataTakeover}, "doDatenuebernahme", Commands::route<&Commands::dataTakeover>},
         {{CommandId::ImportClientMasterData}, "importMandantenStammdaten",
          [](Window& window, vnCommandEvt* evt) { return window.importMandantenStammdaten(evt); }},
-        {{CommandId::CheckNewDocumentsFromServer}, "checkNewBelegeFromServer", nullptr},
+        {{CommandId::CheckNewDocumentsFromServer}, "checkNewBelegeFromServer",
+         [](Window&, vnCommandEvt*) {
+             kvoBelegabrufAssistent::checkNewBelegeFromServer(KvoServices::DialogHelper::getDialogParent());
+             return 1;
+         }},
         {CommandId::CasePropertiesPages, "fallEigenschaften", Commands::route<&Commands::caseProperties>},
         {CommandId::NewCaseWithTakeoverCommands,
          "neuerFallMitDatenuebernahme",
@@ -127,7 +128,14 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              return CommandRouting(window).viewControllerCommand(evt, themeBarLine);
          }},
         {{CommandId::FilingIntoBatch}, "ElsterStapel", fileIntoBatchCommand},
-        {CommandId::FilingBatchSelection, "kvoElsterStapelDlg", nullptr},
+        {CommandId::FilingBatchSelection, "kvoElsterStapelDlg",
+         [](Window&, vnCommandEvt* evt) {
+             kvoElsterStapelDlg::showDlg(vnCommonApplication::appMainWidget(false),
+                                         evt->id() == CommandId::FilingBatchNotPrinted ? QStringLiteral("selectNotPrinted")
+                                         : evt->id() == CommandId::FilingBatchNotSent  ? QStringLiteral("selectNotSent")
+                                                                                       : QStringLiteral("selectNone"));
+             return 1;
+         }},
         {{CommandId::CloseStartPage},
          "closeBackStage",
          [](Window& window, vnCommandEvt*) {

@@ -16,6 +16,8 @@
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "imports/plh/vnplhimport.h"
 #include "mainapp/fenu.h"
+#include "mandverw/mvdlg.h"
+#include "mandverw/mvdlgdb.h"
 #include "mandverw/mvmsg.h"
 #include "kvoservices/update/scopedupdateblocker.h"
 #include "kvoservices/message/message.h"
@@ -137,9 +139,12 @@ void GuiUpdateEvents::takeOverClientNumber()
     DatenBase* person = steuer ? steuer->GetDB(personRecord) : nullptr;
     DatenBase* master = steuer ? steuer->GetDB(accountsMasterRecord) : nullptr;
     if (person || master) {
+        // A fresh client state: the link may name another case or folder
+        // since the last update.
         GetMandantGlobal(-1);
         vn_mvConnectMandantDb();
-        if (QSqlDatabase* connection = GetMandantGlobal(1)->GetDBConnectMandant_Ptr()) {
+        MandantGlobal* client = GetMandantGlobal(1);
+        if (QSqlDatabase* connection = client->isConnected() ? client->GetDBConnectMandant_Ptr() : nullptr) {
             QSqlQuery query(*connection);
             query.prepare(QStringLiteral("SELECT aa1_Mandantennummer FROM PersData WHERE MandantNr = ?"));
             query.addBindValue(number);

@@ -19,6 +19,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/mainwindow/autosave.h"
+#include "gui/news/newsmanager.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnavithemebarview.h"
@@ -27,11 +28,14 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/style/vnstyle.h"
-#include "imports/tree/vnimporttree.h"
+#include "imports/tree/vnimporttreedialog.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
+#include "plausi/kvolesezeichenflyout.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "steuer/mainfilter.h"
 #include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -211,12 +215,19 @@ void WindowLifeCycle::refreshAfterRebuild()
             m_window.updateEuerGui();
     }
     vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("EurDefaultDlgBereit"), OptionSection::Private);
-    m_window.notAvailable("refreshAfterRebuild/NotizHelper");
+    KVO::NotizHelper::updateNumberOfNotizenLesezeichen();
 }
 
 void WindowLifeCycle::doAfterShowMainWindow()
 {
-    m_window.notAvailable("doAfterShowMainWindow/NewsManager");
+    if (KVO::NewsManager* news = m_window.d->m_newsManager) {
+        QObject::connect(news, &KVO::NewsManager::updateFinished, &m_window, &vnFhoMainWindow::onNewsLoadStateChange,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        QObject::connect(news, &KVO::NewsManager::updateFailed, &m_window, &vnFhoMainWindow::onNewsLoadStateChange,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        if (news->needsUpdate())
+            QTimer::singleShot(5000, news, &KVO::NewsManager::updateNews);
+    }
     m_window.vnSteuerMainWindow::doAfterShowMainWindow();
     QObject::connect(&m_window, &KvoPlatformApi::KvoFramelessMainWindowInterface::windowFocusStateChanged, &m_window,
                      &vnFhoMainWindow::setMainCaption, Qt::UniqueConnection);

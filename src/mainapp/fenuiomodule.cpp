@@ -9,6 +9,7 @@
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/global/globalinst.h"
+#include "core/global/mandantglobal.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
@@ -18,10 +19,14 @@
 #include "gui/dialogs/vnpassword.h"
 #include "interview/personenlist.h"
 #include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/message/message.h"
+#include "kvoservices/message/messagetext.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "gui/message/vnmessagebox.h"
+#include "mainapp/addonmoduletakeover.h"
 #include "mainapp/fenu.h"
 #include "mainapp/takeoversavequestion.h"
-#include "mandverw/mvmsg.h"
+#include "mandverw/mvdlgexchange.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QFileInfo>
@@ -37,6 +42,8 @@ const QString kFederalState = QStringLiteral("Kont_[M]\\Stamm001_\\st1_Bundeslan
 // The master sheet's value for "no state chosen".
 constexpr int kNoFederalState = 17;
 const QString kTaxOffice = QStringLiteral("Kont_[M]\\Ad0031_[0]");
+// The income-tax family of modes, whose cases the add-on modules read.
+constexpr quint32 kIncomeTaxFamily = 0x10035;
 // The year of the client database's master data.
 constexpr int kClientDataYear = 2018;
 
@@ -133,13 +140,7 @@ void ModuleTakeover::takeOverFrom(Source& source, vnCommandEvt* evt, Module modu
     }
     const bool ownFile = source.slot == ProjektIndex::activeIndex();
     if (module == Module::AddOn && !ownFile) {
-        // The modules' own takeover of another file's data is not built yet:
-        // the case stays exactly as it was, as after a refused dialog.
-        KvoServices::vn_notAvailable(activeModule == PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
-                                         ? QStringLiteral("Zmz_::importANDDueFromHortel")
-                                         : QStringLiteral("Zmm_::importANDDue"),
-                                     &m_window);
-        m_window.finishDueCommand(evt);
+        takeOverIntoModule(source, activeModule, evt);
         return;
     }
     GetFensterStack(1)->KillAll();
@@ -209,16 +210,54 @@ void ModuleTakeover::takeOverMasterData(const Source& source)
     active->UpdateAll();
 }
 
-void ModuleTakeover::finishTakeover(const Source& source)
+void ModuleTakeover::takeOverIntoModule(Source& source, quint32 activeModule, vnCommandEvt* evt)
 {
+    // Only an income-tax case has what the modules' forms ask; a file that
+    // does not read as one leaves the module's case as it was.
+    if ((source.fileMode & kIncomeTaxFamily) == 0 || !source.slot.isValid()) {
+        kvoMessageError(&m_window,
+                        KvoServices::MessageText(QStringLiteral("Die Datei kann nicht gelesen werden oder ist kein Fall "
+                                                                "der Einkommensteuererklärung. Es werden keine Daten "
+                                                                "übernommen."))
+                            .withFileName(source.path),
+                        false, QStringLiteral("Fehler"));
+        m_window.finishDueCommand(evt);
+        return;
+    }
+    GetFensterStack(1)->KillAll();
+    if (!loadSource(source))
+        return;
+    Steuer* from = GetSteuerPtr(source.slot);
     Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
-    m_window.updateGui(8);
-    active->setEditingStatusAllChilds(DatenBase::TakenOver);
+    const QStringList taken = !active ? QStringList()
+                              : activeModule == PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG
+                                  ? Zmz_::importANDDueFromHortel(*from, *active)
+                                  : Zmm_::importANDDue(*from, *active);
+    DeleteSteuerPtr(source.slot);
+    if (taken.isEmpty()) {
+        kvoMessageHinweis(&m_window,
+                          KvoServices::MessageText(QStringLiteral("Der Fall enthält keine Angaben, die hier übernommen "
+                                                                  "werden können."))
+                              .withFileName(source.path));
+        return;
+    }
+    active->UpdateAll();
     m_window.updateNaviTree();
     emit m_window.signal_rebuildNaviView();
-    m_window.setMainCaption();
-    // After a takeover the data were last changed when the source file was.
-    vn_setFallGeaendertAm(ProjektIndex::activeIndex(), QFileInfo(source.path).lastModified());
+    // What was taken, each value as it stands in the income-tax case.
+    QString markers;
+    for (int i = 1; i <= taken.size(); ++i)
+        markers += QLatin1Char('%') + QString::number(i) + QStringLiteral("<br>");
+    KvoServices::MessageText text(QStringLiteral("<p>Übernommen aus dem Fall der Einkommensteuererklärung:</p><p>")
+                                  + markers + QStringLiteral("</p>"));
+    for (const QString& line : taken)
+        text = text.arg(line);
+    KvoServices::Message::message(&m_window, QStringLiteral("Datenübernahme"), text);
+    askToSave(active);
+}
+
+void ModuleTakeover::askToSave(Steuer* active)
+{
     if (askToSaveAfterTakeover(&m_window, QStringLiteral("<p>Die Datenübernahme war erfolgreich.</p><p>Wir empfehlen "
                                                          "Ihnen, die Daten jetzt zu $TR(speichern).</p>"))
         == 0) {
@@ -229,13 +268,31 @@ void ModuleTakeover::finishTakeover(const Source& source)
     }
 }
 
+void ModuleTakeover::finishTakeover(const Source& source)
+{
+    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    m_window.updateGui(8);
+    active->setEditingStatusAllChilds(DatenBase::TakenOver);
+    m_window.updateNaviTree();
+    emit m_window.signal_rebuildNaviView();
+    m_window.setMainCaption();
+    // After a takeover the data were last changed when the source file was.
+    vn_setFallGeaendertAm(ProjektIndex::activeIndex(), QFileInfo(source.path).lastModified());
+    askToSave(active);
+}
+
 int ModuleTakeover::importClientMasterData()
 {
     GetFensterStack(1)->KillAll();
-    const int changed = vn_mvTransferStammdaten(4, int(KVO::Project::getCurrentModi()), nullptr, kClientDataYear,
-                                                &m_window);
-    if (changed < 0)
+    int year = kClientDataYear;
+    const int changed = vn_mvTransferStammdaten(4, true, int(KVO::Project::getCurrentModi()), nullptr, &year);
+    if (!GetMandantGlobal(1)->isConnected()) {
+        KvoServices::Message::message(&m_window, QStringLiteral("Hinweis"),
+                                      KvoServices::MessageText(QStringLiteral(
+                                          "Es ist keine Mandantendatenbank verbunden; es wurden keine Stammdaten "
+                                          "übernommen.")));
         return 1;
+    }
     const ProjektIndex slot = ProjektIndex::activeIndex();
     if (PersonenList* persons = PN(slot, 0))
         persons->setAllData();

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class Steuer;
 class vnCommandEvt;
 class vnFhoMainWindow;
 
@@ -12,7 +13,8 @@ class vnFhoMainWindow;
 // opening it as the case file: the VAT advance returns (0x20000) take the
 // master data of a VAT, trade-tax or profit file, or a whole advance-return
 // file of this version; the add-on modules (0x80000, 0x100000) their own
-// files; and the client's master data come from the client management.
+// files whole, or what their forms ask of an income-tax case; and the
+// client's master data come from the client management.
 // Both file takeovers end with the recommendation to save. Keeps no state.
 class ModuleTakeover
 {
@@ -45,7 +47,14 @@ private:
     // password was refused.
     bool loadSource(const Source& source);
     void takeOverMasterData(const Source& source);
+    // An add-on module's takeover from an income-tax case (Zmz_, Zmm_): it
+    // shows what it took, then the save question; an unreadable file or
+    // one of another mode leaves the module's case as it was.
+    void takeOverIntoModule(Source& source, quint32 activeModule, vnCommandEvt* evt);
     void finishTakeover(const Source& source);
+    // "Die Datenübernahme war erfolgreich": save now, or the case counts as
+    // changed.
+    void askToSave(Steuer* active);
 
     vnFhoMainWindow& m_window;
 };

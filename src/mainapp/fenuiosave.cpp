@@ -437,7 +437,18 @@ EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window)
     case SaveQuestion::DontSave: return EnteredDataAnswer::NotSaved;
     case SaveQuestion::Save: break;
     }
+    if (sampleCaseSaveRefused(&window))
+        return EnteredDataAnswer::NotSaved;
     vnCommandEvt evt(&window, CommandId::SaveCase);
     return window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0 ? EnteredDataAnswer::SaveFailed
                                                                               : EnteredDataAnswer::Saved;
+}
+
+bool sampleCaseSaveRefused(QWidget* window)
+{
+    if (!isSampleCase())
+        return false;
+    kvoMessageHinweis(window, QStringLiteral("Ein Musterfall wird nicht gespeichert. Ihre Eingaben in diesem "
+                                             "Fall gehen beim Schließen verloren."));
+    return true;
 }

@@ -6,12 +6,20 @@
 
 class vnCommandEvt;
 class vnFhoMainWindow;
+class QWidget;
 
 // The save question (SaveQuestion) about the active case, asked only while
 // it has unsaved changes; Speichern saves through the window's save. The
 // changed mark stays for the caller.
+// A sample case is never saved: Speichern shows the hint and answers
+// NotSaved, so that the case is left without a second question.
 enum class EnteredDataAnswer { NothingToSave, Saved, SaveFailed, NotSaved, Cancelled };
 EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window);
+
+// A sample case ("FileProperties"/"Musterfall", unless the developer test
+// flag 4 allows it) is not saved: the user is told (so that no one takes
+// the entries for stored) and the answer is true.
+bool sampleCaseSaveRefused(QWidget* window);
 
 // Saving the main window's case: save and save-as with their checks and
 // questions, the save hook saveProjectDB with the lock and the auto-save

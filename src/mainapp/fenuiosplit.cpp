@@ -4,8 +4,6 @@
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
-#include "core/options/optionnames.h"
-#include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "core/text/datehelper.h"
 #include "gui/application/vncommonapplication.h"
@@ -19,9 +17,7 @@
 #include "interview/personenlist.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/interaction/userinteraction.h"
-#include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/trennenzusammenfuehrendialog.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -36,8 +32,6 @@ const QString kSpouseRecord = QStringLiteral("Aa_[M]\\Aa0006_");
 const QString kSpouseForm = QStringLiteral("AA[M]\\AA0006");
 // Load flags of a partner case.
 constexpr int kPartnerLoadFlags = 160;
-// The key that keeps the answer of the partial takeover's selection.
-const QString kSelectionAnswer = QStringLiteral("DatenuebernahmeAusProgrammAuswahl");
 
 // The pending split or merge between the run and the takeover's call back.
 struct Pending
@@ -201,33 +195,6 @@ int SplitMerge::run(vnCommandEvt* evt, const bool* marriage, const bool* current
     }
     if (isMarriage)
         m_window.openDialog(kSpouseForm);
-    return 1;
-}
-
-int SplitMerge::runSelection(PROGRAM_MODE, const QString&, int takeoverKind, ProjektIndex slot, int, bool)
-{
-    const int mode = GetGlobal()->getDatenuebernahmeModus();
-    Steuer* partner = GetSteuerPtr(slot);
-    if (takeoverKind != 1 || !partner || (mode != 4 && mode != 6)) {
-        // Choosing the topics to take over is not built yet.
-        KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::runDueAuswahlDialog"), &m_window,
-                                     KvoServices::MessageText(QStringLiteral("Die Auswahl der Themen für die "
-                                                                      "Teildatenübernahme folgt in einer späteren "
-                                                                      "Programmversion; es werden keine Daten "
-                                                                      "übernommen.")));
-        applyTrennenZusammenfuehren(0);
-        return 0;
-    }
-    const int applied = KvoServices::Message::yesNoQuestion(
-                            &m_window, QStringLiteral("Teildatenübernahme"),
-                            KvoServices::MessageText(QStringLiteral("Möchten Sie %1 als $EHEPARTNER_UNBESTIMMT "
-                                                                    "übernehmen?"))
-                                .arg(personName(partner, mode == 6).trimmed()))
-                                == KVO::DialogButton::Yes
-                            ? 1
-                            : 0;
-    vnOptionsGlobal::updateOptionData(DatenTyp(applied), kSelectionAnswer, OptionSection::Private);
-    applyTrennenZusammenfuehren(applied);
     return 1;
 }
 

@@ -22,13 +22,6 @@ public:
     // file dialog for a partner file of this year or the last. Returns 1.
     int run(vnCommandEvt* evt, const bool* marriage, const bool* currentYear);
 
-    // The partial takeover's selection as far as it is built: for a
-    // marriage it asks whether to take over the partner person and applies
-    // the answer; other selections are not built yet and apply nothing.
-    // Returns 1 when the selection was shown.
-    int runSelection(PROGRAM_MODE mode, const QString& path, int takeoverKind, ProjektIndex slot, int previousYear,
-                     bool marriage);
-
 private:
     vnFhoMainWindow& m_window;
 };

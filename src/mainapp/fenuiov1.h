@@ -1,8 +1,15 @@
 #pragma once
 
+#include "core/case/projektindex.h"
 #include "core/project/programmode.h"
+#include "mainapp/batchtakeoverrun.h"
 
 #include <QString>
+#include <QStringList>
+
+namespace KVO {
+class filterList;
+}
 
 class vnCommandEvt;
 class vnFhoMainWindow;
@@ -36,11 +43,18 @@ public:
     // "Jetzt speichern?": save now (command 3063) or later (the case
     // counts as changed; so does closing the box).
     void speichernFrageAfterDatenuebernameDialog();
-    // The full takeover of a file from the selection routine (kind 0): an
-    // empty path is asked for in the mode (cancelled: nothing changes);
-    // then the takeover wizard is preset (8) and command 1310 takes the
-    // file over. 1 when the command was posted.
-    int runFullSelection(PROGRAM_MODE mode, QString path);
+    // The selection routine of a takeover from a file: an empty path is
+    // asked for in the mode (cancelled: nothing changes, no option written);
+    // the case's windows close. Kind 1 (the partial takeover of a merge of
+    // spouses' cases) runs the selection dialog over the darkened window:
+    // its code (0 when cancelled) goes into "DatenuebernahmeAusProgrammAuswahl"
+    // and a non-zero one applies the dialog's selection to the case of the
+    // source slot (vn_applyTeilDueAuswahl with onlyDrops), which ends in the
+    // pending merge. Any other kind presets the takeover wizard (8) and
+    // command 1310 takes the file over. 1 when something was applied or
+    // posted.
+    int runDueAuswahlDialog(PROGRAM_MODE mode, QString path, int kind, ProjektIndex source, int& value,
+                            bool onlyDrops);
 
 private:
     // Resets "DueLauft" and "vn_StartDue"; every exit of startDueFromFile.
@@ -50,6 +64,31 @@ private:
 
     vnFhoMainWindow& m_window;
 };
+
+// What follows every case load, once: a case the sample-case generator just
+// made becomes a sample case without a file ("Musterfall", its kind's
+// marks, editing status "generated" unless its kind brings its own
+// statuses); any other case starts the automatic retrieval of tax data.
+// Then the filing list of cases made by old versions is cleaned
+// (oldfilinglist.h), the caption and toolbar follow the case, and the
+// help-association editions show the case's file note.
+class AfterLoad
+{
+public:
+    explicit AfterLoad(vnFhoMainWindow& window) : m_window(window) {}
+
+    void slotDoAfterLaden();
+
+private:
+    void finishSampleCase();
+
+    vnFhoMainWindow& m_window;
+};
+
+// In the help-association editions ("*XKT*") with "HinweisErscheinen" on:
+// the case's file note ("FallNotiz"), when it has one, as literal text
+// under the title "Hinweise zur Datei".
+void vn_showFallNotiz();
 
 // The path the connector or the client management hands over, when it
 // names an existing regular file by an absolute path (checkPeerPath); else
@@ -63,6 +102,40 @@ bool isDueAuswahlModus();
 // the file; flag (set true by the caller) becomes false where a file of the
 // wage-tax reduction application is taken as it is.
 bool dueModusWechselNoetig(PROGRAM_MODE current, PROGRAM_MODE fileMode, bool* flag);
+
+// The batch takeover (command 1339): many earlier case files converted into
+// cases of the program's year in one run (BatchTakeoverRun), with a
+// progress bar that can be cancelled between files, and a report shown and
+// kept as "StapeldatenübernahmeErgebnis.html" in the data folder. While it
+// runs the window takes no other command and does not close.
+class BatchTakeover
+{
+public:
+    explicit BatchTakeover(vnFhoMainWindow& window) : m_window(window) {}
+
+    // 0 for another command or when the open case has unsaved changes; 1
+    // when nothing was loaded (no files, no folder, declined); else the
+    // value of the counter (loaded or saved cases) updated last.
+    int run(vnCommandEvt* evt);
+
+private:
+    // The files and the target folder of the source; the source may change
+    // (a declined question, the developer's scan).
+    void chooseFiles(BatchSource& source, QStringList& files, QString& targetDir);
+    QStringList chooseFilesInDialog(QString& targetDir);
+    QStringList memberCases(QString& targetDir);
+    QStringList scanFolder();
+    BatchTakeoverReport convert(BatchSource source, const QStringList& files, const QString& targetDir);
+    void showReport(const BatchTakeoverReport& report);
+
+    vnFhoMainWindow& m_window;
+};
+
+// Adds the files below the path whose suffix the filters name: a file
+// counts itself, a folder its entries, a link nothing (it is not followed)
+// and each folder is visited once. Folders whose path ends with "." are
+// skipped. The number of files added.
+int collectDueFiles(const QString& path, const KVO::filterList& filters, QStringList& files);
 
 // The end of a takeover: the temporary case file of a takeover into the
 // profit determination goes, and the copies fetched from the online storage

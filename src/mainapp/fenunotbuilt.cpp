@@ -19,30 +19,11 @@ void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::Mes
                                  const_cast<vnFhoMainWindow*>(this), sentence);
 }
 
-void vnFhoMainWindow::fetchOnlineBankingAfterLoad()
-{
-    // vn_getPelmoranz2: the online-banking transactions.
-    notAvailable("fetchOnlineBankingAfterLoad");
-}
-
-int vnFhoMainWindow::stapelDatenuebernahme(vnCommandEvt*)
-{
-    notAvailable("stapelDatenuebernahme");
-    return 1;
-}
-
 int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
 {
     // 1 as the assessment record set-up answers.
     notAvailable("initManualBescheidDialogData");
     return 1;
-}
-
-bool vnFhoMainWindow::existImportBuchungen()
-{
-    // No booking import, so there are no imported bookings.
-    notAvailable("existImportBuchungen");
-    return false;
 }
 
 // Slots that only answer from the ledger.
@@ -52,19 +33,8 @@ bool vnFhoMainWindow::existImportBuchungen()
         notAvailable(#name);          \
     }
 
-FENU_NOT_BUILT(startOXU, (QString))
-FENU_NOT_BUILT(checkOXUPending, (QString))
-FENU_NOT_BUILT(startOXUEinrichtung, ())
-FENU_NOT_BUILT(startAbrufEinrichtung, ())
-FENU_NOT_BUILT(startKvoRestoreBackupAssistent, (QString&))
-FENU_NOT_BUILT(onNewsLoadStateChange, ())
 FENU_NOT_BUILT(showOXUWerbung, ())
 FENU_NOT_BUILT(showBankingWerbung, ())
-FENU_NOT_BUILT(showElsterNichtMoeglich, ())
-FENU_NOT_BUILT(showElsterInfo, ())
-FENU_NOT_BUILT(showElsterInfoGatte, ())
-FENU_NOT_BUILT(showElsterSendebericht, (int))
-FENU_NOT_BUILT(showElsterStapel, ())
 FENU_NOT_BUILT(exportMBVD, ())
 FENU_NOT_BUILT(incCurrentFont, ())
 FENU_NOT_BUILT(decCurrentFont, ())
@@ -75,12 +45,10 @@ FENU_NOT_BUILT(openKalender, (BesitzerType))
 FENU_NOT_BUILT(setTermine, ())
 FENU_NOT_BUILT(slot_openVorgTermin, ())
 FENU_NOT_BUILT(slot_openIndiTermin, ())
-FENU_NOT_BUILT(importFromOtherPrograms, (int))
 FENU_NOT_BUILT(exportQLHWebPortal, ())
 FENU_NOT_BUILT(bmgQLHWebPortal, ())
 FENU_NOT_BUILT(exportBuchungenToCSV, (int))
 FENU_NOT_BUILT(importEurTeil, ())
-FENU_NOT_BUILT(slotDoAfterLaden, ())
 FENU_NOT_BUILT(exportReferenzrechnung, ())
 FENU_NOT_BUILT(exportVaStReferenzData, ())
 FENU_NOT_BUILT(exportReferenzSearchResult, ())
@@ -115,4 +83,3 @@ FENU_NOT_BUILT(CalcCompareEUR_UST, ())
 FENU_NOT_BUILT(CalcCompareEUR_GST, ())
 FENU_NOT_BUILT(exportVaStReferenzData_Delete, ())
 FENU_NOT_BUILT(slotImportFromEst, (int))
-FENU_NOT_BUILT(showElsterStapelSuccessMessage, ())

@@ -20,6 +20,7 @@
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/message.h"
+#include "mandverw/mvdlg.h"
 #include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -137,6 +138,9 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
     m_window.updateGui(m_window.isPLHConnected() ? kRefreshConnector
                        : m_window.isMVMode()     ? kRefreshClientManagement
                                                  : kRefreshOpened);
+    // The client management's case: its master data are compared next.
+    if (!m_window.isPLHConnected() && m_window.isMVMode())
+        vn_mvPostClientUpdate(&m_window);
     if (accepted && KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL))
         alignGuideWithCase();
     return 1;

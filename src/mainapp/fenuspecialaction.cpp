@@ -17,6 +17,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "elster/checks/kvoelsterversion.h"
+#include "elster/retrieval/kvoasteinrichtungdialog.h"
 #include "elster/retrieval/vasteinrichtung.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vncloudlogindialog.h"

@@ -4,6 +4,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenuiosave.h"
+#include "mainapp/startpagehtml.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
@@ -15,12 +16,14 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/news/newsmanager.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/update/scopedupdateblocker.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -82,8 +85,10 @@ void StartPageDisplay::showInWindow()
     deleteStartCentre();
     if (hasStartPageComponent()) {
         const KvoServices::ScopedUpdateBlocker blocker(m_window.isVisible(), true, nullptr);
-        if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory())
+        if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory()) {
+            StartPageHtml::show(factory->getCentralWidget());
             factory->showBackStage();
+        }
         emit m_window.backstageShown();
     }
     if (!m_window.isVisible())
@@ -197,4 +202,20 @@ void StartPageDisplay::deleteStartCentre()
     centre->hide();
     centre->setObjectName(QString());
     centre->deleteLater();
+}
+
+// The news were loaded, or failed to: the start page in the window shows
+// them anew a moment later. After a failure with an unreadable feed the
+// window stops listening to failures, so a feed that keeps failing does not
+// rebuild the page each time.
+void vnFhoMainWindow::onNewsLoadStateChange()
+{
+    KVO::NewsManager* news = d->m_newsManager;
+    vnMainWidgetFactory* factory = mainWidgetFactory();
+    if (!news || !factory || !factory->getBackStageWidget() || !factory->isBackStageActive())
+        return;
+    if (news->hasError())
+        disconnect(news, &KVO::NewsManager::updateFailed, this, &vnFhoMainWindow::onNewsLoadStateChange);
+    vnCentralWidget* central = factory->getCentralWidget();
+    QTimer::singleShot(1000, central, [central] { central->refresh(0, 0, 0); });
 }

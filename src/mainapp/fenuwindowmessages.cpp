@@ -92,6 +92,13 @@ const DelayLoadedModule delayLoadedModules[] = {
 
 } // namespace
 
+bool WindowMessageDispatcher::passesWhileBusy(std::uint32_t message)
+{
+    using namespace KvoPlatformApi::WinApi;
+    return message == WM_QUERYOPEN || message == WM_SETTINGCHANGE || message == WM_ACTIVATEAPP
+        || message == WM_GETMINMAXINFO;
+}
+
 int WindowMessageDispatcher::dispatch(vnEvent* evt)
 {
     switch (evt->message()) {

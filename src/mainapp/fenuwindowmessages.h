@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class vnEvent;
 class vnFhoMainWindow;
 
@@ -25,6 +27,11 @@ public:
     explicit WindowMessageDispatcher(vnFhoMainWindow& window) : m_window(window) {}
 
     int dispatch(vnEvent* evt);
+    // Whether the message reaches the window while a batch takeover runs:
+    // only the notices that change no case (19, 26, 28, 36); commands, keys,
+    // the auto-save clock and other programs' messages wait for no one and
+    // are dropped.
+    static bool passesWhileBusy(std::uint32_t message);
     // Message 26: the printers changed ("devices").
     int handleSettingChange(vnEvent* evt);
     // Nothing in planning mode, in a sample case or in the modes without

@@ -28,7 +28,7 @@
 #include "gui/style/vnicons.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "imports/plh/vnplhimport.h"
-#include "imports/tree/vnimporttree.h"
+#include "imports/tree/vnimporttreedialog.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/inet/vninet.h"
 #include "kvoservices/message/message.h"
@@ -531,7 +531,7 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         }
         const bool save = answer == SaveQuestion::Save;
         killAllDialogs(evt);
-        if (save) {
+        if (save && !sampleCaseSaveRefused(&m_window)) {
             vnCommandEvt saveEvt(&m_window, SaveCase);
             if (m_window.save(&saveEvt, ProjektIndex::activeIndex(), 0, QString()) == 0)
                 return 1;

@@ -16,6 +16,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "elster/api/kvoelstercertificateinfo.h"
+#include "elster/filing/kvoelsterstapeldata.h"
 #include "elster/filing/vnabgabewizarddialog.h"
 #include "elster/preview/kvoelstertaxgui.h"
 #include "elster/history/prt.h"
@@ -145,11 +146,24 @@ void restorePrinterOptions(unsigned long flags)
     storePrinterOption(OptionKey::AusdruckMandant, (flags & EPA_::AusdruckMandant) ? 1 : 0);
 }
 
+// Puts the return on the ELSTER batch; false after an error box.
+bool storeOnBatch(QWidget* parent, const kvoElsterJahressteuerData& data)
+{
+    QString problem;
+    if (!kvoElsterStapelData().storeProjekt(data, &problem).isEmpty())
+        return true;
+    kvoMessageError(parent, KvoServices::MessageText(QStringLiteral("Die Erklärung wurde nicht auf den ELSTER-Stapel "
+                                                                    "gelegt. %1"))
+                                .arg(problem));
+    return false;
+}
+
 // Files the returns of the persons chosen in the print dialog through ELSTER
 // (kind 2 without, 4 with the chosen certificate) and shows each send
-// report. False when a filing failed or was cancelled; the returns filed
-// before it stay filed.
-bool fileChosenReturns(QWidget* parent, int kind)
+// report; toBatch puts them on the batch instead and offers to open it.
+// False when a filing failed or was cancelled; the returns filed before it
+// stay filed.
+bool fileChosenReturns(QWidget* parent, int kind, bool toBatch)
 {
     const ProjektIndex slot = ProjektIndex::activeIndex();
     const PersonenList* persons = PN(slot, 0);
@@ -171,11 +185,19 @@ bool fileChosenReturns(QWidget* parent, int kind)
         const QStringList forms = kvoElsterJahressteuerData::formsWithData(slot, owner);
         const kvoElsterJahressteuerData data(slot, owner, forms, withCertificate, withCertificate && !forms.isEmpty(),
                                              true, separate, request);
+        if (toBatch) {
+            if (!storeOnBatch(parent, data))
+                return false;
+            continue;
+        }
         if (!kvoElsterTaxGui(parent).send(data, certificate, false, false))
             return false;
         if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
             PostQtWmCommand(*mainWidget, owner == 2 ? CommandId::SendReportSpouse : CommandId::SendReportTaxpayer, 0);
     }
+    if (toBatch)
+        QMetaObject::invokeMethod(vnCommonApplication::commonMainWidget(), "showElsterStapelSuccessMessage",
+                                  Qt::QueuedConnection);
     return true;
 }
 
@@ -796,7 +818,13 @@ int ViewController::doPrint(declSlist<DruckSeite>* pages)
                          ? vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, OptionSection::Printer).toInt()
                          : 1;
     const bool filed = kind == 2 || kind == 4;
-    if (filed && !fileChosenReturns(getPrintInfo()->printDialog(), kind))
+    // "In den ELSTER-Stapel legen" (1415) asks for this print dialog's
+    // filing alone, whatever its kind.
+    const bool toBatch = getPrintInfo()->printDialog()
+                         && vnOptionsGlobal::getBoolOption(OptionKey::AbgabeToStapel, OptionSection::Printer);
+    if (toBatch)
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::AbgabeToStapel, OptionSection::Printer);
+    if (filed && !fileChosenReturns(getPrintInfo()->printDialog(), kind, toBatch))
         return 0;
     declSlist<DruckSeite> own;
     if (!pages)

@@ -10,7 +10,7 @@
 #include "gui/mainwindow/autosave.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/viewer/viewcontrollerbase.h"
-#include "imports/tree/vnimporttree.h"
+#include "imports/tree/vnimporttreedialog.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuutility.h"
 #include "plausi/kvolesezeichenflyout.h"

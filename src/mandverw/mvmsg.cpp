@@ -2,8 +2,6 @@
 
 #include "base/log/vnlog.h"
 #include "gui/application/vncommonapplication.h"
-#include "kvoservices/message/messagetext.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "peerlink/peerlinkserver.h"
 #include "peerlink/peerpath.h"
 
@@ -41,12 +39,6 @@ LinkState& link()
 {
     static LinkState state;
     return state;
-}
-
-MvLinkStandIn& standIn()
-{
-    static MvLinkStandIn stand;
-    return stand;
 }
 
 bool isBound()
@@ -273,35 +265,4 @@ void vn_mvResetLink()
 {
     QObject::disconnect(link().watch);
     link() = LinkState();
-}
-
-void vn_mvSetLinkStandIn(const MvLinkStandIn& stand)
-{
-    standIn() = stand;
-}
-
-void vn_mvConnectMandantDb()
-{
-    if (standIn().connectMandantDb)
-        return standIn().connectMandantDb();
-    KvoServices::vn_notAvailable(QStringLiteral("vn_mvConnectMandantDb"));
-}
-
-int vn_mvShowImportDialog(QWidget* parent, int direction, int programMode, int* productYear)
-{
-    if (standIn().showImportDialog)
-        return standIn().showImportDialog(parent, direction, programMode, productYear);
-    KvoServices::vn_notAvailable(QStringLiteral("vn_mvShowImportDialog"));
-    return 0;
-}
-
-int vn_mvTransferStammdaten(int what, int programMode, QStringList* differences, int year, QWidget* parent)
-{
-    if (standIn().transferStammdaten)
-        return standIn().transferStammdaten(what, programMode, differences, year);
-    KvoServices::vn_notAvailable(QStringLiteral("vn_mvTransferStammdaten"), parent,
-                                 KvoServices::MessageText(QStringLiteral("Die Stammdaten können erst mit der "
-                                                                         "Anbindung an die Mandantendatenbank "
-                                                                         "übernommen werden.")));
-    return -1;
 }

@@ -5,11 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
 #include <optional>
 
-class QStringList;
-class QWidget;
 
 // The link to the client-management program: the messages it sends over the
 // peer link ("WM_VN_MV_MESSAGE", code in wParam, value in lParam, a path as
@@ -95,26 +92,3 @@ void vn_mvSignalWaitEvent();
 void vn_mvSendProgramEnd();
 // Unbinds and forgets every value (tests).
 void vn_mvResetLink();
-
-// The current client's database connection (GetMandantGlobal(1)); nothing
-// is connected yet.
-void vn_mvConnectMandantDb();
-// Shows the master-data comparison modally; the number of rows it handled
-// or found different, 0 when nothing differed (or nothing was shown).
-int vn_mvShowImportDialog(QWidget* parent, int direction, int programMode, int* productYear);
-// Exchanges master data between the client database and the case (what 4:
-// from the client database into the active case) for the program mode and
-// year; differences (may be null) receives the values that differed. The
-// number of values changed, or -1 when the exchange did not happen (the
-// user was told).
-int vn_mvTransferStammdaten(int what, int programMode, QStringList* differences, int year, QWidget* parent);
-
-// What tests put in place of the client database's operations; a null
-// member keeps the program's own.
-struct MvLinkStandIn
-{
-    std::function<void()> connectMandantDb;
-    std::function<int(QWidget* parent, int direction, int programMode, int* productYear)> showImportDialog;
-    std::function<int(int what, int programMode, QStringList* differences, int year)> transferStammdaten = nullptr;
-};
-void vn_mvSetLinkStandIn(const MvLinkStandIn& standIn);

@@ -23,6 +23,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/news/globalnewsmanager.h"
+#include "gui/news/newsmanager.h"
 #include "logbook/fabuglobal.h"
 
 #include <QUuid>

@@ -16,6 +16,7 @@
 #include "widgets/overview/overviewbutton.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 
 #include <QDomDocument>
 #include <QTemporaryDir>
@@ -377,7 +378,8 @@ private slots:
         QCOMPARE(check.data.getBescheidDatenBase()->getBegin(), QStringLiteral("<p>Hiermit</p>"));
     }
 
-    void objectionEditorIsNotBuiltYet()
+    // "Abbrechen" in the editor leaves the point as it was.
+    void cancelledEditorChangesNothing()
     {
         Check check;
         DefinitionFolder folder("<line var=\"Werbungskosten_M\"><text>WK</text></line>");
@@ -386,13 +388,17 @@ private slots:
         QVERIFY(accordion);
         QCOMPARE(accordion->content()->einspruchButton()->title(), QStringLiteral("Für Einspruch vormerken"));
         KvoServices::ScriptedUserInteraction script;
-        script.answerNothing();
+        QString title;
+        script.answerDialog([&title](QDialog& editor) {
+            title = editor.windowTitle();
+            return int(QDialog::Rejected);
+        });
         QSignalSpy changed(&page, &BescheidpruefungPruefwidget::einspruchChanged);
         accordion->content()->doEinspruch();
-        QCOMPARE(script.transcript().size(), 1);
-        QVERIFY(script.last().text.contains(QStringLiteral("späteren Ausbaustufe")));
+        QCOMPARE(title, QStringLiteral("Einspruch"));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(check.entry(QStringLiteral("Werbungskosten_M"))->getStatus(), int(BescheidVariable::NichtVorgemerkt));
+        QCOMPARE(accordion->content()->einspruchButton()->title(), QStringLiteral("Für Einspruch vormerken"));
     }
 
     void closeOtherAccordions()

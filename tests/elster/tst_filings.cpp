@@ -2,6 +2,7 @@
 #include "elstercase.h"
 
 #include "core/case/casestore.h"
+#include "core/case/fallinfoxml.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/history/prt.h"
@@ -280,6 +281,13 @@ private slots:
         steuer->setValue(ElsterCase::kWage, DatenTyp::amount(42000));
         const kvoElsterJahressteuerData data =
             returnOf(1, kvoElsterJahressteuerData::formsWithData(ProjektIndex::defaultIndex(), 1));
+        // The office's note comes back with the ticket as written.
+        const QString note = QStringLiteral("<b>Bitte Belege</b> $VAL(set(x)), #1|2");
+        QDir().mkpath(dir.filePath(QStringLiteral("finanzamt")));
+        QFile settings(dir.filePath(QStringLiteral("finanzamt/office.json")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(QJsonDocument(QJsonObject{{QStringLiteral("note"), note}}).toJson());
+        settings.close();
         QVERIFY(kvoElsterTaxGui(nullptr).send(data, ElsterAPI::CertificateConfiguration(), false, false));
 
         const kvoAbgabeDaten filed = steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, 1);
@@ -295,6 +303,19 @@ private slots:
         QCOMPARE(filed.getFileTitle(kvoAbgabeDaten::Sendebericht), QStringLiteral("ELSTER Sendebericht"));
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("AbgabeUebertragenAmDatum"), QStringLiteral("FileProperties")).toDate(),
                  QDate::currentDate());
+        // The filing list names the filing with its send report.
+        const QStringList fields = VNFallInfoXml::entries().last().split(QLatin1Char(','));
+        QCOMPARE(fields.size(), int(VNFallInfoXml::FieldCount));
+        QCOMPARE(fields.at(VNFallInfoXml::Ticket), filed.getElsterTelenummer());
+        QCOMPARE(fields.at(VNFallInfoXml::FilingClass), QStringLiteral("1"));
+        QCOMPARE(fields.at(VNFallInfoXml::FilingKind), QStringLiteral("2"));
+        QCOMPARE(fields.at(VNFallInfoXml::MajorVersion), QStringLiteral("18"));
+        QVERIFY(VNFallInfoXml::fromEncoded(fields.at(VNFallInfoXml::Reports))
+                    .contains(QStringLiteral("\\b Telenummer\\b0 \\line %1\\line").arg(filed.getElsterTelenummer())));
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("AbgabeAbgabeElsterInfo"), QStringLiteral("FileProperties")).toQString(),
+                 note);
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("AbgabeProgrammversion"), QStringLiteral("FileProperties")).toQString(),
+                 QStringLiteral("2018 18.0 1"));
 
         // A tax office that cannot be used takes nothing, and the case records nothing.
         qputenv(TaxOfficeFolder::rootVariable(),

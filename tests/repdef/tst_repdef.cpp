@@ -179,12 +179,8 @@ private slots:
     // macros whose callbacks are not written yet stay as written.
     void walkOverTheSet()
     {
-        const QStringList unwritten = QStringLiteral(
-            "$GETNOTIZENRTF $GET_NEWSBLOCKWISE $GET_NEWS_LISTED $GETLASTPROJECTLISTFORMODI $GETDUEPROJECTLISTFORMODI "
-            "$ISAFTERDUE $GETLASTFILESHTML $GETDUEFILESHTML $HTMLAGBDIALOG $HTMLAUSBILDUNGSFREIBETRAGDIALOG "
-            "$HTMLSCHULGELDDIALOG $HTMLKBKDIALOG $HTMLENTLASTUNGSBETRAGDIALOG $TRUNCATETEXT $TRUNCATEVAR $MBR $GETFABU "
-            "$ISPLHCONNECT $GETPLHMANDANT $TOLMCLOUD_ACCOUNTNAME")
-                                         .split(QLatin1Char(' '));
+        const QStringList unwritten =
+            QStringLiteral("$MBR $GETFABU $ISPLHCONNECT $GETPLHMANDANT $TOLMCLOUD_ACCOUNTNAME").split(QLatin1Char(' '));
         CaseFixture fixture;
         for (const QString& name : QString::fromLatin1(kOrder).split(QLatin1Char(' '))) {
             KvoPlatformApi::LogCapture log;

@@ -14,6 +14,7 @@
 #include "core/project/project.h"
 #include "core/script/parsestruct.h"
 #include "gui/news/globalnewsmanager.h"
+#include "gui/news/newsmanager.h"
 #include "logbook/fabuglobal.h"
 #include "steuer/assfunc.h"
 #include "steuer/assfuncmodule.h"
@@ -38,6 +39,7 @@ public:
 class FakeNews : public KVO::NewsManager
 {
 public:
+    FakeNews() : KVO::NewsManager(QString(), QString()) {}
     bool isAvailable() const override { return true; }
     bool isLoading() const override { return false; }
 };
@@ -120,7 +122,7 @@ private slots:
     {
         QCOMPARE(result(QStringLiteral("isNewsAvailable")), QStringLiteral("0"));
         FakeNews news;
-        KVO::GlobalNewsManager::setInstance(&news);
+        KVO::GlobalNewsManager::setManager(&news);
         QCOMPARE(result(QStringLiteral("isNewsAvailable")), QStringLiteral("1"));
         QCOMPARE(result(QStringLiteral("isNewsLoading")), QStringLiteral("0"));
     }

@@ -73,7 +73,7 @@ void resetGlobalState()
     LockFile::cleanUpLockFile();
     GetFensterStack(-1);
     vn_setNaviTree(nullptr);
-    KVO::GlobalNewsManager::setInstance(nullptr);
+    KVO::GlobalNewsManager::setManager(nullptr);
     vnPlhImport::setInstance(nullptr);
     KVO::BookingFactory::instance()->clear();
     vn_setKeyboardModifierQuery(nullptr);

@@ -6,6 +6,7 @@
 #include "banking/bankingservicefolder.h"
 #include "banking/bookingcollector.h"
 #include "banking/iban.h"
+#include "base/dirs/directories.h"
 #include "core/cloud/foldercloudstorage.h"
 #include "core/cloud/onlinestorefolder.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSaveFile>
 
 namespace {
 
@@ -94,8 +96,11 @@ QString BankCommands::usage()
         "  create --bank NAME --bic BIC --iban IBAN --holder NAME --name KONTONAME\n"
         "         legt ein Konto an; die PIN wird zweimal verdeckt abgefragt, die TAN-Liste einmal gezeigt\n"
         "  add --iban IBAN DATEI            nimmt einen Kontoauszug (CAMT.053 oder MT940) nach Prüfung auf\n"
-        "  generate --iban IBAN --format camt|mt940 [--year 2017] [--seed N] [--out ORDNER]\n"
-        "         erzeugt ein Jahr Kontoauszüge (ohne --out direkt auf das Konto)\n"
+        "  generate --iban IBAN --format camt|mt940|csv|qif [--year 2017] [--seed N] [--out ORDNER]\n"
+        "         erzeugt ein Jahr Kontoauszüge (ohne --out direkt auf das Konto); csv und qif\n"
+        "         als eine Umsatzdatei des Jahres im Ordner (--out nötig)\n"
+        "  homefinance [--out ORDNER]       die Daten von FENU Tesmar: eine QIF-Datei je Konto der Bank\n"
+        "         (Buchungen 2017) und version.txt, im Ordner FENU_HOMEFINANCE oder <Daten>/homefinance\n"
         "  attach --user BENUTZER --iban IBAN --date JJJJ-MM-TT --amount BETRAG DATEI\n"
         "         hängt beim Bankdienst ein Dokument an die Buchung; das Passwort wird verdeckt abgefragt\n"
         "  list                             zeigt die Konten der Bank\n"
@@ -120,6 +125,8 @@ int BankCommands::run(const QStringList& arguments)
         return list();
     if (command == QLatin1String("demo"))
         return demo();
+    if (command == QLatin1String("homefinance"))
+        return homeFinance(options);
     m_console.print(usage());
     return 2;
 }
@@ -184,13 +191,22 @@ int BankCommands::generate(const QStringList& arguments)
     bool seedOk = true;
     const int year = options.named.contains(QStringLiteral("year")) ? options.value("year").toInt(&yearOk) : 2017;
     const quint32 seed = options.named.contains(QStringLiteral("seed")) ? options.value("seed").toUInt(&seedOk) : 2017;
+    const bool yearFile = format == QLatin1String("csv") || format == QLatin1String("qif");
     if (!options.ok || !yearOk || !seedOk || year < 2000 || year > 2100 || options.value("iban").isEmpty()
-        || (format != QLatin1String("camt") && format != QLatin1String("mt940"))) {
+        || (format != QLatin1String("camt") && format != QLatin1String("mt940") && !yearFile)
+        || (yearFile && options.value("out").isEmpty())) {
         m_console.print(usage());
         return 2;
     }
     BankFolder bank;
     const QString iban = Iban::normalized(options.value("iban"));
+    if (yearFile) {
+        const QVector<BankStatement> statements = YearGenerator::generate(iban, year, YearGenerator::Profile::Salary, seed);
+        const QString path = QDir(options.value("out")).filePath(QStringLiteral("%1_%2.%3").arg(iban).arg(year).arg(format));
+        return writeFile(path, format == QLatin1String("csv") ? StatementWriter::csv(statements) : StatementWriter::qif(statements))
+                   ? 0
+                   : 1;
+    }
     if (options.value("out").isEmpty() && bank.accountByIban(iban).id.isEmpty()) {
         m_console.print(QStringLiteral("Zu dieser IBAN gibt es kein Konto."));
         return 1;
@@ -199,6 +215,42 @@ int BankCommands::generate(const QStringList& arguments)
                      options.value("out"))
         ? 0
         : 1;
+}
+
+bool BankCommands::writeFile(const QString& path, const QByteArray& content)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
+        m_console.print(QStringLiteral("%1 lässt sich nicht schreiben.").arg(path));
+        return false;
+    }
+    m_console.print(QStringLiteral("%1 geschrieben.").arg(path));
+    return true;
+}
+
+int BankCommands::homeFinance(const QStringList& arguments)
+{
+    const Options options(arguments);
+    if (!options.ok) {
+        m_console.print(usage());
+        return 2;
+    }
+    const QString folder = options.value("out").isEmpty() ? KvoPlatformApi::Directories::homeFinanceDir() : options.value("out");
+    BankFolder::Outcome outcome;
+    const QVector<BankAccountRecord> accounts = BankFolder().accounts(&outcome);
+    if (!outcome.ok() || accounts.isEmpty()) {
+        m_console.print(outcome.ok() ? QStringLiteral("Die Bank hat keine Konten; zuerst \"fenu-bank demo\".") : outcome.text);
+        return 1;
+    }
+    if (!QDir().mkpath(folder) || !writeFile(QDir(folder).filePath(QStringLiteral("version.txt")), "4\n"))
+        return 1;
+    for (const BankAccountRecord& account : accounts) {
+        const QString name = QStringLiteral("%1 %2").arg(account.bank, account.name).simplified().replace(QLatin1Char('/'), QLatin1Char('-'));
+        if (!writeFile(QDir(folder).filePath(name + QStringLiteral(".qif")),
+                       StatementWriter::qif(YearGenerator::generate(account.iban, 2017, YearGenerator::Profile::Salary, 2017))))
+            return 1;
+    }
+    return 0;
 }
 
 int BankCommands::attach(const QStringList& arguments)

@@ -22,6 +22,9 @@ private:
     int attach(const QStringList& options);
     int list();
     int demo();
+    int homeFinance(const QStringList& options);
+    // Writes the file whole; false (said) when it cannot.
+    bool writeFile(const QString& path, const QByteArray& content);
     // PIN typed twice; empty when they differ or the input ended.
     QString askNewPin();
 

@@ -193,3 +193,48 @@ QByteArray StatementWriter::mt940(const BankStatement& statement, const EuroType
     text += QStringLiteral(":62F:%1\r\n-\r\n").arg(mtBalance(closingBalance(statement, openingBalance), lastDate(statement)));
     return text.toUtf8();
 }
+
+namespace {
+
+QString purposeOf(const StatementEntry& entry)
+{
+    return entry.purpose.join(QLatin1Char(' ')).simplified();
+}
+
+QString quotedCsv(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// One line of a QIF field: line breaks would end the field.
+QString qifText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
+} // namespace
+
+QByteArray StatementWriter::csv(const QVector<BankStatement>& statements)
+{
+    QString out = QStringLiteral("Buchungstag;Valuta;Betrag;Währung;Auftraggeber/Empfänger;Verwendungszweck;Buchungstext\n");
+    for (const BankStatement& statement : statements)
+        for (const StatementEntry& entry : statement.entries)
+            out += QStringLiteral("%1;%2;%3;EUR;%4;%5;%6\n")
+                       .arg(entry.bookingDate.toString(QStringLiteral("dd.MM.yyyy")),
+                            entry.valueDate.toString(QStringLiteral("dd.MM.yyyy")), entry.amount.getText(2, EuroType::Grouped),
+                            quotedCsv(entry.person), quotedCsv(purposeOf(entry)), quotedCsv(entry.bookingText));
+    return out.toUtf8();
+}
+
+QByteArray StatementWriter::qif(const QVector<BankStatement>& statements)
+{
+    QString out = QStringLiteral("!Type:Bank\n");
+    for (const BankStatement& statement : statements)
+        for (const StatementEntry& entry : statement.entries)
+            out += QStringLiteral("D%1\nT%2\nP%3\nM%4\n^\n")
+                       .arg(entry.bookingDate.toString(QStringLiteral("dd.MM.yyyy")),
+                            entry.amount.getText(2, EuroType::Plain), qifText(entry.person), qifText(purposeOf(entry)));
+    return out.toUtf8();
+}

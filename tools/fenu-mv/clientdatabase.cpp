@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
@@ -18,7 +20,129 @@ bool failed(const QString& text, QString* error)
     return false;
 }
 
+// Address parts and flags of PersData that no mapping row names.
+const char* const kPersDataExtras[] = {
+    "mv1_kontaktuebernahme", "mv2_kontaktuebernahme", "mv1_HausnummerUndZusatz", "mv1_WohntImAusland",
+    "mv1_AuslandStrasse", "mv2_Hausnummerzusatz", "mv2_HausnummerUndZusatz", "mv2_Adressergaenzung",
+    "mv2_AdressdatenNichtMandant", "mv2_WohntImAusland", "mv2_AuslandStrasse", "st1_Hausnummerzusatz",
+    "st1_HausnummerUndZusatz", "st1_Adressergaenzung", "StrasseHNrMG", "StrasseHNrEP", "st1_Strasse",
+};
+
+const char* const kFallAngaben[] = {
+    "DatumUnterlagen", "DatumFrist", "DatumErstellt", "DatumErklaerungAnMandant", "DatumEingereicht",
+    "DatumBescheidErhalten", "DatumBescheid", "DatumFristablauf", "DatumBescheidGeprueft", "DatumEinspruchEingelegt",
+    "DatumFolgebescheid", "DatumFolgeeinspruch", "DatumFallAbgeschlossen", "BearbeiterkuerzelErstellt",
+    "BearbeiterkuerzelGeprueft", "BearbeiterkuerzelEinspruchEingelegt", "Notizen",
+};
+
+QString createTable(const QString& table, const QString& keys, const QStringList& columns, const QString& key)
+{
+    QStringList definitions{keys};
+    for (const QString& column : columns)
+        definitions << column + QStringLiteral(" TEXT");
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, PRIMARY KEY (%3))")
+        .arg(table, definitions.join(QStringLiteral(", ")), key);
+}
+
+// Inserts or replaces a row; the column names are checked against the table.
+bool writeRow(QSqlDatabase& db, const QString& table, const QMap<QString, QVariant>& values, QString* error)
+{
+    const QSqlRecord schema = db.record(table);
+    QStringList columns;
+    QStringList marks;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (schema.indexOf(it.key()) < 0)
+            return failed(QStringLiteral("Die Tabelle %1 hat keine Spalte \"%2\".").arg(table, it.key()), error);
+        columns << db.driver()->escapeIdentifier(it.key(), QSqlDriver::FieldName);
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec() || failed(query.lastError().text(), error);
+}
+
+QMap<QString, QVariant> keyed(const QMap<QString, QString>& values, unsigned client)
+{
+    QMap<QString, QVariant> row{{QStringLiteral("MandantNr"), client}};
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        row.insert(it.key(), it.value());
+    return row;
+}
+
 } // namespace
+
+const QList<MvMapping>& mvMappingSeed()
+{
+    static const QList<MvMapping> seed{
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Mandantennummer"), QStringLiteral("aa1_Mandantennummer"), QStringLiteral("Mandantennummer"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Anrede"), QStringLiteral("Anrede"), QStringLiteral("Anrede"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Titel"), QStringLiteral("Titel"), QStringLiteral("Titel"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Vorname"), QStringLiteral("Vorname"), QStringLiteral("Vorname"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Name"), QStringLiteral("Name"), QStringLiteral("Name"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Geburtsdatum"), QStringLiteral("Geburtsdatum"), QStringLiteral("Geburtsdatum"), QStringLiteral("DATE_TYPE")},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_IdentifikationsnummerString"), QStringLiteral("aa1_IdentifikationsnummerString"), QStringLiteral("Identifikationsnummer"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_AusgeuebterBeruf"), QStringLiteral("Beruf"), QStringLiteral("Ausgeübter Beruf"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Religion"), QStringLiteral("Religion"), QStringLiteral("Religion (Schlüssel)"), QStringLiteral("INT_TYPE")},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Strasse"), QStringLiteral("mv1_NurStrasse"), QStringLiteral("Straße"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Hausnummer"), QStringLiteral("mv1_Hausnummer"), QStringLiteral("Hausnummer"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Hausnummerzusatz"), QStringLiteral("mv1_Hausnummerzusatz"), QStringLiteral("Zusatz zur Hausnummer"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Adressergaenzung"), QStringLiteral("mv1_Adressergaenzung"), QStringLiteral("Adressergänzung"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Postleitzahl"), QStringLiteral("PLZ"), QStringLiteral("Postleitzahl"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Wohnort"), QStringLiteral("Ort"), QStringLiteral("Wohnort"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("_aa1_Bundesland"), QStringLiteral("Bundesland"), QStringLiteral("Bundesland"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_Telefon"), QStringLiteral("Telefon"), QStringLiteral("Telefon"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_eMail"), QStringLiteral("EMail"), QStringLiteral("E-Mail"), QString()},
+        {0, 0, QStringLiteral("Aa0001_"), 0, QStringLiteral("aa1_FamilienstandString"), QStringLiteral("Familienstand"), QStringLiteral("Familienstand"), QString()},
+        {0, 0, QStringLiteral("Aa0006_"), 0, QStringLiteral("aa6_Vorname"), QStringLiteral("EP_Vorname"), QStringLiteral("Vorname Ehegatte / Lebenspartner"), QString()},
+        {0, 0, QStringLiteral("Aa0006_"), 0, QStringLiteral("aa6_Geburtsdatum"), QStringLiteral("EP_Geburtsdatum"), QStringLiteral("Geburtsdatum Ehegatte / Lebenspartner"), QStringLiteral("DATE_TYPE")},
+        {0, 0, QStringLiteral("Aa0006_"), 0, QStringLiteral("aa6_IdentifikationsnummerString"), QStringLiteral("EP_IdentifikationsnummerString"), QStringLiteral("Identifikationsnummer Ehegatte / Lebenspartner"), QString()},
+        {0, 0, QStringLiteral("Aa0006_"), 0, QStringLiteral("aa6_Telefon"), QStringLiteral("EP_Telefon"), QStringLiteral("Telefon Ehegatte / Lebenspartner"), QString()},
+        {0, 0, QStringLiteral("Aa0006_"), 0, QStringLiteral("aa6_eMail"), QStringLiteral("EP_EMail"), QStringLiteral("E-Mail Ehegatte / Lebenspartner"), QString()},
+        {0, 0, QStringLiteral("Aa0006_"), 0, QStringLiteral("aa6_Strasse"), QStringLiteral("mv2_NurStrasse"), QStringLiteral("Straße Ehegatte / Lebenspartner"), QString()},
+        {0, 0, QStringLiteral("Aa0006_"), 0, QStringLiteral("aa6_Hausnummer"), QStringLiteral("mv2_Hausnummer"), QStringLiteral("Hausnummer Ehegatte / Lebenspartner"), QString()},
+        {0, 0, QStringLiteral("Aa0020_"), 4176, QStringLiteral("aa20_IBAN_Eingabe"), QStringLiteral("IBAN"), QStringLiteral("IBAN"), QString()},
+        {0, 0, QStringLiteral("Aa0020_"), 4176, QStringLiteral("ad20_BIC"), QStringLiteral("BIC"), QStringLiteral("BIC"), QString()},
+        {0, 0, QStringLiteral("Aa0020_"), 4176, QStringLiteral("ad20_KreditInstitut"), QStringLiteral("Bank"), QStringLiteral("Geldinstitut"), QString()},
+        {0, 0, QStringLiteral("Aa0020_"), 4176, QStringLiteral("ad20_binSelberKontoinhaber"), QStringLiteral("KontoinhaberSelbst"), QStringLiteral("Selbst Kontoinhaber"), QStringLiteral("INT_TYPE")},
+        {0, 2015, QStringLiteral("Aa0030_"), 4121, QStringLiteral("aa30_Steuernummer"), QStringLiteral("SteuernummerMG"), QStringLiteral("Steuernummer"), QString()},
+        {0, 2015, QStringLiteral("Aa0030_"), 4121, QStringLiteral("ad30_AnderesBundesland"), QStringLiteral("AnderesBundesland"), QStringLiteral("Anderes Bundesland"), QString()},
+        {2016, 0, QStringLiteral("Aa0030_"), 4121, QStringLiteral("ad31_Steuernummer.Beide"), QStringLiteral("SteuernummerMG"), QStringLiteral("Steuernummer"), QString()},
+        {2016, 0, QStringLiteral("Aa0030_"), 4121, QStringLiteral("ad31_Finanzamt.Beide"), QStringLiteral("Finanzamt"), QStringLiteral("Finanzamt"), QString()},
+        {2016, 0, QStringLiteral("Aa0030_"), 4121, QStringLiteral("ad31_Bundesland.Beide"), QStringLiteral("FinanzamtBundesland"), QStringLiteral("Bundesland des Finanzamts"), QString()},
+        {0, 0, QStringLiteral("Stamm001_"), 0, QStringLiteral("st1_Mandantennummer"), QStringLiteral("aa1_Mandantennummer"), QStringLiteral("Mandantennummer"), QString()},
+        {0, 0, QStringLiteral("Stamm001_"), 0, QStringLiteral("st1_Firma"), QStringLiteral("Firma"), QStringLiteral("Firma"), QString()},
+        {0, 0, QStringLiteral("Stamm001_"), 0, QStringLiteral("st1_NurStrasse"), QStringLiteral("st1_NurStrasse"), QStringLiteral("Straße des Unternehmens"), QString()},
+        {0, 0, QStringLiteral("Stamm001_"), 0, QStringLiteral("st1_Hausnummer"), QStringLiteral("st1_Hausnummer"), QStringLiteral("Hausnummer des Unternehmens"), QString()},
+        {0, 0, QStringLiteral("Stamm001_"), 0, QStringLiteral("st1_Postleitzahl"), QStringLiteral("st1_PLZ"), QStringLiteral("Postleitzahl des Unternehmens"), QString()},
+        {0, 0, QStringLiteral("Stamm001_"), 0, QStringLiteral("st1_Ort"), QStringLiteral("st1_Ort"), QStringLiteral("Ort des Unternehmens"), QString()},
+        {0, 0, QStringLiteral("Stamm001_"), 0, QStringLiteral("st1_Bundesland"), QStringLiteral("st1_Bundesland"), QStringLiteral("Bundesland des Unternehmens"), QString()},
+        {0, 0, QStringLiteral("Bnr0001_"), 1, QStringLiteral("_bnr1_bundesland"), QStringLiteral("Bundesland"), QStringLiteral("Bundesland (Brutto-Netto)"), QString()},
+    };
+    return seed;
+}
+
+QStringList mvPersDataColumns()
+{
+    QStringList columns;
+    for (const MvMapping& mapping : mvMappingSeed()) {
+        if (!columns.contains(mapping.column))
+            columns << mapping.column;
+    }
+    for (const char* extra : kPersDataExtras)
+        columns << QLatin1String(extra);
+    return columns;
+}
+
+QStringList mvFallAngabenColumns()
+{
+    QStringList columns;
+    for (const char* column : kFallAngaben)
+        columns << QLatin1String(column);
+    return columns;
+}
 
 QString MvClientDatabase::defaultFolder()
 {
@@ -57,8 +181,30 @@ bool MvClientDatabase::open(QString* error)
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Mandanten (MandantNr INTEGER PRIMARY KEY, "
                                    "Nummer TEXT, name TEXT, Dir TEXT)"))
         || !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Faelle (MandantNr INTEGER, FallNr INTEGER, "
-                                      "Jahr INTEGER, Datei TEXT, PRIMARY KEY (MandantNr, FallNr))")))
+                                      "Jahr INTEGER, Datei TEXT, PRIMARY KEY (MandantNr, FallNr))"))
+        || !query.exec(createTable(QStringLiteral("PersData"), QStringLiteral("MandantNr INTEGER"), mvPersDataColumns(),
+                                   QStringLiteral("MandantNr")))
+        || !query.exec(createTable(QStringLiteral("FallAngaben"), QStringLiteral("MandantNr INTEGER, FallNr INTEGER"),
+                                   mvFallAngabenColumns(), QStringLiteral("MandantNr, FallNr")))
+        || !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MandantenFelder (PRODUKTJAHR_AB INTEGER, "
+                                      "PRODUKTJAHR_BIS INTEGER, dlgname TEXT, variante INTEGER, dlgfeldname TEXT, "
+                                      "dbfeldname TEXT, bezeichnung TEXT, typ TEXT)")))
         return failed(query.lastError().text(), error);
+    query.exec(QStringLiteral("SELECT count(*) FROM MandantenFelder"));
+    if (query.next() && query.value(0).toInt() == 0) {
+        for (const MvMapping& mapping : mvMappingSeed()) {
+            const QMap<QString, QVariant> row{{QStringLiteral("PRODUKTJAHR_AB"), mapping.fromYear},
+                                              {QStringLiteral("PRODUKTJAHR_BIS"), mapping.toYear},
+                                              {QStringLiteral("dlgname"), mapping.page},
+                                              {QStringLiteral("variante"), mapping.variant},
+                                              {QStringLiteral("dlgfeldname"), mapping.field},
+                                              {QStringLiteral("dbfeldname"), mapping.column},
+                                              {QStringLiteral("bezeichnung"), mapping.caption},
+                                              {QStringLiteral("typ"), mapping.type}};
+            if (!writeRow(m_db, QStringLiteral("MandantenFelder"), row, error))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -118,4 +264,63 @@ MvCase MvClientDatabase::caseOf(const MvClient& client, int year) const
     if (!query.exec() || !query.next())
         return MvCase();
     return {query.value(0).toUInt(), year, QDir(client.folder).filePath(query.value(1).toString())};
+}
+
+bool MvClientDatabase::setPersData(unsigned client, const QMap<QString, QString>& values, QString* error)
+{
+    return writeRow(m_db, QStringLiteral("PersData"), keyed(values, client), error);
+}
+
+bool MvClientDatabase::addFallAngaben(unsigned client, unsigned fallNr, const QMap<QString, QString>& values,
+                                      QString* error)
+{
+    QMap<QString, QVariant> row = keyed(values, client);
+    row.insert(QStringLiteral("FallNr"), fallNr);
+    return writeRow(m_db, QStringLiteral("FallAngaben"), row, error);
+}
+
+QStringList MvClientDatabase::show(unsigned client) const
+{
+    QStringList lines;
+    for (const QString& table : {QStringLiteral("PersData"), QStringLiteral("FallAngaben")}) {
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral("SELECT * FROM %1 WHERE MandantNr = ?").arg(table));
+        query.addBindValue(client);
+        if (!query.exec())
+            continue;
+        while (query.next()) {
+            lines << QStringLiteral("[%1]").arg(table);
+            const QSqlRecord row = query.record();
+            for (int i = 0; i < row.count(); ++i)
+                lines << row.fieldName(i) + QStringLiteral(" = ") + row.value(i).toString();
+        }
+    }
+    return lines;
+}
+
+bool MvClientDatabase::setColumn(unsigned client, unsigned fallNr, const QString& column, const QString& value,
+                                 QString* error)
+{
+    const bool key = column == QLatin1String("MandantNr") || column == QLatin1String("FallNr");
+    const bool personal = !key && m_db.record(QStringLiteral("PersData")).indexOf(column) >= 0;
+    const bool processing = !key && m_db.record(QStringLiteral("FallAngaben")).indexOf(column) >= 0;
+    if (!personal && !processing)
+        return failed(QStringLiteral("Weder PersData noch FallAngaben hat eine Spalte \"%1\".").arg(column), error);
+    QSqlQuery query(m_db);
+    const QString quoted = m_db.driver()->escapeIdentifier(column, QSqlDriver::FieldName);
+    if (personal) {
+        query.prepare(QStringLiteral("UPDATE PersData SET %1 = ? WHERE MandantNr = ?").arg(quoted));
+        query.addBindValue(value);
+        query.addBindValue(client);
+    } else {
+        query.prepare(QStringLiteral("UPDATE FallAngaben SET %1 = ? WHERE MandantNr = ? AND FallNr = ?").arg(quoted));
+        query.addBindValue(value);
+        query.addBindValue(client);
+        query.addBindValue(fallNr);
+    }
+    if (!query.exec())
+        return failed(query.lastError().text(), error);
+    if (query.numRowsAffected() < 1)
+        return failed(QStringLiteral("Mandant %1 hat keine Zeile in %2.").arg(client).arg(personal ? QStringLiteral("PersData") : QStringLiteral("FallAngaben")), error);
+    return true;
 }

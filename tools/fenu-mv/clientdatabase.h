@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,9 +13,18 @@
 //   Mandanten (MandantNr INTEGER PRIMARY KEY, Nummer TEXT, name TEXT, Dir TEXT)
 //   Faelle    (MandantNr INTEGER, FallNr INTEGER, Jahr INTEGER, Datei TEXT,
 //              PRIMARY KEY (MandantNr, FallNr))
+//   PersData  (MandantNr INTEGER PRIMARY KEY, the client's master data: one
+//              TEXT column per mapped field (mvPersDataColumns), the address
+//              parts and mv1_/mv2_kontaktuebernahme)
+//   MandantenFelder (PRODUKTJAHR_AB, PRODUKTJAHR_BIS, dlgname, variante,
+//              dlgfeldname, dbfeldname, bezeichnung, typ): which PersData
+//              column is which case variable (mvMappingSeed)
+//   FallAngaben (MandantNr, FallNr, 13 dates as ISO text, 3 initials,
+//              Notizen; PRIMARY KEY (MandantNr, FallNr))
 //
 // Dir is the client's folder name, Datei the case file's name in it. Every
-// value goes into the SQL as a bound value.
+// value goes into the SQL as a bound value; a column name only when the
+// table's schema has it.
 struct MvClient
 {
     unsigned number = 0;
@@ -22,6 +32,25 @@ struct MvClient
     QString name;
     QString folder; // absolute
 };
+
+// One row of MandantenFelder.
+struct MvMapping
+{
+    int fromYear = 0; // 0: no lower limit
+    int toYear = 0;   // 0: no upper limit
+    QString page;     // "Aa0001_"
+    int variant = 0;
+    QString field;    // the case variable
+    QString column;   // the PersData column
+    QString caption;
+    QString type;     // "", "DATE_TYPE", "INT_TYPE", "UINT_TYPE"
+};
+
+// The mapping the stand-in brings, and the PersData columns besides the key.
+const QList<MvMapping>& mvMappingSeed();
+QStringList mvPersDataColumns();
+// The FallAngaben columns besides the keys.
+QStringList mvFallAngabenColumns();
 
 struct MvCase
 {
@@ -54,6 +83,16 @@ public:
     QList<MvClient> clients() const;
     // Number 0: no such client.
     MvClient client(unsigned number) const;
+    // The client's master data (column -> value); each case's processing
+    // data.
+    bool setPersData(unsigned client, const QMap<QString, QString>& values, QString* error);
+    bool addFallAngaben(unsigned client, unsigned fallNr, const QMap<QString, QString>& values, QString* error);
+    // The table's columns and the client's rows as "column = value" lines.
+    QStringList show(unsigned client) const;
+    // Changes one column of the client's PersData row, or of the FallAngaben
+    // row of its case fallNr; false with the reason when neither table has
+    // such a column (the keys cannot be changed).
+    bool setColumn(unsigned client, unsigned fallNr, const QString& column, const QString& value, QString* error);
     // The client's case of the year; fallNr 0 when it has none.
     MvCase caseOf(const MvClient& client, int year) const;
 

@@ -4,6 +4,9 @@
 //
 //   fenu-mv init                 two clients, client 1 with its 2017 case
 //   fenu-mv list                 the clients and their cases
+//   fenu-mv show N               client N's master and processing data
+//   fenu-mv set N COLUMN VALUE   changes one column of client N's PersData
+//                                row or of its case's FallAngaben row
 //   fenu-mv session N [--program PATH]
 //                                works on client N: starts the program,
 //                                then reads "front", "status" and "quit"
@@ -59,6 +62,46 @@ QByteArray firstCaseDescription(const QString& fileName)
         .toUtf8();
 }
 
+// The master data as the office keeps them: client 1 differs from its case
+// in the occupation, the state, the marital status and the bank account.
+QMap<QString, QString> firstClientData()
+{
+    return {{QStringLiteral("aa1_Mandantennummer"), QStringLiteral("10001")},
+            {QStringLiteral("Anrede"), QStringLiteral("Frau")},
+            {QStringLiteral("Vorname"), QStringLiteral("Lena")},
+            {QStringLiteral("Name"), QStringLiteral("Berger")},
+            {QStringLiteral("Geburtsdatum"), QStringLiteral("14.03.1990")},
+            {QStringLiteral("Beruf"), QStringLiteral("Architektin")},
+            {QStringLiteral("mv1_NurStrasse"), QStringLiteral("Lindenstraße")},
+            {QStringLiteral("mv1_Hausnummer"), QStringLiteral("12")},
+            {QStringLiteral("mv1_HausnummerUndZusatz"), QStringLiteral("12")},
+            {QStringLiteral("PLZ"), QStringLiteral("30159")},
+            {QStringLiteral("Ort"), QStringLiteral("Hannover")},
+            {QStringLiteral("Bundesland"), QStringLiteral("Niedersachsen")},
+            {QStringLiteral("Familienstand"), QStringLiteral("ledig")},
+            {QStringLiteral("IBAN"), QStringLiteral("DE02 1203 0000 0000 2020 51")},
+            {QStringLiteral("Bank"), QStringLiteral("Sparkasse Hannover")},
+            {QStringLiteral("mv1_kontaktuebernahme"), QStringLiteral("1")},
+            {QStringLiteral("mv2_kontaktuebernahme"), QStringLiteral("0")}};
+}
+
+QMap<QString, QString> secondClientData()
+{
+    return {{QStringLiteral("aa1_Mandantennummer"), QStringLiteral("10002")},
+            {QStringLiteral("Anrede"), QStringLiteral("Herr")},
+            {QStringLiteral("Vorname"), QStringLiteral("Jan")},
+            {QStringLiteral("Name"), QStringLiteral("Hoffmann")},
+            {QStringLiteral("mv1_NurStrasse"), QStringLiteral("Am Markt")},
+            {QStringLiteral("mv1_Hausnummer"), QStringLiteral("3")},
+            {QStringLiteral("mv1_Hausnummerzusatz"), QStringLiteral("b")},
+            {QStringLiteral("mv1_HausnummerUndZusatz"), QStringLiteral("3b")},
+            {QStringLiteral("PLZ"), QStringLiteral("70173")},
+            {QStringLiteral("Ort"), QStringLiteral("Stuttgart")},
+            {QStringLiteral("Bundesland"), QStringLiteral("Baden-Württemberg")},
+            {QStringLiteral("mv1_kontaktuebernahme"), QStringLiteral("1")},
+            {QStringLiteral("mv2_kontaktuebernahme"), QStringLiteral("1")}};
+}
+
 int init(MvClientDatabase& db)
 {
     QString error;
@@ -77,7 +120,15 @@ int init(MvClientDatabase& db)
         || !SampleCaseDescription::parse(QStringLiteral("mandant-1"), firstCaseDescription(fileName), &description,
                                          &error)
         || !SampleCaseWriter(catalog, first.folder, first.folder, first.folder).write(description, &written, &error)
-        || !db.addCase(first.number, MvCase{1, caseYear, QString()}, fileName, &error))
+        || !db.addCase(first.number, MvCase{1, caseYear, QString()}, fileName, &error)
+        || !db.setPersData(first.number, firstClientData(), &error)
+        || !db.setPersData(second.number, secondClientData(), &error)
+        || !db.addFallAngaben(first.number, 1,
+                              {{QStringLiteral("DatumUnterlagen"), QStringLiteral("2018-02-01")},
+                               {QStringLiteral("DatumFrist"), QStringLiteral("2018-05-31")},
+                               {QStringLiteral("BearbeiterkuerzelErstellt"), QStringLiteral("LB")}},
+                              &error)
+        || !db.addFallAngaben(second.number, 1, {}, &error))
         return fail(error);
     QTextStream(stdout) << "Mandantendatenbank " << db.databasePath() << " mit 2 Mandanten angelegt.\n";
     return Done;
@@ -97,18 +148,59 @@ int list(MvClientDatabase& db)
     return Done;
 }
 
-int session(MvClientDatabase& db, const QString& number, const QString& program, const QProcessEnvironment& environment)
+// The client of a number argument; number 0 with the exit status set.
+MvClient clientOf(MvClientDatabase& db, const QString& number, int* status)
 {
     QString error;
     bool ok = false;
     const unsigned clientNumber = number.toUInt(&ok);
-    if (!ok)
-        return fail(QStringLiteral("Mandantennummer erwartet"), BadArguments);
-    if (!db.open(&error))
-        return fail(error);
+    if (!ok) {
+        *status = fail(QStringLiteral("Mandantennummer erwartet"), BadArguments);
+        return MvClient();
+    }
+    if (!db.open(&error)) {
+        *status = fail(error);
+        return MvClient();
+    }
     const MvClient client = db.client(clientNumber);
     if (client.number == 0)
-        return fail(QStringLiteral("Mandant %1 ist nicht angelegt.").arg(clientNumber));
+        *status = fail(QStringLiteral("Mandant %1 ist nicht angelegt.").arg(clientNumber));
+    return client;
+}
+
+int show(MvClientDatabase& db, const QString& number)
+{
+    int status = Done;
+    const MvClient client = clientOf(db, number, &status);
+    if (client.number == 0)
+        return status;
+    QTextStream out(stdout);
+    for (const QString& line : db.show(client.number))
+        out << line << '\n';
+    return Done;
+}
+
+int set(MvClientDatabase& db, const QString& number, const QString& column, const QString& value)
+{
+    int status = Done;
+    const MvClient client = clientOf(db, number, &status);
+    if (client.number == 0)
+        return status;
+    QString error;
+    const MvCase fall = db.caseOf(client, caseYear);
+    if (!db.setColumn(client.number, fall.fallNr ? fall.fallNr : 1, column, value, &error))
+        return fail(error);
+    QTextStream(stdout) << QStringLiteral("Mandant %1: %2 geändert.\n").arg(client.number).arg(column);
+    return Done;
+}
+
+int session(MvClientDatabase& db, const QString& number, const QString& program, const QProcessEnvironment& environment)
+{
+    int status = Done;
+    const MvClient client = clientOf(db, number, &status);
+    if (client.number == 0)
+        return status;
+    QString error;
     MvCase fall = db.caseOf(client, caseYear);
     if (fall.fallNr == 0) {
         // A new case: the program saves it under this name.
@@ -178,7 +270,7 @@ int main(int argc, char** argv)
     const QCommandLineOption program(QStringLiteral("program"), QStringLiteral("Das Steuerprogramm."),
                                      QStringLiteral("path"), QStringLiteral(FENU_PROGRAM));
     parser.addOption(program);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, list oder session N"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, list, show N, set N SPALTE WERT oder session N"));
     if (!parser.parse(app.arguments()))
         return fail(parser.errorText(), BadArguments);
     if (parser.isSet(QStringLiteral("help"))) {
@@ -191,6 +283,10 @@ int main(int argc, char** argv)
         return init(db);
     if (words == QStringList{QStringLiteral("list")})
         return list(db);
+    if (words.size() == 2 && words.first() == QLatin1String("show"))
+        return show(db, words.at(1));
+    if (words.size() == 4 && words.first() == QLatin1String("set"))
+        return set(db, words.at(1), words.at(2), words.at(3));
     if (words.size() == 2 && words.first() == QLatin1String("session"))
         return session(db, words.at(1), parser.value(program), environment);
     return fail(QStringLiteral("falsche Argumente (--help zeigt sie)"), BadArguments);

@@ -95,7 +95,7 @@ void ProductDatabaseWriter::readLetters()
                       readFile(QStringLiteral("letters/") + row.fields.at(2).trimmed()), QString()};
         const QString joint = row.fields.at(4).trimmed();
         letter.joint = joint.isEmpty() ? letter.single : readFile(QStringLiteral("letters/") + joint);
-        if (letter.id < 1 || letter.id > 999 || ids.contains(letter.id))
+        if (letter.id < 1 || letter.id > 99999 || ids.contains(letter.id))
             error(kLetters, row.line, QStringLiteral("Id %1 fehlt, ist ungültig oder doppelt").arg(row.fields.at(0)));
         ids.insert(letter.id);
         m_letters.append(letter);

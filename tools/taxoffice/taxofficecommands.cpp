@@ -8,6 +8,7 @@
 #include "elster/taxoffice/taxofficefolder.h"
 #include "elster/taxoffice/taxofficeinbox.h"
 #include "elster/taxoffice/taxofficereceipt.h"
+#include "elster/taxoffice/taxofficeretrievalservice.h"
 #include "interview/formcatalog.h"
 
 #include <QDate>
@@ -100,7 +101,9 @@ QString TaxOfficeCommands::usage()
         "  release\n"
         "      beendet jede Wartezeit und beantwortet alle Abgaben\n"
         "  amend --ticket TICKET\n"
-        "      ändert den Bescheid zu einer Abgabe (Änderungszähler 4, 5, ...)\n");
+        "      ändert den Bescheid zu einer Abgabe (Änderungszähler 4, 5, ...)\n"
+        "  letter [--idnr NR]\n"
+        "      druckt die Freischaltbriefe des Abrufservices (die einer Person)\n");
 }
 
 int TaxOfficeCommands::run(const QStringList& arguments)
@@ -125,6 +128,8 @@ int TaxOfficeCommands::run(const QStringList& arguments)
         return status();
     if (command == QLatin1String("amend"))
         return amend(rest);
+    if (command == QLatin1String("letter"))
+        return letter(rest);
     return wrongUse(command.isEmpty() ? QString() : QStringLiteral("Unbekannter Befehl: %1").arg(command));
 }
 
@@ -392,5 +397,29 @@ int TaxOfficeCommands::amend(const QStringList& arguments)
         return 1;
     }
     m_out << QStringLiteral("geändert: ") << options.value(QStringLiteral("ticket")) << "\n";
+    return 0;
+}
+
+int TaxOfficeCommands::letter(const QStringList& arguments)
+{
+    const Options options = parse(arguments, {QStringLiteral("idnr")});
+    if (!options.error.isEmpty() || !options.positional.isEmpty())
+        return wrongUse(options.error);
+    const QString idnr = TaxOfficeReceipt::normalizedIdNr(options.value(QStringLiteral("idnr")));
+    int printed = 0;
+    for (const TaxOfficeRetrievalService::Letter& letter : TaxOfficeRetrievalService(TaxOfficeFolder()).letters()) {
+        if (!idnr.isEmpty() && letter.idnr != idnr)
+            continue;
+        m_out << QStringLiteral("Freischaltbrief vom %1 (%2)\n").arg(letter.date.toString(QStringLiteral("dd.MM.yyyy")),
+                                                                    letter.fileName)
+              << QStringLiteral("  an:               %1 (Identifikationsnummer %2)\n").arg(letter.name, letter.idnr)
+              << QStringLiteral("  Anmeldung:        %1\n").arg(letter.key)
+              << QStringLiteral("  Freischaltcode:   %1\n\n").arg(letter.code);
+        ++printed;
+    }
+    if (printed == 0) {
+        m_err << QStringLiteral("Es liegt kein Freischaltbrief vor.") << "\n";
+        return 1;
+    }
     return 0;
 }

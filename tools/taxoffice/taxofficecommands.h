@@ -37,6 +37,7 @@ private:
     int processRound(bool release);
     int status();
     int amend(const QStringList& options);
+    int letter(const QStringList& options);
     int wrongUse(const QString& why);
 
     const FormCatalog& m_catalog;

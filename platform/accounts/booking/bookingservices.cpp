@@ -1,6 +1,10 @@
 #include "accounts/booking/bookingservices.h"
 
+#include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/umsatzuebernahme.h"
 #include "base/log/vnlog.h"
+#include "core/case/projektindex.h"
+#include "core/project/project.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/notavailable/notavailable.h"
 
@@ -36,8 +40,20 @@ bool Bank001::getAllPelmoranzUmsaetze(QString& message)
 {
     if (bankingComponent())
         return bankingComponent()(message);
-    KvoServices::vn_notAvailable(QStringLiteral("Bank001::getAllPelmoranzUmsaetze"));
-    return false;
+    KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+    if (!accounts || !accounts->bookkeeping() || !KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
+        message = QStringLiteral("Bankumsätze werden in der Einnahmen-Überschuss-Rechnung abgerufen.");
+        return false;
+    }
+    const qint64 before = getMaxKey(accounts->bookkeeping(), QStringLiteral("eurUmsatz"));
+    if (!vn_importKontoLupe(nullptr)) {
+        message = QStringLiteral("Für die gewählten Konten gibt es im Buchungsjahr keine Bankbuchungen.");
+        return false;
+    }
+    const qint64 added = getMaxKey(accounts->bookkeeping(), QStringLiteral("eurUmsatz")) - before;
+    message = added == 1 ? QStringLiteral("Es wurde ein neuer Bankumsatz abgerufen.")
+                         : QStringLiteral("Es wurden %1 neue Bankumsätze abgerufen.").arg(added);
+    return true;
 }
 
 void Bank001::setBankingComponent(BankingComponent component)

@@ -7,9 +7,10 @@
 class QWidget;
 
 // The bookkeeping's links to other programs and services that the program's
-// special actions start. None of them is built yet, except that the Outlook
-// synchronisation does not exist on this system at all: each tells the user,
-// changes nothing and answers "did not happen".
+// special actions start: the bank turnovers from the banking service; the
+// invoice imports and exports are not built yet, and the Outlook
+// synchronisation does not exist on this system at all: each of those tells
+// the user, changes nothing and answers "did not happen".
 
 namespace Reb001 {
 // Contacts and appointments of the invoices with Outlook: not on this system.
@@ -18,8 +19,10 @@ void syncAppointmentsWithOutlook();
 } // namespace Reb001
 
 namespace Bank001 {
-// Fetches the bookings of the online-banking component; message receives
-// the component's own text for the user (may stay empty). True on success.
+// Fetches the bookings of the online-banking component (built in: the
+// chosen accounts' bookings refreshed from the banking service into the
+// turnovers, vn_importKontoLupe); message receives the text for the user:
+// the number of new turnovers, or why there are none. True on success.
 bool getAllPelmoranzUmsaetze(QString& message);
 // Replaces the component (tests); an empty function brings the built-in one
 // back.

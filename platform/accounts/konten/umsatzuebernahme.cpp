@@ -11,6 +11,8 @@
 #include "core/case/steuer.h"
 #include "core/project/project.h"
 
+#include <QSqlError>
+
 namespace {
 
 constexpr unsigned kGeldtransit = 1360;
@@ -59,11 +61,14 @@ qint64 Umsatzuebernahme::bankverbindung(const QString& quelle, const QString& ko
     return id;
 }
 
-qint64 Umsatzuebernahme::updateUmsatz(qint64 nextKey, const QList<UmsatzSatz>& records)
+qint64 Umsatzuebernahme::updateUmsatz(qint64 nextKey, const QList<UmsatzSatz>& records, QString* error)
 {
     KontoDB* db = m_accounts.bookkeeping();
-    if (!db)
+    if (!db) {
+        if (error)
+            *error = QStringLiteral("Die Buchhaltung des Falls ist nicht geöffnet.");
         return nextKey;
+    }
     KontoDB::Transaction transaction(*db);
     QSqlQuery query = db->query();
     qint64 key = nextKey;
@@ -76,11 +81,19 @@ qint64 Umsatzuebernahme::updateUmsatz(qint64 nextKey, const QList<UmsatzSatz>& r
         if (!db->exec(query, QStringLiteral("INSERT INTO eurUmsatz VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                       {key, bankverbindung(record.quelle, record.quelleKontoId), KontoText::iso(record.datum),
                        record.betrag.cents(), record.gegenseite, record.verwendungszweck, record.kategorieId, record.quelle,
-                       record.quelleBuchungId}))
+                       record.quelleBuchungId})) {
+            if (error)
+                *error = query.lastError().text();
             return nextKey;
+        }
         ++key;
     }
-    return transaction.commit() ? key : nextKey;
+    if (!transaction.commit()) {
+        if (error)
+            *error = QStringLiteral("Die Bankumsätze konnten nicht gespeichert werden.");
+        return nextKey;
+    }
+    return key;
 }
 
 int Umsatzuebernahme::einlesen()
@@ -166,12 +179,15 @@ void vn_setBankBookingsRefresh(BankBookingsRefresh refresh)
 
 bool vn_importKontoLupe(QWidget* parent)
 {
-    KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
-    if (!accounts || !KVO::Project::isModiActive(PROGRAM_MODE::EUE))
-        return false;
     if (refreshHook())
         refreshHook()(parent);
-    return Umsatzuebernahme(*accounts).einlesen() >= 0;
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
+        // Elsewhere the caller puts the case's bank bookings into its import tree.
+        const Sks0001_* record = bankBookings(GetSteuerPtr(ProjektIndex::activeIndex()));
+        return record && !record->getBookings(false).isEmpty();
+    }
+    KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
+    return accounts && Umsatzuebernahme(*accounts).einlesen() >= 0;
 }
 
 int vn_umsatzUebernahme(int, const QString&)

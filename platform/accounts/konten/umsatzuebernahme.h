@@ -42,9 +42,11 @@ public:
     // Posts every turnover not posted yet; the number posted. refused
     // (may be null) receives a line for each one the journal refused.
     int buchen(QStringList* refused = nullptr);
-    // Writes the records as new turnovers with keys from nextKey on; the key
-    // after the last one written.
-    qint64 updateUmsatz(qint64 nextKey, const QList<UmsatzSatz>& records);
+    // Writes the records as new turnovers with keys from nextKey on, in one
+    // transaction (records already held are left out); the key after the
+    // last one written. On a failure nothing is written, nextKey comes back
+    // and error (may be null) receives the reason.
+    qint64 updateUmsatz(qint64 nextKey, const QList<UmsatzSatz>& records, QString* error = nullptr);
 
 private:
     qint64 bankverbindung(const QString& quelle, const QString& kontoId);
@@ -58,7 +60,9 @@ qint64 getMaxKey(KontoDB* db, const QString& table);
 
 // The case's bank bookings, refreshed from the bank service first, into the
 // turnover table of the active case's bookkeeping (mode 0x200): false when
-// there were none for the booking year.
+// there were none for the booking year. Outside mode 0x200 only the refresh:
+// true when the case holds bank bookings of the chosen accounts, which the
+// caller takes into its import tree.
 bool vn_importKontoLupe(QWidget* parent);
 // Takes the case's bank bookings in and posts every turnover not posted yet
 // (mode 0x200), telling the user how many; 1 when one was posted, else 0.

@@ -47,6 +47,12 @@ QString Directories::dataDir()
     return userFolder("data", QStandardPaths::AppDataLocation, false);
 }
 
+QString Directories::homeFinanceDir()
+{
+    const QString named = qEnvironmentVariable("FENU_HOMEFINANCE");
+    return named.isEmpty() ? dataDir() + QStringLiteral("/homefinance") : named;
+}
+
 QString Directories::documentsDir()
 {
     return userFolder("documents", QStandardPaths::DocumentsLocation, false);

@@ -18,6 +18,9 @@ public:
     static QString saveDir();       // default folder for case files, inside documentsDir()
     static QString tempDir();       // scratch files of this user
     static QString logFile();       // the one program log, inside dataDir()
+    // The folder of the home-finance program's exchange data: the one named
+    // by FENU_HOMEFINANCE, else "homefinance" inside dataDir(); not created.
+    static QString homeFinanceDir();
 
     // Name of the environment variable that moves every folder.
     static const char* homeVariable() { return "FENU_HOME"; }

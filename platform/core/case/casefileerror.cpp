@@ -27,6 +27,8 @@ QString message(int code)
         return QStringLiteral("Die Datei konnte nicht gespeichert werden. Eine bereits vorhandene Datei ist unverändert.");
     case CaseFileLocked:
         return QStringLiteral("Die Datei ist durch ein anderes Programm gesperrt und wurde nicht gespeichert.");
+    case CaseFileExists:
+        return QStringLiteral("Eine Datei dieses Namens existiert bereits und wurde nicht überschrieben.");
     case CaseFileNoCase:
         return QStringLiteral("Es ist kein Fall geöffnet.");
     default:

@@ -38,6 +38,8 @@ enum CaseFileError : int {
     CaseFileNoCase = -106,
     // Another program holds the file's lock; nothing was written.
     CaseFileLocked = -107,
+    // A file (or link) of that name exists and was kept; nothing was written.
+    CaseFileExists = -108,
 };
 
 namespace CaseFileErrors {

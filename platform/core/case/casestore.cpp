@@ -22,6 +22,7 @@
 #include <future>
 #include <memory>
 #include <vector>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -72,6 +73,23 @@ bool writeHookTables(CaseFileConnection& db, const Steuer& steuer)
 bool interrupted(CaseStore::SaveStep step)
 {
     return saveInterruption() && saveInterruption()(step);
+}
+
+// Gives the written temporary file the name, unless the name is taken:
+// renameat2 without replacing, or where the file system cannot, a hard
+// link and the temporary name removed. CaseFileExists when taken.
+int placeNewFile(const QString& temp, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(temp);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return CaseFileOk;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno == EEXIST ? CaseFileExists : CaseFileWriteFailed;
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno == EEXIST ? CaseFileExists : CaseFileWriteFailed;
+    ::unlink(from.constData());
+    return CaseFileOk;
 }
 
 int saveFailed(const QString& path, const QString& what)
@@ -384,15 +402,18 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
     return verdict == CaseFileNewerVersion ? CaseFileNewerVersion : CaseFileOk;
 }
 
-int CaseStore::save(const QString& path, ProjektIndex slot)
+int CaseStore::save(const QString& path, ProjektIndex slot, Existing existing)
 {
     Steuer* steuer = GetSteuerPtr(slot);
     if (!steuer)
         return CaseFileNoCase;
     if (path.isEmpty())
         return saveFailed(path, QStringLiteral("kein Dateiname"));
-    // Through a link, the file it leads to is replaced and the link kept.
     QFileInfo target(path);
+    const bool keep = existing == Existing::Keep;
+    if (keep && (target.exists() || target.isSymLink()))
+        return CaseFileExists;
+    // Through a link, the file it leads to is replaced and the link kept.
     if (target.isSymLink()) {
         const QString file = target.canonicalFilePath();
         target = QFileInfo(file.isEmpty() ? target.symLinkTarget() : file);
@@ -411,10 +432,19 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
         return saveFailed(path, QStringLiteral("Schreiben abgebrochen"));
     CaseFileStamp stamp = CaseFileStamp::of(temp.fileName());
     stamp.path = QFileInfo(path).absoluteFilePath();
-    if (interrupted(SaveStep::BeforeReplace)
-        || std::rename(QFile::encodeName(temp.fileName()).constData(),
-                       QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+    if (interrupted(SaveStep::BeforeReplace))
         return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
+    if (keep) {
+        const int placed = placeNewFile(temp.fileName(), target.absoluteFilePath());
+        if (placed != CaseFileOk) {
+            vn_logWarning(QStringLiteral("Falldatei %1 nicht gespeichert: %2").arg(path, CaseFileErrors::message(placed)));
+            return placed;
+        }
+    } else if (std::rename(QFile::encodeName(temp.fileName()).constData(),
+                           QFile::encodeName(target.absoluteFilePath()).constData())
+               != 0) {
+        return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
+    }
     temp.setAutoRemove(false);
     // Side files of a replaced file in WAL mode belong to nothing now.
     for (const char* side : {"-wal", "-shm"})
@@ -424,6 +454,45 @@ int CaseStore::save(const QString& path, ProjektIndex slot)
     steuer->setFileStamp(stamp);
     steuer->ClearSichernNoetig();
     return CaseFileOk;
+}
+
+bool CaseStore::storeProperties(const QString& path, ProjektIndex slot, const QMap<QString, DatenTyp>& values)
+{
+    Steuer* steuer = GetSteuerPtr(slot);
+    if (!steuer)
+        return false;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        steuer->setProperty(it.key(), it.value());
+    const CaseFileStamp& stamp = steuer->fileStamp();
+    if (path.isEmpty() || !stamp.isValid() || stamp.path != QFileInfo(path).absoluteFilePath() || stamp.changedOnDisk()
+        || !QFileInfo(path).isFile()) {
+        vn_logInfo(QStringLiteral("Falldatei %1: Eigenschaften nicht sofort geschrieben (nicht die gelesene Datei)").arg(path));
+        return false;
+    }
+    bool written = false;
+    {
+        CaseFileConnection db(path, CaseFileConnection::ReadWrite);
+        if (db.status() == CaseFileOk && db.exec("BEGIN IMMEDIATE")) {
+            CaseFileStatement remove(db, "DELETE FROM properties WHERE name = ?");
+            CaseFileFormat::TypedRowWriter writer(db, kProperties);
+            written = remove.isValid();
+            for (auto it = values.constBegin(); written && it != values.constEnd(); ++it) {
+                remove.bindText(0, it.key());
+                written = remove.insert() && writer.write(it.key(), it.value());
+            }
+            written = written && db.exec("COMMIT");
+            if (!written)
+                db.exec("ROLLBACK");
+        }
+    }
+    if (!written) {
+        vn_logWarning(QStringLiteral("Falldatei %1: Eigenschaften konnten nicht geschrieben werden").arg(path));
+        return false;
+    }
+    CaseFileStamp renewed = CaseFileStamp::of(path);
+    renewed.path = stamp.path;
+    steuer->setFileStamp(renewed);
+    return true;
 }
 
 void CaseStore::setSaveInterruptionForTests(std::function<bool(SaveStep)> interrupt)

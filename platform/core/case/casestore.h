@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/case/projektindex.h"
+#include "core/data/datentyp.h"
 
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -36,7 +38,21 @@ public:
     // replaces the file in one rename only when it is complete. On success
     // the case's unsaved-changes mark is cleared and its file stamp is the
     // written file's.
-    static int save(const QString& path, ProjektIndex slot);
+    // With Existing::Keep a file or link of that name is never replaced: the
+    // save answers CaseFileExists, also when the file appears while the case
+    // is written (the new file takes the name in one step that fails when
+    // the name is taken).
+    enum class Existing { Replace, Keep };
+    static int save(const QString& path, ProjektIndex slot, Existing existing = Existing::Replace);
+
+    // Writes the properties into the case's file in place, in one
+    // transaction, leaving the rest of the file and the case's unsaved-changes
+    // mark as they are: for a value that must last even when the case is not
+    // saved. The properties are set in the case too. Only the file the case
+    // was read from or last written to, unchanged since (its stamp), is
+    // written; the case then carries the file's new stamp. False otherwise
+    // or when the file cannot be written (logged).
+    static bool storeProperties(const QString& path, ProjektIndex slot, const QMap<QString, DatenTyp>& values);
 
     // The steps of a save at which a test may interrupt it.
     enum class SaveStep { TempFileCreated, ContentWritten, BeforeReplace };

@@ -7,14 +7,18 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QStringList>
 
 namespace {
 
 const int kFromCase = 1;
 const int kSaveToPath = 3;
+const int kWithoutFile = 5;
 const int kAfterTakeover = 6;
 const QString kChangedDate = QStringLiteral("FallGeaendertAmDatum");
 const QString kChangedTime = QStringLiteral("FallGeaendertAmUhrzeit");
+const QString kName = QStringLiteral("FallName");
+const QString kLocation = QStringLiteral("FallSpeicherort");
 
 using Properties = QMap<QString, DatenTyp>;
 
@@ -89,17 +93,40 @@ void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, Projekt
             store(fromCase(*steuer), dict, slot);
         return;
     }
+    if (kind == kWithoutFile) {
+        store({{kName, DatenTyp(QString())}, {kLocation, DatenTyp(QString())}}, dict, slot);
+        return;
+    }
     if (path.isEmpty())
         return;
     if (kind == kSaveToPath) {
         const QFileInfo file(path);
-        Properties values{{QStringLiteral("FallName"), DatenTyp(file.completeBaseName())},
-                          {QStringLiteral("FallSpeicherort"), DatenTyp(file.absolutePath())}};
+        Properties values{{kName, DatenTyp(file.completeBaseName())}, {kLocation, DatenTyp(file.absolutePath())}};
         addChange(values, QDateTime::currentDateTime());
         store(values, dict, slot);
     } else if (kind == kAfterTakeover) {
         // The takeover hands over the location (a folder) the case keeps.
-        store({{QStringLiteral("FallSpeicherort"), DatenTyp(QFileInfo(path).absoluteFilePath())}}, dict, slot);
+        store({{kLocation, DatenTyp(QFileInfo(path).absoluteFilePath())}}, dict, slot);
+    }
+}
+
+void vn_ClearFallInfo(vnOptionsDict* dict)
+{
+    if (!dict)
+        return;
+    static const QStringList kKeys{kName,
+                                   kLocation,
+                                   kChangedDate,
+                                   kChangedTime,
+                                   QStringLiteral("SteuerpflichtigerVorname"),
+                                   QStringLiteral("SteuerpflichtigerNachname"),
+                                   QStringLiteral("SteuerpflichtigerFamilienstand"),
+                                   QStringLiteral("EhegatteExistiert"),
+                                   QStringLiteral("EhegatteVorname"),
+                                   QStringLiteral("EhegatteNachname")};
+    for (const QString& key : kKeys) {
+        if (dict->contains(key))
+            dict->setData(key, DatenTyp());
     }
 }
 
@@ -123,6 +150,9 @@ int vn_GetFallInfo(const QString& path, vnOptionsDict* dict)
     const HortelProjectInfo info(path);
     if (info.readStatus() != CaseFileOk)
         return 0;
-    dict->replaceValues(info.getXmlInfo());
+    QMap<QString, DatenTyp> values = info.getXmlInfo();
+    if (const HortelProjectInfoProgramData* program = info.getProgramInfoPtr())
+        values.insert(QStringLiteral("MajorVersion"), DatenTyp(program->getMajorVersion()));
+    dict->replaceValues(values);
     return 1;
 }

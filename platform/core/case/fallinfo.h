@@ -20,11 +20,17 @@ class vnOptionsDict;
 // "EhegatteVorname" and "EhegatteNachname" (empty without a spouse); the
 // last change stays as the case keeps it. Kind 3 is the save of the case
 // to the path; kind 6 the end of a data takeover, which gives the location
-// (a folder) as the path and keeps the name and the last change. Other
-// kinds are not used yet and change nothing; so does an empty path for
-// kinds 3 and 6. With a dictionary the values go there
-// instead of into the case of the slot.
+// (a folder) as the path and keeps the name and the last change. Kind 5 is a
+// case without a file yet (a new case, a sample case): name and location
+// are emptied (path not read). Other kinds are not used yet and change
+// nothing; so does an empty path for kinds 3 and 6. With a dictionary the
+// values go there instead of into the case of the slot.
 void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot);
+
+// Empties in the dictionary (null: nothing) the case information that
+// vn_SaveFallInfo writes: name, location, last change, persons and family
+// status. The case's other properties stay.
+void vn_ClearFallInfo(vnOptionsDict* dict);
 
 // The case's last change as its properties keep it: "FallGeaendertAmDatum"
 // (the date) and "FallGeaendertAmUhrzeit" (the time, "HH:mm:ss"). Files
@@ -34,7 +40,8 @@ void vn_setFallGeaendertAm(ProjektIndex slot, const QDateTime& when);
 QDate vn_getFallGeaendertAmDatum(ProjektIndex slot);
 
 // Reads the case properties stored in the case file into the dictionary
-// (replacing its values) without loading the case. Nonzero when the file's
+// (replacing its values) without loading the case, and "MajorVersion", the
+// major version of the program that wrote the file. Nonzero when the file's
 // case information was read; 0 (the dictionary unchanged) for a file that
 // is missing or no readable case file.
 int vn_GetFallInfo(const QString& path, vnOptionsDict* dict);

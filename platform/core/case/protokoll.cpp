@@ -95,6 +95,12 @@ bool Protokoll_::isThemefilterCalled(quint32 data, ProtokollNode* found) const
     return false;
 }
 
+bool Protokoll_::isAfterDue() const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [](const ProtokollNode& node) { return node.action == DatenuebernahmeFertig; });
+}
+
 bool Protokoll_::writeRecords(CaseRecordTables* tables) const
 {
     // Oldest first, so that the ids follow the order the entries were made.

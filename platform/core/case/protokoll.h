@@ -40,7 +40,7 @@ struct ProtokollNode
 class Protokoll_ : public CaseRecordKeeper
 {
 public:
-    enum Action { NeuerFall = 1, DatenGeaendert = 100, Themenfilter = 903 };
+    enum Action { NeuerFall = 1, DatenGeaendert = 100, DatenuebernahmeFertig = 802, Themenfilter = 903 };
     static constexpr int kMaxEntries = 500;
 
     // Takes the case's rows of the protocol.
@@ -61,6 +61,9 @@ public:
     // Whether the theme filter noted its value with this data (the year);
     // the newest such entry goes to found (may be null).
     bool isThemefilterCalled(quint32 data, ProtokollNode* found = nullptr) const;
+    // The case took data over from another file (an entry 802 of the
+    // takeover run).
+    bool isAfterDue() const;
 
     bool writeRecords(CaseRecordTables* tables) const override;
 

@@ -1,11 +1,27 @@
 #include "core/cloud/cloudstoragebackend.h"
 
-CloudReply* CloudStorageBackend::createAccount(const QString&, const QString&)
+namespace {
+
+CloudReply* refused(const QString& text)
 {
     auto* reply = new CloudReply;
-    reply->runLater([] {
-        return CloudResult(vnCloudAccessError(vnCloudAccessError::InvalidInput,
-                                              QStringLiteral("Diese Ablage legt keine Konten an.")));
-    });
+    reply->runLater([text] { return CloudResult(vnCloudAccessError(vnCloudAccessError::InvalidInput, text)); });
     return reply;
+}
+
+} // namespace
+
+CloudReply* CloudStorageBackend::createAccount(const QString&, const QString&)
+{
+    return refused(QStringLiteral("Diese Ablage legt keine Konten an."));
+}
+
+CloudReply* CloudStorageBackend::readRecord(const CloudAccount&, const QString&)
+{
+    return refused(QStringLiteral("Diese Ablage führt keine Kontodaten."));
+}
+
+CloudReply* CloudStorageBackend::writeRecord(const CloudAccount&, const QString&, const QByteArray&)
+{
+    return refused(QStringLiteral("Diese Ablage führt keine Kontodaten."));
 }

@@ -39,6 +39,14 @@ public:
     // Removes the file; refused while another computer holds the lock.
     virtual CloudReply* remove(const CloudAccount& account, int fileId) = 0;
 
+    // An account record: a small JSON object the program keeps in the account
+    // beside the files (the retrieval status, for one). name is one of the
+    // program's fixed record names. readRecord's result data holds the
+    // object's bytes, empty while the account has none. A storage without
+    // records refuses both (InvalidInput).
+    virtual CloudReply* readRecord(const CloudAccount& account, const QString& name);
+    virtual CloudReply* writeRecord(const CloudAccount& account, const QString& name, const QByteArray& json);
+
     // Lines for the developer's debug window.
     virtual QString describe() const = 0;
 };

@@ -107,6 +107,16 @@ CloudReply* FolderCloudStorage::remove(const CloudAccount& account, int fileId)
     return later([=](const OnlineStoreFolder& folder) { return folder.remove(account, fileId); });
 }
 
+CloudReply* FolderCloudStorage::readRecord(const CloudAccount& account, const QString& name)
+{
+    return later([=](const OnlineStoreFolder& folder) { return folder.readRecord(account, name); });
+}
+
+CloudReply* FolderCloudStorage::writeRecord(const CloudAccount& account, const QString& name, const QByteArray& json)
+{
+    return later([=](const OnlineStoreFolder& folder) { return folder.writeRecord(account, name, json); });
+}
+
 QString FolderCloudStorage::describe() const
 {
     return QStringLiteral("Speicherordner: %1\nKennung dieses Computers: %2").arg(QDir::toNativeSeparators(m_folder.root()), m_folder.clientId());

@@ -32,6 +32,8 @@ public:
     CloudReply* upload(const CloudAccount& account, int fileId, const QString& localPath) override;
     CloudReply* download(const CloudAccount& account, int fileId, const QString& localPath) override;
     CloudReply* remove(const CloudAccount& account, int fileId) override;
+    CloudReply* readRecord(const CloudAccount& account, const QString& name) override;
+    CloudReply* writeRecord(const CloudAccount& account, const QString& name, const QByteArray& json) override;
     QString describe() const override;
 
 private:

@@ -304,6 +304,36 @@ CloudResult OnlineStoreFolder::remove(const CloudAccount& account, int fileId) c
     return result;
 }
 
+CloudResult OnlineStoreFolder::readRecord(const CloudAccount& account, const QString& name) const
+{
+    return run(account, [&](Session&) {
+        const QString path = recordPath(account.id, name);
+        if (path.isEmpty())
+            return CloudResult(Error(Error::InvalidInput));
+        QJsonObject record;
+        if (const Error error = readJson(path, record); !error.isOk())
+            return CloudResult(error);
+        CloudResult result;
+        if (!record.isEmpty())
+            result.data = QJsonDocument(record).toJson(QJsonDocument::Compact);
+        return result;
+    });
+}
+
+CloudResult OnlineStoreFolder::writeRecord(const CloudAccount& account, const QString& name, const QByteArray& json) const
+{
+    return run(account, [&](Session&) {
+        const QString path = recordPath(account.id, name);
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+        if (path.isEmpty() || parseError.error != QJsonParseError::NoError || !doc.isObject())
+            return CloudResult(Error(Error::InvalidInput));
+        if (!UserFile::makePrivateFolder(accountFolder(account.id)))
+            return CloudResult(Error(Error::ServerUnavailable));
+        return CloudResult(writeJson(path, doc.object()));
+    });
+}
+
 CloudResult OnlineStoreFolder::runOnFile(const CloudAccount& account, int fileId, OtherLock otherLock, const FileWork& work) const
 {
     return run(account, [&](Session& session) {
@@ -386,6 +416,15 @@ cloudFile OnlineStoreFolder::toCloudFile(const QJsonObject& entry, const QJsonOb
 QString OnlineStoreFolder::accountFolder(const QString& accountId) const
 {
     return QDir(m_root).filePath(accountId);
+}
+
+QString OnlineStoreFolder::recordPath(const QString& accountId, const QString& name) const
+{
+    // The name becomes part of a path: letters only, never a separator or "..".
+    static const QRegularExpression pattern(QStringLiteral("^[a-z]{1,32}$"));
+    if (!pattern.match(name).hasMatch())
+        return QString();
+    return QDir(accountFolder(accountId)).filePath(name + QStringLiteral(".record"));
 }
 
 QString OnlineStoreFolder::contentPath(const QString& accountId, int fileId) const

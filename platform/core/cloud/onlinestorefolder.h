@@ -17,6 +17,8 @@ class QJsonObject;
 //                           "size", "modified", "hasContent",
 //                           "lock": {"holder", "since"}}]}
 //   <root>/<account id>/<file id>.case   the file's content
+//   <root>/<account id>/<name>.record    an account record (a JSON object
+//                          with "format": 1), name of lower-case letters
 //   <root>/.lock           held while a request reads or changes the storage
 //
 // File ids are unique in the whole storage and never reused. "lock" is absent
@@ -46,6 +48,10 @@ public:
     CloudResult upload(const CloudAccount& account, int fileId, const QString& localPath) const;
     CloudResult download(const CloudAccount& account, int fileId, const QString& localPath) const;
     CloudResult remove(const CloudAccount& account, int fileId) const;
+    // result.data: the record's JSON object, empty while there is none.
+    CloudResult readRecord(const CloudAccount& account, const QString& name) const;
+    // Replaces the record; json must be one JSON object.
+    CloudResult writeRecord(const CloudAccount& account, const QString& name, const QByteArray& json) const;
 
 private:
     struct Session;
@@ -63,6 +69,8 @@ private:
     cloudFile toCloudFile(const QJsonObject& entry, const QJsonObject& account) const;
     QString accountFolder(const QString& accountId) const;
     QString contentPath(const QString& accountId, int fileId) const;
+    // Empty for a name that is not a record name.
+    QString recordPath(const QString& accountId, const QString& name) const;
 
     QString m_root;
     QString m_clientId;

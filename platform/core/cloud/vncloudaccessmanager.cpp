@@ -332,6 +332,20 @@ void vnCloudAccessManager::renewFinanzenStatus()
         vn_logWarning(QStringLiteral("Bankdienst: Status nicht abrufbar: %1").arg(result.error.text()));
 }
 
+vnCloudAccessManager::Error vnCloudAccessManager::readAccountRecord(const QString& name, QByteArray& json)
+{
+    json.clear();
+    const CloudResult result = send([&](CloudStorageBackend& backend) { return backend.readRecord(m_account, name); });
+    if (result.error.isOk())
+        json = result.data;
+    return result.error;
+}
+
+vnCloudAccessManager::Error vnCloudAccessManager::writeAccountRecord(const QString& name, const QByteArray& json)
+{
+    return send([&](CloudStorageBackend& backend) { return backend.writeRecord(m_account, name, json); }).error;
+}
+
 vnCloudAccessManager::Error vnCloudAccessManager::getBookings(int taxYear, QByteArray& bytes)
 {
     bytes.clear();

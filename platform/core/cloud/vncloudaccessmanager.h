@@ -102,6 +102,10 @@ public:
     // unlocked and moved into the backup folder. Copies whose lock is gone
     // stay where they are. progress runs once per copy looked at.
     Error uploadOpenFilesAfterLogin(const QString& openFileName, const std::function<void()>& progress);
+    // The logged-in account's record of that name (see CloudStorageBackend):
+    // read gives empty bytes while there is none.
+    Error readAccountRecord(const QString& name, QByteArray& json);
+    Error writeAccountRecord(const QString& name, const QByteArray& json);
     bool isCloudFileOwner(const cloudFile& file) const;
     void getDebugInformation(QString& text) const;
 

@@ -1,5 +1,8 @@
 #include "core/cloud/vntolmcloudutils.h"
 
+#include "base/log/vnlog.h"
+#include "core/cloud/vncloudaccessmanager.h"
+
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "core/options/vnoptionsglobal.h"
@@ -61,4 +64,41 @@ bool vnTolmCloudUtils::isCloudActive()
 {
     const vnOption* option = vnOptionsGlobal::getOption(activeOptionKey());
     return !option || option->isActive();
+}
+
+bool vnTolmCloudUtils::loadAbrufStatus(QString& key, QString& account, int& status, QList<vnAbrufStatusEntry>& entries)
+{
+    vnAbrufStatus record;
+    QByteArray json;
+    vnCloudAccessManager* manager = vnCloudAccessManager::getInstance();
+    const bool loaded = manager->isLoggedIn() && manager->readAccountRecord(vnAbrufStatus::recordName(), json).isOk()
+                        && !json.isEmpty() && vnAbrufStatus::fromJson(json, record);
+    key = record.key;
+    account = record.account;
+    status = record.status;
+    entries = record.entries;
+    return loaded;
+}
+
+int vnTolmCloudUtils::getAbrufstatus()
+{
+    QString key;
+    QString account;
+    int status = vnAbrufStatus::NotSetUp;
+    QList<vnAbrufStatusEntry> entries;
+    loadAbrufStatus(key, account, status, entries);
+    return status;
+}
+
+bool vnTolmCloudUtils::saveAbrufStatus(const QString& key, const QString& account, int status,
+                                       const QList<vnAbrufStatusEntry>& entries)
+{
+    vnCloudAccessManager* manager = vnCloudAccessManager::getInstance();
+    if (!manager->isLoggedIn())
+        return false;
+    const vnAbrufStatus record{key, account, status, entries};
+    const vnCloudAccessError error = manager->writeAccountRecord(vnAbrufStatus::recordName(), record.toJson());
+    if (!error.isOk())
+        vn_logError(QStringLiteral("Belegabruf: der Abrufstatus konnte nicht gespeichert werden"));
+    return error.isOk();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cloud/abrufstatus.h"
+
 #include <QString>
 
 // The folders of the online case storage on this computer and the tests that
@@ -32,4 +34,15 @@ public:
     // folder-backed storage is part of every installation.
     static bool isCloudActive();
     static QString activeOptionKey() { return QStringLiteral("TolmCloudAktiv"); }
+
+    // The retrieval status of the logged-in storage account (abrufstatus.h).
+    // Without a session, without a record or with an unreadable one: false,
+    // status 0 and the other outputs empty.
+    static bool loadAbrufStatus(QString& key, QString& account, int& status, QList<vnAbrufStatusEntry>& entries);
+    // Only the status of loadAbrufStatus.
+    static int getAbrufstatus();
+    // Replaces the logged-in account's retrieval status; false when there is
+    // no session or the storage refused (logged).
+    static bool saveAbrufStatus(const QString& key, const QString& account, int status,
+                                const QList<vnAbrufStatusEntry>& entries);
 };

@@ -74,6 +74,19 @@ vnDataSource::vnDataSource(const QSqlDatabase& connection, const QString& sql)
         vn_logError(QStringLiteral("Abfrage fehlgeschlagen: %1 (%2)").arg(m_query.lastError().text(), sql));
 }
 
+vnDataSource::vnDataSource(const QSqlDatabase& connection, const QString& sql, const QVariantList& values)
+    : m_query(connection), m_fields(&m_query)
+{
+    m_query.setForwardOnly(true);
+    m_valid = m_query.prepare(sql);
+    for (const QVariant& value : values)
+        m_query.addBindValue(value);
+    m_valid = m_valid && m_query.exec();
+    // The statement is logged, never the values.
+    if (!m_valid)
+        vn_logError(QStringLiteral("Abfrage fehlgeschlagen: %1 (%2)").arg(m_query.lastError().text(), sql));
+}
+
 QString vnDataSource::lastError() const
 {
     return m_query.lastError().text();
@@ -104,4 +117,16 @@ QString vnDataSource::toSqlStr(const DatenTyp& value)
     QString text = value.toQString();
     text.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+bool ExecSQL(const QSqlDatabase& connection, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(connection);
+    bool done = query.prepare(sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    done = done && query.exec();
+    if (!done)
+        vn_logError(QStringLiteral("Anweisung fehlgeschlagen: %1 (%2)").arg(query.lastError().text(), sql));
+    return done;
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -52,12 +53,14 @@ private:
 
 // A query run forward only on a connection: fetch() moves to the next row
 // (the first call to the first one) and answers false when there is none.
-// The statement is a text built from literals (toSqlStr for values); a
-// failing statement is logged and gives no row.
+// The statement is a text built from literals (toSqlStr for values), or
+// with "?" for each of the values, which go in bound; a failing statement is
+// logged and gives no row.
 class vnDataSource
 {
 public:
     vnDataSource(const QSqlDatabase& connection, const QString& sql);
+    vnDataSource(const QSqlDatabase& connection, const QString& sql, const QVariantList& values);
     vnDataSource(const vnDataSource&) = delete;
     vnDataSource& operator=(const vnDataSource&) = delete;
 
@@ -65,6 +68,8 @@ public:
     QString lastError() const;
     bool fetch();
     const vnFields& fields() const { return m_fields; }
+    // The current row: its columns with their values.
+    QSqlRecord record() const { return m_query.record(); }
 
     // The text-concatenation operator of the SQL dialect.
     static QString concatSymbol() { return QStringLiteral("||"); }
@@ -77,3 +82,7 @@ private:
     vnFields m_fields;
     bool m_valid = false;
 };
+
+// Runs one statement with "?" for each of the values, which go in bound;
+// false (logged) when it fails.
+bool ExecSQL(const QSqlDatabase& connection, const QString& sql, const QVariantList& values = QVariantList());

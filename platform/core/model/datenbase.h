@@ -161,12 +161,12 @@ public:
     DatenBase* appendListEntry(const QString& name);
     bool removeListEntry(const QString& name, int number);
 
-    // Editing status of a record: 1 entered, 2 nothing entered, 5 taken over
-    // from another file. A status that was set is saved with the case (the
+    // Editing status of a record: 1 entered, 2 nothing entered, 3 generated
+    // (the values of a sample case), 5 taken over from another file. A status that was set is saved with the case (the
     // case's editing statuses, core/case/steuer.h); without one a record is 2 while it holds
     // no content and 1 otherwise. The view number names the view the status
     // is asked for; the program has one (ViewNo).
-    enum EditingStatus { Entered = 1, NothingEntered = 2, TakenOver = 5 };
+    enum EditingStatus { Entered = 1, NothingEntered = 2, Generated = 3, TakenOver = 5 };
     static int ViewNo() { return 0; }
     int getEditingStatus(int view, bool) const;
     void setEditingStatus(int status, int view);

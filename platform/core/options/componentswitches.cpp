@@ -11,6 +11,7 @@ QStringList ComponentSwitches::switchedOnByDefault()
         QString(ComponentSwitch::Ribbon),
         QString(ComponentSwitch::Backstage),
         QString(ComponentSwitch::Menu),
+        QStringLiteral("COMPONENTSDB_OPTION_FEAT_NEWS"),
         QStringLiteral("COMPONENTSDB_OPTION_COMP_WORKSHOP_DATEI"),
         QStringLiteral("COMPONENTSDB_OPTION_COMP_WORKSHOP_DIDO"),
         QStringLiteral("COMPONENTSDB_OPTION_COMP_FABU_KOSTEN"),

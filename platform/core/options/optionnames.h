@@ -83,6 +83,9 @@ constexpr QLatin1String TechhelpGlobalplausiNeedupdate = OptionNames::name("Tech
 // Section "Printer": the kind of filing (1 paper, 2 ELSTER, 4 ELSTER with a
 // signature), the persons printed, the copies and their number, the printer.
 constexpr QLatin1String Abgabeart = OptionNames::name("Abgabeart");
+// Section "Printer": 1 while the print dialog's filing is to put the return
+// on the ELSTER batch ("In den ELSTER-Stapel legen"); the filing clears it.
+constexpr QLatin1String AbgabeToStapel = OptionNames::name("AbagabeTOStapel");
 constexpr QLatin1String AuswahlStpfl = OptionNames::name("AuswahlStpfl");
 constexpr QLatin1String AuswahlGatte = OptionNames::name("AuswahlGatte");
 constexpr QLatin1String AusdruckFinanzamt = OptionNames::name("AusdruckFinanzamt");

@@ -47,6 +47,9 @@ const DefaultValue builtInValues[] = {
     {"Private", "UseStartcenter", 1},
     {"Private", "MultiProperty", 0},
     {"", "AutoSaveIntervall", 10},
+    // The home-finance version to import from, once the user chose to keep
+    // the choice: 101 the classic version, anything else the current one.
+    {"", "ImportierenVonWelchemZY", 0},
 };
 
 } // namespace
@@ -63,8 +66,11 @@ OptionStore::OptionStore(const QString& path)
     for (const GroupDefinition& group : builtInGroups())
         ensureSection(QLatin1String(group.section))->addGroup(QLatin1String(group.name), group.entryKeys);
     // Question options exist from the start and ask until the user says not to.
-    for (const vnOptionUI* option = vnOptionUI::begin(); option != vnOptionUI::end(); ++option)
-        ensureSection(option->getSection())->loadData(option->getKey(), DatenTyp(false));
+    for (const vnOptionUI* option = vnOptionUI::begin(); option != vnOptionUI::end(); ++option) {
+        vnOptionsDict* dict = ensureSection(option->getSection());
+        dict->loadData(option->getKey(), DatenTyp(false));
+        dict->getOption(option->getKey())->setQuestion();
+    }
     for (const DefaultValue& value : builtInValues)
         ensureSection(QLatin1String(value.section))->loadData(QLatin1String(value.key), DatenTyp(value.value));
     load();
@@ -94,10 +100,18 @@ vnOptionsDict* OptionStore::ensureSection(const QString& name)
 vnOption::StoreFunction OptionStore::storeFunction(const QString& section)
 {
     return [this, section](const vnOption& option) {
-        if (const auto* group = dynamic_cast<const vnOptionGroup*>(&option))
+        if (const auto* group = dynamic_cast<const vnOptionGroup*>(&option)) {
             m_file.writeGroup(section, group->key(), group->entries());
-        else
+        } else {
             m_file.writeValue(section, option.key(), option.data());
+            // The flag goes to the file once it was set; a cleared one is
+            // written only to replace a set one.
+            const QString flagKey = section + QLatin1Char('/') + option.key();
+            if (!option.isQuestion() && (option.dontAskAgain() || m_flagged.contains(flagKey))) {
+                m_file.writeValue(section, option.key() + dontAskAgainSuffix(), DatenTyp(option.dontAskAgain()));
+                m_flagged.insert(flagKey);
+            }
+        }
         vnOptionObserver::instance()->notifyChanged();
     };
 }
@@ -108,8 +122,17 @@ void OptionStore::load()
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         vnOptionsDict* dict = ensureSection(it.key());
         const OptionFile::Section& loaded = it.value();
-        for (auto value = loaded.values.cbegin(); value != loaded.values.cend(); ++value)
-            dict->loadData(value.key(), value.value());
+        for (auto value = loaded.values.cbegin(); value != loaded.values.cend(); ++value) {
+            if (!value.key().endsWith(dontAskAgainSuffix()))
+                dict->loadData(value.key(), value.value());
+        }
+        for (auto value = loaded.values.cbegin(); value != loaded.values.cend(); ++value) {
+            if (value.key().endsWith(dontAskAgainSuffix()))
+                if (vnOption* option = dict->getOption(value.key().chopped(dontAskAgainSuffix().size()))) {
+                    option->setDontAskAgain(value.value().toBool());
+                    m_flagged.insert(it.key() + QLatin1Char('/') + option->key());
+                }
+        }
         for (auto group = loaded.groups.cbegin(); group != loaded.groups.cend(); ++group) {
             if (vnOptionGroup* target = dict->addGroup(group.key(), QStringList()))
                 target->setEntries(group.value());

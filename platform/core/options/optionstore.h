@@ -4,7 +4,9 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsdict.h"
 
+#include <QSet>
 #include <QString>
+
 #include <map>
 #include <memory>
 
@@ -27,6 +29,8 @@ public:
     // "options.ini" in the settings folder.
     static QString defaultPath();
     static QString filePropertiesSection() { return OptionSection::FileProperties; }
+    // The key beside an option's own that keeps its don't-ask-again flag.
+    static QString dontAskAgainSuffix() { return QStringLiteral("_NichtMehrFragen"); }
 
     QString path() const { return m_file.path(); }
     // Null when the section does not exist.
@@ -40,6 +44,8 @@ private:
 
     OptionFile m_file;
     std::map<QString, std::unique_ptr<vnOptionsDict>> m_sections;
+    // "<section>/<key>" of the options whose don't-ask-again flag is in the file.
+    QSet<QString> m_flagged;
 };
 
 } // namespace KvoPlatformApi

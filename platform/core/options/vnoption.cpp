@@ -14,12 +14,23 @@ void vnOption::setData(const DatenTyp& value)
 {
     m_value = value;
     m_sessionOnly = false;
+    if (m_question)
+        m_dontAskAgain = isActive();
 }
 
 void vnOption::setSessionData(const DatenTyp& value)
 {
     m_value = value;
     m_sessionOnly = true;
+    if (m_question)
+        m_dontAskAgain = isActive();
+}
+
+void vnOption::setDontAskAgain(bool dontAsk)
+{
+    m_dontAskAgain = dontAsk;
+    if (m_question)
+        m_value = DatenTyp(dontAsk);
 }
 
 bool vnOption::isData(const DatenTyp& value) const

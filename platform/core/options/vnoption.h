@@ -36,9 +36,15 @@ public:
     bool isData(const DatenTyp& value) const;
     // The value is switched on (a nonzero number).
     bool isActive() const { return m_value.toBool(); }
-    // For an option that stands for a question (vnOptionUI): the user chose
-    // not to be asked again. The value is that state.
-    bool dontAskAgain() const { return isActive(); }
+    // The user chose not to be asked again (the check box of a question or
+    // a choice box that stands for the option): a flag of its own, beside
+    // the value, kept by write(). For a question option (vnOptionUI) the
+    // value is that state as well, as the option file has always kept it.
+    bool dontAskAgain() const { return m_dontAskAgain; }
+    void setDontAskAgain(bool dontAsk);
+    // Makes the option one of the question options.
+    void setQuestion() { m_question = true; m_dontAskAgain = isActive(); }
+    bool isQuestion() const { return m_question; }
 
     virtual void write();
 
@@ -53,6 +59,8 @@ private:
     QString m_key;
     DatenTyp m_value;
     bool m_sessionOnly = false;
+    bool m_question = false;
+    bool m_dontAskAgain = false;
     StoreFunction m_store;
     QHash<QString, QVariant> m_properties;
 };

@@ -115,3 +115,9 @@ void vnOptionsGlobal::replaceFileProperties(const QMap<QString, DatenTyp>& prope
     store().fileProperties().replaceValues(properties);
     getOptionObserver()->notifyChanged();
 }
+
+void vnOptionsGlobal::updateList(vnOption* option, bool)
+{
+    if (option)
+        vnOptionObserver::instance()->notifyChanged();
+}

@@ -43,6 +43,10 @@ public:
     static void updateOptionDataNotPersistent(const DatenTyp& value, const QString& key,
                                               const QString& section = QString());
 
+    // Tells the option lists (the options dialog, the observers) that the
+    // option changed; the flag is not read.
+    static void updateList(vnOption* option, bool flag);
+
     // The options of a section; null for a section that does not exist.
     static vnOptionsDict* getOptionsDict(const QString& section);
     static vnOptionObserver* getOptionObserver() { return vnOptionObserver::instance(); }

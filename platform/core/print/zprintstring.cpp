@@ -16,6 +16,9 @@ QString percent(int millimetres)
 class SubsetRenderer
 {
 public:
+    // Bold set before (e.g. before a table) holds on.
+    explicit SubsetRenderer(bool bold = false) : m_pieces{bold ? QStringLiteral("<b>") : QString()}, m_bold(bold) {}
+
     void feed(const QString& text);
     // What the last lines made, and the unfinished line as inline HTML.
     QString html() const { return m_html; }
@@ -23,9 +26,12 @@ public:
     QStringList headerLines() const { return m_header; }
     void finish()
     {
-        if (!m_pieces.join(QString()).isEmpty())
+        // A line that only switched bold on shows nothing.
+        const QString line = m_pieces.join(QString());
+        if (!line.isEmpty() && line != QLatin1String("<b>"))
             endLine();
     }
+    bool bold() const { return m_bold; }
 
 private:
     struct Stop
@@ -41,10 +47,10 @@ private:
 
     QString m_html;
     QStringList m_header;
-    QStringList m_pieces{QString()};
+    QStringList m_pieces;
     QVector<Stop> m_stops;
     bool m_nextRight = false;
-    bool m_bold = false;
+    bool m_bold;
     int m_font = 0;
     int m_depth = 0;
     int m_headerDepth = 0;
@@ -176,7 +182,7 @@ QString cellHtml(const QString& text)
     return renderer.inlineHtml();
 }
 
-QString rowHtml(const psRow& row, int padding)
+QString rowHtml(const psRow& row, int padding, bool bold)
 {
     QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"%1\"").arg(padding);
     if (row.background().isValid())
@@ -192,7 +198,7 @@ QString rowHtml(const psRow& row, int padding)
         // A left-aligned text runs on into the empty cells after it.
         while (!right && !content.isEmpty() && i + span < layout.size() && row.cells().value(i + span).isEmpty())
             width += layout.at(i + span++).trimmed().mid(1).toInt();
-        if (row.style() > 0 && !content.isEmpty())
+        if ((bold || row.style() > 0) && !content.isEmpty())
             content = QStringLiteral("<b>%1</b>").arg(content);
         html += QStringLiteral("<td width=\"%1\"%2%3>%4</td>")
                     .arg(percent(width), span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(span) : QString(),
@@ -200,6 +206,39 @@ QString rowHtml(const psRow& row, int padding)
         i += span - 1;
     }
     return html + QStringLiteral("</tr></table>");
+}
+
+int twips(int millimetres)
+{
+    return qRound(millimetres * 1440 / 25.4);
+}
+
+QString tableRtf(const psTable& table)
+{
+    QString rtf;
+    for (int r = 0; r < table.rows().size(); ++r) {
+        const psRow& row = table.rows().at(r);
+        rtf += QStringLiteral("{\\trowd\\trgaph%1\\trleft%2").arg(table.padding() * 20).arg(twips(table.indent()));
+        if (r == 0 && table.hasHeader())
+            rtf += QStringLiteral("\\trhdr");
+        int edge = 0;
+        const QStringList layout = row.layout().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& cell : layout) {
+            edge += cell.trimmed().mid(1).toInt();
+            rtf += QStringLiteral("\\cellx%1").arg(twips(table.indent() + edge));
+        }
+        rtf += QStringLiteral(" \\pard\\intbl");
+        if (table.fontSize() > 0)
+            rtf += QStringLiteral("\\fs%1").arg(table.fontSize());
+        rtf += QLatin1Char(' ');
+        for (int c = 0; c < layout.size(); ++c) {
+            const QString text = row.cells().value(c);
+            rtf += (row.style() > 0 && !text.isEmpty() ? QStringLiteral("{\\b %1}").arg(text) : text)
+                   + QStringLiteral("\\cell ");
+        }
+        rtf += QStringLiteral("\\row}\n");
+    }
+    return rtf;
 }
 
 } // namespace
@@ -337,12 +376,30 @@ QString zPrintString::toHtml() const
         }
         renderer.finish();
         html += renderer.html();
-        renderer = SubsetRenderer();
+        const bool bold = renderer.bold();
+        renderer = SubsetRenderer(bold);
         for (const psRow& row : block.table->rows())
-            html += rowHtml(row, block.table->padding());
+            html += rowHtml(row, block.table->padding(), bold);
     }
     renderer.finish();
     return html + renderer.html();
+}
+
+QString zPrintString::toString() const
+{
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f4\\fnil Wingdings;}}\n");
+    for (const Block& block : m_blocks)
+        rtf += block.table ? tableRtf(*block.table) : block.text;
+    rtf += QStringLiteral("}\n");
+    QString ascii;
+    ascii.reserve(rtf.size());
+    for (const QChar c : qAsConst(rtf)) {
+        if (c.unicode() < 0x80)
+            ascii += c;
+        else
+            ascii += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+    }
+    return ascii;
 }
 
 psRow::psRow(const QString& layout, const vnColor& background, int style, int lines, const vnColor&, int)

@@ -50,6 +50,20 @@ private:
 //   \hline          a horizontal rule (starthline ... endline)
 // Every call is recorded (operations()) so that a test sees what a printout
 // was built from.
+//
+// toString() writes the whole text as an RTF document for other programs:
+//   {\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}{\f4\fnil Wingdings;}}
+//   <text> }
+// with every character outside ASCII as \uN? (N the UTF-16 unit, negative
+// above 32767). A table is one group per row:
+//   {\trowd\trgaphP\trleftI[\trhdr]\cellxX1\cellxX2... \pard\intbl[\fsS]
+//    <cell>\cell <cell>\cell ... \row}
+// P the padding and I the indent, X the right edge of each cell from the
+// layout's widths, all in twips (56.7 to the millimetre); \trhdr marks the
+// header row, S the table's font size (left out for 0: the text's size);
+// a cell of a bold row (style 1 or 2) stands in {\b ...}. Bold and font
+// size set before a table hold in its rows. Programs read it; the preview
+// draws the recorded blocks (toHtml).
 class zPrintString
 {
 public:
@@ -80,6 +94,8 @@ public:
     QStringList headerLines() const;
     // The text (without the header) as HTML for a text document.
     QString toHtml() const;
+    // The text as an RTF document (see above).
+    QString toString() const;
 
 private:
     // Text of the subset, or a table.
@@ -142,6 +158,7 @@ public:
     const QVector<psRow>& rows() const { return m_rows; }
     bool hasHeader() const { return m_hasHeader; }
     int fontSize() const { return m_fontSize; }
+    int indent() const { return m_indent; }
     int padding() const { return m_padding; }
     int border() const { return m_border; }
 

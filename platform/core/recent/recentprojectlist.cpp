@@ -31,6 +31,12 @@ QString RecentProjectList::path(int index)
     return list ? list->getOptionData(kFileKey, index).toQString() : QString();
 }
 
+quint32 RecentProjectList::mode(int index)
+{
+    const vnOptionGroup* list = group();
+    return list && index >= 1 && index <= list->arraySize() ? quint32(list->getOptionData(kModeKey, index).toInt()) : 0;
+}
+
 QStringList RecentProjectList::paths()
 {
     QStringList result;

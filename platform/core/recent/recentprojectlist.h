@@ -17,6 +17,8 @@ public:
     static int count();
     // Empty outside 1 .. count().
     static QString path(int index);
+    // The program mode of the entry; 0 outside 1 .. count().
+    static quint32 mode(int index);
     static QStringList paths();
     // The position of the file in the list; 0 when it is not listed.
     static int indexOf(const QString& path);

@@ -22,6 +22,11 @@ int& storedDefaultYear()
 }
 } // namespace
 
+QDate DateHelper::incDate(const QDate& date, int days, int months, int years)
+{
+    return date.addDays(days).addMonths(months).addYears(years);
+}
+
 void DateHelper::setDefaultYear(int year)
 {
     storedDefaultYear() = year;

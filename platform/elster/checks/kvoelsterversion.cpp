@@ -1,6 +1,7 @@
 #include "elster/checks/kvoelsterversion.h"
 
 #include "core/case/steuer.h"
+#include "core/cloud/vntolmcloudutils.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/taxoffice/taxofficefolder.h"
 #include "gui/message/vnmessagebox.h"
@@ -90,5 +91,5 @@ bool kvoAstLoginData::isAstActive(bool* flag)
 {
     if (flag)
         *flag = false;
-    return false;
+    return vnTolmCloudUtils::getAbrufstatus() == vnAbrufStatus::Active;
 }

@@ -62,12 +62,12 @@ public:
     static bool isMitwirkenderValid();
 };
 
-// The tax-data retrieval service (a log-in at the authority's service).
+// The tax-data retrieval service of the storage account.
 class kvoAstLoginData
 {
 public:
-    // The service is never active here: receipts come from the local tax
-    // office's inbox. flag (may be null), whether a log-in would have been
-    // asked for, is set false.
+    // The logged-in account's retrieval status is active (2, abrufstatus.h).
+    // flag (may be null), whether a log-in was asked for, is set false: the
+    // status is read without asking.
     static bool isAstActive(bool* flag = nullptr);
 };

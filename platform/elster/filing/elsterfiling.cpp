@@ -1,6 +1,8 @@
 #include "elster/filing/elsterfiling.h"
 
+#include "core/case/fallinfoxml.h"
 #include "core/case/steuer.h"
+#include "core/print/zprintstring.h"
 #include "elster/certificates/elstercertificate.h"
 #include "elster/history/prt.h"
 #include "elster/taxoffice/taxofficereception.h"
@@ -72,6 +74,28 @@ FormDocument sendReport(const kvoElsterJahressteuerData& data, const QString& ti
                       data.getSteuerbescheidRequest().isBescheidRueck() ? QStringLiteral("ja") : QStringLiteral("nein")});
     report.forms.append(form);
     return report;
+}
+
+// The send report as the filing list keeps it: one bold heading line and
+// its value line per fact, in the print texts' RTF subset.
+QString sendReportRtf(const kvoElsterJahressteuerData& data, const QString& ticket, const QDateTime& time, int kind)
+{
+    QStringList names;
+    for (const auto& person : data.persons())
+        names.append(person.second);
+    const QList<QPair<QString, QString>> lines{
+        {QStringLiteral("Art der Erklärung"), data.document().title},
+        {QStringLiteral("Name"), names.join(QStringLiteral(" und "))},
+        {QStringLiteral("Steuernummer"), data.steuernummer()},
+        {QStringLiteral("Telenummer"), ticket},
+        {QStringLiteral("Übermittelt am"), time.toString(QStringLiteral("dd.MM.yyyy hh:mm"))},
+        {QStringLiteral("Abgabeart"), kind == TaxOfficeSubmission::WithCertificate ? QStringLiteral("mit Zertifikat")
+                                                                                   : QStringLiteral("ohne Zertifikat")},
+    };
+    QString rtf;
+    for (const auto& line : lines)
+        rtf += QStringLiteral("\\b %1\\b0 \\line %2\\line ").arg(line.first, zPrintString::escape(line.second));
+    return rtf;
 }
 
 // The cover letter of a filing without certificate: the tax office takes the
@@ -176,5 +200,28 @@ kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const T
         return kvoAbgabeDaten();
     }
     steuer->Prt()->saveAbgabe(filing);
+    recordInFilingList(data, filing, {sendReportRtf(data, ticket, time, kind)});
+    steuer->setProperty(data.getBesitzer() == 2 ? QStringLiteral("AbgabeAbgabeElsterInfoGatte")
+                                                : QStringLiteral("AbgabeAbgabeElsterInfo"),
+                        DatenTyp(TaxOfficeReception::note(folder)));
     return filing;
+}
+
+void ElsterFiling::recordInFilingList(const kvoElsterJahressteuerData& data, const kvoAbgabeDaten& filing,
+                                      const QStringList& reports)
+{
+    VNFallInfoXml::Abgabeeintrag entry;
+    entry.description = filing.getDescription();
+    entry.time = filing.getZeitpunkt();
+    entry.ticket = filing.getElsterTelenummer();
+    entry.reports = reports;
+    entry.owner = data.getBesitzer();
+    entry.taxYear = data.taxYear();
+    entry.taxNumber = data.steuernummer();
+    entry.noticeBack = filing.getElsterBescheidRueck();
+    entry.processKind = filing.getVorgangstyp();
+    entry.name = data.persons().isEmpty() ? QString() : data.persons().first().second;
+    entry.filingClass = VNFallInfoXml::ReturnFiling;
+    entry.filingKind = filing.getAbgabeart();
+    VNFallInfoXml::addAbgabeeintrag(entry, data.slot());
 }

@@ -17,7 +17,10 @@ class TaxOfficeSubmission;
 // return's owner, the ticket, the filing kind, the filed values and the
 // computed balance; document 2 the return as PDF, document 4 a send report
 // as PDF; without a certificate document 1, the cover letter the user signs
-// and posts). Nothing is transmitted anywhere else.
+// and posts), and so does its filing list with the send report as RTF; the
+// office's note for the owner ("note" of office.json) becomes the case's
+// "AbgabeAbgabeElsterInfo" (the spouse's "AbgabeAbgabeElsterInfoGatte"; none
+// clears the last one). Nothing is transmitted anywhere else.
 class ElsterFiling
 {
 public:
@@ -34,4 +37,8 @@ public:
     // The return in the outbox's format without the filing's digest, ticket
     // and time: what "ELSTER-Daten als JSON exportieren" writes.
     static QByteArray returnJson(const kvoElsterJahressteuerData& data);
+    // Adds the filing to the case's filing list (VNFallInfoXml) with its
+    // send reports (RTF; none for a return put on the batch).
+    static void recordInFilingList(const kvoElsterJahressteuerData& data, const kvoAbgabeDaten& filing,
+                                   const QStringList& reports);
 };

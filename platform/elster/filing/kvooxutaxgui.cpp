@@ -31,3 +31,14 @@ int kvoOXUTaxGui::oxuGetAssessment(int besitzer, const QString& accountId, const
                       false, QStringLiteral("Steuerbescheid abrufen"));
     return KeineBescheide;
 }
+
+int kvoOXUTaxGui::oxuGetSendResult(int, const QString&, bool)
+{
+    return 0;
+}
+
+void startOXUEinrichtung(QWidget* parent, OXUEinrichtungStartpoint)
+{
+    kvoMessageHinweis(parent, QStringLiteral("Die Abgabe über ein Benutzerkonto wird in diesem Programm nicht angeboten; "
+                                             "bitte geben Sie Ihre Erklärung per ELSTER ab."));
+}

@@ -21,8 +21,18 @@ public:
     // protocol, says that the account holds no notices and answers
     // KeineBescheide.
     int oxuGetAssessment(int besitzer, const QString& accountId, const QString& caseId);
+    // The state of a filing through the account: 1 while it is still being
+    // sent. None is ever sent here: 0. The arguments are not read.
+    int oxuGetSendResult(int besitzer, const QString& accountId, bool quiet);
 
 private:
     QWidget* m_parent;
     QString m_logFile;
 };
+
+// Where the set-up of the user account was started from; 0 the main window.
+enum OXUEinrichtungStartpoint { OXUEinrichtungHauptfenster = 0 };
+
+// The set-up of filing through the user account: not offered in this
+// program, which it says in one sentence. The start point is not read.
+void startOXUEinrichtung(QWidget* parent, OXUEinrichtungStartpoint startPoint);

@@ -2,13 +2,16 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "elster/checks/kvoelsterversion.h"
 #include "elster/history/prt.h"
+#include "elster/retrieval/kvoasteinrichtungdialog.h"
+#include "elster/retrieval/retrievalpersons.h"
+#include "elster/retrieval/vasteinrichtung.h"
 #include "elster/retrieval/vastreceiptmodel.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -55,19 +58,6 @@ KvoServices::MessageText withSkipped(const KvoServices::MessageText& text, const
     return problems.isEmpty() ? text : text.followedBy(skippedText(problems));
 }
 
-QTableView* receiptTable(VaStReceiptModel* model)
-{
-    auto* table = new QTableView;
-    table->setObjectName(QStringLiteral("receipts"));
-    table->setModel(model);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->resizeColumnsToContents();
-    return table;
-}
-
 KvoServices::MessageText takeoverText(const VaStTakeover& takeover)
 {
     KvoServices::MessageText text =
@@ -94,7 +84,7 @@ kvoBelegabrufAssistent::kvoBelegabrufAssistent(QWidget* parent, const VaStListin
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Wählen Sie die Belege aus, die in die Steuererklärung übernommen "
                                                 "werden sollen.")));
-    layout->addWidget(receiptTable(m_model), 1);
+    layout->addWidget(retrievalTable(m_model, QStringLiteral("receipts")), 1);
     if (!listing.problems.isEmpty()) {
         auto* skipped = new QLabel(KvoServices::messageHtml(skippedText(listing.problems)));
         skipped->setObjectName(QStringLiteral("skipped"));
@@ -176,7 +166,7 @@ void kvoBelegabrufAssistent::showAllBelege(QWidget* parent, const QList<kvoVaStD
     dialog.setObjectName(QStringLiteral("kvoBelegListe"));
     dialog.setWindowTitle(QStringLiteral("Abgerufene Belege"));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(receiptTable(&model), 1);
+    layout->addWidget(retrievalTable(&model, QStringLiteral("receipts")), 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
@@ -189,6 +179,29 @@ bool kvoBelegabrufAssistent::checkNewAstBelegeWithoutLogin(QWidget*)
     if (!GetSteuerPtr(ProjektIndex::activeIndex()))
         return false;
     return VaStRetrieval(ProjektIndex::activeIndex()).hasNewReceipts();
+}
+
+void kvoBelegabrufAssistent::checkNewBelegeFromServer(QWidget* parent)
+{
+    if (!kvoAstLoginData::isAstActive()) {
+        startAbrufEinrichtung(parent);
+        return;
+    }
+    const ProjektIndex slot = ProjektIndex::activeIndex();
+    const int count = GetSteuerPtr(slot) ? int(VaStRetrieval(slot).list().newReceipts().size()) : 0;
+    if (count == 0) {
+        kvoMessageHinweis(parent, QStringLiteral("Beim Finanzamt liegen keine neuen Belege für diesen Fall vor."), false,
+                          kTitle);
+        return;
+    }
+    const KvoServices::MessageText text
+        = count == 1 ? KvoServices::MessageText(QStringLiteral("Beim Finanzamt liegt ein neuer Beleg für diesen Fall vor. "
+                                                               "Möchten Sie ihn jetzt abrufen?"))
+                     : KvoServices::MessageText(QStringLiteral("Beim Finanzamt liegen %1 neue Belege für diesen Fall "
+                                                               "vor. Möchten Sie sie jetzt abrufen?"))
+                           .arg(QString::number(count));
+    if (kvoMessageQuestion(parent, text, false, kTitle).isYes())
+        vn_postReceiptRetrieval();
 }
 
 int kvoVaStBelegabrufAssistent::start(QWidget* parent, int, QList<kvoVaStBeleg>& results, QStringList& certificates)

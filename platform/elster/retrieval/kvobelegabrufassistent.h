@@ -36,6 +36,10 @@ public:
     // Receipts for the active case wait in the inbox that were not taken
     // over yet (no log-in is needed to look).
     static bool checkNewAstBelegeWithoutLogin(QWidget* parent);
+    // With the retrieval service active: how many new receipts wait for the
+    // active case, and on "Ja" their retrieval (command 1430). Without it:
+    // the service's set-up (startAbrufEinrichtung).
+    static void checkNewBelegeFromServer(QWidget* parent);
 
 private:
     VaStReceiptModel* m_model;

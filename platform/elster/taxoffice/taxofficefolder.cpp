@@ -44,6 +44,8 @@ QString TaxOfficeFolder::path(Box box) const
     case Outbox: return QDir(m_root).filePath(QStringLiteral("outbox"));
     case Notices: return QDir(m_root).filePath(QStringLiteral("inbox/bescheide"));
     case Certificates: return QDir(m_root).filePath(QStringLiteral("zertifikate"));
+    case UnlockLetters: return QDir(m_root).filePath(QStringLiteral("inbox/freischaltung"));
+    case Registrations: return QDir(m_root).filePath(QStringLiteral("abrufservice"));
     }
     return QString();
 }
@@ -55,7 +57,8 @@ QString TaxOfficeFolder::rootFile(const QString& name) const
 
 bool TaxOfficeFolder::prepare(QString* problem) const
 {
-    for (const QString& folder : {m_root, path(Inbox), path(Outbox), path(Notices), path(Certificates)}) {
+    for (const QString& folder : {m_root, path(Inbox), path(Outbox), path(Notices), path(Certificates),
+                                  path(UnlockLetters), path(Registrations)}) {
         const QFileInfo info(folder);
         if (!info.exists() && !KvoPlatformApi::UserFile::makePrivateFolder(folder)) {
             *problem = QStringLiteral("Der Ordner des Finanzamts kann nicht angelegt werden.");

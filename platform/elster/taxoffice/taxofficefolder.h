@@ -12,10 +12,15 @@
 //   <root>/inbox/bescheide/  the tax office's answers to filings: notices
 //                    and rejections (taxofficeanswer.h), apart from the
 //                    receipts so that the receipt retrieval never reads them
+//   <root>/inbox/freischaltung/  the unlock letters of the retrieval
+//                    service, one per person registered
+//                    (taxofficeretrievalservice.h)
 //   <root>/outbox/   what the program hands to the tax office: one file
 //                    per filing (taxofficereception.h)
 //   <root>/zertifikate/  the public parts of the certificates the office
 //                    issued, "<idnr>.json" (taxofficecertificates.h)
+//   <root>/abrufservice/  the registrations of the retrieval service,
+//                    "<key>.json" (taxofficeretrievalservice.h)
 //   <root>/office.json   the office's settings (tools/taxoffice)
 //   <root>/state.json    the office's processing state (tools/taxoffice)
 //
@@ -25,7 +30,7 @@
 class TaxOfficeFolder
 {
 public:
-    enum Box { Inbox, Outbox, Notices, Certificates };
+    enum Box { Inbox, Outbox, Notices, Certificates, UnlockLetters, Registrations };
 
     static const char* rootVariable() { return "FENU_TAXOFFICE"; }
     static QString defaultRoot();

@@ -4,10 +4,17 @@
 #include "elster/taxoffice/taxofficecertificates.h"
 #include "elster/taxoffice/taxofficesubmission.h"
 
+#include "base/files/userfile.h"
+
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 namespace {
+
+const qint64 kMaxSettingsBytes = 256 * 1024;
+const int kMaxNoteLength = 4000;
 
 bool checkSignature(const TaxOfficeFolder& folder, const TaxOfficeSubmission& submission, QString* problem)
 {
@@ -58,4 +65,12 @@ QString TaxOfficeReception::receive(const TaxOfficeFolder& folder, const QByteAr
     const QString path = folder.putFile(TaxOfficeFolder::Outbox, submission.transferTicket, QStringLiteral(".json"),
                                         submission.toFileContent(), problem);
     return path.isEmpty() ? QString() : submission.transferTicket;
+}
+
+QString TaxOfficeReception::note(const TaxOfficeFolder& folder)
+{
+    const auto content = KvoPlatformApi::UserFile::read(folder.rootFile(QStringLiteral("office.json")), kMaxSettingsBytes);
+    if (content.state != KvoPlatformApi::UserFile::State::Regular)
+        return QString();
+    return QJsonDocument::fromJson(content.bytes).object().value(QStringLiteral("note")).toString().left(kMaxNoteLength);
 }

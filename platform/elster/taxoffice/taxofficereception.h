@@ -24,4 +24,8 @@ public:
     // German reason. The office checks again what it processes.
     static bool check(const TaxOfficeFolder& folder, const QByteArray& content, TaxOfficeSubmission* submission,
                       QString* problem);
+    // The office's note that comes back with every ticket: "note" of
+    // "office.json" (plain text, at most 4000 characters); empty when there is
+    // none or the file cannot be read.
+    static QString note(const TaxOfficeFolder& folder);
 };

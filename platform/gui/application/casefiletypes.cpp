@@ -31,6 +31,25 @@ KVO::filterList vnCommonApplication::getFileOpenTypes(int kind)
     return types;
 }
 
+QString vnCommonApplication::getModiActiveFileExtensionWithPoint(bool lastYear, bool* ok, bool)
+{
+    const ModeFacts& type = ModeFactsTable::caseFilesOf(quint32(KVO::Project::getCurrentModi()));
+    const QLatin1String stem(type.fileStem);
+    if (ok)
+        *ok = !stem.isEmpty();
+    if (stem.isEmpty())
+        return QString();
+    return QLatin1Char('.') + stem + QString::number(CaseFileVersion::kTaxYear - (lastYear ? 1 : 0));
+}
+
+KVO::filterList getFileTypeLastYearActMode(bool* ok)
+{
+    KVO::filterList types = vnCommonApplication::getFileOpenTypes(2);
+    if (ok)
+        *ok = !types.isEmpty();
+    return types;
+}
+
 QString vnCommonApplication::getCurrentFileModiShortFileDescription(PROGRAM_MODE mode)
 {
     return QString::fromUtf8(ModeFactsTable::caseFilesOf(quint32(mode)).fileDescription) + QLatin1Char(' ') + yearText();

@@ -37,6 +37,16 @@ void filterList::erzeugeSummenElement(const QString& filter, bool first)
         m_entries.append(entry);
 }
 
+bool filterList::containsSuffix(const QString& suffix) const
+{
+    const QString pattern = QStringLiteral("*.") + suffix;
+    for (const Entry& entry : m_entries) {
+        if (entry.patterns.contains(pattern))
+            return true;
+    }
+    return false;
+}
+
 QString fileFilter::getFilter(int id, int)
 {
     if (id != 35)

@@ -18,6 +18,9 @@ public:
     // Adds an entry made of a filter text (its entries' patterns joined)
     // that offers all of them at once; first puts it before the others.
     void erzeugeSummenElement(const QString& filter, bool first);
+    // Whether a pattern of the entries is "*." followed by the suffix (case
+    // as written).
+    bool containsSuffix(const QString& suffix) const;
 
 private:
     struct Entry

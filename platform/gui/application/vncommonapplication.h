@@ -63,6 +63,10 @@ public:
     // The case files a file dialog offers for the current mode: kind 1 this
     // tax year's, kind 2 the last tax year's; any other kind none.
     static KVO::filterList getFileOpenTypes(int kind);
+    // The extension of the active mode's case files with its point, of last
+    // tax year with lastYear (".tolm2016"); ok (may be null) tells whether
+    // the mode has case files. The third flag is not read.
+    static QString getModiActiveFileExtensionWithPoint(bool lastYear, bool* ok, bool);
     static QString getCurrentFileModiShortFileDescription(PROGRAM_MODE mode);
     static QString getCurrentFileModiShortFileDescription(const QString& name, PROGRAM_MODE mode);
 
@@ -107,6 +111,10 @@ private:
     bool m_terminal;
     int m_exitStatus = 0;
 };
+
+// Last tax year's case files of the active mode (getFileOpenTypes(2)); ok
+// (may be null) tells whether there are any.
+KVO::filterList getFileTypeLastYearActMode(bool* ok);
 
 // The application object; null when it is not a vnCommonApplication.
 vnCommonApplication* vn_getCommonApplication();

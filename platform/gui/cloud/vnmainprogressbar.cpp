@@ -4,9 +4,11 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "kvoservices/progress/kvoprogressbar.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -14,7 +16,9 @@ namespace {
 struct ProgressWindow
 {
     QPointer<QWidget> frame;
+    QPointer<QLabel> label;
     QPointer<KvoServices::KvoProgressBar> bar;
+    bool cancelled = false;
 };
 
 ProgressWindow& progressWindow()
@@ -25,13 +29,15 @@ ProgressWindow& progressWindow()
 
 } // namespace
 
-void vnMainProgressBar::start(const QString& text, int minimum, int maximum, bool, bool)
+void vnMainProgressBar::start(const QString& text, int minimum, int maximum, bool cancel, bool modal)
 {
     close();
     ProgressWindow& window = progressWindow();
     auto* frame = new QWidget(vnCommonApplication::commonMainWidget(), Qt::Tool | Qt::FramelessWindowHint);
     frame->setObjectName(QStringLiteral("vnMainProgressBar"));
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (modal)
+        frame->setWindowModality(Qt::ApplicationModal);
     auto* label = new QLabel(text, frame);
     label->setTextFormat(Qt::PlainText);
     auto* bar = new KvoServices::KvoProgressBar(frame);
@@ -40,11 +46,35 @@ void vnMainProgressBar::start(const QString& text, int minimum, int maximum, boo
     auto* layout = new QVBoxLayout(frame);
     layout->addWidget(label);
     layout->addWidget(bar);
+    if (cancel) {
+        auto* button = new QPushButton(QStringLiteral("Abbrechen"), frame);
+        button->setObjectName(QStringLiteral("vnMainProgressBarCancel"));
+        QObject::connect(button, &QPushButton::clicked, button, [button] {
+            button->setEnabled(false);
+            vnMainProgressBar::cancel();
+        });
+        layout->addWidget(button, 0, Qt::AlignRight);
+    }
     frame->setMinimumWidth(360);
     window.frame = frame;
+    window.label = label;
     window.bar = bar;
+    // Over the window the user works in (the start centre may stand in for
+    // the hidden main window), else in the middle of the screen.
+    frame->adjustSize();
+    QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : frame->parentWidget();
+    if (over && over->isVisible())
+        frame->move(over->frameGeometry().center() - frame->rect().center());
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        frame->move(screen->availableGeometry().center() - frame->rect().center());
     frame->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void vnMainProgressBar::setText(const QString& text)
+{
+    if (QLabel* label = progressWindow().label)
+        label->setText(text);
 }
 
 void vnMainProgressBar::step(int amount)
@@ -75,4 +105,15 @@ bool vnMainProgressBar::isVisible()
 {
     QWidget* frame = progressWindow().frame;
     return frame && frame->isVisible();
+}
+
+bool vnMainProgressBar::wasCancelled()
+{
+    return progressWindow().cancelled;
+}
+
+void vnMainProgressBar::cancel()
+{
+    if (progressWindow().frame)
+        progressWindow().cancelled = true;
 }

@@ -43,6 +43,13 @@ void PatternLetter::call(const QString& name, int kind, const QString&)
     KvoServices::runModalDialog(dialog);
 }
 
+bool PatternLetter::open(int id)
+{
+    Musterbrief letter;
+    letter.id = id;
+    return openMusterbrief(letter, vnCommonApplication::appMainWidget(false));
+}
+
 PatternLetterDialog::PatternLetterDialog(QWidget* parent, const QList<Musterbrief>& letters)
     : QDialog(parent), m_letters(letters), m_model(new QStringListModel(this)), m_view(new QListView(this))
 {

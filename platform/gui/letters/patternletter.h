@@ -18,6 +18,9 @@ public:
     // user opens one read-only (musterbriefeActivated); a name opens the letter
     // of that title at once. The text is not read.
     static void call(const QString& name, int kind, const QString& text);
+    // Opens the program's letter of the id read-only, over the main window;
+    // false (the user is told) when there is none.
+    static bool open(int id);
 };
 
 // The list of letters: a model of their titles and a view that shows it;

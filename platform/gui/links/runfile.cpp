@@ -4,6 +4,8 @@
 #include "core/cloud/kontolupesetuplauncher.h"
 #include "core/cloud/vncloudaccessmanager.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -42,4 +44,24 @@ bool runFile(const QString& file, int, const QString&)
         return QDesktopServices::openUrl(url);
     vn_logWarning(QStringLiteral("Nicht geöffnet (keine Internetadresse): %1").arg(file));
     return false;
+}
+
+bool kvo_showInGraphicalShell(const QString& path)
+{
+    const QFileInfo local(path);
+    if (path.isEmpty() || !local.isAbsolute() || !local.exists()) {
+        vn_logWarning(QStringLiteral("Nicht im Dateimanager gezeigt (keine vorhandene Datei): %1").arg(path));
+        return false;
+    }
+    const QString folder = local.isDir() ? local.absoluteFilePath() : local.absolutePath();
+    if (openerForTests())
+        return openerForTests()(folder);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(local.absoluteFilePath()).toString()} << QString();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

@@ -12,5 +12,13 @@
 // becomes a command line. False when nothing was opened.
 bool runFile(const QString& file, int option, const QString& arguments);
 
-// For tests: what opens instead (null: the desktop); it gets what runFile got.
+// Shows a file or folder of the computer (an absolute path that exists) in
+// the desktop's file manager, selected where the file manager can do so
+// (org.freedesktop.FileManager1.ShowItems over D-Bus); otherwise opens the
+// folder that holds it. Never through a shell. False when nothing was shown.
+bool kvo_showInGraphicalShell(const QString& path);
+
+// For tests: what opens instead (null: the desktop); it gets what runFile
+// got, or the folder kvo_showInGraphicalShell would open (the file manager's
+// D-Bus call is then skipped).
 void setRunFileOpenerForTests(std::function<bool(const QString& file)> opener);

@@ -1,12 +1,18 @@
 #include "gui/links/vnlinkdispatcher.h"
 
 #include "base/log/vnlog.h"
+#include "core/recent/kvodateixml.h"
+#include "core/recent/recentprojectlist.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/factory/vncentralwidget.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/help/fenuhelp.h"
+#include "gui/letters/patternletter.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/formcatalog.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -24,6 +30,9 @@ const QLatin1String slotPrefix("slot:///main/");
 const QLatin1String dialogPrefix("vndlg://");
 // A help link has two or three slashes before its page: both name the page.
 const QLatin1String helpPrefix("help://");
+const QLatin1String actionPrefix("action:///");
+const QLatin1String vnActionPrefix("vnaction:///");
+const QLatin1String letterPrefix("mbrbrowser:///");
 
 bool refuse(const QString& link, const QString& reason)
 {
@@ -115,16 +124,72 @@ bool openHelp(const QString& link, LinkOrigin origin)
     return QMetaObject::invokeMethod(target, "showHelp", Qt::QueuedConnection, Q_ARG(QString, page));
 }
 
+bool startPageCommand(const QString& command)
+{
+    vnCommonMainWindow* target = vnCommonApplication::commonMainWidget();
+    return target && QMetaObject::invokeMethod(target, "backstageAction", Qt::QueuedConnection, Q_ARG(QString, command));
+}
+
+// A recent-case button names the entry's position; the list may have changed
+// since the page was made, so the entry is checked again.
+bool openRecentEntry(const QString& link, quint32 mode, int position)
+{
+    const QString path = RecentProjectList::path(position);
+    if (path.isEmpty() || RecentProjectList::mode(position) != mode || !QFileInfo::exists(path)) {
+        if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
+            factory->getCentralWidget()->refresh(0, 4, int(mode));
+        return refuse(link, QStringLiteral("Eintrag der zuletzt verwendeten Dateien veraltet"));
+    }
+    return startPageCommand(QStringLiteral("Backstage.Modi(%1).openlastproject(%2)")
+                                .arg(mode)
+                                .arg(kvoDateiXmlEntry::filePathHash(path)));
+}
+
+bool runAction(const QString& link, int prefixLength, LinkOrigin origin)
+{
+    static const QRegularExpression recent(
+        QStringLiteral("^(?:backstage\\.)?modi\\((\\d+)\\)\\.openlastproject\\((\\d+)\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (origin != LinkOrigin::Program)
+        return refuse(link, QStringLiteral("fremder Text"));
+    const QString command = QUrl::fromPercentEncoding(link.mid(prefixLength).toUtf8());
+    const QRegularExpressionMatch match = recent.match(command);
+    const bool fullForm = command.startsWith(QLatin1String("backstage."), Qt::CaseInsensitive);
+    // The short form "vnaction:///" is only the recent-case button's.
+    if (match.hasMatch() && (fullForm == (prefixLength == actionPrefix.size())))
+        return openRecentEntry(link, match.captured(1).toUInt(), match.captured(2).toInt());
+    if (prefixLength != actionPrefix.size() || !isBalanced(command))
+        return refuse(link, QStringLiteral("kein Startseiten-Befehl"));
+    return startPageCommand(command) || refuse(link, QStringLiteral("kein Hauptfenster"));
+}
+
+bool openLetter(const QString& link, LinkOrigin origin)
+{
+    if (origin != LinkOrigin::Program)
+        return refuse(link, QStringLiteral("fremder Text"));
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
+    const QString id = link.mid(letterPrefix.size());
+    if (!number.match(id).hasMatch())
+        return refuse(link, QStringLiteral("kein Musterbrief"));
+    return KVO::PatternLetter::open(id.toInt());
+}
+
 } // namespace
 
 bool vnLinkDispatcher::dispatch(const QString& link, LinkOrigin origin)
 {
+    if (link.startsWith(actionPrefix))
+        return runAction(link, actionPrefix.size(), origin);
+    if (link.startsWith(vnActionPrefix))
+        return runAction(link, vnActionPrefix.size(), origin);
     if (link.startsWith(slotPrefix))
         return callSlot(link, origin);
     if (link.startsWith(dialogPrefix))
         return openDialog(link, origin);
     if (link.startsWith(helpPrefix))
         return openHelp(link, origin);
+    if (link.startsWith(letterPrefix))
+        return openLetter(link, origin);
     const QUrl url(link);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))

@@ -23,6 +23,18 @@ enum class LinkOrigin { Program, Outside };
 //        program text only), opened through the main window's help call
 //        showHelp(QString); while the window has none, the user is told that
 //        the help is not available yet and the link counts as not taken;
+//   "action:///<start-page command>"  calls the main window's
+//        backstageAction with the command, queued (program text only, its
+//        parentheses paired up);
+//   "action:///Backstage.Modi(<mode>).OpenLastProject(<n>)" and
+//   "vnaction:///Modi(<mode>).OpenLastProject(<n>)"  open entry n of the
+//        recent-files list (RecentProjectList) when its mode is the link's
+//        and its file exists, as the start-page command
+//        "Backstage.Modi(<mode>).openlastproject(<hash of its path>)";
+//        otherwise the link is stale: nothing opens and the start page is
+//        built anew (program text only);
+//   "mbrbrowser:///<id>"  opens the program's sample letter of that id
+//        read-only (KVO::PatternLetter; program text only);
 //   "http", "https"  open in the desktop's browser;
 //   "mailto"  opens the mail program with recipients, subject and body only.
 // Anything else is refused and logged.

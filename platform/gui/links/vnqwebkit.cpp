@@ -2,9 +2,13 @@
 
 #include "base/log/vnlog.h"
 #include "gui/links/vnlinkdispatcher.h"
+#include "gui/style/vnicons.h"
+
+#include <QBuffer>
 
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
@@ -16,9 +20,66 @@ namespace {
 const QString kOwnScheme = QStringLiteral("vnfile");
 const QString kResourceFolder = QStringLiteral(":/pages/");
 
+// The size of a program icon a page shows ("vnfile:///ICON_DUE").
+constexpr int kPageIconSize = 32;
+
+// A finished reply that hands over bytes made in the program: a program
+// icon, drawn as a PNG picture.
+class PictureReply : public QNetworkReply
+{
+public:
+    PictureReply(const QNetworkRequest& request, const QByteArray& bytes, QObject* parent)
+        : QNetworkReply(parent), m_bytes(bytes)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+        setHeader(QNetworkRequest::ContentLengthHeader, m_bytes.size());
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        setFinished(true);
+        QMetaObject::invokeMethod(this, "metaDataChanged", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "readyRead", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "finished", Qt::QueuedConnection);
+    }
+
+    void abort() override {}
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        const qint64 count = qMin(size, qint64(m_bytes.size()) - m_read);
+        if (count <= 0)
+            return -1;
+        memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+// The PNG bytes of the program icon a page names by its key; empty when the
+// address names no icon key or a page of that name exists.
+QByteArray iconPicture(const QUrl& url)
+{
+    const QString name = url.path().mid(1);
+    if (!VNQWebKit::isOwnPage(url) || QFile::exists(kResourceFolder + name) || !vn_hasIconKey(name))
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    kvo_getPixmap(name, kPageIconSize, 0).save(&buffer, "PNG");
+    return bytes;
+}
+
 // Serves what our pages load from the resources only: the pages themselves
-// (mapped to "qrc:") and what they embed from there. Every other request
-// goes nowhere.
+// (mapped to "qrc:"), what they embed from there and the program's icons
+// by key. Every other request goes nowhere.
 class OwnPagesAccess : public QNetworkAccessManager
 {
 public:
@@ -30,6 +91,11 @@ protected:
     {
         QNetworkRequest served(request);
         const QUrl url = request.url();
+        if (url.scheme() == kOwnScheme && operation == GetOperation) {
+            const QByteArray icon = iconPicture(url);
+            if (!icon.isEmpty())
+                return new PictureReply(request, icon, this);
+        }
         if (url.scheme() == kOwnScheme)
             served.setUrl(QUrl(QStringLiteral("qrc") + VNQWebKit::resourceOf(url)));
         else if (url.scheme() != QLatin1String("qrc") && url.scheme() != QLatin1String("data"))

@@ -7,8 +7,10 @@ class QUrl;
 class QWebFrame;
 
 // The web view of the program's own pages. Pages are named "vnfile:///"
-// plus a file name and come from the program's resources (":/pages/");
-// nothing is ever loaded from the network or the disk. Every link the user
+// plus a file name and come from the program's resources (":/pages/"); a
+// picture named by a program icon key ("vnfile:///ICON_DUE") is drawn from
+// the icon table (gui/style/vnicons.h); nothing is ever loaded from the
+// network or the disk. Every link the user
 // clicks is delegated: doNotLoadUrl decides, and by default only our own
 // pages load while every other link goes to the link dispatcher. The
 // script window objects (setJavaScriptWindowObjects) go only into frames

@@ -10,6 +10,7 @@
 class QAction;
 class ViewControllerBase;
 class vnBookingButton;
+class vnImportTree;
 class vnMainWidgetFactory;
 class vnNaviView;
 
@@ -61,6 +62,9 @@ public:
 
     // 1 = do not quit now; the base always lets the program quit.
     virtual int prepareQuitWithoutInteraction();
+    // The tree of imported bookings the import wizards fill (made on the
+    // first request); the base keeps none.
+    virtual vnImportTree* getImportTree() { return nullptr; }
 
     void setMainNaviView(vnNaviView* view);
     // Null when the window has no navigation view.
@@ -154,7 +158,7 @@ public slots:
     // their progress signals here). A run that finds the bar already shown
     // by someone else neither steps nor closes it; runs nest. The flags are
     // the progress bar's (vnMainProgressBar::start).
-    void progressBarStart(const QString& text, int minimum = 0, int maximum = 100, bool cancel = true,
+    void progressBarStart(const QString& text, int minimum = 0, int maximum = 100, bool cancel = false,
                           bool modal = true);
     void progressBarStep();
     void progressBarStop();

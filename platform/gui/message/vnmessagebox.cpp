@@ -160,7 +160,7 @@ int vnOptionBoxBase::ask(QWidget* parent, vnOption* option, const QString& title
     KvoServices::runModalDialog(box);
     const int answer = box.pressedButton() != DialogButton::NoButton ? box.pressedButton() : way;
     if (dontAsk && dontAsk->isChecked() && (answer == DialogButton::Yes || answer == DialogButton::Ok)) {
-        option->setData(DatenTyp(true));
+        option->setDontAskAgain(true);
         option->write();
     }
     return answer;

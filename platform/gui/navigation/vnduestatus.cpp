@@ -81,7 +81,7 @@ int vn_markedEditingStatus(const QStringList& dataPaths)
         const int status = record ? record->storedEditingStatus() : 0;
         if (status == DatenBase::TakenOver)
             return status;
-        if (status == DatenBase::Entered)
+        if (status == DatenBase::Generated || (status == DatenBase::Entered && marked == 0))
             marked = status;
     }
     return marked;

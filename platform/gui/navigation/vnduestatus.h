@@ -31,7 +31,8 @@ QStringList vn_dataPathsOfNode(const vnNaviNode* node);
 QList<DatenBase*> vn_recordsOfNode(Steuer* steuer, const vnNaviNode* node);
 // The editing status set on the records of the paths in the active case, as
 // the navigation marks it: DatenBase::TakenOver when one holds data taken
-// over, else DatenBase::Entered when one was marked as entered, else 0.
+// over, else DatenBase::Generated when one holds a sample case's values,
+// else DatenBase::Entered when one was marked as entered, else 0.
 int vn_markedEditingStatus(const QStringList& dataPaths);
 
 // Removes from the case the data of the nodes of the navigation tree marked

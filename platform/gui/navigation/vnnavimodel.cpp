@@ -115,6 +115,7 @@ QVariant vnNaviModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         switch (vn_markedEditingStatus(item->dataPaths)) {
         case DatenBase::TakenOver: return vn_iconForKey(QStringLiteral("ICON_DUE"));
+        case DatenBase::Generated: return vn_iconForKey(QStringLiteral("ICON_GENERIERT"));
         case DatenBase::Entered: return vn_iconForKey(QStringLiteral("ICON_AUSGEFUELLT"));
         default: return QVariant();
         }

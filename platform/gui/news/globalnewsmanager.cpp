@@ -1,18 +1,33 @@
 #include "gui/news/globalnewsmanager.h"
 
+#include "gui/news/newsmanager.h"
+
+#include <QPointer>
+
 namespace KVO {
 namespace {
-NewsManager* s_manager = nullptr;
+// Guarded: the manager's parent may delete it first.
+QPointer<NewsManager>& registered()
+{
+    static QPointer<NewsManager> manager;
+    return manager;
 }
+} // namespace
 
 NewsManager* GlobalNewsManager::instance()
 {
-    return s_manager;
+    return registered().data();
 }
 
-void GlobalNewsManager::setInstance(NewsManager* manager)
+void GlobalNewsManager::setManager(NewsManager* manager)
 {
-    s_manager = manager;
+    registered() = manager;
+}
+
+void GlobalNewsManager::destroy()
+{
+    delete registered().data();
+    registered().clear();
 }
 
 } // namespace KVO

@@ -2,25 +2,20 @@
 
 namespace KVO {
 
-// The start page's news: whether news are there to show and whether they
-// are being loaded. The program's news service registers its manager with
-// GlobalNewsManager.
-class NewsManager
-{
-public:
-    virtual ~NewsManager() = default;
-    virtual bool isAvailable() const = 0;
-    virtual bool isLoading() const = 0;
-};
+class NewsManager;
 
-// The registered news manager; the registrar keeps ownership.
+// The registry of the start page's news manager (gui/news/newsmanager.h).
 class GlobalNewsManager
 {
 public:
-    // Null while none is registered.
+    // Null while none is registered, and after the registered one was
+    // deleted.
     static NewsManager* instance();
-    // Null unregisters.
-    static void setInstance(NewsManager* manager);
+    // Registers the manager (null unregisters); the one registered before is
+    // left alone.
+    static void setManager(NewsManager* manager);
+    // Deletes the registered manager and unregisters it.
+    static void destroy();
 };
 
 } // namespace KVO

@@ -4,6 +4,7 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QWidget>
 
 namespace GuiHelper {
@@ -40,3 +41,8 @@ QFont calcFontSize(const QFont& font, int size)
 }
 
 } // namespace GuiHelper
+
+QString vn_get3PointFilename(const QString& path, const QFont& font, int width)
+{
+    return QFontMetrics(font).elidedText(path, Qt::ElideMiddle, width);
+}

@@ -19,3 +19,7 @@ QWidget* getTargetWidget(const QString& name);
 QFont calcFontSize(const QFont& font, int size);
 
 } // namespace GuiHelper
+
+// The path shortened in the middle ("/home/…/fall.tolm2016") so that it
+// fits the width in pixels in the font; the whole path when it fits.
+QString vn_get3PointFilename(const QString& path, const QFont& font, int width);

@@ -1,6 +1,9 @@
 #include "gui/util/vnprofilechangeaction.h"
 
+#include "base/log/vnlog.h"
 #include "core/ini/fenuini.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -42,6 +45,23 @@ void vnPlacement::place(QWidget* widget) const
     }
     if (state != Qt::WindowNoState)
         widget->setWindowState(state);
+}
+
+void vnProfileChangeAction::processAction()
+{
+    const QList<int> actions = m_actions;
+    m_actions.clear();
+    vnCommonMainWindow* window = vn_getCommonMainWindow();
+    for (const int action : actions) {
+        if (action != RefreshCaptionAndToolbar) {
+            vn_logWarning(QStringLiteral("Unbekannte Profilaktion %1").arg(action));
+            continue;
+        }
+        if (window) {
+            window->setMainCaption();
+            window->updateToolbar();
+        }
+    }
 }
 
 void vnProfileChangeAction::saveWidgetGeometry(const QWidget* widget, const QString& key)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -33,9 +34,22 @@ struct vnPlacement
 // The user's profile of window geometries: stored by key in the section
 // [WidgetGeometry] of the program's ini file, as "x,y,width,height,state"
 // (state the Qt::WindowStates bits, decimal).
+//
+// An object of the class also carries out changes of the profile that the
+// main window must follow: actions are collected with addAction and carried
+// out in their order by processAction. Action 21 (RefreshCaptionAndToolbar,
+// after a case was loaded or the mode changed) rebuilds the main window's
+// caption and its toolbar; an unknown action is logged and skipped.
 class vnProfileChangeAction
 {
 public:
+    enum Action { RefreshCaptionAndToolbar = 21 };
+
+    void addAction(int action) { m_actions.append(action); }
+    // Carries out the collected actions once; without a main window they
+    // are dropped.
+    void processAction();
+
     static void saveWidgetGeometry(const QWidget* widget, const QString& key);
     // Places the widget where it was stored, when that place lies on a
     // screen (its top-left corner and at least a strip of its title inside
@@ -46,4 +60,7 @@ public:
     static vnPlacement getStoredWidgetGeometry(const QString& key);
     // Whether a stored placement can be restored on the screens there are.
     static bool isOnScreen(const vnPlacement& placement);
+
+private:
+    QList<int> m_actions;
 };

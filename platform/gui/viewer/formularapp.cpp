@@ -11,6 +11,7 @@
 #include "gui/print/vnprinterlist.h"
 #include "interview/anlageinhalt.h"
 #include "interview/formularinhalt.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "gui/message/vnmessagebox.h"
 
@@ -266,12 +267,38 @@ vnFormularPreview::~vnFormularPreview() = default;
 
 void vnFormularPreview::showAnlage(const Anlage& anlage)
 {
-    m_anlage = std::make_unique<AnlageInhalt>(anlage);
+    showAnlagen({anlage});
+}
+
+void vnFormularPreview::showAnlagen(const QList<Anlage>& anlagen)
+{
+    m_anlage = std::make_unique<AnlageInhalt>(anlagen);
     if (auto* print = findChild<QPushButton*>(QStringLiteral("printMarked")))
         print->setText(QStringLiteral("Drucken …"));
     declSlist<Identifikator> pages;
-    pages.append(new Identifikator(m_anlage->identifikator()));
+    for (const Identifikator& id : m_anlage->identifikatoren())
+        pages.append(new Identifikator(id));
     updateFormularInhalt(m_anlage.get(), &pages, nullptr, QString());
+}
+
+vnFormularPreview* vnFormularPreview::showAnlagenWindow(QWidget* parent, const QString& title,
+                                                       const QList<Anlage>& anlagen)
+{
+    auto* preview = new vnFormularPreview(parent, nullptr, nullptr, PrintListViewer, false);
+    preview->setWindowFlag(Qt::Window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(title);
+    preview->setProperty("isPrintPreview", false);
+    preview->showAnlagen(anlagen);
+    if (!anlagen.isEmpty())
+        preview->getFormView()->selection(preview->getLastPages().value(0));
+    preview->resize(1000, 800);
+    KvoServices::DarkenWidgetRAII darken;
+    if (preview->isMinimized())
+        preview->showNormal();
+    else
+        preview->show();
+    return preview;
 }
 
 bool vnFormularPreview::printAnlage()

@@ -141,6 +141,13 @@ public:
     // Shows the attachment (a copy) as the preview's one page; its button
     // then prints it (printAnlage).
     void showAnlage(const Anlage& anlage);
+    // Shows the attachments (copies) as the preview's pages, in order; none:
+    // the preview is empty.
+    void showAnlagen(const QList<Anlage>& anlagen);
+    // A preview of the attachments in a window of its own, titled, deleted
+    // when closed, with the first page chosen; shown (or restored) at
+    // 1000 x 800 while the main window is darkened. It does not wait.
+    static vnFormularPreview* showAnlagenWindow(QWidget* parent, const QString& title, const QList<Anlage>& anlagen);
     // Prints the attachment shown: the user chooses the printer (the PDF
     // printer asks for the file). False when nothing was printed.
     bool printAnlage();

@@ -1,6 +1,7 @@
 #include "imports/plh/vnplhimport.h"
 
 #include "core/errors/vnerrorexception.h"
+#include "core/ini/fenuini.h"
 
 namespace {
 
@@ -56,4 +57,12 @@ QString vnPlhImport::getMandantInfo(int) const
 QString vnPlhImport::getFilename(bool, bool, int)
 {
     throw vnPlhError(0, QStringLiteral("Kein PLH-Connector verbunden."));
+}
+
+QString vnPlhImport::getPrgPath(bool forSave, bool forLoad) const
+{
+    const FenuIni settings(QStringLiteral("PLH"));
+    if (forSave)
+        return settings.getString(QStringLiteral("Ausgabeverzeichnis"));
+    return forLoad ? settings.getString(QStringLiteral("Eingabeverzeichnis")) : QString();
 }

@@ -60,4 +60,9 @@ public:
     // when it cannot name one. The arguments are the connector's and are
     // passed on.
     virtual QString getFilename(bool forSave, bool takeover, int kind);
+    // The association platform's folder of the members' cases: with forSave
+    // the folder the converted cases go to (setting "PLH"/"Ausgabeverzeichnis"
+    // of the user's ini file), with forLoad the one they are read from
+    // ("PLH"/"Eingabeverzeichnis"). Empty while the setting is.
+    virtual QString getPrgPath(bool forSave, bool forLoad) const;
 };

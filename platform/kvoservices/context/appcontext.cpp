@@ -1,5 +1,6 @@
 #include "kvoservices/context/appcontext.h"
 
+#include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 
 namespace KvoServices {
@@ -13,6 +14,11 @@ AppContext* AppContext::instance()
 bool AppContext::isTestMode() const
 {
     return vn_isAnyTest();
+}
+
+bool AppContext::isNuvVersion() const
+{
+    return vnOptionsGlobal::isProg(QStringLiteral("*NV*"));
 }
 
 } // namespace KvoServices

@@ -11,6 +11,9 @@ public:
     static AppContext* instance();
 
     bool isTestMode() const;
+    // The second product line (edition code "*NV*"), which has a look and
+    // wording of its own.
+    bool isNuvVersion() const;
     // Set by the application object; off until then.
     bool isTerminalApplication() const { return m_terminal; }
     void setTerminalApplication(bool terminal) { m_terminal = terminal; }

@@ -34,16 +34,20 @@ QString resolveImageLinks(const QString& html)
         from = match.capturedEnd();
     }
     resolved += html.midRef(from);
-    // Pictures of our own pages named by file ("vnfile:///sm_steuer.png").
-    static const QRegularExpression ownPicture(QStringLiteral("vnfile:///([A-Za-z0-9_]+)\\.(png|svg)\\b"));
+    // Pictures of our own pages named by file ("vnfile:///sm_steuer.png") or,
+    // like the links above, by name alone ("vnfile:///ICON_ELSTERFORMULAR").
+    static const QRegularExpression ownPicture(
+        QStringLiteral("vnfile:///([A-Za-z0-9_]+)(?:\\.(png|svg)\\b|(?![.\\w/]))"));
     QString out;
     from = 0;
     it = ownPicture.globalMatch(resolved);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        const QString path = QStringLiteral(":/icons/%1.%2").arg(match.captured(1), match.captured(2));
+        const QString path = match.captured(2).isEmpty()
+                                 ? picturePath(match.captured(1))
+                                 : QStringLiteral(":/icons/%1.%2").arg(match.captured(1), match.captured(2));
         out += resolved.midRef(from, match.capturedStart() - from);
-        out += QFile::exists(path) ? path : match.captured();
+        out += !path.isEmpty() && QFile::exists(path) ? path : match.captured();
         from = match.capturedEnd();
     }
     return out + resolved.midRef(from);

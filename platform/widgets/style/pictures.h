@@ -15,7 +15,8 @@ QString picturePath(const QString& name);
 // else the plain picture (the img element's width and height scale it). A
 // name the resources lack stays as written. The pictures of our own pages
 // ("vnfile:///sm_steuer.png", a plain file name) are the resource files of
-// that name among the pictures, when the resources hold one.
+// that name among the pictures, when the resources hold one; a name without
+// an ending ("vnfile:///ICON_ELSTERFORMULAR") is found as picturePath finds it.
 QString resolveImageLinks(const QString& html);
 
 } // namespace KVO

@@ -73,6 +73,8 @@ OwnResourceBrowser::OwnResourceBrowser(QWidget* parent)
 void OwnResourceBrowser::setCappedHtml(const QString& html)
 {
     m_document->setCappedHtml(html);
+    // A new text is read from its start.
+    moveCursor(QTextCursor::Start);
 }
 
 QVariant OwnResourceBrowser::loadResource(int type, const QUrl& name)

@@ -8,10 +8,6 @@
 // Macros whose callback body is not written yet stay as written in the text,
 // and the engine logs them (RepNode::setNotHandled).
 
-void RepStrFuncNotizen(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncNews(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncLastFiles(RepNode* node, const QString&) { node->setNotHandled(); }
-void RepStrFuncHtmlDialog(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncMBriefe(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncFabu(RepNode* node, const QString&) { node->setNotHandled(); }
 void RepStrFuncHelpAssociation(RepNode* node, const QString&) { node->setNotHandled(); }

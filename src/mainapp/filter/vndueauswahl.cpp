@@ -2,6 +2,7 @@
 #include "mainapp/filter/vndueauswahl.h"
 
 #include "mainapp/fenu.h"
+#include "mainapp/fenuiosplit.h"
 
 #include "core/case/fallinfo.h"
 #include "core/case/protokoll.h"
@@ -27,6 +28,8 @@
 #include "gui/navigation/vnduestatus.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/navigation/vnnavitree.h"
+#include "gui/navigation/vntreedlgpixmap.h"
+#include "interview/formcatalog.h"
 #include "interview/personenlist.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -35,6 +38,7 @@
 #include <QCloseEvent>
 #include <QDesktopWidget>
 #include <QMap>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
@@ -50,7 +54,6 @@ namespace {
 // the copy, its result.
 constexpr int kProtocolTakeover = 800;
 constexpr int kProtocolTakeoverCopied = 900;
-constexpr int kProtocolTakeoverDone = 802;
 constexpr int kPersonalRecordStatusJoint = 2;
 constexpr int kPersonalRecordStatusAlone = 4;
 const QString kPersonalRecord = QStringLiteral("Aa_[M]\\Aa0001_");
@@ -62,10 +65,11 @@ enum class Persons { Both, Taxpayer, Spouse };
 class RunProgress
 {
 public:
-    explicit RunProgress(int total) : m_own(!vnMainProgressBar::isVisible())
+    explicit RunProgress(int total, const QString& title = QStringLiteral("Datenübernahme läuft . . ."))
+        : m_own(!vnMainProgressBar::isVisible())
     {
         if (m_own)
-            vnMainProgressBar::start(QStringLiteral("Datenübernahme läuft . . ."), 1, total, true, true);
+            vnMainProgressBar::start(title, 1, total, false, true);
     }
     void step() const
     {
@@ -228,7 +232,7 @@ void vn_runDatenuebernahme(int& code)
     if (active) {
         active->SetSichernNoetig();
         if (Protokoll_* protocol = active->Protokoll())
-            protocol->Add(kProtocolTakeoverDone, 0);
+            protocol->Add(Protokoll_::DatenuebernahmeFertig, 0);
     }
     if (vnOptionsDict* properties = vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties)) {
         vn_SaveFallInfo(properties->getData(QStringLiteral("FallSpeicherort")).toQString(), 6, properties,
@@ -364,7 +368,9 @@ vnDueAuswahl::vnDueAuswahl(const QString& path, const QString& title, int* mode,
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &vnDueAuswahl::showHelp);
-    if (!isPartial())
+    if (isPartial())
+        buildTeilDueHtmlTree();
+    else
         m_browser->setResourceContext(QStringLiteral("FENUHTML_SELECTOR_"));
     QTimer::singleShot(0, this, &vnDueAuswahl::setInitialUrl);
 }
@@ -373,7 +379,8 @@ vnDueAuswahl::~vnDueAuswahl() = default;
 
 void vnDueAuswahl::setTeilDueAuswahl(QString selection)
 {
-    m_teilDueAuswahl = selection;
+    // Only what the tree offered: a page cannot name other records.
+    m_teilDueAuswahl = offeredOnly(selection);
 }
 
 void vnDueAuswahl::updatePos(QSize size)
@@ -388,7 +395,7 @@ void vnDueAuswahl::updatePos(QSize size)
 void vnDueAuswahl::showHelp()
 {
     KVO::FenuHelp::call(GetGlobal()->Getfenu_hlp(), 2,
-                   isPartial() ? QStringLiteral("tech/zusammenfuehren.html")
+                   isPartial() ? QStringLiteral("tech/zusammenfuehren_auswahl.html")
                                : QStringLiteral("tech/datenuebernahme.html"));
 }
 
@@ -473,6 +480,11 @@ void vnDueAuswahlBrowser::setTeilDueAuswahl(QString selection)
     emit teilDueAuswahl(selection);
 }
 
+QString vnDueAuswahlBrowser::teilDueHtmlTree() const
+{
+    return vnDueAuswahl::teilDueHtmlTree();
+}
+
 void vnDueAuswahlBrowser::updateGeo()
 {
     if (!page() || !page()->mainFrame())
@@ -502,4 +514,290 @@ void vnDueAuswahlBrowser::setJavaScriptWindowObjects(QWebFrame* frame)
     if (frame)
         frame->addToJavaScriptWindowObject(QStringLiteral("vnDueAuswahlBrowser"), this);
     VNQWebKit::setJavaScriptWindowObjects(frame);
+}
+
+// The partial takeover's tree.
+
+namespace {
+
+const QString kTreeOption = QStringLiteral("TeildatenuebernahmeHtmlTree");
+const QString kAdministrationTopic = QStringLiteral("VERW[B]");
+// The developer test flag that shows each topic's data path.
+constexpr quint32 kShowPathsFlag = 4;
+// The navigation node kind of a form that lists entries of its own.
+constexpr int kListNodeType = 4;
+
+// Each row's three choices are one group because they share the row's
+// form; a "</form>" inside the first cell would end it early and join the
+// later choices of every row into one group.
+const QString kCheckedCell = QStringLiteral(
+    "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" checked=\"checked\" name=\"NodeRadio\" "
+    "value=\"%1\" onclick=\"radiobox(this)\"></td>\n");
+const QString kUncheckedCell = QStringLiteral(
+    "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" name=\"NodeRadio\" value=\"%1\" "
+    "onclick=\"radiobox(this)\"></td>\n");
+const QString kEmptyCell = QStringLiteral("<td style=\"width:33px; text-align:center;\"></td>\n");
+const QString kRowEnd = QStringLiteral("</tr></table></form></td></tr>\n");
+
+QString groupRow(const QString& title)
+{
+    return QStringLiteral("<tr><td colspan=\"3\"><b>%1</b></td></tr>\n").arg(title.toHtmlEscaped());
+}
+
+// The topic's amounts in the help-association editions ($GETSUMTEXT).
+QString sumText(const QString& path)
+{
+    if (!vnOptionsGlobal::isProg(QStringLiteral("HQ*")))
+        return QString();
+    QString text = vn_replaceMacroText(QStringLiteral("$GETSUMTEXT(%1, Beide)").arg(path));
+    if (text.startsWith(QLatin1String("<![CDATA[")))
+        text.remove(0, 9);
+    if (text.endsWith(QLatin1String("]]>")))
+        text.chop(3);
+    return QStringLiteral("<div style=\"padding-left: 15px; color:#4d5155; line-height:115%; font-size:11px;\">")
+           + text + QStringLiteral("</div>");
+}
+
+QString rowStart(const QString& icon, const QString& title, const QString& path)
+{
+    return QStringLiteral("<tr><td>&nbsp;&nbsp;<img src=\"vnfile:///%1\" style=\"width: 16px; height: 16px\"/> %2 %3</td>"
+                          "<td style=\"width:20px;\"></td><td style=\"width:100px;\"><form><table class=\"ohneb\"><tr>\n")
+        .arg(icon, title.toHtmlEscaped(), sumText(path));
+}
+
+// The developer's view shows each topic's data path behind its title.
+QString shownTitle(const QString& title, const QString& path)
+{
+    return vn_getTestFlags() & kShowPathsFlag ? title + QStringLiteral(" (") + path + QLatin1Char(')') : title;
+}
+
+// Puts the case of the default slot aside into a free slot for as long as
+// it lives, and puts it back, whatever way the tree's building ends.
+class CaseAside
+{
+public:
+    CaseAside() : m_slot(vn_getNextFreeSteuerPtrIndex())
+    {
+        if (m_slot.isValid() && GetSteuerPtr(ProjektIndex::defaultIndex()))
+            CaseSlots::install(m_slot, CaseSlots::take(ProjektIndex::defaultIndex()));
+        else
+            m_slot = ProjektIndex();
+    }
+    ~CaseAside() { restore(); }
+    CaseAside(const CaseAside&) = delete;
+    CaseAside& operator=(const CaseAside&) = delete;
+
+    bool isValid() const { return m_slot.isValid(); }
+    void restore()
+    {
+        if (!m_slot.isValid())
+            return;
+        CaseSlots::install(ProjektIndex::defaultIndex(), CaseSlots::take(m_slot));
+        DeleteSteuerPtr(m_slot);
+        m_slot = ProjektIndex();
+    }
+
+private:
+    ProjektIndex m_slot;
+};
+
+} // namespace
+
+QString vnDueAuswahl::teilDueHtmlTree()
+{
+    return vnOptionsGlobal::getOptionData(kTreeOption, OptionSection::Private).toQString();
+}
+
+void vnDueAuswahl::buildTeilDueHtmlTree()
+{
+    const KvoServices::WaitCursor wait;
+    const vnNaviTreeBase_* tree = vn_getNaviTree();
+    const bool withTree = tree && tree->getRoot();
+    const RunProgress progress(withTree ? 7 : 4, QStringLiteral("Erstelle Auswahl . . ."));
+    m_offered.clear();
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(QString()), kTreeOption, OptionSection::Private);
+
+    QString html;
+    {
+        CaseAside aside;
+        progress.step();
+        if (aside.isValid() && vn_copySteuerPtr(m_slot, ProjektIndex::defaultIndex(), 0)) {
+            progress.step();
+            if (withTree) {
+                vnNaviView* view = vn_getNaviView();
+                if (view)
+                    view->rebuild();
+                progress.step();
+                const vnNaviTreeBase_* shown = vn_getNaviTree();
+                const vnNaviNode* root = shown ? shown->getRoot() : nullptr;
+                progress.step();
+                html = appendNaviNodeRows(root) + appendSonderknoten();
+                if (!html.isEmpty())
+                    html = QStringLiteral(
+                               "<div class=\"togglecontentbackground togglecontent\" style=\"line-height:140%;"
+                               "height:250px;margin-top:-2px;overflow-y:scroll;background:url(vnfile:///"
+                               "fenuhtml_teildatenbackground.png) repeat-y right ; background-size: 120px 28px;\">\n"
+                               "<table class=\"ohneb\">\n")
+                           + html + QStringLiteral("\n</table>\n</div>\n");
+                progress.step();
+            }
+        }
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(html), kTreeOption, OptionSection::Private);
+        aside.restore();
+        progress.step();
+    }
+    progress.step();
+    if (vnNaviView* view = vn_getNaviView())
+        view->rebuild();
+    progress.close();
+}
+
+QString vnDueAuswahl::appendNaviNodeRows(const vnNaviNode* node)
+{
+    Steuer* second = GetSteuerPtr(m_slot);
+    if (!node || !m_slot.isValid() || !second)
+        return QString();
+    const int level = node->getLevel();
+    QString html;
+    bool hasRow = false;
+    if (node->isVisible() && level >= 0) {
+        const QString path = node->getDatapath().toString();
+        const QString title = shownTitle(node->getTitle(), path);
+        // A topic without data of its own groups its forms.
+        const bool hasRecord = level == 0 && !node->getDatapath().isValid() ? true
+                                                                              : second->GetDB(node->getDatapath()) != nullptr;
+        if (hasRecord && level == 0) {
+            html = groupRow(title);
+            hasRow = true;
+        } else if (hasRecord) {
+            const QString row = formRow(node, title, path);
+            hasRow = !row.isEmpty();
+            html = row;
+        }
+    }
+    if (level < 0 || (node->isVisible() && hasRow && level == 0)) {
+        QString children;
+        for (const vnNaviNode* child = node->getFirstChild(); child; child = node->getNextChild(child))
+            children += appendNaviNodeRows(child);
+        if (level == 0 && children.isEmpty())
+            return QString();
+        html += children;
+    }
+    return html;
+}
+
+QString vnDueAuswahl::formRow(const vnNaviNode* node, const QString& title, const QString& path)
+{
+    QString cells;
+    if (path == kPersonalRecord) {
+        const int mode = GetGlobal()->getDatenuebernahmeModus();
+        if (mode == 6)
+            return QString();
+        cells = mode == 4 ? kEmptyCell + offer(kCheckedCell, 'A', path) + kEmptyCell
+                          : kEmptyCell + kEmptyCell + offer(kCheckedCell, 'N', path);
+    } else {
+        cells = threeChoices(path);
+    }
+    QString icon;
+    if (node->getBaseNode()->getType() == kListNodeType) {
+        icon = QStringLiteral("ICON_DIALOGPLUS");
+    } else {
+        const int owner = node->getShowOwner();
+        const FormDef* form = FormCatalog::instance().form(node->getDlgPath());
+        const bool spouseNode = owner != BesitzerBeide && form && form->isPerPerson();
+        icon = vn_getTreeDlgPixmapName(DatenBase::TakenOver, 1, owner, spouseNode, false, false);
+    }
+    return rowStart(icon, title, path) + cells + kRowEnd;
+}
+
+QString vnDueAuswahl::threeChoices(const QString& path)
+{
+    return offer(kCheckedCell, 'M', path) + offer(kUncheckedCell, 'A', path) + offer(kUncheckedCell, 'N', path);
+}
+
+QString vnDueAuswahl::offer(const QString& cell, char letter, const QString& path)
+{
+    const QString value = QLatin1Char(letter) + path;
+    m_offered.insert(value);
+    return cell.arg(value.toHtmlEscaped());
+}
+
+QString vnDueAuswahl::appendSonderknoten()
+{
+    Steuer* second = GetSteuerPtr(m_slot);
+    const vnNaviTreeBase_* tree = vn_getNaviTree();
+    const vnNaviNode* administration = tree ? tree->getNode(kAdministrationTopic) : nullptr;
+    if (!second || !administration)
+        return QString();
+    QMap<QString, const vnNaviNode*> byPath;
+    for (const vnNaviNode* child = administration->getFirstChild(); child; child = administration->getNextChild(child)) {
+        if (child->isVisible() && child->getDatapath().isValid())
+            byPath.insert(child->getDatapath().toString(), child);
+    }
+    QString html;
+    for (auto it = byPath.cbegin(); it != byPath.cend(); ++it) {
+        if (!second->GetDB(it.value()->getDatapath()))
+            continue;
+        if (html.isEmpty())
+            html = groupRow(QStringLiteral("Verwaltung"));
+        const QString title = shownTitle(it.value()->getTitle(), it.key());
+        html += rowStart(vn_getTreeDlgPixmapName(DatenBase::TakenOver, 1, BesitzerMann, false, false, false), title,
+                         it.key())
+                + threeChoices(it.key()) + kRowEnd;
+    }
+    return html;
+}
+
+QString vnDueAuswahl::offeredOnly(const QString& selection) const
+{
+    QStringList kept;
+    for (const QString& item : selection.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (m_offered.contains(item))
+            kept.append(item);
+    }
+    return kept.join(QLatin1Char(';'));
+}
+
+namespace {
+
+// Drops the record at path in the case; a missing record changes nothing.
+void dropRecord(Steuer* steuer, const QString& path)
+{
+    if (steuer)
+        DatenBase::removeWithData(steuer->GetDB(path));
+}
+
+} // namespace
+
+void vn_applyTeilDueAuswahl(ProjektIndex other, const QString& selection, bool onlyDrops)
+{
+    Steuer* partner = GetSteuerPtr(other);
+    Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
+    const vnPath personal(kPersonalRecord);
+    for (const QString& item : selection.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString path = item.mid(1);
+        const vnPath parsed(path);
+        if (!parsed.isValid() || personal.startsWith(parsed))
+            continue;
+        switch (item.at(0).unicode()) {
+        case 'N':
+            dropRecord(partner, path);
+            break;
+        case 'A':
+            if (!onlyDrops)
+                dropRecord(active, path);
+            break;
+        case 'M':
+            if (!onlyDrops && active && active->GetDB(path))
+                dropRecord(partner, path);
+            break;
+        default:
+            break;
+        }
+    }
+    // Applied also without a selection: a partner case whose only data are
+    // the person taken over offers no row, and its "Ok" must still merge.
+    applyTrennenZusammenfuehren(1);
+    if (auto* window = qobject_cast<vnCommonMainWindow*>(vnCommonApplication::commonMainWidget()))
+        window->rebuildNaviView();
 }

@@ -4,6 +4,7 @@
 #include "gui/links/vnqwebkit.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -62,6 +63,16 @@ void vn_keepTaxpayerOnly(Steuer* steuer);
 // "VORB..." and "START..." keep theirs.
 void vn_setDueStatusRootNodes(int& personalOnly, vnNaviNode* root);
 
+// Applies a partial takeover's selection ("N", "A" or "M" followed by a
+// topic's data path, items separated by ";") to the active case and the
+// partner case in other: "N" drops the partner's record, "A" the active
+// case's, "M" the partner's where the active case has one of its own; with
+// onlyDrops only "N" applies. The personal record, and a path above it,
+// never change; other items do nothing. Then the pending merge of the two
+// cases is applied (an empty selection too: it was accepted) and the
+// navigation is rebuilt.
+void vn_applyTeilDueAuswahl(ProjektIndex other, const QString& selection, bool onlyDrops);
+
 // The selection page of a takeover: one of our web pages in the browser,
 // whose links give the choice (mode 0, the full takeover) or, in mode 1, the
 // partial takeover's selection. The dialog shows the earlier case's
@@ -84,6 +95,20 @@ public:
     const vnOptionsDict& properties() const { return *m_properties; }
     vnDueAuswahlBrowser* browser() const { return m_browser; }
 
+    // The partial takeover's tree: one row per topic of the earlier case
+    // that holds data, two levels (groups vanish without rows), each with
+    // the choices "M" (keep the open case's record where it has one), "A"
+    // (take the earlier case's) and "N" (leave it). Titles and paths go in
+    // as text. Kept as the session option "Private"/
+    // "TeildatenuebernahmeHtmlTree" for the page; built with the earlier
+    // case in the default slot (under the bar "Erstelle Auswahl . . ."), the
+    // open case is back in it afterwards.
+    void buildTeilDueHtmlTree();
+    QString appendNaviNodeRows(const vnNaviNode* node);
+    // The rows of the administration topics ("VERW[B]"), by data path.
+    QString appendSonderknoten();
+    static QString teilDueHtmlTree();
+
 public slots:
     void setTeilDueAuswahl(QString selection);
     void updatePos(QSize size);
@@ -98,6 +123,12 @@ protected:
 
 private:
     bool isPartial() const { return m_mode == 1; }
+    QString formRow(const vnNaviNode* node, const QString& title, const QString& path);
+    QString threeChoices(const QString& path);
+    // The cell of a choice, remembered as offered.
+    QString offer(const QString& cell, char letter, const QString& path);
+    // The items of the selection that the tree offered, in their order.
+    QString offeredOnly(const QString& selection) const;
     // In client management 1253, with the connector 1306, to the main window.
     void postBackToCaller() const;
     void choose(int code);
@@ -106,6 +137,7 @@ private:
     int m_mode;
     ProjektIndex m_slot;
     QString m_teilDueAuswahl;
+    QSet<QString> m_offered;
     std::unique_ptr<vnOptionsDict> m_properties;
     vnDueAuswahlBrowser* m_browser;
 };
@@ -126,6 +158,8 @@ signals:
     void teilDueAuswahl(QString selection);
 
 public slots:
+    // The partial takeover's tree for the page's script.
+    QString teilDueHtmlTree() const;
     void loadPage(QUrl url);
     void setTeilDueAuswahl(QString selection);
     void updateGeo();

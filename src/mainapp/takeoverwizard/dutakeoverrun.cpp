@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kProtocolTakeoverDone = 802;
 const QString kFreiwilligeList = QStringLiteral("Fw_[M]");
 
 bool isProtectedPath(const QString& path)
@@ -67,7 +66,7 @@ bool DUTakeoverRun::run()
         if (m_wizard)
             m_wizard->hide();
         const int total = (themes || (verstorben && frau) ? 8 : 5) + 3 - (statusCalcDisabled() ? 1 : 0);
-        vnMainProgressBar::start(QStringLiteral("Datenübernahme"), 1, total, true, true);
+        vnMainProgressBar::start(QStringLiteral("Datenübernahme"), 1, total, false, true);
     }
 
     // The copy is made for every scope: a person switched off goes from the
@@ -105,12 +104,12 @@ bool DUTakeoverRun::run()
             NaviEditingStatus::update(*tree, defaultSlot);
         step();
     }
-    // No retrieval status is stored yet, so the case carries last year's.
+    // An account without a retrieval set up takes last year's.
     VaStRetrievalCarry::carry(steuer);
 
     steuer->SetSichernNoetig();
     if (Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll())
-        protocol->Add(kProtocolTakeoverDone, 0);
+        protocol->Add(Protokoll_::DatenuebernahmeFertig, 0);
     if (vnOptionsDict* properties = vnOptionsGlobal::getOptionsDict(OptionSection::FileProperties)) {
         vn_SaveFallInfo(properties->getData(QStringLiteral("FallSpeicherort")).toQString(), 6, properties, defaultSlot);
         properties->setData(QStringLiteral("FallDatenuebernahmeArt"), DatenTyp(0));

@@ -3,7 +3,7 @@
 #include "core/case/steuer.h"
 #include "elster/history/kvovastdaten.h"
 #include "elster/history/prt.h"
-#include "kvoservices/notavailable/notavailable.h"
+#include "core/cloud/vntolmcloudutils.h"
 
 #include <QStringList>
 
@@ -43,9 +43,9 @@ bool VaStRetrievalCarry::collect(const QList<kvoVaStBeleg>& receipts)
 void VaStRetrievalCarry::carry(Steuer* steuer)
 {
     Prt_* history = steuer ? steuer->Prt() : nullptr;
-    if (!history)
+    if (!history || vnTolmCloudUtils::getAbrufstatus() != vnAbrufStatus::NotSetUp)
         return;
     VaStRetrievalCarry carried;
     if (carried.collect(history->getLastVaStDatenVorjahr().getBelegeList()))
-        KvoServices::vn_notAvailable(QStringLiteral("vnTolmCloudUtils::saveAbrufStatus"));
+        vnTolmCloudUtils::saveAbrufStatus(carried.key(), carried.account(), vnAbrufStatus::Active, carried.entries());
 }

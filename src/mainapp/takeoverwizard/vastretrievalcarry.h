@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cloud/abrufstatus.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,12 +15,7 @@ class kvoVaStBeleg;
 class VaStRetrievalCarry
 {
 public:
-    struct Entry
-    {
-        int person = 0;
-        QString steuerIdNr;
-        QString status;
-    };
+    using Entry = vnAbrufStatusEntry;
 
     // Walks the receipts; false (nothing to save) when one came from another
     // source than the retrieval service, when they carry different keys, or
@@ -29,9 +26,9 @@ public:
     QString account() const { return m_account; }
     const QList<Entry>& entries() const { return m_entries; }
 
-    // Collects from last year's retrieval of the case's e-filing history and
-    // saves the status 2 with what it found. The storage of the retrieval
-    // status is not built yet: the save answers from the ledger (logged).
+    // While the logged-in storage account has no retrieval set up (status 0),
+    // collects from last year's retrieval of the case's e-filing history and
+    // saves the status 2 with what it found into the account.
     static void carry(Steuer* steuer);
 
 private:

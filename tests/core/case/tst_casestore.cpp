@@ -136,6 +136,37 @@ private slots:
         CaseStore::setSaveInterruptionForTests(nullptr);
     }
 
+    // A property goes into the file in place, leaving the changed mark and
+    // the other values; a file another program changed is left alone.
+    void propertiesAreStoredInPlace()
+    {
+        Steuer* steuer = fillCase(m_slot);
+        const QString path = filePath(QStringLiteral("inplace.fenu"));
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        steuer->setValue(kBirthday, DatenTyp(QDate(1980, 1, 1)));
+        const QMap<QString, DatenTyp> date{{QStringLiteral("LetztesSteuerAbrufDatum"), DatenTyp(QDate(2018, 5, 2))}};
+        QVERIFY(CaseStore::storeProperties(path, m_slot, date));
+        QVERIFY(steuer->SichernNoetig() != 0);
+        QVERIFY(!steuer->fileStamp().changedOnDisk());
+
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(other)->property(QStringLiteral("LetztesSteuerAbrufDatum")).toDate(), QDate(2018, 5, 2));
+        QVERIFY(GetSteuerPtr(other)->getValue(kBirthday).toDate() != QDate(1980, 1, 1));
+        DeleteSteuerPtr(other);
+
+        // Replaced by another program: only the case gets the value.
+        const QString foreign = savedCase(QStringLiteral("fremd.fenu"));
+        QVERIFY(QFile::remove(path) && QFile::copy(foreign, path));
+        const QMap<QString, DatenTyp> later{{QStringLiteral("LetztesSteuerAbrufDatum"), DatenTyp(QDate(2018, 5, 3))}};
+        QVERIFY(!CaseStore::storeProperties(path, m_slot, later));
+        QCOMPARE(steuer->property(QStringLiteral("LetztesSteuerAbrufDatum")).toDate(), QDate(2018, 5, 3));
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QVERIFY(GetSteuerPtr(other)->property(QStringLiteral("LetztesSteuerAbrufDatum")).isEmptyValue());
+        DeleteSteuerPtr(other);
+        QVERIFY(QFile::remove(path) && QFile::remove(foreign));
+    }
+
     void slotsHoldCasesUntilDiscarded()
     {
         QCOMPARE(ProjektIndex::activeIndex(), ProjektIndex::defaultIndex());
@@ -255,6 +286,38 @@ private slots:
         QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(GetSteuerPtr(other)->getValue(kBirthday).toDate(), QDate(1970, 5, 1));
         DeleteSteuerPtr(other);
+    }
+
+    // Kept: a file or link of the name is never replaced, also one that
+    // appears while the case is written; nothing of the save is left.
+    void savingAsNewKeepsWhatExists()
+    {
+        QTemporaryDir folder;
+        fillCase(m_slot);
+        const QString file = folder.filePath(QStringLiteral("da.fenu"));
+        writeBytes(file, "bleibt");
+        QCOMPARE(CaseStore::save(file, m_slot, CaseStore::Existing::Keep), int(CaseFileExists));
+        const QString link = folder.filePath(QStringLiteral("link.fenu"));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("fehlt")), link));
+        QCOMPARE(CaseStore::save(link, m_slot, CaseStore::Existing::Keep), int(CaseFileExists));
+
+        const QString late = folder.filePath(QStringLiteral("spaet.fenu"));
+        CaseStore::setSaveInterruptionForTests([late](CaseStore::SaveStep step) {
+            if (step == CaseStore::SaveStep::BeforeReplace)
+                writeBytes(late, "zuerst");
+            return false;
+        });
+        QCOMPARE(CaseStore::save(late, m_slot, CaseStore::Existing::Keep), int(CaseFileExists));
+        CaseStore::setSaveInterruptionForTests(nullptr);
+        QCOMPARE(contentsOf(file), QByteArray("bleibt"));
+        QCOMPARE(contentsOf(late), QByteArray("zuerst"));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("fehlt"))));
+
+        const QString fresh = folder.filePath(QStringLiteral("neu.fenu"));
+        QCOMPARE(CaseStore::save(fresh, m_slot, CaseStore::Existing::Keep), int(CaseFileOk));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{QStringLiteral("da.fenu"), QStringLiteral("link.fenu"), QStringLiteral("neu.fenu"),
+                              QStringLiteral("spaet.fenu")}));
     }
 
     void saveWithoutCaseOrFolderFails()

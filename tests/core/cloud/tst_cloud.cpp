@@ -489,6 +489,94 @@ private slots:
         QVERIFY(!cloudFile::fromAccFile(QStringLiteral("/no/such/file")).isValid());
     }
 
+    void retrievalStatusIsKeptPerAccount()
+    {
+        const QList<vnAbrufStatusEntry> entries{{0, QStringLiteral("12345678901"), QStringLiteral("genehmigt")},
+                                               {1, QStringLiteral("98765432109"), QStringLiteral("beantragt")}};
+        QString key = QStringLiteral("x");
+        QString account = QStringLiteral("x");
+        int status = -1;
+        QList<vnAbrufStatusEntry> read{entries.first()};
+
+        // Without a session nothing is read or written.
+        QVERIFY(!vnTolmCloudUtils::loadAbrufStatus(key, account, status, read));
+        QCOMPARE(status, 0);
+        QVERIFY(key.isEmpty() && account.isEmpty() && read.isEmpty());
+        QVERIFY(!vnTolmCloudUtils::saveAbrufStatus(QStringLiteral("K1"), QStringLiteral("konto"), 2, entries));
+
+        QVERIFY(manager()->login(QStringLiteral("anna"), QStringLiteral("geheim1")).isOk());
+        QCOMPARE(vnTolmCloudUtils::getAbrufstatus(), 0);
+        QVERIFY(vnTolmCloudUtils::saveAbrufStatus(QStringLiteral("K1"), QStringLiteral("konto"), 1, entries));
+        QVERIFY(vnTolmCloudUtils::saveAbrufStatus(QStringLiteral("K1"), QStringLiteral("konto"), 2, entries));
+        QVERIFY(vnTolmCloudUtils::loadAbrufStatus(key, account, status, read));
+        QCOMPARE(key, QStringLiteral("K1"));
+        QCOMPARE(account, QStringLiteral("konto"));
+        QCOMPARE(status, 2);
+        QCOMPARE(read, entries);
+
+        // Another account has its own.
+        QVERIFY(manager()->createAccount(QStringLiteral("bert"), QStringLiteral("geheim2")).isOk());
+        QCOMPARE(vnTolmCloudUtils::getAbrufstatus(), 0);
+        QVERIFY(manager()->login(QStringLiteral("anna"), QStringLiteral("geheim1")).isOk());
+        QCOMPARE(vnTolmCloudUtils::getAbrufstatus(), 2);
+    }
+
+    void retrievalStatusRecordIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("numbers");
+
+        QTest::newRow("pending") << QByteArray(R"({"status":1,"entries":[{"person":0,"steuerIdNr":"1"}]})") << true << 1 << QStringList{"1"};
+        QTest::newRow("odd entries skipped")
+            << QByteArray(R"({"status":2,"entries":[{"person":2,"steuerIdNr":"1"},{"person":1,"steuerIdNr":""},3,{"person":1,"steuerIdNr":"4"}]})")
+            << true << 2 << QStringList{"4"};
+        QTest::newRow("unknown status") << QByteArray(R"({"status":3})") << false << 0 << QStringList();
+        QTest::newRow("no status") << QByteArray(R"({"key":"K"})") << false << 0 << QStringList();
+        QTest::newRow("status as text") << QByteArray(R"({"status":"2"})") << false << 0 << QStringList();
+        QTest::newRow("not an object") << QByteArray("[2]") << false << 0 << QStringList();
+        QTest::newRow("not json") << QByteArray("status=2") << false << 0 << QStringList();
+    }
+
+    void retrievalStatusRecordIsRead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QFETCH(int, status);
+        QFETCH(QStringList, numbers);
+        vnAbrufStatus record;
+        QCOMPARE(vnAbrufStatus::fromJson(json, record), readable);
+        QCOMPARE(record.status, status);
+        QStringList found;
+        for (const vnAbrufStatusEntry& entry : record.entries)
+            found << entry.steuerIdNr;
+        QCOMPARE(found, numbers);
+    }
+
+    void accountRecordNamesStayInTheAccountFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent") << QStringLiteral("../store");
+        QTest::newRow("separator") << QStringLiteral("a/b");
+        QTest::newRow("index") << QStringLiteral("index.json");
+        QTest::newRow("capital") << QStringLiteral("Abrufstatus");
+        QTest::newRow("empty") << QString();
+    }
+
+    void accountRecordNamesStayInTheAccountFolder()
+    {
+        QFETCH(QString, name);
+        QVERIFY(manager()->login(QStringLiteral("anna"), QStringLiteral("geheim1")).isOk());
+        QByteArray json;
+        QCOMPARE(manager()->writeAccountRecord(name, "{}").type(), Error::InvalidInput);
+        QCOMPARE(manager()->readAccountRecord(name, json).type(), Error::InvalidInput);
+        // A record must be one JSON object.
+        QCOMPARE(manager()->writeAccountRecord(QStringLiteral("abrufstatus"), "[1]").type(), Error::InvalidInput);
+        QCOMPARE(QDir(storeRoot()).entryList(QDir::Files), QStringList{QStringLiteral("store.json")});
+        QCOMPARE(QDir(QDir(storeRoot()).filePath(m_anna.id)).entryList(QDir::Files), QStringList());
+    }
+
     void fileNamesAndTaxKinds()
     {
         QCOMPARE(cloudFile::idToFileName(7, true, QStringLiteral("EST")), QStringLiteral("7.tolm2017"));

@@ -15,6 +15,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/ini/fenuini.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"
@@ -149,8 +150,7 @@ private slots:
         QVERIFY(!KvoServices::DarkenWidgetRAII::shade());
         QVERIFY(!BookingOverviewShared::instance().model());
         QCOMPARE(window.recounts, 1);
-        QVERIFY(!vnOptionsGlobal::getOptionData(QStringLiteral("banking_overview"), QStringLiteral("WindowGeometry"))
-                     .isEmptyValue());
+        QVERIFY(!FenuIni(QStringLiteral("WidgetGeometry")).getString(QStringLiteral("banking_overview")).isEmpty());
         KvoServices::DialogHelper::setMainWidget(nullptr);
     }
 

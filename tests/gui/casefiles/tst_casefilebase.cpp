@@ -9,6 +9,7 @@
 #include "core/case/casestore.h"
 #include "core/case/lockfile.h"
 #include "core/case/steuer.h"
+#include "core/cloud/vntolmcloudutils.h"
 #include "core/crypto/passworddigest.h"
 #include "core/global/coreglobals.h"
 #include "core/ini/fenuini.h"
@@ -18,12 +19,14 @@
 #include "core/recent/recentprojectlist.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/vnpassword.h"
+#include "gui/cases/kvorestorebackupassistent.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -430,6 +433,50 @@ private slots:
         AutoSave::cleanUpAutoSave();
         QVERIFY(!QFile::exists(AutoSave::getAutoSaveName()));
         QVERIFY(!AutoSave::isClockRunning());
+    }
+
+    // The copies left behind are listed (this run's own auto-save and files
+    // that are no case are not); the one chosen is written under a new
+    // name, never over the open case.
+    void backupCopiesAreRestoredUnderANewName()
+    {
+        const QString extension = QFileInfo(AutoSave::getAutoSaveName()).suffix();
+        const QString autoSaveFolder = QFileInfo(AutoSave::getAutoSaveName()).absolutePath();
+        const QString leftBehind = QDir(autoSaveFolder).filePath(QStringLiteral("autosave-1.") + extension);
+        CaseFileFixture::writeCase(leftBehind, {PROGRAM_MODE::EST, 2017, QStringLiteral("Max"), QStringLiteral("Absturz")});
+        CaseFileFixture::writeCase(AutoSave::getAutoSaveName());
+        CaseFileFixture::writeBytes(QDir(autoSaveFolder).filePath(QStringLiteral("notiz.txt")), "keine Falldatei");
+        const QString backup = QDir(vnTolmCloudUtils::cloudBackupFileDirectory(true)).filePath(QStringLiteral("7.") + extension);
+        CaseFileFixture::writeCase(backup, {PROGRAM_MODE::EST, 2017, QStringLiteral("Erika"), QStringLiteral("Wolke")});
+        QFile aged(backup);
+        QVERIFY(aged.open(QIODevice::ReadWrite));
+        QVERIFY(aged.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        aged.close();
+
+        const QList<BackupCopy> copies = BackupCopy::find();
+        QCOMPARE(copies.size(), 2);
+        QCOMPARE(copies.at(0).path, leftBehind);
+        QCOMPARE(copies.at(0).caseName, QStringLiteral("Max Absturz"));
+        QCOMPARE(copies.at(1).kind, BackupCopy::CloudBackup);
+
+        const QString open = filePath(QStringLiteral("geoeffnet.") + extension);
+        const QString restored = filePath(QStringLiteral("zurück.") + extension);
+        ScriptedUserInteraction script;
+        script.answerDialog([](QDialog&) { return int(QDialog::Accepted); }).answerFiles({open});
+        QString path = open;
+        QCOMPARE(kvoRestoreBackupAssistent::start(nullptr, 999999, path), 0);
+        QVERIFY(script.last().text.contains(QStringLiteral("nie über den geöffneten Fall")));
+        QVERIFY(!QFile::exists(open));
+
+        script.answerDialog([](QDialog&) { return int(QDialog::Accepted); }).answerFiles({filePath(QStringLiteral("zurück"))});
+        QCOMPARE(kvoRestoreBackupAssistent::start(nullptr, 999999, path), 1);
+        QCOMPARE(path, restored);
+        QCOMPARE(CaseFileFixture::lastNameIn(restored), QStringLiteral("Absturz"));
+        QVERIFY(QFile::exists(leftBehind));
+        QVERIFY(FenuTest::isPrivateFile(restored));
+        QFile::remove(leftBehind);
+        QFile::remove(AutoSave::getAutoSaveName());
+        QFile::remove(backup);
     }
 };
 

@@ -13,12 +13,15 @@
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vndialogfactory.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/links/runfile.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/menu/vnaction.h"
 #include "gui/ribbon/vntoolbar.h"
+#include "gui/style/styleresource.h"
 #include "gui/style/vnstyle.h"
+#include "gui/util/vnsplitter.h"
 #include "gui/tools/vntoolframe.h"
 #include "gui/tools/vntoolinterface.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
@@ -26,6 +29,8 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QTemporaryDir>
 #include <memory>
 
 using KVO::DialogButton;
@@ -338,6 +343,97 @@ private slots:
         QCOMPARE(window.calls, call.isEmpty() ? QStringList() : QStringList{call});
         QCOMPARE(log.contains(QStringLiteral("Link abgewiesen")), !taken);
         vnCommonApplication::setMainWidget(nullptr);
+    }
+
+    // A letter link opens the program's letter read-only, and only from the
+    // program's own text.
+    void letterLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("fromProgram");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("deadline letter") << QStringLiteral("mbrbrowser:///20001") << true << true
+                                         << QStringLiteral("Einspruch zur Wahrung der Frist (ohne Begründung)");
+        QTest::newRow("outside text") << QStringLiteral("mbrbrowser:///20001") << false << false << QString();
+        QTest::newRow("not a number") << QStringLiteral("mbrbrowser:///20001/../x") << true << false << QString();
+        QTest::newRow("no such letter") << QStringLiteral("mbrbrowser:///4711") << true << false
+                                        << QStringLiteral("Dieser Musterbrief ist nicht vorhanden.");
+    }
+    void letterLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, fromProgram);
+        QFETCH(bool, taken);
+        QFETCH(QString, shown);
+        ScriptedUserInteraction script;
+        QString title;
+        script.answerDialog([&title](QDialog& dialog) {
+            title = dialog.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(vnLinkDispatcher::dispatch(link, fromProgram ? LinkOrigin::Program : LinkOrigin::Outside), taken);
+        if (taken)
+            QCOMPARE(title, shown);
+        else if (!shown.isEmpty())
+            QCOMPARE(script.last().text, shown);
+        else
+            QVERIFY(script.transcript().isEmpty());
+    }
+
+    // The pane sizes come back under their option name, and only for as
+    // many panes as were kept.
+    void splitterKeepsItsSizes()
+    {
+        QList<int> kept;
+        {
+            vnSplitter splitter(Qt::Horizontal, QStringLiteral("TEST_SPLITTER_SIZE"));
+            splitter.addWidget(new QWidget);
+            splitter.addWidget(new QWidget);
+            splitter.resize(600, 100);
+            splitter.setSizes({150, 450});
+            kept = splitter.sizes();
+        }
+        vnSplitter again(Qt::Horizontal, QStringLiteral("TEST_SPLITTER_SIZE"));
+        again.addWidget(new QWidget);
+        QVERIFY(!again.restoreSize());
+        again.addWidget(new QWidget);
+        again.resize(600, 100);
+        QVERIFY(again.restoreSize());
+        QCOMPARE(again.sizes(), kept);
+    }
+
+    void styleSheetResources()
+    {
+        const QString sheet = kvo_styleSheet(QStringLiteral("kvo://fstyle118/TXT/BESCHEIDPRUEFUNGINFOCENTER_CSS"));
+        QVERIFY(sheet.contains(QStringLiteral("QWidget#BescheidpruefungInfocenter")));
+        // Colours are written as their values.
+        QVERIFY(!sheet.contains(QStringLiteral("$COLOR")));
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(kvo_styleSheet(QStringLiteral("kvo://fstyle118/TXT/GIBT_ES_NICHT")).isEmpty());
+        QVERIFY(kvo_readStyleResource(QStringLiteral("kvo://fstyle118/TXT/../fenu")).isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Stylesheet kvo://fstyle118/TXT/GIBT_ES_NICHT fehlt")));
+    }
+
+    // A file is shown through its folder; a path that does not exist or is
+    // not absolute opens nothing.
+    void showInGraphicalShell()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("einspruch.pdf"));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.close();
+        QStringList opened;
+        setRunFileOpenerForTests([&opened](const QString& path) {
+            opened.append(path);
+            return true;
+        });
+        QVERIFY(kvo_showInGraphicalShell(file));
+        QVERIFY(!kvo_showInGraphicalShell(folder.filePath(QStringLiteral("fehlt.pdf"))));
+        QVERIFY(!kvo_showInGraphicalShell(QStringLiteral("einspruch.pdf")));
+        setRunFileOpenerForTests(nullptr);
+        QCOMPARE(opened, QStringList{QDir(folder.path()).absolutePath()});
     }
 
     void mailLinksKeepRecipientSubjectAndBody_data()

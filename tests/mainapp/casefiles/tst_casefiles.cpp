@@ -723,6 +723,25 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // "Speichern" in the save question of a sample case gives the hint and
+    // lets the case go: it never asks again.
+    void sampleCaseSaveQuestionLetsGo()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        const QString path = filePath(QStringLiteral("muster.tolm2017"));
+        m_window->setFName(path);
+        activeCase()->setProperty(OptionKey::Musterfall, DatenTyp(true));
+        activeCase()->setValue(kLastName, DatenTyp("Geändert"));
+        ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Save).answerChoice(DialogButton::Ok);
+        QVERIFY(m_window->askForSave());
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Ein Musterfall wird nicht gespeichert. Ihre Eingaben in diesem Fall gehen beim "
+                                "Schließen verloren."));
+        QVERIFY(!QFile::exists(path));
+    }
+
     void autoSaveIsNoSave()
     {
         const QString path = filePath(QStringLiteral("auto.tolm2017"));

@@ -224,7 +224,7 @@ private slots:
         QTest::newRow("theme filter") << int(ThemeFilter.begin()->first) << none << 0 << 1 << QStringList{"filterDlgPurForCurrentMode(1,1)"} << none;
         QTest::newRow("separate or merge") << int(SeparateOrMergeSpouses) << none << 0 << 1 << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("takeover") << int(DataTakeover) << none << 0 << 1 << QStringList{} << none;
-        QTest::newRow("batch takeover") << int(BatchTakeover) << none << 0 << 1 << QStringList{} << "vnFhoMainWindow::stapelDatenuebernahme";
+        QTest::newRow("batch takeover, nothing chosen") << int(BatchTakeover) << none << 0 << 1 << QStringList{"switchModeTo(1,0)"} << none;
         QTest::newRow("takeover selection") << int(NewCaseOrTakeover) << none << 0 << 1 << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("default viewer") << int(CommandId::SelectDefaultViewer) << none << 0 << 1 << QStringList{} << none;
         QTest::newRow("navigation mode") << int(ToggleNaviMode) << none << 0 << 1 << QStringList{"resetDefaultViewer(1)"} << none;

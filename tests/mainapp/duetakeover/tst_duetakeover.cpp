@@ -5,6 +5,7 @@
 #include "casefilefixture.h"
 #include "fenutest.h"
 #include "modefixture.h"
+#include "noticefixture.h"
 #include "recordingwindow.h"
 #include "takeoverfixture.h"
 
@@ -13,16 +14,20 @@
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/protokoll.h"
 #include "core/case/steuer.h"
+#include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsdict.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/navigation/vnduestatus.h"
+#include "gui/cloud/vnmainprogressbar.h"
 #include "gui/navigation/vnnavitree.h"
+#include "gui/navigation/vnnaviview.h"
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenuiov1.h"
 #include "mainapp/filter/vndueauswahl.h"
+#include "mainapp/oldfilinglist.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
@@ -98,6 +103,36 @@ bool pageShown(const ScriptedUserInteraction& script)
                                && entry.title == QStringLiteral("Datenübernahme");
                        });
 }
+
+// A navigation definition for the partial takeover's tree: a group with the
+// personal record, a form whose title holds markup and macro text and a
+// third-level form below it, a group whose form has no data in the partner
+// case, and a group with a list form (type 4).
+struct TreeFixture
+{
+    std::unique_ptr<vnNaviBaseNode> root{new vnNaviBaseNode(0, QString(), QString(), vnPath(), 0)};
+
+    static std::unique_ptr<vnNaviBaseNode> node(int id, const char* dlgPath, const QString& title, const char* data)
+    {
+        return std::make_unique<vnNaviBaseNode>(id, QLatin1String(dlgPath), title,
+                                                *data ? vnPath(QLatin1String(data)) : vnPath(), 0);
+    }
+
+    TreeFixture()
+    {
+        vnNaviBaseNode* persons = root->addChild(node(1, "AA[B]", QStringLiteral("Persönliche <Angaben>"), ""));
+        persons->addChild(node(2, "AA[M]\\AA0001", QStringLiteral("Person"), "Aa_[M]\\Aa0001_"));
+        vnNaviBaseNode* wage = persons->addChild(
+            node(3, "N[M]\\N0001", QStringLiteral("<script>x()</script>$VAL(set(1))"), "N_[M]\\N0001_"));
+        wage->addChild(node(4, "N[M]\\N0001\\X", QStringLiteral("Dritte Ebene"), "N_[M]\\N0002_"));
+        vnNaviBaseNode* empty = root->addChild(node(5, "KV[B]", QStringLiteral("Leere Gruppe"), ""));
+        empty->addChild(node(6, "KI[M]\\KI0001", QStringLiteral("Kinder"), "Ki_[M]\\Ki0000_"));
+        vnNaviBaseNode* other = root->addChild(node(7, "AGB[B]", QStringLiteral("Belastungen"), ""));
+        auto list = node(8, "AGB[M]\\AGB0001", QStringLiteral("Krankheit"), "Agb_[M]\\Agb0001_");
+        list->setType(4);
+        other->addChild(std::move(list));
+    }
+};
 
 class Window : public FenuTest::RecordingWindow
 {
@@ -373,6 +408,104 @@ private slots:
             DeleteSteuerPtr(slot);
     }
 
+    // A partial takeover's selection on the active case (wage) and the
+    // partner's (wage, illness, name). The outcome lists what is left:
+    // active case's records / partner's records (W wage, I illness, P
+    // personal record).
+    void applySelection_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<bool>("onlyDrops");
+        QTest::addColumn<QString>("left");
+        const QString wage = QStringLiteral("N_[M]\\N0001_");
+        const QString illness = QStringLiteral("Agb_[M]\\Agb0001_");
+        QTest::newRow("not taken") << "N" + wage << false << "W/IP";
+        QTest::newRow("taken") << "A" + wage << false << "/WIP";
+        QTest::newRow("kept where own") << "M" + wage << false << "W/IP";
+        QTest::newRow("taken where no own") << "M" + illness << false << "W/WIP";
+        QTest::newRow("empty items") << ";N" + wage + ";;N" + illness + ";" << false << "W/P";
+        QTest::newRow("only drops") << "A" + wage + ";M" + wage + ";N" + illness << true << "W/WP";
+        QTest::newRow("personal record") << "N" + kPersonal + ";A" + kPersonal << false << "W/WIP";
+        QTest::newRow("above the personal record") << QStringLiteral("NAa_[M]") << false << "W/WIP";
+        QTest::newRow("unknown letter") << "X" + wage << false << "W/WIP";
+        QTest::newRow("malformed path") << QStringLiteral("NN_[M]\\[[") << false << "W/WIP";
+    }
+
+    void applySelection()
+    {
+        QFETCH(QString, selection);
+        QFETCH(bool, onlyDrops);
+        QFETCH(QString, left);
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        vn_neuesProjekt(other);
+        Steuer* partner = GetSteuerPtr(other);
+        activeCase()->setValue(kWage, DatenTyp::amount(100));
+        partner->setValue(kWage, DatenTyp::amount(200));
+        partner->setValue(kIllness, DatenTyp::amount(300));
+        partner->setValue(kFirstName, DatenTyp(QStringLiteral("Eva")));
+        vn_applyTeilDueAuswahl(other, selection, onlyDrops);
+        const auto records = [](Steuer* steuer) {
+            QString text;
+            if (steuer->GetDB(QStringLiteral("N_[M]\\N0001_")))
+                text += QLatin1Char('W');
+            if (steuer->GetDB(QStringLiteral("Agb_[M]\\Agb0001_")))
+                text += QLatin1Char('I');
+            if (steuer->GetDB(kPersonal))
+                text += QLatin1Char('P');
+            return text;
+        };
+        const QString outcome = records(activeCase()).remove(QLatin1Char('P')) + QLatin1Char('/') + records(partner);
+        DeleteSteuerPtr(other);
+        QCOMPARE(outcome, left);
+    }
+
+    // The filing list of cases made by old versions: entries under eleven
+    // fields and those marked 22 go, the rest keep their order; a dropped 22
+    // clears the filing properties and the version and marks the case.
+    void oldFilingList_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("cleaned");
+        QTest::addColumn<bool>("cleared");
+        const QString a = QStringLiteral("a,1,2,3,4,5,6,22,8,9,10");
+        const QString b = QStringLiteral("b,1,2,3,4,5,6,7,8,9,10");
+        const QString c = QStringLiteral("c,1,2,3,4,5,6,0,8,9,10");
+        const QString d = QStringLiteral("d,1,2,3,4,5,6,1,8,9,10");
+        const QString shortEntry = QStringLiteral("e,1,2,3,4,5,6,7,8,9");
+        QTest::newRow("22 dropped") << "22.1" << a + "#" + b << b << true;
+        QTest::newRow("order kept, short dropped") << "22.0" << b + "#" + shortEntry + "#" + c + "#" + d << b + "#" + c + "#" + d
+                                                   << false;
+        QTest::newRow("version 5") << "5.3" << b + "#" + a << b << true;
+        QTest::newRow("version 23 untouched") << "23.0" << a + "#" + shortEntry << a + "#" + shortEntry << false;
+        QTest::newRow("case-sensitive version") << "v22.1" << a << a << false;
+        QTest::newRow("empty entries") << "22.1" << "#" + b + "##" << b << false;
+    }
+
+    void oldFilingList()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, list);
+        QFETCH(QString, cleaned);
+        QFETCH(bool, cleared);
+        vnOptionsDict properties(QStringLiteral("FileProperties"));
+        properties.setData(QStringLiteral("FallErstelltMitVersion"), DatenTyp(version));
+        properties.setData(QStringLiteral("AbgabeAbgabeliste"), DatenTyp(list));
+        properties.setData(QStringLiteral("AbgabeDatum"), DatenTyp(QStringLiteral("01.03.2017")));
+        properties.setData(QStringLiteral("BelegabrufStatus"), DatenTyp(2));
+        properties.setData(QStringLiteral("Letzterbescheid"), DatenTyp(QStringLiteral("x")));
+        properties.setData(QStringLiteral("FallName"), DatenTyp(QStringLiteral("Muster")));
+        activeCase()->ClearSichernNoetig();
+        QCOMPARE(vn_cleanOldFilingList(properties, activeCase()), cleared);
+        QCOMPARE(properties.getData(QStringLiteral("AbgabeAbgabeliste")).toQString(), cleaned);
+        QCOMPARE(properties.getData(QStringLiteral("AbgabeDatum")).toQString().isEmpty(), cleared);
+        QCOMPARE(properties.getData(QStringLiteral("BelegabrufStatus")).toInt() == 0, cleared);
+        QCOMPARE(properties.getData(QStringLiteral("Letzterbescheid")).toQString().isEmpty(), cleared);
+        QCOMPARE(properties.getData(QStringLiteral("FallErstelltMitVersion")).toQString().isEmpty(), cleared);
+        QCOMPARE(properties.getData(QStringLiteral("FallName")).toQString(), QStringLiteral("Muster"));
+        QCOMPARE(activeCase()->SichernNoetig() != 0, cleared);
+    }
+
     // The tables of the batch takeover's mode check.
     void modeChangeNeeded_data()
     {
@@ -623,6 +756,240 @@ private slots:
 
     // The full selection routine: a cancelled file dialog changes nothing;
     // a file presets the wizard and posts the takeover of the file.
+    // The partial takeover's tree: two levels, groups without rows gone,
+    // titles as text, the personal record by takeover mode, the sums in the
+    // help-association editions; the open case is back in the default slot.
+    void teilDueTree_data()
+    {
+        QTest::addColumn<int>("takeoverMode");
+        QTest::addColumn<bool>("sums");
+        QTest::addColumn<QString>("personalCells");
+        const QString empty = QStringLiteral("<td style=\"width:33px; text-align:center;\"></td>\n");
+        const QString checked = QStringLiteral(
+            "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" checked=\"checked\" name=\"NodeRadio\" "
+            "value=\"%1Aa_[M]\\Aa0001_\" onclick=\"radiobox(this)\"></td>\n");
+        QTest::newRow("marriage, taxpayer") << 4 << false << empty + checked.arg('A') + empty;
+        QTest::newRow("marriage, spouse") << 6 << false << QString();
+        QTest::newRow("takeover, with sums") << 5 << true << empty + empty + checked.arg('N');
+    }
+
+    void teilDueTree()
+    {
+        QFETCH(int, takeoverMode);
+        QFETCH(bool, sums);
+        QFETCH(QString, personalCells);
+        // The sums belong to the editions "HQ*".
+        start({QStringLiteral("-edition=2"), sums ? QStringLiteral("-progid=HQ_STD") : QStringLiteral("-progid=ST_STD")});
+        Steuer* own = activeCase();
+        own->setValue(kFirstName, DatenTyp(QStringLiteral("Anna")));
+        own->SetSichernNoetig();
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        Steuer* partner = vn_neuesProjekt(other);
+        partner->setValue(kFirstName, DatenTyp(QStringLiteral("Ben")));
+        partner->setValue(kWage, DatenTyp::amount(200));
+        partner->setValue(QStringLiteral("N_[M]\\N0002_\\n2_Fahrtkosten"), DatenTyp::amount(5));
+        partner->setValue(kIllness, DatenTyp::amount(300));
+        GetGlobal()->setDatenuebernahmeModus(takeoverMode);
+
+        const TreeFixture fixture;
+        vn_getNaviTree()->rebuild(fixture.root.get());
+        vn_getNaviView()->rebuild();
+        int mode = 1;
+        QString tree;
+        {
+            vnDueAuswahl dialog(QString(), QString(), &mode, other, nullptr, m_window.get());
+            tree = vnDueAuswahl::teilDueHtmlTree();
+            dialog.setTeilDueAuswahl(QStringLiteral("NN_[M]\\N0001_;;NAgb_[M]\\Agb0002_;AAa_[M]\\Aa0001_;MAgb_[M]\\Agb0001_"));
+            QCOMPARE(dialog.getTeilDueAuswahl(),
+                     takeoverMode == 4 ? QStringLiteral("NN_[M]\\N0001_;AAa_[M]\\Aa0001_;MAgb_[M]\\Agb0001_")
+                                       : QStringLiteral("NN_[M]\\N0001_;MAgb_[M]\\Agb0001_"));
+        }
+        m_window->rebuildNaviView();
+        GetGlobal()->setDatenuebernahmeModus(0);
+
+        // The open case is back as it was; the temporary slot is gone.
+        QCOMPARE(activeCase(), own);
+        QCOMPARE(value(kFirstName), QStringLiteral("Anna"));
+        QVERIFY(own->SichernNoetig() != 0);
+        QCOMPARE(GetSteuerPtr(other), partner);
+        QVERIFY(!GetSteuerPtr(ProjektIndex(other.slot() + 1)));
+        QVERIFY(!vnMainProgressBar::isVisible());
+        DeleteSteuerPtr(other);
+
+        QVERIFY(tree.startsWith(QStringLiteral("<div class=\"togglecontentbackground togglecontent\"")));
+        QVERIFY(tree.contains(QStringLiteral("<tr><td colspan=\"3\"><b>Persönliche &lt;Angaben&gt;</b></td></tr>\n")));
+        QVERIFY(tree.contains(QStringLiteral("&lt;script&gt;x()&lt;/script&gt;$VAL(set(1))")));
+        QVERIFY(!tree.contains(QStringLiteral("<script>")));
+        QVERIFY(!tree.contains(QStringLiteral("Dritte Ebene")));
+        QVERIFY(!tree.contains(QStringLiteral("Leere Gruppe")));
+        QVERIFY(!tree.contains(QStringLiteral("Kinder")));
+        QVERIFY(tree.contains(QStringLiteral("<img src=\"vnfile:///ICON_DIALOGPLUS\" style=\"width: 16px; height: 16px\"/> Krankheit")));
+        QVERIFY(tree.contains(QStringLiteral(
+            "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" checked=\"checked\" name=\"NodeRadio\" "
+            "value=\"MN_[M]\\N0001_\" onclick=\"radiobox(this)\"></td>\n"
+            "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" name=\"NodeRadio\" value=\"AN_[M]\\N0001_\" "
+            "onclick=\"radiobox(this)\"></td>\n"
+            "<td style=\"width:33px; text-align:center;\"><input type=\"radio\" name=\"NodeRadio\" value=\"NN_[M]\\N0001_\" "
+            "onclick=\"radiobox(this)\"></td>\n</tr></table></form></td></tr>\n")));
+        const QString personalRow = QStringLiteral(
+            "<tr><td>&nbsp;&nbsp;<img src=\"vnfile:///ICON_DUE\" style=\"width: 16px; height: 16px\"/> Person %1</td>"
+            "<td style=\"width:20px;\"></td><td style=\"width:100px;\"><form><table class=\"ohneb\"><tr>\n%2"
+            "</tr></table></form></td></tr>\n");
+        // A record without amounts has an empty sum.
+        const QString personalSum = sums ? QStringLiteral("<div style=\"padding-left: 15px; color:#4d5155; "
+                                                          "line-height:115%; font-size:11px;\"></div>")
+                                         : QString();
+        if (personalCells.isEmpty())
+            QVERIFY(!tree.contains(QStringLiteral("Aa0001_")));
+        else
+            QVERIFY(tree.contains(personalRow.arg(personalSum, personalCells)));
+        QCOMPARE(tree.contains(QStringLiteral("Summe der Beträge: 200,00 €")), sums);
+    }
+
+    // The page shows the stored tree, reports every row's choice, keeps each
+    // row's choices apart from the others' and shows the rows' pictures.
+    void teilDuePage()
+    {
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        Steuer* partner = vn_neuesProjekt(other);
+        partner->setValue(kWage, DatenTyp::amount(200));
+        partner->setValue(kIllness, DatenTyp::amount(300));
+        int mode = 1;
+        vnDueAuswahl dialog(QString(), QString(), &mode, other, nullptr, m_window.get());
+        QSignalSpy loaded(dialog.browser(), &QWebView::loadFinished);
+        QVERIFY(loaded.wait(10000));
+        QWebFrame* frame = dialog.browser()->page()->mainFrame();
+        const auto script = [frame](const char* code) { return frame->evaluateJavaScript(QLatin1String(code)); };
+        QVERIFY(script("document.querySelectorAll('input[name=\"NodeRadio\"]').length").toInt() >= 6);
+        QVERIFY(dialog.getTeilDueAuswahl().contains(QStringLiteral("MN_[M]\\N0001_")));
+        QVERIFY(dialog.getTeilDueAuswahl().contains(QStringLiteral("MAgb_[M]\\Agb0001_")));
+        script("document.querySelector('input[value=\"NN_[M]\\\\\\\\N0001_\"]').click()");
+        script("document.querySelector('input[value=\"AAgb_[M]\\\\\\\\Agb0001_\"]').click()");
+        const QStringList chosen = dialog.getTeilDueAuswahl().split(QLatin1Char(';'));
+        QVERIFY(chosen.contains(QStringLiteral("NN_[M]\\N0001_")));
+        QVERIFY(chosen.contains(QStringLiteral("AAgb_[M]\\Agb0001_")));
+        QVERIFY(!chosen.contains(QStringLiteral("MN_[M]\\N0001_")));
+        QTRY_VERIFY(script("document.querySelector('#baum img').naturalWidth").toInt() > 0);
+        DeleteSteuerPtr(other);
+    }
+
+    // A bar someone else shows is neither stepped nor closed by the tree.
+    void teilDueTreeLeavesAForeignBar()
+    {
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        vn_neuesProjekt(other)->setValue(kWage, DatenTyp::amount(200));
+        vnMainProgressBar::start(QStringLiteral("Andere Arbeit"), 1, 10, true, true);
+        vnMainProgressBar::setValue(3);
+        int mode = 1;
+        {
+            vnDueAuswahl dialog(QString(), QString(), &mode, other, nullptr, m_window.get());
+            QVERIFY(vnDueAuswahl::teilDueHtmlTree().contains(QStringLiteral("value=\"MN_[M]\\N0001_\"")));
+        }
+        QVERIFY(vnMainProgressBar::isVisible());
+        QCOMPARE(vnMainProgressBar::value(), 3);
+        vnMainProgressBar::close();
+        DeleteSteuerPtr(other);
+    }
+
+    // The partial takeover's selection routine: the dialog's code is kept
+    // and its selection applied; cancelled, 0 is kept and nothing changes.
+    void partialSelection_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void partialSelection()
+    {
+        QFETCH(bool, accepted);
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        Steuer* partner = vn_neuesProjekt(other);
+        partner->setValue(kWage, DatenTyp::amount(200));
+        partner->setValue(kIllness, DatenTyp::amount(300));
+        setPrivate(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(3));
+        ScriptedUserInteraction script;
+        script.answerDialog([accepted](QDialog& dialog) {
+            auto* page = qobject_cast<vnDueAuswahl*>(&dialog);
+            if (!page)
+                return int(QDialog::Rejected);
+            page->setTeilDueAuswahl(QStringLiteral("NN_[M]\\N0001_;MAgb_[M]\\Agb0001_"));
+            page->linkClicked(QUrl(QStringLiteral("vnaction:///") + (accepted ? "teildatenuebernahme" : "abbrechen")));
+            return page->result();
+        });
+        int kind = 1;
+        int value = 0;
+        const int result = m_window->runDueAuswahlDialog(PROGRAM_MODE::EST, m_couple, kind, other, value, false);
+        QCOMPARE(result, accepted ? 1 : 0);
+        QCOMPARE(privateInt(OptionKey::DatenuebernahmeAusProgrammAuswahl), accepted ? 7 : 0);
+        QCOMPARE(partner->GetDB(QStringLiteral("N_[M]\\N0001_")) == nullptr, accepted);
+        QVERIFY(partner->GetDB(QStringLiteral("Agb_[M]\\Agb0001_")));
+        QVERIFY(m_window->postedCommands().isEmpty());
+        DeleteSteuerPtr(other);
+    }
+
+    // After a load: a case the sample-case generator made becomes a sample
+    // case without a file, its kind's marks set; any other case keeps what
+    // it is and only its old filing list is cleaned.
+    void afterLoad_data()
+    {
+        QTest::addColumn<bool>("generated");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("plain sample case") << true << 1 << 3 << "Musterfall";
+        QTest::newRow("with receipts") << true << 3 << 0 << "Musterfall VaStFall mustervast";
+        QTest::newRow("with a notice") << true << 4 << 0 << "Musterfall musterbescheid";
+        QTest::newRow("with banking") << true << 5 << 0 << "Musterfall BankingFall";
+        QTest::newRow("a case of the user") << false << 0 << 0 << "";
+    }
+
+    void afterLoad()
+    {
+        QFETCH(bool, generated);
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(QString, marks);
+        const QString list = QStringLiteral("a,1,2,3,4,5,6,22,8,9,10#b,1,2,3,4,5,6,7,8,9,10");
+        Steuer* steuer = activeCase();
+        steuer->setValue(kWage, DatenTyp::amount(100));
+        steuer->setProperty(QStringLiteral("FallName"), DatenTyp(QStringLiteral("Muster")));
+        steuer->setProperty(QStringLiteral("FallErstelltMitVersion"), DatenTyp(QStringLiteral("22.1")));
+        steuer->setProperty(QStringLiteral("AbgabeAbgabeliste"), DatenTyp(list));
+        addNotice(steuer, 0, {});
+        steuer->ClearSichernNoetig();
+        m_window->setFName(QStringLiteral("/tmp/muster.tolm2017"));
+        m_window->setProperty("MusterfallType", kind);
+        m_window->setProperty("mustervast", false);
+        m_window->setProperty("musterbescheid", false);
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(generated), QStringLiteral("MusterfallGeneratorAktiv"),
+                                                       OptionSection::Private);
+
+        m_window->slotDoAfterLaden();
+
+        QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("MusterfallGeneratorAktiv"), OptionSection::Private));
+        QCOMPARE(m_window->getFName().isEmpty(), generated);
+        QCOMPARE(steuer->GetDB(QStringLiteral("N_[M]\\N0001_"))->storedEditingStatus(), status);
+        QStringList shown;
+        for (const char* mark : {"Musterfall", "VaStFall", "BankingFall"}) {
+            if (steuer->property(QLatin1String(mark)).toInt() == 1)
+                shown.append(QLatin1String(mark));
+        }
+        for (const char* mark : {"mustervast", "musterbescheid"}) {
+            if (m_window->property(mark).toBool())
+                shown.append(QLatin1String(mark));
+        }
+        QCOMPARE(shown.join(QLatin1Char(' ')), marks);
+        QCOMPARE(steuer->property(QStringLiteral("FallName")).toQString().isEmpty(), generated);
+        // The sample notice came three days ago.
+        const QDate noticeDate = steuer->Losst()->GetElsterBDSListe(0)->getBescheid(0)->getBescheiddatum();
+        QCOMPARE(noticeDate == QDate::currentDate().addDays(-3), kind == 4);
+        // The filing list of a case of version 22 loses its entry marked 22.
+        QCOMPARE(steuer->property(QStringLiteral("AbgabeAbgabeliste")).toQString(), list.section(QLatin1Char('#'), 1));
+        QVERIFY(steuer->SichernNoetig() != 0);
+        m_window->setFName(QString());
+    }
+
     void fullSelection_data()
     {
         QTest::addColumn<QString>("path");

@@ -978,7 +978,8 @@ private slots:
         dialog->findChild<MusterFallPage*>()->grid()->buttons().first()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_window->flush();
-        QVERIFY(m_window->getFName().endsWith(QLatin1String("konfigurator_ledig.conf2017")));
+        // A sample case opens without a file name.
+        QVERIFY(m_window->getFName().isEmpty());
         QCOMPARE(ModeFixture::activeCase()->getValue(CaseFileFixture::kLastName).toQString(), QStringLiteral("Berger"));
         QCOMPARE(ModeFixture::activeCase()->getValue(CaseFileFixture::kFirstName).toQString(), QStringLiteral("Lena"));
         QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties")));

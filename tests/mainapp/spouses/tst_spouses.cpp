@@ -21,11 +21,14 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenuiosplit.h"
 #include "mainapp/fenuiospouses.h"
+#include "mainapp/filter/vndueauswahl.h"
 #include "mainapp/trennenzusammenfuehrendialog.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
+#include <QSignalSpy>
+#include <QWebView>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -107,6 +110,25 @@ bool allSlotsFree()
            && !GetSteuerPtr(ProjektIndex(ProjektIndex::kWorkSlot));
 }
 
+// A scripted step for the partial takeover's topic page: once the page has
+// loaded, its link of the action (the page's tree as it was built goes to
+// tree, when given).
+KvoServices::ScriptedUserInteraction::DialogStep choosePage(const char* action, QString* tree = nullptr)
+{
+    return [action, tree](QDialog& dialog) {
+        auto* page = qobject_cast<vnDueAuswahl*>(&dialog);
+        if (!page)
+            return int(QDialog::Rejected);
+        if (tree)
+            *tree = vnDueAuswahl::teilDueHtmlTree();
+        // The page reports its rows' choices once it has loaded.
+        QSignalSpy loaded(page->browser(), &QWebView::loadFinished);
+        loaded.wait(10000);
+        page->linkClicked(QUrl(QStringLiteral("vnaction:///") + QLatin1String(action)));
+        return page->result();
+    };
+}
+
 } // namespace
 
 class SpousesTest : public QObject
@@ -128,13 +150,22 @@ private slots:
         KVO::Project::setAvailibleModi(PROGRAM_MODE::EST);
         KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         GetGlobal()->SetfileDir(m_dir.path());
-        m_window = std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
+        // One window for the whole test: a second window sets the
+        // application's style sheet anew, which the widgets the topic page's
+        // web view leaves behind do not survive.
+        if (!m_window) {
+            m_window = std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
+            m_window->createMainNaviView();
+        }
+        m_window->setFName(QString());
+        m_window->rebuildNaviView();
         applyTrennenZusammenfuehren(0);
     }
 
+    void cleanupTestCase() { m_window.reset(); }
+
     void cleanup()
     {
-        m_window.reset();
         LockFile::cleanUpLockFile();
         for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
             QFile::remove(filePath(name));
@@ -233,7 +264,7 @@ private slots:
             script.answerChoice(choice);
         else if (choice == -1)
             script.answerNothing();
-        script.answerChoice(KVO::DialogButton::Yes);
+        script.answerDialog(choosePage("teildatenuebernahme"));
         m_window->TrennenZusammenfuehrenHeirat_Akt();
 
         QCOMPARE(GetGlobal()->getDatenuebernahmeModus(), takeoverMode);
@@ -263,11 +294,11 @@ private slots:
             QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeAusProgrammAuswahl"),
                                                     OptionSection::Private)
                          .toInt(),
-                     1);
+                     int(DueTeildatenuebernahme));
         }
     }
 
-    // The takeover's answer: no applies nothing but frees the partner's
+    // The topic page cancelled applies nothing but frees the partner's
     // slot; a second call back changes nothing.
     void applyOnlyOnce()
     {
@@ -275,9 +306,12 @@ private slots:
         const QString partner = filePath(QStringLiteral("partner.tolm2017"));
         writeCase(partner, kAnna, std::nullopt);
         ScriptedUserInteraction script;
-        script.answerFiles({partner}).answerChoice(KVO::DialogButton::No);
+        QString tree;
+        script.answerFiles({partner}).answerDialog(choosePage("abbrechen", &tree));
         m_window->TrennenZusammenfuehrenHeirat_Akt();
-        QVERIFY(script.transcript().at(1).text.contains(QStringLiteral("Anna Schmidt als Ehepartner übernehmen?")));
+        QCOMPARE(script.transcript().at(1).title, QStringLiteral("Teildatenübernahme"));
+        // The marriage takes the partner's person: the page offers it only as "A".
+        QVERIFY(tree.contains(QStringLiteral("checked=\"checked\" name=\"NodeRadio\" value=\"AAa_[M]\\Aa0001_\"")));
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("DatenuebernahmeAusProgrammAuswahl"),
                                                 OptionSection::Private)
                      .toInt(),
@@ -290,9 +324,10 @@ private slots:
         QVERIFY(allSlotsFree());
     }
 
-    // The command's dialog: a case without a marriage goes to the choice
-    // of topics, which is not built yet: nothing is taken, no slot stays.
-    void commandTakesNothingYet()
+    // The command's dialog: a case without a marriage goes to the topic
+    // page, which offers the personal data as "N" only; cancelled, nothing
+    // is taken and no slot stays.
+    void commandOffersTheTopics()
     {
         putPersons(active(), kMax, std::nullopt);
         const QString partner = filePath(QStringLiteral("partner.tolm2017"));
@@ -304,10 +339,14 @@ private slots:
             split.command(TrennenZusammenfuehrenDialog::Weiter);
             return split.result();
         });
+        QString tree;
+        script.answerDialog(choosePage("abbrechen", &tree));
         vnCommandEvt event(m_window.get(), CommandId::SeparateOrMergeSpouses);
         QCOMPARE(m_window->command(&event), 1);
         QCOMPARE(GetGlobal()->getDatenuebernahmeModus(), 5);
-        QVERIFY(script.last().text.contains(QStringLiteral("Teildatenübernahme folgt in einer späteren")));
+        QCOMPARE(script.last().title, QStringLiteral("Teildatenübernahme"));
+        QVERIFY(tree.contains(QStringLiteral("checked=\"checked\" name=\"NodeRadio\" value=\"NAa_[M]\\Aa0001_\"")));
+        QVERIFY(!tree.contains(QStringLiteral("value=\"AAa_[M]\\Aa0001_\"")));
         QVERIFY(!active()->GetDB(QStringLiteral("Aa_[M]\\Aa0006_")));
         QVERIFY(allSlotsFree());
     }

@@ -5,6 +5,7 @@
 #include "modefixture.h"
 #include "recordingwindow.h"
 
+#include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casepassword.h"
 #include "core/case/casestore.h"
@@ -19,6 +20,9 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/links/vnhtmlview.h"
+#include "gui/news/globalnewsmanager.h"
+#include "gui/news/newsmanager.h"
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
@@ -400,6 +404,70 @@ private slots:
         m_window->backstageAction(QStringLiteral("Backstage.Modi(1).openlastproject(abc)"));
         m_window->backstageAction(QStringLiteral("Backstage.Modi(0).openlastproject(%1)").arg(hashOf(path)));
         QCOMPARE(script.transcript().size(), 1);
+    }
+
+    // The start page in the window lists the recent cases of the mode as
+    // buttons; a click opens the case of its entry, after checking the entry
+    // again: a case deleted meanwhile opens nothing and leaves the page.
+    void recentCaseButtons()
+    {
+        const QString first = makeCase(QStringLiteral("good"), QStringLiteral("erster.tolm2017"));
+        const QString second = makeCase(QStringLiteral("good"), QStringLiteral("zweiter.tolm2017"));
+        m_window->updateLastProject(first);
+        m_window->updateLastProject(second);
+        m_window->showBackStage();
+        vnHtmlView* page = m_window->mainWidgetFactory()->getBackStageWidget();
+        QVERIFY(page->toPlainText().contains(QStringLiteral("erster.tolm2017")));
+        QVERIFY(page->toPlainText().contains(QStringLiteral("zweiter.tolm2017")));
+        QVERIFY(page->toHtml().contains(QStringLiteral("vnaction:///Modi(1).OpenLastProject(2)")));
+
+        QVERIFY(page->followLink(QStringLiteral("vnaction:///Modi(1).OpenLastProject(2)")));
+        m_window->flush();
+        QCOMPARE(m_window->selections, QStringList{"0x1 1316 NOTAVAILABLE"});
+        QCOMPARE(privateText(kHandedOver), first);
+
+        m_window->selections.clear();
+        QFile::remove(second);
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(!page->followLink(QStringLiteral("action:///Backstage.Modi(1).OpenLastProject(1)")));
+        // Another mode's entry, a position beyond the list: stale as well.
+        QVERIFY(!page->followLink(QStringLiteral("vnaction:///Modi(128).OpenLastProject(2)")));
+        QVERIFY(!page->followLink(QStringLiteral("vnaction:///Modi(1).OpenLastProject(9)")));
+        m_window->flush();
+        QVERIFY(m_window->selections.isEmpty());
+        QVERIFY(log.contains(QStringLiteral("veraltet")));
+        QVERIFY(!page->toPlainText().contains(QStringLiteral("zweiter.tolm2017")));
+        QVERIFY(page->toPlainText().contains(QStringLiteral("erster.tolm2017")));
+        // Text from outside never calls the window.
+        const vnHtmlView outside(LinkOrigin::Outside);
+        QVERIFY(!outside.followLink(QStringLiteral("vnaction:///Modi(1).OpenLastProject(2)")));
+        QVERIFY(!outside.followLink(QStringLiteral("action:///Backstage.Modi(1).New")));
+    }
+
+    // News loaded (or failed) while the start page shows: it is built anew a
+    // second later; while it is hidden nothing happens.
+    void newsReloadTheStartPage()
+    {
+        KVO::NewsManager* news = KVO::GlobalNewsManager::instance();
+        QVERIFY(news);
+        const auto writeFeed = [news](const char* header) {
+            QFile feed(news->fileName());
+            QVERIFY(feed.open(QIODevice::WriteOnly));
+            feed.write(QByteArray("<steuernews><item><header>") + header + "</header></item></steuernews>");
+        };
+        m_window->showBackStage();
+        vnHtmlView* page = m_window->mainWidgetFactory()->getBackStageWidget();
+        QVERIFY(page->toPlainText().contains(QStringLiteral("Grundfreibetrag")));
+        writeFeed("Neue Nachricht");
+        m_window->onNewsLoadStateChange();
+        QVERIFY(!page->toPlainText().contains(QStringLiteral("Neue Nachricht")));
+        QTRY_VERIFY_WITH_TIMEOUT(page->toPlainText().contains(QStringLiteral("Neue Nachricht")), 5000);
+
+        m_window->mainWidgetFactory()->closeBackStage();
+        writeFeed("Spaeter");
+        m_window->onNewsLoadStateChange();
+        QTest::qWait(1500);
+        QVERIFY(!page->toPlainText().contains(QStringLiteral("Spaeter")));
     }
 
     // A file dialog reached from the open dialog and cancelled brings the open

@@ -17,7 +17,8 @@
 #include "core/project/project.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenuioeu.h"
-#include "mandverw/mvmsg.h"
+#include "mvclientfixture.h"
+#include "mvpeer.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QDir>
@@ -113,7 +114,6 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        vn_mvSetLinkStandIn({});
         for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
             QFile::remove(filePath(name));
     }
@@ -313,38 +313,83 @@ private slots:
         QCOMPARE(newest.text, QStringLiteral("KONT[M]"));
     }
 
-    // The add-on modules' own takeover of another program's file is not
-    // built yet: the notice alone, and the case exactly as it was (no
-    // success, its name, its dates, its records and its saved state kept).
-    void addOnModulesTakeNothingFromOtherFilesYet_data()
+    // The add-on modules take from an income-tax case what their form asks
+    // of the taxpayer, show it, mark it taken over and then ask to save; the
+    // module's case keeps its name.
+    void addOnModulesTakeThePersonFromAnIncomeTaxCase_data()
     {
         QTest::addColumn<quint32>("mode");
-        QTest::newRow("co-payment exemption") << quint32(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG);
-        QTest::newRow("mini-jobs") << quint32(PROGRAM_MODE::MINIJOB);
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("co-payment exemption") << quint32(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG)
+                                              << "Zmz_[M]\\Zmz0001_[0]" << "zmz1_";
+        QTest::newRow("mini-jobs") << quint32(PROGRAM_MODE::MINIJOB) << "Zmm_[M]\\Zmm0001_(16)" << "zmm1_";
     }
 
-    void addOnModulesTakeNothingFromOtherFilesYet()
+    void addOnModulesTakeThePersonFromAnIncomeTaxCase()
     {
         QFETCH(quint32, mode);
+        QFETCH(QString, record);
+        QFETCH(QString, prefix);
         startIn(mode);
-        active()->setValue(kCoPaymentName, DatenTyp("Muster"));
-        active()->setProperty(QStringLiteral("FallGeaendertAmDatum"), DatenTyp(QDate(2018, 1, 2)));
         active()->ClearSichernNoetig();
         m_window->setFName(filePath(QStringLiteral("modul.tolm2017")));
         const QString path = filePath(QStringLiteral("einkommen.tolm2017"));
-        CaseFileFixture::writeCase(path);
+        CaseFileFixture::CaseContents contents;
+        contents.first = QStringLiteral("<b>Eva</b> $TR(x)");
+        CaseFileFixture::writeCase(path, contents);
+        handOver(path);
+        ScriptedUserInteraction script;
+        script.answerChoice(1);
+        vnCommandEvt event(m_window.get(), CommandId::TakeoverFromSelection);
+        QCOMPARE(m_window->fOpen_Import_DUE_ZM(&event), 1);
+
+        QCOMPARE(active()->getValue(record + "\\" + prefix + "Vorname").toQString(), QStringLiteral("<b>Eva</b> $TR(x)"));
+        QCOMPARE(active()->getValue(record + "\\" + prefix + "Name").toQString(), QStringLiteral("Muster"));
+        QCOMPARE(active()->GetDB(record)->getEditingStatus(0, true), int(DatenBase::TakenOver));
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.transcript().at(0).title, QStringLiteral("Datenübernahme"));
+        QVERIFY(script.transcript().at(0).text.contains(QStringLiteral("&lt;b&gt;Eva&lt;/b&gt; $TR(x)")));
+        QVERIFY(script.transcript().at(1).text.contains(QStringLiteral("Die Datenübernahme war erfolgreich.")));
+        QCOMPARE(m_window->getFName(), filePath(QStringLiteral("modul.tolm2017")));
+        QVERIFY(active()->SichernNoetig() != 0);
+        QVERIFY(handedOverFile().isEmpty());
+        QVERIFY(slotsFree());
+    }
+
+    // A file that is no income-tax case, or does not read, leaves the
+    // module's case, its name and its saved state as they were, with a
+    // message naming the file and no success question.
+    void addOnModulesRefuseOtherFiles_data()
+    {
+        QTest::addColumn<QString>("file"); // "broken", "vat"
+        QTest::newRow("unreadable") << "broken";
+        QTest::newRow("a VAT case") << "vat";
+    }
+
+    void addOnModulesRefuseOtherFiles()
+    {
+        QFETCH(QString, file);
+        startIn(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG);
+        active()->setValue(kCoPaymentName, DatenTyp("Muster"));
+        active()->ClearSichernNoetig();
+        m_window->setFName(filePath(QStringLiteral("modul.tolm2017")));
+        const QString path = filePath(QStringLiteral("quelle.tolm2017"));
+        if (file == QLatin1String("broken"))
+            CaseFileFixture::writeBytes(path, "kein Fall");
+        else
+            writeBusinessCase(path, PROGRAM_MODE::UST);
         handOver(path);
         ScriptedUserInteraction script;
         vnCommandEvt event(m_window.get(), CommandId::TakeoverFromSelection);
         QCOMPARE(m_window->fOpen_Import_DUE_ZM(&event), 1);
 
         QCOMPARE(script.transcript().size(), 1);
-        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QVERIFY(script.last().text.contains(QStringLiteral("quelle.tolm2017")));
         QCOMPARE(m_window->getFName(), filePath(QStringLiteral("modul.tolm2017")));
-        QCOMPARE(active()->property(QStringLiteral("FallGeaendertAmDatum")).toDate(), QDate(2018, 1, 2));
+        QCOMPARE(active()->getValue(kCoPaymentName).toQString(), QStringLiteral("Muster"));
         QCOMPARE(active()->SichernNoetig(), 0);
-        QVERIFY(active()->GetDB(QStringLiteral("Zmz_[M]\\Zmz0001_[0]"))->getEditingStatus(0, true)
-                != int(DatenBase::TakenOver));
         QVERIFY(handedOverFile().isEmpty());
         QVERIFY(slotsFree());
     }
@@ -388,8 +433,9 @@ private slots:
         QVERIFY(slotsFree());
     }
 
-    // The client's master data wait for the client management; with its
-    // link the case's records count as taken over.
+    // Without a client database the user learns that nothing was taken;
+    // with it every differing master-data row goes into the case, which
+    // counts as taken over.
     void clientMasterData()
     {
         startIn(PROGRAM_MODE::EST);
@@ -404,16 +450,14 @@ private slots:
             QCOMPARE(active()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->getEditingStatus(0, true),
                      int(DatenBase::Entered));
         }
-        QList<QList<int>> transfers;
-        MvLinkStandIn link;
-        link.transferStammdaten = [&transfers](int what, int mode, QStringList*, int year) {
-            transfers.append({what, mode, year});
-            active()->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Mandant"));
-            return 1;
-        };
-        vn_mvSetLinkStandIn(link);
+        FenuTest::MvPeer link;
+        FenuTest::MvClientFixture clients;
+        clients.handOver(link);
+        clients.setPersData({{QStringLiteral("Name"), QStringLiteral("Mandant")}, {QStringLiteral("Vorname"), QStringLiteral("Max")}});
+        ScriptedUserInteraction script;
         QCOMPARE(m_window->importMandantenStammdaten(nullptr), 1);
-        QCOMPARE(transfers, QList<QList<int>>({{4, int(PROGRAM_MODE::EST), 2018}}));
+        QCOMPARE(script.transcript().size(), 0);
+        QCOMPARE(active()->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name")).toQString(), QStringLiteral("Mandant"));
         QCOMPARE(active()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->getEditingStatus(0, true),
                  int(DatenBase::TakenOver));
     }

@@ -23,6 +23,7 @@
 #include "gui/cloud/vnmainprogressbar.h"
 #include "gui/navigation/vnnavibasenode.h"
 #include "gui/navigation/vnnavinode.h"
+#include "gui/navigation/vntreedlgpixmap.h"
 #include "gui/style/vnicons.h"
 #include "gui/widgets/vntoggle.h"
 #include "imports/plh/vnplhimport.h"
@@ -246,6 +247,60 @@ private slots:
                  icons);
         for (const QString& icon : icons)
             QVERIFY2(vn_hasIconKey(icon), qPrintable(icon));
+    }
+
+    // The sum text of a topic: per person, both, a record without amounts,
+    // a missing record; a person the macro does not know leaves it as written.
+    void sumText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("taxpayer") << "$GETSUMTEXT(N_[M]\\N0001_,Mann)" << "Summe der Beträge: 30.000,50 €";
+        QTest::newRow("spouse") << "$GETSUMTEXT(N_[M]\\N0001_,Frau)" << "Summe der Beträge: 1.234,00 €";
+        QTest::newRow("both") << "$GETSUMTEXT(N_[F]\\N0001_,Beide)" << "Summe der Beträge: 31.234,50 €";
+        QTest::newRow("person as macro") << "$GETSUMTEXT(N_[M]\\N0001_,$IF(1;Frau;Mann))"
+                                         << "Summe der Beträge: 1.234,00 €";
+        QTest::newRow("no amounts") << "$GETSUMTEXT(Aa_[M]\\Aa0001_,Beide)" << "";
+        QTest::newRow("no record") << "$GETSUMTEXT(V_[M]\\V0001_,Beide)" << "";
+        QTest::newRow("unknown person") << "$GETSUMTEXT(N_[M]\\N0001_,Kind)" << "$GETSUMTEXT(N_[M]\\N0001_,Kind)";
+    }
+
+    void sumText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        activeCase()->setValue(kTaxpayer + QStringLiteral("aa1_Anrede"), DatenTyp(QStringLiteral("Herr")));
+        activeCase()->setValue(kWage, DatenTyp::amount(30000.5));
+        activeCase()->setValue(kSpouseWage, DatenTyp::amount(1234));
+        QCOMPARE(vn_replaceMacroText(text), expected);
+    }
+
+    // The picture of a form in the navigation by editing status and owner.
+    void treePicture_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<bool>("withSpouse");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("nothing entered, taxpayer") << 2 << 1 << true << "ICON_MANN";
+        QTest::newRow("nothing entered, spouse") << 2 << 2 << true << "ICON_FRAU";
+        QTest::newRow("nothing entered, both") << 2 << 3 << true << "ICON_MANNFRAU";
+        QTest::newRow("nothing entered, single") << 2 << 2 << false << "ICON_PERSON";
+        QTest::newRow("entered") << 1 << 2 << true << "ICON_AUSGEFUELLT";
+        QTest::newRow("generated") << 3 << 1 << false << "ICON_GENERIERT";
+        QTest::newRow("taken over") << 5 << 1 << false << "ICON_DUE";
+        QTest::newRow("unknown status") << 9 << 1 << true << "";
+    }
+
+    void treePicture()
+    {
+        QFETCH(int, status);
+        QFETCH(int, owner);
+        QFETCH(bool, withSpouse);
+        QFETCH(QString, key);
+        QCOMPARE(vn_getTreeDlgPixmapName(status, 1, owner, withSpouse, false, false), key);
+        QVERIFY(key.isEmpty() || vn_hasIconKey(key));
+        QVERIFY(vn_hasIconKey(QStringLiteral("ICON_DIALOGPLUS")));
     }
 
     // The description of the earlier case: title of mode 4 as mode 1, the

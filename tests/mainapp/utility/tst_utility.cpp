@@ -628,10 +628,10 @@ private slots:
     void retrievalSetUp()
     {
         ScriptedUserInteraction script;
-        KvoPlatformApi::LogCapture log;
         m_window->specialAction(QStringLiteral("openvasteinrichtung"));
         QCOMPARE(script.transcript().size(), 1);
-        QVERIFY(log.contains(QStringLiteral("VastEinrichtung ist in dieser Ausbaustufe")));
+        QCOMPARE(script.last().kind, KvoServices::AskKind::Dialog);
+        QCOMPARE(script.last().title, QStringLiteral("Belegabruf einrichten"));
 
         auto* assistant = new zWinDialog(QStringLiteral("VAST[M]"), 0, m_window.get());
         assistant->setObjectName(QStringLiteral("kvoVaStBelegabrufAssistent"));
@@ -689,7 +689,6 @@ private slots:
         QTest::newRow("invoice kinds from CSV") << "importrebcsvart" << later;
         QTest::newRow("customers as CSV") << "exportRebCsvKundenFuerSerienbriefe" << later;
         QTest::newRow("base document") << "createBaseDocx" << later;
-        QTest::newRow("home-finance bookings") << "importtesmarumsaetze" << later;
     }
 
     void notBuiltFunctions()

@@ -10,6 +10,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/programmode.h"
 #include "elster/certificates/elstercertificate.h"
+#include "elster/filing/kvoelsterstapeldata.h"
 #include "elster/history/prt.h"
 #include "elster/taxoffice/taxofficecertificates.h"
 #include "elster/taxoffice/taxofficefolder.h"
@@ -453,6 +454,7 @@ private slots:
     void printDialogFilingKinds()
     {
         QFETCH(int, kind);
+        QDir(kvoElsterStapelData().folder()).removeRecursively();
         QTemporaryDir dir;
         const TaxOfficeFolder office(dir.filePath(QStringLiteral("finanzamt")));
         qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(office.root()));
@@ -503,6 +505,46 @@ private slots:
             QCOMPARE(submission.readAll().contains("\"signature\""), kind == 4);
         }
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("erklaerung.pdf"))));
+        qunsetenv(TaxOfficeFolder::rootVariable());
+    }
+
+    void printDialogPutsTheReturnOnTheBatch_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("ELSTER") << 2;
+        QTest::newRow("paper: printed, the flag gone all the same") << 1;
+    }
+
+    // After "In den ELSTER-Stapel legen" (1415) the print dialog's filing
+    // puts the return on the batch: nothing goes to the office, the case
+    // records the waiting filing, the flag is cleared.
+    void printDialogPutsTheReturnOnTheBatch()
+    {
+        QFETCH(int, kind);
+        QDir(kvoElsterStapelData().folder()).removeRecursively();
+        QTemporaryDir dir;
+        const TaxOfficeFolder office(dir.filePath(QStringLiteral("finanzamt")));
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(office.root()));
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setValue(kWage, DatenTyp::amount(42000));
+        setPrinter(OptionKey::AbgabeToStapel, 1);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerDialog([&](QDialog& dialog) {
+            auto* kinds = dialog.findChild<QComboBox*>(QString(OptionKey::Abgabeart));
+            kinds->setCurrentIndex(kinds->findData(kind));
+            dialog.findChild<QComboBox*>(QStringLiteral("Drucker"))->setCurrentText(vnPrinterList::pdfPrinterName());
+            dialog.findChild<QLineEdit*>(QStringLiteral("PdfDatei"))->setText(dir.filePath(QStringLiteral("erklaerung.pdf")));
+            return static_cast<vnPrintDialog&>(dialog).takeChoices() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QCOMPARE(window.getViewControllerBase()->printDialog(CommandId::StartFilingBatch), 1);
+        const QList<kvoAbgabeDaten> records = steuer->Prt()->getAllAbgabeDaten(3);
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().getVorgangstyp(),
+                 kind == 1 ? int(kvoAbgabeDaten::Druck) : int(kvoAbgabeDaten::ElsterStapel));
+        QVERIFY(QDir(office.path(TaxOfficeFolder::Outbox)).entryList(QDir::Files).isEmpty());
+        QCOMPARE(kvoElsterStapelData().rows().size(), kind == 1 ? 0 : 1);
+        QCOMPARE(vnOptionsGlobal::getOptionData(OptionKey::AbgabeToStapel, OptionSection::Printer).toInt(), 0);
         qunsetenv(TaxOfficeFolder::rootVariable());
     }
 

@@ -10,7 +10,10 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/mainwindow/vnupdateguievent.h"
-#include "imports/tree/vnimporttree.h"
+#include "imports/tree/vnimporttreedialog.h"
+#include "imports/tree/vnimporttreemodel.h"
+
+#include <QPointer>
 
 #include <QCoreApplication>
 
@@ -104,12 +107,15 @@ private slots:
     void closePopups()
     {
         RecordingWindow window;
-        auto* dialog = new vnImportTreeDialog(&window);
+        QPointer<vnImportTreeDialog> dialog =
+            new vnImportTreeDialog(&window, new vnImportTreeModel(vnImportTree(vnImportTree::treeName())));
         dialog->show();
         window.setImportTreeDialog(dialog);
         QVERIFY((window.closePopups(6) & 6) == 6);
         QVERIFY(!window.importTreeDialog());
         QVERIFY(!dialog->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog);
         // Nothing open: only the tool pop-over's flag, which is always sent.
         QCOMPARE(window.closePopups(4), 0ul);
     }

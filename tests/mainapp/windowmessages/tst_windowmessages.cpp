@@ -4,7 +4,9 @@
 #include "fenutest.h"
 #include "core/options/optionnames.h"
 #include "messagefixture.h"
+#include "mvclientfixture.h"
 #include "mvpeer.h"
+#include "mandverw/mvdlg.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
@@ -24,8 +26,6 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTextDocument>
 
 using KVO::DialogButton;
@@ -175,13 +175,10 @@ private slots:
         QFETCH(int, dialogsOpened);
         MessageWindow window;
         FakeConnector connector;
-        int comparisons = 0;
         FenuTest::MvPeer link;
-        QCOMPARE(link.send(MV_MANDANT_NR, 7), 1);
-        vn_mvSetLinkStandIn({nullptr, [&](QWidget*, int, int, int*) {
-                                 ++comparisons;
-                                 return 0;
-                             }});
+        FenuTest::MvClientFixture clients;
+        clients.handOver(link);
+        ScriptedUserInteraction script;
         QSignalSpy clientTexts(&window, &vnFhoMainWindow::signal_setMandantText);
         QSignalSpy opened(window.mainWidgetFactory(), &vnMainWidgetFactory::dialogOpened);
         sendUpdate(window, flags);
@@ -194,7 +191,8 @@ private slots:
         QCOMPARE(sent, texts);
         QCOMPARE(window.guiChecks, guiChecks);
         QCOMPARE(opened.count(), dialogsOpened);
-        QCOMPARE(comparisons, 0);
+        // The client-management update never ran: nothing connected.
+        QVERIFY(!GetMandantGlobal(1)->isConnected());
     }
 
     // While a modal dialog is open the personal data wait for it; once it is
@@ -262,70 +260,45 @@ private slots:
     {
         QTest::addColumn<int>("number");
         QTest::addColumn<QStringList>("records");
-        QTest::addColumn<int>("comparisonAnswer");
-        QTest::addColumn<int>("connects");
         QTest::addColumn<QString>("written");
-        QTest::addColumn<bool>("refreshed");
+        QTest::addColumn<bool>("offered");
         const QStringList both{"Aa_[M]\\Aa0001_\\aa1_Name", "Kont_[M]\\Stamm001_[0]\\st1_Name"};
-        QTest::newRow("no client") << 0 << both << 1 << 0 << "" << false;
-        QTest::newRow("no records") << 7 << QStringList() << 0 << 0 << "" << false;
-        QTest::newRow("no records, comparison changed") << 7 << QStringList() << 3 << 0 << "" << true;
-        QTest::newRow("both records, client row") << 7 << both << 0 << 1 << "M-0007" << false;
-        QTest::newRow("person record, no row") << 8 << QStringList(both.mid(0, 1)) << 0 << 1 << "" << false;
-        QTest::newRow("hostile number text") << 9 << QStringList(both.mid(1)) << 0 << 1 << "1 OR 1=1" << false;
+        QTest::newRow("no client") << 0 << both << "" << false;
+        QTest::newRow("no records") << 1 << QStringList() << "" << true;
+        QTest::newRow("both records, client row") << 1 << both << "M-0007" << true;
+        QTest::newRow("person record, hostile number text") << 1 << QStringList(both.mid(0, 1)) << "1 OR 1=1" << true;
+        QTest::newRow("master record, no row") << 2 << QStringList(both.mid(1)) << "" << false;
     }
 
     void clientNumber()
     {
         QFETCH(int, number);
         QFETCH(QStringList, records);
-        QFETCH(int, comparisonAnswer);
-        QFETCH(int, connects);
         QFETCH(QString, written);
-        QFETCH(bool, refreshed);
+        QFETCH(bool, offered);
         MessageWindow window;
         Steuer* steuer = ModeFixture::activeCase();
         for (const QString& path : records)
             steuer->setValue(path, DatenTyp("Muster"));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mandanten"));
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("CREATE TABLE PersData (MandantNr INTEGER, aa1_Mandantennummer TEXT)")));
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO PersData VALUES (7, 'M-0007'), (9, '1 OR 1=1')")));
-        QSqlDatabase stale;
-        GetMandantGlobal(1)->SetDBConnectMandant_Ptr(&stale);
-
-        int connected = 0;
-        bool releasedFirst = false;
-        QList<QVariantList> comparisons;
         FenuTest::MvPeer link;
-        QCOMPARE(link.send(MV_MANDANT_NR, quint32(number)), 1);
-        vn_mvSetLinkStandIn({[&] {
-                                 ++connected;
-                                 releasedFirst = GetMandantGlobal(1)->GetDBConnectMandant_Ptr() == nullptr;
-                                 GetMandantGlobal(1)->SetDBConnectMandant_Ptr(&db);
-                             },
-                             [&](QWidget* parent, int direction, int mode, int* year) {
-                                 comparisons.append(QVariantList{parent == &window, direction, mode, *year});
-                                 return comparisonAnswer;
-                             }});
+        FenuTest::MvClientFixture clients;
+        clients.handOver(link, unsigned(number));
+        if (!written.isEmpty())
+            clients.setPersData({{QStringLiteral("aa1_Mandantennummer"), written}});
+        ScriptedUserInteraction script;
         sendUpdate(window, 4096);
-        QCOMPARE(connected, connects);
-        QCOMPARE(releasedFirst, connects == 1);
-        const QList<QVariantList> offered{{true, 1, 1, 2018}};
-        QCOMPARE(comparisons, number == 0 ? QList<QVariantList>() : offered);
-        QCOMPARE(window.refreshes, refreshed ? QList<int>{1} : QList<int>());
+        QCOMPARE(script.transcript().size(), offered ? 1 : 0);
+        if (offered)
+            QCOMPARE(script.last().title, QStringLiteral("Unterschiede beim Einladen (Mandantendaten -> Fall)"));
+        // The dialog was closed without confirming: its differences count.
+        QCOMPARE(window.refreshes, offered ? QList<int>{1} : QList<int>());
         const bool person = records.contains(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"));
         const bool master = records.contains(QStringLiteral("Kont_[M]\\Stamm001_[0]\\st1_Name"));
+        const QString expected = number == 1 ? (written.isEmpty() ? QStringLiteral("10001") : written) : QString();
         QCOMPARE(steuer->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Mandantennummer")).toQString(),
-                 person ? written : QString());
+                 person ? expected : QString());
         QCOMPARE(steuer->getValue(QStringLiteral("Kont_[M]\\Stamm001_[0]\\st1_Mandantennummer")).toQString(),
-                 master ? written : QString());
-        GetMandantGlobal(-1);
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("mandanten"));
+                 master ? expected : QString());
     }
 
     void dialogClosedEvent()

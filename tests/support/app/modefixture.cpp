@@ -5,6 +5,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/crypto/passworddigest.h"
+#include "core/global/mandantglobal.h"
 #include "mainapp/fenufunc.h"
 #include "mainapp/vers.h"
 #include "mandverw/mvmsg.h"
@@ -18,8 +19,8 @@ namespace {
 void resetApplicationGlobals()
 {
     vn_setDependentProgramsCheck(nullptr);
-    vn_mvSetLinkStandIn(MvLinkStandIn());
     vn_mvResetLink();
+    GetMandantGlobal(-1);
 }
 
 const bool registered = (FenuTest::addResetStep(resetApplicationGlobals), true);

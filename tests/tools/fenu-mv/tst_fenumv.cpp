@@ -138,6 +138,41 @@ private slots:
         QCOMPARE(QFile::permissions(db.folder()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
     }
+
+    // "set" changes one column of PersData or FallAngaben, the name checked
+    // against the tables, the value bound; the keys and other names are
+    // refused.
+    void setColumn_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("master data") << "Telefon" << "0711 4711" << "Telefon = 0711 4711";
+        QTest::newRow("processing data") << "Notizen" << "Rückruf bei O'Brien" << "Notizen = Rückruf bei O'Brien";
+        QTest::newRow("statement as a name") << "x; DROP TABLE PersData" << "1" << "";
+        QTest::newRow("key") << "MandantNr" << "2" << "";
+    }
+
+    void setColumn()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        const QTemporaryDir folder;
+        MvClientDatabase db(folder.filePath(QStringLiteral("mandanten")));
+        QString error;
+        QVERIFY2(db.open(&error), qPrintable(error));
+        QVERIFY(db.addClient({1, QStringLiteral("1"), QStringLiteral("A"), db.folder() + QStringLiteral("/1")}, &error));
+        QVERIFY(db.setPersData(1, {}, &error));
+        QVERIFY(db.addFallAngaben(1, 1, {}, &error));
+        QCOMPARE(db.setColumn(1, 1, column, value, &error), !shown.isEmpty());
+        if (shown.isEmpty())
+            QVERIFY(error.contains(column));
+        else
+            QVERIFY(db.show(1).contains(shown));
+        QVERIFY(db.show(1).contains(QStringLiteral("[PersData]")));
+        QVERIFY(db.show(1).contains(QStringLiteral("MandantNr = 1")));
+    }
 };
 
 FENU_TEST_MAIN(FenuMvTest)

@@ -18,6 +18,7 @@
 #include "gui/style/vnstyle.h"
 #include "gui/viewer/formularapp.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/interaction/userinteraction.h"
 #include "services/bescheidpruefung/steps/findformularpreview.h"
 #include "services/bescheidpruefung/steps/kvobescheideinspruchdialog.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
@@ -250,7 +251,7 @@ void BescheidpruefungPruefAccordionContent::doEinspruch()
         editor.setFrage(m_schlagwort, m_begruendung);
         editor.setAbsaetze(sections);
         editor.setVorgemerkt(found && found->getStatus() == BescheidVariable::EinspruchVorgemerkt);
-        if (editor.exec() == 1) {
+        if (KvoServices::runModalDialog(editor) == QDialog::Accepted) {
             writeEinspruchAbsaetze(*m_data, editor.getAbsaetze());
             emit einspruchChanged();
             if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))

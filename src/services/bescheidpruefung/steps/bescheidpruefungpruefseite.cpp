@@ -4,6 +4,7 @@
 #include "gui/factory/vndialogfactory.h"
 #include "interview/formcatalog.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "services/bescheidpruefung/steps/bescheidpruefunginfocenter.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 #include "widgets/buttons/kvobutton.h"
@@ -70,10 +71,25 @@ BescheidpruefungPruefseite::BescheidpruefungPruefseite(const QString& dlgPath, Q
     m_data->loadBescheidDaten();
     m_data->processBescheidDaten();
     m_pruefwidget = new BescheidpruefungPruefwidget(BescheidpruefungPruefwidget::Alles, m_data.get(), false, this);
-    layout->addWidget(m_pruefwidget, 1);
+    m_infocenter = new BescheidpruefungInfocenter(m_data.get(), this);
+    m_infocenter->setInfoText(
+        QStringLiteral("Steuerbescheid prüfen"),
+        QStringLiteral("<p>Hier sehen Sie Ihren Steuerbescheid neben den Werten Ihrer Erklärung. Öffnen Sie eine "
+                       "Abweichung, um ihre möglichen Gründe zu lesen.</p><p>Halten Sie Ihre Angaben für richtig, "
+                       "merken Sie den Punkt mit „Für Einspruch vormerken“ vor und stellen Sie die Begründung aus "
+                       "den vorbereiteten Texten zusammen.</p>"));
+    m_infocenter->setEinsprueche(m_pruefwidget->getEinspruchPunkte());
+    connect(m_pruefwidget, &BescheidpruefungPruefwidget::einspruchChanged, m_infocenter,
+            [this] { m_infocenter->setEinsprueche(m_pruefwidget->getEinspruchPunkte()); });
+    connect(m_infocenter, &BescheidpruefungInfocenter::einspruchClicked, m_pruefwidget,
+            &BescheidpruefungPruefwidget::showAccordion);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(m_pruefwidget, 1);
+    columns->addWidget(m_infocenter);
+    layout->addLayout(columns, 1);
     auto* row = new QHBoxLayout;
-    row->addWidget(plainLine(QStringLiteral("Einspruch, Versand und Infocenter der Bescheidprüfung folgen in einer "
-                                            "späteren Ausbaustufe."),
+    row->addWidget(plainLine(QStringLiteral("Das Einspruchsschreiben und sein Versand folgen in einer späteren "
+                                            "Ausbaustufe."),
                              this),
                    1);
     auto* print = new Button(QStringLiteral("Drucken"), this);

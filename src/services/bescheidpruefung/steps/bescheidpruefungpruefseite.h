@@ -6,6 +6,7 @@
 
 namespace KVO {
 
+class BescheidpruefungInfocenter;
 class BescheidpruefungPruefwidget;
 class BescheidpruefungWizardData;
 
@@ -13,8 +14,10 @@ class BescheidpruefungWizardData;
 // ("NB[M]\STLBDIALOG[0](1)" taxpayer, "NB[M]\STLBDIALOG[1](2)" spouse) while
 // the check's wizard is not built (its start answers from the ledger, logged
 // only): the whole comparison of the person's notice as one check page
-// (filter "Alles") with "Drucken", and a note that the objection's steps
-// come later. Without a notice only a line saying so.
+// (filter "Alles") with "Drucken", the info centre beside it (deadline and
+// the points marked for an objection, which lead back to their accordion),
+// and a note that the objection letter's steps come later. Without a
+// notice only a line saying so.
 class BescheidpruefungPruefseite : public zWinDialog
 {
     Q_OBJECT
@@ -26,10 +29,13 @@ public:
     // Null without a notice.
     BescheidpruefungPruefwidget* pruefwidget() const { return m_pruefwidget; }
     BescheidpruefungWizardData* data() const { return m_data.get(); }
+    // Null without a notice.
+    BescheidpruefungInfocenter* infocenter() const { return m_infocenter; }
 
 private:
     std::unique_ptr<BescheidpruefungWizardData> m_data;
     BescheidpruefungPruefwidget* m_pruefwidget = nullptr;
+    BescheidpruefungInfocenter* m_infocenter = nullptr;
 };
 
 } // namespace KVO

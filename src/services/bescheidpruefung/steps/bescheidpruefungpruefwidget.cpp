@@ -1,13 +1,12 @@
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 
 #include "core/params/testmode.h"
-#include "kvoservices/parser/parser.h"
+#include "gui/style/styleresource.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungdefinition.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungvergleichdruck.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 
-#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -63,11 +62,7 @@ BescheidpruefungPruefwidget::BescheidpruefungPruefwidget(int filterModus, Besche
 #endif
     layout->addWidget(m_scrollArea, 1);
 
-    QFile css(kStyleSheet.arg(QStringLiteral("fstyle118")));
-    const QString addition = css.open(QIODevice::ReadOnly)
-                                 ? KvoServices::Parser::instance()->replaceMacro(QString::fromUtf8(css.readAll()),
-                                                                                 KvoServices::ParserConfig())
-                                 : QString();
+    const QString addition = kvo_styleSheet(kStyleSheet.arg(QStringLiteral("fstyle118")));
     setStyleSheet(styleSheet().isEmpty() ? addition : styleSheet() + QStringLiteral(" \n") + addition);
     buildFromXml();
 }

@@ -4,7 +4,6 @@
 #include "core/print/anlage.h"
 #include "elster/notices/bds003.h"
 #include "gui/viewer/formularapp.h"
-#include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/parser/parser.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
@@ -184,20 +183,7 @@ vnFormularPreview* BescheidpruefungVergleichDruck::showPreview(BescheidpruefungP
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(kTitel), QStringLiteral("GlobalPrintJobName"),
                                                    QStringLiteral("Printer"));
     anlage.setString(build(page.printLines(), page.getFilterModus(), page.data()));
-    auto* preview = new vnFormularPreview(&page, nullptr, nullptr, PrintListViewer, false);
-    preview->setWindowFlag(Qt::Window);
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setWindowTitle(kTitel);
-    preview->setProperty("isPrintPreview", false);
-    preview->showAnlage(anlage);
-    preview->getFormView()->selection(preview->getLastPages().value(0));
-    preview->resize(1000, 800);
-    KvoServices::DarkenWidgetRAII darken;
-    if (preview->isMinimized())
-        preview->showNormal();
-    else
-        preview->show();
-    return preview;
+    return vnFormularPreview::showAnlagenWindow(&page, kTitel, {anlage});
 }
 
 } // namespace KVO

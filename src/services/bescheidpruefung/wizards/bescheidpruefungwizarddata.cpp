@@ -270,7 +270,7 @@ void BescheidpruefungWizardData::processBescheidDaten()
     auto* record = dynamic_cast<Bds003_*>(steuer->GetDB(Bds003_::path(m_besitzer), true, true, false, false));
     if (!record)
         return;
-    emit progressBarStart(QStringLiteral("Verarbeite Bescheiddaten"), 0, 9, true, true);
+    emit progressBarStart(QStringLiteral("Verarbeite Bescheiddaten"), 0, 9, false, true);
     record->setModus(2);
     record->readDaten(0, record, record->namen(), true, fresh);
     emit progressBarStep();

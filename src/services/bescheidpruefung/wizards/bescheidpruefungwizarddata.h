@@ -151,7 +151,7 @@ public:
     QString getPdfDateiname(bool nameOnly, int counter) const;
 
 signals:
-    void progressBarStart(const QString& text, int minimum = 0, int maximum = 100, bool cancel = true,
+    void progressBarStart(const QString& text, int minimum = 0, int maximum = 100, bool cancel = false,
                           bool modal = true);
     void progressBarStep();
     void progressBarStop();

@@ -10,9 +10,9 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "gui/links/vnlinkaction.h"
-#include "gui/profile/vnprofilechangeaction.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
+#include "gui/util/vnprofilechangeaction.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/update/scopedupdateblocker.h"
 
@@ -57,8 +57,8 @@ BankingOverview::BankingOverview(QWidget* mainWindow, QWidget* parent)
     connect(this, &BankingOverview::rebuildRequest, this, &BankingOverview::rebuild, Qt::QueuedConnection);
     connect(this, &Dialog::helpClicked, this, &BankingOverview::onHelpClicked);
     resize(width(), 650);
-    vnProfileChangeAction::restoreWidgetGeometry(QLatin1String(GeometryKey), this,
-                                                 vnPlacement{QPoint(), sizeHint(), Qt::WindowNoState, 2});
+    vnProfileChangeAction::restoreWidgetGeometry(this, QLatin1String(GeometryKey),
+                                                 vnPlacement(QPoint(), sizeHint(), Qt::WindowNoState, 2));
     loadStyleSheet();
     QTimer::singleShot(1000, m_mainpage, &BookingOverviewMainpage::setDefaultFocus);
 }
@@ -67,7 +67,7 @@ BankingOverview::~BankingOverview()
 {
     m_darkened.reset();
     BookingOverviewShared::instance().releaseModel();
-    vnProfileChangeAction::saveWidgetGeometry(QLatin1String(GeometryKey), this);
+    vnProfileChangeAction::saveWidgetGeometry(this, QLatin1String(GeometryKey));
     callMainWindow("updateNumberOfUnassigendBookings");
 }
 

@@ -132,6 +132,10 @@ enum : unsigned short {
     ToggleGuide = 1412,
     ThemeBar = 1413,
     FilingIntoBatch = 1415,
+    // The batch dialog with the rows not printed, not sent, or none chosen.
+    FilingBatchNotPrinted = 1416,
+    FilingBatchNotSent = 1417,
+    FilingBatchShow = 1418,
     CloseStartPage = 1419,
     FetchPrefilledData = 1430,
     ClearFlagAllChilds = 1582,
@@ -349,7 +353,7 @@ inline constexpr Group PlanningMode{{PlanningOn, TaxMeter}};
 inline constexpr Group CasePropertiesPages{CasePropertiesSummary, CasePropertiesFirstPage};
 inline constexpr Group NewCaseWithTakeoverCommands{NewCaseWithTakeover, NewCaseOrTakeover, TakeoverFromSelection};
 inline constexpr Group OpenCaseCommands{OpenCaseFile, OpenCase};
-inline constexpr Group FilingBatchSelection{{1416, 1418}};
+inline constexpr Group FilingBatchSelection{{FilingBatchNotPrinted, FilingBatchShow}};
 // Fetching documents and pre-filled data from the tax authority.
 inline constexpr Group FetchDocuments{
     ElsterPreviewTaxpayer, ElsterPreviewSpouse, {FetchPrefilledData, 1432}, {1436, 1441}, 8832, 8968, 8976, 8984,

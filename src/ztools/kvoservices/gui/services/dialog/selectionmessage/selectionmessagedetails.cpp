@@ -77,6 +77,8 @@ int SelectionMessageDetails::run(KVO::SelectionMessageBoxBase& box,
         request.choices.append(choice);
     }
     const UserAnswer answer = UserInteraction::current().ask(request);
+    if (answer.given && answer.checkBox >= 0)
+        box.setCheckBoxChecked(answer.checkBox == 1);
     if (answer.given && box.answerPosition() < 0 && answer.value >= 0 && answer.value < answerWidgets.size())
         answerWidgets.at(answer.value)->click();
     return box.result();

@@ -1,0 +1,17 @@
+#include "elster/checks/elstererrorzeile.h"
+
+ElsterErrorZeile ElsterErrorZeile::fromInternalError(int number, const ElsterErrorSourceInfo&)
+{
+    ElsterErrorZeile line;
+    line.m_number = number;
+    if (number == kAbgabeNichtMoeglich) {
+        line.m_title = QStringLiteral("Abgabe per ELSTER nicht möglich");
+        line.m_text = QStringLiteral("<p>Diese Erklärung kann nicht per ELSTER an das Finanzamt übermittelt werden.</p>"
+                                     "<p>Bitte drucken Sie die Erklärung aus, unterschreiben Sie sie und reichen Sie "
+                                     "sie auf Papier bei Ihrem Finanzamt ein.</p>");
+    } else {
+        line.m_title = QStringLiteral("ELSTER-Fehler");
+        line.m_text = QStringLiteral("<p>Bei der Abgabe per ELSTER ist der Fehler %1 aufgetreten.</p>").arg(number);
+    }
+    return line;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/text/csvreader.h"
+#include "imports/booking/hbsqifbuchung.h"
+
+// Which CSV column holds which part of a booking (-1: none). Date and
+// amount are required; the rest may be missing.
+struct CsvMapping
+{
+    int date = -1;
+    int amount = -1;
+    int name = -1;
+    int memo = -1;
+    int currency = -1;
+
+    bool isComplete() const { return date >= 0 && amount >= 0; }
+    bool operator==(const CsvMapping& o) const
+    {
+        return date == o.date && amount == o.amount && name == o.name && memo == o.memo && currency == o.currency;
+    }
+
+    // The mapping the header's words suggest (German bank exports).
+    static CsvMapping guess(const QStringList& header);
+    // The form kept in the settings ("0,3,1,2,-1") and back; an invalid
+    // text or one that does not fit the header gives a mapping that is not
+    // complete.
+    QString toText() const;
+    static CsvMapping fromText(const QString& text, int columns);
+};
+
+// The mapping the user confirmed for a header line, remembered in the
+// program's settings.
+namespace CsvMappingMemory {
+CsvMapping recall(const QStringList& header);
+void remember(const QStringList& header, const CsvMapping& mapping);
+} // namespace CsvMappingMemory
+
+// The CSV rows as bookings of the import type and account: all of them or,
+// when a row fails (a date or amount that is none, another currency, a
+// row twice), none, and every failing line in errors.
+bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importType, const QString& account,
+                   HbsQifBuchungListe& bookings, QVector<TextLineError>& errors);
+
+// A date as German ("31.01.2017", "1.2.17") or ISO ("2017-01-31") writes it;
+// invalid otherwise.
+QDate parseImportDate(const QString& text);
+// An amount as German or plain writes it, with an optional "€" or "EUR"
+// after it; null otherwise.
+EuroType parseImportAmount(const QString& text);

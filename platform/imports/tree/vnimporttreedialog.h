@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QTableView;
+class vnImportTree;
+class vnImportTreeModel;
+
+// "Zuordnung der Buchungen": the imported bookings, each with its tax
+// category and input form, not modal. "In den Fall übernehmen" hands the
+// bookings that have a form to the case (ImportTakeover) and drops them
+// from the list; the window then drops them from its tree
+// (bookingsTakenOver). The dialog owns its model.
+class vnImportTreeDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    vnImportTreeDialog(QWidget* parent, vnImportTreeModel* model);
+    ~vnImportTreeDialog() override;
+
+    vnImportTreeModel* model() const { return m_model; }
+    // Takes the dialog's assignments into the tree.
+    void syncronizeTreeData(vnImportTree& tree) const;
+    // Shows the tree again.
+    void rebuildTree(const vnImportTree& tree);
+
+    // Closes the dialog for good (it deletes itself); keepChoice says
+    // whether its edits are kept (accepted) or dropped (rejected).
+    virtual void close(bool keepChoice);
+
+    // Runs the take-over button's work; the number taken over, -1 on failure.
+    int takeOver();
+
+signals:
+    // The identities (HbsQifBuchung::identity) of the bookings now in the case.
+    void bookingsTakenOver(const QStringList& identities);
+
+private:
+    void updateSummary();
+
+    vnImportTreeModel* m_model;
+    QTableView* m_view;
+    QLabel* m_summary;
+};

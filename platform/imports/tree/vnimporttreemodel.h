@@ -1,0 +1,48 @@
+#pragma once
+
+#include "imports/tree/vnimporttree.h"
+
+#include <QAbstractTableModel>
+#include <QPair>
+#include <QVector>
+
+// The bookings of the dialog "Zuordnung der Buchungen": one row per
+// booking of a copy of the import tree, with its tax category and the
+// input form it goes to. Bookings without a category get the one the
+// banking rules propose, and the category's first form. The window's tree
+// is never touched; the dialog hands the edits back (syncronizeTreeData).
+class vnImportTreeModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Datum, Betrag, Name, Zweck, Kategorie, Formular, ColumnCount };
+
+    explicit vnImportTreeModel(vnImportTree tree, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Kategorie takes a category id (the form follows it when it no longer
+    // fits), Formular a data path of the category's forms or empty.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Shows the tree anew (its bookings, proposals for the new ones).
+    void setTree(const vnImportTree& tree);
+    const HbsQifBuchungListe& bookings() const { return m_bookings; }
+    int assignedCount() const;
+    // Drops the rows of the bookings (taken over into the case).
+    void removeBookings(const QStringList& identities);
+
+    // The categories a booking can take: (id, name), those with forms.
+    static QVector<QPair<QString, QString>> categories();
+    // The forms of the category (data paths).
+    static QStringList formsOf(const QString& categoryId);
+
+private:
+    static void propose(HbsQifBuchung& booking);
+
+    HbsQifBuchungListe m_bookings;
+};

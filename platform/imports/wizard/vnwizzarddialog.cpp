@@ -1,0 +1,137 @@
+#include "imports/wizard/vnwizzarddialog.h"
+
+#include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/message.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+
+namespace {
+
+void hinweis(QWidget* parent, const KvoServices::MessageText& text)
+{
+    KvoServices::Message::message(parent, QStringLiteral("Hinweis"), text);
+}
+
+} // namespace
+
+QStringList errorLines(const QVector<TextLineError>& errors)
+{
+    QStringList lines;
+    for (const TextLineError& error : errors)
+        lines << (error.line > 0 ? QStringLiteral("Zeile %1: %2").arg(error.line).arg(error.reason) : error.reason);
+    return lines;
+}
+
+vnWizzardDialog::vnWizzardDialog(QWidget* parent, const QString& title)
+    : kvoOverlayWizzardDialog(parent, title, Qt::WindowFlags(), 1, QStringLiteral("jetzt_importieren"))
+{
+}
+
+vnImportWizzard::vnImportWizzard(QWidget* parent, int importType)
+    : vnWizzardDialog(parent, QStringLiteral("Buchungen importieren")), m_importType(importType)
+{
+    // The result page may list bad lines: the user leaves it with Abbrechen.
+    showCancelOnLastPage(true);
+}
+
+int vnImportWizzard::run(HbsQifBuchungListe& list)
+{
+    if (showWizzard(kShowState) != kCompleted || !errors.isEmpty() || bookings.isEmpty())
+        return 0;
+    list.append(bookings);
+    return bookings.size();
+}
+
+ImportFilePage::ImportFilePage(const QString& filter, Reader read, QWidget* parent)
+    : ImportWizardPage(21541, 0, parent), m_file(new QLineEdit(this)), m_read(std::move(read))
+{
+    setTitleText(QStringLiteral("Datei wählen"));
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_file->setObjectName(QStringLiteral("datei"));
+    auto* choose = new QPushButton(QStringLiteral("Durchsuchen …"), row);
+    choose->setObjectName(QStringLiteral("durchsuchen"));
+    layout->addWidget(m_file, 1);
+    layout->addWidget(choose);
+    connect(choose, &QPushButton::clicked, this, [this, filter] {
+        const QString file = KvoServices::askFiles(KvoServices::AskKind::OpenFile, this, QStringLiteral("Datei wählen"),
+                                                   m_file->text(), filter)
+                                 .value(0);
+        if (!file.isEmpty())
+            m_file->setText(file);
+    });
+    replaceControlInLayout(row, QStringLiteral("datei"), false, 0);
+    setFirstFocusWidget(m_file);
+}
+
+bool ImportFilePage::eingabeOk()
+{
+    vnImportWizzard* wizard = importWizard();
+    const QString path = m_file->text().trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        hinweis(this, KvoServices::MessageText(QStringLiteral("Bitte wählen Sie eine vorhandene Datei.")));
+        return false;
+    }
+    wizard->path = path;
+    wizard->bookings.clear();
+    wizard->errors.clear();
+    return m_read(*wizard, this);
+}
+
+ImportResultPage::ImportResultPage(QWidget* parent)
+    : ImportWizardPage(21543, 0, parent), m_summary(new QLabel(this)), m_errors(new QStringListModel(this))
+{
+    setTitleText(QStringLiteral("Ergebnis"));
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
+    m_summary->setObjectName(QStringLiteral("zusammenfassung"));
+    replaceControlInLayout(m_summary, QStringLiteral("zusammenfassung"), false, 0);
+    auto* list = new QListView(this);
+    list->setObjectName(QStringLiteral("fehler"));
+    list->setModel(m_errors);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    replaceControlInLayout(list, QStringLiteral("fehler"), false, 0);
+}
+
+void ImportResultPage::initBeforeShow()
+{
+    const vnImportWizzard* wizard = importWizard();
+    m_errors->setStringList(errorLines(wizard->errors));
+    if (!wizard->errors.isEmpty()) {
+        m_summary->setText(QStringLiteral("Die Datei \"%1\" enthält %2 fehlerhafte Zeilen. Es wird nichts importiert. "
+                                          "Bitte korrigieren Sie die Datei oder brechen Sie ab.")
+                               .arg(QFileInfo(wizard->path).fileName())
+                               .arg(wizard->errors.size()));
+        return;
+    }
+    EuroType in = EuroType::fromCents(0), out = EuroType::fromCents(0);
+    QDate first, last;
+    for (const HbsQifBuchung& b : wizard->bookings) {
+        (b.amount().isNegative() ? out : in) = EuroType::fromCents((b.amount().isNegative() ? out : in).cents() + b.amount().cents());
+        if (!first.isValid() || b.date() < first)
+            first = b.date();
+        if (!last.isValid() || b.date() > last)
+            last = b.date();
+    }
+    m_summary->setText(QStringLiteral("%1 Buchungen vom %2 bis %3 werden importiert.\nEingänge: %4 €\nAusgänge: %5 €")
+                           .arg(wizard->bookings.size())
+                           .arg(first.toString(QStringLiteral("dd.MM.yyyy")), last.toString(QStringLiteral("dd.MM.yyyy")),
+                                in.getText(2, EuroType::Grouped), out.getText(2, EuroType::Grouped)));
+}
+
+bool ImportResultPage::eingabeOk()
+{
+    if (importWizard()->errors.isEmpty())
+        return true;
+    hinweis(this, KvoServices::MessageText(QStringLiteral(
+                      "Wegen der fehlerhaften Zeilen wird nichts importiert. Korrigieren Sie die Datei und "
+                      "importieren Sie sie erneut, oder brechen Sie ab.")));
+    return false;
+}

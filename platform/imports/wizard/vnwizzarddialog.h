@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/text/csvreader.h"
+#include "gui/wizard/kvooverlaywizzarddialog.h"
+#include "gui/wizard/kvooverlaywizzardpage.h"
+#include "imports/booking/hbsqifbuchung.h"
+
+class QLineEdit;
+class QStringListModel;
+class QLabel;
+
+// The import library's wizard: the overlay wizard with the finish button
+// "Jetzt importieren".
+class vnWizzardDialog : public kvoOverlayWizzardDialog
+{
+    Q_OBJECT
+
+public:
+    vnWizzardDialog(QWidget* parent, const QString& title);
+};
+
+// A booking import's wizard: the file, what reading it gave and the
+// bookings it hands back when finished. Its pages reach it by wizard().
+class vnImportWizzard : public vnWizzardDialog
+{
+    Q_OBJECT
+
+public:
+    vnImportWizzard(QWidget* parent, int importType);
+
+    int importType() const { return m_importType; }
+    QString path;
+    HbsQifBuchungListe bookings;
+    QVector<TextLineError> errors;
+
+    // Runs the wizard; the bookings appended to the list (0: cancelled or
+    // nothing read).
+    int run(HbsQifBuchungListe& list);
+
+private:
+    int m_importType;
+};
+
+// The pages of the booking wizards. Page ids: 21541 file, 21542 CSV
+// columns, 21543 result (resources/wizards/pages.json).
+class ImportWizardPage : public kvoOverlayWizzardPage
+{
+    Q_OBJECT
+
+public:
+    using kvoOverlayWizzardPage::kvoOverlayWizzardPage;
+    vnImportWizzard* importWizard() const { return static_cast<vnImportWizzard*>(wizard()); }
+};
+
+// The file to import. read checks and reads it (false: stay on the page,
+// having told the user why).
+class ImportFilePage : public ImportWizardPage
+{
+    Q_OBJECT
+
+public:
+    using Reader = std::function<bool(vnImportWizzard& wizard, QWidget* page)>;
+    ImportFilePage(const QString& filter, Reader read, QWidget* parent = nullptr);
+
+    bool eingabeOk() override;
+    QLineEdit* fileEdit() const { return m_file; }
+
+private:
+    QLineEdit* m_file;
+    Reader m_read;
+};
+
+// What was read: the lines that failed with their reasons (then nothing is
+// imported and the wizard cannot finish), or a summary of the bookings.
+class ImportResultPage : public ImportWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit ImportResultPage(QWidget* parent = nullptr);
+
+    void initBeforeShow() override;
+    bool eingabeOk() override;
+
+private:
+    QLabel* m_summary;
+    QStringListModel* m_errors;
+};
+
+// The lines of the errors as the user reads them ("Zeile 3: …").
+QStringList errorLines(const QVector<TextLineError>& errors);

@@ -1,0 +1,145 @@
+#include "mainapp/filingentrypoints.h"
+
+#include "base/log/vnlog.h"
+#include "core/cloud/vncloudaccessmanager.h"
+#include "core/macro/macrotext.h"
+#include "elster/filing/kvooxutaxgui.h"
+#include "elster/filing/oxudaten.h"
+#include "gui/cloud/vncloudlogindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/message/vnmessagebox.h"
+#include "gui/style/vnicons.h"
+#include "kvoservices/notavailable/notavailable.h"
+#include "mainapp/fenu.h"
+#include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
+
+namespace {
+
+// The one answer of the box that explains why: the ELSTER filing.
+const int kElsterAnswer = 1;
+// oxuGetSendResult: the filing is still being sent.
+const int kStillSending = 1;
+
+enum WizardKind { Bescheidpruefung = 0, Elsterabgabe = 1, Elsterstapel = 3, OXU = 4 };
+
+QString pathOf(BesitzerType owner, const char* both, const char* taxpayer, const char* spouse)
+{
+    return QLatin1String(owner == BesitzerMann ? taxpayer : owner == BesitzerFrau ? spouse : both);
+}
+
+void openByFactory(const QString& path)
+{
+    if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
+        factory->openDialogByDlgPath(path);
+}
+
+} // namespace
+
+BesitzerType FilingEntryPoints::ownerOfTarget(const QString& target)
+{
+    const QString lower = target.toLower();
+    if (lower.endsWith(QLatin1String("person0")))
+        return BesitzerMann;
+    if (lower.endsWith(QLatin1String("person1")))
+        return BesitzerFrau;
+    return BesitzerBeide;
+}
+
+BesitzerType FilingEntryPoints::ownerOfPendingTarget(const QString& target)
+{
+    return target.toLower() == QLatin1String(".person1") ? BesitzerFrau : BesitzerMann;
+}
+
+QString FilingEntryPoints::accountFilingPath(BesitzerType owner)
+{
+    return pathOf(owner, "STEUER[M]\\y800", "STEUER[M]\\y801", "STEUER[M]\\y802");
+}
+
+QString FilingEntryPoints::elsterFilingPath(BesitzerType owner)
+{
+    return pathOf(owner, "STEUER[M]\\Y500", "STEUER[M]\\Y501", "STEUER[M]\\Y502");
+}
+
+QString FilingEntryPoints::notPossibleText(bool adviser, bool photovoltaic)
+{
+    QString text;
+    if (adviser)
+        text = QStringLiteral("<p>Bei dieser Steuererklärung hat ein Angehöriger eines steuerberatenden Berufes "
+                              "mitgewirkt. Der $TR(TOLMVERSAND) steht deshalb nicht zur Verfügung.</p>");
+    else if (photovoltaic)
+        text = QStringLiteral("<p>In dieser Steuererklärung sind Angaben zu einer Photovoltaik-Anlage oder einem "
+                              "Blockheizkraftwerk enthalten. Die Erklärung kann deshalb nicht über den "
+                              "$TR(TOLMVERSAND) verschickt werden.</p>");
+    else
+        // No flag names a reason: the account filing is not offered at all.
+        text = QStringLiteral("<p>Der $TR(TOLMVERSAND) steht in diesem Programm nicht zur Verfügung.</p>");
+    return text + QStringLiteral("<p>Bitte verwenden Sie Ihr persönliches ELSTER-Zertifikat.</p><p>Noch kein "
+                                 "Zertifikat? <a href=\"$TR(WORKSHOP_ELSTERZERTIFIKAT)\">So beantragen Sie es.</a>");
+}
+
+void FilingEntryPoints::startOXU(const QString& target)
+{
+    const BesitzerType owner = ownerOfTarget(target);
+    if (checkOXUPossible(owner))
+        openByFactory(accountFilingPath(owner));
+}
+
+bool FilingEntryPoints::checkOXUPossible(BesitzerType owner)
+{
+    bool flags[5] = {false, false, false, false, false};
+    if (kvo_isOXUPossible(owner, &flags[0], &flags[1], &flags[2], &flags[3], &flags[4]))
+        return true;
+    const int answer = KvoServices::runSelectionMessage<int>(
+        &m_window, QStringLiteral("$TR(TOLMVERSAND)"), notPossibleText(flags[3], flags[4]), QString(),
+        {KVO::SelectionMessageButton<int>(kElsterAnswer, kvo_getPixmap(QStringLiteral("ICON_ELSTER"), 24, 0),
+                                          QStringLiteral("Steuererklärung per ELSTER versenden"), QString())},
+        KVO::DialogButton::Cancel, QString());
+    if (answer == kElsterAnswer)
+        openByFactory(elsterFilingPath(owner));
+    return false;
+}
+
+void FilingEntryPoints::checkOXUPending(const QString& target)
+{
+    const BesitzerType owner = ownerOfPendingTarget(target);
+    vnCloudLoginDialog::showIfNeed(&m_window);
+    vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance();
+    if (!cloud || !cloud->isLoggedIn())
+        return;
+    kvoOXUTaxGui gui(&m_window, QString());
+    if (gui.oxuGetSendResult(owner, cloud->accountId(), true) != kStillSending)
+        return;
+    kvoMessageHinweis(
+        &m_window,
+        KvoServices::MessageText(
+            QStringLiteral("<h1>Die Abgabe der Steuererklärung läuft noch...</h1><p>Die Abgabe war immer noch nicht "
+                           "erfolgreich. Der $TR(TOLMVERSAND) versucht weiterhin, Ihre Steuererklärung abzugeben. "
+                           "Sobald die Abgabe abgeschlossen ist, erhalten Sie eine E-Mail an %1.</p><p>Wichtig: Bitte "
+                           "prüfen Sie Ihre E-Mails oder öffnen Sie diese Steuererklärung morgen erneut, um den Status "
+                           "der Abgabe zu prüfen.</p>"))
+            .arg(cloud->accountName()),
+        false, vn_replaceMacroText(QStringLiteral("Daten werden mit $TR(TOLMVERSAND) gesendet")));
+}
+
+KVO::Wizard* FilingEntryPoints::createWizzard(int kind, const QString&, BesitzerType owner)
+{
+    switch (kind) {
+    case Bescheidpruefung:
+        KvoServices::vn_notAvailable(QStringLiteral("KVO::BescheidpruefungWizard"), &m_window);
+        return nullptr;
+    case Elsterabgabe:
+        KvoServices::vn_notAvailable(QStringLiteral("KVO::ElsterabgabeWizard"), &m_window);
+        return nullptr;
+    case Elsterstapel:
+        KvoServices::vn_notAvailable(QStringLiteral("KVO::ElsterstapelWizard"), &m_window);
+        return nullptr;
+    case OXU:
+        if (!checkOXUPossible(owner))
+            return nullptr;
+        KvoServices::vn_notAvailable(QStringLiteral("KVO::OXUWizard"), &m_window);
+        return nullptr;
+    default:
+        kvo_logAssert("mainapp\\fenu", 1366, QStringLiteral("vnFhoMainWindow::createWizzard unbekannter wizzard"));
+        return nullptr;
+    }
+}

@@ -1,0 +1,328 @@
+// The booking readers: CSV, QIF, bank statements and our XML bookings file.
+// A file is taken whole or not at all, and every bad line is named.
+#include "fenutest.h"
+
+#include "core/text/bufferedtextwriter.h"
+#include "core/text/csvreader.h"
+#include "imports/readers/csvbookings.h"
+#include "imports/readers/exchangebookings.h"
+#include "imports/tree/vnimporttree.h"
+#include "imports/xml/importxml.h"
+#include "ztools/inc/export/gdp/gdpdutablefile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+const QByteArray kHeader = "Buchungstag;Betrag;Auftraggeber;Verwendungszweck;Währung\n";
+
+struct CsvResult
+{
+    HbsQifBuchungListe bookings;
+    QVector<TextLineError> errors;
+};
+
+CsvResult readCsv(const QByteArray& content)
+{
+    const CsvTable table = CsvReader::parse(content);
+    CsvResult result;
+    csvToBookings(table, CsvMapping::guess(table.header), 12, QStringLiteral("Giro"), result.bookings, result.errors);
+    return result;
+}
+
+QList<int> linesOf(const QVector<TextLineError>& errors)
+{
+    QList<int> lines;
+    for (const TextLineError& e : errors)
+        lines << e.line;
+    return lines;
+}
+
+QByteArray mt940(const QByteArray& body)
+{
+    return ":20:STARTUMS\r\n:25:60050101/1234567890\r\n:28C:00001/001\r\n:60F:C170228EUR1000,00\r\n" + body
+           + ":62F:C170331EUR900,00\r\n-\r\n";
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+HbsQifBuchung booking(const QDate& date, double euro, const QString& name)
+{
+    HbsQifBuchung b(12, HbsQifBuchung::kEuro);
+    b.setData(name, date, EuroType(euro), QStringLiteral("Zweck"), QString(), QStringLiteral("Giro"), QString(), 0);
+    return b;
+}
+
+} // namespace
+
+class ImportReadersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { FenuTest::resetGlobalState(); }
+
+    void csvGood_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("semicolon, BOM") << QByteArray("\xEF\xBB\xBF" + kHeader + "01.03.2017;-1.234,50;Müller;\"Miete; März\";EUR\n")
+                                        << QStringLiteral("Müller") << qint64(-123450) << QStringLiteral("UTF-8");
+        QTest::newRow("comma, quotes, ISO") << QByteArray("Datum,Betrag,Name,Zweck\n2017-03-01,\"12,5\",\"A \"\"B\"\"\",x\n")
+                                            << QStringLiteral("A \"B\"") << qint64(1250) << QStringLiteral("UTF-8");
+        QTest::newRow("tab, CRLF") << QByteArray("Datum\tBetrag\tName\r\n1.3.17\t7 €\tKiosk\r\n") << QStringLiteral("Kiosk")
+                                   << qint64(700) << QStringLiteral("UTF-8");
+        QTest::newRow("Windows-1252") << QByteArray("Datum;Betrag;Name\n01.03.2017;-5,00;M\xfcller\n")
+                                      << QStringLiteral("Müller") << qint64(-500) << QStringLiteral("Windows-1252");
+        QTest::newRow("line break in quotes") << QByteArray("Datum;Betrag;Name;Zweck\n01.03.2017;1;A;\"zwei\nZeilen\"\n")
+                                              << QStringLiteral("A") << qint64(100) << QStringLiteral("UTF-8");
+    }
+
+    void csvGood()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QFETCH(qint64, cents);
+        QFETCH(QString, encoding);
+        QCOMPARE(CsvReader::parse(content).encoding, encoding);
+        const CsvResult result = readCsv(content);
+        QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors.value(0).reason));
+        QCOMPARE(result.bookings.size(), 1);
+        QCOMPARE(result.bookings.first().name(), name);
+        QCOMPARE(result.bookings.first().amount().cents(), cents);
+        QCOMPARE(result.bookings.first().date(), QDate(2017, 3, 1));
+    }
+
+    // Each bad file gives no booking and names its lines.
+    void csvBad_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QString>("reason");
+        const QByteArray good = "01.03.2017;1,00;A;x;EUR\n";
+        QTest::newRow("empty file") << QByteArray("  \n") << QList<int>{1} << QStringLiteral("leer");
+        QTest::newRow("header alone") << kHeader << QList<int>{1} << QStringLiteral("nur die Kopfzeile");
+        QTest::newRow("unclosed quote") << QByteArray(kHeader + good + "02.03.2017;1,00;\"A;x;EUR\n") << QList<int>{3}
+                                        << QStringLiteral("nicht geschlossen");
+        QTest::newRow("quote inside a field") << QByteArray(kHeader + "02.03.2017;1,00;A\"B;x;EUR\n" + good)
+                                              << QList<int>{2} << QStringLiteral("Anführungszeichen");
+        QTest::newRow("wrong delimiter") << QByteArray(kHeader + "02.03.2017,1,00,A,x,EUR\n" + good) << QList<int>{2}
+                                         << QStringLiteral("Felder");
+        QTest::newRow("31.02.2017") << QByteArray(kHeader + good + "31.02.2017;1,00;A;y;EUR\n") << QList<int>{3}
+                                    << QStringLiteral("31.02.2017");
+        QTest::newRow("1.234,5x") << QByteArray(kHeader + "01.03.2017;1.234,5x;A;y;EUR\n" + good) << QList<int>{2}
+                                  << QStringLiteral("1.234,5x");
+        QTest::newRow("another currency") << QByteArray(kHeader + good + "01.03.2017;3,00;A;y;USD\n") << QList<int>{3}
+                                          << QStringLiteral("USD");
+        QTest::newRow("a row twice") << QByteArray(kHeader + good + good) << QList<int>{3} << QStringLiteral("Zeile 2");
+        QTest::newRow("two bad lines") << QByteArray(kHeader + "x;1;A;y;EUR\n" + good + "01.03.2017;?;A;z;EUR\n")
+                                       << QList<int>{2, 4} << QStringLiteral("ungültig");
+    }
+
+    void csvBad()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QList<int>, lines);
+        QFETCH(QString, reason);
+        const CsvResult result = readCsv(content);
+        QVERIFY(result.bookings.isEmpty());
+        QCOMPARE(linesOf(result.errors), lines);
+        QVERIFY2(result.errors.first().reason.contains(reason), qPrintable(result.errors.first().reason));
+    }
+
+    void csvFileOverTheCapIsRefusedUnread()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("gross.csv"), QByteArray());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(CsvReader::kMaxFileBytes + 1));
+        file.close();
+        const CsvTable table = CsvReader::read(path);
+        QVERIFY(table.header.isEmpty());
+        QVERIFY(table.errors.first().reason.contains(QStringLiteral("größer")));
+    }
+
+    // What the data-access export's writer writes, this reader reads back.
+    void csvRoundTripThroughTheExportWriter()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rund.csv"));
+        BufferedTextWriter writer(path);
+        QVERIFY(writer.open());
+        writer.write(QStringLiteral("Datum;Betrag;Name;Zweck\n"));
+        const QStringList names{QStringLiteral("Müller; \"Sohn\""), QStringLiteral("Zwei\nZeilen"), QStringLiteral("Ä")};
+        for (int i = 0; i < names.size(); ++i)
+            writer.write(QStringLiteral("%1;%2;%3;%4\n")
+                             .arg(gdpduQuoted(QDate(2017, 1, i + 1).toString(QStringLiteral("dd.MM.yyyy"))),
+                                  gdpduCents(-100050 * (i + 1)), gdpduQuoted(names.at(i)), gdpduQuoted(QStringLiteral("z"))));
+        QVERIFY(writer.close());
+        const CsvTable table = CsvReader::read(path);
+        HbsQifBuchungListe bookings;
+        QVector<TextLineError> errors;
+        QVERIFY(csvToBookings(table, CsvMapping::guess(table.header), 12, QString(), bookings, errors));
+        QCOMPARE(bookings.size(), 3);
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(bookings.at(i).name(), names.at(i));
+            QCOMPARE(bookings.at(i).amount().cents(), qint64(-100050) * (i + 1));
+        }
+    }
+
+    void mappingIsRememberedPerHeader()
+    {
+        const QStringList header{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+        QVERIFY(!CsvMappingMemory::recall(header).isComplete());
+        CsvMapping chosen;
+        chosen.date = 2;
+        chosen.amount = 0;
+        CsvMappingMemory::remember(header, chosen);
+        QCOMPARE(CsvMappingMemory::recall(header), chosen);
+        QVERIFY(!CsvMappingMemory::recall({QStringLiteral("A"), QStringLiteral("B")}).isComplete());
+    }
+
+    void qif_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("lines");
+        const QByteArray entry = "D03/01/2017\nT-1,234.56\nPMiete\nMMärz\nLWohnen\nN7\n^\n";
+        QTest::newRow("bank") << QByteArray("!Type:Bank\n" + entry + "D02.03.2017\nU12,00\nPLohn\n^\n") << 2 << QList<int>{};
+        QTest::newRow("credit card") << QByteArray("!Type:CCard\n" + entry) << 1 << QList<int>{};
+        QTest::newRow("cash") << QByteArray("!Type:Cash\nD2017-03-01\nT5\n^\n") << 1 << QList<int>{};
+        QTest::newRow("investments") << QByteArray("!Type:Invst\n" + entry) << 0 << QList<int>{1};
+        // Without "!Type" the file is no QIF: read as a statement, it is none either.
+        QTest::newRow("no type") << entry << 0 << QList<int>{0};
+        QTest::newRow("bad date") << QByteArray("!Type:Bank\n" + entry + "D31.02.2017\nT1\n^\n") << 0 << QList<int>{9};
+        QTest::newRow("bad amount") << QByteArray("!Type:Bank\nD01.03.2017\nT1.234,5x\n^\n" + entry) << 0 << QList<int>{2};
+        QTest::newRow("truncated") << QByteArray("!Type:Bank\n" + entry + "D01.03.2017\nT1\n") << 0 << QList<int>{9};
+        QTest::newRow("empty") << QByteArray("!Type:Bank\n") << 0 << QList<int>{1};
+    }
+
+    void qif()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, count);
+        QFETCH(QList<int>, lines);
+        const ExchangeRead read = ExchangeBookings::read(content, 7, QStringLiteral("Giro"));
+        QCOMPARE(read.bookings.size(), count);
+        QCOMPARE(linesOf(read.errors), lines);
+        if (count > 0 && content.contains("Miete")) {
+            QCOMPARE(read.bookings.first().amount().cents(), qint64(-123456));
+            QCOMPARE(read.bookings.first().date(), QDate(2017, 3, 1));
+            QCOMPARE(read.bookings.first().memo(), QStringLiteral("März"));
+            QCOMPARE(read.bookings.first().number(), 7);
+        }
+    }
+
+    void statements_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("count");
+        const QByteArray entry = ":61:1703010301DR50,00NDDTNONREF\r\n:86:105?00LASTSCHRIFT?20Spende?32UNICEF\r\n";
+        QTest::newRow("MT940") << mt940(entry + entry) << 2;
+        QTest::newRow("MT940 truncated") << mt940(entry).left(mt940(entry).indexOf(":86:") + 10) << 0;
+        QTest::newRow("MT940 another currency") << mt940(entry).replace("EUR", "USD") << 0;
+        QTest::newRow("XML of another schema") << QByteArray("<?xml version=\"1.0\"?><Rechnung><Betrag>1</Betrag></Rechnung>")
+                                               << 0;
+        QTest::newRow("nothing") << QByteArray("hello") << 0;
+    }
+
+    void statements()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, count);
+        const ExchangeRead read = ExchangeBookings::read(content, 5, QString());
+        QCOMPARE(read.bookings.size(), count);
+        QCOMPARE(read.errors.isEmpty(), count > 0);
+        if (count > 0)
+            QCOMPARE(read.bookings.first().amount().cents(), qint64(-5000));
+    }
+
+    // Written, read into a fresh tree (all new), read again (nothing new).
+    void xmlRoundTrip()
+    {
+        QTemporaryDir dir;
+        vnImportTree tree(vnImportTree::treeName());
+        QCOMPARE(tree.create(QStringLiteral("Bank"), {booking(QDate(2017, 2, 1), -9.99, QStringLiteral("A & <B>")),
+                                                      booking(QDate(2017, 2, 2), 100, QStringLiteral("C"))}),
+                 2);
+        QVERIFY(!tree.isEmpty());
+        const QString path = dir.filePath(QStringLiteral("b.xml"));
+        QCOMPARE(writeImportFileXML(1367, tree, path), 2);
+        vnImportTree fresh(vnImportTree::treeName());
+        int state = 0, flag = 1;
+        QCOMPARE(readImportFileXML(1344, state, path, 0, flag, fresh), 2);
+        QCOMPARE(fresh.bookings().first().name(), QStringLiteral("A & <B>"));
+        QCOMPARE(fresh.bookings().first().amount().cents(), qint64(-999));
+        QCOMPARE(readImportFileXML(1344, state, path, 0, flag, fresh), -1);
+        QCOMPARE(fresh.count(), 2);
+        QCOMPARE(writeImportFileXML(1367, vnImportTree(vnImportTree::treeName()), path), 0);
+    }
+
+    void xmlBad_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QByteArray good = "<Buchung datum=\"2017-01-02\" betrag=\"1.00\"/>";
+        QTest::newRow("another schema") << QByteArray("<?xml version=\"1.0\"?><DataSet/>") << QStringLiteral("keine Buchungsdatei");
+        QTest::newRow("truncated") << QByteArray("<FenuBuchungen><Import quelle=\"x\">" + good + "<Buchung datum=")
+                                   << QStringLiteral("bricht ab");
+        QTest::newRow("external entity")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE FenuBuchungen [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                          "<FenuBuchungen><Import quelle=\"&x;\">" + good + "</Import></FenuBuchungen>")
+            << QStringLiteral("Entitäten");
+        QTest::newRow("bad date") << QByteArray("<FenuBuchungen><Import quelle=\"x\">" + good
+                                                + "\n<Buchung datum=\"2017-02-31\" betrag=\"1.00\"/></Import></FenuBuchungen>")
+                                  << QStringLiteral("Zeile 2: Datum");
+        QTest::newRow("another currency")
+            << QByteArray("<FenuBuchungen><Import quelle=\"x\"><Buchung datum=\"2017-01-02\" betrag=\"1.00\" waehrung=\"USD\"/>"
+                          "</Import></FenuBuchungen>")
+            << QStringLiteral("USD");
+        QTest::newRow("not XML") << QByteArray("Datum;Betrag") << QStringLiteral("kein XML");
+    }
+
+    void xmlBad()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        vnImportTree tree(vnImportTree::treeName());
+        int state = 0, flag = 1;
+        QStringList errors;
+        QCOMPARE(readImportFileXML(1344, state, writeFile(dir, QStringLiteral("x.xml"), content), 0, flag, tree, &errors), 0);
+        QVERIFY(tree.isEmpty());
+        QVERIFY2(errors.join(QLatin1Char('|')).contains(reason), qPrintable(errors.join(QLatin1Char('|'))));
+    }
+
+    // The dialog's model works on a copy: the window's tree stays as it was.
+    void treeCopiesAreDeep()
+    {
+        vnImportTree tree(vnImportTree::treeName());
+        tree.create(QStringLiteral("Bank"), {booking(QDate(2017, 2, 1), -9.99, QStringLiteral("A"))});
+        vnImportTree copy(tree);
+        HbsQifBuchungListe edited = copy.bookings();
+        edited.first().setForm(QStringLiteral("So_[M]\\So0001_"));
+        copy.takeAssignments(edited);
+        QVERIFY(tree.bookings().first().form().isEmpty());
+        QCOMPARE(copy.bookings().first().form(), QStringLiteral("So_[M]\\So0001_"));
+        copy.remove({edited.first().identity()});
+        QVERIFY(copy.isEmpty());
+        QVERIFY(!tree.isEmpty());
+    }
+};
+
+FENU_TEST_MAIN(ImportReadersTest)
+#include "tst_importreaders.moc"

@@ -1,0 +1,445 @@
+// The booking imports of the main window: the XML bookings, the dialog
+// "Zuordnung der Buchungen", the receipt collector's dump, the CSV route
+// into the turnovers, the online banking and the home-finance routes.
+#include "fenutest.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
+
+#include "accounts/booking/sks0001.h"
+#include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/umsatzuebernahme.h"
+#include "core/data/tabliste.h"
+#include "core/ini/fenuini.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
+#include "imports/tree/vnimporttree.h"
+#include "imports/tree/vnimporttreedialog.h"
+#include "imports/tree/vnimporttreemodel.h"
+#include "imports/wizard/vncsvwizzarddialog.h"
+#include "imports/xml/importxml.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "mainapp/fenu_p.h"
+#include "mainapp/fenuimpo.h"
+#include "widgets/dialog/kvodialog.h"
+#include "widgets/dialog/dialogbutton.h"
+
+#include <QPushButton>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using FenuTest::RecordingWindow;
+using KvoServices::ScriptedUserInteraction;
+using KvoServices::UserAnswer;
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+QByteArray xmlBookings(const QByteArray& bookings)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FenuBuchungen version=\"1\"><Import quelle=\"Bank\">" + bookings
+           + "</Import></FenuBuchungen>\n";
+}
+
+const QByteArray kTwoBookings = "<Buchung datum=\"2017-02-01\" betrag=\"-20.00\"><Name>UNICEF</Name><Zweck>Spende</Zweck></Buchung>"
+                                "<Buchung datum=\"2017-02-03\" betrag=\"1500.00\"><Name>Firma</Name><Zweck>Lohn</Zweck></Buchung>";
+
+const QByteArray kCsv = "Buchungstag;Betrag;Auftraggeber;Verwendungszweck\n"
+                        "01.03.2017;-350,00;Vermieter;Miete März\n"
+                        "02.03.2017;1.190,00;Kunde;Rechnung 1\n";
+
+// Fills the CSV wizard's file page and goes through to its end.
+ScriptedUserInteraction::DialogStep csvWizardWith(const QString& path)
+{
+    return [path](QDialog& dialog) {
+        auto& wizard = static_cast<vnCSVWizzardDialog&>(dialog);
+        wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
+        for (int page = 0; page < 3; ++page)
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+        return wizard.result();
+    };
+}
+
+// Answers the USB-stick question with the button.
+ScriptedUserInteraction::DialogStep usbAnswer(KVO::DialogButton::ButtonType button)
+{
+    return [=](QDialog& dialog) {
+        auto& box = static_cast<KVO::Dialog&>(dialog);
+        box.button(button)->click();
+        return box.result();
+    };
+}
+
+KontoGlobal* accounts()
+{
+    return GetKontoGlobal(ProjektIndex::activeIndex(), false);
+}
+
+int turnovers()
+{
+    QSqlQuery query = accounts()->bookkeeping()->query();
+    accounts()->bookkeeping()->exec(query, QStringLiteral("SELECT COUNT(*) FROM eurUmsatz"));
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+void startProfitCase()
+{
+    ModeFixture::startWith();
+    KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
+    ModeFixture::activeCase()->setTaxYear(2017);
+    ModeFixture::activeCase()->setProgramMode(PROGRAM_MODE::EUE);
+    accounts()->bookkeeping();
+}
+
+void setDump(const QVector<Zeile>& rows, int count)
+{
+    vnOptionsGlobal::updateOptionData(DatenTyp::table(TabListeSum(rows)), QStringLiteral("PrivatImportDump"),
+                                      QStringLiteral("Private"));
+    vnOptionsGlobal::getOption(QStringLiteral("PrivatImportDump"), QStringLiteral("Private"))
+        ->setProperty(QStringLiteral("IMPORT_DUMP_COUNT"), count);
+}
+
+Zeile dumpRow(const QString& category, const QDate& date, double euro)
+{
+    return Zeile({DatenTyp(category), DatenTyp(date), DatenTyp(QStringLiteral("Beleg")), DatenTyp::amount(euro)});
+}
+
+} // namespace
+
+class BookingImportsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ModeFixture::startWith(); }
+    void cleanup() { ModeFixture::cleanUp(); }
+
+    // Every file counts: the first reads two bookings, the second is not
+    // ours; the two are merged, one hint names the second, the dialog shows.
+    // Reading the first again gives the hint that nothing new was read.
+    void xmlFilesEachCount()
+    {
+        QTemporaryDir dir;
+        const QString good = writeFile(dir, QStringLiteral("gut.xml"), xmlBookings(kTwoBookings));
+        const QString other = writeFile(dir, QStringLiteral("fremd.xml"), "<DataSet/>");
+        RecordingWindow window;
+        QVERIFY(!window.existImportBuchungen());
+        ScriptedUserInteraction script;
+        script.answerFiles({good, other});
+        QVERIFY(window.importXmlBuchungen(1344));
+        QVERIFY(window.existImportBuchungen());
+        QCOMPARE(window.getImportTree()->count(), 2);
+        QVERIFY(window.importTreeDialog());
+        QCOMPARE(FenuIni().getString(QStringLiteral("LastXMLFile")), good);
+        QVERIFY(script.transcript().at(1).text.contains(QStringLiteral("fremd.xml")));
+        QVERIFY(!script.transcript().at(1).text.contains(QStringLiteral("gut.xml")));
+
+        script.clearTranscript();
+        script.answerFiles({good});
+        QVERIFY(window.importXmlBuchungen(1344));
+        QCOMPARE(window.getImportTree()->count(), 2);
+        QVERIFY(script.last().text.contains(QStringLiteral("keine neuen Daten")));
+        QVERIFY(!window.importXmlBuchungen(25));
+    }
+
+    // The one-time hint shows when the dialog is first made, never again.
+    void hintOnce()
+    {
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        QCOMPARE(window.showImportTreeDialog(0), 1);
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("zum ersten Mal")));
+        QCOMPARE(FenuIni().getInt(QStringLiteral("Times.ZuordnungsDialog")), 1);
+        window.showImportTreeDialog(0);
+        delete window.importTreeDialog();
+        window.setImportTreeDialog(nullptr);
+        window.showImportTreeDialog(0);
+        QCOMPARE(script.transcript().size(), 1);
+    }
+
+    // Nothing imported: a hint. A name without ".xml" gets it; no to the
+    // overwrite question asks again; a cancel then writes nothing.
+    void saveAsXml()
+    {
+        QTemporaryDir dir;
+        RecordingWindow window;
+        int id = 1367;
+        {
+            ScriptedUserInteraction script;
+            QCOMPARE(window.saveImportAsXml(id), 0);
+            QVERIFY(script.last().text.contains(QStringLiteral("noch keinen Import")));
+        }
+        HbsQifBuchung booking(12, 0);
+        booking.setData(QStringLiteral("A"), QDate(2017, 1, 2), EuroType(5.0), QString(), QString(), QString(), QString(), 0);
+        window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{booking});
+        const QString existing = writeFile(dir, QStringLiteral("alt.xml"), "alt");
+        {
+            ScriptedUserInteraction script;
+            script.answerFiles({dir.filePath(QStringLiteral("alt"))}).answerChoice(KVO::DialogButton::No).answerNothing();
+            QCOMPARE(window.saveImportAsXml(id), 0);
+            QCOMPARE(script.transcript().size(), 3);
+            QVERIFY(script.transcript().at(1).text.contains(QStringLiteral("existiert schon")));
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("alt"));
+        }
+        {
+            ScriptedUserInteraction script;
+            script.answerFiles({dir.filePath(QStringLiteral("neu.xml.bak"))});
+            QCOMPARE(window.saveImportAsXml(id), 1);
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("neu.xml.bak"))));
+        }
+    }
+
+    void splitLastFilePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("no separator") << QStringLiteral("buchungen.xml") << QString();
+        QTest::newRow("slash") << QStringLiteral("/a/b/c.xml") << QStringLiteral("/a/b");
+        QTest::newRow("backslash") << QStringLiteral("C:\\a\\c.xml") << QStringLiteral("C:\\a");
+    }
+
+    void splitLastFilePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QString gotFolder, file;
+        ::splitLastFilePath(path, gotFolder, file);
+        QCOMPARE(gotFolder, folder);
+        QCOMPARE(file, path);
+        QVERIFY(!::splitLastFilePath(QString(), gotFolder, file));
+        QVERIFY(!gotFolder.isEmpty());
+    }
+
+    void dumpCategories_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three parts") << QStringLiteral(" Auto : Tanken : Shell ") << QStringLiteral("Auto:Tanken");
+        QTest::newRow("one part") << QStringLiteral(" Porto ") << QStringLiteral("Porto");
+        QTest::newRow("empty") << QString() << QStringLiteral("Ohne Kategorie");
+        QTest::newRow("empty parts") << QStringLiteral("::Arzt") << QStringLiteral("Arzt");
+    }
+
+    void dumpCategories()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, expected);
+        setDump({dumpRow(category, QDate(2017, 5, 1), 12.5), Zeile()}, 2);
+        HbsQifBuchungListe list;
+        QCOMPARE(readPrivatImportDump(list), 1);
+        QCOMPARE(list.first().name(), expected);
+        QCOMPARE(list.first().category(), expected);
+        QCOMPARE(list.first().amount().cents(), qint64(1250));
+        vnOption* dump = vnOptionsGlobal::getOption(QStringLiteral("PrivatImportDump"), QStringLiteral("Private"));
+        QCOMPARE(dump->data().toTable().getNumRows(), 0);
+        QCOMPARE(dump->property(QStringLiteral("IMPORT_DUMP_COUNT")).toInt(), 0);
+    }
+
+    // A count that disagrees, or a row that is no booking: nothing, the
+    // dump kept, a hint naming what is wrong.
+    void dumpMismatchKeepsTheDump()
+    {
+        ScriptedUserInteraction script;
+        setDump({dumpRow(QStringLiteral("A"), QDate(2017, 5, 1), 1)}, 2);
+        HbsQifBuchungListe list;
+        QCOMPARE(readPrivatImportDump(list), 0);
+        QVERIFY(list.isEmpty());
+        QVERIFY(script.last().text.contains(QStringLiteral("meldet 2 Zeilen")));
+        setDump({dumpRow(QStringLiteral("A"), QDate(2017, 5, 1), 1), dumpRow(QStringLiteral("B"), QDate(), 2)}, 2);
+        QCOMPARE(readPrivatImportDump(list), 0);
+        QVERIFY(script.last().text.contains(QStringLiteral("Zeile 2")));
+        vnOption* dump = vnOptionsGlobal::getOption(QStringLiteral("PrivatImportDump"), QStringLiteral("Private"));
+        QCOMPARE(dump->data().toTable().getNumRows(), 2);
+    }
+
+    // In the profit determination the CSV bookings become turnovers (and
+    // are posted); the dialog does not show. A cancelled wizard touches
+    // nothing.
+    void csvIntoTurnovers()
+    {
+        startProfitCase();
+        QTemporaryDir dir;
+        const QString csv = writeFile(dir, QStringLiteral("giro.csv"), kCsv);
+        RecordingWindow window;
+        {
+            ScriptedUserInteraction script;
+            QCOMPARE(window.runImportWizzard(25), 0);
+            QCOMPARE(turnovers(), 0);
+        }
+        ScriptedUserInteraction script;
+        script.answerDialog(csvWizardWith(csv));
+        QCOMPARE(window.runImportWizzard(25), -2);
+        QCOMPARE(turnovers(), 2);
+        QVERIFY(!window.importTreeDialog());
+        QVERIFY(window.getImportTree()->isEmpty());
+    }
+
+    // A write that fails leaves eurUmsatz as it was and says so.
+    void failingTurnoverWriteWritesNothing()
+    {
+        startProfitCase();
+        QTemporaryDir dir;
+        const QString csv = writeFile(dir, QStringLiteral("giro.csv"), kCsv);
+        QSqlQuery query = accounts()->bookkeeping()->query();
+        QVERIFY(accounts()->bookkeeping()->exec(
+            query, QStringLiteral("CREATE TRIGGER voll BEFORE INSERT ON eurUmsatz WHEN NEW.Betrag > 0 BEGIN "
+                                  "SELECT RAISE(ABORT, 'Datenträger voll'); END")));
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        script.answerDialog(csvWizardWith(csv));
+        QCOMPARE(window.runImportWizzard(25), 0);
+        QCOMPARE(turnovers(), 0);
+        QVERIFY(script.last().text.contains(QStringLiteral("nichts importiert")));
+    }
+
+    // Outside the profit determination a CSV with a bad line lists it and
+    // imports nothing; a good one fills the tree and shows the dialog.
+    void csvIntoTheTree()
+    {
+        QTemporaryDir dir;
+        RecordingWindow window;
+        {
+            ScriptedUserInteraction script;
+            script.answerDialog(csvWizardWith(writeFile(dir, QStringLiteral("bad.csv"), kCsv + "31.02.2017;1,00;X;Y\n")));
+            QCOMPARE(window.runImportWizzard(25), 0);
+            QVERIFY(window.getImportTree()->isEmpty());
+        }
+        ScriptedUserInteraction script;
+        script.answerDialog(csvWizardWith(writeFile(dir, QStringLiteral("giro.csv"), kCsv)));
+        QCOMPARE(window.runImportWizzard(25), 2);
+        QCOMPARE(window.getImportTree()->count(), 2);
+        QVERIFY(window.importTreeDialog());
+    }
+
+    // Assigned bookings taken over are in the case's bookings, used by
+    // their form, and leave the tree.
+    void takeOverIntoTheCase()
+    {
+        RecordingWindow window;
+        HbsQifBuchung spende(12, 0);
+        spende.setData(QStringLiteral("UNICEF"), QDate(2017, 2, 1), EuroType(-20.0), QStringLiteral("Spende"), QString(),
+                       QStringLiteral("Giro"), QString(), 0);
+        window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{spende});
+        ScriptedUserInteraction script;
+        window.showImportTreeDialog(0);
+        vnImportTreeDialog* dialog = window.importTreeDialog();
+        const QString form = dialog->model()->bookings().first().form();
+        QVERIFY(!form.isEmpty());
+        QCOMPARE(dialog->takeOver(), 1);
+        QVERIFY(window.getImportTree()->isEmpty());
+        auto* record = dynamic_cast<Sks0001_*>(ModeFixture::activeCase()->GetDB(Sks0001_::path(), false, true, false, false));
+        QVERIFY(record);
+        const QList<KVO::Booking> held = record->getBookingsForDialog(form, true);
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(held.first().getPerson(), QStringLiteral("UNICEF"));
+        QVERIFY(held.first().isAssigned());
+    }
+
+    // The remembered version decides without a box: 101 the classic
+    // version (with the USB question), anything else the current one.
+    void rememberedVersion_data()
+    {
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("classic") << 101 << QStringLiteral("vnOptionBox");
+        QTest::newRow("current") << 1 << QStringLiteral("nicht gefunden");
+    }
+
+    void rememberedVersion()
+    {
+        QFETCH(int, remembered);
+        QFETCH(QString, asked);
+        QTemporaryDir dir;
+        qputenv("FENU_HOMEFINANCE", dir.filePath(QStringLiteral("fehlt")).toUtf8());
+        vnOption* version = vnOptionsGlobal::getOption(QStringLiteral("ImportierenVonWelchemZY"));
+        version->setData(DatenTyp(remembered));
+        version->setDontAskAgain(true);
+        RecordingWindow window;
+        window.setProperty("BankverbindungID4TesMarImport", 7u);
+        ScriptedUserInteraction script;
+        script.answerDialog(usbAnswer(KVO::DialogButton::No));
+        QCOMPARE(window.runImportWizzard(1364), 0);
+        QVERIFY2(script.transcript().first().text.contains(asked), qPrintable(script.transcript().first().text));
+        QCOMPARE(window.property("BankverbindungID4TesMarImport").toString(), QStringLiteral("0"));
+        qunsetenv("FENU_HOMEFINANCE");
+    }
+
+    // The classic version chosen with "remember", then the USB question
+    // cancelled: nothing is remembered, the property keeps its value.
+    void classicWithUsbQuestionCancelled()
+    {
+        RecordingWindow window;
+        window.setProperty("BankverbindungID4TesMarImport", 7u);
+        ScriptedUserInteraction script;
+        script.answer(UserAnswer::choiceWithCheckBox(1, true)).answerDialog(usbAnswer(KVO::DialogButton::Cancel));
+        QCOMPARE(window.runImportWizzard(1347), 0);
+        QCOMPARE(script.transcript().size(), 2);
+        vnOption* version = vnOptionsGlobal::getOption(QStringLiteral("ImportierenVonWelchemZY"));
+        QVERIFY(!version->dontAskAgain());
+        QVERIFY(!version->isData(DatenTyp(101)));
+        QCOMPARE(window.property("BankverbindungID4TesMarImport").toUInt(), 7u);
+    }
+
+    // Remembered with the classic version: kept with its own flag, 101
+    // stays the value, and both survive a new start.
+    void versionRememberedSurvivesARestart()
+    {
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        script.answer(UserAnswer::choiceWithCheckBox(1, true)).answerDialog(usbAnswer(KVO::DialogButton::No)).answerNothing();
+        window.runImportWizzard(1347);
+        QVERIFY(vnOptionsGlobal::getOption(QStringLiteral("ImportierenVonWelchemZY"))->dontAskAgain());
+        vnOptionsGlobal::releaseStore();
+        vnOption* version = vnOptionsGlobal::getOption(QStringLiteral("ImportierenVonWelchemZY"));
+        QVERIFY(version->dontAskAgain());
+        QVERIFY(version->isData(DatenTyp(101)));
+    }
+
+    // 1370 in the income-tax return with the component on: the choice box;
+    // the first choice starts the banking set-up, the second the old import.
+    void onlineBankingChoices()
+    {
+        ModeFixture::startWith({QStringLiteral("-COMPONENTSDB_OPTION_FEAT_STEUER_AUTOMATIK=1")});
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        RecordingWindow window;
+        {
+            ScriptedUserInteraction script;
+            script.answerNothing();
+            QCOMPARE(window.runImportWizzard(1370), 0);
+            QCOMPARE(script.transcript().size(), 1);
+            QVERIFY(script.transcript().first().title.startsWith(QStringLiteral("Import aus ")));
+        }
+        {
+            ScriptedUserInteraction script;
+            script.answerChoice(1);
+            QCOMPARE(window.runImportWizzard(1370), 0);
+            QVERIFY(script.last().text.contains(QStringLiteral("keine Buchungen für den angegebenen Zeitraum")));
+        }
+    }
+
+    // Personal data first in the income-tax modes for the ids that need them.
+    void personalDataFirst()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        window.importFromOtherPrograms(25);
+        QVERIFY(script.last().text.contains(QStringLiteral("persönlichen Angaben")));
+    }
+};
+
+FENU_TEST_MAIN(BookingImportsTest)
+#include "tst_bookingimports.moc"
