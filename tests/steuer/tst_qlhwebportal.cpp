@@ -65,6 +65,7 @@ QStringList exchangeFiles()
 const QString kPerson = QStringLiteral("Aa_[M]\\Aa0001_\\");
 const QString kPartner = QStringLiteral("Aa_[M]\\Aa0006_\\");
 const QString kBank = QStringLiteral("Ad_[M]\\Ad0020_\\");
+const QString kTaxNumbers = QStringLiteral("Ad_[M]\\Ad0031_\\");
 
 // A store that takes nothing, as without a reachable Secret Service.
 class UnreachableStore : public KvoServices::CredentialStore
@@ -663,7 +664,7 @@ private slots:
 
     void writingAcceptedRows_data()
     {
-        QTest::addColumn<QStringList>("setup");   // path=value (type by the value: "I:" int, "D:" date)
+        QTest::addColumn<QStringList>("setup");   // path=value (type by the value: "I:" int, "B:" bool, "D:" date)
         QTest::addColumn<QStringList>("rows");    // key=value, accepted
         QTest::addColumn<QStringList>("expected"); // path=value as text
         QTest::addColumn<bool>("message");
@@ -694,6 +695,40 @@ private slots:
                                                          kBank + "ad20_KreditInstitut=Beispielbank Direkt",
                                                          kBank + "ad20_BIC=BSPBDEB1XXX"}
                                           << false;
+        QTest::newRow("street in its parts")
+            << QStringList{} << QStringList{"Str=Lindenstr.  12 a, Hinterhaus"}
+            << QStringList{kPerson + "aa1_Strasse=Lindenstr.", kPerson + "aa1_Hausnummer=12",
+                           kPerson + "aa1_Hausnummerzusatz=a", kPerson + "aa1_Adressergaenzung=Hinterhaus",
+                           kPerson + "aa1_HausnummerUndZusatz=12a",
+                           kPerson + "aa1_Strasse_Zusammengesetzt=Lindenstr. 12a, Hinterhaus"}
+            << false;
+        QTest::newRow("street without number") << QStringList{} << QStringList{"Str=Am Markt"}
+                                               << QStringList{kPerson + "aa1_Strasse=Am Markt", kPerson + "aa1_Hausnummer="}
+                                               << false;
+        // The office digits choose among our offices, else the state's office
+        // stands for all of its own.
+        QTest::newRow("office of the paper number") << QStringList{kTaxNumbers + "ad31_Bundesland.Beide=I:9"}
+                                                    << QStringList{"StNr=146/218/40573"}
+                                                    << QStringList{kTaxNumbers + "ad31_Finanzamt.Beide=Isartal"} << false;
+        QTest::newRow("state of residence") << QStringList{kPerson + "_aa1_Bundesland=I:9"}
+                                            << QStringList{"StNr=181/815/08155"}
+                                            << QStringList{kTaxNumbers + "ad31_Finanzamt.Beide=Isartal"} << false;
+        QTest::newRow("ELSTER form, taxpayer's own side")
+            << QStringList{kTaxNumbers + "ad31_Steuernummer.Mann=1", kTaxNumbers + "ad31_Finanzamt.Beide=Alt"}
+            << QStringList{"StNr=2324012345678"}
+            << QStringList{kTaxNumbers + "ad31_Steuernummer.Mann=2324012345678", kTaxNumbers + "ad31_Finanzamt.Mann=Leinetal",
+                           kTaxNumbers + "ad31_Finanzamt.Beide=Alt"}
+            << false;
+        QTest::newRow("number that fits no layout") << QStringList{kTaxNumbers + "ad31_Finanzamt.Beide=Alt"}
+                                                    << QStringList{"StNr=12"}
+                                                    << QStringList{kTaxNumbers + "ad31_Finanzamt.Beide=Alt"} << false;
+        QTest::newRow("spouse's office only with own data")
+            << QStringList{kPerson + "aa1_Anrede=Herr", kPartner + "aa6_Vorname=Eva", kTaxNumbers + "ad31_Bundesland.Frau=I:9"}
+            << QStringList{"StNrP=146/218/40573"} << QStringList{kTaxNumbers + "ad31_Finanzamt.Frau="} << false;
+        QTest::newRow("spouse's office")
+            << QStringList{kPerson + "aa1_Anrede=Herr", kPartner + "aa6_Vorname=Eva", kTaxNumbers + "ad31_hatAngabenGatte=B:1",
+                           kTaxNumbers + "ad31_Bundesland.Frau=I:9"}
+            << QStringList{"StNrP=146/218/40573"} << QStringList{kTaxNumbers + "ad31_Finanzamt.Frau=Isartal"} << false;
         QTest::newRow("invalid IBAN") << QStringList{kBank + "ad20_BLZ=1", kBank + "ad20_BIC=B"} << QStringList{"BIBAN=DE00 1234"}
                                       << QStringList{kBank + "ad20_IBAN=DE001234", kBank + "ad20_IBANok=0", kBank + "ad20_BLZ=1",
                                                      kBank + "ad20_BIC=B"}
@@ -710,8 +745,11 @@ private slots:
         for (const QString& entry : setup) {
             const QString path = entry.section(QLatin1Char('='), 0, 0);
             const QString value = entry.section(QLatin1Char('='), 1);
-            fall.set(path, value.startsWith(QLatin1String("D:")) ? DatenTyp(QDate::fromString(value.mid(2), Qt::ISODate))
-                                                                  : DatenTyp(value));
+            const QString kind = value.left(2);
+            fall.set(path, kind == QLatin1String("D:")   ? DatenTyp(QDate::fromString(value.mid(2), Qt::ISODate))
+                           : kind == QLatin1String("I:") ? DatenTyp(value.mid(2).toInt())
+                           : kind == QLatin1String("B:") ? DatenTyp(value.mid(2) == QLatin1String("1"))
+                                                         : DatenTyp(value));
         }
         DiffDataMap map;
         for (const QString& entry : rows) {

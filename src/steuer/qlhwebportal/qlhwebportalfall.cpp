@@ -6,7 +6,12 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/model/varlist.h"
+#include "core/tax/finanzamt.h"
+#include "core/text/streettext.h"
+#include "interview/bundesland.h"
 #include "interview/postleitzahl.h"
+#include "interview/taxnumberformat.h"
+#include "interview/taxnumberrecord.h"
 
 #include <QDate>
 
@@ -19,6 +24,7 @@ namespace {
 const QString kPerson = QStringLiteral("Aa_[M]\\Aa0001_");
 const QString kPartner = QStringLiteral("Aa_[M]\\Aa0006_");
 const QString kBank = QStringLiteral("Ad_[M]\\Ad0020_");
+const QString kTaxNumbers = QStringLiteral("Ad_[M]\\Ad0031_");
 
 // Marital-status codes this write sets.
 constexpr int kMarried = 1;
@@ -93,6 +99,46 @@ void copyAddressToPartner(Steuer* steuer)
     };
     for (const auto& field : fields)
         setValue(steuer, kPartner, field.second, steuer->getValue(path(kPerson, field.first)));
+}
+
+// The combined street as its parts, and again as one text in our spelling.
+void splitStreet(Steuer* steuer)
+{
+    const QString full = text(steuer, kPerson, QStringLiteral("aa1_Strasse_Zusammengesetzt"));
+    if (full.isEmpty())
+        return;
+    QString street;
+    QString number;
+    QString suffix;
+    QString addition;
+    vn_splitFullStreet(full, &street, &number, &suffix, &addition);
+    const QList<QPair<QString, QString>> parts{
+        {QStringLiteral("aa1_Strasse"), street},
+        {QStringLiteral("aa1_Hausnummer"), number},
+        {QStringLiteral("aa1_Hausnummerzusatz"), suffix},
+        {QStringLiteral("aa1_Adressergaenzung"), addition},
+        {QStringLiteral("aa1_Strasse_Zusammengesetzt"), vn_mergeFullStreet(street, number, suffix, addition)},
+        {QStringLiteral("aa1_HausnummerUndZusatz"), vn_mergeFullStreetNo(number, suffix)},
+    };
+    for (const auto& part : parts)
+        setValue(steuer, kPerson, part.first, DatenTyp(part.second));
+}
+
+// The tax office of the owner's tax number (1 the taxpayer, 2 the spouse),
+// read in the layout of the side's state, else of the case's.
+void fillTaxOffice(Steuer* steuer, int owner)
+{
+    DatenBase* numbers = steuer->GetDB(kTaxNumbers);
+    if (!numbers)
+        return;
+    const QString side = owner == 2 ? QStringLiteral("Frau") : Ad0031_::taxpayerSide(*numbers);
+    bundeslandTYPE state = toBundeslandType(numbers->getValue(QStringLiteral("ad31_Bundesland.") + side).toInt());
+    if (state == KEINBUNDESLAND)
+        state = TaxNumberFormat::stateOfCase(*steuer);
+    QString office;
+    if (GetFinanzamtBezirkUnterscheidungAusStNr(
+            numbers->getValue(QStringLiteral("ad31_Steuernummer.") + side).toQString(), state, office))
+        Ad0031_::getFADaten(numbers, office, state, owner);
 }
 
 void clearHolderFlag(Steuer* steuer)
@@ -177,6 +223,12 @@ bool vn_qlhWriteFieldToFall(Steuer* steuer, const QString& key, const DiffDataMa
             setValue(steuer, kPerson, QStringLiteral("_aa1_Bundesland"), DatenTyp(int(state)));
         }
     }
+    if (key == M::Str && hasPerson)
+        splitStreet(steuer);
+    if (key == M::StNr)
+        fillTaxOffice(steuer, 1);
+    if (key == M::StNrP && steuer->getValue(path(kTaxNumbers, QStringLiteral("ad31_hatAngabenGatte"))).toBool())
+        fillTaxOffice(steuer, 2);
     if ((key == M::AnredeP || key == M::NNameP || key == M::VNameP || key == M::GebP) && hasPerson
         && steuer->GetDB(kPartner))
         copyAddressToPartner(steuer);

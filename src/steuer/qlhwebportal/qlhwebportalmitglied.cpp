@@ -3,6 +3,7 @@
 #include "core/case/steuer.h"
 #include "core/model/varlist.h"
 #include "core/params/testmode.h"
+#include "interview/taxnumberrecord.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>
@@ -155,7 +156,8 @@ QMap<QString, QString> vn_qlhFieldVariables(Steuer* steuer)
 {
     static const QMap<QString, QString> ofBoth = column(&FieldRow::variable);
     QMap<QString, QString> variables = ofBoth;
-    if (!caseText(steuer, kTaxNumbers, QStringLiteral("ad31_Steuernummer.Mann")).isEmpty()) {
+    const DatenBase* numbers = steuer ? steuer->GetDB(kTaxNumbers) : nullptr;
+    if (numbers && Ad0031_::taxpayerSide(*numbers) == QLatin1String("Mann")) {
         variables.insert(M::StNr, QStringLiteral("ad31_Steuernummer.Mann"));
         variables.insert(M::FAmt, QStringLiteral("ad31_Finanzamt.Mann"));
     }
