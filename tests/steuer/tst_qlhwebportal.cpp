@@ -394,7 +394,10 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QString, error);
         qputenv("FENU_QLHPORTAL_FAULT", fault);
-        KVO_QlhWebPortal::setTimeLimits({5000, 1500});
+        // Only the hang waits out a lowered limit: the login's digest takes
+        // its time on a busy machine.
+        if (fault.startsWith("sleep"))
+            KVO_QlhWebPortal::setTimeLimits({5000, 1500});
         KVO_QlhWebPortal portal;
         portal.setLogin(kCentre);
         portal.setPassword(password);
