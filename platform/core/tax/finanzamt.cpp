@@ -32,7 +32,11 @@ const QList<FinanzamtInfo>& FinanzamtInfo::all()
 
 FinanzamtInfo FinanzamtInfo::find(const QString& elsterSteuernummer, int bundesland)
 {
-    const QString nummer = KVO_Steuernummer::getFinanzamtsnummer(elsterSteuernummer);
+    return findByNummer(KVO_Steuernummer::getFinanzamtsnummer(elsterSteuernummer), bundesland);
+}
+
+FinanzamtInfo FinanzamtInfo::findByNummer(const QString& nummer, int bundesland)
+{
     for (const FinanzamtInfo& office : all()) {
         if (!nummer.isEmpty() && office.nummer == nummer)
             return office;
@@ -42,4 +46,16 @@ FinanzamtInfo FinanzamtInfo::find(const QString& elsterSteuernummer, int bundesl
             return office;
     }
     return FinanzamtInfo();
+}
+
+bool GetFinanzamtBezirkUnterscheidungAusStNr(const QString& steuernummer, int bundesland, QString& finanzamtsnummer)
+{
+    QString nummer = KVO_Steuernummer::getFinanzamtsnummer(steuernummer);
+    QString elster;
+    if (nummer.isEmpty() && KVO_Steuernummer::getElsterSteuernummerFromPapierSteuernummer(steuernummer, bundesland, elster))
+        nummer = KVO_Steuernummer::getFinanzamtsnummer(elster);
+    if (nummer.isEmpty())
+        return false;
+    finanzamtsnummer = nummer;
+    return true;
 }

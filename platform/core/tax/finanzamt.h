@@ -28,4 +28,11 @@ struct FinanzamtInfo
     // The office of the ELSTER tax number's office digits, else the state's
     // office; an empty record when neither is known.
     static FinanzamtInfo find(const QString& elsterSteuernummer, int bundesland);
+    // The office of the four office digits, else the state's office.
+    static FinanzamtInfo findByNummer(const QString& nummer, int bundesland);
 };
+
+// The four office digits ("9146") of a tax number, in the paper form of the
+// state or in the ELSTER form; false (the digits untouched) when it fits
+// neither.
+bool GetFinanzamtBezirkUnterscheidungAusStNr(const QString& steuernummer, int bundesland, QString& finanzamtsnummer);

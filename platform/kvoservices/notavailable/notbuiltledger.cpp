@@ -42,7 +42,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::importFromOtherPrograms", "data takeover", TellUser},
         {"vnFhoMainWindow::slotImportFromEst", "data takeover", TellUser},
         {"vnFhoMainWindow::importEurTeil", "data takeover", TellUser},
-        {"vnFhoMainWindow::importQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::exportQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
         {"startWizardStub", "data takeover", TellUser},
