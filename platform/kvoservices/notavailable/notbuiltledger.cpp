@@ -68,6 +68,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"KVO::OXUWizard", "filing", TellUser},
 
         {"KVO::BescheidpruefungWizard", "assessment notices", LogOnly},
+        {"KVO::BescheidpruefungStepErgebnispruefung", "assessment notices", TellUser},
         {"vnFhoMainWindow::initManualBescheidDialogData", "announcement boxes and sample letters", LogOnly},
         {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
 
