@@ -3,11 +3,29 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "base/log/vnlog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/wizard/wizardpage.h"
 #include "recordingwindow.h"
+#include "services/bescheidpruefung/steps/bescheidpruefunginfocenter.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungstepbescheiddownload.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungstepbescheidpruefung.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
+#include "widgets/accordion/accordionpart.h"
+#include "widgets/buttons/iconbutton.h"
+#include "widgets/buttons/kvobutton.h"
+#include "widgets/buttons/segmentedcontrol.h"
+#include "widgets/containers/infobox.h"
 
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+using KVO::BescheidpruefungPruefwidget;
 using KVO::BescheidpruefungStepBescheiddownload;
+using KVO::BescheidpruefungStepBescheidpruefung;
 using KVO::BescheidpruefungWizard;
 using KVO::BescheidpruefungWizardData;
 
@@ -29,6 +47,23 @@ private:
         const QString amount = data.getProgrammBetrag().getText(2, EuroType::Plain);
         m_fixture->addNotice(BescheidFixture::notice(
             QStringLiteral("0100000004|B|%1%2\n").arg(agreeing ? QStringLiteral("-") : QString(), amount)));
+    }
+
+    // A notice whose office computed a back payment where the program finds
+    // none, with the work equipment lower than the program's lump sum.
+    void addDeviatingNotice()
+    {
+        m_fixture->addNotice(BescheidFixture::notice(QStringLiteral(
+            "0100000004|B|-100,00\n0400000001|B|30000,00\n0400000002|B|430,00\n0400000003|B|29570,00\n")));
+    }
+
+    // The wizard's check step, entered as the user reaches it.
+    static BescheidpruefungStepBescheidpruefung* enterCheck(BescheidpruefungWizard& wizard)
+    {
+        wizard.start();
+        if (wizard.currentStep()->id() != BescheidpruefungWizard::kStepBescheidpruefung)
+            wizard.showNextStep();
+        return qobject_cast<BescheidpruefungStepBescheidpruefung*>(wizard.currentStep()->stepWidget());
     }
 
 private slots:
@@ -119,12 +154,156 @@ private slots:
         QCOMPARE(answers.last().title, QStringLiteral("Steuerbescheid herunterladen"));
     }
 
+    // The check nodes show the wizard as their page; with nothing to check
+    // the filing chapter opens instead (after the hint).
+    void checkNodeOpensWizard_data()
+    {
+        QTest::addColumn<bool>("withNotice");
+        QTest::newRow("notice") << true;
+        QTest::newRow("neither filing nor notice") << false;
+    }
+
+    void checkNodeOpensWizard()
+    {
+        QFETCH(bool, withNotice);
+        if (withNotice)
+            addNotice(false);
+        FenuTest::RecordingWindow window;
+        KvoServices::ScriptedUserInteraction answers;
+        vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+        QSignalSpy opened(factory, &vnMainWidgetFactory::dialogOpened);
+        auto* page = qobject_cast<KVO::WizardPage*>(factory->openDialogByDlgPath(QStringLiteral("NB[M]\\STLBDIALOG[0](1)")));
+        QCOMPARE(page != nullptr, withNotice);
+        if (withNotice) {
+            QVERIFY(qobject_cast<BescheidpruefungWizard*>(page->wizard()));
+            QCOMPARE(page->wizard()->currentStep()->id(), BescheidpruefungWizard::kStepBescheiddownload);
+        } else {
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(opened.first().first().toString(), QStringLiteral("NB[B]"));
+        }
+    }
+
     void createWizzardWithNotice()
     {
         addNotice(false);
         FenuTest::RecordingWindow window;
         std::unique_ptr<KVO::Wizard> wizard(window.createWizzard(0, QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), BesitzerMann));
         QVERIFY(qobject_cast<BescheidpruefungWizard*>(wizard.get()));
+    }
+
+    // Deviating: four segments over four pages, the left side with print and
+    // the full comparison, the forward text; unread deviations ask first:
+    // "Weiter Prüfen (empfohlen)" keeps the step (the marked points already
+    // handed over), the second choice goes on to the result.
+    void checkStepDeviating()
+    {
+        addDeviatingNotice();
+        BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), 1);
+        BescheidpruefungStepBescheidpruefung* step = enterCheck(wizard);
+        QVERIFY(step);
+        QCOMPARE(step->segmentedControl()->count(), 4);
+        QCOMPARE(step->segmentedControl()->tabText(1), QStringLiteral("Ungeprüfte Abweichungen"));
+        QCOMPARE(step->pageStack()->count(), 4);
+        for (int segment = 0; segment < 4; ++segment)
+            QCOMPARE(qobject_cast<BescheidpruefungPruefwidget*>(step->pageStack()->widget(segment))->getFilterModus(),
+                     segment);
+        QVERIFY(!step->singlePage());
+        QVERIFY(!step->printButton()->isHidden());
+        const QList<KVO::IconButton*> leftButtons = wizard.leftSideWidget()->findChildren<KVO::IconButton*>();
+        QCOMPARE(leftButtons.size(), 3);
+        QCOMPARE(leftButtons.last()->text(), QStringLiteral("Vollständiger Vergleich"));
+        QCOMPARE(wizard.forwardButton()->text(), QStringLiteral("Weiter zu Prüfung abschließen"));
+        QVERIFY(wizard.fourthButtonWidget()->isHidden());
+
+        auto* data = qobject_cast<BescheidpruefungWizardData*>(wizard.DataPointer());
+        data->setEinspruchPunkte({{QStringLiteral("stale"), QStringLiteral("Alt")}});
+        KvoServices::ScriptedUserInteraction answers;
+        QString warning;
+        answers.answerDialog([&warning](QDialog& dialog) {
+            warning = dialog.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!wizard.showNextStep());
+        QCOMPARE(warning, QStringLiteral("Steuerbescheid prüfen"));
+        QCOMPARE(wizard.currentStep()->id(), BescheidpruefungWizard::kStepBescheidpruefung);
+        QVERIFY(data->getEinspruchPunkte().isEmpty());
+
+        answers.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+        QVERIFY(wizard.showNextStep());
+        QCOMPARE(wizard.currentStep()->id(), BescheidpruefungWizard::kStepErgebnisPruefung);
+        // Left: the saved texts are back, the left side is the next step's.
+        QVERIFY(!wizard.leftSideWidget());
+        QCOMPARE(wizard.navigationButtonTexts().forward, QStringLiteral("Weiter"));
+    }
+
+    // Agreeing: the box with the office's result over one hidden page;
+    // "Fertig" ends the wizard, the fourth button opens "Nach der Abgabe"
+    // and keeps the step.
+    void checkStepAgreeing()
+    {
+        addNotice(true);
+        FenuTest::RecordingWindow window;
+        BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), 1);
+        BescheidpruefungStepBescheidpruefung* step = enterCheck(wizard);
+        QVERIFY(step);
+        QVERIFY(!step->pageStack());
+        QVERIFY(step->singlePage() && step->singlePage()->isHidden());
+        QCOMPARE(step->singlePage()->getFilterModus(), int(BescheidpruefungPruefwidget::Alles));
+        QVERIFY(step->printButton()->isHidden());
+        QVERIFY(step->findChild<KVO::InfoBox*>()->findChild<QLabel*>() != nullptr);
+        QCOMPARE(wizard.forwardButton()->text(), QStringLiteral("Fertig"));
+        QCOMPARE(wizard.fourthButtonWidget()->text(), QStringLiteral("Weiter - ohne Prüfung"));
+        QVERIFY(!wizard.fourthButtonWidget()->isHidden());
+
+        step->showHideDetails();
+        QVERIFY(!step->singlePage()->isHidden());
+        QCOMPARE(step->detailsButton()->text(), QStringLiteral("Details ausblenden"));
+        QVERIFY(!step->printButton()->isHidden());
+
+        QSignalSpy opened(vnMainWidgetFactory::getMainWidgetFactory(), &vnMainWidgetFactory::dialogOpened);
+        QVERIFY(!wizard.fourthButton());
+        QVERIFY(opened.isEmpty());
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toString(), QStringLiteral("NB[B]"));
+    }
+
+    // Back from a form opened from a deviation: the option is consumed and
+    // the deviation opens; from the unread segment the relevant one shows.
+    void checkStepReopensDeviation()
+    {
+        addDeviatingNotice();
+        const int delay = BescheidpruefungStepBescheidpruefung::setReopenDelay(0);
+        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("Werbungskosten_M")),
+                                          QStringLiteral("BescheidpruefungOpenDialogVariable"), OptionSection::Private);
+        BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), 1);
+        BescheidpruefungStepBescheidpruefung* step = enterCheck(wizard);
+        QVERIFY(step);
+        step->segmentedControl()->setCurrentIndex(1);
+        QCOMPARE(step->pageStack()->currentIndex(), 1);
+        QTRY_VERIFY(vnOptionsGlobal::getOptionWithoutStatusCheck(QStringLiteral("BescheidpruefungOpenDialogVariable"),
+                                                                 OptionSection::Private)
+                        ->data()
+                        .toQString()
+                        .isEmpty());
+        BescheidpruefungStepBescheidpruefung::setReopenDelay(delay);
+        QCOMPARE(step->segmentedControl()->currentIndex(), 0);
+        auto* relevant = qobject_cast<BescheidpruefungPruefwidget*>(step->pageStack()->currentWidget());
+        const QList<KVO::BescheidpruefungPruefAccordion*> accordions = relevant->accordions();
+        const auto open = std::find_if(accordions.begin(), accordions.end(), [](KVO::BescheidpruefungPruefAccordion* a) {
+            return a->getVariable() == QStringLiteral("Werbungskosten_M");
+        });
+        QVERIFY(open != accordions.end());
+        QTRY_VERIFY((*open)->part()->isOpen());
+    }
+
+    void segmentIds()
+    {
+        KvoPlatformApi::LogCapture log;
+        for (int segment = 0; segment < 4; ++segment)
+            QCOMPARE(BescheidpruefungStepBescheidpruefung::getSegmentID(segment), segment);
+        QCOMPARE(BescheidpruefungStepBescheidpruefung::getSegmentID(4), -1);
+        QCOMPARE(BescheidpruefungStepBescheidpruefung::getSegmentID(-1), -1);
+        QCOMPARE(log.count(QStringLiteral("BescheidpruefungStepBescheidpruefung::getSegmentID unbekanntes Segment")), 2);
     }
 };
 

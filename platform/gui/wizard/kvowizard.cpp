@@ -172,14 +172,15 @@ bool Wizard::move(WizardStepDirections direction, int step)
         return false;
     const int next = neighbour(m_current, step);
     const bool finishing = next < 0 && direction == WizardForward;
-    if (next < 0 && !finishing)
+    // The fourth button of the last step is the step's own to answer.
+    if (next < 0 && !finishing && direction != WizardFourthButton)
         return false;
     // A step's check may ask the user; a second click meanwhile is no move.
     m_moving = true;
     WizardDialogInterface* current = m_steps.at(m_current).m_widget;
     const bool accepted = current->checkInput(direction);
     m_moving = false;
-    if (!accepted || m_finished)
+    if (!accepted || m_finished || (next < 0 && !finishing))
         return false;
     m_steps[m_current].m_completed = step > 0;
     if (finishing) {

@@ -1,7 +1,8 @@
 #include "gui/wizard/wizardpage.h"
 
-#include "core/model/vnpath.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/navigation/vnnavinode.h"
+#include "gui/navigation/vnnavitree.h"
 #include "gui/wizard/kvowizard.h"
 
 #include <QTimer>
@@ -17,7 +18,9 @@ WizardPage::WizardPage(const QString& dlgPath, int childId, Wizard* wizard, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     wizard->setParent(this);
     layout->addWidget(wizard);
-    const QString chapter = vnPath(wizard->navigationBasePath()).parentPath().toString();
+    const vnNaviTreeBase_* tree = vn_getNaviTree();
+    const vnNaviNode* node = tree ? tree->getNode(dlgPath) : nullptr;
+    const QString chapter = node && node->getParent() ? node->getParent()->getDlgPath() : QString();
     connect(wizard, &Wizard::finished, this, [chapter](int result) {
         // Not from within the wizard's move: opening a page replaces this one.
         if (result == 1 && !chapter.isEmpty())

@@ -10,7 +10,8 @@ class Wizard;
 
 // A wizard as the work-area page of its navigation node: the page takes the
 // wizard over and runs it from its first step. A finished wizard opens the
-// node above its own (its chapter); leaving the page ends the wizard with it.
+// navigation's node above the page (its chapter); leaving the page ends the
+// wizard with it.
 class WizardPage : public zWinDialog
 {
     Q_OBJECT

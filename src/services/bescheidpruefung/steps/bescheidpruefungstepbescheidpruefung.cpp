@@ -43,6 +43,8 @@ namespace {
 
 constexpr const char* kSource = "services\\bescheidpruefung\\steps\\bescheidpruefungstepbescheidpruefung";
 const QString kOpenDialogOption = QStringLiteral("BescheidpruefungOpenDialogVariable");
+// The navigation's chapter of the check pages.
+const QString kNachDerAbgabe = QStringLiteral("NB[B]");
 // With this developer test flag the sheet comes from the working copy.
 constexpr quint32 kDeveloperStyleFlag = 0x400000;
 constexpr int kVollstaendigerVergleich = 2566;
@@ -318,7 +320,7 @@ void BescheidpruefungStepBescheidpruefung::afterShow()
     } else {
         texts.forward = QStringLiteral("Fertig");
         // The check step stands alone: its fourth button leads to the
-        // chapter "Nach der Abgabe" (checkInput).
+        // chapter "Nach der Abgabe" instead (checkInput).
         texts.fourth = QStringLiteral("Weiter - ohne Prüfung");
     }
     setNavigationButtonTexts(texts);
@@ -346,8 +348,9 @@ bool BescheidpruefungStepBescheidpruefung::checkInput(WizardStepDirections direc
         return true;
     }
     if (direction == WizardFourthButton && !deviates()) {
+        // Queued: opening the chapter replaces the page this step is on.
         if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
-            QMetaObject::invokeMethod(mainWidget, "openDialog", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("NB[M]")));
+            QMetaObject::invokeMethod(mainWidget, "openDialog", Qt::QueuedConnection, Q_ARG(QString, kNachDerAbgabe));
         return false;
     }
     return true;
