@@ -296,6 +296,21 @@ private slots:
         QTRY_VERIFY((*open)->part()->isOpen());
     }
 
+    // The deviation whose form was opened belongs to its case: another case
+    // made active must not reopen it in its own check.
+    void openDialogVariableGoesWithTheCase()
+    {
+        const QString key = QStringLiteral("BescheidpruefungOpenDialogVariable");
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(QStringLiteral("Werbungskosten_M")), key,
+                                                       OptionSection::Private);
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QVERIFY(vn_neuesProjekt(other));
+        ProjektIndex::setActiveIndex(other);
+        QVERIFY(vnOptionsGlobal::getOptionWithoutStatusCheck(key, OptionSection::Private)->data().toQString().isEmpty());
+        ProjektIndex::setActiveIndex(ProjektIndex::defaultIndex());
+        DeleteSteuerPtr(other);
+    }
+
     void segmentIds()
     {
         KvoPlatformApi::LogCapture log;

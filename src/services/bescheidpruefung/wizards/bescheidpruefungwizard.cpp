@@ -1,12 +1,16 @@
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 
+#include "base/dirs/devdirectories.h"
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/macro/macrotext.h"
+#include "core/model/vnpath.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
 #include "elster/filing/kvooxutaxgui.h"
 #include "elster/history/prt.h"
 #include "elster/notices/kvoelstersteuerbescheiddata.h"
@@ -15,15 +19,12 @@
 #include "gui/cloud/vncloudlogindialog.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/navigation/vnnaviview.h"
+#include "gui/style/styleresource.h"
 #include "interview/personenlist.h"
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/messagetext.h"
-#include "base/dirs/devdirectories.h"
-#include "core/model/vnpath.h"
-#include "core/params/testmode.h"
-#include "gui/navigation/vnnaviview.h"
-#include "gui/style/styleresource.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungstepbescheiddownload.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungstepbescheidpruefung.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungstepspaeter.h"
@@ -40,6 +41,14 @@ const QString kTitle = QStringLiteral("ELSTER-Steuerbescheid herunterladen");
 // The filing kind of a return filed through ELSTER.
 constexpr int kElsterFiling = 1;
 constexpr int kSampleCaseWithNotice = 4;
+const QString kOpenDialogOption = QStringLiteral("BescheidpruefungOpenDialogVariable");
+
+// The deviation whose form the user opened belongs to the case: the next
+// case's check must not reopen it.
+const bool openDialogOptionCaseBound = [] {
+    registerCaseBoundPrivateOption(kOpenDialogOption);
+    return true;
+}();
 
 BescheidDownloadRoutes& routes()
 {
@@ -200,8 +209,7 @@ void BescheidpruefungWizard::setupSteps(const QString& name, int owner)
     if (deviates) {
         // The check accordion opened a deviation's form: the wizard reopens
         // at the check step, which shows that deviation again.
-        const vnOption* reopen = vnOptionsGlobal::getOptionWithoutStatusCheck(
-            QStringLiteral("BescheidpruefungOpenDialogVariable"), OptionSection::Private);
+        const vnOption* reopen = vnOptionsGlobal::getOptionWithoutStatusCheck(kOpenDialogOption, OptionSection::Private);
         if (reopen && !reopen->data().toQString().isEmpty()) {
             start();
             showNextStep();
