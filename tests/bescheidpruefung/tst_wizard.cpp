@@ -6,6 +6,7 @@
 #include "base/log/vnlog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/wizard/wizardpage.h"
+#include "kvoservices/infowidget/infowidget.h"
 #include "recordingwindow.h"
 #include "services/bescheidpruefung/steps/bescheidpruefunginfocenter.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
@@ -19,6 +20,7 @@
 #include "widgets/buttons/segmentedcontrol.h"
 #include "widgets/containers/infobox.h"
 
+#include <QGridLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -142,6 +144,77 @@ private slots:
         QFETCH(QString, end);
         const QString text = BescheidpruefungStepBescheiddownload::einspruchsfristText(days, deadline);
         QVERIFY2(text.startsWith(start) && text.endsWith(end), qPrintable(text));
+    }
+
+    // A notice the program could not read whole: the red error row moves
+    // every row below it two down, and the info text no longer says the
+    // notice was loaded successfully.
+    void overviewRecordError_data()
+    {
+        QTest::addColumn<bool>("recordError");
+        QTest::newRow("sound notice") << false;
+        QTest::newRow("record error") << true;
+    }
+
+    void overviewRecordError()
+    {
+        QFETCH(bool, recordError);
+        ElsterAPI::Error error;
+        const ElsterAPI::SteuerbescheidData records = ElsterAPI::SteuerbescheidData::fromString(
+            BescheidFixture::notice(QStringLiteral("0100000004|B|-100,00\n")), &error);
+        if (recordError)
+            error = ElsterAPI::Error(ElsterAPI::Error::RecordLineMalformed,
+                                     QStringLiteral("Zeile 7 des ELSTER-Bescheiddatensatzes ist <fehlerhaft>."));
+        QVERIFY(m_fixture->steuer()->Losst()->createElsterBDSListe(0)->append(new ElsterBDS(ElsterAPI::Steuerbescheid(
+            records, ElsterAPI::SteuerbescheidInfo(), ElsterAPI::MetaData(), error))));
+        BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), 1);
+        wizard.start();
+        auto* step = qobject_cast<BescheidpruefungStepBescheiddownload*>(wizard.currentStep()->stepWidget());
+        QVERIFY(step);
+        auto* grid = qobject_cast<QGridLayout*>(step->uebersicht()->layout());
+        QVERIFY(grid);
+        const auto rowOf = [grid](QWidget* widget) {
+            int row = -1, column, rowSpan, columnSpan;
+            grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+            return row;
+        };
+        auto* errorLabel = step->uebersicht()->findChild<QLabel*>(QStringLiteral("download-error"));
+        QCOMPARE(errorLabel != nullptr, recordError);
+        const int e = recordError ? 2 : 0;
+        if (recordError) {
+            QCOMPARE(rowOf(errorLabel), 2);
+            // The record's own text, shown as written.
+            QVERIFY(errorLabel->text().contains(QStringLiteral("&lt;fehlerhaft&gt;")));
+        }
+        auto* separator = step->uebersicht()->findChild<QWidget*>(QStringLiteral("bescheiddownload-separator"));
+        QCOMPARE(rowOf(separator), e + 8);
+        const QString info = step->infoWidget()->text();
+        QCOMPARE(info.startsWith(QStringLiteral("ELSTER-Steuerbescheid erfolgreich geladen.")), !recordError);
+        QVERIFY(info.startsWith(QStringLiteral("ELSTER-Steuerbescheid ")));
+    }
+
+    // The spouse's overview fetches and enters the spouse's notices; a sample
+    // case has no further notice to fetch.
+    void overviewCommands()
+    {
+        m_fixture->addSpouse(QStringLiteral("Erika"), QString());
+        m_fixture->addNotice(BescheidFixture::notice(QStringLiteral("0100000004|B|-100,00\n")), 2);
+        FenuTest::RecordingWindow window;
+        BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[1](2)"), 2);
+        wizard.start();
+        auto* step = qobject_cast<BescheidpruefungStepBescheiddownload*>(wizard.currentStep()->stepWidget());
+        QVERIFY(step);
+        step->weitereHerunterladen();
+        step->papierBescheidEingeben();
+        QCOMPARE(window.postedCommands(), (QList<int>{9336, 9776}));
+
+        window.commands.clear();
+        vnOptionsGlobal::updateOptionData(DatenTyp(true), QStringLiteral("Musterfall"), OptionSection::FileProperties);
+        window.setProperty("MusterfallType", 4);
+        KvoServices::ScriptedUserInteraction answers;
+        step->weitereHerunterladen();
+        QVERIFY(window.postedCommands().isEmpty());
+        QCOMPARE(answers.last().title, QStringLiteral("ELSTER-Steuerbescheid herunterladen"));
     }
 
     // Neither filed nor a notice: the window explains why and makes no wizard.

@@ -6,12 +6,17 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/text/datehelper.h"
+#include "elster/api/elstererror.h"
+#include "elster/checks/elstererrorzeile.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/links/vnlinkaction.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnicons.h"
 #include "gui/style/vnstyle.h"
+#include "gui/util/vncentralsplitter.h"
+#include "kvoservices/context/appcontext.h"
+#include "kvoservices/infowidget/infowidget.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 #include "widgets/buttons/iconbutton.h"
 #include "widgets/label/kvolabel.h"
@@ -21,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QSpacerItem>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace KVO {
@@ -29,6 +33,8 @@ namespace KVO {
 namespace {
 
 constexpr int kSpouse = 2;
+// The filter of the notice retrieval (the e-filing's option).
+const QString kFilterOption = QStringLiteral("ElsterBescheidabholungsfilter");
 constexpr int kSampleCaseWithNotice = 4;
 constexpr quint32 kDeveloperFunctions = 4;
 // The main window's commands: fetch the notices, enter a paper notice.
@@ -89,7 +95,9 @@ void BescheidpruefungStepBescheiddownload::activateStep()
         refreshBescheidUebersicht();
     }
     auto* workshop = new IconButton(QStringLiteral("Workshop: Steuerbescheid prüfen"), nullptr, IconButton::Light);
-    workshop->setIcon(kvo_getPixmap(QStringLiteral("ICON_WORKSHOP_HELL"), 16, 0));
+    workshop->setIcon(kvo_getPixmap(KvoServices::AppContext::instance()->isNuvVersion() ? QStringLiteral("ICON_WORKSHOP")
+                                                                                         : QStringLiteral("ICON_WORKSHOP_HELL"),
+                                    16, 0));
     connect(workshop, &IconButton::clicked, this, &BescheidpruefungStepBescheiddownload::showWorkshop);
     delete wizard()->setLeftSideWidget(workshop);
     workshop->show();
@@ -137,14 +145,10 @@ void BescheidpruefungStepBescheiddownload::buildPage()
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_splitter = new QSplitter(this);
-    QPalette palette = m_splitter->palette();
-    palette.setBrush(QPalette::Window, QBrush(Qt::white));
-    m_splitter->setPalette(palette);
-    m_splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_splitter = new vnCentralSplitter(this);
     layout->addWidget(m_splitter, 1);
 
-    m_leftContainer = new QWidget(m_splitter);
+    m_leftContainer = new QWidget;
     auto* leftLayout = new QVBoxLayout(m_leftContainer);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
@@ -157,21 +161,52 @@ void BescheidpruefungStepBescheiddownload::buildPage()
     m_uebersicht = buildBescheidUebersicht();
     if (m_uebersicht)
         m_scrollArea->setWidget(m_uebersicht);
+    leftLayout->addWidget(buildLinks());
 
-    m_info = new Label(m_splitter);
+    m_info = new KvoServices::InfoWidget(nullptr, KvoServices::InfoWidget::Large);
     m_info->setObjectName(QStringLiteral("download-infobox"));
-    m_info->setWordWrap(true);
-    m_info->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_info->setText(wizardData && wizardData->isBescheidVorhanden()
-                        ? vn_replaceMacroText(QStringLiteral(
-                            "ELSTER-Steuerbescheid erfolgreich geladen.<br/><br/>Der ELSTER-Steuerbescheid enthält "
-                            "alle Daten, um die Berechnung des Finanzamtes mit der $TR(des_PROGNAMENS) zu "
-                            "vergleichen.<br/><br/>$SEMIBOLD_ON()Wichtig:$SEMIBOLD_OFF() Der ELSTER-Steuerbescheid ist "
-                            "nicht identisch mit dem Steuerbescheid auf Papier. Rechtlich zählt nur der "
-                            "Steuerbescheid, den Sie per Post erhalten."))
-                        : QStringLiteral("Sie haben noch keinen elektronischen Steuerbescheid heruntergeladen."));
-    m_splitter->setCollapsible(0, false);
-    m_splitter->setCollapsible(1, false);
+    m_info->setTitle(QStringLiteral("Steuerbescheid Übersicht"));
+    m_info->setStyleSheet(m_info->styleSheet()
+                          + vn_replaceMacroText(QStringLiteral(
+                              "KvoServices--InfoWidget#download-infobox QWidget#titleLabel { font-size: "
+                              "$VAL(dynamicFontSizeHtml(,$IF(isProg('NV*');2;6))); $IF(isProg('NV*');$SEMIBOLD);}")));
+    m_info->setText(infoText());
+    m_splitter->setPanes(m_leftContainer, m_info);
+}
+
+QString BescheidpruefungStepBescheiddownload::infoText() const
+{
+    BescheidpruefungWizardData* wizardData = data();
+    if (!wizardData || !wizardData->isBescheidVorhanden())
+        return QStringLiteral("Sie haben noch keinen elektronischen Steuerbescheid heruntergeladen.");
+    QString text = QStringLiteral(
+        "ELSTER-Steuerbescheid erfolgreich geladen.<br/><br/>Der ELSTER-Steuerbescheid enthält alle Daten, um die "
+        "Berechnung des Finanzamtes mit der $TR(des_PROGNAMENS) zu vergleichen.<br/><br/>$SEMIBOLD_ON()Wichtig:"
+        "$SEMIBOLD_OFF() Der ELSTER-Steuerbescheid ist nicht identisch mit dem Steuerbescheid auf Papier. Rechtlich "
+        "zählt nur der Steuerbescheid, den Sie per Post erhalten.");
+    if (!wizardData->getSteuerbescheid().getError().isEmpty())
+        text.remove(QStringLiteral("erfolgreich "));
+    return vn_replaceMacroText(text);
+}
+
+QWidget* BescheidpruefungStepBescheiddownload::buildLinks()
+{
+    // The further download and its settings, which no page of the wizard
+    // offers otherwise; the settings while the retrieval has its filter.
+    auto* links = new Label(m_leftContainer);
+    links->setObjectName(QStringLiteral("download-links"));
+    links->setContentsMargins(20, 5, 20, 10);
+    QString html = QStringLiteral("<a href=\"weitere\">Weitere Steuerbescheide herunterladen</a>");
+    if (vnOptionsGlobal::getOptionUI(kFilterOption))
+        html += QStringLiteral("&nbsp;&nbsp;&nbsp;<a href=\"einstellungen\">Einstellungen zum Herunterladen</a>");
+    links->setText(html);
+    connect(links, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (link == QLatin1String("weitere"))
+            weitereHerunterladen();
+        else
+            einstellungenAnzeigen();
+    });
+    return links;
 }
 
 QWidget* BescheidpruefungStepBescheiddownload::buildBescheidUebersicht()
@@ -192,7 +227,27 @@ QWidget* BescheidpruefungStepBescheiddownload::buildBescheidUebersicht()
                                        changed ? QStringLiteral("(geänderter Bescheid)") : QString()),
                               overview),
                     0, 0, 1, 3);
-    const int e = 0;
+    const ElsterErrorZeile error = ElsterErrorZeile::fromError(
+        wizardData->getSteuerbescheid().getError(),
+        ElsterErrorSourceInfo(vnElsterCheckOptions::getDefaultValuesFromOtherData()));
+    const int e = error.isEmpty() ? 0 : 2;
+    if (e) {
+        const QString text =
+            !error.errorText().isEmpty()
+                ? error.errorText()
+                : vn_replaceMacroText(QStringLiteral(
+                    "<p>ELSTER-Steuerbescheid heruntergeladen. Der Datensatz enthält allerdings Fehler. Einzelne Daten "
+                    "konnten $TR(vom_PROGNAMEN) eventuell nicht richtig verarbeitet werden. Das kann beim Vergleich zu "
+                    "Abweichungen führen, die in Ihrem Papiersteuerbescheid vielleicht nicht enthalten sind.</p><p>Bitte "
+                    "wenden Sie sich an unseren Support, damit wir herausfinden können, wie es zu diesem Fehler "
+                    "gekommen ist.</p>"));
+        addSpacer(grid, 1);
+        auto* errorLabel = new Label(QStringLiteral("<font color=\"%1\">%2</font>").arg(color("BASECOLOR_RED"), text),
+                                     overview);
+        errorLabel->setObjectName(QStringLiteral("download-error"));
+        errorLabel->setWordWrap(true);
+        grid->addWidget(errorLabel, 2, 0, 1, 3);
+    }
     addSpacer(grid, e + 1);
     auto* deadline = new Label(
         einspruchsfristText(wizardData->getTageBisEinspruchsfrist(), wizardData->getEinspruchsfrist()), overview);
@@ -286,10 +341,9 @@ void BescheidpruefungStepBescheiddownload::weitereHerunterladen()
 
 void BescheidpruefungStepBescheiddownload::einstellungenAnzeigen()
 {
-    const QString key = QStringLiteral("ElsterBescheidabholungsfilter");
     vnOptionsDict* options = data() ? data()->getOptionsDict() : nullptr;
-    vnOption* option = options ? options->getOption(key) : nullptr;
-    const vnOptionUI* ui = vnOptionsGlobal::getOptionUI(key);
+    vnOption* option = options ? options->getOption(kFilterOption) : nullptr;
+    const vnOptionUI* ui = vnOptionsGlobal::getOptionUI(kFilterOption);
     if (!option || !ui)
         return;
     constexpr int kButtons = 9;

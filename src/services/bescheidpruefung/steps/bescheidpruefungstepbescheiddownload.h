@@ -5,12 +5,15 @@
 #include <QDate>
 
 class QScrollArea;
-class QSplitter;
+class vnCentralSplitter;
+
+namespace KvoServices {
+class InfoWidget;
+}
 
 namespace KVO {
 
 class BescheidpruefungWizardData;
-class Label;
 
 // First step of the assessment notice check: the overview of the owner's
 // notice in the case (date, objection deadline, the office's and the
@@ -30,6 +33,9 @@ public:
     // The objection deadline line for days until it (negative: passed).
     static QString einspruchsfristText(int days, const QDate& deadline);
 
+    KvoServices::InfoWidget* infoWidget() const { return m_info; }
+    QWidget* uebersicht() const { return m_uebersicht; }
+
 public slots:
     void afterShow() override {}
     void showWorkshop();
@@ -44,13 +50,15 @@ private:
     BescheidpruefungWizardData* data() const;
     void buildPage();
     QWidget* buildBescheidUebersicht();
+    QWidget* buildLinks();
+    QString infoText() const;
     void refreshBescheidUebersicht();
 
     QWidget* m_uebersicht = nullptr;
     QWidget* m_leftContainer = nullptr;
     QScrollArea* m_scrollArea = nullptr;
-    QSplitter* m_splitter = nullptr;
-    Label* m_info = nullptr;
+    vnCentralSplitter* m_splitter = nullptr;
+    KvoServices::InfoWidget* m_info = nullptr;
 };
 
 } // namespace KVO
