@@ -200,6 +200,7 @@ void BescheidpruefungStepBescheidpruefung::buildPage()
         return;
     emit progressBarStart(QStringLiteral("Prüfung vorbereiten"), 0, 6, true, true);
     auto* main = new QWidget(this);
+    main->setObjectName(QStringLiteral("bescheidpruefung-step-main"));
     if (deviates())
         buildDeviatingPage(main);
     else
