@@ -4,7 +4,10 @@
 #include "core/options/vnoptionsglobal.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "base/log/vnlog.h"
+#include "elster/notices/bds003.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "interview/formcatalog.h"
+#include "interview/formeditor.h"
 #include "gui/wizard/wizardpage.h"
 #include "kvoservices/infowidget/infowidget.h"
 #include "recordingwindow.h"
@@ -215,6 +218,31 @@ private slots:
         step->weitereHerunterladen();
         QVERIFY(window.postedCommands().isEmpty());
         QCOMPARE(answers.last().title, QStringLiteral("ELSTER-Steuerbescheid herunterladen"));
+    }
+
+    // The paper notice of each person is entered into that person's notice
+    // record: the form's inputs are the values of the record's parts.
+    void paperNoticeForm_data()
+    {
+        QTest::addColumn<QString>("dlgPath");
+        QTest::addColumn<int>("owner");
+        QTest::newRow("taxpayer") << QStringLiteral("NB[M]\\PAPIERBESCHEID1") << 1;
+        QTest::newRow("spouse") << QStringLiteral("NB[M]\\PAPIERBESCHEID2") << 2;
+    }
+
+    void paperNoticeForm()
+    {
+        QFETCH(QString, dlgPath);
+        QFETCH(int, owner);
+        FormEditor editor(FormCatalog::instance().bind(dlgPath), ProjektIndex::defaultIndex());
+        const QString werbungskosten = owner == 1 ? QStringLiteral("Bds004_\\Werbungskosten_M")
+                                                  : QStringLiteral("Bds004_\\Werbungskosten_F");
+        QVERIFY(editor.field(werbungskosten));
+        QVERIFY(editor.field(QStringLiteral("Bds008_\\Tarif_TXT")));
+        editor.setText(werbungskosten, QStringLiteral("1.430,00"));
+        QVERIFY(editor.store());
+        const QString stored = Bds003_::path(owner) + QLatin1Char('\\') + werbungskosten;
+        QCOMPARE(m_fixture->steuer()->getValue(stored).toDouble(), 1430.0);
     }
 
     // Neither filed nor a notice: the window explains why and makes no wizard.

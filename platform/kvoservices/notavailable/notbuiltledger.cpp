@@ -69,7 +69,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"KVO::BescheidpruefungStepErgebnispruefung", "assessment notices", TellUser},
         {"vnFhoMainWindow::initManualBescheidDialogData", "announcement boxes and sample letters", LogOnly},
-        {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},
