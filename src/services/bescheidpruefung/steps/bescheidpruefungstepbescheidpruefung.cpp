@@ -478,18 +478,19 @@ BescheidpruefungPruefMessage::BescheidpruefungPruefMessage(QWidget* parent) : Di
                  marker.arg(kvo_getImageUrl(QStringLiteral("DLG_GELESEN_AN"), 16))),
         content));
     layout->addWidget(new Label(QStringLiteral("Was wollen Sie tun?"), content));
-    auto* goOn = new OverviewButton(content);
-    goOn->setObjectName(QStringLiteral("weiterPruefen"));
-    goOn->setIcon(kvo_getPixmap(QStringLiteral("ICON_STEUERBESCHEIDLADENUNDPRUEFEN"), 24, 0));
-    goOn->setTitle(QStringLiteral("<b>Weiter Prüfen (empfohlen)</b>"));
-    connect(goOn, &QAbstractButton::clicked, this, &QDialog::reject);
-    layout->addWidget(goOn);
-    auto* toResult = new OverviewButton(content);
-    toResult->setObjectName(QStringLiteral("zumErgebnis"));
-    toResult->setIcon(kvo_getPixmap(QStringLiteral("ICON_SEITEVOR"), 24, 0));
-    toResult->setTitle(QStringLiteral("<b>Trotzdem zum Ergebnis der Prüfung wechseln</b>"));
-    connect(toResult, &QAbstractButton::clicked, this, &QDialog::accept);
-    layout->addWidget(toResult);
+    const auto addChoice = [this, content, layout](const char* name, const char* icon, const QString& title,
+                                                   void (QDialog::*answer)()) {
+        auto* choice = new OverviewButton(content);
+        choice->setObjectName(QLatin1String(name));
+        choice->setIcon(kvo_getPixmap(QLatin1String(icon), 24, 0));
+        choice->setTitle(title);
+        connect(choice, &QAbstractButton::clicked, this, answer);
+        layout->addWidget(choice);
+    };
+    addChoice("weiterPruefen", "ICON_STEUERBESCHEIDLADENUNDPRUEFEN", QStringLiteral("<b>Weiter Prüfen (empfohlen)</b>"),
+              &QDialog::reject);
+    addChoice("zumErgebnis", "ICON_SEITEVOR", QStringLiteral("<b>Trotzdem zum Ergebnis der Prüfung wechseln</b>"),
+              &QDialog::accept);
     layout->addSpacing(10);
     setContent(content);
 }
