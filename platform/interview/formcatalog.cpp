@@ -161,11 +161,22 @@ const RecordDef* FormCatalog::record(const QString& dataPath) const
 
 bool FormCatalog::hasPath(const QString& dataPath) const
 {
-    if (record(dataPath))
-        return true;
+    return record(dataPath) || field(dataPath);
+}
+
+const FieldDef* FormCatalog::field(const QString& dataPath) const
+{
     const vnPath parsed(dataPath);
     const RecordDef* owner = parsed.isValid() ? record(parsed.parentPath().toString()) : nullptr;
-    return owner && owner->fieldOfValue(parsed.last().toString());
+    return owner ? owner->fieldOfValue(parsed.last().toString()) : nullptr;
+}
+
+const FieldDef* FormCatalog::inputField(const QString& recordPath, const QString& name) const
+{
+    if (name.contains(vnPath::separator()))
+        return field(recordPath + vnPath::separator() + name);
+    const RecordDef* own = record(recordPath);
+    return own ? own->fieldOfValue(name) : nullptr;
 }
 
 const FormDef* FormCatalog::form(const QString& dlgPath) const

@@ -193,6 +193,13 @@ public:
     // Whether a data path names a record of the catalogue or a value of one
     // ("N_[F]\N0001_\n1_Lohnsteuer").
     bool hasPath(const QString& dataPath) const;
+    // The field of a value's data path; null when no record of the
+    // catalogue has it.
+    const FieldDef* field(const QString& dataPath) const;
+    // The field an input of a form on the record names: a value of the
+    // record, or, as "<record>\<value>", of a record below it (the parts of
+    // a record the form shows as one).
+    const FieldDef* inputField(const QString& recordPath, const QString& name) const;
     // The form of a dialog path ("N[F]\N0001", "AA[M]\KI0000\KI0001{2}"),
     // compared without regard to case; null when there is none.
     const FormDef* form(const QString& dlgPath) const;

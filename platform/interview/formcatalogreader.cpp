@@ -511,7 +511,7 @@ void FormCatalogReader::finish(FormCatalog* catalog)
         for (const FormItem& item : form->items) {
             if (!record)
                 break;
-            if (item.kind == FormItem::Input && !record->fieldOfValue(item.name))
+            if (item.kind == FormItem::Input && !catalog->inputField(form->recordPath, item.name))
                 where(item.line, QStringLiteral("unbekanntes Feld %1 in record %2").arg(item.name, record->path));
             if (item.kind == FormItem::Link && !catalog->form(concrete(item.target)))
                 where(item.line, QStringLiteral("unbekanntes Ziel %1").arg(item.target));

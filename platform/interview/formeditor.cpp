@@ -71,6 +71,9 @@ DatenBase* FormEditor::record(bool create) const
 
 const FieldDef* FormEditor::field(const QString& name) const
 {
+    // A value of a record below the form's is the catalogue's to find.
+    if (name.contains(vnPath::separator()))
+        return FormCatalog::instance().inputField(m_binding.recordPath, name);
     return m_recordDef ? m_recordDef->fieldOfValue(name) : nullptr;
 }
 

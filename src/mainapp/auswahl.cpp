@@ -14,7 +14,6 @@
 #include "gui/factory/vndialogfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/print/prtbase.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "plausi/kvolesezeichenflyout.h"
 #include "plausi/kvoplausilisten.h"
@@ -72,17 +71,12 @@ constexpr int kPrintDialogs[] = {9264, 9272, 9288, 9344, 9352, 9368, 9376, 9384,
 constexpr int kPrintFlagsWide[] = {9264, 9272, 9288, 9560, 9624, 9728, 9744, 9752, 9760, 9768, 9808};
 constexpr int kPrintFlagsWideValue = 0x2f00a;
 constexpr int kPrintFlagsValue = 0x2e802;
-// Tools whose dialog is not built yet (the navigation has no tool of the id,
-// or they are of no group): they answer from the ledger.
-struct NotBuiltTool
-{
-    int id;
-    const char* operation;
-};
-constexpr NotBuiltTool kNotBuiltTools[] = {
-    {9736, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
-    {9776, "vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid"},
-};
+// The title of the paper-notice frame: a text the program names.
+const bool paperNoticeTitleNamed = [] {
+    vn_setMacroMapValue(QStringLiteral("BESCHEID_BUTTONTEXT_STARTPAPIERBESCHEID_NEU"),
+                        QStringLiteral("Papierbescheid erfassen"));
+    return true;
+}();
 // The gross-net calculator, of the taxpayer's or the spouse's wage: one tool.
 constexpr int kGrossNetTaxpayer = 9440;
 constexpr int kGrossNetSpouse = 9448;
@@ -308,12 +302,6 @@ int ToolCalls::printDialog(int id)
 
 int ToolCalls::notBuilt(int id)
 {
-    for (const NotBuiltTool& tool : kNotBuiltTools) {
-        if (tool.id == id) {
-            KvoServices::vn_notAvailable(QLatin1String(tool.operation), &m_window);
-            return 1;
-        }
-    }
     kvo_logAssert("mainapp/auswahl", __LINE__, QStringLiteral("Werkzeug %1 fehlt in der Navigation").arg(id));
     return 1;
 }

@@ -27,8 +27,7 @@ private:
     int toolDialog(int id, int owner);
     int noticeDialog(int id);
     int printDialog(int id);
-    // A tool the navigation has no dialog for: its ledger row answers (an
-    // unknown one is logged as a fault); 1.
+    // A tool the navigation has no dialog for: logged as a fault; 1.
     int notBuilt(int id);
 
     vnFhoMainWindow& m_window;

@@ -1,19 +1,25 @@
 #include "mainapp/filingentrypoints.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/steuer.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/macro/macrotext.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
 #include "elster/filing/kvooxutaxgui.h"
 #include "elster/filing/oxudaten.h"
 #include "elster/filing/vnabgabewizarddialog.h"
+#include "elster/history/prt.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vncloudlogindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnicons.h"
+#include "interview/personenlist.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/filingwizard/elsterabgabewizard.h"
+#include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
 namespace {
@@ -133,12 +139,49 @@ void FilingEntryPoints::checkOXUPending(const QString& target)
         false, vn_replaceMacroText(QStringLiteral("Daten werden mit $TR(TOLMVERSAND) gesendet")));
 }
 
+KVO::Wizard* FilingEntryPoints::createBescheidpruefungWizard(const QString& name, BesitzerType owner)
+{
+    const ProjektIndex slot = ProjektIndex::activeIndex();
+    // Spouses assessed separately check the taxpayer's notice here.
+    constexpr int kEinzelveranlagung = 4;
+    const PersonenList* persons = PN(slot, 0);
+    if (owner == BesitzerBeide && persons && persons->isStpflVeranlagung_Abgabe(kEinzelveranlagung))
+        owner = BesitzerMann;
+
+    constexpr int kSampleCaseWithNotice = 4;
+    const bool sampleCase = vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), OptionSection::FileProperties)
+                            && m_window.property("MusterfallType").toInt() == kSampleCaseWithNotice;
+    if (!sampleCase) {
+        Steuer* steuer = GetSteuerPtr(slot);
+        constexpr int kElsterFiling = 1;
+        const bool filed = steuer && steuer->Prt()->getLastAbgabe(kElsterFiling, owner).isFilled();
+        const auto hasNotice = [&] { return steuer && steuer->existBescheid(owner); };
+        if (!filed && !hasNotice()) {
+            Hinweis(&m_window,
+                    QStringLiteral(
+                        "<p>Sie können leider keinen Steuerbescheid vom Finanzamt herunterladen.</p><p><b>Mögliche "
+                        "Gründe:</b></p><ul><li><b>Sie haben die Steuererklärung noch nicht abgegeben.</b><br>Damit Sie "
+                        "den elektronischen Steuerbescheid herunterladen können, müssen Sie die Steuererklärung mit "
+                        "ELSTER versenden.</li><li><b>Die benötigten Daten wurden nach der Übermittlung der "
+                        "Steuererklärung nicht in Ihrer Datei gespeichert.</b><br>Entweder ist beim Speichern ein "
+                        "Fehler aufgetreten oder der Speichervorgang wurde abgebrochen.</li></ul>"),
+                    QStringLiteral("Steuerbescheid herunterladen"));
+            m_window.openDialog(QStringLiteral("NB[B]"));
+            return nullptr;
+        }
+        if (!hasNotice() && (!KVO::BescheidpruefungWizard::downloadElsterBescheid(owner) || !hasNotice())) {
+            m_window.openDialog(QStringLiteral("NB[B]"));
+            return nullptr;
+        }
+    }
+    return new KVO::BescheidpruefungWizard(name, owner);
+}
+
 KVO::Wizard* FilingEntryPoints::createWizzard(int kind, const QString& name, BesitzerType owner)
 {
     switch (kind) {
     case Bescheidpruefung:
-        KvoServices::vn_notAvailable(QStringLiteral("KVO::BescheidpruefungWizard"), &m_window);
-        return nullptr;
+        return createBescheidpruefungWizard(name, owner);
     case Elsterabgabe:
         return new KVO::ElsterabgabeWizard(name, owner, nullptr);
     case Elsterstapel: {

@@ -44,5 +44,9 @@ public:
     static QString notPossibleText(bool adviser, bool photovoltaic);
 
 private:
+    // The assessment-notice check, after fetching the notice where the case
+    // has none; null (and the filing page open) when there is none to check.
+    KVO::Wizard* createBescheidpruefungWizard(const QString& name, BesitzerType owner);
+
     vnFhoMainWindow& m_window;
 };

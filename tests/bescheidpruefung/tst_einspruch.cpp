@@ -9,10 +9,11 @@
 #include "services/bescheidpruefung/steps/bescheidpruefungeinspruchmessages.h"
 #include "services/bescheidpruefung/steps/bescheidpruefunginfocenter.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
-#include "services/bescheidpruefung/steps/bescheidpruefungpruefseite.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungstepbescheidpruefung.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 #include "services/bescheidpruefung/steps/kvobescheideinspruchdialog.h"
 #include "services/bescheidpruefung/steps/kvobescheideinspruchtextdialog.h"
+#include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 #include "widgets/accordion/accordion.h"
 #include "widgets/accordion/accordionpart.h"
 #include "widgets/buttons/kvobutton.h"
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -614,19 +616,28 @@ private slots:
 
     // --- end to end ----------------------------------------------------
 
-    // On the stand-in page: the deviation is marked from its accordion, its
-    // reason edited, the editor accepted; the point is written, the button
-    // says so and the info centre lists it; its entry leads back.
+    // On the wizard's check step: the deviation is marked from its
+    // accordion, its reason edited, the editor accepted; the point is
+    // written, the button says so, the info centre lists it and the
+    // objection step shows; its entry leads back.
     void markEditAccept()
     {
         BescheidFixture fixture;
-        fixture.addNotice(BescheidFixture::notice(
-            QStringLiteral("0400000001|B|30000,00\n0400000002|B|430,00\n0400000003|B|29570,00\n")));
-        BescheidpruefungPruefseite page(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"));
-        QVERIFY(page.infocenter());
-        QVERIFY(!page.infocenter()->einspruecheWidget());
+        fixture.addNotice(BescheidFixture::notice(QStringLiteral(
+            "0100000004|B|-100,00\n0400000001|B|30000,00\n0400000002|B|430,00\n0400000003|B|29570,00\n")));
+        BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), 1);
+        wizard.start();
+        QVERIFY(wizard.showNextStep());
+        auto* step = qobject_cast<BescheidpruefungStepBescheidpruefung*>(wizard.currentStep()->stepWidget());
+        QVERIFY(step && step->pageStack());
+        auto* relevant = qobject_cast<BescheidpruefungPruefwidget*>(step->pageStack()->currentWidget());
+        QVERIFY(relevant);
+        auto* data = qobject_cast<BescheidpruefungWizardData*>(wizard.DataPointer());
+        QVERIFY(step->infocenter());
+        QVERIFY(!step->infocenter()->einspruecheWidget());
+        QVERIFY(!wizard.stepById(BescheidpruefungWizard::kStepEinspruch)->isVisible());
         BescheidpruefungPruefAccordion* accordion = nullptr;
-        for (BescheidpruefungPruefAccordion* candidate : page.pruefwidget()->accordions()) {
+        for (BescheidpruefungPruefAccordion* candidate : relevant->accordions()) {
             if (candidate->getVariable() == QStringLiteral("Werbungskosten_M"))
                 accordion = candidate;
         }
@@ -652,12 +663,14 @@ private slots:
         accordion->content()->doEinspruch();
         QCOMPARE(openTexts.size(), 1);
         QVERIFY(openTexts.at(0).contains(QStringLiteral("Noch keine Begründung erfasst.")));
-        BescheidVariable* entry = page.data()->getBescheidDatenBase()->entry(QStringLiteral("Werbungskosten_M"));
+        BescheidVariable* entry = data->getBescheidDatenBase()->entry(QStringLiteral("Werbungskosten_M"));
         QCOMPARE(entry->getStatus(), int(BescheidVariable::EinspruchVorgemerkt));
         QVERIFY(entry->getEinspruchText().contains(QStringLiteral("beruflich veranlasst")));
         QCOMPARE(accordion->content()->einspruchButton()->title(), QStringLiteral("Einspruch bearbeiten"));
-        BescheidpruefungInfocenterEinspruecheWidget* list = page.infocenter()->einspruecheWidget();
+        BescheidpruefungInfocenterEinspruecheWidget* list = step->infocenter()->einspruecheWidget();
         QVERIFY(list);
+        QVERIFY(wizard.stepById(BescheidpruefungWizard::kStepEinspruch)->isVisible());
+        QCOMPARE(data->getEinspruchPunkte().size(), 1);
         auto* point = list->findChild<OverviewButton*>(QStringLiteral("BescheidpruefungInfocenterEinspruecheWidgetButton"));
         QVERIFY(point);
         QCOMPARE(point->property("varname").toString(), QStringLiteral("Werbungskosten_M"));

@@ -9,7 +9,6 @@
 #include "kvoservices/notavailable/notavailable.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungdefinition.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
-#include "services/bescheidpruefung/steps/bescheidpruefungpruefseite.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungvergleichdruck.h"
 #include "widgets/accordion/accordionpart.h"
@@ -483,34 +482,6 @@ private slots:
         QVERIFY(!content.findPage(Identifikator(2567, 0, 2, 1, 0, 0)));
         QCOMPARE(check.fixture.steuer()->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name")).toQString(),
                  QStringLiteral("Muster"));
-    }
-
-    void standInPage_data()
-    {
-        QTest::addColumn<bool>("withNotice");
-        QTest::newRow("notice") << true;
-        QTest::newRow("no notice") << false;
-    }
-    void standInPage()
-    {
-        QFETCH(bool, withNotice);
-        BescheidFixture fixture;
-        if (withNotice)
-            fixture.addNotice(BescheidFixture::notice(kRecords));
-        KvoPlatformApi::LogCapture log;
-        BescheidpruefungPruefseite page(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"));
-        QCOMPARE(page.pruefwidget() != nullptr, withNotice);
-        const QList<Label*> labels = page.findChildren<Label*>();
-        const bool noNoticeLine = std::any_of(labels.begin(), labels.end(), [](const Label* label) {
-            return label->text() == QStringLiteral("Für diese Person liegt kein Steuerbescheid vor.");
-        });
-        QCOMPARE(noNoticeLine, !withNotice);
-        QVERIFY(log.contains(QStringLiteral("KVO::BescheidpruefungWizard ist in dieser Ausbaustufe nicht verfügbar")));
-        if (withNotice) {
-            QCOMPARE(page.pruefwidget()->getFilterModus(), int(BescheidpruefungPruefwidget::Alles));
-            QVERIFY(page.findChild<QAbstractButton*>(QStringLiteral("print")));
-            QVERIFY(!page.pruefwidget()->accordions().isEmpty());
-        }
     }
 
     void programDefinitionNamesKnownVariables()

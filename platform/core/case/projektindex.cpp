@@ -3,6 +3,7 @@
 #include "core/case/casefileversion.h"
 #include "core/case/caseprogrammode.h"
 #include "core/case/steuer.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 
 #include <QUuid>
@@ -23,9 +24,11 @@ SlotTable& slotTable()
     return table;
 }
 
-// The option section "FileProperties" shows the properties of the active case.
+// The option section "FileProperties" shows the properties of the active
+// case; what the last one left in the private options goes.
 void showActiveCaseProperties()
 {
+    clearCaseBoundPrivateOptions();
     if (const Steuer* steuer = GetSteuerPtr(slotTable().active))
         steuer->showPropertiesAsFileProperties();
     else

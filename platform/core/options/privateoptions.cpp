@@ -4,6 +4,8 @@
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 
+#include <QStringList>
+
 DatenTyp privateOption(const QString& key)
 {
     return vnOptionsGlobal::getOptionData(key, OptionSection::Private);
@@ -16,12 +18,33 @@ void setPrivateOption(const QString& key, const DatenTyp& value)
 
 namespace {
 
+QStringList& caseBoundKeys()
+{
+    static QStringList keys;
+    return keys;
+}
+
 const vnOption* noCaseMark()
 {
     return vnOptionsGlobal::getOption(OptionKey::KeinFallAngelegt, OptionSection::Private);
 }
 
 } // namespace
+
+void registerCaseBoundPrivateOption(const QString& key)
+{
+    if (!caseBoundKeys().contains(key))
+        caseBoundKeys().append(key);
+}
+
+void clearCaseBoundPrivateOptions()
+{
+    for (const QString& key : caseBoundKeys()) {
+        const vnOption* option = vnOptionsGlobal::getOptionWithoutStatusCheck(key, OptionSection::Private);
+        if (option && !option->data().toQString().isEmpty())
+            vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(QString()), key, OptionSection::Private);
+    }
+}
 
 bool noCaseYet()
 {

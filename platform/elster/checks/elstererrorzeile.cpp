@@ -1,5 +1,7 @@
 #include "elster/checks/elstererrorzeile.h"
 
+#include "elster/api/elstererror.h"
+
 ElsterErrorZeile ElsterErrorZeile::fromInternalError(int number, const ElsterErrorSourceInfo&)
 {
     ElsterErrorZeile line;
@@ -13,5 +15,17 @@ ElsterErrorZeile ElsterErrorZeile::fromInternalError(int number, const ElsterErr
         line.m_title = QStringLiteral("ELSTER-Fehler");
         line.m_text = QStringLiteral("<p>Bei der Abgabe per ELSTER ist der Fehler %1 aufgetreten.</p>").arg(number);
     }
+    return line;
+}
+
+ElsterErrorZeile ElsterErrorZeile::fromError(const ElsterAPI::Error& error, const ElsterErrorSourceInfo&)
+{
+    ElsterErrorZeile line;
+    if (error.isEmpty())
+        return line;
+    line.m_number = error.getCode();
+    line.m_title = QStringLiteral("ELSTER-Steuerbescheid");
+    if (!error.getText().isEmpty())
+        line.m_text = QStringLiteral("<p>%1</p>").arg(error.getText().toHtmlEscaped());
     return line;
 }

@@ -2,6 +2,10 @@
 
 #include "elster/checks/kvoelsterversion.h"
 
+namespace ElsterAPI {
+class Error;
+}
+
 #include <QString>
 
 // Where an e-filing error arose: the e-filing settings of the case.
@@ -27,6 +31,12 @@ public:
     // general text that names it. The source is not read.
     static ElsterErrorZeile fromInternalError(int number, const ElsterErrorSourceInfo& source);
 
+    // The line of an error the office's answer reported (a notice record the
+    // program could not read whole): its number and its text as plain text
+    // in a paragraph; empty for no error. The source is not read.
+    static ElsterErrorZeile fromError(const ElsterAPI::Error& error, const ElsterErrorSourceInfo& source);
+
+    bool isEmpty() const { return m_number == 0 && m_text.isEmpty(); }
     int number() const { return m_number; }
     QString titleText() const { return m_title; }
     QString errorText() const { return m_text; }

@@ -24,7 +24,8 @@ Wizard::Wizard(const QString& navigationBasePath, QWidget* parent)
       m_navigationBasePath(navigationBasePath),
       m_stepList(new QWidget(this)),
       m_stepListLayout(new QVBoxLayout(m_stepList)),
-      m_leftLayout(new QVBoxLayout),
+      m_leftColumn(new QWidget(this)),
+      m_leftLayout(new QVBoxLayout(m_leftColumn)),
       m_stack(new QStackedWidget(this)),
       m_back(new QPushButton(this)),
       m_fourth(new QPushButton(this)),
@@ -33,6 +34,8 @@ Wizard::Wizard(const QString& navigationBasePath, QWidget* parent)
 {
     setObjectName(QStringLiteral("kvoWizard"));
     m_stepList->setObjectName(QStringLiteral("wizardStepList"));
+    m_leftColumn->setObjectName(QStringLiteral("wizardLeftColumn"));
+    m_leftColumn->setAttribute(Qt::WA_StyledBackground);
     m_back->setObjectName(QStringLiteral("wizardBack"));
     m_fourth->setObjectName(QStringLiteral("wizardFourth"));
     m_forward->setObjectName(QStringLiteral("wizardForward"));
@@ -53,7 +56,7 @@ Wizard::Wizard(const QString& navigationBasePath, QWidget* parent)
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_leftLayout);
+    layout->addWidget(m_leftColumn);
     layout->addLayout(right, 1);
 
     connect(m_forward, &QPushButton::clicked, this, &Wizard::showNextStep);
@@ -105,7 +108,7 @@ void Wizard::setSteps(const QList<WizardStep>& steps)
 
 void Wizard::setSpacerWidths(int width)
 {
-    m_stepListLayout->setContentsMargins(width, 10, width, 10);
+    m_leftColumn->setMaximumWidth(width);
 }
 
 void Wizard::setStepVisible(const QString& id, bool visible)
@@ -172,14 +175,15 @@ bool Wizard::move(WizardStepDirections direction, int step)
         return false;
     const int next = neighbour(m_current, step);
     const bool finishing = next < 0 && direction == WizardForward;
-    if (next < 0 && !finishing)
+    // The fourth button of the last step is the step's own to answer.
+    if (next < 0 && !finishing && direction != WizardFourthButton)
         return false;
     // A step's check may ask the user; a second click meanwhile is no move.
     m_moving = true;
     WizardDialogInterface* current = m_steps.at(m_current).m_widget;
     const bool accepted = current->checkInput(direction);
     m_moving = false;
-    if (!accepted || m_finished)
+    if (!accepted || m_finished || (next < 0 && !finishing))
         return false;
     m_steps[m_current].m_completed = step > 0;
     if (finishing) {

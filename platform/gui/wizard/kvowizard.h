@@ -117,6 +117,8 @@ public:
     void prepareWizardStep(WizardDialogInterface* widget, const QString& id, const QString& title, WizardStep& step);
     // The steps in display order; the wizard takes their widgets over.
     void setSteps(const QList<WizardStep>& steps);
+    // The width the column left of the steps (the step list and the left
+    // side, "wizardLeftColumn") takes at most.
     void setSpacerWidths(int width);
     void setStepVisible(const QString& id, bool visible);
     // Shows or hides the step list.
@@ -180,6 +182,7 @@ private:
 
     QWidget* m_stepList;
     QVBoxLayout* m_stepListLayout;
+    QWidget* m_leftColumn;
     QVBoxLayout* m_leftLayout;
     QWidget* m_leftSide = nullptr;
     QStackedWidget* m_stack;

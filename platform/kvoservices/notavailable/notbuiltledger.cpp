@@ -61,9 +61,8 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         // The filing through the user account is not offered: never reached.
         {"KVO::OXUWizard", "filing", TellUser},
 
-        {"KVO::BescheidpruefungWizard", "assessment notices", LogOnly},
+        {"KVO::BescheidpruefungStepErgebnispruefung", "assessment notices", TellUser},
         {"vnFhoMainWindow::initManualBescheidDialogData", "announcement boxes and sample letters", LogOnly},
-        {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},

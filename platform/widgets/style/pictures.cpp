@@ -55,9 +55,12 @@ QString resolveImageLinks(const QString& html)
 
 } // namespace KVO
 
-QString kvo_getImageHtmlUrl(const QString& name, int size, int)
+QString kvo_getImageUrl(const QString& name, int, int)
 {
-    return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\">")
-        .arg(KVO::resolveImageLinks(QStringLiteral("kvo://image/") + name))
-        .arg(size);
+    return KVO::resolveImageLinks(QStringLiteral("kvo://image/") + name);
+}
+
+QString kvo_getImageHtmlUrl(const QString& name, int size, int state)
+{
+    return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\">").arg(kvo_getImageUrl(name, size, state)).arg(size);
 }

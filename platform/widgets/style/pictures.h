@@ -21,6 +21,10 @@ QString resolveImageLinks(const QString& html);
 
 } // namespace KVO
 
+// The address of the program's picture for an img element of HTML a label
+// shows (the size and state are the img element's to give).
+QString kvo_getImageUrl(const QString& name, int size, int state = 0);
+
 // An img element of the program's picture at that size (pixels square),
 // loadable by a label as it stands. The state is not read (pictures have
 // one look).

@@ -88,8 +88,13 @@ private slots:
         // The case keeps a logbook too, so that the logbook's windows open.
         QVERIFY(FabuGlobal::install(ProjektIndex(1), std::make_unique<FabuGlobal>(GetSteuerPtr(ProjektIndex(1)))));
         int forms = 0;
+        // The check pages are the assessment check's wizard, made only when
+        // there is a notice to check (tests/bescheidpruefung).
+        const QStringList wizardPages{QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), QStringLiteral("NB[M]\\STLBDIALOG[1](2)")};
         for (const auto& form : FormCatalog::instance().forms()) {
             const QString path = FormCatalog::dialogPathFor(*form, BesitzerMann, 1);
+            if (wizardPages.contains(path))
+                continue;
             zWinDialog* dialog = open(path);
             QVERIFY2(dialog, qPrintable(path));
             QCOMPARE(dialog->childId() == form->childId || qobject_cast<vnPlainFormPage*>(dialog), true);

@@ -30,8 +30,8 @@ int send(QWidget& window, unsigned id, unsigned parameter = 0)
     return int(SendQtWmCommand(window, id, parameter));
 }
 
-// The tools of the test: a tool dialog, a printing dialog (opened by 9424
-// and 9632 alike) and their form.
+// The tools of the test: a tool dialog, the paper notice, a printing dialog
+// (opened by 9424 and 9632 alike) and their form.
 const vnNaviDefinition& testTools()
 {
     static const vnNaviDefinition definition = [] {
@@ -40,6 +40,7 @@ const vnNaviDefinition& testTools()
             R"({"trees": [{"name": "Test", "modes": ["0x80000000"], "default": "KONT[M]\\STAMM001",
                          "topics": [{"id": 1, "key": "KONT[M]\\STAMM001", "title": "Stamm"}]}],
                 "tools": [{"id": 9232, "key": "KONT[M]\\STAMM001"},
+                                      {"id": 9736, "key": "NB[M]\\PAPIERBESCHEID1"},
                                       {"id": 9424, "key": "KONT_EUER[M]\\EUR0001"}]})",
             &errors);
         if (!errors.isEmpty())
@@ -164,9 +165,8 @@ private slots:
         QCOMPARE(kvoPlausilistenFlyout::GetFiltermode(), 0x10002);
     }
 
-    // The factory's frame settings are back after every group, also when
-    // the notice dialog is not built (the navigation has no tool for it: it
-    // answers from the ledger); 9632 opens what 9424 opens.
+    // The factory's frame settings are back after every group, the paper
+    // notice among them; 9632 opens what 9424 opens.
     void factorySettingsRestored()
     {
         vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
@@ -179,18 +179,16 @@ private slots:
             framed.append(framedPath(frame));
             return int(QDialog::Rejected);
         };
-        answers.answerDialog(record).answerNothing().answerDialog(record).answerDialog(record);
+        answers.answerDialog(record).answerDialog(record).answerDialog(record).answerDialog(record);
         KvoPlatformApi::LogCapture log;
         for (int id : {9232, 9736, 9424, 9632}) {
             QCOMPARE(send(window, unsigned(id)), 1);
             QVERIFY(factory->getDlgFrameWithStatusbar());
             QCOMPARE(factory->getDefaultWinMode(), 3);
         }
-        QCOMPARE(log.count(QStringLiteral("vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid ist in dieser Ausbaustufe "
-                                          "nicht verfügbar")),
-                 1);
-        QCOMPARE(framed, (QStringList{QStringLiteral("KONT[M]\\STAMM001"), QStringLiteral("KONT_EUER[M]\\EUR0001"),
-                                      QStringLiteral("KONT_EUER[M]\\EUR0001")}));
+        QVERIFY(!log.contains(QStringLiteral("Dialog konnte nicht erzeugt werden")));
+        QCOMPARE(framed, (QStringList{QStringLiteral("KONT[M]\\STAMM001"), QStringLiteral("NB[M]\\PAPIERBESCHEID1"),
+                                      QStringLiteral("KONT_EUER[M]\\EUR0001"), QStringLiteral("KONT_EUER[M]\\EUR0001")}));
     }
 
     void printDialogFlags()

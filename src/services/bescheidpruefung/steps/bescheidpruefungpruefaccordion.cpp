@@ -5,18 +5,14 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
-#include "core/model/identifikator.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "elster/notices/bds003.h"
-#include "gui/application/vncommonapplication.h"
-#include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnlinkaction.h"
 #include "gui/navigation/vnnavinode.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/style/vnstyle.h"
-#include "gui/viewer/formularapp.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "services/bescheidpruefung/steps/findformularpreview.h"
@@ -288,22 +284,8 @@ void BescheidpruefungPruefAccordionContent::openDialog()
 
 void BescheidpruefungPruefAccordionContent::showFinanzamtKommentare()
 {
-    QObject* window = vnCommonApplication::commonMainWidget();
-    if (!m_data || !window)
-        return;
-    KvoServices::DarkenWidgetRAII darken;
-    // The main window's slots: the pages are made anew from the case, then
-    // the person's page of the office's comments is shown.
-    QMetaObject::invokeMethod(window, "updateSteuerData", Qt::DirectConnection);
-    auto* page = new Identifikator(kKommentarSeite, 0, m_data->getBesitzer(), 1, 0, 0);
-    if (!QMetaObject::invokeMethod(window, "showViewerSeite", Qt::DirectConnection, Q_ARG(Identifikator*, page),
-                                   Q_ARG(int, PrintListViewer), Q_ARG(int, 0)))
-        delete page;
-    if (vnFormularPreview* preview = findFormularPreview(QStringLiteral("vnFormularPreview"))) {
-        preview->setWindowTitle(QStringLiteral("Kommentare des Finanzamtes"));
-        preview->setProperty("allowSavePDF", true);
-        preview->setProperty("isPrintPreview", false);
-    }
+    if (m_data)
+        showBescheidVorschau(kKommentarSeite, m_data->getBesitzer(), QStringLiteral("Kommentare des Finanzamtes"));
 }
 
 void BescheidpruefungPruefAccordionContent::linkActivated(const QString& link)

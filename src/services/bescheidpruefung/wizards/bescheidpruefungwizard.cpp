@@ -1,12 +1,16 @@
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 
+#include "base/dirs/devdirectories.h"
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/macro/macrotext.h"
+#include "core/model/vnpath.h"
 #include "core/options/optionnames.h"
+#include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/params/testmode.h"
 #include "elster/filing/kvooxutaxgui.h"
 #include "elster/history/prt.h"
 #include "elster/notices/kvoelstersteuerbescheiddata.h"
@@ -15,10 +19,15 @@
 #include "gui/cloud/vncloudlogindialog.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/navigation/vnnaviview.h"
+#include "gui/style/styleresource.h"
 #include "interview/personenlist.h"
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/messagetext.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungstepbescheiddownload.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungstepbescheidpruefung.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungstepspaeter.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 
 #include <QDateTime>
@@ -32,6 +41,14 @@ const QString kTitle = QStringLiteral("ELSTER-Steuerbescheid herunterladen");
 // The filing kind of a return filed through ELSTER.
 constexpr int kElsterFiling = 1;
 constexpr int kSampleCaseWithNotice = 4;
+const QString kOpenDialogOption = QStringLiteral("BescheidpruefungOpenDialogVariable");
+
+// The deviation whose form the user opened belongs to the case: the next
+// case's check must not reopen it.
+const bool openDialogOptionCaseBound = [] {
+    registerCaseBoundPrivateOption(kOpenDialogOption);
+    return true;
+}();
 
 BescheidDownloadRoutes& routes()
 {
@@ -126,6 +143,85 @@ bool accountRoute(QWidget* parent, int owner)
 }
 
 } // namespace
+
+const QString BescheidpruefungWizard::kStepBescheiddownload = QStringLiteral("Bescheidpruefung_DlgBescheiddownload");
+const QString BescheidpruefungWizard::kStepBescheidpruefung = QStringLiteral("Bescheidpruefung_DlgBescheidpruefung");
+const QString BescheidpruefungWizard::kStepErgebnisPruefung = QStringLiteral("Bescheidpruefung_DlgErgebnisPruefung");
+const QString BescheidpruefungWizard::kStepEinspruch = QStringLiteral("Bescheidpruefung_DlgEinspruch");
+
+BescheidpruefungWizard::BescheidpruefungWizard(const QString& name, int owner, QWidget* parent) : Wizard(name, parent)
+{
+    setupSteps(name, owner);
+}
+
+QString BescheidpruefungWizard::getHelpPath() const
+{
+    return QStringLiteral("tech/elster_herunterladensteuerbescheid.html");
+}
+
+void BescheidpruefungWizard::showEvent(QShowEvent* event)
+{
+    Wizard::showEvent(event);
+    emit shown();
+    if (vnNaviView* navigation = vn_getNaviView())
+        navigation->selectNode(vnPath(navigationBasePath()).parentPath().toString());
+}
+
+void BescheidpruefungWizard::setupSteps(const QString& name, int owner)
+{
+    auto* data = new BescheidpruefungWizardData(name);
+    setDataPointer(data);
+    data->setBesitzer(owner);
+    if (vnCommonMainWindow* mainWindow = vn_getCommonMainWindow()) {
+        connect(data, &BescheidpruefungWizardData::progressBarStart, mainWindow, &vnCommonMainWindow::progressBarStart);
+        connect(data, &BescheidpruefungWizardData::progressBarStep, mainWindow, &vnCommonMainWindow::progressBarStep);
+        connect(data, &BescheidpruefungWizardData::progressBarStop, mainWindow, &vnCommonMainWindow::progressBarStop);
+    }
+    data->updateProgrammwerte();
+    data->loadBescheidDaten();
+    const bool deviates = data->isBescheidAbweichend();
+
+    // Developers edit the sheet in their working copy and see it at once.
+    constexpr quint32 kDeveloperStyleFlag = 0x400000;
+    addStyleSheet(vn_getTestFlags() & kDeveloperStyleFlag
+                      ? kvo_styleSheetFile(KVO_DevDirectories::getFilenameInWDir(
+                          QStringLiteral("services/bescheidpruefung/wizards/bescheidpruefungwizard.css")))
+                      : kvo_styleSheet(QStringLiteral("kvo://%1/TXT/BESCHEIDPRUEFUNGWIZARD_CSS").arg(QStringLiteral("fstyle118"))));
+    setObjectName(QStringLiteral("bescheidpruefungwizard"));
+
+    const QList<QPair<WizardDialogInterface*, QPair<QString, QString>>> widgets{
+        {new BescheidpruefungStepBescheiddownload(this), {kStepBescheiddownload, QStringLiteral("Steuerbescheid Übersicht")}},
+        {new BescheidpruefungStepBescheidpruefung(this), {kStepBescheidpruefung, QStringLiteral("Steuerbescheid prüfen")}},
+        {new BescheidpruefungStepErgebnispruefung(this), {kStepErgebnisPruefung, QStringLiteral("Ergebnis der Prüfung")}},
+        {new BescheidpruefungStepEinspruch(this), {kStepEinspruch, QStringLiteral("Einspruch einlegen")}},
+    };
+    QList<WizardStep> steps;
+    for (const auto& widget : widgets) {
+        WizardStep step(QString(), -1, 0, QString(), nullptr, true, true, false, false);
+        prepareWizardStep(widget.first, widget.second.first, widget.second.second, step);
+        steps.append(step);
+    }
+    setSteps(steps);
+    setSpacerWidths(400);
+    // The check step shows the objection once points are marked for it.
+    setStepVisible(kStepEinspruch, false);
+
+    if (deviates) {
+        // The check accordion opened a deviation's form: the wizard reopens
+        // at the check step, which shows that deviation again.
+        const vnOption* reopen = vnOptionsGlobal::getOptionWithoutStatusCheck(kOpenDialogOption, OptionSection::Private);
+        if (reopen && !reopen->data().toQString().isEmpty()) {
+            start();
+            showNextStep();
+        }
+        return;
+    }
+    // The notice agrees with the program: only the check step, without the
+    // list of steps; the wizard enters it first.
+    setStepVisible(kStepBescheiddownload, false);
+    setStepVisible(kStepErgebnisPruefung, false);
+    setStepWidgetVisible(false);
+}
 
 BescheidDownloadRoutes BescheidpruefungWizard::setDownloadRoutes(const BescheidDownloadRoutes& replacement)
 {

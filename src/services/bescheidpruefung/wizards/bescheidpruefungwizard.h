@@ -1,9 +1,12 @@
 #pragma once
 
+#include "gui/wizard/kvowizard.h"
+
 #include <QString>
 
 #include <functional>
 
+class QShowEvent;
 class QWidget;
 class kvoElsterSteuerbescheidData;
 
@@ -23,11 +26,24 @@ struct BescheidDownloadRoutes
         account;
 };
 
-// The assessment notice check wizard. Of it only the download of new
-// assessment notices is reached yet.
-class BescheidpruefungWizard
+// The assessment notice check wizard: the notice overview with its download,
+// the check of the deviations, the result of the check and the objection,
+// over one BescheidpruefungWizardData of the owner (1 taxpayer, 2 spouse,
+// 3 both). Its page is the navigation node named by name.
+class BescheidpruefungWizard : public Wizard
 {
+    Q_OBJECT
+
 public:
+    static const QString kStepBescheiddownload;
+    static const QString kStepBescheidpruefung;
+    static const QString kStepErgebnisPruefung;
+    static const QString kStepEinspruch;
+
+    BescheidpruefungWizard(const QString& name, int owner, QWidget* parent = nullptr);
+
+    QString getHelpPath() const override;
+
     // Fetches the new assessment notices of the active case for the owner
     // (2 the spouse when the persons filed separately; otherwise both or the
     // taxpayer): through ELSTER for the filings made there, through the
@@ -40,6 +56,17 @@ public:
 
     // Replaces the routes (tests); returns the routes before.
     static BescheidDownloadRoutes setDownloadRoutes(const BescheidDownloadRoutes& routes);
+
+signals:
+    void shown();
+
+protected:
+    // Selects the node above the wizard's page in the navigation, so that
+    // the navigation shows where the check belongs.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setupSteps(const QString& name, int owner);
 };
 
 } // namespace KVO

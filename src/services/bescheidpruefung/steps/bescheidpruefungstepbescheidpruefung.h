@@ -1,0 +1,103 @@
+#pragma once
+
+#include "gui/wizard/wizarddialoginterface.h"
+#include "widgets/dialog/kvodialog.h"
+
+class QStackedWidget;
+
+namespace KVO {
+
+class BescheidpruefungInfocenter;
+class BescheidpruefungPruefwidget;
+class BescheidpruefungWizardData;
+class Button;
+class IconButton;
+class InfoBox;
+class SegmentedControl;
+
+// Second step of the assessment notice check: the comparison of the notice
+// with the program's result beside the info centre. A deviating notice shows
+// four segments, each a check page ("Relevante Abweichungen", "Ungeprüfte
+// Abweichungen", "Geprüfte Abweichungen", "Alles"); an agreeing one the
+// "Alles anerkannt!" box over a hidden page of all lines. The objection step
+// shows while a point is marked for it. Before the user goes on, the marked
+// points and changed program values go to the wizard data, with a warning
+// while relevant deviations are unread.
+class BescheidpruefungStepBescheidpruefung : public WizardDialogInterface
+{
+    Q_OBJECT
+
+public:
+    explicit BescheidpruefungStepBescheidpruefung(QWidget* parent, Wizard* wizard = nullptr,
+                                                  const QString& name = QString());
+
+    void activateStep() override;
+    bool checkInput(KVO::WizardStepDirections direction) override;
+    void deactivateStep() override;
+
+    // Tab and stack index of a segment (0 to 3); -1, logged, for any other.
+    static int getSegmentID(int segment);
+    // The delay after which an entry reopens the deviation whose form the
+    // user opened from it; returns the delay before (tests shorten it).
+    static int setReopenDelay(int milliseconds);
+
+    SegmentedControl* segmentedControl() const { return m_segments; }
+    QStackedWidget* pageStack() const { return m_stack; }
+    BescheidpruefungPruefwidget* singlePage() const { return m_singlePage; }
+    BescheidpruefungInfocenter* infocenter() const { return m_infocenter; }
+    IconButton* printButton() const { return m_printButton; }
+    Button* detailsButton() const { return m_detailsButton; }
+
+signals:
+    void progressBarStart(const QString& text, int min = 0, int max = 100, bool cancel = true, bool modal = true);
+    void progressBarStep();
+    void progressBarStop();
+
+public slots:
+    void afterShow() override;
+    void showHideDetails();
+    void showSegment(int segment);
+    void showFinanzamtKommentare();
+    void showVollstaendigenVergleich();
+    void print();
+    void checkSteps();
+    void einspruchClickedFromDialog();
+    void einspruchClicked(const QString& variable);
+
+private:
+    BescheidpruefungWizardData* data() const;
+    bool deviates() const;
+    void buildPage();
+    void buildAgreeingPage(QWidget* main);
+    void buildDeviatingPage(QWidget* main);
+    QWidget* buildLeftSide();
+    QString infoText() const;
+    // The "Alles" page of the segments; null without them.
+    BescheidpruefungPruefwidget* allesPage() const;
+    BescheidpruefungPruefwidget* currentPage() const;
+    // Hands the marked points and changed values of the "Alles" page to the
+    // wizard data; the number of unread deviations.
+    int syncWizardData();
+
+    InfoBox* m_infoBox = nullptr;
+    Button* m_detailsButton = nullptr;
+    BescheidpruefungPruefwidget* m_singlePage = nullptr;
+    SegmentedControl* m_segments = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    BescheidpruefungInfocenter* m_infocenter = nullptr;
+    WizardNavigationButtonTexts m_savedTexts;
+    IconButton* m_printButton = nullptr;
+};
+
+// The warning before the check is left with unread relevant deviations:
+// "Weiter Prüfen (empfohlen)" rejects (the step stays), "Trotzdem zum
+// Ergebnis der Prüfung wechseln" accepts.
+class BescheidpruefungPruefMessage : public Dialog
+{
+    Q_OBJECT
+
+public:
+    explicit BescheidpruefungPruefMessage(QWidget* parent);
+};
+
+} // namespace KVO
