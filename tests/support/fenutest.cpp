@@ -5,6 +5,7 @@
 #include "accounts/booking/bookingfactory.h"
 #include "base/dirs/directories.h"
 #include "core/case/lockfile.h"
+#include "core/crypto/passworddigest.h"
 #include "core/global/coreglobals.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionstore.h"
@@ -49,6 +50,9 @@ void prepareEnvironment()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     home() = std::make_unique<QTemporaryDir>();
     qputenv(KvoPlatformApi::Directories::homeVariable(), home()->path().toLocal8Bit());
+    // Tests make many password digests; the fewest iterations a digest may
+    // record keep that quick. tst_passworddigest checks the real count.
+    PasswordDigest::setIterationsForTests(1000);
 }
 
 QString homeDir()

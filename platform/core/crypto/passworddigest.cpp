@@ -14,6 +14,8 @@ const QChar kSeparator('$');
 constexpr int kMinIterations = 1000;
 constexpr int kMaxIterations = 2000000;
 
+int g_iterationsForTests = 0;
+
 QByteArray deriveKey(const QString& password, const QByteArray& salt, int iterations)
 {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
@@ -43,7 +45,12 @@ bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
 
 QString PasswordDigest::makeDigest(const QString& password)
 {
-    return makeDigest(password, kIterations);
+    return makeDigest(password, g_iterationsForTests > 0 ? g_iterationsForTests : kIterations);
+}
+
+void PasswordDigest::setIterationsForTests(int iterations)
+{
+    g_iterationsForTests = iterations;
 }
 
 QString PasswordDigest::makeDigest(const QString& password, int iterations)

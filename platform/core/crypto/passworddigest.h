@@ -21,4 +21,8 @@ public:
     static QString makeDigest(const QString& password, int iterations);
     // Whether the password fits the digest; false for a malformed digest.
     static bool matches(const QString& digest, const QString& password);
+
+    // Tests make digests with this count instead of kIterations (0: back to
+    // it); a digest records its count, so it still verifies either way.
+    static void setIterationsForTests(int iterations);
 };

@@ -75,19 +75,28 @@ private:
         auto n = std::make_unique<ScriptNode>();
         n->kind = kind;
         n->depth = operand->depth + 1;
-        n->left = std::move(operand);
+        n->operands.push_back(std::move(operand));
         return checkDepth(std::move(n));
     }
+    // (l op r). When l is itself a binary node, op r joins its chain: the
+    // chain is evaluated from the left, which is the same grouping, and a long
+    // flat chain adds nothing to the depth.
     NodePtr binary(ScriptNode::Op op, NodePtr l, NodePtr r)
     {
         if (!l || !r)
             return nullptr;
-        auto n = std::make_unique<ScriptNode>();
-        n->kind = ScriptNode::Binary;
-        n->op = op;
-        n->depth = qMax(l->depth, r->depth) + 1;
-        n->left = std::move(l);
-        n->right = std::move(r);
+        NodePtr n;
+        if (l->kind == ScriptNode::Binary) {
+            n = std::move(l);
+        } else {
+            n = std::make_unique<ScriptNode>();
+            n->kind = ScriptNode::Binary;
+            n->depth = l->depth + 1;
+            n->operands.push_back(std::move(l));
+        }
+        n->depth = qMax(n->depth, r->depth + 1);
+        n->ops.push_back(op);
+        n->operands.push_back(std::move(r));
         return checkDepth(std::move(n));
     }
     NodePtr checkDepth(NodePtr n)

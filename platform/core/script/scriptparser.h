@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 // The syntax tree of one script statement.
 struct ScriptNode
@@ -15,8 +16,10 @@ struct ScriptNode
     ScriptValue value;   // Constant
     QString name;        // Name, Call
     QString args;        // Call: the raw text between the parentheses
-    Op op = Or;          // Binary
-    std::unique_ptr<ScriptNode> left, right; // Not and Negate use left
+    // Binary: operands[0] ops[0] operands[1] ops[1] ... grouped from the left;
+    // a flat chain is one node, so its length does not add to the depth.
+    std::vector<Op> ops;
+    std::vector<std::unique_ptr<ScriptNode>> operands; // Not and Negate: one
     int depth = 1;
 };
 

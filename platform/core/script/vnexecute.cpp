@@ -34,13 +34,13 @@ public:
         case ScriptNode::Call:
             return call(n.name, n.args, out);
         case ScriptNode::Not:
-            if (!eval(*n.left, out))
+            if (!eval(*n.operands.front(), out))
                 return false;
             out = ScriptValue::truth(!out.toBool());
             return true;
         case ScriptNode::Negate: {
             double v = 0;
-            if (!eval(*n.left, out) || !number(out, v))
+            if (!eval(*n.operands.front(), out) || !number(out, v))
                 return false;
             out = ScriptValue::number(-v);
             return true;
@@ -68,44 +68,50 @@ private:
         return fail(QStringLiteral("\"%1\" ist keine Zahl").arg(v.toText()));
     }
 
+    // The chain from the left: (((o0 op0 o1) op1 o2) ...).
     bool binary(const ScriptNode& n, ScriptValue& out)
     {
-        ScriptValue l, r;
-        if (!eval(*n.left, l))
+        if (!eval(*n.operands.front(), out))
             return false;
-        // And and or look at their right side only when it matters.
-        if (n.op == ScriptNode::And && !l.toBool()) {
-            out = ScriptValue::truth(false);
-            return true;
+        ScriptValue r;
+        for (size_t i = 0; i < n.ops.size(); ++i) {
+            const ScriptNode::Op op = n.ops[i];
+            // And and or look at their right side only when it matters.
+            if ((op == ScriptNode::And && !out.toBool()) || (op == ScriptNode::Or && out.toBool())) {
+                out = ScriptValue::truth(op == ScriptNode::Or);
+                continue;
+            }
+            if (!eval(*n.operands[i + 1], r) || !apply(op, out, r))
+                return false;
         }
-        if (n.op == ScriptNode::Or && l.toBool()) {
-            out = ScriptValue::truth(true);
-            return true;
-        }
-        if (!eval(*n.right, r))
-            return false;
-        switch (n.op) {
+        return true;
+    }
+
+    // l = l op r.
+    bool apply(ScriptNode::Op op, ScriptValue& l, const ScriptValue& r)
+    {
+        switch (op) {
         case ScriptNode::And:
-        case ScriptNode::Or: out = ScriptValue::truth(r.toBool()); return true;
-        case ScriptNode::Equal: out = ScriptValue::truth(ScriptValue::compare(l, r) == 0); return true;
-        case ScriptNode::NotEqual: out = ScriptValue::truth(ScriptValue::compare(l, r) != 0); return true;
-        case ScriptNode::Less: out = ScriptValue::truth(ScriptValue::compare(l, r) < 0); return true;
-        case ScriptNode::LessEqual: out = ScriptValue::truth(ScriptValue::compare(l, r) <= 0); return true;
-        case ScriptNode::Greater: out = ScriptValue::truth(ScriptValue::compare(l, r) > 0); return true;
-        case ScriptNode::GreaterEqual: out = ScriptValue::truth(ScriptValue::compare(l, r) >= 0); return true;
+        case ScriptNode::Or: l = ScriptValue::truth(r.toBool()); return true;
+        case ScriptNode::Equal: l = ScriptValue::truth(ScriptValue::compare(l, r) == 0); return true;
+        case ScriptNode::NotEqual: l = ScriptValue::truth(ScriptValue::compare(l, r) != 0); return true;
+        case ScriptNode::Less: l = ScriptValue::truth(ScriptValue::compare(l, r) < 0); return true;
+        case ScriptNode::LessEqual: l = ScriptValue::truth(ScriptValue::compare(l, r) <= 0); return true;
+        case ScriptNode::Greater: l = ScriptValue::truth(ScriptValue::compare(l, r) > 0); return true;
+        case ScriptNode::GreaterEqual: l = ScriptValue::truth(ScriptValue::compare(l, r) >= 0); return true;
         default: break;
         }
         double a = 0, b = 0;
         if (!number(l, a) || !number(r, b))
             return false;
-        switch (n.op) {
-        case ScriptNode::Plus: out = ScriptValue::number(a + b); return true;
-        case ScriptNode::Minus: out = ScriptValue::number(a - b); return true;
-        case ScriptNode::Times: out = ScriptValue::number(a * b); return true;
+        switch (op) {
+        case ScriptNode::Plus: l = ScriptValue::number(a + b); return true;
+        case ScriptNode::Minus: l = ScriptValue::number(a - b); return true;
+        case ScriptNode::Times: l = ScriptValue::number(a * b); return true;
         default:
             if (b == 0)
                 return fail(QStringLiteral("Division durch 0"));
-            out = ScriptValue::number(a / b);
+            l = ScriptValue::number(a / b);
             return true;
         }
     }

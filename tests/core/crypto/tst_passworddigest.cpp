@@ -7,6 +7,8 @@ class PasswordDigestTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { PasswordDigest::setIterationsForTests(0); }
+
     void digestHidesThePasswordAndVerifies()
     {
         const QString password = QStringLiteral("Geheim!2017 äöü");
@@ -23,6 +25,15 @@ private slots:
         QVERIFY(!PasswordDigest::matches(digest, QString()));
         // A fresh salt each time: the same password never gives the same digest.
         QVERIFY(PasswordDigest::makeDigest(password) != digest);
+    }
+
+    void digestMadeWithTheTestCountVerifiesWithItsOwnCount()
+    {
+        PasswordDigest::setIterationsForTests(1000);
+        const QString digest = PasswordDigest::makeDigest(QStringLiteral("x"));
+        PasswordDigest::setIterationsForTests(0);
+        QVERIFY(digest.startsWith(QStringLiteral("pbkdf2-sha256$1000$")));
+        QVERIFY(PasswordDigest::matches(digest, QStringLiteral("x")));
     }
 
     void knownDigestVerifies()

@@ -120,6 +120,14 @@ private slots:
         QTest::newRow("raw arguments") << "echo(a,(b),'c)')" << "a,(b),'c)'" << txt << 1;
         QTest::newRow("result classified") << "echo(05.07.1967)==5.7.1967" << "1" << num << 1;
         QTest::newRow("variable") << "Mann0_Frau1==1" << "1" << num << 1;
+        // A flat chain is one level of nesting however long it is.
+        QTest::newRow("flat sum of 201") << QStringLiteral("1+").repeated(200) + "1" << "201" << num << 201;
+        QTest::newRow("flat sum of 10000") << QStringLiteral("1+").repeated(9999) + "1" << "10000" << num << 10000;
+        QTest::newRow("200 comparisons") << QStringLiteral("1==1&&").repeated(199) + "1==1" << "1" << num << 1;
+        QTest::newRow("mixed chain from the left") << "10-2-3*2/4+(1||0)-(0&&1)" << "7.5" << num << 7;
+        QTest::newRow("chain short circuit") << "0&&nosuch()||1&&1" << "1" << num << 1;
+        QTest::newRow("199 nested parentheses") << QString(199, QLatin1Char('(')) + "1" + QString(199, QLatin1Char(')'))
+                                                << "1" << num << 1;
     }
     void expressions()
     {
@@ -172,10 +180,11 @@ private slots:
         QTest::newRow("get malformed path") << "get(Aa_[X]\\a)" << "ungültig";
         QTest::newRow("badDate argument") << "badDate(1)" << "kein Argument";
         QTest::newRow("odd character") << "#" << "unerwartetes Zeichen";
-        QTest::newRow("deep parentheses") << QString(500, QLatin1Char('(')) + "1" + QString(500, QLatin1Char(')'))
-                                          << "zu tief verschachtelt";
+        QTest::newRow("deep parentheses")
+            << QString(10000, QLatin1Char('(')) + "1" + QString(10000, QLatin1Char(')')) << "zu tief verschachtelt";
         QTest::newRow("many nots") << QString(5000, QLatin1Char('!')) + "1" << "zu tief verschachtelt";
-        QTest::newRow("long chain") << QStringLiteral("1+").repeated(300) + "1" << "zu tief verschachtelt";
+        QTest::newRow("deep right operands") << QStringLiteral("1+(").repeated(201) + "1" + QString(201, QLatin1Char(')'))
+                                             << "zu tief verschachtelt";
         QTest::newRow("too long") << QString(100001, QLatin1Char('1')) << "Ausdruck zu lang";
     }
     void errors()
