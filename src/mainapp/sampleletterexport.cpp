@@ -96,14 +96,18 @@ QDomElement appendElement(QDomDocument& document, QDomNode parent, const QString
     return element;
 }
 
-// The Thema of a life situation in its table.
-QString themeOf(QSqlDatabase* db, const QString& table, int situation)
+// The element of a life situation: its Thema of the table and the page
+// reference, the prefix followed by its number.
+QDomElement appendTheme(QDomDocument& document, QDomElement& root, QSqlDatabase* db, const QString& table,
+                        const QString& pagePrefix, int situation)
 {
+    QString title;
     QSqlQuery query(*db);
     if (query.exec(QStringLiteral("SELECT Thema FROM ") + table + QStringLiteral(" WHERE ID=") + QString::number(situation))
         && query.next())
-        return query.value(0).toString();
-    return QString();
+        title = query.value(0).toString();
+    return appendElement(document, root, QStringLiteral("thema"),
+                         {{QStringLiteral("titel"), title}, {QStringLiteral("pageref"), pagePrefix + QString::number(situation)}});
 }
 
 } // namespace
@@ -303,11 +307,8 @@ void SampleLetterExport::writeLetterTree(QSqlDatabase* db)
                 const int rowSituation = query.value(0).toInt();
                 const int rowKind = query.value(1).toInt();
                 if (rowSituation != situation) {
-                    theme = appendElement(document, root, QStringLiteral("thema"),
-                                          {{QStringLiteral("titel"), themeOf(db, QStringLiteral("MBLebenssachverhalt"),
-                                                                             rowSituation)},
-                                           {QStringLiteral("pageref"),
-                                            QStringLiteral("MBRTHEME_%1").arg(rowSituation)}});
+                    theme = appendTheme(document, root, db, QStringLiteral("MBLebenssachverhalt"),
+                                        QStringLiteral("MBRTHEME_"), rowSituation);
                     situation = rowSituation;
                     kind = 0;
                 }
@@ -352,11 +353,8 @@ void SampleLetterExport::writeVideoTree(QSqlDatabase* db)
                 const int rowSituation = query.value(0).toInt();
                 const QString id = query.value(4).toString();
                 if (rowSituation != situation) {
-                    theme = appendElement(document, root, QStringLiteral("thema"),
-                                          {{QStringLiteral("titel"), themeOf(db, QStringLiteral("VDLebenssachverhalt"),
-                                                                             rowSituation)},
-                                           {QStringLiteral("pageref"),
-                                            QStringLiteral("VIDEOTHEME_%1").arg(rowSituation)}});
+                    theme = appendTheme(document, root, db, QStringLiteral("VDLebenssachverhalt"),
+                                        QStringLiteral("VIDEOTHEME_"), rowSituation);
                     situation = rowSituation;
                 }
                 if (theme.isNull() || (rowSituation == kFirstSteps && !kFirstStepsVideos.contains(id)))
