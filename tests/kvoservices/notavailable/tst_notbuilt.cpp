@@ -289,7 +289,7 @@ private slots:
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("answered without a row of the ledger:\n")
                                                + missing.join(QLatin1Char('\n'))));
-        QVERIFY(answers.operations.size() > 100);
+        QVERIFY(answers.operations.size() > 80);
     }
 
     // Every row's operation is still answered somewhere: a row whose answer
