@@ -5,6 +5,7 @@
 
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
+#include "core/global/casedatabasesource.h"
 #include "core/project/programmode.h"
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/message/message.h"
@@ -130,6 +131,19 @@ void FabuGlobal::fabuParser(const QString& query, bool, QString& result, int& ty
     result = QString::number(database() ? database()->value(sql).toLongLong() : 0);
     type = 1;
 }
+
+namespace {
+
+// Database slot 25 is the open case's logbook database.
+const bool kLogbookSlot = [] {
+    setCaseDatabaseSource(25, []() -> QSqlDatabase* {
+        FabuGlobal* logbook = GetFabuGlobalExternal(ProjektIndex::activeIndex().slot());
+        return logbook ? logbook->database()->databaseHandle() : nullptr;
+    });
+    return true;
+}();
+
+} // namespace
 
 FabuDB* FabuGlobal::database()
 {

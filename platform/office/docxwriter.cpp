@@ -1,11 +1,7 @@
 #include "office/docxwriter.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
+#include "office/docxpackage.h"
 
-#include <QBuffer>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -111,16 +107,6 @@ QString paragraph(const QTextBlock& block, qreal defaultSize)
     return xml + QStringLiteral("</w:p>");
 }
 
-bool addFile(QuaZip& zip, const QString& name, const QByteArray& content)
-{
-    QuaZipFile file(&zip);
-    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
-        return false;
-    const bool written = file.write(content) == content.size();
-    file.close();
-    return written && file.getZipError() == 0;
-}
-
 } // namespace
 
 QByteArray DocxWriter::documentXml(const QTextDocument& document, const DocxPageLayout& layout)
@@ -148,30 +134,15 @@ QByteArray DocxWriter::documentXml(const QTextDocument& document, const DocxPage
 
 QByteArray DocxWriter::package(const QTextDocument& document, const DocxPageLayout& layout)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdCreate))
-        return QByteArray();
-    const bool ok = addFile(zip, QStringLiteral("[Content_Types].xml"), kContentTypes)
-                    && addFile(zip, QStringLiteral("_rels/.rels"), kRelationships)
-                    && addFile(zip, QStringLiteral("word/document.xml"), documentXml(document, layout));
-    zip.close();
-    return ok && zip.getZipError() == 0 ? buffer.data() : QByteArray();
+    DocxPackage docx;
+    docx.setPart(QStringLiteral("[Content_Types].xml"), kContentTypes);
+    docx.setPart(QStringLiteral("_rels/.rels"), kRelationships);
+    docx.setPart(QStringLiteral("word/document.xml"), documentXml(document, layout));
+    return docx.zipped();
 }
 
 bool DocxWriter::write(const QTextDocument& document, const QString& path, const DocxPageLayout& layout,
                        QString* error)
 {
-    const QByteArray content = package(document, layout);
-    QSaveFile file(path);
-    if (content.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
-        || !file.commit()) {
-        if (error)
-            *error = content.isEmpty() ? QStringLiteral("Das Dokument konnte nicht zusammengestellt werden.")
-                                       : file.errorString();
-        return false;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return DocxPackage::saveZipped(package(document, layout), path, error);
 }

@@ -5,6 +5,12 @@
 #include "mainapp/fenuexpo.h"
 #include "elster/retrieval/kvobelegabrufassistent.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/announcementboxes.h"
+#include "mainapp/bankconnections.h"
+#include "mainapp/clientcaption.h"
+#include "mainapp/databaseviewer.h"
+#include "mainapp/noticerecordsetup.h"
+#include "mainapp/sampleletterexport.h"
 #include "mainapp/fenucaption.h"
 #include "mainapp/fenucloud.h"
 #include "mainapp/fenucloudopen.h"
@@ -37,6 +43,7 @@
 #include "gui/style/vnstyle.h"
 #include "gui/widgets/vntoolbaroverlay.h"
 #include "imports/plh/vnplhimport.h"
+#include "office/vnmsoffice.h"
 #include "imports/tree/vnimporttree.h"
 #include "mainapp/auswahl.h"
 #include "mainapp/casefilenames.h"
@@ -141,13 +148,13 @@ vnFhoMainWindow::~vnFhoMainWindow()
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor1"));
     deleteImportTree();
     if (isPLHConnected() && plhExitSignalWanted(FenuIni::getDefaultIniPath(QStringLiteral("patch"))))
-        notAvailable("signal_PLH_TAXPROGRAM_EXIT");
+        vnPlhImport::instance()->signal_PLH_TAXPROGRAM_EXIT(0, 0);
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor2"));
     cleanUpStage(0, false);
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor3"));
     destroyViewController();
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor4"));
-    notAvailable("~vnFhoMainWindow/vn_getWordApplication");
+    vn_getWordApplication(-1);
     vn_logInfo(QStringLiteral("vnFhoMainWindow Destructor5"));
     KVO::GlobalNewsManager::destroy();
 }
@@ -220,19 +227,9 @@ bool vnFhoMainWindow::isPLHConnectedOrMVMode() const
     return isPLHConnected() || isMVMode();
 }
 
-QString vnFhoMainWindow::getMandantText() const
-{
-    if (isMVMode() && !isPLHMode()) {
-        // The client block of client management: the text stays empty.
-        notAvailable("mandantText");
-        return QString();
-    }
-    return isPLHConnected() ? vnPlhImport::instance()->getMandantInfo(0) : QString();
-}
-
 QString vnFhoMainWindow::mandantText() const
 {
-    return getMandantText();
+    return ClientCaption::text();
 }
 
 bool vnFhoMainWindow::isPlanspielModusActive() const
@@ -255,9 +252,19 @@ int vnFhoMainWindow::endPlanspielModus(vnCommandEvt* evt, int command)
     return d->planningMode.end(evt, command);
 }
 
+int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict* optionData)
+{
+    return NoticeRecordSetUp::run(optionData);
+}
+
+void vnFhoMainWindow::openDBViewer()
+{
+    DatabaseViewer::open();
+}
+
 void vnFhoMainWindow::openDialogNachPlanspiel(QString dlgPath)
 {
-    openDialog(dlgPath);
+    GuideToggle(*this).openAfterPlanning(dlgPath);
 }
 
 bool vnFhoMainWindow::filterDlgPurForCurrentMode(bool& go, bool flag)
@@ -1344,6 +1351,27 @@ KVO::TolmBankingPlugin* vnFhoMainWindow::getTolmBankingPlugin(const KVO::Booking
 void vnFhoMainWindow::showRechnungDetails(int id)
 {
     Hinweis(this, QStringLiteral("$GETKONT(OFFENE_RECHNUNG_ID,%1)").arg(id), QStringLiteral("Rechnung"));
+}
+
+int vnFhoMainWindow::importBankAccounts(int kind, DatenTyp& value, QList<ulqsType>* list)
+{
+    KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false);
+    return BankConnections::answer(accounts ? accounts->GetDBConnectKonto_Ptr() : nullptr, kind, value, list);
+}
+
+void vnFhoMainWindow::exportMBVD()
+{
+    SampleLetterExport(this).run();
+}
+
+void vnFhoMainWindow::showOXUWerbung()
+{
+    AnnouncementBoxes(*this).showAccountFiling();
+}
+
+void vnFhoMainWindow::showBankingWerbung()
+{
+    AnnouncementBoxes(*this).showBanking();
 }
 
 void vnFhoMainWindow::showBankingOverview()

@@ -48,7 +48,7 @@ class vnFhoMainWindow : public vnSteuerMainWindow
     Q_OBJECT
     Q_PROPERTY(int plhmode READ isPLHMode)
     Q_PROPERTY(bool plhconnect READ isPLHConnected)
-    Q_PROPERTY(QString MandantText READ getMandantText)
+    Q_PROPERTY(QString MandantText READ mandantText)
     Q_PROPERTY(bool isPlanspielModusActive READ isPlanspielModusActive)
 
 public:
@@ -114,7 +114,6 @@ public:
     bool isPLHMode() const;
     bool isMVMode() const;
     bool isPLHConnected() const;
-    QString getMandantText() const;
     bool isPlanspielModusActive() const;
     virtual bool isPlanspielModus() const;
 
@@ -454,6 +453,7 @@ public slots:
     void showElsterStapel();
     void exportMBVD();
     void getBookingsFromKontolupe();
+    int importBankAccounts(int kind, DatenTyp& value, QList<ulqsType>* list) override;
     int initManualBescheidDialogData(vnOptionsDict* optionData);
     void showRechnungDetails(int id);
     // The print selection of the persons by who ("mann" the taxpayer,

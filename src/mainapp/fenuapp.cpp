@@ -17,6 +17,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/vers.h"
 #include "kvoservices/observer/coreobserver.h"
+#include "office/vnmsoffice.h"
 #include "steuer/assfunc.h"
 
 #include <QAction>
@@ -190,6 +191,7 @@ void vnFenuApplication::exitCleanUp()
 {
     GetFensterStack(-1);
     DeleteSteuerPtr(ProjektIndex::activeIndex());
+    vn_getWordApplication(-1);
 }
 
 void vn_logTestArgument(int argc, char** argv)

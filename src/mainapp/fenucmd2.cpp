@@ -24,6 +24,7 @@
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/fenuiosave.h"
 #include "mainapp/firstchancecommands.h"
+#include "mainapp/windowservices.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 namespace {
@@ -144,7 +145,12 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
          }},
         {CommandId::FetchDocuments, "elsterBelegabruf",
          [](Window& window, vnCommandEvt* evt) { return ElsterDocumentCommands(window).command(evt->id()); }},
-        {{CommandId::ClearFlagAllChilds}, "clearFlagAllChilds", nullptr},
+        {{CommandId::ClearFlagAllChilds},
+         "clearFlagAllChilds",
+         [](Window& window, vnCommandEvt*) {
+             WindowServices(window).clearFlagAllChilds(WindowServices::kTakeoverMark, 0);
+             return 1;
+         }},
         {CommandId::UpdateCheck, "updateCheck", Commands::route<&Commands::updateCheck>},
         {CommandId::ProfileProperties, "vnProfilesPropertiesDlg", nullptr},
         {{CommandId::WorkshopElsterCertificate},

@@ -263,6 +263,34 @@ bool GuideToggle::ask(Run& run)
     return success;
 }
 
+bool GuideToggle::isEmptyTopic(const QString& dlgPath)
+{
+    const vnNaviTreeBase_* tree = vn_getNaviTree();
+    const vnNaviNode* node = tree ? tree->getNode(dlgPath) : nullptr;
+    if (!node)
+        return false;
+    while (node && hasNoData(node) && node->getLevel() > 1)
+        node = node->getParent();
+    return !node || hasNoData(node);
+}
+
+void GuideToggle::askQuestionOfEmptyTopic()
+{
+    if (vnPilotData::getCurrentPilotData().getQueryType() != 1)
+        return;
+    if (zWinDialog* top = GetFensterStack(1)->GetTop()) {
+        vnCommandEvt ask(top, kAskQuestionCommand);
+        top->command(&ask);
+    }
+}
+
+void GuideToggle::openAfterPlanning(const QString& dlgPath)
+{
+    m_window.openDialog(dlgPath);
+    if (option(OptionKey::Lotse) && isEmptyTopic(dlgPath))
+        askQuestionOfEmptyTopic();
+}
+
 bool GuideToggle::land(QString target, Run& run)
 {
     const vnNaviTreeBase_* tree = vn_getNaviTree();
@@ -306,12 +334,8 @@ bool GuideToggle::successTail(const Run& run)
     refreshDisplay();
     if (on && vn_isSameDlgPath(run.stored, kGuidePage))
         openDialog(kGuidePage);
-    if (on && run.emptyTarget && vnPilotData::getCurrentPilotData().getQueryType() == 1) {
-        if (zWinDialog* top = GetFensterStack(1)->GetTop()) {
-            vnCommandEvt ask(top, kAskQuestionCommand);
-            top->command(&ask);
-        }
-    }
+    if (on && run.emptyTarget)
+        askQuestionOfEmptyTopic();
     return option(OptionKey::Lotse);
 }
 

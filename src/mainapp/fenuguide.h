@@ -16,6 +16,16 @@ public:
 
     // The option "Lotse" after the run; true when the switch failed.
     bool toggle(bool refreshOnly);
+    // Opens the dialog once the planning mode has ended; with the guide on,
+    // a topic that holds no data up to its first level asks its question.
+    void openAfterPlanning(const QString& dlgPath);
+
+    // The topic of the path and those above it down to level 1 hold no data
+    // (false for a path the navigation does not know).
+    static bool isEmptyTopic(const QString& dlgPath);
+    // The top dialog asks the guide's question (command 932) when the
+    // guide's current step is a question (query type 1).
+    static void askQuestionOfEmptyTopic();
 
 private:
     struct Run;

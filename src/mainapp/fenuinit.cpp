@@ -12,6 +12,7 @@
 #include "core/case/steuer.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/global/globalinst.h"
+#include "core/global/kvotriggersurvey.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
@@ -108,7 +109,7 @@ void WindowLifeCycle::init()
     AutoSave::initAutoSave(CommandId::AutoSaveDue);
     m_window.updateLastProject(QString());
     m_window.notAvailable("init/showDevCmdWindow");
-    m_window.notAvailable("init/KvoTriggerSurvey");
+    KvoTriggerSurvey::instance()->setInitialState();
     KVO::BookingFactory::instance()->addPlugin(bankingPlugin, new KVO::TolmBankingPlugin);
 }
 

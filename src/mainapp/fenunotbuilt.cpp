@@ -19,13 +19,6 @@ void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::Mes
                                  const_cast<vnFhoMainWindow*>(this), sentence);
 }
 
-int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
-{
-    // 1 as the assessment record set-up answers.
-    notAvailable("initManualBescheidDialogData");
-    return 1;
-}
-
 // Slots that only answer from the ledger.
 #define FENU_NOT_BUILT(name, params)  \
     void vnFhoMainWindow::name params \
@@ -33,14 +26,10 @@ int vnFhoMainWindow::initManualBescheidDialogData(vnOptionsDict*)
         notAvailable(#name);          \
     }
 
-FENU_NOT_BUILT(showOXUWerbung, ())
-FENU_NOT_BUILT(showBankingWerbung, ())
-FENU_NOT_BUILT(exportMBVD, ())
 FENU_NOT_BUILT(incCurrentFont, ())
 FENU_NOT_BUILT(decCurrentFont, ())
 FENU_NOT_BUILT(resetCurrentFont, ())
 FENU_NOT_BUILT(setFarbschema, (int))
-FENU_NOT_BUILT(openDBViewer, ())
 FENU_NOT_BUILT(openKalender, (BesitzerType))
 FENU_NOT_BUILT(setTermine, ())
 FENU_NOT_BUILT(slot_openVorgTermin, ())

@@ -2,13 +2,13 @@
 
 #include "mainapp/fenu.h"
 
+#include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/programvariant.h"
-#include "core/project/project.h"
-#include "gui/help/fenuhelp.h"
 #include "gui/help/kvourteilflyout.h"
+#include "gui/links/progexec.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -29,19 +29,6 @@ bool anyEdition(const char* const (&patterns)[N], const std::function<bool(const
     return std::any_of(std::begin(patterns), std::end(patterns),
                        [&isEdition](const char* pattern) { return isEdition(QLatin1String(pattern)); });
 }
-
-// The manual of each code: the chapter of the help's manual it opens.
-struct ManualPage
-{
-    const char* code;
-    const char* page;
-};
-const ManualPage kManualPages[] = {
-    {"eur", "handbuch/eur.html"},
-    {"fabu", "handbuch/fahrtenbuch.html"},
-    {"freib", "handbuch/lohnsteuerermaessigung.html"},
-};
-const char* const kManualStart = "handbuch/index.html";
 
 } // namespace
 
@@ -80,23 +67,19 @@ QString HelpCommands::manualCode(int id, int programKind, bool secondProductLine
     }
 }
 
-QString HelpCommands::manualPage(const QString& code)
-{
-    for (const ManualPage& manual : kManualPages) {
-        if (code == QLatin1String(manual.code))
-            return QLatin1String(manual.page);
-    }
-    return QLatin1String(kManualStart);
-}
-
-// The manual ships as pages of the help (no PDF and no web address): each
-// command opens its chapter there.
+// The manuals ship as PDF files in the folder "handbuch/" beside the
+// program, made of the help's manual pages (resources/help/handbuch/
+// handbuecher.tsv).
 int HelpCommands::showManual(vnCommandEvt* evt)
 {
     const QString code = manualCode(evt->id(), program_is(), GetGlobal()->isNUVVersion(),
                                     [](const QString& pattern) { return vnOptionsGlobal::isProg(pattern); });
-    KVO::FenuHelp::call(KVO::FenuHelp::getHelpFileName(KVO::FenuHelp::ProgramHelp, long(KVO::Project::getCurrentModi())),
-                        2, manualPage(code));
+    if (code.isEmpty()) {
+        vn_logAssert(__FILE__, __LINE__, "%s", "done");
+        return 1;
+    }
+    const ProgExec manual(code + QStringLiteral(".pdf"), QStringLiteral("handbuch"), QString(), 1, 2);
+    manual.showError(&m_window);
     return 1;
 }
 

@@ -25,7 +25,9 @@ public:
     // 1601 to 1605, 1615, 1616, 1679, 1681, 1682: vn_fenuHelp in the
     // current mode.
     int helpForCommand(vnCommandEvt* evt);
-    // 1609 to 1611: the manual of the edition in the help window.
+    // 1609 to 1611: the manual of the edition, "<code>.pdf" of the manual
+    // folder, in the desktop's viewer; a manual that does not open is
+    // reported. Another id only logs "done".
     int showManual(vnCommandEvt* evt);
     // 1622: the fly-out of the legal sources (kvoUrteilFlyout).
     int legalSources(vnCommandEvt* evt);
@@ -36,8 +38,6 @@ public:
     // no manual.
     static QString manualCode(int id, int programKind, bool secondProductLine,
                               const std::function<bool(const QString& pattern)>& isEdition);
-    // The page of the manual that a code opens.
-    static QString manualPage(const QString& code);
 
 private:
     vnFhoMainWindow& m_window;

@@ -25,6 +25,8 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
+#include <functional>
+
 namespace {
 
 const char* const kSource = "mainapp\\fenu";
@@ -95,6 +97,28 @@ void WindowServices::toggleTTGelesenState(const QString& path, const QString& na
     const bool read = !m_window.isTTGelesen(path, name);
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->setPlausiIgnoreState(name, path, read);
+}
+
+int WindowServices::clearFlagAllChilds(unsigned long flags, int)
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (!steuer || !(flags & kTakeoverMark))
+        return 0;
+    int cleared = 0;
+    const std::function<void(DatenBase*)> clear = [&](DatenBase* record) {
+        if (record->storedEditingStatus() == DatenBase::TakenOver) {
+            record->setEditingStatus(0, 0);
+            ++cleared;
+        }
+        for (DatenBase* child : record->children())
+            clear(child);
+    };
+    clear(steuer);
+    if (cleared > 0) {
+        steuer->SetSichernNoetig();
+        m_window.updateNaviTree();
+    }
+    return cleared;
 }
 
 void WindowServices::setEditingStatusForAllChilds(const QString& dlgPath, int status)

@@ -35,6 +35,15 @@ public:
     // node of that path: nothing.
     void setEditingStatusForAllChilds(const QString& dlgPath, int status);
 
+    // Command 1582 "Bearbeitungsmarken zurücksetzen": clears the flags on
+    // every record of the active case. The one flag is the takeover mark
+    // kTakeoverMark: a record's editing status TakenOver (the yellow mark of
+    // data taken over) goes back to the one its content gives. The number is
+    // not read. The case has changed when a mark went; the number of marks
+    // cleared.
+    static constexpr unsigned long kTakeoverMark = 0x2000000;
+    int clearFlagAllChilds(unsigned long flags, int);
+
     void afterResize(int width);
 
     bool isCommandAllowed(int commandId);

@@ -21,10 +21,18 @@ const QString kJumps = QStringLiteral("bescheid/dialogeinsprung.tsv");
 const QString kVariables = QStringLiteral("bescheid/bescheidvariablen.tsv");
 const QString kTaxVariables = QStringLiteral("taxvars/steuervariablen.tsv");
 const QString kLetters = QStringLiteral("letters/letters.tsv");
+const QString kKinds = QStringLiteral("letters/mbart.tsv");
+const QString kSituations = QStringLiteral("letters/mblebenssachverhalt.tsv");
+const QString kPlacement = QStringLiteral("letters/mbriefe.tsv");
+const QString kDocuments = QStringLiteral("letters/mbdokumente.tsv");
+const QString kVideoSituations = QStringLiteral("letters/vdlebenssachverhalt.tsv");
 const QString kFocus = QStringLiteral("\\$FOCUS");
 
 constexpr int kSingle = 150;
 constexpr int kJoint = 160;
+// The letter's small RTF: one person, spouses filing jointly.
+constexpr int kSingleRtf = 1;
+constexpr int kJointRtf = 2;
 
 bool isReference(const QString& text)
 {
@@ -102,6 +110,55 @@ void ProductDatabaseWriter::readLetters()
     }
 }
 
+QString ProductDatabaseWriter::letterRtf(const QString& html)
+{
+    QString rtf = html;
+    rtf.remove(QLatin1Char('\n'));
+    rtf.replace(QLatin1Char('{'), QLatin1String("\\{")).replace(QLatin1Char('}'), QLatin1String("\\}"));
+    static const QList<QPair<QString, QString>> tags{
+        {QStringLiteral("<h3>"), QStringLiteral("\\b ")},   {QStringLiteral("</h3>"), QStringLiteral("\\b0\\par ")},
+        {QStringLiteral("<p>"), QString()},                  {QStringLiteral("</p>"), QStringLiteral("\\par ")},
+        {QStringLiteral("<br>"), QStringLiteral("\\line ")}, {QStringLiteral("<br/>"), QStringLiteral("\\line ")},
+    };
+    for (const auto& tag : tags)
+        rtf.replace(tag.first, tag.second, Qt::CaseInsensitive);
+    rtf.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+    return rtf.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+void ProductDatabaseWriter::readCatalogue()
+{
+    m_kinds = readTable(kKinds, 2);
+    m_situations = readTable(kSituations, 2);
+    m_videoSituations = readTable(kVideoSituations, 2);
+    QSet<int> situations;
+    for (const Row& row : m_situations)
+        situations.insert(row.fields.at(0).toInt());
+    for (const Row& row : readTable(kPlacement, 4)) {
+        const int id = row.fields.at(0).toInt();
+        auto letter = std::find_if(m_letters.begin(), m_letters.end(), [id](const Letter& l) { return l.id == id; });
+        if (letter == m_letters.end()) {
+            error(kPlacement, row.line, QStringLiteral("Musterbrief %1 gibt es nicht").arg(row.fields.at(0)));
+            continue;
+        }
+        letter->situation = row.fields.at(1).toInt();
+        letter->rank = row.fields.at(2).toInt();
+        letter->teaser = row.fields.at(3);
+        if (!situations.contains(letter->situation))
+            error(kPlacement, row.line, QStringLiteral("Lebenssachverhalt %1 gibt es nicht").arg(row.fields.at(1)));
+    }
+    m_documents = readTable(kDocuments, 6);
+    static const QRegularExpression bareName(QStringLiteral("^[A-Za-z0-9_-]+\\.pdf$"));
+    for (const Row& row : m_documents) {
+        if (!bareName.match(row.fields.at(0)).hasMatch())
+            error(kDocuments, row.line, QStringLiteral("%1 ist kein PDF-Dateiname").arg(row.fields.at(0)));
+        else if (!QFile::exists(QDir(m_dir).filePath(QStringLiteral("letters/dokumente/") + row.fields.at(0))))
+            error(kDocuments, row.line, QStringLiteral("letters/dokumente/%1 fehlt").arg(row.fields.at(0)));
+        if (!situations.contains(row.fields.at(1).toInt()))
+            error(kDocuments, row.line, QStringLiteral("Lebenssachverhalt %1 gibt es nicht").arg(row.fields.at(1)));
+    }
+}
+
 void ProductDatabaseWriter::checkTexts()
 {
     m_texts = readTable(kTexts, 5);
@@ -148,6 +205,7 @@ bool ProductDatabaseWriter::read()
 {
     readNames();
     readLetters();
+    readCatalogue();
     checkTexts();
     checkJumps();
     return m_errors.isEmpty();
@@ -170,9 +228,18 @@ bool ProductDatabaseWriter::write(const QString& path)
              && run(QStringLiteral("CREATE TABLE DialogEinsprung_Steuerbescheid(steuervariable TEXT, pfad TEXT, "
                                    "titel TEXT, condition TEXT)"))
              && run(QStringLiteral("CREATE TABLE MBriefe(Id INTEGER PRIMARY KEY, Beschreibung TEXT NOT NULL, "
-                                   "Art INTEGER NOT NULL)"))
+                                   "Art INTEGER NOT NULL, Lebenssachverhalt INTEGER NOT NULL, "
+                                   "RangLebenssachverhalt INTEGER NOT NULL, Teaser TEXT NOT NULL)"))
              && run(QStringLiteral("CREATE TABLE Musterbriefe(Id INTEGER NOT NULL, Nr INTEGER NOT NULL, "
-                                   "Brief TEXT NOT NULL, PRIMARY KEY (Id, Nr))"));
+                                   "Brief TEXT NOT NULL, Condition TEXT NOT NULL, PRIMARY KEY (Id, Nr))"))
+             && run(QStringLiteral("CREATE TABLE MBArt(ID INTEGER PRIMARY KEY, Art TEXT)"))
+             && run(QStringLiteral("CREATE TABLE MBLebenssachverhalt(ID INTEGER PRIMARY KEY, Thema TEXT)"))
+             && run(QStringLiteral("CREATE TABLE MBDokumente(Dateiname TEXT PRIMARY KEY, Lebenssachverhalt INTEGER, "
+                                   "Art INTEGER, RangLebenssachverhalt INTEGER, Titel TEXT, Teaser TEXT)"))
+             && run(QStringLiteral("CREATE TABLE Videos(Lebenssachverhalt INTEGER, Art INTEGER, "
+                                   "RangLebenssachverhalt INTEGER, Titel TEXT, VideoID TEXT, Beschreibung TEXT, "
+                                   "Dateiname TEXT, HQ_STD INTEGER)"))
+             && run(QStringLiteral("CREATE TABLE VDLebenssachverhalt(ID INTEGER PRIMARY KEY, Thema TEXT)"));
         const auto insert = [&query, &ok](const QString& statement, const QVariantList& values) {
             if (!ok)
                 return;
@@ -190,10 +257,26 @@ bool ProductDatabaseWriter::write(const QString& path)
                    {row.fields.at(0), row.fields.at(1), row.fields.at(2), row.fields.at(3)});
         }
         for (const Letter& letter : m_letters) {
-            insert(QStringLiteral("INSERT INTO MBriefe VALUES (?, ?, ?)"), {letter.id, letter.title, letter.kind});
-            insert(QStringLiteral("INSERT INTO Musterbriefe VALUES (?, ?, ?)"), {letter.id, kSingle, letter.single});
-            insert(QStringLiteral("INSERT INTO Musterbriefe VALUES (?, ?, ?)"), {letter.id, kJoint, letter.joint});
+            insert(QStringLiteral("INSERT INTO MBriefe VALUES (?, ?, ?, ?, ?, ?)"),
+                   {letter.id, letter.title, letter.kind, letter.situation, letter.rank, letter.teaser});
+            const QString rows = QStringLiteral("INSERT INTO Musterbriefe VALUES (?, ?, ?, ?)");
+            insert(rows, {letter.id, kSingle, letter.single, QStringLiteral("#html")});
+            insert(rows, {letter.id, kJoint, letter.joint, QStringLiteral("#html abgabeGemeinsam")});
+            insert(rows, {letter.id, kSingleRtf, letterRtf(letter.single), QStringLiteral("")});
+            insert(rows, {letter.id, kJointRtf, letterRtf(letter.joint), QStringLiteral("abgabeGemeinsam")});
         }
+        for (const Row& row : m_kinds)
+            insert(QStringLiteral("INSERT INTO MBArt VALUES (?, ?)"), {row.fields.at(0).toInt(), row.fields.at(1)});
+        for (const Row& row : m_situations)
+            insert(QStringLiteral("INSERT INTO MBLebenssachverhalt VALUES (?, ?)"),
+                   {row.fields.at(0).toInt(), row.fields.at(1)});
+        for (const Row& row : m_videoSituations)
+            insert(QStringLiteral("INSERT INTO VDLebenssachverhalt VALUES (?, ?)"),
+                   {row.fields.at(0).toInt(), row.fields.at(1)});
+        for (const Row& row : m_documents)
+            insert(QStringLiteral("INSERT INTO MBDokumente VALUES (?, ?, ?, ?, ?, ?)"),
+                   {row.fields.at(0), row.fields.at(1).toInt(), row.fields.at(2).toInt(), row.fields.at(3).toInt(),
+                    row.fields.at(4), row.fields.at(5)});
         ok = ok && db.commit();
         if (!ok)
             m_errors.append(QStringLiteral("%1: %2").arg(path, query.lastError().text()));

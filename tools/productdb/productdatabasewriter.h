@@ -18,11 +18,34 @@ class FormCatalog;
 //   DialogEinsprung_Steuerbescheid(steuervariable TEXT, pfad TEXT,
 //       titel TEXT, condition TEXT)          the form jumps, in file order
 //   MBriefe(Id INTEGER PRIMARY KEY, Beschreibung TEXT NOT NULL,
-//       Art INTEGER NOT NULL)                every model letter: title, kind
+//       Art INTEGER NOT NULL, Lebenssachverhalt INTEGER NOT NULL,
+//       RangLebenssachverhalt INTEGER NOT NULL, Teaser TEXT NOT NULL)
+//                                            every model letter: title, kind
+//                                            (MBArt), life situation
+//                                            (MBLebenssachverhalt), its rank
+//                                            there and a short teaser
 //   Musterbriefe(Id INTEGER NOT NULL, Nr INTEGER NOT NULL, Brief TEXT NOT
-//       NULL, PRIMARY KEY (Id, Nr))          its text: Nr 150 for one
+//       NULL, Condition TEXT NOT NULL, PRIMARY KEY (Id, Nr))
+//                                            its text: Nr 150 for one
 //                                            person, 160 for spouses filing
-//                                            jointly
+//                                            jointly (HTML, condition "#html":
+//                                            the export skips them); Nr 1 the
+//                                            single wording as the letter's
+//                                            small RTF (condition empty), Nr 2
+//                                            the joint one ("abgabeGemeinsam")
+//   MBArt(ID INTEGER PRIMARY KEY, Art TEXT)  the kinds of letters
+//   MBLebenssachverhalt(ID INTEGER PRIMARY KEY, Thema TEXT)
+//                                            the letters' life situations
+//   MBDokumente(Dateiname TEXT PRIMARY KEY, Lebenssachverhalt INTEGER,
+//       Art INTEGER, RangLebenssachverhalt INTEGER, Titel TEXT, Teaser TEXT)
+//                                            the PDF documents beside the
+//                                            letters (folder "dokumente/")
+//   Videos(Lebenssachverhalt INTEGER, Art INTEGER, RangLebenssachverhalt
+//       INTEGER, Titel TEXT, VideoID TEXT, Beschreibung TEXT, Dateiname
+//       TEXT, HQ_STD INTEGER)                the explanatory videos (none ship)
+//   VDLebenssachverhalt(ID INTEGER PRIMARY KEY, Thema TEXT)
+//                                            the videos' life situations
+// The catalogue tables come from resources/letters/mb*.tsv and vd*.tsv.
 class ProductDatabaseWriter
 {
 public:
@@ -48,7 +71,17 @@ private:
         QString title;
         QString single;
         QString joint;
+        int situation = 0;
+        int rank = 0;
+        QString teaser;
     };
+
+public:
+    // A letter page (HTML of paragraphs, level-3 headings and line breaks,
+    // macros kept) as the letter's small RTF.
+    static QString letterRtf(const QString& html);
+
+private:
 
     // The rows of a tab-separated table (comments and blank lines skipped);
     // rows without the field count are errors.
@@ -59,6 +92,7 @@ private:
     void readLetters();
     void checkTexts();
     void checkJumps();
+    void readCatalogue();
 
     QString m_dir;
     const FormCatalog& m_forms;
@@ -68,4 +102,8 @@ private:
     QList<Letter> m_letters;
     QList<Row> m_texts;
     QList<Row> m_jumps;
+    QList<Row> m_kinds;
+    QList<Row> m_situations;
+    QList<Row> m_documents;
+    QList<Row> m_videoSituations;
 };

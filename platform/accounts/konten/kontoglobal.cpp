@@ -18,7 +18,11 @@
 #include "core/case/casefileconnection.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
+#include "core/global/casedatabasesource.h"
 #include "interview/fieldcheck.h"
+
+#include <QSqlQuery>
+#include <QVariant>
 
 #include <climits>
 
@@ -153,6 +157,38 @@ void KontoGlobal::markChanged()
 {
     if (m_steuer)
         m_steuer->SetSichernNoetig();
+}
+
+namespace {
+
+// Database slot 5 is the open case's accounts database.
+const bool kAccountsSlot = [] {
+    setCaseDatabaseSource(5, []() -> QSqlDatabase* {
+        KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false);
+        KontoDB* db = accounts ? accounts->GetDBConnectKonto_Ptr() : nullptr;
+        return db ? db->databaseHandle() : nullptr;
+    });
+    return true;
+}();
+
+} // namespace
+
+QList<ulqsType> KontoGlobal::fillBankverbindungliste(KontoDB* db, const QString& name)
+{
+    QList<ulqsType> connections;
+    if (!db)
+        return connections;
+    QSqlQuery query = db->query();
+    const bool all = name.isEmpty();
+    if (!db->exec(query,
+                  all ? QStringLiteral("SELECT BankverbindungID, Bezeichnung FROM eurBankverbindung ORDER BY BankverbindungID")
+                      : QStringLiteral("SELECT BankverbindungID, Bezeichnung FROM eurBankverbindung WHERE Bezeichnung = ? "
+                                       "ORDER BY BankverbindungID"),
+                  all ? QVariantList() : QVariantList{name}))
+        return connections;
+    while (query.next())
+        connections.append({query.value(0).toUInt(), query.value(1).toString()});
+    return connections;
 }
 
 KontoDB* KontoGlobal::GetDBConnectKonto_Ptr()

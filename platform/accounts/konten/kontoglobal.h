@@ -3,8 +3,10 @@
 #include "core/case/caserecords.h"
 #include "core/case/projektindex.h"
 #include "core/data/eurotype.h"
+#include "core/text/ulqstype.h"
 
 #include <QDate>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -79,6 +81,9 @@ public:
     // SQLite cannot make one.
     KontoDB* GetDBConnectKonto_Ptr();
     KontoDB* GetDBConnect_Ptr() { return GetDBConnectKonto_Ptr(); }
+    // The bank connections of the database (eurBankverbindung) as id and
+    // name, in the order of their ids; with a name only those of that name.
+    static QList<ulqsType> fillBankverbindungliste(KontoDB* db, const QString& name);
     // The database set up for bookings: the chart of accounts and the tax
     // keys copied from the program's chart, the booking year the case's.
     // Null when SQLite cannot make one.

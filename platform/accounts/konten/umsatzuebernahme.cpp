@@ -39,12 +39,6 @@ qint64 getMaxKey(KontoDB* db, const QString& table)
 
 qint64 Umsatzuebernahme::bankverbindung(const QString& quelle, const QString& kontoId)
 {
-    KontoDB* db = m_accounts.bookkeeping();
-    const QVariant known = db->value(QStringLiteral("SELECT BankverbindungID FROM eurBankverbindung WHERE Quelle = ? AND "
-                                                    "QuelleKontoID = ?"),
-                                     {quelle, kontoId});
-    if (known.isValid())
-        return known.toLongLong();
     KVO::BookingAccount account;
     if (Sks0001_* record = bankBookings(m_accounts.steuer())) {
         KVO::BookingAccounts accounts;
@@ -52,12 +46,31 @@ qint64 Umsatzuebernahme::bankverbindung(const QString& quelle, const QString& ko
         if (accounts.fromJSON(record->getVisibleBookingAccountIds(), error, quelle))
             account = accounts.accountByAccountId(kontoId);
     }
+    if (!account.isValid()) {
+        // An account the case no longer lists: named by its id.
+        account = KVO::BookingAccount();
+        account.setSource(quelle);
+        account.setAccountID(kontoId);
+        account.setAccountName(kontoId);
+    }
+    return verbinden(account);
+}
+
+qint64 Umsatzuebernahme::verbinden(const KVO::BookingAccount& account)
+{
+    KontoDB* db = m_accounts.bookkeeping();
+    if (!db)
+        return 0;
+    const QVariant known = db->value(QStringLiteral("SELECT BankverbindungID FROM eurBankverbindung WHERE Quelle = ? AND "
+                                                    "QuelleKontoID = ?"),
+                                     {account.getSource(), account.getAccountID()});
+    if (known.isValid())
+        return known.toLongLong();
     const qint64 id = db->maxKey(QStringLiteral("eurBankverbindung"), QStringLiteral("BankverbindungID")) + 1;
     QSqlQuery query = db->query();
     db->exec(query, QStringLiteral("INSERT INTO eurBankverbindung VALUES (?, ?, ?, ?, '', ?, '', '', '', 1, '', 0, 2, ?, ?, ?)"),
-             {id, account.isValid() ? account.getAccountName() : kontoId, account.isValid() ? account.getKonto() : QString(),
-              account.isValid() ? account.getBank() : QString(), account.isValid() ? account.getIBAN() : QString(), kBank,
-              quelle, kontoId});
+             {id, account.getAccountName(), account.getKonto(), account.getBank(), account.getIBAN(), kBank,
+              account.getSource(), account.getAccountID()});
     return id;
 }
 

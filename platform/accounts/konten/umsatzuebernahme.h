@@ -9,6 +9,9 @@
 
 #include <functional>
 
+namespace KVO {
+class BookingAccount;
+}
 class KontoDB;
 class KontoGlobal;
 class QWidget;
@@ -47,6 +50,12 @@ public:
     // last one written. On a failure nothing is written, nextKey comes back
     // and error (may be null) receives the reason.
     qint64 updateUmsatz(qint64 nextKey, const QList<UmsatzSatz>& records, QString* error = nullptr);
+
+    // The connection (eurBankverbindung) of a bank account of the case's
+    // banking service: the row already held for its source and id, else a
+    // new one with online access of kind 2 (OnlineArt), booked on the bank
+    // account 1200. Its BankverbindungID.
+    qint64 verbinden(const KVO::BookingAccount& account);
 
 private:
     qint64 bankverbindung(const QString& quelle, const QString& kontoId);

@@ -40,9 +40,20 @@ class KVO_ApplicationDirectories
 {
 public:
     static QString homeDir();
+    // The folder of the executable (moved as homeDir is).
+    static QString getExecutableDir() { return homeDir(); }
     static QString resourceDir();
     static QString getFilenameInResourceDir(const QString& fileName);
     static QString getWriteableHomeDir();
 
     static const char* installVariable() { return "FENU_INSTALL_DIR"; }
+};
+
+// The working folder of the developer tools, which take their templates from
+// it (the sample letters' letterhead "zusatz/BriefbogenWeb.docx"): the
+// installation's resource directory, where the build puts them.
+class KVO_DevDirectories
+{
+public:
+    static QString getWDir() { return KVO_ApplicationDirectories::resourceDir(); }
 };

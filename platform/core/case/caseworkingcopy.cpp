@@ -56,7 +56,15 @@ CaseWorkingCopy::~CaseWorkingCopy()
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         db.close();
     }
+    m_handle = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
+}
+
+QSqlDatabase* CaseWorkingCopy::databaseHandle()
+{
+    if (!m_handle.isValid())
+        m_handle = database();
+    return &m_handle;
 }
 
 QSqlDatabase CaseWorkingCopy::database() const

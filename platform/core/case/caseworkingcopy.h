@@ -30,6 +30,9 @@ public:
     CaseWorkingCopy& operator=(const CaseWorkingCopy&) = delete;
     // The working copy's connection (for queries: query()).
     QSqlDatabase database() const;
+    // The same, kept by the copy for callers that take a pointer (the
+    // database slots); it lives as long as the copy.
+    QSqlDatabase* databaseHandle();
     bool isValid() const { return m_valid; }
 
     // A prepared query on the working copy with the values bound in order;
@@ -82,6 +85,7 @@ private:
     QList<CaseFileFormat::TableStatement> m_tables;
     QString m_name;
     QString m_connection;
+    QSqlDatabase m_handle;
     bool m_valid = false;
     int m_transactionDepth = 0;
     bool m_innerFailed = false;

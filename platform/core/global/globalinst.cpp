@@ -1,4 +1,5 @@
 #include "core/global/globalinst.h"
+#include "core/global/casedatabasesource.h"
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
@@ -47,8 +48,41 @@ QString GlobalInst::GetDB_Path(int slot) const
     return folder.isEmpty() ? KVO_ApplicationDirectories::getFilenameInResourceDir(name) : QDir(folder).filePath(name);
 }
 
+namespace {
+
+std::array<CaseDatabaseSource, GlobalInst::databaseSlots>& caseDatabaseSources()
+{
+    static std::array<CaseDatabaseSource, GlobalInst::databaseSlots> sources;
+    return sources;
+}
+
+bool isSourceSlot(int slot)
+{
+    return slot >= 0 && slot < GlobalInst::databaseSlots;
+}
+
+} // namespace
+
+void setCaseDatabaseSource(int slot, CaseDatabaseSource source)
+{
+    if (!isSourceSlot(slot)) {
+        vn_logWarning(QStringLiteral("Datenbank-Slot %1 gibt es nicht").arg(slot));
+        return;
+    }
+    caseDatabaseSources()[static_cast<size_t>(slot)] = std::move(source);
+}
+
+const CaseDatabaseSource& caseDatabaseSource(int slot)
+{
+    static const CaseDatabaseSource none;
+    return isSourceSlot(slot) ? caseDatabaseSources()[static_cast<size_t>(slot)] : none;
+}
+
 QSqlDatabase* GlobalInst::GetDBConnect_Ptr(int slot)
 {
+    // The open case's databases (slots 5 and 25) come from their sources.
+    if (const CaseDatabaseSource& source = caseDatabaseSource(slot))
+        return source();
     const QString path = GetDB_Path(slot);
     if (path.isEmpty())
         return nullptr;

@@ -9,6 +9,13 @@
 class KvoTriggerSurvey
 {
 public:
+    static KvoTriggerSurvey* instance()
+    {
+        static KvoTriggerSurvey survey;
+        return &survey;
+    }
+    // The state at the program's start: nothing to ask, nothing kept.
+    void setInitialState() {}
     static bool surveyWanted() { return false; }
     static void setErstattungFromBescheid(const EuroType&) {}
     static void setErstattungFromProgramm(const EuroType&) {}

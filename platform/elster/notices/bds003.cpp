@@ -372,6 +372,21 @@ void Bds003_::setEnd(const QString& text)
     setText(m_end, text);
 }
 
+Bds003_* Bds003_::buildAfresh(DatenBase& root, int owner)
+{
+    const QString at = path(owner);
+    if (auto* old = dynamic_cast<Bds003_*>(root.GetDB(at, false, true, false, false))) {
+        old->m_entries.clear();
+        old->m_objections.clear();
+        old->m_initialValues.clear();
+        old->m_head.clear();
+        old->m_begin.clear();
+        old->m_end.clear();
+        DatenBase::removeWithData(old);
+    }
+    return dynamic_cast<Bds003_*>(root.GetDB(at, true, true, false, false));
+}
+
 bool Bds003_::isAllEmpty() const
 {
     return m_entries.empty() && m_objections.isEmpty() && m_initialValues.isEmpty() && m_head.isEmpty()

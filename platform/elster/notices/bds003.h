@@ -147,6 +147,10 @@ public:
     static QString path(int owner);
     // The child records, in order.
     static const QStringList& teile();
+    // The owner's record of the case (root: the case's root record), made
+    // anew: an existing one is removed with all it holds first. Null when
+    // none can be made.
+    static Bds003_* buildAfresh(DatenBase& root, int owner);
     // Makes the record classes and the case store's read and write of the
     // rows known. Idempotent; the notices make it known before any case.
     static void registerRecordClass();

@@ -46,6 +46,18 @@ bool runFile(const QString& file, int, const QString&)
     return false;
 }
 
+bool kvo_openOwnFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || !file.isFile()) {
+        vn_logWarning(QStringLiteral("Nicht geöffnet (keine vorhandene Datei): %1").arg(path));
+        return false;
+    }
+    if (openerForTests())
+        return openerForTests()(file.absoluteFilePath());
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
 bool kvo_showInGraphicalShell(const QString& path)
 {
     const QFileInfo local(path);

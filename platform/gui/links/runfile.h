@@ -18,7 +18,14 @@ bool runFile(const QString& file, int option, const QString& arguments);
 // folder that holds it. Never through a shell. False when nothing was shown.
 bool kvo_showInGraphicalShell(const QString& path);
 
+// Opens a file the program ships or made (an absolute path that exists) in
+// the desktop's application for its kind; never through a shell. The caller
+// decides which files may open (the manual opens only its own folder's).
+// False when nothing was opened.
+bool kvo_openOwnFile(const QString& path);
+
 // For tests: what opens instead (null: the desktop); it gets what runFile
-// got, or the folder kvo_showInGraphicalShell would open (the file manager's
+// got, the file kvo_openOwnFile would open, or the folder
+// kvo_showInGraphicalShell would open (the file manager's
 // D-Bus call is then skipped).
 void setRunFileOpenerForTests(std::function<bool(const QString& file)> opener);

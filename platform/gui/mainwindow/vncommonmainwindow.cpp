@@ -257,6 +257,11 @@ void vnCommonMainWindow::showMainWindow()
     activateWindow();
 }
 
+int vnCommonMainWindow::importBankAccounts(int, DatenTyp&, QList<ulqsType>*)
+{
+    return 0;
+}
+
 void vnCommonMainWindow::specialAction(const QString&)
 {
 }

@@ -2,9 +2,12 @@
 
 #include "base/window/kvoframelessmainwindow.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
 #include "core/flags/vnstatusflags.h"
+#include "core/text/ulqstype.h"
 #include "gui/viewer/viewertype.h"
 
+#include <QList>
 #include <QVector>
 
 class QAction;
@@ -109,6 +112,14 @@ public:
     vnBookingButton* bookingButton() const { return m_bookingButton; }
 
 public slots:
+    // The bank connections of the case's accounts database, as the
+    // framework asks for them: kind 1 fills list with the connections of
+    // the name value holds (all for none) and answers their number, kind 3
+    // answers the number list holds, kind 4 fills the table value holds
+    // (type 'T') with the connections of online access kind 2 and answers
+    // its rows. The base keeps no connections: 0.
+    virtual int importBankAccounts(int kind, DatenTyp& value, QList<ulqsType>* list);
+
     // The framework has no special actions of its own; the program's window
     // calls this first and then runs its own.
     virtual void specialAction(const QString& name);

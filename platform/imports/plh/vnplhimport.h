@@ -34,6 +34,10 @@ public:
     // Tells the association's program that the tax data were closed (a text
     // of the program and a kind); throws vnErrorException when that fails.
     virtual void steuerdatenGeschlossen(const QString& text, int kind);
+    // Tells the association's program that the tax program ends (the two
+    // numbers are the connector's, passed on); the program's own connector
+    // is never connected and has no one to tell.
+    virtual void signal_PLH_TAXPROGRAM_EXIT(int, int) {}
 
     // The program mode the connector asks for; 0 when it asks for none.
     virtual PROGRAM_MODE getPlhModus() const { return PROGRAM_MODE::KEIN_MODUS; }

@@ -12,16 +12,12 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice TellUser = NotAvailableNotice::TellUser;
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
-        {"vnFhoMainWindow::clearFlagAllChilds", "form pages", TellUser},
         {"zWinDialog::doActionInControlsMap", "form pages", LogOnly},
         {"DatenBase::Set_U", "form pages", LogOnly},
         {"vnFhoMainWindow::openFormEntryDefaultDialog", "form pages", LogOnly},
 
 
         {"vnFhoMainWindow::vnProfilesPropertiesDlg", "start page", TellUser},
-        {"vnFhoMainWindow::showOXUWerbung", "start page", LogOnly},
-        {"vnFhoMainWindow::showBankingWerbung", "start page", LogOnly},
-        {"vnFhoMainWindow::init/KvoTriggerSurvey", "start page", LogOnly},
 
         {"vnFhoMainWindow::incCurrentFont", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::decCurrentFont", "menus and toolbar", TellUser},
@@ -36,8 +32,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
-        {"vnFhoMainWindow::signal_PLH_TAXPROGRAM_EXIT", "case files", LogOnly},
-        {"vnFhoMainWindow::~vnFhoMainWindow/vn_getWordApplication", "case files", LogOnly},
 
         {"vnFhoMainWindow::importFromOtherPrograms", "data takeover", TellUser},
         {"vnFhoMainWindow::slotImportFromEst", "data takeover", TellUser},
@@ -56,13 +50,11 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnInet::callActionsOnEnd", "online services", LogOnly},
         {"vnInet::checkUpdateProcess", "online services", LogOnly},
 
-        {"vnFhoMainWindow::exportMBVD", "filing", TellUser},
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
         // The filing through the user account is not offered: never reached.
         {"KVO::OXUWizard", "filing", TellUser},
 
         {"KVO::BescheidpruefungStepErgebnispruefung", "assessment notices", TellUser},
-        {"vnFhoMainWindow::initManualBescheidDialogData", "announcement boxes and sample letters", LogOnly},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
         {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},
@@ -72,11 +64,8 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::slot_openIndiTermin", "calendar", TellUser},
         {"vnFhoMainWindow::setTermine", "calendar", LogOnly},
 
-        {"vnFhoMainWindow::openDBViewer", "view controller", TellUser},
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
         {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
-
-        {"vnFhoMainWindow::mandantText", "client management", LogOnly},
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},

@@ -390,16 +390,17 @@ private slots:
         QFile::remove(path);
     }
 
-    // Client management's client block is not built yet: the text is empty
-    // and the log says so; outside both modes it is empty anyway.
+    // Client management's client block names the client; outside both
+    // modes the text is empty.
     void clientText()
     {
         KvoPlatformApi::LogCapture log;
         QVERIFY(m_window->property("MandantText").toString().isEmpty());
-        QVERIFY(!log.contains(QStringLiteral("mandantText")));
         HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
-        QVERIFY(m_window->property("MandantText").toString().isEmpty());
-        QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow::mandantText ist in dieser Ausbaustufe nicht verfügbar")));
+        const QString block = m_window->property("MandantText").toString();
+        QVERIFY(block.startsWith(QStringLiteral("<p><b>Name:</b><br>")));
+        QVERIFY(block.contains(QStringLiteral("<p><b>Mandanten-Nr.:</b><br>")));
+        QVERIFY(!log.contains(QStringLiteral("ist in dieser Ausbaustufe nicht verfügbar")));
     }
 
     // An import load of a current-year file loads it as it is where the

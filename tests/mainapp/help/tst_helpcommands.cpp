@@ -15,10 +15,15 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/helpcommands.h"
+#include "gui/links/progexec.h"
+#include "gui/links/runfile.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using FenuTest::RecordingWindow;
 using KvoServices::ScriptedUserInteraction;
@@ -101,9 +106,6 @@ private slots:
         QTest::newRow("Hilfe: Inhalt") << 1601 << "start/inhalt_tech.html";
         QTest::newRow("Hilfe: Erste Schritte") << 1604 << "start/erste_schritte.html";
         QTest::newRow("Hilfe: Steuer-ABC") << 1616 << "fach/abc.html";
-        QTest::newRow("Handbuch") << 1609 << "handbuch/index.html";
-        QTest::newRow("Handbuch: Einnahmen-Überschuss-Rechnung") << 1610 << "handbuch/eur.html";
-        QTest::newRow("Handbuch: Überblick") << 1611 << "handbuch/index.html";
         QTest::newRow("Versionshinweise") << 1683 << "vers/index.html";
         QTest::newRow("ELSTER-Hilfeseite") << 3431 << "tech/elster.html";
     }
@@ -150,7 +152,50 @@ private slots:
         QFETCH(QString, code);
         QCOMPARE(HelpCommands::manualCode(id, kind, secondLine, [&edition](const QString& pattern) { return pattern == edition; }),
                  code);
-        QVERIFY(!HelpCommands::manualPage(code).isEmpty());
+        // The build makes a PDF of every code.
+        QFile table(QStringLiteral(FENU_SOURCE_DIR "/resources/help/handbuch/handbuecher.tsv"));
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        QVERIFY(code.isEmpty() || QString::fromUtf8(table.readAll()).contains(QLatin1Char('\n') + code + QLatin1Char('\t')));
+    }
+
+    // "Handbuch" opens the edition's PDF of the manual folder beside the
+    // program; a missing one is reported, nothing else opens.
+    void manualOpensItsPdf_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("1609") << 1609 << true << "handbuch/hort.pdf";
+        QTest::newRow("1610") << 1610 << true << "handbuch/eur.pdf";
+        QTest::newRow("missing") << 1609 << false << "";
+    }
+
+    void manualOpensItsPdf()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, present);
+        QFETCH(QString, opened);
+        QTemporaryDir install;
+        QDir().mkpath(install.filePath(QStringLiteral("handbuch")));
+        for (const char* name : {"hort.pdf", "eur.pdf"}) {
+            QFile file(install.filePath(QStringLiteral("handbuch/") + QLatin1String(name)));
+            if (present)
+                QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QString seen;
+        setRunFileOpenerForTests([&seen](const QString& file) {
+            seen = file;
+            return true;
+        });
+        qputenv("FENU_INSTALL_DIR", install.path().toLocal8Bit());
+        ScriptedUserInteraction script;
+        run(*m_window, unsigned(id));
+        qunsetenv("FENU_INSTALL_DIR");
+        setRunFileOpenerForTests(nullptr);
+        QCOMPARE(seen, opened.isEmpty() ? QString() : install.filePath(opened));
+        QCOMPARE(script.transcript().size(), present ? 0 : 1);
+        QCOMPARE(ProgExec::pathOf(QStringLiteral("../x.pdf"), QStringLiteral("handbuch")), QString());
+        QCOMPARE(ProgExec::pathOf(QStringLiteral("hort.pdf"), QStringLiteral("bin")), QString());
     }
 
     // "Urteile und Gesetze" opens the fly-out of legal sources.

@@ -87,6 +87,7 @@ inline const char* const mainWindowSlots[] = {
     "showElsterStapel()",
     "exportMBVD()",
     "getBookingsFromKontolupe()",
+    "importBankAccounts(int,DatenTyp&,QList<ulqsType>*)",
     "initManualBescheidDialogData(vnOptionsDict*)",
     "showRechnungDetails(int)",
     "showPrintDialog(QString)",

@@ -308,7 +308,7 @@ private slots:
             QCOMPARE(script.transcript().size(), row->notice == KvoServices::NotAvailableNotice::TellUser ? 1 : 0);
             ++unbuilt;
         }
-        QVERIFY(unbuilt > 50);
+        QVERIFY(unbuilt > 40);
     }
 
     // The window declares its slots, signals and invokable exactly as the

@@ -126,8 +126,13 @@ bool BescheidpruefungWizardData::isBescheidVorhanden() const
 
 const ElsterBDS* BescheidpruefungWizardData::currentNotice() const
 {
+    return currentNotice(m_besitzer);
+}
+
+const ElsterBDS* BescheidpruefungWizardData::currentNotice(int owner)
+{
     Steuer* steuer = activeCase();
-    const ElsterBDSListe_* list = steuer ? steuer->Losst()->GetElsterBDSListe(m_besitzer == 2 ? 1 : 0) : nullptr;
+    const ElsterBDSListe_* list = steuer ? steuer->Losst()->GetElsterBDSListe(owner == 2 ? 1 : 0) : nullptr;
     if (!list || list->GetAktuellerBescheidNr() < 0)
         return nullptr;
     const ElsterBDS* notice = list->getBescheid(list->GetAktuellerBescheidNr());
@@ -185,11 +190,22 @@ void BescheidpruefungWizardData::loadBescheidDaten()
 
 TSteuer* BescheidpruefungWizardData::programmBerechnung() const
 {
+    return programmBerechnung(m_besitzer);
+}
+
+Bds003_::ProgrammWerte BescheidpruefungWizardData::programmWerte(int owner)
+{
+    const TSteuer* berechnung = programmBerechnung(owner);
+    return [berechnung](const QString& name) { return programValue(berechnung, name); };
+}
+
+TSteuer* BescheidpruefungWizardData::programmBerechnung(int owner)
+{
     const ProjektIndex slot = ProjektIndex::activeIndex();
     ZeigeSteuer* zeige = activeCase() ? slot.getSteuerberechnungPtr() : nullptr;
     TSteuer* steuer = zeige ? zeige->SteuerBerechnung(true) : nullptr;
     if (steuer && PN(slot, 0)->isStpflVeranlagung_Abgabe(BESONDEREVERANLAGUNG)) {
-        if (TSteuer* part = steuer->MultiSteuerPtr[m_besitzer == 1 ? 3 : 4])
+        if (TSteuer* part = steuer->MultiSteuerPtr[owner == 1 ? 3 : 4])
             return part;
     }
     return steuer;
@@ -279,8 +295,7 @@ void BescheidpruefungWizardData::processBescheidDaten()
             record->readDaten(0, child, child->namen(), true, fresh);
         emit progressBarStep();
     }
-    const TSteuer* berechnung = programmBerechnung();
-    record->readSteuerbescheid(currentNotice(), [berechnung](const QString& name) { return programValue(berechnung, name); });
+    record->readSteuerbescheid(currentNotice(), programmWerte(m_besitzer));
     emit progressBarStep();
     if (!objections.isEmpty())
         record->setEinsprueche(objections);

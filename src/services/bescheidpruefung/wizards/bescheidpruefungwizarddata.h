@@ -3,6 +3,7 @@
 #include "core/data/eurotype.h"
 #include "core/tax/finanzamt.h"
 #include "elster/api/steuerbescheid.h"
+#include "elster/notices/bds003.h"
 #include "elster/objection/kvoelstereinspruchdata.h"
 #include "gui/wizard/kvowizard.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungtypes.h"
@@ -150,6 +151,11 @@ public:
     kvoElsterEinspruchData buildElsterEinspruchData(int* count);
     QString getPdfDateiname(bool nameOnly, int counter) const;
 
+    // The owner's ELSTER notice being checked (null without one), and the
+    // program's values of the tax variables to set beside it.
+    static const ElsterBDS* currentNotice(int owner);
+    static Bds003_::ProgrammWerte programmWerte(int owner);
+
 signals:
     void progressBarStart(const QString& text, int minimum = 0, int maximum = 100, bool cancel = false,
                           bool modal = true);
@@ -161,6 +167,7 @@ private:
     // The program's result (the owner's partial computation when the
     // spouses file individually); null without a computation.
     TSteuer* programmBerechnung() const;
+    static TSteuer* programmBerechnung(int owner);
     void loadDialogEinsprung();
     void loadTexte();
     QString textOf(const QString& key, QString& keyword, QStringList& ids, bool evaluate, QStringList& visiting);

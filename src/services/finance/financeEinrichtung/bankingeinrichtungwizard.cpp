@@ -6,6 +6,8 @@
 #include "services/finance/overview/tolmbankingplugin.h"
 
 #include "accounts/booking/bookinghelper.h"
+#include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/umsatzuebernahme.h"
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
@@ -17,6 +19,8 @@
 #include "core/model/datenbasebuildlist.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vncloudlogindialog.h"
 #include "gui/factory/vndialogfactory.h"
@@ -90,6 +94,20 @@ void findCaseAccount(BankingEinrichtungWizard_& data, vnCloudAccessManager& mana
         data.zelkkonto = manager.accountName();
         data.status = manager.lastFinanzenStatus();
     }
+}
+
+// In a case of the profit determination every account connected becomes a
+// bank connection of its bookkeeping, whose turnovers it can take.
+void connectAccountsToBookkeeping(KVO::TolmBankingPlugin* plugin)
+{
+    if (!plugin || !KVO::Project::isModiActive(PROGRAM_MODE::EUE))
+        return;
+    KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), true);
+    if (!accounts)
+        return;
+    Umsatzuebernahme connections(*accounts);
+    for (const KVO::BookingAccount& account : plugin->getVisibleBookingAccounts().getAllAccounts(false))
+        connections.verbinden(account);
 }
 
 // Step 13: a booking overview with nothing left to show closes.
@@ -250,6 +268,7 @@ void startBankingEinrichtungWizard(QWidget* parent)
                 parent, vn_replaceMacroText(QStringLiteral("$TR(TOLMBANKING) mit $TR(kontolupe) erfolgreich eingerichtet")),
                 finalMessageText(data->buchungencount));
         }
+        connectAccountsToBookkeeping(plugin);
         refreshCommandBars();
         if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
             factory->reloadHelpPage();
