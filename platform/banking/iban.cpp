@@ -67,13 +67,3 @@ QString Iban::grouped(const QString& iban)
         result += (i ? QStringLiteral(" ") : QString()) + n.mid(i, 4);
     return result;
 }
-
-bool KVO::Validate::getBLZundKontoFromIBAN(const QString& iban, QString& blz, QString& konto)
-{
-    const QString bankCode = Iban::germanBankCode(iban);
-    if (bankCode.isEmpty())
-        return false;
-    blz = bankCode;
-    konto = Iban::germanAccountNumber(iban);
-    return true;
-}

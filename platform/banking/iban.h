@@ -25,11 +25,3 @@ public:
 private:
     static int mod97(const QString& rearranged);
 };
-
-namespace KVO::Validate {
-
-// Bank code and account number of a valid German IBAN; false (both left as
-// they were) for any other IBAN.
-bool getBLZundKontoFromIBAN(const QString& iban, QString& blz, QString& konto);
-
-} // namespace KVO::Validate

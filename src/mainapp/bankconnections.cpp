@@ -2,7 +2,7 @@
 
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
-#include "banking/iban.h"
+#include "banking/validate.h"
 #include "core/data/tabliste.h"
 
 #include <QDate>
