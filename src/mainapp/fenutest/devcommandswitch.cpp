@@ -1,0 +1,43 @@
+#include "mainapp/fenutest/devcommandswitch.h"
+
+#include "mainapp/fenutest/devdiagnostics.h"
+
+#include "base/log/vnlog.h"
+#include "core/params/testmode.h"
+#include "kvoservices/notavailable/notavailable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Every code of the developer menu, sorted; the others do nothing.
+const int kListedCodes[] = {1,   2,   10,  20,  21,  30,  50,  60,  61,  62,  63,  64,  66,  67,  68,  70,
+                            71,  72,  75,  76,  79,  80,  81,  82,  83,  84,  86,  88,  89,  90,  91,  92,
+                            94,  95,  97,  98,  101, 102, 103, 104, 106, 107, 108, 109, 110, 117, 122, 123,
+                            124, 125, 126, 127, 128, 132, 133, 135, 136, 137, 138, 139, 142};
+
+bool isListed(int code)
+{
+    return std::binary_search(std::begin(kListedCodes), std::end(kListedCodes), code);
+}
+
+} // namespace
+
+DevCommandSwitch::DevCommandSwitch(vnFhoMainWindow& window) : m_window(window) {}
+
+void DevCommandSwitch::run(int code)
+{
+    if (!vn_isAnyTest()) {
+        vn_logInfo(QStringLiteral("Entwicklerbefehl %1 außerhalb eines Testmodus übergangen").arg(code));
+        return;
+    }
+    if (!isListed(code))
+        return;
+    if (DevDiagnostics::handles(code)) {
+        DevDiagnostics(m_window).run(code);
+        return;
+    }
+    // The code's family is not built yet.
+    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::debugHistory"));
+}
