@@ -8,12 +8,12 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/widgets/vntableview.h"
 #include "kvoservices/interaction/userinteraction.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -109,13 +109,7 @@ kvoRestoreBackupAssistent::kvoRestoreBackupAssistent(QWidget* parent, const QLis
     intro->setWordWrap(true);
     layout->addWidget(intro);
     m_view->setObjectName(QStringLiteral("copies"));
-    m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->resizeColumnsToContents();
+    vn_setUpRowList(m_view, m_model);
     m_view->selectRow(0);
     layout->addWidget(m_view, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -19,3 +19,7 @@ public:
 private:
     QString m_format;
 };
+
+// Sets a view up as a read-only list of whole rows, one chosen at a time,
+// its columns as wide as their contents and the last one filling the rest.
+void vn_setUpRowList(QTableView* view, QAbstractItemModel* model);

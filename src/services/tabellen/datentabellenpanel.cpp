@@ -1,5 +1,6 @@
 #include "services/tabellen/datentabellenpanel.h"
 
+#include "gui/widgets/vntableview.h"
 #include "interview/formcatalog.h"
 #include "kvoservices/message/message.h"
 #include "services/tabellen/dateneditor.h"
@@ -7,7 +8,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,13 +49,7 @@ DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QW
         m_model->neuLesen();
     }
     m_view->setObjectName(QStringLiteral("liste"));
-    m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->resizeColumnsToContents();
+    vn_setUpRowList(m_view, m_model);
     // The columns follow what the table holds after each reading.
     connect(m_model, &QAbstractItemModel::modelReset, m_view, &QTableView::resizeColumnsToContents);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
