@@ -95,17 +95,11 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::showGetSteuerPtrVarListDlg", "developer test harness", TellUser},
         {"vnFhoMainWindow::showSteuerberechnungVarListDlg", "developer test harness", TellUser},
         {"vnFhoMainWindow::showVarListDlg", "developer test harness", TellUser},
-        {"vnFhoMainWindow::openDialogFromClipboardByPath", "developer test harness", TellUser},
-        {"vnFhoMainWindow::openDialogFromClipboardByResourceId", "developer test harness", TellUser},
-        {"vnFhoMainWindow::printSteuerPtrListe", "developer test harness", TellUser},
         {"vnFhoMainWindow::compareReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::writeModuleInfo", "developer test harness", TellUser},
         {"vnFhoMainWindow::testSomething", "developer test harness", TellUser},
-        {"vnFhoMainWindow::printBaseNaviTree", "developer test harness", TellUser},
-        {"vnFhoMainWindow::printBaseModusNaviTree", "developer test harness", TellUser},
         {"vnFhoMainWindow::printToolsBaseNaviTree", "developer test harness", TellUser},
         {"vnFhoMainWindow::printToolsTree", "developer test harness", TellUser},
-        {"vnFhoMainWindow::printNaviTree", "developer test harness", TellUser},
         {"vnFhoMainWindow::printRibbonIndexkeys", "developer test harness", TellUser},
         {"vnFhoMainWindow::testRenewSearchIndex", "developer test harness", TellUser},
         {"vnFhoMainWindow::formularTestPrepare", "developer test harness", TellUser},
@@ -130,8 +124,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::runRegressionTests/checkTestModeCaseAge", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runAutoTest/exportDump", "developer test harness", LogOnly},
         {"vnFhoMainWindow::openFormEntryDialog", "form entry", LogOnly},
-        {"vnFhoMainWindow::init/showDevCmdWindow", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::switchModeTo/destroyDevCmdWindow", "developer test harness", LogOnly},
     };
     return ledger;
 }

@@ -4,7 +4,8 @@ class vnFhoMainWindow;
 
 // The developer command switch behind the developer menu: hands each code to
 // the family that carries it out. Codes outside 1..142 and codes no family
-// lists do nothing; outside a developer test mode every code is only logged.
+// lists do nothing. The main window hands it codes only in a developer test
+// mode.
 class DevCommandSwitch
 {
 public:

@@ -10,19 +10,19 @@
 #include "core/ini/fenuini.h"
 #include "core/params/testmode.h"
 #include "core/unittest/vnunittestbase.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/vndatabasecopydlg.h"
 #include "gui/dialogs/vnfiledialog.h"
+#include "gui/dialogs/vnmonatesteuerjahrdebugdlg.h"
 #include "kvoservices/interaction/userinteraction.h"
-#include "kvoservices/notavailable/notavailable.h"
+#include "kvoservices/dialog/darkenwidgetraii.h"
 
+#include <QPointer>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QUrl>
 
 namespace {
-
-QString homeFile(const QString& name)
-{
-    return GetGlobal()->GetWriteableHomeDir() + name;
-}
 
 void informLogFile(QWidget* parent, const QString& notice)
 {
@@ -55,6 +55,13 @@ bool DevDiagnostics::handles(int code)
 void DevDiagnostics::run(int code)
 {
     switch (code) {
+    case 1:
+        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+            steuer->pushHistory(2, true);
+        break;
+    case 2:
+        showHistoryDiff();
+        break;
     case 10:
         checkInvariants();
         break;
@@ -69,6 +76,13 @@ void DevDiagnostics::run(int code)
     case 60:
         chooseLogFile();
         break;
+    case 50:
+        if (vnCommonApplication* application = vn_getCommonApplication())
+            application->startSplash();
+        break;
+    case 75:
+        toggleMonthsDialog();
+        break;
     case 61:
         vn_deleteLogFile();
         break;
@@ -76,12 +90,43 @@ void DevDiagnostics::run(int code)
     case 63:
         setNoAssertMessages(code == 62);
         break;
+    case 76:
+        copyDatabase();
+        break;
     default:
-        // History, splash screen, months and database copy dialogs are not
-        // built yet.
-        KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::debugHistory"), &m_window);
         break;
     }
+}
+
+void DevDiagnostics::toggleMonthsDialog()
+{
+    // One dialog for the whole run, made on first use.
+    static QPointer<vnMonateSteuerjahrDebugDlg> dialog;
+    if (!dialog)
+        dialog = new vnMonateSteuerjahrDebugDlg(vnCommonApplication::appMainWidget(false));
+    dialog->setVisible(!dialog->isVisible());
+}
+
+void DevDiagnostics::copyDatabase()
+{
+    KvoServices::DarkenWidgetRAII darken;
+    vnDatabaseCopyDlg dialog(vnCommonApplication::appMainWidget(false));
+    KvoServices::runModalDialog(dialog);
+}
+
+void DevDiagnostics::showHistoryDiff()
+{
+    QStringList lines;
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    const bool differs = steuer && steuer->dumpHistoryDiff(lines, QString());
+    // Top-level and kept open beside the program; it deletes itself when closed.
+    auto* view = new QTextEdit;
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setObjectName(QStringLiteral("Debug-Verify"));
+    view->setGeometry(20, 20, 1024, 600);
+    view->setWindowTitle(QStringLiteral("dump Diff History"));
+    view->setPlainText(differs ? lines.join(QLatin1Char('\n')) : QStringLiteral("Kein Unterschied"));
+    view->show();
 }
 
 void DevDiagnostics::checkInvariants()

@@ -18,6 +18,9 @@ public:
     void run(int code);
 
 private:
+    void showHistoryDiff();
+    void toggleMonthsDialog();
+    void copyDatabase();
     void checkInvariants();
     void dialogGridWidthTest();
     void chooseLogFile();

@@ -1,0 +1,19 @@
+#pragma once
+
+class vnFhoMainWindow;
+
+// The developer menu's tests of dialogs: each code opens one dialog of the
+// program so that developers can look at it and try it.
+class DevDialogTests
+{
+public:
+    explicit DevDialogTests(vnFhoMainWindow& window);
+
+    static bool handles(int code);
+    void run(int code);
+
+private:
+    void themeFilter();
+
+    vnFhoMainWindow& m_window;
+};
