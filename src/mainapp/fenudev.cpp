@@ -64,6 +64,12 @@ void vnFhoMainWindow::printBaseNaviTree()
         DevDumps(*this).printBaseNaviTree(false);
 }
 
+void vnFhoMainWindow::printToolsBaseNaviTree()
+{
+    if (inDeveloperMode(QStringLiteral("printToolsBaseNaviTree")))
+        DevDumps(*this).printToolsBaseNaviTree();
+}
+
 void vnFhoMainWindow::printNaviTree()
 {
     if (inDeveloperMode(QStringLiteral("printNaviTree")))

@@ -98,7 +98,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::compareReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::writeModuleInfo", "developer test harness", TellUser},
         {"vnFhoMainWindow::testSomething", "developer test harness", TellUser},
-        {"vnFhoMainWindow::printToolsBaseNaviTree", "developer test harness", TellUser},
         {"vnFhoMainWindow::printToolsTree", "developer test harness", TellUser},
         {"vnFhoMainWindow::printRibbonIndexkeys", "developer test harness", TellUser},
         {"vnFhoMainWindow::testRenewSearchIndex", "developer test harness", TellUser},

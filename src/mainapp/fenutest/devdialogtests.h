@@ -13,6 +13,10 @@ public:
     void run(int code);
 
 private:
+    void modelessFrameDialog();
+    void modalFrameDialog();
+    void flyoutTest(bool plausi);
+    void overviewPageTest();
     void themeFilter();
 
     vnFhoMainWindow& m_window;

@@ -9,6 +9,7 @@
 #include "gui/links/runfile.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnavibasenode.h"
+#include "gui/navigation/vnnavidefinition.h"
 #include "gui/navigation/vnnavitree.h"
 #include "interview/formcatalog.h"
 #include "kvoservices/cursor/waitcursor.h"
@@ -88,19 +89,40 @@ void DevDumps::printSteuerPtrListe()
     showFile(path);
 }
 
+namespace {
+
+QString baseNodeLine(const vnNaviBaseNode& node, bool detailed)
+{
+    QString line = node.getTitle() + QStringLiteral(" [") + node.getDlgPath() + QLatin1Char(']');
+    if (detailed) {
+        line += QStringLiteral(" id=%1 data=%2").arg(node.getId()).arg(node.getDatapath().toString());
+        if (!node.getModusCondition().isEmpty())
+            line += QStringLiteral(" bedingung=") + node.getModusCondition();
+    }
+    return line;
+}
+
+} // namespace
+
 QStringList DevDumps::baseTreeLines(const vnNaviBaseNode& root, bool detailed)
 {
     QStringList lines;
-    appendTree(root, 0, lines, [detailed](const vnNaviBaseNode& node) {
-        QString line = node.getTitle() + QStringLiteral(" [") + node.getDlgPath() + QLatin1Char(']');
-        if (detailed) {
-            line += QStringLiteral(" id=%1 data=%2").arg(node.getId()).arg(node.getDatapath().toString());
-            if (!node.getModusCondition().isEmpty())
-                line += QStringLiteral(" bedingung=") + node.getModusCondition();
-        }
-        return line;
-    });
+    appendTree(root, 0, lines, [detailed](const vnNaviBaseNode& node) { return baseNodeLine(node, detailed); });
     return lines;
+}
+
+void DevDumps::printToolsBaseNaviTree()
+{
+    const vnNaviDefinition& definition = vnNaviDefinition::instance();
+    QStringList lines;
+    for (int id : definition.toolIds()) {
+        const vnNaviBaseNode* tool = definition.toolNode(id, 1);
+        if (!tool)
+            continue;
+        lines.append(baseNodeLine(*tool, false));
+        appendTree(*tool, 1, lines, [](const vnNaviBaseNode& node) { return baseNodeLine(node, false); });
+    }
+    vn_openInEditor(lines.join(QLatin1Char('\n')), QStringLiteral("Werkzeugbaum"));
 }
 
 QStringList DevDumps::naviTreeLines(const vnNaviNode& root)

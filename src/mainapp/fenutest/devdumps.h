@@ -25,6 +25,8 @@ public:
     // The definition's navigation tree; detailed adds ids, data paths and
     // mode conditions.
     void printBaseNaviTree(bool detailed);
+    // The tools of the navigation definition, each with its forms.
+    void printToolsBaseNaviTree();
     // The open case's navigation tree, hidden nodes marked.
     void printNaviTree();
     // "formulare.csv": one line per number from the smallest to the

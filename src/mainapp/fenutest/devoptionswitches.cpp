@@ -11,78 +11,61 @@ namespace {
 
 const QString kPrivate = QStringLiteral("Private");
 
-// An option that reads 0 becomes 1, any other value 0.
-struct IntegerSwitch
+// A switch writes 1 or 0 and tells the value written. An integer switch
+// writes 1 when the option reads 0; a boolean one writes 0 when it reads
+// true. For the three performance keys 1 means the shortcut is off.
+struct OptionSwitch
 {
     int code;
+    bool boolean;
     const char* key;
-    const char* whenOne;
-    const char* whenZero;
-};
-
-// For the three performance keys 1 means the shortcut is off.
-const IntegerSwitch kIntegerSwitches[] = {
-    {66, "DebugAnlage", "Anlage-Debug-Logs an.", "Anlage-Debug-Logs aus."},
-    {67, "TestFinanzamtsdatenUpdate", "Test des Finanzamtsdatenupdate aktiviert.",
-     "Test des Finanzamtsdatenupdate deaktiviert."},
-    {79, "UseStartcenter", "Startcenter aktiviert.", "Startcenter deaktiviert."},
-    {80, "performanceUpdateAll", "performanceUpdateAll deaktiviert.", "performanceUpdateAll aktiviert."},
-    {81, "performanceDoActionInControlsMap", "performanceDoActionInControlsMap deaktiviert.",
-     "performanceDoActionInControlsMap aktiviert."},
-    {82, "performanceSteuerberechnung", "performanceSteuerberechnung deaktiviert.",
-     "performanceSteuerberechnung aktiviert."},
-    {84, "performanceDeleteUpdateBlocker", "performanceDeleteUpdateBlocker aktiviert.",
-     "performanceDeleteUpdateBlocker deaktiviert."},
-    {86, "UseELSTERZuordnung", "Steuerberechnung mittels ELSTER-Zuordnung-DB befüllen -> aktiviert.",
-     "Steuerberechnung mittels ELSTER-Zuordnung-DB befüllen -> deaktiviert."},
-};
-
-// An option that reads true becomes 0, else 1.
-struct BoolSwitch
-{
-    int code;
-    const char* key;
-    const char* afterZero;
     const char* afterOne;
+    const char* afterZero;
 };
 
-const BoolSwitch kBoolSwitches[] = {
-    {88, "UseMacStyleOnWindows", "Windows-Style aktiviert. Bitte das Programm neu starten.",
-     "Mac-Style aktiviert. Bitte das Programm neu starten."},
-    {94, "checkIfDifferentFileDeaktivieren",
-     "Neuladen des bereits geladenen Falles ohne vorheriges Schließen deaktiviert.",
-     "Neuladen des bereits geladenen Falles ohne vorheriges Schließen aktiviert."},
-    {95, "disableStatusCalcAtDue", "Statusberechnung bei der Datenübernahme aktiviert.",
-     "Statusberechnung bei der Datenübernahme deaktiviert."},
-    {107, "enableNewHistory", "neue History deaktiviert.", "neue History aktiviert."},
-    {108, "enableIndoRedo", "Undo/Redo deaktiviert.", "Undo/Redo aktiviert."},
-    {109, "useNewEmbeddedAssistants", "Eingebettete Assistenten werden nicht verwendet (Bspw. Bescheidprüfung).",
-     "Eingebettete Assistenten werden verwendet (Bspw. Bescheidprüfung)."},
-    {117, "enableDlgSubFlyout", "DLGSublist-Flyout deaktiviert.", "DLGSublist-Flyout aktiviert."},
+const OptionSwitch kSwitches[] = {
+    {66, false, "DebugAnlage", "Anlage-Debug-Logs an.", "Anlage-Debug-Logs aus."},
+    {67, false, "TestFinanzamtsdatenUpdate", "Test des Finanzamtsdatenupdate aktiviert.",
+     "Test des Finanzamtsdatenupdate deaktiviert."},
+    {79, false, "UseStartcenter", "Startcenter aktiviert.", "Startcenter deaktiviert."},
+    {80, false, "performanceUpdateAll", "performanceUpdateAll deaktiviert.", "performanceUpdateAll aktiviert."},
+    {81, false, "performanceDoActionInControlsMap", "performanceDoActionInControlsMap deaktiviert.",
+     "performanceDoActionInControlsMap aktiviert."},
+    {82, false, "performanceSteuerberechnung", "performanceSteuerberechnung deaktiviert.",
+     "performanceSteuerberechnung aktiviert."},
+    {84, false, "performanceDeleteUpdateBlocker", "performanceDeleteUpdateBlocker aktiviert.",
+     "performanceDeleteUpdateBlocker deaktiviert."},
+    {86, false, "UseELSTERZuordnung", "Steuerberechnung mittels ELSTER-Zuordnung-DB befüllen -> aktiviert.",
+     "Steuerberechnung mittels ELSTER-Zuordnung-DB befüllen -> deaktiviert."},
+    {88, true, "UseMacStyleOnWindows", "Mac-Style aktiviert. Bitte das Programm neu starten.",
+     "Windows-Style aktiviert. Bitte das Programm neu starten."},
+    {94, true, "checkIfDifferentFileDeaktivieren",
+     "Neuladen des bereits geladenen Falles ohne vorheriges Schließen aktiviert.",
+     "Neuladen des bereits geladenen Falles ohne vorheriges Schließen deaktiviert."},
+    {95, true, "disableStatusCalcAtDue", "Statusberechnung bei der Datenübernahme deaktiviert.",
+     "Statusberechnung bei der Datenübernahme aktiviert."},
+    {107, true, "enableNewHistory", "neue History aktiviert.", "neue History deaktiviert."},
+    {108, true, "enableIndoRedo", "Undo/Redo aktiviert.", "Undo/Redo deaktiviert."},
+    {109, true, "useNewEmbeddedAssistants", "Eingebettete Assistenten werden verwendet (Bspw. Bescheidprüfung).",
+     "Eingebettete Assistenten werden nicht verwendet (Bspw. Bescheidprüfung)."},
+    {117, true, "enableDlgSubFlyout", "DLGSublist-Flyout aktiviert.", "DLGSublist-Flyout deaktiviert."},
 };
 
-template <typename Table>
-auto findSwitch(const Table& table, int code) -> decltype(&table[0])
+const OptionSwitch* findSwitch(int code)
 {
-    for (const auto& entry : table) {
+    for (const OptionSwitch& entry : kSwitches) {
         if (entry.code == code)
             return &entry;
     }
     return nullptr;
 }
 
-// Writes 1 when the option reads 0, else 0; answers the value written.
-int flipInteger(const QString& key)
+// Writes the switch's new value; answers it.
+int flip(const QString& key, bool boolean)
 {
-    const int written = vnOptionsGlobal::getOptionData(key, kPrivate).toInt() == 0 ? 1 : 0;
-    vnOptionsGlobal::updateOptionData(DatenTyp(written), key, kPrivate);
-    return written;
-}
-
-// Writes 0 when the option reads true, else 1; answers the value written.
-int flipBool(const QString& key)
-{
-    const int written = vnOptionsGlobal::getBoolOption(key, kPrivate) ? 0 : 1;
+    const bool on = boolean ? vnOptionsGlobal::getBoolOption(key, kPrivate)
+                            : vnOptionsGlobal::getOptionData(key, kPrivate).toInt() != 0;
+    const int written = on ? 0 : 1;
     vnOptionsGlobal::updateOptionData(DatenTyp(written), key, kPrivate);
     return written;
 }
@@ -97,8 +80,7 @@ DevOptionSwitches::DevOptionSwitches(vnFhoMainWindow& window) : m_window(window)
 
 bool DevOptionSwitches::handles(int code)
 {
-    return code == 64 || code == 68 || code == 83 || findSwitch(kIntegerSwitches, code)
-           || findSwitch(kBoolSwitches, code);
+    return code == 64 || code == 68 || code == 83 || findSwitch(code);
 }
 
 void DevOptionSwitches::run(int code)
@@ -116,16 +98,13 @@ void DevOptionSwitches::run(int code)
     default:
         break;
     }
-    if (const IntegerSwitch* entry = findSwitch(kIntegerSwitches, code)) {
-        hint(flipInteger(QString::fromLatin1(entry->key)) == 1 ? entry->whenOne : entry->whenZero);
+    const OptionSwitch* entry = findSwitch(code);
+    if (!entry)
         return;
-    }
-    if (const BoolSwitch* entry = findSwitch(kBoolSwitches, code)) {
-        const QString key = QString::fromLatin1(entry->key);
-        hint(flipBool(key) == 0 ? entry->afterZero : entry->afterOne);
-        if (code == 108)
-            m_window.setUndoRedoVisible(vnOptionsGlobal::getBoolOption(key, kPrivate));
-    }
+    const QString key = QString::fromLatin1(entry->key);
+    hint(flip(key, entry->boolean) == 1 ? entry->afterOne : entry->afterZero);
+    if (code == 108)
+        m_window.setUndoRedoVisible(vnOptionsGlobal::getBoolOption(key, kPrivate));
 }
 
 void DevOptionSwitches::switchDatabaseDriver()
@@ -140,8 +119,10 @@ void DevOptionSwitches::switchDatabaseDriver()
 void DevOptionSwitches::switchPrefilledDataAssistant()
 {
     const QString key = QStringLiteral("VaSt-Web");
-    const int next = vnOptionsGlobal::getOptionData(key).toInt() + 1;
-    const int written = (next == 1 || next == 2) ? next : 0;
+    // 0 gives 1, 1 gives 2, everything else 0 (compared, not added: a
+    // stored maximum must not overflow).
+    const int stored = vnOptionsGlobal::getOptionData(key).toInt();
+    const int written = (stored == 0 || stored == 1) ? stored + 1 : 0;
     static const char* const kTexts[] = {"Der neue VaSt-Assistent startet.", "Der VaSt-Web-Assistent startet.",
                                          "Der normale VaSt-Assistent startet."};
     // The box comes first: the assistant of the old value may still be asked
@@ -152,7 +133,7 @@ void DevOptionSwitches::switchPrefilledDataAssistant()
 
 void DevOptionSwitches::switchCacheMap()
 {
-    flipInteger(QStringLiteral("performanceDBLeerCache"));
+    flip(QStringLiteral("performanceDBLeerCache"), false);
     // The message follows the cache map, which need not match the option.
     hint(DatenBase::switchCacheMap() ? "performanceDBLeerCache aktiviert." : "performanceDBLeerCache deaktiviert.");
 }

@@ -13,11 +13,17 @@
 #include "mainapp/fenutest/devdiagnostics.h"
 #include "mainapp/fenutest/devdumps.h"
 #include "gui/dialogs/vndatabasecopydlg.h"
+#include "gui/links/runfile.h"
+#include "kvoservices/dialog/flyouttestschalter.h"
+#include "widgets/dialog/kvodialog.h"
 #include "gui/dialogs/vnmonatesteuerjahrdebugdlg.h"
 #include "mainapp/fenutest/harnesstools.h"
 #include "core/model/datenbase.h"
 
 #include <QClipboard>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -314,6 +320,54 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("copycheck"));
     }
 
+    // The frame dialogs with the library's button types 4, 5 and 6 (4 and 5
+    // for the flyouts), the flyout content and the overview page's link.
+    void dialogTests_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("97") << 97 << QStringLiteral("modeless Dialog") << true;
+        QTest::newRow("98") << 98 << QStringLiteral("Modaler Dialog") << true;
+        QTest::newRow("101") << 101 << QStringLiteral("Test Flyouts") << false;
+        QTest::newRow("102") << 102 << QStringLiteral("Test Plausi-Flyouts") << false;
+        QTest::newRow("103") << 103 << QStringLiteral("Übersichtsseite") << true;
+    }
+
+    void dialogTests()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, title);
+        QFETCH(bool, closeButton);
+        auto window = startDeveloper();
+        KvoServices::ScriptedUserInteraction user;
+        QString seen;
+        bool ok = false;
+        user.answerDialog([&](QDialog& dialog) {
+            seen = dialog.windowTitle();
+            auto* kit = qobject_cast<KVO::Dialog*>(&dialog);
+            ok = kit && (kit->button(KVO::DialogButton::Close) != nullptr) == closeButton;
+            if (code == 101 || code == 102) {
+                auto* content = kit->findChild<KvoServices::FlyoutTestSchalter*>();
+                ok = ok && content && kit->button(KVO::DialogButton::Retry) && kit->button(KVO::DialogButton::Ignore);
+                ok = ok && content->flyoutText().startsWith(QStringLiteral("Prüfhinweis")) == (code == 102);
+            }
+            if (code == 103) {
+                QSignalSpy links(&dialog, SIGNAL(doLinkAction(QString)));
+                auto* label = dialog.findChild<QLabel*>(QStringLiteral("link"));
+                ok = ok && label && label->text().contains(QStringLiteral("vndlg://AA[M]"));
+                if (label)
+                    emit label->linkActivated(QStringLiteral("about:blank"));
+                ok = ok && links.count() == 1;
+            }
+            return int(QDialog::Rejected);
+        });
+        window->debugHistory(code);
+        QCOMPARE(user.transcript().size(), 1);
+        QCOMPARE(seen, title);
+        QVERIFY(ok);
+    }
+
     void historyWithoutChangeSaysSo()
     {
         auto window = startDeveloper();
@@ -386,6 +440,39 @@ private slots:
         stream.flush();
         QVERIFY(text.isEmpty());
         QVERIFY(log.contains(QStringLiteral("Modus 0 nicht impl.")));
+    }
+
+    // The tree dumps show read-only text; the form id list is written to
+    // the home folder and shown in the file manager, never opened.
+    void dumpsShowAndWrite()
+    {
+        auto window = startDeveloper();
+        QStringList shown;
+        setRunFileOpenerForTests([&](const QString& file) {
+            shown.append(file);
+            return true;
+        });
+        window->printBaseModusNaviTree();
+        window->printToolsBaseNaviTree();
+        int editors = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* editor = qobject_cast<QPlainTextEdit*>(widget)) {
+                QVERIFY(editor->isReadOnly());
+                QVERIFY(!editor->toPlainText().isEmpty());
+                ++editors;
+                editor->close();
+            }
+        }
+        QCOMPARE(editors, 2);
+
+        window->debugHistory(142);
+        QFile list(GetGlobal()->GetWriteableHomeDir() + QStringLiteral("formulare.csv"));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 10);
+        QVERIFY(lines.first().contains(QLatin1Char(';')));
+        QCOMPARE(shown.size(), 1);
+        setRunFileOpenerForTests(nullptr);
     }
 
     void formIdLines()
