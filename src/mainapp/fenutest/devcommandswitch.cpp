@@ -62,5 +62,5 @@ void DevCommandSwitch::run(int code)
         return;
     }
     // The code's family is not built yet.
-    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::debugHistory"));
+    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::debugHistory/family"));
 }

@@ -156,6 +156,7 @@ inline const char* const mainWindowSlots[] = {
     "exportReferenzSearchResult()",
     "checkResourcen()",
     "debugHistory(int)",
+    "showDevCmdWindow()",
     "verifyBuchungen()",
     "checkELSTERBescheid()",
     "showGetSteuerPtrVarListDlg()",
