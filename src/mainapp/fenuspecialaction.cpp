@@ -32,6 +32,8 @@
 #include "gui/style/vnicons.h"
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/viewcontrollerbase.h"
+#include "imports/invoices/kundencsvexport.h"
+#include "imports/invoices/rebcsvimport.h"
 #include "interview/personenlist.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/dialog/dialoghelper.h"

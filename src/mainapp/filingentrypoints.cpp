@@ -5,12 +5,15 @@
 #include "core/macro/macrotext.h"
 #include "elster/filing/kvooxutaxgui.h"
 #include "elster/filing/oxudaten.h"
+#include "elster/filing/vnabgabewizarddialog.h"
+#include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vncloudlogindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnicons.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
+#include "mainapp/filingwizard/elsterabgabewizard.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
 namespace {
@@ -26,6 +29,15 @@ QString pathOf(BesitzerType owner, const char* both, const char* taxpayer, const
 {
     return QLatin1String(owner == BesitzerMann ? taxpayer : owner == BesitzerFrau ? spouse : both);
 }
+
+// The print and filing-wizard commands start the wizards through the
+// window, for both persons.
+const bool starterInstalled = [] {
+    vnAbgabeWizardDialog::setStarter([](QWidget*, vnAbgabeWizardDialog::Kind kind) {
+        return FilingEntryPoints::showFilingWizard(kind, BesitzerBeide);
+    });
+    return true;
+}();
 
 void openByFactory(const QString& path)
 {
@@ -121,18 +133,22 @@ void FilingEntryPoints::checkOXUPending(const QString& target)
         false, vn_replaceMacroText(QStringLiteral("Daten werden mit $TR(TOLMVERSAND) gesendet")));
 }
 
-KVO::Wizard* FilingEntryPoints::createWizzard(int kind, const QString&, BesitzerType owner)
+KVO::Wizard* FilingEntryPoints::createWizzard(int kind, const QString& name, BesitzerType owner)
 {
     switch (kind) {
     case Bescheidpruefung:
         KvoServices::vn_notAvailable(QStringLiteral("KVO::BescheidpruefungWizard"), &m_window);
         return nullptr;
     case Elsterabgabe:
-        KvoServices::vn_notAvailable(QStringLiteral("KVO::ElsterabgabeWizard"), &m_window);
-        return nullptr;
-    case Elsterstapel:
-        KvoServices::vn_notAvailable(QStringLiteral("KVO::ElsterstapelWizard"), &m_window);
-        return nullptr;
+        return new KVO::ElsterabgabeWizard(name, owner, nullptr);
+    case Elsterstapel: {
+        auto* wizard = new KVO::ElsterstapelWizard(name, owner, nullptr);
+        vnFhoMainWindow* window = &m_window;
+        QObject::connect(wizard, &KVO::ElsterstapelWizard::wizardClosingSuccessfully, window, [window] {
+            QMetaObject::invokeMethod(window, "showElsterStapelSuccessMessage", Qt::QueuedConnection);
+        });
+        return wizard;
+    }
     case OXU:
         if (!checkOXUPossible(owner))
             return nullptr;
@@ -142,4 +158,18 @@ KVO::Wizard* FilingEntryPoints::createWizzard(int kind, const QString&, Besitzer
         kvo_logAssert("mainapp\\fenu", 1366, QStringLiteral("vnFhoMainWindow::createWizzard unbekannter wizzard"));
         return nullptr;
     }
+}
+
+bool FilingEntryPoints::showFilingWizard(int kind, BesitzerType owner)
+{
+    auto* window = qobject_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget());
+    if (!window)
+        return false;
+    // The wizard belongs to the caller; in the work area it deletes itself
+    // when it ends.
+    KVO::Wizard* wizard = window->createWizzard(kind, QStringLiteral("AbgabeWizzard"), owner);
+    if (wizard && wizard->showInWorkArea())
+        return true;
+    delete wizard;
+    return false;
 }

@@ -23,6 +23,10 @@ public:
     void checkOXUPending(const QString& target);
     KVO::Wizard* createWizzard(int kind, const QString& name, BesitzerType owner);
 
+    // Starts the filing wizard of the kind (createWizzard of the main
+    // window) for the owner in the work area; false when none shows.
+    static bool showFilingWizard(int kind, BesitzerType owner);
+
     // The owner a target text names by its end: "person0" the taxpayer,
     // "person1" the spouse, else both (case ignored).
     static BesitzerType ownerOfTarget(const QString& target);

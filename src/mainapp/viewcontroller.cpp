@@ -16,7 +16,6 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "elster/api/kvoelstercertificateinfo.h"
-#include "elster/filing/kvoelsterstapeldata.h"
 #include "elster/filing/vnabgabewizarddialog.h"
 #include "elster/preview/kvoelstertaxgui.h"
 #include "elster/history/prt.h"
@@ -36,6 +35,7 @@
 #include "interview/formularinhalt.h"
 #include "interview/personenlist.h"
 #include "mainapp/fenu.h"
+#include "mainapp/filingwizard/filingreturns.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "taxobjects/tlohnsteuerbeide.h"
@@ -146,18 +146,6 @@ void restorePrinterOptions(unsigned long flags)
     storePrinterOption(OptionKey::AusdruckMandant, (flags & EPA_::AusdruckMandant) ? 1 : 0);
 }
 
-// Puts the return on the ELSTER batch; false after an error box.
-bool storeOnBatch(QWidget* parent, const kvoElsterJahressteuerData& data)
-{
-    QString problem;
-    if (!kvoElsterStapelData().storeProjekt(data, &problem).isEmpty())
-        return true;
-    kvoMessageError(parent, KvoServices::MessageText(QStringLiteral("Die Erklärung wurde nicht auf den ELSTER-Stapel "
-                                                                    "gelegt. %1"))
-                                .arg(problem));
-    return false;
-}
-
 // Files the returns of the persons chosen in the print dialog through ELSTER
 // (kind 2 without, 4 with the chosen certificate) and shows each send
 // report; toBatch puts them on the batch instead and offers to open it.
@@ -179,14 +167,10 @@ bool fileChosenReturns(QWidget* parent, int kind, bool toBatch)
     const ElsterAPI::CertificateConfiguration certificate =
         withCertificate ? kvoElsterCertificateInfo::getCertificateConfigurationFromOptions()
                         : ElsterAPI::CertificateConfiguration();
-    const ElsterAPI::SteuerbescheidRequest request(
-        vnOptionsGlobal::getBoolOption(OptionKey::ElsterBescheidrueck, OptionSection::Printer));
     for (int owner : owners) {
-        const QStringList forms = kvoElsterJahressteuerData::formsWithData(slot, owner);
-        const kvoElsterJahressteuerData data(slot, owner, forms, withCertificate, withCertificate && !forms.isEmpty(),
-                                             true, separate, request);
+        const kvoElsterJahressteuerData data = FilingReturns::returnOf(owner, withCertificate);
         if (toBatch) {
-            if (!storeOnBatch(parent, data))
+            if (FilingReturns::storeOnBatch(parent, data).isEmpty())
                 return false;
             continue;
         }

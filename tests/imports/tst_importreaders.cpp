@@ -127,7 +127,6 @@ private slots:
                                   << QStringLiteral("1.234,5x");
         QTest::newRow("another currency") << QByteArray(kHeader + good + "01.03.2017;3,00;A;y;USD\n") << QList<int>{3}
                                           << QStringLiteral("USD");
-        QTest::newRow("a row twice") << QByteArray(kHeader + good + good) << QList<int>{3} << QStringLiteral("Zeile 2");
         QTest::newRow("two bad lines") << QByteArray(kHeader + "x;1;A;y;EUR\n" + good + "01.03.2017;?;A;z;EUR\n")
                                        << QList<int>{2, 4} << QStringLiteral("ungültig");
     }
@@ -141,6 +140,30 @@ private slots:
         QVERIFY(result.bookings.isEmpty());
         QCOMPARE(linesOf(result.errors), lines);
         QVERIFY2(result.errors.first().reason.contains(reason), qPrintable(result.errors.first().reason));
+    }
+
+    // Two equal purchases on one day are two bookings; the same file read
+    // again, or saved as XML and read back, adds none.
+    void equalRowsOfOneFileAreKeptAndFoundAgain()
+    {
+        const QByteArray row = "01.03.2017;-4,20;Bäcker;Brötchen;EUR\n";
+        const CsvResult first = readCsv(kHeader + row + "02.03.2017;1,00;A;x;EUR\n" + row);
+        QVERIFY(first.errors.isEmpty());
+        QCOMPARE(first.bookings.size(), 3);
+        QCOMPARE(first.bookings.at(0).occurrence(), 1);
+        QCOMPARE(first.bookings.at(2).occurrence(), 2);
+        vnImportTree tree(vnImportTree::treeName());
+        QCOMPARE(tree.create(QStringLiteral("Bank"), first.bookings), 3);
+        QCOMPARE(tree.create(QStringLiteral("Bank"), readCsv(kHeader + row + row + row).bookings), 1);
+        QCOMPARE(tree.create(QStringLiteral("Bank"), readCsv(kHeader + row).bookings), 0);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("b.xml"));
+        QCOMPARE(writeImportFileXML(1367, tree, path), 4);
+        vnImportTree fresh(vnImportTree::treeName());
+        int state = 0, flag = 1;
+        QCOMPARE(readImportFileXML(1344, state, path, 0, flag, fresh), 4);
+        QCOMPARE(readImportFileXML(1344, state, path, 0, flag, fresh), -1);
     }
 
     void csvFileOverTheCapIsRefusedUnread()
@@ -181,6 +204,8 @@ private slots:
         }
     }
 
+    // Per header line and per import: another import with the same header
+    // line gets its own columns.
     void mappingIsRememberedPerHeader()
     {
         const QStringList header{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
@@ -191,6 +216,11 @@ private slots:
         CsvMappingMemory::remember(header, chosen);
         QCOMPARE(CsvMappingMemory::recall(header), chosen);
         QVERIFY(!CsvMappingMemory::recall({QStringLiteral("A"), QStringLiteral("B")}).isComplete());
+        const CsvFields two{{QStringLiteral("x"), QStringLiteral("X"), true, {}}, {QStringLiteral("y"), QStringLiteral("Y"), false, {}}};
+        QVERIFY(!CsvColumnMemory::recall(QStringLiteral("andere"), two, header).isComplete(two));
+        CsvColumnMemory::remember(QStringLiteral("andere"), header, CsvColumns({1, -1}));
+        QCOMPARE(CsvColumnMemory::recall(QStringLiteral("andere"), two, header), CsvColumns({1, -1}));
+        QCOMPARE(CsvMappingMemory::recall(header), chosen);
     }
 
     void qif_data()

@@ -122,7 +122,7 @@ private slots:
         QTest::newRow("children") << "AA[M]\\KI0000" << "Ki_[M]\\Ki0000_" << 1 << 0 << 1125;
         QTest::newRow("second child") << "AA[M]\\KI0000\\KI0001{2}" << "Ki_[M]\\Ki0000_\\Ki0001_{2}" << 1 << 2 << 1126;
         QTest::newRow("spouse's third property") << "V[F]\\V0000\\V0001{3}" << "V_[F]\\V0000_\\V0001_{3}" << 2 << 3 << 2402;
-        QTest::newRow("page without record") << "STEUER[M]\\Y500" << "" << 1 << 0 << 9500;
+        QTest::newRow("page without record") << "STEUER[M]\\Y400" << "" << 1 << 0 << 9500;
         QTest::newRow("the spouse's page of a tip") << "TRICKS[F]\\N\\WK" << "" << 2 << 0 << 9600;
     }
     void binding()
@@ -216,7 +216,7 @@ private slots:
     // A page without record: read-only, its HTML from the program's pages.
     void readOnlyPage()
     {
-        const FormDef* page = FormCatalog::instance().form(QStringLiteral("STEUER[M]\\Y500"));
+        const FormDef* page = FormCatalog::instance().form(QStringLiteral("STEUER[M]\\Y400"));
         QVERIFY(page && page->isReadOnly() && page->recordPath.isEmpty());
         QCOMPARE(page->items.size(), 1);
         QCOMPARE(page->items.first().kind, FormItem::Html);

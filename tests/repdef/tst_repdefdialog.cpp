@@ -124,7 +124,7 @@ private slots:
                                        << "Persönliche Daten - Ehegatte / Lebenspartner - Erika Muster";
         QTest::newRow("per-person form, taxpayer") << true << 1 << "$DLGTITLE(N[M]\\N0001,x)" << "Lohnsteuerbescheinigung - Max Muster";
         QTest::newRow("per-person form, spouse") << true << 2 << "$DLGTITLE(N[M]\\N0001,x)" << "Lohnsteuerbescheinigung - Erika Muster";
-        QTest::newRow("form of both") << true << 1 << "$DLGTITLE(STEUER[M]\\Y500,x)" << "Berechnung der Einkommensteuer";
+        QTest::newRow("form of both") << true << 1 << "$DLGTITLE(STEUER[M]\\Y400,x)" << "Berechnung der Einkommensteuer";
         QTest::newRow("unknown key") << true << 1 << "$DLGTITLE(XX[M]\\XX01,Ein Titel, mit Komma)" << "Ein Titel, mit Komma";
         QTest::newRow("one person") << false << 1 << "$DLGTITLE(AA[M]\\AA0001,x)" << "Persönliche Daten - Steuerpflichtiger";
         QTest::newRow("no argument") << true << 1 << "[$DLGTITLE]" << "[]";

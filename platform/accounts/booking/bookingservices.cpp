@@ -6,7 +6,6 @@
 #include "core/case/projektindex.h"
 #include "core/project/project.h"
 #include "kvoservices/message/message.h"
-#include "kvoservices/notavailable/notavailable.h"
 
 namespace {
 
@@ -59,16 +58,4 @@ bool Bank001::getAllPelmoranzUmsaetze(QString& message)
 void Bank001::setBankingComponent(BankingComponent component)
 {
     bankingComponent() = std::move(component);
-}
-
-int vn_RebCsvimport(int)
-{
-    KvoServices::vn_notAvailable(QStringLiteral("vn_RebCsvimport"));
-    return 0;
-}
-
-int kvoKundenCsvExportAssi::start(QWidget* parent, int)
-{
-    KvoServices::vn_notAvailable(QStringLiteral("kvoKundenCsvExportAssi::start"), parent);
-    return 0;
 }

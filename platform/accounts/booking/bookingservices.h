@@ -4,13 +4,10 @@
 
 #include <functional>
 
-class QWidget;
-
 // The bookkeeping's links to other programs and services that the program's
-// special actions start: the bank turnovers from the banking service; the
-// invoice imports and exports are not built yet, and the Outlook
-// synchronisation does not exist on this system at all: each of those tells
-// the user, changes nothing and answers "did not happen".
+// special actions start: the bank turnovers from the banking service, and the
+// Outlook synchronisation, which does not exist on this system at all: it
+// tells the user, changes nothing and answers "did not happen".
 
 namespace Reb001 {
 // Contacts and appointments of the invoices with Outlook: not on this system.
@@ -29,14 +26,3 @@ bool getAllPelmoranzUmsaetze(QString& message);
 using BankingComponent = std::function<bool(QString& message)>;
 void setBankingComponent(BankingComponent component);
 } // namespace Bank001
-
-// Imports invoices (0) or invoice kinds (1) from a CSV file; 1 done, 0 not.
-int vn_RebCsvimport(int kind);
-
-// The customers of the invoices as a CSV file for form letters.
-class kvoKundenCsvExportAssi
-{
-public:
-    // 1 when the file was written, 0 when not.
-    static int start(QWidget* parent, int flag);
-};

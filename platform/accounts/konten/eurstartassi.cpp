@@ -99,6 +99,8 @@ bool EurUebernahme::uebernehmen(QString* fehler)
                         QStringLiteral("INSERT INTO eurSteuerschluessel VALUES (?, ?, ?, ?, ?, ?, ?)"), {}, all(7))
                 && copy(QStringLiteral("SELECT * FROM eurKunde"), QStringLiteral("INSERT INTO eurKunde VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                         {}, all(8))
+                && copy(QStringLiteral("SELECT * FROM eurRechnungsart"),
+                        QStringLiteral("INSERT INTO eurRechnungsart VALUES (?, ?, ?, ?, ?)"), {}, all(5))
                 && copy(QStringLiteral("SELECT * FROM eurRechnung WHERE Bezahlt = ''"),
                         QStringLiteral("INSERT INTO eurRechnung VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"), {}, all(11))
                 && copy(QStringLiteral("SELECT * FROM eurAnlage WHERE Abgang = '' OR Abgang >= ?"),

@@ -92,6 +92,10 @@
 //               Zahlungskonto, Buchungsnummer)
 //       invoices written: Betrag gross; Bezahlt the day of payment ('' open)
 //       onto Zahlungskonto; Buchungsnummer the booking that posted it (0)
+//   eurRechnungsart(RechnungsartID, Bezeichnung, Konto, Steuerschluessel,
+//                   Zahlungsziel)
+//       invoice kinds: the revenue account and tax key of an invoice of the
+//       kind and its payment term in days (rechnungsarten.h)
 //   eurErinnerung(ErinnerungID, Art, BezugID, Faellig, Text, Erledigt)
 //       reminders: Art 1 a template due (BezugID the template), 2 an
 //       overdue invoice (BezugID the invoice)

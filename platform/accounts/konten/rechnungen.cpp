@@ -45,6 +45,50 @@ QVector<Rechnungen::Rechnung> Rechnungen::zuVerbuchen() const
     return lesen(QStringLiteral("WHERE r.Bezahlt <> '' AND r.Buchungsnummer = 0 ORDER BY r.Bezahlt, r.RechnungID"), {});
 }
 
+bool Rechnungen::anlegen(const QVector<Rechnung>& list, QString* fehler)
+{
+    KontoDB* db = m_accounts.bookkeeping();
+    if (!db) {
+        *fehler = QStringLiteral("Die Buchhaltung ist nicht eingerichtet.");
+        return false;
+    }
+    const QString failed = QStringLiteral("Die Rechnungen konnten nicht gespeichert werden.");
+    KontoDB::Transaction transaction(*db);
+    QSqlQuery query = db->query();
+    qint64 id = db->maxKey(QStringLiteral("eurRechnung"), QStringLiteral("RechnungID"));
+    for (const Rechnung& invoice : list) {
+        if (db->value(QStringLiteral("SELECT 1 FROM eurRechnung WHERE Rechnungsnummer = ?"), {invoice.nummer}).isValid()) {
+            *fehler = QStringLiteral("Die Rechnung %1 gibt es bereits.").arg(invoice.nummer);
+            return false;
+        }
+        qint64 customer = invoice.kundeId;
+        if (customer == 0)
+            customer = db->value(QStringLiteral("SELECT KundeID FROM eurKunde WHERE Name = ? ORDER BY KundeID"),
+                                 {invoice.kunde})
+                           .toLongLong();
+        if (customer == 0) {
+            customer = db->maxKey(QStringLiteral("eurKunde"), QStringLiteral("KundeID")) + 1;
+            if (!db->exec(query, QStringLiteral("INSERT INTO eurKunde VALUES (?, ?, '', '', '', 'DE', '', '')"),
+                          {customer, invoice.kunde})) {
+                *fehler = failed;
+                return false;
+            }
+        }
+        if (!db->exec(query, QStringLiteral("INSERT INTO eurRechnung VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                      {++id, invoice.nummer, customer, KontoText::iso(invoice.datum), KontoText::iso(invoice.faellig),
+                       invoice.betrag.cents(), invoice.konto, invoice.steuerschluessel, invoice.text,
+                       KontoText::iso(invoice.bezahlt), invoice.zahlungskonto})) {
+            *fehler = failed;
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        *fehler = failed;
+        return false;
+    }
+    return true;
+}
+
 bool Rechnungen::verbuchen(qint64 id, QString* fehler)
 {
     const Rechnung invoice = rechnung(id);

@@ -41,6 +41,11 @@ public:
     Rechnung rechnung(qint64 id) const;
     // Paid and not posted yet, by payment date.
     QVector<Rechnung> zuVerbuchen() const;
+    // Adds the invoices (their ids are given here) in one transaction: all
+    // or, with the reason, none. An invoice without customer id gets the
+    // customer of its name, made when there is none; a number the
+    // bookkeeping holds already is refused.
+    bool anlegen(const QVector<Rechnung>& list, QString* fehler);
     // Books a paid invoice at its payment date; false with the reason.
     bool verbuchen(qint64 id, QString* fehler);
     // What the details box of an open invoice shows (HTML, values escaped);

@@ -117,6 +117,10 @@ const TableDefinition kSchema[] = {
      " Konto INTEGER NOT NULL, Steuerschluessel INTEGER NOT NULL, Text TEXT NOT NULL, Bezahlt TEXT NOT NULL,"
      " Zahlungskonto INTEGER NOT NULL, Buchungsnummer INTEGER NOT NULL)",
      false, true},
+    {"eurRechnungsart",
+     "CREATE TABLE eurRechnungsart(RechnungsartID INTEGER PRIMARY KEY, Bezeichnung TEXT NOT NULL,"
+     " Konto INTEGER NOT NULL, Steuerschluessel INTEGER NOT NULL, Zahlungsziel INTEGER NOT NULL)",
+     false, true},
     {"eurErinnerung",
      "CREATE TABLE eurErinnerung(ErinnerungID INTEGER PRIMARY KEY, Art INTEGER NOT NULL,"
      " BezugID INTEGER NOT NULL, Faellig TEXT NOT NULL, Text TEXT NOT NULL, Erledigt INTEGER NOT NULL)",

@@ -121,11 +121,11 @@
 //   eurEinstellung, eurKontenplan, eurSteuerschluessel, eurVerbucht,
 //   eurVerbuchtBuchungszeilen, eurBankverbindung, eurUmsatz,
 //   eurBuchungsvorlage, eurSaldovortrag, eurAnlage, eurFahrzeug, eurKunde,
-//   eurRechnung, eurErinnerung, eurKassenabschluss
+//   eurRechnung, eurRechnungsart, eurErinnerung, eurKassenabschluss
 //       the accounts database of the profit determination: its settings,
 //       chart of accounts, tax keys, journal, bank connections and
 //       turnovers, templates, opening balances, fixed assets, vehicles,
-//       customers, invoices, reminders and cash closings. Their columns and
+//       customers, invoices, invoice kinds, reminders and cash closings. Their columns and
 //       meaning: accounts/konten/kontodb.h; every column is an INTEGER or a
 //       TEXT, never NULL (amounts in cents, dates "yyyy-MM-dd"). While the
 //       case is open the accounts library keeps them in a working copy of

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
+#include <QFileDevice>
 #include <QString>
+
+#include <memory>
 
 // Writes a large text file piece by piece: UTF-8 without a byte-order mark,
 // collected in a buffer of about 1 MiB and handed to the file whenever it is
@@ -12,7 +14,12 @@
 class BufferedTextWriter
 {
 public:
-    explicit BufferedTextWriter(const QString& path);
+    // Direct writes into the file as it goes; Whole writes a copy that
+    // replaces the file only when close() succeeds, so a failed or abandoned
+    // write leaves the file as it was (a file the user chose).
+    enum class Target { Direct, Whole };
+
+    explicit BufferedTextWriter(const QString& path, Target target = Target::Direct);
     ~BufferedTextWriter();
     BufferedTextWriter(const BufferedTextWriter&) = delete;
     BufferedTextWriter& operator=(const BufferedTextWriter&) = delete;
@@ -35,8 +42,13 @@ private:
     void flushWhenFull();
     void flush();
 
-    QFile m_file;
+    std::unique_ptr<QFileDevice> m_file;
+    Target m_target;
     QByteArray m_buffer;
     qint64 m_written = 0;
     QString m_error;
 };
+
+// A value as a quoted CSV field: between double quotes, inner ones doubled,
+// delimiters and line breaks kept inside.
+QString csvQuoted(const QString& value);

@@ -237,6 +237,11 @@ bool Wizard::showInWorkArea()
         if (!area->isShowing(this))
             cancel();
     });
+    // Ended on screen: the page it came from is back with its navigation.
+    connect(this, &Wizard::finished, area, [this, area] {
+        if (area->isShowing(this))
+            area->showDialogs();
+    });
     start();
     return true;
 }

@@ -136,7 +136,8 @@ public:
     void cancel();
 
     // Shows the wizard as the work area's page; it ends (result 0) when the
-    // work area shows another page. False without a work area.
+    // work area shows another page. When it ends on screen, the area shows
+    // its dialogs again. False without a work area.
     bool showInWorkArea();
 
     // A widget shown left of the step, below the step list; the previous

@@ -1,6 +1,7 @@
 #include "imports/booking/hbsqifbuchung.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QStringList>
 
 void HbsQifBuchung::setData(const QString& name, const QDate& date, const EuroType& amount, const QString& memo,
@@ -18,14 +19,26 @@ void HbsQifBuchung::setData(const QString& name, const QDate& date, const EuroTy
 
 QString HbsQifBuchung::identity() const
 {
-    if (!m_reference.isEmpty())
-        return QStringList{m_account, m_reference}.join(QChar(0x1f));
-    return QStringList{m_account, m_date.toString(Qt::ISODate), QString::number(m_amount.cents()), m_name, m_memo,
-                       QString::number(m_number)}
-        .join(QChar(0x1f));
+    QStringList parts = m_reference.isEmpty()
+                            ? QStringList{m_account, m_date.toString(Qt::ISODate), QString::number(m_amount.cents()),
+                                          m_name, m_memo, QString::number(m_number)}
+                            : QStringList{m_account, m_reference};
+    // The first keeps the identity it had before occurrences were counted.
+    if (m_occurrence > 1)
+        parts << QString::number(m_occurrence);
+    return parts.join(QChar(0x1f));
 }
 
 QString HbsQifBuchung::key() const
 {
     return QString::fromLatin1(QCryptographicHash::hash(identity().toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void numberEqualBookings(HbsQifBuchungListe& bookings)
+{
+    QHash<QString, int> seen;
+    for (HbsQifBuchung& booking : bookings) {
+        booking.setOccurrence(1);
+        booking.setOccurrence(++seen[booking.identity()]);
+    }
 }

@@ -45,6 +45,11 @@ public:
     const QString& form() const { return m_form; }
     void setForm(const QString& datapath) { m_form = datapath; }
     void setCategory(const QString& category) { m_category = category; }
+    // Which of the equal bookings of one file this is (1: the first): two
+    // equal purchases on one day stay two bookings, and the same file read
+    // again gives the same identities.
+    int occurrence() const { return m_occurrence; }
+    void setOccurrence(int occurrence) { m_occurrence = occurrence; }
 
     // A date, an amount and the euro.
     bool isValid() const { return m_date.isValid() && !m_amount.isNull() && m_currencyType == kEuro; }
@@ -66,7 +71,12 @@ private:
     QString m_account;
     QString m_reference;
     int m_number = 0;
+    int m_occurrence = 1;
     QString m_form;
 };
 
 using HbsQifBuchungListe = QList<HbsQifBuchung>;
+
+// Numbers the bookings of one file that are otherwise equal 1, 2, … in
+// file order (HbsQifBuchung::occurrence).
+void numberEqualBookings(HbsQifBuchungListe& bookings);

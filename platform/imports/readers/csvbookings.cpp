@@ -1,79 +1,64 @@
 #include "imports/readers/csvbookings.h"
 
-#include "core/ini/fenuini.h"
-
-#include <QCryptographicHash>
-#include <QHash>
 #include <QRegularExpression>
-
-namespace {
-
-int column(const QStringList& header, std::initializer_list<const char*> words)
-{
-    for (const char* word : words)
-        for (int i = 0; i < header.size(); ++i)
-            if (header.at(i).trimmed().contains(QString::fromUtf8(word), Qt::CaseInsensitive))
-                return i;
-    return -1;
-}
-
-QString headerKey(const QStringList& header)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(header.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
-const QString kSection = QStringLiteral("CsvZuordnung");
-
-} // namespace
 
 CsvMapping CsvMapping::guess(const QStringList& header)
 {
+    return fromColumns(CsvColumns::guess(fields(), header));
+}
+
+const CsvFields& CsvMapping::fields()
+{
+    static const CsvFields list = {
+        {QStringLiteral("datum"), QStringLiteral("Datum"), true,
+         {QStringLiteral("Buchungstag"), QStringLiteral("Buchungsdatum"), QStringLiteral("Datum"), QStringLiteral("Date")}},
+        {QStringLiteral("betrag"), QStringLiteral("Betrag"), true,
+         {QStringLiteral("Betrag"), QStringLiteral("Umsatz"), QStringLiteral("Amount")}},
+        {QStringLiteral("name"), QStringLiteral("Empfänger / Auftraggeber"), false,
+         {QStringLiteral("Empfänger"), QStringLiteral("Auftraggeber"), QStringLiteral("Zahlungspflichtige"),
+          QStringLiteral("Gegenseite"), QStringLiteral("Name"), QStringLiteral("Payee")}},
+        {QStringLiteral("zweck"), QStringLiteral("Verwendungszweck"), false,
+         {QStringLiteral("Verwendungszweck"), QStringLiteral("Zweck"), QStringLiteral("Buchungstext"), QStringLiteral("Memo")}},
+        {QStringLiteral("waehrung"), QStringLiteral("Währung"), false,
+         {QStringLiteral("Währung"), QStringLiteral("Waehrung"), QStringLiteral("Currency")}},
+    };
+    return list;
+}
+
+CsvColumns CsvMapping::columns() const
+{
+    return CsvColumns({date, amount, name, memo, currency});
+}
+
+CsvMapping CsvMapping::fromColumns(const CsvColumns& columns)
+{
     CsvMapping m;
-    m.date = column(header, {"Buchungstag", "Buchungsdatum", "Datum", "Date"});
-    m.amount = column(header, {"Betrag", "Umsatz", "Amount"});
-    m.name = column(header, {"Empfänger", "Auftraggeber", "Zahlungspflichtige", "Gegenseite", "Name", "Payee"});
-    m.memo = column(header, {"Verwendungszweck", "Zweck", "Buchungstext", "Memo"});
-    m.currency = column(header, {"Währung", "Waehrung", "Currency"});
+    m.date = columns.column(0);
+    m.amount = columns.column(1);
+    m.name = columns.column(2);
+    m.memo = columns.column(3);
+    m.currency = columns.column(4);
     return m;
 }
 
 QString CsvMapping::toText() const
 {
-    return QStringLiteral("%1,%2,%3,%4,%5").arg(date).arg(amount).arg(name).arg(memo).arg(currency);
+    return columns().toText();
 }
 
 CsvMapping CsvMapping::fromText(const QString& text, int columns)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    CsvMapping m;
-    if (parts.size() != 5)
-        return m;
-    int values[5];
-    for (int i = 0; i < 5; ++i) {
-        bool ok = false;
-        values[i] = parts.at(i).toInt(&ok);
-        if (!ok || values[i] < -1 || values[i] >= columns)
-            return CsvMapping();
-    }
-    m.date = values[0];
-    m.amount = values[1];
-    m.name = values[2];
-    m.memo = values[3];
-    m.currency = values[4];
-    return m;
+    return fromColumns(CsvColumns::fromText(text, fields().size(), columns));
 }
 
 CsvMapping CsvMappingMemory::recall(const QStringList& header)
 {
-    const QString kept = FenuIni(kSection).getString(headerKey(header));
-    const CsvMapping m = CsvMapping::fromText(kept, header.size());
-    return m.isComplete() ? m : CsvMapping::guess(header);
+    return CsvMapping::fromColumns(CsvColumnMemory::recall(QString(), CsvMapping::fields(), header));
 }
 
 void CsvMappingMemory::remember(const QStringList& header, const CsvMapping& mapping)
 {
-    FenuIni(kSection).writeString(headerKey(header), mapping.toText());
+    CsvColumnMemory::remember(QString(), header, mapping.columns());
 }
 
 QDate parseImportDate(const QString& text)
@@ -113,7 +98,6 @@ bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importT
         return false;
     HbsQifBuchungListe read;
     read.reserve(table.rows.size());
-    QHash<QStringList, int> seen;
     auto cell = [](const QStringList& row, int col) { return col >= 0 ? row.at(col).trimmed() : QString(); };
     for (int i = 0; i < table.rows.size(); ++i) {
         const QStringList& row = table.rows.at(i);
@@ -128,11 +112,6 @@ bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importT
         const QString currency = cell(row, mapping.currency);
         if (!currency.isEmpty() && currency != QLatin1String("EUR") && currency != QStringLiteral("€"))
             reasons << QStringLiteral("Währung \"%1\" wird nicht unterstützt").arg(currency);
-        const auto twice = seen.constFind(row);
-        if (twice != seen.cend())
-            reasons << QStringLiteral("doppelt (wie Zeile %1)").arg(*twice);
-        else
-            seen.insert(row, line);
         if (!reasons.isEmpty()) {
             errors.append({line, reasons.join(QStringLiteral("; "))});
             continue;
@@ -144,6 +123,7 @@ bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importT
     }
     if (!errors.isEmpty())
         return false;
+    numberEqualBookings(read);
     bookings.append(read);
     return true;
 }

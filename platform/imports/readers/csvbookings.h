@@ -2,6 +2,7 @@
 
 #include "core/text/csvreader.h"
 #include "imports/booking/hbsqifbuchung.h"
+#include "imports/readers/csvcolumns.h"
 
 // Which CSV column holds which part of a booking (-1: none). Date and
 // amount are required; the rest may be missing.
@@ -18,6 +19,11 @@ struct CsvMapping
     {
         return date == o.date && amount == o.amount && name == o.name && memo == o.memo && currency == o.currency;
     }
+
+    // The fields of a booking, in the order of the members above.
+    static const CsvFields& fields();
+    CsvColumns columns() const;
+    static CsvMapping fromColumns(const CsvColumns& columns);
 
     // The mapping the header's words suggest (German bank exports).
     static CsvMapping guess(const QStringList& header);
@@ -36,8 +42,9 @@ void remember(const QStringList& header, const CsvMapping& mapping);
 } // namespace CsvMappingMemory
 
 // The CSV rows as bookings of the import type and account: all of them or,
-// when a row fails (a date or amount that is none, another currency, a
-// row twice), none, and every failing line in errors.
+// when a row fails (a date or amount that is none, another currency), none,
+// and every failing line in errors. Equal rows are equal bookings of one day
+// (numberEqualBookings); a booking imported before is found by the tree.
 bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importType, const QString& account,
                    HbsQifBuchungListe& bookings, QVector<TextLineError>& errors);
 

@@ -106,8 +106,10 @@ ExchangeRead readQif(const QByteArray& content, int importType, const QString& a
         result.errors.append({entryLine, QStringLiteral("Die Buchung wird nicht mit \"^\" abgeschlossen")});
     if (result.errors.isEmpty() && read.isEmpty())
         result.errors.append({1, QStringLiteral("Die Datei enthält keine Buchungen")});
-    if (result.errors.isEmpty())
+    if (result.errors.isEmpty()) {
+        numberEqualBookings(read);
         result.bookings = read;
+    }
     return result;
 }
 
@@ -137,6 +139,7 @@ ExchangeRead readStatement(const QByteArray& content, int importType)
                             statement.accountIban, reference, 0);
             result.bookings.append(booking);
         }
+    numberEqualBookings(result.bookings);
     if (result.bookings.isEmpty())
         result.errors.append({0, QStringLiteral("Die Datei enthält keine Buchungen")});
     return result;

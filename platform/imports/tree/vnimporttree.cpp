@@ -142,6 +142,8 @@ QDomElement vnImportTree::toElement(QDomDocument& document, const HbsQifBuchung&
     e.setAttribute(QStringLiteral("importart"), booking.accountType());
     if (booking.number() != 0)
         e.setAttribute(QStringLiteral("nummer"), booking.number());
+    if (booking.occurrence() > 1)
+        e.setAttribute(QStringLiteral("vorkommen"), booking.occurrence());
     if (!booking.category().isEmpty())
         e.setAttribute(QStringLiteral("kategorie"), booking.category());
     if (!booking.form().isEmpty())
@@ -182,6 +184,7 @@ bool vnImportTree::fromElement(const QDomElement& e, HbsQifBuchung& booking, QSt
     booking.setData(text(e, QStringLiteral("Name")), date, amount, text(e, QStringLiteral("Zweck")),
                     e.attribute(QStringLiteral("kategorie")), text(e, QStringLiteral("Konto")),
                     text(e, QStringLiteral("Referenz")), e.attribute(QStringLiteral("nummer")).toInt());
+    booking.setOccurrence(qMax(1, e.attribute(QStringLiteral("vorkommen")).toInt()));
     booking.setForm(e.attribute(QStringLiteral("formular")));
     return true;
 }

@@ -29,16 +29,29 @@ bool readCsv(vnImportWizzard& wizard, QWidget* page)
     return true;
 }
 
+QString bookingsTitle(int importType)
+{
+    const ImportTypes::Info* info = ImportTypes::find(importType);
+    return QString::fromUtf8(info ? info->title : "Buchungen aus einer CSV-Datei");
+}
+
 } // namespace
 
-vnCSVWizzardDialog::vnCSVWizzardDialog(QWidget* parent, int importType) : vnImportWizzard(parent, importType)
+vnCSVWizzardDialog::vnCSVWizzardDialog(QWidget* parent, int importType)
+    : vnCSVWizzardDialog(parent, importType, bookingsTitle(importType), ImportTypes::fileFilter(importType),
+                         CsvMapping::fields(), QString(), {21541, 21542, 21543})
+{
+}
+
+vnCSVWizzardDialog::vnCSVWizzardDialog(QWidget* parent, int importType, const QString& title, const QString& filter,
+                                       CsvFields fields, QString importName, PageIds pages)
+    : vnImportWizzard(parent, importType), m_fields(std::move(fields)), m_importName(std::move(importName))
 {
     setObjectName(QStringLiteral("vnCSVWizzardDialog"));
-    setWindowTitle(QString::fromUtf8(ImportTypes::find(importType) ? ImportTypes::find(importType)->title
-                                                                   : "Buchungen aus einer CSV-Datei"));
-    appendPage(new ImportFilePage(ImportTypes::fileFilter(importType), readCsv));
-    appendPage(new CsvMappingPage);
-    appendPage(new ImportResultPage);
+    setWindowTitle(title);
+    appendPage(new ImportFilePage(filter, readCsv, nullptr, pages.file));
+    appendPage(new CsvMappingPage(m_fields, pages.columns));
+    appendPage(new ImportResultPage(nullptr, pages.result));
 }
 
 int vnCSVWizzardDialog::start(QWidget* parent, int importType, HbsQifBuchungListe& list, int* counter)
@@ -50,18 +63,23 @@ int vnCSVWizzardDialog::start(QWidget* parent, int importType, HbsQifBuchungList
     return read;
 }
 
-CsvMappingPage::CsvMappingPage(QWidget* parent) : ImportWizardPage(21542, 0, parent), m_preview(new CsvPreviewModel(this))
+void vnCSVWizzardDialog::takeRows(const CsvColumns& columns)
+{
+    csvToBookings(table, CsvMapping::fromColumns(columns), importType(), QFileInfo(path).completeBaseName(), bookings,
+                  errors);
+}
+
+CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* parent)
+    : ImportWizardPage(pageId, 0, parent), m_preview(new CsvPreviewModel(this))
 {
     setTitleText(QStringLiteral("Spalten zuordnen"));
     auto* box = new QWidget(this);
     auto* form = new QFormLayout(box);
     form->setContentsMargins(0, 0, 0, 0);
-    const char* const labels[] = {"Datum", "Betrag", "Empfänger / Auftraggeber", "Verwendungszweck", "Währung"};
-    const char* const names[] = {"datum", "betrag", "name", "zweck", "waehrung"};
-    for (int i = 0; i < 5; ++i) {
+    for (const CsvField& field : fields) {
         auto* combo = new QComboBox(box);
-        combo->setObjectName(QLatin1String(names[i]));
-        form->addRow(QString::fromUtf8(labels[i]), combo);
+        combo->setObjectName(field.key);
+        form->addRow(field.required ? field.label + QLatin1Char('*') : field.label, combo);
         m_columns.append(combo);
     }
     replaceControlInLayout(box, QStringLiteral("zuordnung"), false, 0);
@@ -74,7 +92,8 @@ CsvMappingPage::CsvMappingPage(QWidget* parent) : ImportWizardPage(21542, 0, par
 
 void CsvMappingPage::initBeforeShow()
 {
-    const CsvTable& table = csvWizard()->table;
+    const vnCSVWizzardDialog* wizard = csvWizard();
+    const CsvTable& table = wizard->table;
     for (QComboBox* combo : m_columns) {
         combo->clear();
         combo->addItem(QStringLiteral("(keine)"), -1);
@@ -82,41 +101,41 @@ void CsvMappingPage::initBeforeShow()
             combo->addItem(table.header.at(i), i);
     }
     m_preview->setTable(table);
-    setMapping(CsvMappingMemory::recall(table.header));
+    setColumns(CsvColumnMemory::recall(wizard->importName(), wizard->fields(), table.header));
 }
 
-CsvMapping CsvMappingPage::mapping() const
+CsvColumns CsvMappingPage::columns() const
 {
-    CsvMapping m;
-    m.date = m_columns.at(0)->currentData().toInt();
-    m.amount = m_columns.at(1)->currentData().toInt();
-    m.name = m_columns.at(2)->currentData().toInt();
-    m.memo = m_columns.at(3)->currentData().toInt();
-    m.currency = m_columns.at(4)->currentData().toInt();
-    return m;
+    QVector<int> chosen;
+    for (const QComboBox* combo : m_columns)
+        chosen.append(combo->currentData().toInt());
+    return CsvColumns(chosen);
 }
 
-void CsvMappingPage::setMapping(const CsvMapping& m)
+void CsvMappingPage::setColumns(const CsvColumns& columns)
 {
-    const int values[] = {m.date, m.amount, m.name, m.memo, m.currency};
-    for (int i = 0; i < 5; ++i)
-        m_columns.at(i)->setCurrentIndex(qMax(0, m_columns.at(i)->findData(values[i])));
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_columns.at(i)->setCurrentIndex(qMax(0, m_columns.at(i)->findData(columns.column(i))));
 }
 
 bool CsvMappingPage::eingabeOk()
 {
     vnCSVWizzardDialog* wizard = csvWizard();
-    const CsvMapping chosen = mapping();
-    if (!chosen.isComplete()) {
+    const CsvColumns chosen = columns();
+    if (!chosen.isComplete(wizard->fields())) {
+        QStringList required;
+        for (const CsvField& field : wizard->fields())
+            if (field.required)
+                required << field.label;
         KvoServices::Message::message(this, QStringLiteral("Hinweis"),
                                       KvoServices::MessageText(QStringLiteral(
-                                          "Bitte ordnen Sie mindestens das Datum und den Betrag einer Spalte zu.")));
+                                          "Bitte ordnen Sie jedem dieser Felder eine Spalte zu: %1."))
+                                          .arg(required.join(QStringLiteral(", "))));
         return false;
     }
-    CsvMappingMemory::remember(wizard->table.header, chosen);
+    CsvColumnMemory::remember(wizard->importName(), wizard->table.header, chosen);
     wizard->bookings.clear();
     wizard->errors.clear();
-    csvToBookings(wizard->table, chosen, wizard->importType(), QFileInfo(wizard->path).completeBaseName(),
-                  wizard->bookings, wizard->errors);
+    wizard->takeRows(chosen);
     return true;
 }

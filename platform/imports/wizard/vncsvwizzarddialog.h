@@ -6,9 +6,10 @@
 class CsvPreviewModel;
 class QComboBox;
 
-// The CSV import: the file, the columns (proposed from the header line or
-// as the user confirmed them for it before), the lines that failed or a
-// summary. All rows or none.
+// The CSV import: the file, the columns of its field list (proposed from the
+// header line or as the user confirmed them for it before), the lines that
+// failed or a summary. All rows or none. As built here it reads bookings;
+// another import gives its own field list and takes the rows itself.
 class vnCSVWizzardDialog : public vnImportWizzard
 {
     Q_OBJECT
@@ -20,7 +21,30 @@ public:
     // cancelled or nothing was read. counter (may be null) receives it too.
     static int start(QWidget* parent, int importType, HbsQifBuchungListe& list, int* counter = nullptr);
 
+    const CsvFields& fields() const { return m_fields; }
+    // Under which name the confirmed columns are remembered.
+    const QString& importName() const { return m_importName; }
+
+    // Takes the rows with the confirmed columns: what they give, or every
+    // bad line in errors.
+    virtual void takeRows(const CsvColumns& columns);
+
     CsvTable table;
+
+protected:
+    // The pages' ids: file, columns, result.
+    struct PageIds
+    {
+        int file;
+        int columns;
+        int result;
+    };
+    vnCSVWizzardDialog(QWidget* parent, int importType, const QString& title, const QString& filter, CsvFields fields,
+                       QString importName, PageIds pages);
+
+private:
+    CsvFields m_fields;
+    QString m_importName;
 };
 
 class CsvMappingPage : public ImportWizardPage
@@ -28,17 +52,17 @@ class CsvMappingPage : public ImportWizardPage
     Q_OBJECT
 
 public:
-    explicit CsvMappingPage(QWidget* parent = nullptr);
+    CsvMappingPage(const CsvFields& fields, int pageId, QWidget* parent = nullptr);
 
     void initBeforeShow() override;
     bool eingabeOk() override;
 
-    CsvMapping mapping() const;
-    void setMapping(const CsvMapping& mapping);
+    CsvColumns columns() const;
+    void setColumns(const CsvColumns& columns);
 
 private:
     vnCSVWizzardDialog* csvWizard() const { return static_cast<vnCSVWizzardDialog*>(wizard()); }
 
-    QVector<QComboBox*> m_columns;  // date, amount, name, memo, currency
+    QVector<QComboBox*> m_columns;  // one a field
     CsvPreviewModel* m_preview;
 };

@@ -48,8 +48,25 @@ int vnImportWizzard::run(HbsQifBuchungListe& list)
     return bookings.size();
 }
 
-ImportFilePage::ImportFilePage(const QString& filter, Reader read, QWidget* parent)
-    : ImportWizardPage(21541, 0, parent), m_file(new QLineEdit(this)), m_read(std::move(read))
+QString vnImportWizzard::summary() const
+{
+    EuroType in = EuroType::fromCents(0), out = EuroType::fromCents(0);
+    QDate first, last;
+    for (const HbsQifBuchung& b : bookings) {
+        (b.amount().isNegative() ? out : in) = EuroType::fromCents((b.amount().isNegative() ? out : in).cents() + b.amount().cents());
+        if (!first.isValid() || b.date() < first)
+            first = b.date();
+        if (!last.isValid() || b.date() > last)
+            last = b.date();
+    }
+    return QStringLiteral("%1 Buchungen vom %2 bis %3 werden importiert.\nEingänge: %4 €\nAusgänge: %5 €")
+                           .arg(bookings.size())
+                           .arg(first.toString(QStringLiteral("dd.MM.yyyy")), last.toString(QStringLiteral("dd.MM.yyyy")),
+                                in.getText(2, EuroType::Grouped), out.getText(2, EuroType::Grouped));
+}
+
+ImportFilePage::ImportFilePage(const QString& filter, Reader read, QWidget* parent, int pageId)
+    : ImportWizardPage(pageId, 0, parent), m_file(new QLineEdit(this)), m_read(std::move(read))
 {
     setTitleText(QStringLiteral("Datei wählen"));
     auto* row = new QWidget(this);
@@ -85,8 +102,8 @@ bool ImportFilePage::eingabeOk()
     return m_read(*wizard, this);
 }
 
-ImportResultPage::ImportResultPage(QWidget* parent)
-    : ImportWizardPage(21543, 0, parent), m_summary(new QLabel(this)), m_errors(new QStringListModel(this))
+ImportResultPage::ImportResultPage(QWidget* parent, int pageId)
+    : ImportWizardPage(pageId, 0, parent), m_summary(new QLabel(this)), m_errors(new QStringListModel(this))
 {
     setTitleText(QStringLiteral("Ergebnis"));
     m_summary->setTextFormat(Qt::PlainText);
@@ -111,19 +128,7 @@ void ImportResultPage::initBeforeShow()
                                .arg(wizard->errors.size()));
         return;
     }
-    EuroType in = EuroType::fromCents(0), out = EuroType::fromCents(0);
-    QDate first, last;
-    for (const HbsQifBuchung& b : wizard->bookings) {
-        (b.amount().isNegative() ? out : in) = EuroType::fromCents((b.amount().isNegative() ? out : in).cents() + b.amount().cents());
-        if (!first.isValid() || b.date() < first)
-            first = b.date();
-        if (!last.isValid() || b.date() > last)
-            last = b.date();
-    }
-    m_summary->setText(QStringLiteral("%1 Buchungen vom %2 bis %3 werden importiert.\nEingänge: %4 €\nAusgänge: %5 €")
-                           .arg(wizard->bookings.size())
-                           .arg(first.toString(QStringLiteral("dd.MM.yyyy")), last.toString(QStringLiteral("dd.MM.yyyy")),
-                                in.getText(2, EuroType::Grouped), out.getText(2, EuroType::Grouped)));
+    m_summary->setText(wizard->summary());
 }
 
 bool ImportResultPage::eingabeOk()

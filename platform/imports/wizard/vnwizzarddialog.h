@@ -37,12 +37,18 @@ public:
     // nothing read).
     int run(HbsQifBuchungListe& list);
 
+    // What the result page says of a file read without errors: the number
+    // of bookings, their period and sums.
+    virtual QString summary() const;
+
 private:
     int m_importType;
 };
 
-// The pages of the booking wizards. Page ids: 21541 file, 21542 CSV
-// columns, 21543 result (resources/wizards/pages.json).
+// The pages of the import wizards. Page ids (resources/wizards/pages.json):
+// 21541 file, 21542 CSV columns, 21543 result of the bookings; 21544 to
+// 21546 the same of the invoices' CSV import, 21547 the columns of the
+// invoice kinds.
 class ImportWizardPage : public kvoOverlayWizzardPage
 {
     Q_OBJECT
@@ -60,7 +66,7 @@ class ImportFilePage : public ImportWizardPage
 
 public:
     using Reader = std::function<bool(vnImportWizzard& wizard, QWidget* page)>;
-    ImportFilePage(const QString& filter, Reader read, QWidget* parent = nullptr);
+    ImportFilePage(const QString& filter, Reader read, QWidget* parent = nullptr, int pageId = 21541);
 
     bool eingabeOk() override;
     QLineEdit* fileEdit() const { return m_file; }
@@ -71,13 +77,13 @@ private:
 };
 
 // What was read: the lines that failed with their reasons (then nothing is
-// imported and the wizard cannot finish), or a summary of the bookings.
+// imported and the wizard cannot finish), or the wizard's summary.
 class ImportResultPage : public ImportWizardPage
 {
     Q_OBJECT
 
 public:
-    explicit ImportResultPage(QWidget* parent = nullptr);
+    explicit ImportResultPage(QWidget* parent = nullptr, int pageId = 21543);
 
     void initBeforeShow() override;
     bool eingabeOk() override;

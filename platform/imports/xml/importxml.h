@@ -13,7 +13,8 @@ class vnImportTree;
 //   <FenuBuchungen version="1">
 //     <Import quelle="Bankumsätze aus einer CSV-Datei">
 //       <Buchung datum="2017-03-01" betrag="-12.50" waehrung="EUR" importart="12"
-//                [nummer="7"] [kategorie="2060400"] [formular="So_[M]\So0002_"]>
+//                [nummer="7"] [vorkommen="2"] [kategorie="2060400"]
+//                [formular="So_[M]\So0002_"]>
 //         <Name>Counterpart</Name> <Zweck>Purpose</Zweck>
 //         <Konto>DE02…</Konto> <Referenz>the source's key</Referenz>
 //       </Buchung>
@@ -21,8 +22,9 @@ class vnImportTree;
 //   </FenuBuchungen>
 //
 // Dates are ISO, amounts in the machine form with a point, money out
-// negative; only the euro. Name, Zweck, Konto, Referenz, nummer, kategorie
-// and formular may be missing. A document type declaration other than the
+// negative; only the euro. vorkommen counts equal bookings of one source
+// file (2: the second of them; missing: the first). Name, Zweck, Konto,
+// Referenz, nummer, vorkommen, kategorie and formular may be missing. A document type declaration other than the
 // plain one above, entities and other roots are refused, so a file never
 // reaches beyond itself.
 namespace ImportXml {

@@ -48,8 +48,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"startWizardStub", "data takeover", TellUser},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
-        {"vn_RebCsvimport", "bookings and banking", TellUser},
-        {"kvoKundenCsvExportAssi::start", "bookings and banking", TellUser},
         {"createBaseDocx", "letters", TellUser},
         {"restoreBaseDocx", "letters", TellUser},
         {"editBaseDocx", "letters", TellUser},
@@ -61,9 +59,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vnFhoMainWindow::exportMBVD", "filing", TellUser},
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
-        {"vnAbgabeWizardDialog::start", "filing", TellUser},
-        {"KVO::ElsterabgabeWizard", "filing", TellUser},
-        {"KVO::ElsterstapelWizard", "filing", TellUser},
         // The filing through the user account is not offered: never reached.
         {"KVO::OXUWizard", "filing", TellUser},
 

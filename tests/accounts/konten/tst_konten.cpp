@@ -11,15 +11,19 @@
 #include "accounts/konten/kontentabellen.h"
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontotext.h"
+#include "accounts/konten/kundencsv.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/umsatzuebernahme.h"
 #include "base/log/vnlog.h"
 #include "core/case/casefileconnection.h"
 #include "core/case/casefileformat.h"
 #include "core/case/casestore.h"
+#include "core/text/csvreader.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -435,6 +439,7 @@ private slots:
                                    "INSERT INTO eurFahrzeug VALUES (1, 'Kombi', 'L-AB 1', 3599000, 1, 12)",
                                    "INSERT INTO eurKunde VALUES (1, 'Kunde', 'Weg 1', '04109', 'Leipzig', 'DE', '', '')",
                                    "INSERT INTO eurRechnung VALUES (1, 'R-1', 1, '2017-03-01', '2017-03-15', 11900, 8400, 3, 'Satz', '', 1200, 0)",
+                                   "INSERT INTO eurRechnungsart VALUES (1, 'Beratung', 8400, 3, 30)",
                                    "INSERT INTO eurErinnerung VALUES (1, 2, 1, '2017-03-15', 'R-1 fällig', 0)",
                                    "INSERT INTO eurKassenabschluss VALUES (1, 1000, '2017-01-31', 0)"})
             QVERIFY(db->exec(query, QLatin1String(insert)));
@@ -451,6 +456,37 @@ private slots:
             QCOMPARE(rows(it.key()), it.value());
         QCOMPARE(accounts()->getKontenplanName(), QStringLiteral("EKR03"));
         QCOMPARE(Journal(*accounts()).buchungen().size(), 3);
+    }
+
+    // The customers for form letters: what our CSV reader reads back, in
+    // the order of the customer table; a file that cannot be replaced stays as it was.
+    void customersAsCsvForFormLetters()
+    {
+        CaseFixture fixture;
+        fixture.steuer()->setTaxYear(2017);
+        KontoDB* db = accounts()->bookkeeping();
+        QSqlQuery query = db->query();
+        QVERIFY(db->exec(query, QStringLiteral("INSERT INTO eurKunde VALUES (1, 'Zander; \"Söhne\"', 'Weg 1', '04109', "
+                                               "'Leipzig', 'DE', 'DE123456789', 'a@b.de')")));
+        QVERIFY(db->exec(query, QStringLiteral("INSERT INTO eurKunde VALUES (2, 'Ärztehaus', 'Zwei\nZeilen', '', '', "
+                                               "'DE', '', '')")));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kunden.csv"));
+        QString error;
+        QCOMPARE(KundenCsv::write(*accounts(), path, &error), 2);
+        const CsvTable table = CsvReader::read(path);
+        QVERIFY(table.errors.isEmpty());
+        QCOMPARE(table.header.first(), QStringLiteral("Name"));
+        QCOMPARE(table.rows.size(), 2);
+        QCOMPARE(table.rows.at(0).at(0), QStringLiteral("Zander; \"Söhne\""));
+        QCOMPARE(table.rows.at(0).at(6), QStringLiteral("a@b.de"));
+        QCOMPARE(table.rows.at(1).at(0), QStringLiteral("Ärztehaus"));
+        QCOMPARE(table.rows.at(1).at(1), QStringLiteral("Zwei\nZeilen"));
+
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner")));
+        QCOMPARE(KundenCsv::write(*accounts(), dir.filePath(QStringLiteral("ordner")), &error), -1);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("ordner"))).isDir());
     }
 
     // A file written before the program kept the accounts loads without

@@ -455,7 +455,7 @@ private slots:
     void editTop()
     {
         QVERIFY(!GetFensterStack(1)->GetEditTop());
-        open(QStringLiteral("STEUER[M]\\Y500"));
+        open(QStringLiteral("STEUER[M]\\Y400"));
         QVERIFY(!GetFensterStack(1)->GetEditTop());
         zWinDialog* form = open(QStringLiteral("AA[M]\\AA0001"));
         QCOMPARE(GetFensterStack(1)->GetEditTop(), form);

@@ -36,7 +36,7 @@ class ResultPageTest : public QObject
 
     QString page()
     {
-        zWinDialog* dialog = open(QStringLiteral("STEUER[M]\\Y500"));
+        zWinDialog* dialog = open(QStringLiteral("STEUER[M]\\Y400"));
         auto* label = dialog->findChild<QLabel*>(QStringLiteral("formHtmlPage"));
         return label ? label->text() : QString();
     }

@@ -202,6 +202,7 @@ private slots:
         QTest::addColumn<QStringList>("paths");
         const QStringList income{"UEBER[M]", "UEBER[M]\\Y70", "VORB[M]", "PILOT[M]", "AA[B]", "AA[M]\\AA0001",
                                  "AA[M]\\AA0006", "TIPPS[B]", "TRICKS[B]", "CHECK[B]", "STEUER[M]",
+                                 "STEUER[M]\\Y400", "STEUER[M]\\Y401", "STEUER[M]\\Y402",
                                  "STEUER[M]\\Y500", "STEUER[M]\\Y501", "STEUER[M]\\Y502", "STEUER[M]\\y800",
                                  "STEUER[M]\\y801", "STEUER[M]\\y802", "NB[B]", "NB[M]\\STLBDIALOG[0](1)",
                                  "NB[M]\\STLBDIALOG[1](2)", "VERW[B]"};
@@ -555,7 +556,7 @@ private slots:
         choose(view, QStringLiteral("Abgabe per ELSTER"));
         QVERIFY(tips.isNull());
         QCOMPARE(GetFensterStack(1)->count(), 1);
-        QCOMPARE(topDialog()->getDlgPath(), QStringLiteral("STEUER[M]\\y800"));
+        QCOMPARE(topDialog()->getDlgPath(), QStringLiteral("STEUER[M]\\Y500"));
 
         auto* refusing = new RefusingDialog;
         GetFensterStack(1)->push(refusing);

@@ -289,7 +289,8 @@ private slots:
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("answered without a row of the ledger:\n")
                                                + missing.join(QLatin1Char('\n'))));
-        QVERIFY(answers.operations.size() > 100);
+        // A scan that read nothing would pass the loop above.
+        QVERIFY2(!answers.operations.isEmpty(), "the scan found no answers: are the sources at FENU_SOURCE_DIR?");
     }
 
     // Every row's operation is still answered somewhere: a row whose answer

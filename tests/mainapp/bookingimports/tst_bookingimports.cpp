@@ -17,6 +17,9 @@
 #include "imports/tree/vnimporttreedialog.h"
 #include "imports/tree/vnimporttreemodel.h"
 #include "imports/wizard/vncsvwizzarddialog.h"
+#include "imports/invoices/kundencsvexport.h"
+#include "imports/invoices/rebcsvimport.h"
+#include "imports/invoices/rechnungsimport.h"
 #include "imports/xml/importxml.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenu_p.h"
@@ -91,6 +94,15 @@ int turnovers()
     accounts()->bookkeeping()->exec(query, QStringLiteral("SELECT COUNT(*) FROM eurUmsatz"));
     return query.next() ? query.value(0).toInt() : -1;
 }
+
+QVariant queryValue(const QString& sql)
+{
+    return accounts()->bookkeeping()->value(sql);
+}
+
+const QByteArray kInvoiceHeader =
+    "Rechnungsnummer;Kunde;Rechnungsdatum;Betrag;Rechnungsart;Erlöskonto;Steuerschlüssel;Fällig;Leistung;Bezahlt am;"
+    "Zahlungskonto\n";
 
 void startProfitCase()
 {
@@ -285,6 +297,152 @@ private slots:
         QCOMPARE(turnovers(), 2);
         QVERIFY(!window.importTreeDialog());
         QVERIFY(window.getImportTree()->isEmpty());
+    }
+
+    // The customers for form letters: none gives a hint and no file; a
+    // cancelled file dialog writes nothing; a chosen file is written.
+    void customersForFormLetters()
+    {
+        startProfitCase();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kunden.csv"));
+        ScriptedUserInteraction script;
+        QCOMPARE(kvoKundenCsvExportAssi::start(nullptr, 0), 0);
+        QVERIFY(script.last().text.contains(QStringLiteral("keine Kunden")));
+        QSqlQuery query = accounts()->bookkeeping()->query();
+        QVERIFY(accounts()->bookkeeping()->exec(
+            query, QStringLiteral("INSERT INTO eurKunde VALUES (1, 'Kunde', 'Weg 1', '04109', 'Leipzig', 'DE', '', '')")));
+        script.answerNothing();
+        QCOMPARE(kvoKundenCsvExportAssi::start(nullptr, 0), 0);
+        QVERIFY(!QFile::exists(path));
+        script.answerFiles({path});
+        QCOMPARE(kvoKundenCsvExportAssi::start(nullptr, 0), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("Ein Kunde wurde")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\"Kunde\";\"Weg 1\";\"04109\""));
+    }
+
+    // Invoice kinds, then invoices of a kind: the kind gives the account,
+    // the tax key and the due date; a customer that is missing is made; a
+    // paid invoice keeps its payment, an open one is to be paid to the bank.
+    // Outside the profit determination nothing is imported.
+    void invoicesFromCsv()
+    {
+        {
+            ScriptedUserInteraction script;
+            QCOMPARE(vn_RebCsvimport(0), 0);
+            QVERIFY(script.last().text.contains(QStringLiteral("Einnahmen-Überschuss-Rechnung")));
+        }
+        startProfitCase();
+        QSqlQuery query = accounts()->bookkeeping()->query();
+        QVERIFY(accounts()->bookkeeping()->exec(
+            query, QStringLiteral("INSERT INTO eurKunde VALUES (1, 'Stadtwerke', '', '', '', 'DE', '', '')")));
+        QTemporaryDir dir;
+        const QString kinds = writeFile(dir, QStringLiteral("arten.csv"),
+                                        "Bezeichnung;Erlöskonto;Steuerschlüssel;Zahlungsziel\nBeratung;8400;;30\n");
+        const QString invoices = writeFile(dir, QStringLiteral("rechnungen.csv"),
+                                           kInvoiceHeader + "R-1;Stadtwerke;01.03.2017;1.190,00;Beratung;;;;Beratung März;;\n"
+                                                            "R-2;Neu GmbH;2017-03-05;119,00;;8400;0;;;20.03.2017;1200\n");
+        ScriptedUserInteraction script;
+        script.answerDialog(csvWizardWith(kinds));
+        QCOMPARE(vn_RebCsvimport(1), 1);
+        script.answerDialog(csvWizardWith(invoices));
+        QCOMPARE(vn_RebCsvimport(0), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("2 Rechnungen wurden importiert")));
+        QCOMPARE(queryValue(QStringLiteral("SELECT KundeID || Faellig || Betrag || Konto || Steuerschluessel || Text || "
+                                           "Zahlungskonto FROM eurRechnung WHERE Rechnungsnummer = 'R-1'"))
+                     .toString(),
+                 QStringLiteral("12017-03-3111900084003Beratung März1200"));
+        QCOMPARE(queryValue(QStringLiteral("SELECT k.Name || r.Faellig || r.Steuerschluessel || r.Bezahlt || r.Zahlungskonto "
+                                           "FROM eurRechnung r JOIN eurKunde k ON k.KundeID = r.KundeID "
+                                           "WHERE Rechnungsnummer = 'R-2'"))
+                     .toString(),
+                 QStringLiteral("Neu GmbH02017-03-201200"));
+        // The same file again: every invoice is there already, nothing more.
+        script.answerDialog(csvWizardWith(invoices));
+        QCOMPARE(vn_RebCsvimport(0), 0);
+        QCOMPARE(queryValue(QStringLiteral("SELECT COUNT(*) FROM eurRechnung")).toInt(), 2);
+    }
+
+    // Each bad row is named with its line and reason; nothing is kept.
+    void invoiceRowsWithErrors_data()
+    {
+        QTest::addColumn<int>("inhalt");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+        const int invoices = int(RechnungsImport::Inhalt::Rechnungen);
+        const int kinds = int(RechnungsImport::Inhalt::Rechnungsarten);
+        const QByteArray good = "R-1;Kunde;01.03.2017;10,00;;8400;;;;;\n";
+        QTest::newRow("date") << invoices << good + "R-2;Kunde;31.02.2017;10,00;;8400;;;;;\n" << 3
+                              << QStringLiteral("Rechnungsdatum \"31.02.2017\" ungültig");
+        QTest::newRow("amount") << invoices << good + "R-2;Kunde;01.03.2017;1.234,5x;;8400;;;;;\n" << 3
+                                << QStringLiteral("Betrag \"1.234,5x\"");
+        QTest::newRow("credit") << invoices << QByteArray("R-2;Kunde;01.03.2017;-5,00;;8400;;;;;\n") << 2
+                                << QStringLiteral("kein Betrag über 0,00 €");
+        QTest::newRow("account") << invoices << QByteArray("R-2;Kunde;01.03.2017;5,00;;9998;;;;;\n") << 2
+                                 << QStringLiteral("Erlöskonto 9998 gibt es im Kontenplan nicht");
+        QTest::newRow("no account") << invoices << QByteArray("R-2;Kunde;01.03.2017;5,00;;;;;;;\n") << 2
+                                    << QStringLiteral("Erlöskonto fehlt");
+        QTest::newRow("tax key") << invoices << QByteArray("R-2;Kunde;01.03.2017;5,00;;8400;77;;;;\n") << 2
+                                 << QStringLiteral("Steuerschlüssel 77 gibt es nicht");
+        QTest::newRow("kind") << invoices << QByteArray("R-2;Kunde;01.03.2017;5,00;Pflege;;;;;;\n") << 2
+                              << QStringLiteral("Rechnungsart \"Pflege\" gibt es nicht");
+        QTest::newRow("twice") << invoices << good + good << 3 << QStringLiteral("Rechnung R-1 steht mehrfach");
+        QTest::newRow("known") << invoices << QByteArray("R-0;Kunde;01.03.2017;5,00;;8400;;;;;\n") << 2
+                               << QStringLiteral("Rechnung R-0 gibt es bereits");
+        QTest::newRow("paid where") << invoices << QByteArray("R-2;Kunde;01.03.2017;5,00;;8400;;;;02.03.2017;9997\n") << 2
+                                    << QStringLiteral("Zahlungskonto 9997 gibt es im Kontenplan nicht");
+        QTest::newRow("kind twice") << kinds << QByteArray("Beratung;8400;;\nBeratung;8400;;\n") << 3
+                                    << QStringLiteral("steht mehrfach in der Datei");
+        QTest::newRow("term") << kinds << QByteArray("Beratung;8400;;viele\n") << 2
+                              << QStringLiteral("Zahlungsziel \"viele\"");
+    }
+
+    void invoiceRowsWithErrors()
+    {
+        QFETCH(int, inhalt);
+        QFETCH(QByteArray, rows);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+        startProfitCase();
+        QSqlQuery query = accounts()->bookkeeping()->query();
+        QVERIFY(accounts()->bookkeeping()->exec(
+            query, QStringLiteral("INSERT INTO eurRechnung VALUES (1, 'R-0', 1, '2017-01-02', '', 500, 8400, 3, '', '', 0, 0)")));
+        const auto kind = RechnungsImport::Inhalt(inhalt);
+        const QByteArray header = kind == RechnungsImport::Inhalt::Rechnungen
+                                      ? kInvoiceHeader
+                                      : QByteArray("Bezeichnung;Erlöskonto;Steuerschlüssel;Zahlungsziel\n");
+        const CsvTable table = CsvReader::parse(header + rows);
+        RechnungsImport import(*accounts(), kind);
+        QVector<TextLineError> errors;
+        QVERIFY(!import.lesen(table, CsvColumns::guess(RechnungsImport::felder(kind), table.header), errors));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().line, line);
+        QVERIFY2(errors.first().reason.contains(reason), qPrintable(errors.first().reason));
+        QCOMPARE(import.anzahl(), 0);
+    }
+
+    // A write that fails half-way leaves the invoices and the customers as
+    // they were and says so.
+    void failingInvoiceWriteWritesNothing()
+    {
+        startProfitCase();
+        QSqlQuery query = accounts()->bookkeeping()->query();
+        QVERIFY(accounts()->bookkeeping()->exec(
+            query, QStringLiteral("CREATE TRIGGER voll BEFORE INSERT ON eurRechnung WHEN NEW.Rechnungsnummer = 'R-2' BEGIN "
+                                  "SELECT RAISE(ABORT, 'Datenträger voll'); END")));
+        QTemporaryDir dir;
+        const QString invoices = writeFile(dir, QStringLiteral("rechnungen.csv"),
+                                           kInvoiceHeader + "R-1;Eins;01.03.2017;10,00;;8400;;;;;\n"
+                                                            "R-2;Zwei;01.03.2017;10,00;;8400;;;;;\n");
+        ScriptedUserInteraction script;
+        script.answerDialog(csvWizardWith(invoices));
+        QCOMPARE(vn_RebCsvimport(0), 0);
+        QVERIFY(script.last().text.contains(QStringLiteral("Es wurde nichts importiert")));
+        QCOMPARE(queryValue(QStringLiteral("SELECT COUNT(*) FROM eurRechnung")).toInt(), 0);
+        QCOMPARE(queryValue(QStringLiteral("SELECT COUNT(*) FROM eurKunde")).toInt(), 0);
     }
 
     // A write that fails leaves eurUmsatz as it was and says so.

@@ -8,10 +8,14 @@
 #include "interview/formularinhalt.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/style/pictures.h"
+#include "mainapp/elsterfilingpage.h"
 #include "mainapp/elsterinfoslots.h"
+#include "gui/factory/vndialogfactory.h"
+#include "interview/formcatalog.h"
 #include "mainapp/filingentrypoints.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QStatusBar>
 #include <QVector>
@@ -240,6 +244,40 @@ private slots:
         QCOMPARE(FilingEntryPoints::accountFilingPath(BesitzerFrau), QStringLiteral("STEUER[M]\\y802"));
         QCOMPARE(FilingEntryPoints::accountFilingPath(BesitzerBeide), QStringLiteral("STEUER[M]\\y800"));
         QCOMPARE(FilingEntryPoints::elsterFilingPath(BesitzerMann), QStringLiteral("STEUER[M]\\Y501"));
+    }
+
+    // The ELSTER filing's pages start its wizard for their owner; the
+    // account filing's pages say it is not offered and lead to ELSTER.
+    void filingPages_data()
+    {
+        QTest::addColumn<int>("owner");
+        QTest::newRow("both") << int(BesitzerBeide);
+        QTest::newRow("taxpayer") << int(BesitzerMann);
+        QTest::newRow("spouse") << int(BesitzerFrau);
+    }
+
+    void filingPages()
+    {
+        QFETCH(int, owner);
+        const auto person = BesitzerType(owner);
+        std::unique_ptr<zWinDialog> elster(
+            vnDialogFactory::getDialogFactory()->buildDialog(FilingEntryPoints::elsterFilingPath(person), nullptr));
+        auto* page = qobject_cast<ElsterFilingPage*>(elster.get());
+        QVERIFY(page);
+        QCOMPARE(int(page->owner()), owner);
+        QVERIFY(page->findChild<QAbstractButton*>(QStringLiteral("startElsterFiling")));
+
+        const FormDef* account = FormCatalog::instance().form(FilingEntryPoints::accountFilingPath(person));
+        QVERIFY(account && account->isReadOnly());
+        QStringList texts;
+        QStringList links;
+        for (const FormItem& item : account->items)
+            if (item.kind == FormItem::Link)
+                links.append(item.target);
+            else if (item.kind == FormItem::Text)
+                texts.append(item.text);
+        QVERIFY2(texts.join(QLatin1Char(' ')).contains(QStringLiteral("nicht zur Verfügung")), qPrintable(texts.join(' ')));
+        QCOMPARE(links, QStringList{FilingEntryPoints::elsterFilingPath(person)});
     }
 
     void reasons_data()

@@ -676,7 +676,8 @@ private slots:
     }
 
     // Functions of the bookkeeping and the word processor that are not
-    // built, or not on this system, say so.
+    // built, not on this system, or need the bookkeeping this case has not,
+    // say so.
     void notBuiltFunctions_data()
     {
         QTest::addColumn<QString>("name");
@@ -685,9 +686,11 @@ private slots:
         const QString notHere = QStringLiteral("ist auf diesem System nicht verfügbar");
         QTest::newRow("contacts with Outlook") << "syncReb001ContactsWithOutlook" << notHere;
         QTest::newRow("appointments with Outlook") << "syncReb001AppointmentsWithOutlook" << notHere;
-        QTest::newRow("invoices from CSV") << "importrebcsv" << later;
-        QTest::newRow("invoice kinds from CSV") << "importrebcsvart" << later;
-        QTest::newRow("customers as CSV") << "exportRebCsvKundenFuerSerienbriefe" << later;
+        const QString profitOnly = QStringLiteral("in der Einnahmen-Überschuss-Rechnung importiert");
+        QTest::newRow("invoices from CSV") << "importrebcsv" << profitOnly;
+        QTest::newRow("invoice kinds from CSV") << "importrebcsvart" << profitOnly;
+        QTest::newRow("customers as CSV") << "exportRebCsvKundenFuerSerienbriefe"
+                                          << QStringLiteral("erst, wenn die Buchhaltung eingerichtet ist");
         QTest::newRow("base document") << "createBaseDocx" << later;
     }
 

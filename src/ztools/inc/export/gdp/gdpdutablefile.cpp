@@ -69,9 +69,7 @@ QString GdpduQueryTable::columnTypes() const
 
 QString gdpduQuoted(const QString& value)
 {
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return csvQuoted(value);
 }
 
 QString gdpduCents(qint64 cents)

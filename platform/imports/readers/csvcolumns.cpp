@@ -1,0 +1,84 @@
+#include "imports/readers/csvcolumns.h"
+
+#include "core/ini/fenuini.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+const QString kSection = QStringLiteral("CsvZuordnung");
+
+QString headerKey(const QString& import, const QStringList& header)
+{
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(header.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex());
+    return import.isEmpty() ? hash : import + QLatin1Char('_') + hash;
+}
+
+} // namespace
+
+CsvColumns CsvColumns::guess(const CsvFields& fields, const QStringList& header)
+{
+    QVector<int> columns;
+    for (const CsvField& field : fields) {
+        int found = -1;
+        for (int w = 0; w < field.words.size() && found < 0; ++w)
+            for (int i = 0; i < header.size() && found < 0; ++i)
+                if (header.at(i).trimmed().contains(field.words.at(w), Qt::CaseInsensitive))
+                    found = i;
+        columns.append(found);
+    }
+    return CsvColumns(columns);
+}
+
+QString CsvColumns::cell(const QStringList& row, int field) const
+{
+    const int col = column(field);
+    return col >= 0 ? row.value(col).trimmed() : QString();
+}
+
+bool CsvColumns::isComplete(const CsvFields& fields) const
+{
+    if (m_columns.size() != fields.size())
+        return false;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).required && m_columns.at(i) < 0)
+            return false;
+    return true;
+}
+
+QString CsvColumns::toText() const
+{
+    QStringList parts;
+    for (int col : m_columns)
+        parts << QString::number(col);
+    return parts.join(QLatin1Char(','));
+}
+
+CsvColumns CsvColumns::fromText(const QString& text, int fields, int headerColumns)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != fields)
+        return CsvColumns();
+    QVector<int> columns;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int col = part.toInt(&ok);
+        if (!ok || col < -1 || col >= headerColumns)
+            return CsvColumns();
+        columns.append(col);
+    }
+    return CsvColumns(columns);
+}
+
+CsvColumns CsvColumnMemory::recall(const QString& import, const CsvFields& fields, const QStringList& header)
+{
+    const QString kept = FenuIni(kSection).getString(headerKey(import, header));
+    const CsvColumns columns = CsvColumns::fromText(kept, fields.size(), header.size());
+    return columns.isComplete(fields) ? columns : CsvColumns::guess(fields, header);
+}
+
+void CsvColumnMemory::remember(const QString& import, const QStringList& header, const CsvColumns& columns)
+{
+    FenuIni(kSection).writeString(headerKey(import, header), columns.toText());
+}
