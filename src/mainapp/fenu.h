@@ -533,6 +533,7 @@ public slots:
     void exportReferenzSearchResult();
     void checkResourcen();
     void debugHistory(int cmd);
+    void showDevCmdWindow();
     void verifyBuchungen();
     void checkELSTERBescheid();
     void showGetSteuerPtrVarListDlg();

@@ -4,6 +4,7 @@
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenufunc.h"
 #include "mainapp/fenuiosave.h"
+#include "mainapp/fenutest/devcommandwindow.h"
 
 #include "accounts/booking/bookingfactory.h"
 #include "base/log/vnlog.h"
@@ -108,7 +109,7 @@ void WindowLifeCycle::init()
     m_window.setMainCaption();
     AutoSave::initAutoSave(CommandId::AutoSaveDue);
     m_window.updateLastProject(QString());
-    m_window.notAvailable("init/showDevCmdWindow");
+    DevCommandWindow::showWhenRemembered(&m_window);
     KvoTriggerSurvey::instance()->setInitialState();
     KVO::BookingFactory::instance()->addPlugin(bankingPlugin, new KVO::TolmBankingPlugin);
 }

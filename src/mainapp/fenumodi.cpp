@@ -3,6 +3,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenuguiupdate.h"
 #include "mainapp/fenuiosave.h"
+#include "mainapp/fenutest/devcommandwindow.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casehandover.h"
@@ -761,7 +762,7 @@ bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
     // The menu bar offers the new mode's entries (it is rebuilt only when the
     // mode differs from the one it was built for).
     m_window.buildMenu();
-    m_window.notAvailable("switchModeTo/destroyDevCmdWindow");
+    DevCommandWindow::destroyInstance();
     setUpHelpFiles(KVO::Project::getCurrentModi());
     return true;
 }

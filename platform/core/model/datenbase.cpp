@@ -99,9 +99,19 @@ DatenBase* DatenBase::child(const DatenPathSegment& segment) const
     return m_childBySegment.value(segment, nullptr);
 }
 
+namespace {
+bool cacheMapOn = true;
+}
+
+bool DatenBase::switchCacheMap()
+{
+    cacheMapOn = !cacheMapOn;
+    return cacheMapOn;
+}
+
 QString DatenBase::sharedName(const QString& name)
 {
-    QSet<QString>* pool = GetRootPtr()->namePool();
+    QSet<QString>* pool = cacheMapOn ? GetRootPtr()->namePool() : nullptr;
     if (!pool)
         return name;
     const auto known = pool->constFind(name);

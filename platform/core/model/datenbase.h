@@ -188,6 +188,10 @@ public:
     // it; a change of the case when the record held content. The root stays
     // (false).
     static bool removeWithData(DatenBase* record);
+    // Turns the cache map of names (namePool) off or on again for the
+    // records made from now on, for developers comparing memory and speed;
+    // answers whether it is now on (it is at the start).
+    static bool switchCacheMap();
 
     // Brings what depends on the values of the case up to date (the person
     // list, computed values): runs the update functions of the case's tree.

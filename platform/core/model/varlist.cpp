@@ -17,6 +17,51 @@ QString oneLine(QString text)
 
 Varlist::~Varlist() = default;
 
+QMap<QString, QString> Varlist::historyValues(int type, bool recursive) const
+{
+    QMap<QString, QString> values;
+    forEachVariable(
+        [&](const QString& path, const DatenTyp& value, unsigned long status) {
+            if (value.isEmptyValue() && status == 0)
+                return true;
+            QString text = oneLine(value.toStorageText());
+            if (type == 2)
+                text += QStringLiteral(" [0x%1]").arg(status, 0, 16);
+            values.insert(path, text);
+            return true;
+        },
+        recursive);
+    return values;
+}
+
+void Varlist::pushHistory(int type, bool recursive)
+{
+    m_history = HistoryPoint{type, recursive, historyValues(type, recursive)};
+    m_hasHistory = true;
+}
+
+bool Varlist::dumpHistoryDiff(QStringList& lines, const QString& prefix) const
+{
+    if (!m_hasHistory)
+        return false;
+    const QMap<QString, QString>& then = m_history.values;
+    const QMap<QString, QString> now = historyValues(m_history.type, m_history.recursive);
+    QMap<QString, QString> differing;
+    const QString empty = QStringLiteral("(leer)");
+    for (auto it = then.cbegin(); it != then.cend(); ++it) {
+        const QString current = now.value(it.key(), empty);
+        if (current != it.value())
+            differing.insert(it.key(), it.value() + QLatin1String(" -> ") + current);
+    }
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (!then.contains(it.key()))
+            differing.insert(it.key(), empty + QLatin1String(" -> ") + it.value());
+    }
+    for (auto it = differing.cbegin(); it != differing.cend(); ++it)
+        lines.append(prefix + it.key() + QLatin1String(": ") + it.value());
+    return !differing.isEmpty();
+}
+
 void Varlist::writeVarlistDatapath(const Varlist* list, QStringList& lines, bool recursive, bool withType,
                                    const QString& rootName, int maxDepth, const vnStatusFlags& statusFilter,
                                    bool withEmpty, bool withStatus)

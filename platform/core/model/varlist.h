@@ -2,6 +2,7 @@
 
 #include "core/data/datentyp.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -80,4 +81,27 @@ public:
     static void writeVarlistDatapath(const Varlist* list, QStringList& lines, bool recursive, bool withType,
                                      const QString& rootName, int maxDepth, const vnStatusFlags& statusFilter,
                                      bool withEmpty, bool withStatus);
+
+    // A history point of the developer diagnostics: a snapshot of the
+    // values, which replaces the one before. type 2 also takes the status
+    // bits of each variable (any other type the values only); recursive
+    // the lists below too.
+    void pushHistory(int type, bool recursive);
+    // Appends one line per variable whose value (or status) differs
+    // between the history point and now, "<prefix><path>: <then> -> <now>"
+    // in path order, an absent value written "(leer)". False, and no line,
+    // when nothing differs or there is no history point.
+    bool dumpHistoryDiff(QStringList& lines, const QString& prefix) const;
+
+private:
+    QMap<QString, QString> historyValues(int type, bool recursive) const;
+
+    struct HistoryPoint
+    {
+        int type = 0;
+        bool recursive = false;
+        QMap<QString, QString> values;
+    };
+    HistoryPoint m_history;
+    bool m_hasHistory = false;
 };

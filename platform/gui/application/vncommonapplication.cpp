@@ -25,7 +25,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QPainter>
 #include <QScreen>
+#include <QSplashScreen>
 #include <QStyle>
 #include <QSettings>
 #include <QTimer>
@@ -290,6 +292,25 @@ void vnCommonApplication::activateMainWidget()
     widget->show();
     widget->raise();
     widget->activateWindow();
+}
+
+void vnCommonApplication::startSplash()
+{
+    QPixmap picture(480, 240);
+    picture.fill(palette().color(QPalette::Window));
+    {
+        QPainter painter(&picture);
+        QFont font = painter.font();
+        font.setPointSize(20);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(picture.rect(), Qt::AlignCenter | Qt::TextWordWrap, applicationDisplayName());
+    }
+    auto* splash = new QSplashScreen(picture);
+    splash->setObjectName(QStringLiteral("vnSplash"));
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    QTimer::singleShot(3000, splash, &QWidget::close);
 }
 
 void vnCommonApplication::readSettings()

@@ -80,6 +80,9 @@ public:
     // while it is hidden behind a window of its own that stands in for it
     // (the start centre), that window comes to the front instead.
     static void activateMainWidget();
+    // A splash screen with the product name in front of the main window;
+    // it closes itself after a few seconds or on a click.
+    void startSplash();
 
     // The peer link this process serves; null while it serves none.
     static KvoPlatformApi::PeerLink::PeerLinkServer* peerLink();

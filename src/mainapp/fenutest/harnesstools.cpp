@@ -2,10 +2,14 @@
 
 #include "base/log/vnlog.h"
 #include "base/window/osversioninfo.h"
+#include "core/global/globalinst.h"
+#include "core/model/datenbase.h"
 #include "core/options/vnoptionsglobal.h"
+#include "interview/formcatalog.h"
 
 #include <QDir>
 #include <QIODevice>
+#include <QPlainTextEdit>
 #include <QTextStream>
 
 #include <cstdlib>
@@ -46,6 +50,54 @@ void writeStringList(QIODevice& device, const QStringList& lines)
     QTextStream stream(&device);
     for (const QString& line : lines)
         stream << line << '\n';
+}
+
+void writeUsedDialogs(const DatenBase& node, QTextStream& stream, int mode)
+{
+    if (mode != 1) {
+        kvo_logAssert("mainapp\\fenutest", 341, QStringLiteral("Modus %1 nicht impl.").arg(mode));
+        return;
+    }
+    if (node.getLevel() >= 2 && !node.isEmpty(false, true)) {
+        const QString dataPath = node.GetPath(2);
+        stream << FormCatalog::instance().editPathOfRecord(dataPath) << '#' << dataPath << '\n';
+    }
+    for (const DatenBase* child : node.children())
+        writeUsedDialogs(*child, stream, 1);
+}
+
+void writeUsedDialogsByName(const DatenBase& node, QTextStream& stream, const QString& name)
+{
+    writeUsedDialogs(node, stream, name.contains(QLatin1String("_useddlg")) ? 1 : 0);
+}
+
+QMap<QString, QString> parseKeyValueLines(const QStringList& lines)
+{
+    const QString separator = QStringLiteral(" = ");
+    QMap<QString, QString> values;
+    for (const QString& line : lines) {
+        const int at = line.indexOf(separator);
+        if (at > 0)
+            values.insert(line.left(at), line.mid(at + separator.size()));
+    }
+    return values;
+}
+
+void vn_openInEditor(const QString& text, const QString& title)
+{
+    auto* editor = new QPlainTextEdit;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setObjectName(QStringLiteral("vnTextEditor"));
+    editor->setReadOnly(true);
+    editor->setWindowTitle(title);
+    editor->setPlainText(text);
+    editor->resize(900, 600);
+    editor->show();
+}
+
+QString homeFile(const QString& name)
+{
+    return GetGlobal()->GetWriteableHomeDir() + name;
 }
 
 void provokeCrash()

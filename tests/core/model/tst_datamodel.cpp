@@ -440,6 +440,39 @@ private slots:
         QCOMPARE(otherLines, lines);
     }
 
+    // The developer's history point: changed, new and cleared values each
+    // give one line in path order; without a point or a change nothing.
+    void historyDiffAgainstTheLastPoint()
+    {
+        const QString name = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name");
+        const QString wage = QStringLiteral("Bu_[M]\\Bu0001_\\bu1_Betrag");
+        const QString child = QStringLiteral("Ki_[B]\\Ki0001_{1}\\ki1_Name");
+        DatenBase root;
+        root.setValue(name, DatenTyp("Mann"));
+        root.setValue(wage, DatenTyp(100));
+        QStringList lines;
+        QVERIFY(!root.dumpHistoryDiff(lines, QString()));
+        root.pushHistory(2, true);
+        QVERIFY(!root.dumpHistoryDiff(lines, QString()));
+        QVERIFY(lines.isEmpty());
+
+        root.setValue(wage, DatenTyp(250));
+        root.setValue(child, DatenTyp("Eins"));
+        root.setValue(name, DatenTyp());
+        QVERIFY(root.dumpHistoryDiff(lines, QStringLiteral("> ")));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("> ") + name + QStringLiteral(": Mann")), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("> ") + wage + QStringLiteral(": 100")), qPrintable(lines.at(1)));
+        QVERIFY(lines.at(1).contains(QStringLiteral(" -> 250")));
+        QVERIFY2(lines.at(2).startsWith(QStringLiteral("> ") + child + QStringLiteral(": (leer) -> Eins")),
+                 qPrintable(lines.at(2)));
+
+        // A new point takes the changes in.
+        root.pushHistory(2, true);
+        lines.clear();
+        QVERIFY(!root.dumpHistoryDiff(lines, QString()));
+    }
+
     void malformedStoredTablesAreRefused()
     {
         QFETCH(QString, text);

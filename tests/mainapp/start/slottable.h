@@ -157,6 +157,7 @@ inline const char* const mainWindowSlots[] = {
     "exportReferenzSearchResult()",
     "checkResourcen()",
     "debugHistory(int)",
+    "showDevCmdWindow()",
     "verifyBuchungen()",
     "checkELSTERBescheid()",
     "showGetSteuerPtrVarListDlg()",

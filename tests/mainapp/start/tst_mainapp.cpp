@@ -308,7 +308,8 @@ private slots:
             QCOMPARE(script.transcript().size(), row->notice == KvoServices::NotAvailableNotice::TellUser ? 1 : 0);
             ++unbuilt;
         }
-        QVERIFY(unbuilt > 40);
+        // Only that the walk met the ledger: it shrinks as slots are built.
+        QVERIFY(unbuilt > 0);
     }
 
     // The window declares its slots, signals and invokable exactly as the

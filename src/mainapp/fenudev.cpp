@@ -1,0 +1,77 @@
+// The main window's developer slots: each hands its work to the developer
+// test harness (mainapp/fenutest). Outside a developer test mode they only
+// log.
+#include "mainapp/fenu.h"
+
+#include "mainapp/fenutest/devcommandswitch.h"
+#include "mainapp/fenutest/devcommandwindow.h"
+#include "mainapp/fenutest/devdumps.h"
+
+#include "base/log/vnlog.h"
+#include "core/params/testmode.h"
+
+namespace {
+
+bool inDeveloperMode(const QString& command)
+{
+    if (vn_isAnyTest())
+        return true;
+    vn_logInfo(QStringLiteral("Entwicklerbefehl %1 außerhalb eines Testmodus übergangen").arg(command));
+    return false;
+}
+
+} // namespace
+
+void vnFhoMainWindow::debugHistory(int cmd)
+{
+    if (inDeveloperMode(QStringLiteral("debugHistory(%1)").arg(cmd)))
+        DevCommandSwitch(*this).run(cmd);
+}
+
+void vnFhoMainWindow::showDevCmdWindow()
+{
+    if (inDeveloperMode(QStringLiteral("showDevCmdWindow")))
+        DevCommandWindow::showFor(this);
+}
+
+void vnFhoMainWindow::openDialogFromClipboardByPath()
+{
+    if (inDeveloperMode(QStringLiteral("openDialogFromClipboardByPath")))
+        DevDumps(*this).openDialogFromClipboardByPath();
+}
+
+void vnFhoMainWindow::openDialogFromClipboardByResourceId()
+{
+    if (inDeveloperMode(QStringLiteral("openDialogFromClipboardByResourceId")))
+        DevDumps(*this).openDialogFromClipboardByResourceId();
+}
+
+void vnFhoMainWindow::printSteuerPtrListe()
+{
+    if (inDeveloperMode(QStringLiteral("printSteuerPtrListe")))
+        DevDumps(*this).printSteuerPtrListe();
+}
+
+void vnFhoMainWindow::printBaseModusNaviTree()
+{
+    if (inDeveloperMode(QStringLiteral("printBaseModusNaviTree")))
+        DevDumps(*this).printBaseNaviTree(true);
+}
+
+void vnFhoMainWindow::printBaseNaviTree()
+{
+    if (inDeveloperMode(QStringLiteral("printBaseNaviTree")))
+        DevDumps(*this).printBaseNaviTree(false);
+}
+
+void vnFhoMainWindow::printToolsBaseNaviTree()
+{
+    if (inDeveloperMode(QStringLiteral("printToolsBaseNaviTree")))
+        DevDumps(*this).printToolsBaseNaviTree();
+}
+
+void vnFhoMainWindow::printNaviTree()
+{
+    if (inDeveloperMode(QStringLiteral("printNaviTree")))
+        DevDumps(*this).printNaviTree();
+}

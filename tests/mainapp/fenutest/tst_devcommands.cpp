@@ -1,0 +1,514 @@
+// The developer command switch: which codes act, and the diagnostics family
+// (log file and the test flag that keeps assertion boxes away).
+#include "fenutest.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
+
+#include "base/log/vnlog.h"
+#include "core/global/globalinst.h"
+#include "core/ini/fenuini.h"
+#include "core/params/testmode.h"
+#include "core/options/vnoptionsglobal.h"
+#include "mainapp/fenutest/devcommandwindow.h"
+#include "mainapp/fenutest/devdiagnostics.h"
+#include "mainapp/fenutest/devdumps.h"
+#include "gui/dialogs/vndatabasecopydlg.h"
+#include "gui/links/runfile.h"
+#include "kvoservices/dialog/flyouttestschalter.h"
+#include "widgets/dialog/kvodialog.h"
+#include "gui/dialogs/vnmonatesteuerjahrdebugdlg.h"
+#include "mainapp/fenutest/harnesstools.h"
+#include "core/model/datenbase.h"
+
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTextEdit>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const quint32 kNoAssert = DevDiagnostics::noAssertMessages;
+
+QString textOfWindow(const QString& objectName)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == objectName)
+            if (auto* edit = qobject_cast<QTextEdit*>(widget))
+                return edit->toPlainText();
+    }
+    return QString();
+}
+
+// The entry of that text below the model's items, depth first.
+QModelIndex findEntry(const QAbstractItemModel& model, const QString& text, const QModelIndex& parent = {})
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (index.data().toString() == text)
+            return index;
+        const QModelIndex below = findEntry(model, text, index);
+        if (below.isValid())
+            return below;
+    }
+    return {};
+}
+
+int storedFlags()
+{
+    return FenuIni().getInt(QStringLiteral("TestFlags"), -1);
+}
+
+} // namespace
+
+class DevCommandsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    std::unique_ptr<FenuTest::RecordingWindow> start(const QStringList& arguments)
+    {
+        ModeFixture::startWith(arguments);
+        return std::make_unique<FenuTest::RecordingWindow>();
+    }
+    std::unique_ptr<FenuTest::RecordingWindow> startDeveloper() { return start({QStringLiteral("-TEST=DEV")}); }
+
+private slots:
+    void cleanup()
+    {
+        vn_deleteLogFile();
+        ModeFixture::cleanUp();
+    }
+
+    void unlistedCodesDoNothing_data()
+    {
+        QTest::addColumn<int>("code");
+        for (int code : {0, 3, 22, 65, 141, 143, -1})
+            QTest::addRow("%d", code) << code;
+    }
+
+    void unlistedCodesDoNothing()
+    {
+        QFETCH(int, code);
+        auto window = startDeveloper();
+        vn_setTestFlags(0x11);
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(code);
+        QVERIFY(user.transcript().isEmpty());
+        QCOMPARE(vn_getTestFlags(), 0x11u);
+        QVERIFY(!vn_isLogFile());
+    }
+
+    void outsideDeveloperModeOnlyLogs()
+    {
+        auto window = start({});
+        vn_setTestFlags(0x11);
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(62);
+        window->debugHistory(71);
+        QCOMPARE(vn_getTestFlags(), 0x11u);
+        QVERIFY(user.transcript().isEmpty());
+    }
+
+    void codeOfAFamilyNotBuiltAnswersFromTheLedger()
+    {
+        auto window = startDeveloper();
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(71);
+        QCOMPARE(user.transcript().size(), 1);
+    }
+
+    void noAssertFlagKeepsTheOtherBits()
+    {
+        auto window = startDeveloper();
+        vn_setTestFlags(0x11);
+        window->debugHistory(62);
+        QCOMPARE(vn_getTestFlags(), 0x11u | kNoAssert);
+        QCOMPARE(storedFlags(), int(0x11u | kNoAssert));
+        window->debugHistory(63);
+        QCOMPARE(vn_getTestFlags(), 0x11u);
+        QCOMPARE(storedFlags(), 0x11);
+    }
+
+    void chooseAndCloseLogFile()
+    {
+        auto window = startDeveloper();
+        const QString path = m_dir.filePath(QStringLiteral("chosen.txt"));
+        KvoServices::ScriptedUserInteraction user;
+        user.answerNothing().answerFiles({path});
+        window->debugHistory(60);
+        QVERIFY(!vn_isLogFile());
+        window->debugHistory(60);
+        QVERIFY(vn_isLogFile());
+        QCOMPARE(user.transcript().value(1).kind, KvoServices::AskKind::SaveFile);
+        QCOMPARE(user.transcript().value(1).title, QStringLiteral("LogFile"));
+        window->debugHistory(61);
+        QVERIFY(!vn_isLogFile());
+        QVERIFY(QFile::exists(path));
+    }
+
+    // With a log file open and the flag unset, the box speaks only of the
+    // flag; with both in place no box comes up.
+    void gridWidthTestWithALogFileOpen()
+    {
+        auto window = startDeveloper();
+        const QString own = m_dir.filePath(QStringLiteral("own.txt"));
+        QVERIFY(vn_openLogFile(own, false));
+        vn_setTestFlags(0x1);
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(21);
+        QCOMPARE(user.transcript().size(), 1);
+        QCOMPARE(user.last().title, QStringLiteral("LogFile"));
+        QVERIFY(user.last().text.contains(QStringLiteral("TESTFLAG_NO_ASSERT_MSG")));
+        QVERIFY(!user.last().text.contains(QStringLiteral("Log-Datei")));
+        QCOMPARE(vn_getTestFlags(), 0x1u | kNoAssert);
+        QVERIFY(!QFile::exists(GetGlobal()->GetWriteableHomeDir() + QStringLiteral("dialogGrid_mimimumWidth.txt")));
+
+        window->debugHistory(21);
+        QCOMPARE(user.transcript().size(), 1);
+        QVERIFY(vn_isLogFile());
+    }
+
+    void gridWidthTestOpensItsLogFile()
+    {
+        auto window = startDeveloper();
+        vn_setTestFlags(kNoAssert);
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(21);
+        QCOMPARE(user.transcript().size(), 1);
+        const QString path = GetGlobal()->GetWriteableHomeDir() + QStringLiteral("dialogGrid_mimimumWidth.txt");
+        QVERIFY(user.last().text.contains(path.toHtmlEscaped()));
+        QVERIFY(!user.last().text.contains(QStringLiteral("TESTFLAG_NO_ASSERT_MSG")));
+        QVERIFY(vn_isLogFile());
+        window->debugHistory(61);
+        QVERIFY(QFile::exists(path));
+    }
+
+    // Each option switch: what it writes after a stored value, and its box.
+    void optionSwitches_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("message");
+        const QString p = QStringLiteral("Private");
+        auto row = [&](int code, const char* key, const char* stored, const char* written, const char* message,
+                       const QString& section) {
+            QTest::addRow("%d after %s", code, stored) << code << QString::fromLatin1(key) << section
+                                                      << QString::fromLatin1(stored) << QString::fromLatin1(written)
+                                                      << QString::fromUtf8(message);
+        };
+        row(66, "DebugAnlage", "0", "1", "Anlage-Debug-Logs an.", p);
+        row(66, "DebugAnlage", "2", "0", "Anlage-Debug-Logs aus.", p);
+        row(67, "TestFinanzamtsdatenUpdate", "", "1", "Test des Finanzamtsdatenupdate aktiviert.", p);
+        row(79, "UseStartcenter", "1", "0", "Startcenter deaktiviert.", p);
+        row(80, "performanceUpdateAll", "0", "1", "performanceUpdateAll deaktiviert.", p);
+        row(81, "performanceDoActionInControlsMap", "1", "0", "performanceDoActionInControlsMap aktiviert.", p);
+        row(82, "performanceSteuerberechnung", "5", "0", "performanceSteuerberechnung aktiviert.", p);
+        row(84, "performanceDeleteUpdateBlocker", "0", "1", "performanceDeleteUpdateBlocker aktiviert.", p);
+        row(86, "UseELSTERZuordnung", "1", "0", "Steuerberechnung mittels ELSTER-Zuordnung-DB befüllen -> deaktiviert.", p);
+        row(88, "UseMacStyleOnWindows", "1", "0", "Windows-Style aktiviert. Bitte das Programm neu starten.", p);
+        row(94, "checkIfDifferentFileDeaktivieren", "0", "1",
+            "Neuladen des bereits geladenen Falles ohne vorheriges Schließen aktiviert.", p);
+        row(95, "disableStatusCalcAtDue", "", "1", "Statusberechnung bei der Datenübernahme deaktiviert.", p);
+        row(107, "enableNewHistory", "1", "0", "neue History deaktiviert.", p);
+        row(108, "enableIndoRedo", "0", "1", "Undo/Redo aktiviert.", p);
+        row(109, "useNewEmbeddedAssistants", "1", "0",
+            "Eingebettete Assistenten werden nicht verwendet (Bspw. Bescheidprüfung).", p);
+        row(117, "enableDlgSubFlyout", "0", "1", "DLGSublist-Flyout aktiviert.", p);
+        row(64, "DatenbankTreiber", "VNODBC", "QSQLITE", "Der Datenbank-Treiber wurde auf \"QSQLITE\" umgeschaltet.", p);
+        row(64, "DatenbankTreiber", "", "VNODBC", "Der Datenbank-Treiber wurde auf \"VNODBC\" umgeschaltet.", p);
+        row(64, "DatenbankTreiber", "ODBC", "VNODBC", "Der Datenbank-Treiber wurde auf \"VNODBC\" umgeschaltet.", p);
+        row(68, "VaSt-Web", "0", "1", "Der VaSt-Web-Assistent startet.", QString());
+        row(68, "VaSt-Web", "1", "2", "Der normale VaSt-Assistent startet.", QString());
+        row(68, "VaSt-Web", "5", "0", "Der neue VaSt-Assistent startet.", QString());
+    }
+
+    void optionSwitches()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, key);
+        QFETCH(QString, section);
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        QFETCH(QString, message);
+        auto window = startDeveloper();
+        const bool number = !stored.isEmpty() && stored.at(0).isDigit();
+        vnOptionsGlobal::updateOptionData(number ? DatenTyp(stored.toInt()) : DatenTyp(stored), key, section);
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(code);
+        QCOMPARE(vnOptionsGlobal::getOptionData(key, section).toQString(), written);
+        QCOMPARE(user.transcript().size(), 1);
+        QCOMPARE(user.last().text, message.toHtmlEscaped());
+    }
+
+    // The box follows the cache map, which starts on, whatever the option.
+    void cacheMapSwitchTwice()
+    {
+        auto window = startDeveloper();
+        const QString key = QStringLiteral("performanceDBLeerCache");
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), key, QStringLiteral("Private"));
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(83);
+        QCOMPARE(vnOptionsGlobal::getOptionData(key, QStringLiteral("Private")).toInt(), 0);
+        QCOMPARE(user.last().text, QStringLiteral("performanceDBLeerCache deaktiviert."));
+        window->debugHistory(83);
+        QCOMPARE(vnOptionsGlobal::getOptionData(key, QStringLiteral("Private")).toInt(), 1);
+        QCOMPARE(user.last().text, QStringLiteral("performanceDBLeerCache aktiviert."));
+    }
+
+    void monthsDialogShownThenHidden()
+    {
+        auto window = startDeveloper();
+        window->debugHistory(75);
+        auto* dialog = window->findChild<vnMonateSteuerjahrDebugDlg*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->model()->rowCount(), 12);
+        QVERIFY(dialog->model()->stringList().at(1).contains(QStringLiteral("28.02.2017, 28 Tage")));
+        window->debugHistory(75);
+        QCOMPARE(window->findChild<vnMonateSteuerjahrDebugDlg*>(), dialog);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // The copy of an open database: a new file with its rows; never over
+    // the source or another file, never of a database not open.
+    void databaseCopy()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("quelle.db"));
+        const QString target = m_dir.filePath(QStringLiteral("kopie.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copytest"));
+            db.setDatabaseName(source);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+            QSqlQuery(db).exec(QStringLiteral("INSERT INTO t VALUES (42)"));
+            QVERIFY(vnDatabaseCopyDlg::openDatabaseFiles().contains(source));
+            QString reason;
+            QVERIFY(vnDatabaseCopyDlg::copyDatabase(source, target, &reason));
+            QVERIFY(!vnDatabaseCopyDlg::copyDatabase(source, target, &reason));
+            QVERIFY(reason.contains(QStringLiteral("nicht überschrieben")));
+            QVERIFY(!vnDatabaseCopyDlg::copyDatabase(source, source, &reason));
+            QVERIFY(!vnDatabaseCopyDlg::copyDatabase(m_dir.filePath(QStringLiteral("zu.db")),
+                                                     m_dir.filePath(QStringLiteral("neu.db")), &reason));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("copytest"));
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copycheck"));
+            copy.setDatabaseName(target);
+            QVERIFY(copy.open());
+            QSqlQuery rows(QStringLiteral("SELECT x FROM t"), copy);
+            QVERIFY(rows.next());
+            QCOMPARE(rows.value(0).toInt(), 42);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("copycheck"));
+    }
+
+    // The frame dialogs with the library's button types 4, 5 and 6 (4 and 5
+    // for the flyouts), the flyout content and the overview page's link.
+    void dialogTests_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("97") << 97 << QStringLiteral("modeless Dialog") << true;
+        QTest::newRow("98") << 98 << QStringLiteral("Modaler Dialog") << true;
+        QTest::newRow("101") << 101 << QStringLiteral("Test Flyouts") << false;
+        QTest::newRow("102") << 102 << QStringLiteral("Test Plausi-Flyouts") << false;
+        QTest::newRow("103") << 103 << QStringLiteral("Übersichtsseite") << true;
+    }
+
+    void dialogTests()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, title);
+        QFETCH(bool, closeButton);
+        auto window = startDeveloper();
+        KvoServices::ScriptedUserInteraction user;
+        QString seen;
+        bool ok = false;
+        user.answerDialog([&](QDialog& dialog) {
+            seen = dialog.windowTitle();
+            auto* kit = qobject_cast<KVO::Dialog*>(&dialog);
+            ok = kit && (kit->button(KVO::DialogButton::Close) != nullptr) == closeButton;
+            if (code == 101 || code == 102) {
+                auto* content = kit->findChild<KvoServices::FlyoutTestSchalter*>();
+                ok = ok && content && kit->button(KVO::DialogButton::Retry) && kit->button(KVO::DialogButton::Ignore);
+                ok = ok && content->flyoutText().startsWith(QStringLiteral("Prüfhinweis")) == (code == 102);
+            }
+            if (code == 103) {
+                QSignalSpy links(&dialog, SIGNAL(doLinkAction(QString)));
+                auto* label = dialog.findChild<QLabel*>(QStringLiteral("link"));
+                ok = ok && label && label->text().contains(QStringLiteral("vndlg://AA[M]"));
+                if (label)
+                    emit label->linkActivated(QStringLiteral("about:blank"));
+                ok = ok && links.count() == 1;
+            }
+            return int(QDialog::Rejected);
+        });
+        window->debugHistory(code);
+        QCOMPARE(user.transcript().size(), 1);
+        QCOMPARE(seen, title);
+        QVERIFY(ok);
+    }
+
+    void historyWithoutChangeSaysSo()
+    {
+        auto window = startDeveloper();
+        window->debugHistory(1);
+        window->debugHistory(2);
+        QCOMPARE(textOfWindow(QStringLiteral("Debug-Verify")), QStringLiteral("Kein Unterschied"));
+    }
+
+    // The command window offers the developer menu's entries, which act as
+    // the menu's do.
+    void commandWindowRunsTheMenusEntries()
+    {
+        auto window = startDeveloper();
+        vn_setTestFlags(0);
+        DevCommandWindow::showFor(window.get());
+        DevCommandWindow* commands = DevCommandWindow::instance();
+        QVERIFY(commands);
+        QCOMPARE(FenuIni(QStringLiteral("DevCmdWin")).getInt(QStringLiteral("visible")), 1);
+        QVERIFY(findEntry(*commands->model(), QStringLiteral("Entwickler")).isValid());
+        QVERIFY(!commands->activate(findEntry(*commands->model(), QStringLiteral("Log-Datei und Testflags"))));
+        QVERIFY(commands->activate(findEntry(*commands->model(), QStringLiteral("TESTFLAG_NO_ASSERT_MSG setzen"))));
+        QTRY_COMPARE(vn_getTestFlags(), kNoAssert);
+
+        // A mode switch deletes it; the next start in a developer mode shows
+        // it again.
+        DevCommandWindow::destroyInstance();
+        QVERIFY(!DevCommandWindow::instance());
+        DevCommandWindow::showWhenRemembered(window.get());
+        QVERIFY(DevCommandWindow::instance());
+        DevCommandWindow::instance()->close();
+        QCOMPARE(FenuIni(QStringLiteral("DevCmdWin")).getInt(QStringLiteral("visible")), 0);
+        DevCommandWindow::destroyInstance();
+    }
+
+    void commandWindowOnlyInADeveloperMode()
+    {
+        FenuIni(QStringLiteral("DevCmdWin")).writeInt(QStringLiteral("visible"), 1);
+        auto window = start({});
+        DevCommandWindow::showWhenRemembered(window.get());
+        QVERIFY(!DevCommandWindow::instance());
+    }
+
+    void keyValueLines()
+    {
+        const QMap<QString, QString> values = parseKeyValueLines(
+            {QStringLiteral("a = 1"), QStringLiteral("b = x = y"), QStringLiteral(" = kein Schlüssel"),
+             QStringLiteral("ohne Trenner"), QStringLiteral("a = 2 "), QStringLiteral("c=3"), QStringLiteral("d = ")});
+        const QMap<QString, QString> expected{{QStringLiteral("a"), QStringLiteral("2 ")},
+                                              {QStringLiteral("b"), QStringLiteral("x = y")},
+                                              {QStringLiteral("d"), QString()}};
+        QCOMPARE(values, expected);
+    }
+
+    // Records of level 2 or deeper that hold a value, and only for a file
+    // name that asks for them.
+    void usedDialogsByName()
+    {
+        DatenBase root;
+        root.setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Mann"));
+        root.setValue(QStringLiteral("Aa_[M]\\aa0_Wert"), DatenTyp(1));
+        QString text;
+        QTextStream stream(&text);
+        KvoPlatformApi::LogCapture log;
+        writeUsedDialogsByName(root, stream, QStringLiteral("fall_useddlg.txt"));
+        stream.flush();
+        QCOMPARE(text.count(QLatin1Char('\n')), 1);
+        QVERIFY2(text.endsWith(QStringLiteral("#Aa_[M]\\Aa0001_\n")), qPrintable(text));
+        text.clear();
+        writeUsedDialogsByName(root, stream, QStringLiteral("fall.txt"));
+        stream.flush();
+        QVERIFY(text.isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Modus 0 nicht impl.")));
+    }
+
+    // The tree dumps show read-only text; the form id list is written to
+    // the home folder and shown in the file manager, never opened.
+    void dumpsShowAndWrite()
+    {
+        auto window = startDeveloper();
+        QStringList shown;
+        setRunFileOpenerForTests([&](const QString& file) {
+            shown.append(file);
+            return true;
+        });
+        window->printBaseModusNaviTree();
+        window->printToolsBaseNaviTree();
+        int editors = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* editor = qobject_cast<QPlainTextEdit*>(widget)) {
+                QVERIFY(editor->isReadOnly());
+                QVERIFY(!editor->toPlainText().isEmpty());
+                ++editors;
+                editor->close();
+            }
+        }
+        QCOMPARE(editors, 2);
+
+        window->debugHistory(142);
+        QFile list(GetGlobal()->GetWriteableHomeDir() + QStringLiteral("formulare.csv"));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 10);
+        QVERIFY(lines.first().contains(QLatin1Char(';')));
+        QCOMPARE(shown.size(), 1);
+        setRunFileOpenerForTests(nullptr);
+    }
+
+    void formIdLines()
+    {
+        const QStringList lines = DevDumps::formIdLines({{3, QStringLiteral("AA[M]")}, {5, QStringLiteral("N[F]\\N0001")}});
+        QCOMPARE(lines, QStringList({QStringLiteral("3;AA[M]"), QStringLiteral("4;___LEER___"),
+                                     QStringLiteral("5;N[F]\\N0001")}));
+        KvoPlatformApi::LogCapture log;
+        const uint far = 7 + DevDumps::maxFormIdRange;
+        QCOMPARE(DevDumps::formIdLines({{7, QStringLiteral("A")}, {far, QStringLiteral("B")}}),
+                 QStringList({QStringLiteral("7;A"), QString::number(far) + QStringLiteral(";B")}));
+        QVERIFY(log.contains(QStringLiteral("formulare.csv")));
+    }
+
+    // Letters, 0, a number too large or one no form has: logged, nothing
+    // asked or opened.
+    void clipboardWithoutAFormId_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        for (const char* text : {"abc", "0", "99999999999999", "999999"})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+
+    void clipboardWithoutAFormId()
+    {
+        QFETCH(QString, clipboard);
+        auto window = startDeveloper();
+        QGuiApplication::clipboard()->setText(clipboard);
+        KvoServices::ScriptedUserInteraction user;
+        KvoPlatformApi::LogCapture log;
+        window->openDialogFromClipboardByResourceId();
+        QVERIFY(user.transcript().isEmpty());
+        QVERIFY(log.contains(clipboard + QStringLiteral("(")));
+        QVERIFY(log.contains(QStringLiteral("ist keine gültige Resource-Id.")));
+    }
+};
+
+FENU_TEST_MAIN(DevCommandsTest)
+#include "tst_devcommands.moc"
