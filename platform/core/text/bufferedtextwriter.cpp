@@ -13,8 +13,9 @@ BufferedTextWriter::BufferedTextWriter(const QString& path) : m_file(path)
 
 BufferedTextWriter::~BufferedTextWriter()
 {
+    // An open file left without close() was abandoned.
     if (m_file.isOpen())
-        close();
+        m_file.cancelWriting();
 }
 
 bool BufferedTextWriter::open()
@@ -65,9 +66,10 @@ bool BufferedTextWriter::close()
 {
     flush();
     if (m_file.isOpen()) {
-        if (ok() && !m_file.flush())
+        if (!ok())
+            m_file.cancelWriting();
+        if (!m_file.commit() && ok())
             m_error = m_file.errorString();
-        m_file.close();
     }
     return ok();
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 // Writes a large text file piece by piece: UTF-8 without a byte-order mark,
 // collected in a buffer of about 1 MiB and handed to the file whenever it is
 // full, so a table of a million records never lives in memory as one text.
 // The first failing write (a full disk) is kept: ok() turns false, later
-// writes are dropped and close() answers false with the reason.
+// writes are dropped and close() answers false with the reason. The file
+// takes its name only when close() succeeds: a failed or abandoned write
+// leaves an earlier file of that name as it was, and no part of a file.
 class BufferedTextWriter
 {
 public:
@@ -22,8 +24,8 @@ public:
     void write(const QString& text);
     void write(QLatin1String text);
     void write(char c);
-    // Writes what the buffer holds and closes the file; false when any write
-    // failed.
+    // Writes what the buffer holds and puts the file in place; false when
+    // any write failed (nothing is put in place then).
     bool close();
 
     bool ok() const { return m_error.isEmpty(); }
@@ -35,7 +37,7 @@ private:
     void flushWhenFull();
     void flush();
 
-    QFile m_file;
+    QSaveFile m_file;
     QByteArray m_buffer;
     qint64 m_written = 0;
     QString m_error;

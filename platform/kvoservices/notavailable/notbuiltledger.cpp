@@ -39,13 +39,11 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::signal_PLH_TAXPROGRAM_EXIT", "case files", LogOnly},
         {"vnFhoMainWindow::~vnFhoMainWindow/vn_getWordApplication", "case files", LogOnly},
 
-        {"vnFhoMainWindow::importFromOtherPrograms", "data takeover", TellUser},
-        {"vnFhoMainWindow::slotImportFromEst", "data takeover", TellUser},
-        {"vnFhoMainWindow::importEurTeil", "data takeover", TellUser},
+        {"vn_eurimport/Buchungen", "data takeover", TellUser},
+        {"vn_eurTeilimportAssi", "data takeover", TellUser},
         {"vnFhoMainWindow::importQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::exportQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
-        {"startWizardStub", "data takeover", TellUser},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
         {"vn_RebCsvimport", "bookings and banking", TellUser},
@@ -72,7 +70,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::Aufruf_von_Tools/Papierbescheid", "assessment notices", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
-        {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},
 
         {"vnFhoMainWindow::openKalender", "calendar", TellUser},
         {"vnFhoMainWindow::slot_openVorgTermin", "calendar", TellUser},
