@@ -35,20 +35,33 @@ struct CaseValue
     DatenTyp value;
 };
 
-// The caption of a value's field in the catalogue, for the summary.
-QString captionOf(const QString& path)
+// The catalogue's field of a value's data path; null for none.
+const FieldDef* fieldOf(const QString& path, const RecordDef** record)
 {
     const int split = path.lastIndexOf(QLatin1Char('\\'));
-    const RecordDef* record = FormCatalog::instance().record(path.left(split));
-    const FieldDef* field = record ? record->fieldOfValue(path.mid(split + 1)) : nullptr;
-    return field ? field->caption : path.mid(split + 1);
+    *record = FormCatalog::instance().record(path.left(split));
+    return *record ? (*record)->fieldOfValue(path.mid(split + 1)) : nullptr;
+}
+
+// The form and caption of a value's field, for the summary ("Selbständige
+// Arbeit: Gewinn (Verlust mit Minus)").
+QString captionOf(const QString& path)
+{
+    const RecordDef* record = nullptr;
+    const FieldDef* field = fieldOf(path, &record);
+    if (!field)
+        return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+    for (const auto& form : FormCatalog::instance().forms()) {
+        if (form->recordPath == record->path)
+            return form->title + QStringLiteral(": ") + field->caption;
+    }
+    return field->caption;
 }
 
 QString shown(const QString& path, const DatenTyp& value)
 {
-    const int split = path.lastIndexOf(QLatin1Char('\\'));
-    const RecordDef* record = FormCatalog::instance().record(path.left(split));
-    const FieldDef* field = record ? record->fieldOfValue(path.mid(split + 1)) : nullptr;
+    const RecordDef* record = nullptr;
+    const FieldDef* field = fieldOf(path, &record);
     return field ? FieldCheck::shownText(*field, value) : value.toQString();
 }
 

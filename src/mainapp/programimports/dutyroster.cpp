@@ -104,6 +104,8 @@ MyRosterAssi::MyRosterAssi(QWidget* parent) : vnWizzardDialog(parent, QStringLit
 {
     Q_UNUSED(s_dataClass)
     setObjectName(QStringLiteral("MyRosterAssi"));
+    // Its one page is the last: the user leaves it with Abbrechen.
+    showCancelOnLastPage(true);
 }
 
 MyRosterPage::MyRosterPage(QWidget* parent)

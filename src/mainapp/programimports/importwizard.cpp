@@ -107,7 +107,8 @@ ProgramImportSummaryPage::ProgramImportSummaryPage(QWidget* parent)
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
     replaceControlInLayout(m_summary, QStringLiteral("zusammenfassung"), false, 0);
-    auto* refusals = new QListView(this);
+    m_refusalView = new QListView(this);
+    auto* refusals = m_refusalView;
     refusals->setObjectName(QStringLiteral("fehler"));
     refusals->setModel(m_refusals);
     refusals->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -119,6 +120,7 @@ void ProgramImportSummaryPage::initBeforeShow()
     const ProgramImportWizard* wizard = importWizard();
     const QStringList refused = wizard->source().refusals();
     m_refusals->setStringList(refused);
+    m_refusalView->setVisible(!refused.isEmpty());
     if (!refused.isEmpty()) {
         m_summary->setText(QStringLiteral("Die Datei \"%1\" enthält Werte, die nicht übernommen werden können. Es wird "
                                           "nichts übernommen; bitte berichtigen Sie die Datei:")

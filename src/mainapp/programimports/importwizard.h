@@ -7,6 +7,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListView;
 class QStringListModel;
 
 // One import of another program's file into the active case: it reads the
@@ -99,4 +100,5 @@ public:
 private:
     QLabel* m_summary;
     QStringListModel* m_refusals;
+    QListView* m_refusalView;
 };

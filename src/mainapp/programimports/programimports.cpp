@@ -239,6 +239,8 @@ void ProgramImports::bookingImport(int id)
 void ProgramImports::formularImport(int kind, const QString& title, const QString& intro)
 {
     vn_xmlFormularImport(kind, QString(), title, intro);
+    // The forms show what was taken over.
+    m_window.updateNaviTree();
 }
 
 void ProgramImports::eurImport(unsigned long mode, int withForms, const QString& dlgPath)
