@@ -147,34 +147,28 @@ EuroType sumOf(const DatenBase& root, const QString& field)
     return sum;
 }
 
-class MiniJobSource : public CaseValuesSource
+// An extension module's case: the sum of one of its amounts into a field
+// of the income-tax return.
+class ModuleSumSource : public CaseValuesSource
 {
 public:
-    MiniJobSource() : CaseValuesSource(quint32(PROGRAM_MODE::MINIJOB), QStringLiteral("ein Fall der Minijobs im Privathaushalt")) {}
+    ModuleSumSource(PROGRAM_MODE mode, const QString& kind, const QString& field, const QString& target)
+        : CaseValuesSource(quint32(mode), kind), m_field(field), m_target(target)
+    {
+    }
 
 protected:
     QString collect(const SourceCase& source, QWidget*) override
     {
-        const EuroType wages = sumOf(*source.steuer(), QStringLiteral("zmm1_Arbeitslohn"));
-        if (wages.cents() > 0)
-            m_values.append({QStringLiteral("Hh_[M]\\Hh0001_\\hh1_Minijobs"), DatenTyp::amount(wages.toDouble())});
+        const EuroType sum = sumOf(*source.steuer(), m_field);
+        if (sum.cents() > 0)
+            m_values.append({m_target, DatenTyp::amount(sum.toDouble())});
         return QString();
     }
-};
 
-class CoPaymentSource : public CaseValuesSource
-{
-public:
-    CoPaymentSource() : CaseValuesSource(quint32(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG), QStringLiteral("ein Fall der Zuzahlungsbefreiung")) {}
-
-protected:
-    QString collect(const SourceCase& source, QWidget*) override
-    {
-        const EuroType paid = sumOf(*source.steuer(), QStringLiteral("zmz1_Zuzahlungen"));
-        if (paid.cents() > 0)
-            m_values.append({QStringLiteral("Agb_[M]\\Agb0001_\\agb1_Krankheitskosten"), DatenTyp::amount(paid.toDouble())});
-        return QString();
-    }
+private:
+    QString m_field;
+    QString m_target;
 };
 
 // The profit of a profit determination into the income-tax return.
@@ -303,13 +297,15 @@ private:
 
 int importZMM2EST()
 {
-    MiniJobSource source;
+    ModuleSumSource source(PROGRAM_MODE::MINIJOB, QStringLiteral("ein Fall der Minijobs im Privathaushalt"),
+                           QStringLiteral("zmm1_Arbeitslohn"), QStringLiteral("Hh_[M]\\Hh0001_\\hh1_Minijobs"));
     return runCaseImport(QStringLiteral("Import der Minijobs im Privathaushalt"), source);
 }
 
 int importZMZ2EST()
 {
-    CoPaymentSource source;
+    ModuleSumSource source(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG, QStringLiteral("ein Fall der Zuzahlungsbefreiung"),
+                           QStringLiteral("zmz1_Zuzahlungen"), QStringLiteral("Agb_[M]\\Agb0001_\\agb1_Krankheitskosten"));
     return runCaseImport(QStringLiteral("Import der Zuzahlungen"), source);
 }
 

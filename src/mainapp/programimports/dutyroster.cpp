@@ -4,8 +4,8 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/model/datenbasebuildlist.h"
+#include "gui/wizard/filechoicerow.h"
 #include "interview/personenlist.h"
-#include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/message.h"
 
 #include <QComboBox>
@@ -110,7 +110,7 @@ MyRosterAssi::MyRosterAssi(QWidget* parent) : vnWizzardDialog(parent, QStringLit
 
 MyRosterPage::MyRosterPage(QWidget* parent)
     : kvoOverlayWizzardPage(21311, 0, parent),
-      m_file(new QLineEdit(this)),
+      m_file(new FileChoiceRow(QStringLiteral("Dienstplan"), QStringLiteral("Dienstpläne (*.csv);;Alle Dateien (*)"), this)),
       m_months(new QStandardItemModel(0, 2, this)),
       m_result(new QLabel(this)),
       m_person(new QComboBox(this))
@@ -119,22 +119,11 @@ MyRosterPage::MyRosterPage(QWidget* parent)
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_file->setObjectName(QStringLiteral("datei"));
-    auto* choose = new QPushButton(QStringLiteral("Durchsuchen …"), row);
     auto* read = new QPushButton(QStringLiteral("Einlesen"), row);
     read->setObjectName(QStringLiteral("einlesen"));
     layout->addWidget(m_file, 1);
-    layout->addWidget(choose);
     layout->addWidget(read);
-    connect(choose, &QPushButton::clicked, this, [this] {
-        const QString file = KvoServices::askFiles(KvoServices::AskKind::OpenFile, this, QStringLiteral("Dienstplan"),
-                                                   m_file->text(), QStringLiteral("Dienstpläne (*.csv);;Alle Dateien (*)"))
-                                 .value(0);
-        if (!file.isEmpty()) {
-            m_file->setText(file);
-            readRoster();
-        }
-    });
+    connect(m_file, &FileChoiceRow::chosen, this, &MyRosterPage::readRoster);
     connect(read, &QPushButton::clicked, this, &MyRosterPage::readRoster);
     replaceControlInLayout(row, QStringLiteral("datei"), false, 0);
 
@@ -155,7 +144,7 @@ MyRosterPage::MyRosterPage(QWidget* parent)
     m_person->setObjectName(QStringLiteral("person"));
     m_person->addItems({QStringLiteral("Steuerpflichtige Person"), QStringLiteral("Ehegatte / Lebenspartner")});
     replaceControlInLayout(m_person, QStringLiteral("person"), false, 0);
-    setFirstFocusWidget(m_file);
+    setFirstFocusWidget(m_file->edit());
 }
 
 MyRosterAssi_* MyRosterPage::data() const
@@ -172,7 +161,7 @@ void MyRosterPage::initBeforeShow()
 bool MyRosterPage::readRoster()
 {
     MyRosterAssi_* own = data();
-    const QString path = m_file->text().trimmed();
+    const QString path = m_file->path();
     m_months->removeRows(0, m_months->rowCount());
     m_result->clear();
     if (!own)
@@ -201,7 +190,7 @@ bool MyRosterPage::eingabeOk()
     MyRosterAssi_* own = data();
     if (!own)
         return false;
-    if (own->path != m_file->text().trimmed() && !readRoster())
+    if (own->path != m_file->path() && !readRoster())
         return false;
     if (own->roster.workDays() == 0) {
         hinweis(this, KvoServices::MessageText(QStringLiteral("Der Dienstplan enthält keine Arbeitstage.")));

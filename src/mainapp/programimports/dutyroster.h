@@ -9,7 +9,7 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
+class FileChoiceRow;
 class QStandardItemModel;
 
 // A duty roster: a CSV file with the header "Datum;Schicht;Von;Bis" and a
@@ -76,7 +76,7 @@ public:
 private:
     MyRosterAssi_* data() const;
 
-    QLineEdit* m_file;
+    FileChoiceRow* m_file;
     QStandardItemModel* m_months;
     QLabel* m_result;
     QComboBox* m_person;

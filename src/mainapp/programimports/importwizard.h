@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class QLabel;
-class QLineEdit;
+class FileChoiceRow;
 class QListView;
 class QStringListModel;
 
@@ -85,7 +85,7 @@ public:
     bool eingabeOk() override;
 
 private:
-    QLineEdit* m_file;
+    FileChoiceRow* m_file;
 };
 
 class ProgramImportSummaryPage : public ProgramImportPage

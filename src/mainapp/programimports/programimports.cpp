@@ -221,7 +221,10 @@ void ProgramImports::slotImportFromEst(int id)
         return;
     }
     m_window.updateNaviTree();
-    m_window.openDialog(QStringLiteral("KONT_PL[M]\\AA0001"));
+    // The profit determination shows its journal; the other business modes
+    // the company data the import filled.
+    m_window.openDialog(KVO::Project::isModiActive(PROGRAM_MODE::EUE) ? QStringLiteral("KONT_PL[M]\\AA0001")
+                                                                      : QStringLiteral("KONT[M]\\STAMM001"));
 }
 
 void ProgramImports::importEurTeil()

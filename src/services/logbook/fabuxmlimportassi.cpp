@@ -4,19 +4,17 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/model/datenbasebuildlist.h"
-#include "kvoservices/interaction/userinteraction.h"
+#include "gui/wizard/filechoicerow.h"
 #include "kvoservices/message/message.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QListView>
-#include <QPushButton>
+#include <QLocale>
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QVBoxLayout>
@@ -86,6 +84,7 @@ FabuXmlImportAssi::FabuXmlImportAssi(QWidget* parent, const QString& title)
 {
     Q_UNUSED(s_dataClass)
     setObjectName(QStringLiteral("FabuXmlImportAssi"));
+    showCancelOnLastPage(true);
 }
 
 FabuXmlImportAssi_* FabuXmlImportPage::data() const
@@ -100,31 +99,19 @@ FabuXmlImportEinleitungPage::FabuXmlImportEinleitungPage(QWidget* parent)
 }
 
 FabuXmlImportDateiwahlPage::FabuXmlImportDateiwahlPage(QWidget* parent)
-    : FabuXmlImportPage(FabuXmlImportAssi_::FilePage, 0, parent), m_file(new QLineEdit(this))
+    : FabuXmlImportPage(FabuXmlImportAssi_::FilePage, 0, parent),
+      m_file(new FileChoiceRow(QStringLiteral("Mobiles Fahrtenbuch"),
+                               QStringLiteral("Mobile Fahrtenbücher (*.xml);;Alle Dateien (*)"), this))
 {
     setTitleText(QStringLiteral("Datei wählen"));
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_file->setObjectName(QStringLiteral("datei"));
-    auto* choose = new QPushButton(QStringLiteral("Durchsuchen …"), row);
-    layout->addWidget(m_file, 1);
-    layout->addWidget(choose);
-    connect(choose, &QPushButton::clicked, this, [this] {
-        const QString file = KvoServices::askFiles(KvoServices::AskKind::OpenFile, this, QStringLiteral("Mobiles Fahrtenbuch"),
-                                                   m_file->text(), QStringLiteral("Mobile Fahrtenbücher (*.xml);;Alle Dateien (*)"))
-                                 .value(0);
-        if (!file.isEmpty())
-            m_file->setText(file);
-    });
-    replaceControlInLayout(row, QStringLiteral("datei"), false, 0);
-    setFirstFocusWidget(m_file);
+    replaceControlInLayout(m_file, QStringLiteral("datei"), false, 0);
+    setFirstFocusWidget(m_file->edit());
 }
 
 bool FabuXmlImportDateiwahlPage::eingabeOk()
 {
     FabuXmlImportAssi_* own = data();
-    const QString reason = own ? own->setDatei(m_file->text()) : QStringLiteral("Es wurde nichts übernommen.");
+    const QString reason = own ? own->setDatei(m_file->path()) : QStringLiteral("Es wurde nichts übernommen.");
     if (!reason.isEmpty())
         hinweis(this, reason);
     return reason.isEmpty();

@@ -11,7 +11,7 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
+class FileChoiceRow;
 class QRadioButton;
 class QStringListModel;
 
@@ -80,7 +80,7 @@ public:
     bool eingabeOk() override;
 
 private:
-    QLineEdit* m_file;
+    FileChoiceRow* m_file;
 };
 
 // A page that lists what the file holds of one part (vehicles, drivers,

@@ -50,9 +50,7 @@ const QString kBirthDate = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Geburtsdatum");
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
 {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
+    CaseFileFixture::writeBytes(path, content);
     return path;
 }
 
