@@ -1,7 +1,5 @@
 #include "mainapp/casestartwizard.h"
 
-#include "kvoservices/notavailable/notavailable.h"
-
 namespace {
 
 // The answer of a wizard that did not run to its end.
@@ -9,8 +7,9 @@ const int wizardNotFinished = 128;
 
 } // namespace
 
-int startWizardStub(QWidget* parent, int)
+int startWizardStub(QWidget*, int)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("startWizardStub"), parent);
+    // The wizard at the start of a case has no pages: it ends at once,
+    // showing nothing, and its caller goes on as without it.
     return wizardNotFinished;
 }

@@ -68,6 +68,9 @@ public:
     int showImportTreeDialog(int id);
     int saveImportAsXml(int& id);
     int runImportWizzard(int id);
+    // The imports of the extension modules: 29 the receipt collector, 40 the
+    // household mini-jobs, 41 the co-payments.
+    void runZusatzmodulImport(int id);
     // The sample case of the mode in the save folder or the program's home
     // folder; only the cash-basis profit (EUE) has one, every other mode
     // an empty path.
@@ -589,6 +592,7 @@ private:
     friend class BackstageCommands;
     friend class BatchTakeover;
     friend class BookingImports;
+    friend class ProgramImports;
     friend class CaseLoad;
     friend class CasePasswordCheck;
     friend class CloudCaseSlots;

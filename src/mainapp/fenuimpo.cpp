@@ -2,6 +2,7 @@
 
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/programimports/programimports.h"
 
 #include "accounts/booking/bookingservices.h"
 #include "accounts/booking/sks0001.h"
@@ -34,6 +35,7 @@
 #include "imports/wizard/vnhbqwizzarddialog.h"
 #include "interview/personenlist.h"
 #include "kvoservices/message/message.h"
+#include "ztools/inc/export/bookings/bookingscsv.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
 #include <QDir>
@@ -47,28 +49,6 @@ const char* const kSource = "mainapp/fenuimpo";
 void hinweis(QWidget* parent, const KvoServices::MessageText& text)
 {
     Hinweis(parent, text, QStringLiteral("Hinweis"));
-}
-
-// The ids whose data go to the persons' forms: they need the personal data
-// first in the income-tax modes.
-bool needsPersonalData(int id)
-{
-    static const int ids[] = {25, 34, 35, 36, 37, 40, 41, 45, 1344, 1347, 1350, 1355, 1356, 1359, 1361, 1363, 1368};
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
-
-bool incomeTaxModeActive()
-{
-    for (unsigned long mode : {4ul, 0x20ul, 0x10ul, 1ul, 2ul})
-        if (KVO::Project::isModiActive(mode))
-            return true;
-    return false;
-}
-
-bool personalDataMissing()
-{
-    const PersonenList* persons = PN(ProjektIndex::activeIndex(), 0);
-    return !persons || !persons->getStpflGeburtsdatum().isValid();
 }
 
 QString onlineBankingAddress()
@@ -226,22 +206,6 @@ int BookingImports::saveImportAsXml(int& id)
 
 bool BookingImports::importFromOtherPrograms(int id)
 {
-    static const int ours[] = {CsvBank, XmlBookings, HomeFinance, HomeFinanceClassicUsb, CsvCash, CsvCreditCard,
-                               HomeFinanceClassic, Mt940, Camt053, HomeFinanceFolder, SaveAsXml, ExchangeFile, ShowTree,
-                               OnlineBanking};
-    if (std::find(std::begin(ours), std::end(ours), id) == std::end(ours))
-        return false;
-    if (vn_isFormularerfassung()) {
-        hinweis(&m_window, KvoServices::MessageText(QStringLiteral("Für den Import müssen Sie die Formularerfassung beenden.")));
-        return true;
-    }
-    if (incomeTaxModeActive() && needsPersonalData(id) && personalDataMissing()) {
-        hinweis(&m_window, KvoServices::MessageText(QStringLiteral(
-                               "Für eine Zuordnung der Daten sind die persönlichen Angaben erforderlich. Bitte tragen Sie "
-                               "diese zuerst ein und wiederholen dann den entsprechenden Import.")));
-        m_window.openDialog(QStringLiteral("AA[M]\\AA0001"));
-        return true;
-    }
     switch (id) {
     case XmlBookings:
         importXmlBuchungen(id);
@@ -255,8 +219,7 @@ bool BookingImports::importFromOtherPrograms(int id)
         showImportTreeDialog(id);
         break;
     default:
-        runImportWizzard(id);
-        break;
+        return runImportWizzard(id) != 0;
     }
     return true;
 }
@@ -642,8 +605,25 @@ int vnFhoMainWindow::runImportWizzard(int id)
 
 void vnFhoMainWindow::importFromOtherPrograms(int id)
 {
-    // The imports from other programs are not built yet: they answer from
-    // the ledger.
-    if (!BookingImports(*this).importFromOtherPrograms(id))
-        notAvailable("importFromOtherPrograms");
+    ProgramImports(*this).importFromOtherPrograms(id);
+}
+
+void vnFhoMainWindow::runZusatzmodulImport(int id)
+{
+    ProgramImports(*this).runZusatzmodulImport(id);
+}
+
+void vnFhoMainWindow::slotImportFromEst(int id)
+{
+    ProgramImports(*this).slotImportFromEst(id);
+}
+
+void vnFhoMainWindow::importEurTeil()
+{
+    ProgramImports(*this).importEurTeil();
+}
+
+void vnFhoMainWindow::exportBuchungenToCSV(int)
+{
+    BookingsCsv::exportBuchungenAsCSV(this, ProjektIndex::activeIndex());
 }

@@ -43,8 +43,9 @@ public:
     int showImportTreeDialog(int id);
     int saveImportAsXml(int& id);
     int runImportWizzard(int id);
-    // The ids of the booking imports; false for any other id (left to the
-    // other imports).
+    // The booking imports' part of importFromOtherPrograms, after its
+    // checks: the XML bookings, the import tree and runImportWizzard; false
+    // when nothing was imported.
     bool importFromOtherPrograms(int id);
 
 private:

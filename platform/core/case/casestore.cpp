@@ -359,7 +359,7 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
     // The takeover load makes an earlier case one of the program's year; a
     // current-year file loads as it is where the current mode opens it.
     const bool earlierYear = importMode != 0 && info.getDatenVorjahrValue() == 1;
-    const int verdict = info.getErrorValue(earlierYear ? 1 : 0);
+    const int verdict = info.getErrorValue(earlierYear ? 1 : importMode == kSourceOfAnyMode ? 2 : 0);
     if (verdict == CaseFilePreRelease && (vn_getTestFlags() & CaseFileVersion::kOpenPreReleaseTestFlag) != 0)
         vn_logWarning(QStringLiteral("Falldatei %1 einer Vorabversion wird mit dem Testflag %2 geöffnet")
                           .arg(path)

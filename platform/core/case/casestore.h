@@ -22,7 +22,8 @@ class CaseStore
 public:
     // Loads the file into the slot, replacing the case there. importMode 0
     // opens a case of this year; 1 reads an earlier year's case as a takeover
-    // source. infos (may be null) receives, in import mode, the record groups
+    // source; kSourceOfAnyMode reads a case of this year and of any mode to
+    // take data from (into a spare slot, never the open case). infos (may be null) receives, in import mode, the record groups
     // of the loaded case that hold data. The load flags of the callers change
     // nothing in how a file is read. Returns 0, or CaseFileNewerVersion after
     // a completed load of a newer version's file; any other code means
@@ -31,6 +32,7 @@ public:
     // CaseFileVersion::kOpenPreReleaseTestFlag is set. The loaded case
     // carries the stamp of the file as it was before it was read.
     // Temporary files of interrupted saves beside the file are removed first.
+    static constexpr int kSourceOfAnyMode = 2;
     static int load(const QString& path, ProjektIndex slot, int importMode, HortelProjectInfoInfoCollection* infos,
                     int flags);
     // Writes the case of the slot to the file: into a temporary file beside

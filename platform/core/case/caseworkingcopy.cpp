@@ -148,6 +148,29 @@ bool CaseWorkingCopy::readFrom(CaseFileConnection& file)
     return db.commit();
 }
 
+bool CaseWorkingCopy::replaceRowsFrom(const CaseWorkingCopy& source)
+{
+    if (!m_valid || !source.m_valid)
+        return false;
+    Transaction transaction(*this);
+    QSqlDatabase db = database();
+    for (const CaseFileFormat::TableStatement& table : m_tables) {
+        const QString name = QLatin1String(table.name);
+        const int columns = db.record(name).count();
+        QSqlQuery clear(db), insert(db), rows = source.query();
+        if (!clear.exec(QStringLiteral("DELETE FROM ") + name) || !insert.prepare(insertStatement(name, columns))
+            || !rows.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(name)) || rows.record().count() != columns)
+            return false;
+        while (rows.next()) {
+            for (int i = 0; i < columns; ++i)
+                insert.bindValue(i, rows.value(i));
+            if (!insert.exec())
+                return false;
+        }
+    }
+    return transaction.commit();
+}
+
 bool CaseWorkingCopy::writeTo(CaseFileConnection& file) const
 {
     for (const CaseFileFormat::TableStatement& table : m_tables) {

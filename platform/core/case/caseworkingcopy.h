@@ -54,6 +54,10 @@ public:
     bool readFrom(CaseFileConnection& file);
     // Writes every row into the case file's (new, empty) tables.
     bool writeTo(CaseFileConnection& file) const;
+    // Replaces the rows with those of another copy of the same tables (the
+    // same library's database of another case), in one transaction; false
+    // (the rows as they were) when that failed.
+    bool replaceRowsFrom(const CaseWorkingCopy& source);
 
     // Rebuilds the working copy without free space (VACUUM); before and after
     // its size in bytes.

@@ -67,7 +67,7 @@ int HortelProjectInfo::getErrorValue(int kind) const
     } else {
         const quint32 current = CaseProgramMode::current();
         const quint32 fileModes = getModiToLoadWith() | getModiToLoadWithAbs();
-        if (current != PROGRAM_MODE::MODUS_AUS_DATEI && fileModes != 0
+        if (kind != 2 && current != PROGRAM_MODE::MODUS_AUS_DATEI && fileModes != 0
             && !CaseProgramMode::opensFileOfModes(current, fileModes))
             verdict = CaseFileOtherMode;
         else if (program().compareVersion(CaseFileVersion::kMajorVersion, CaseFileVersion::kMinorVersion,

@@ -47,6 +47,8 @@ public:
     // (loadable, newer version); CaseFileOtherProgram; or the read status.
     // kind 1 (checking a takeover source): 0 for a file of an earlier year;
     // CaseFileOtherMode for a file that is not; the other codes as for 0.
+    // kind 2 (checking a case of this year to take data from): as 0, but a
+    // file of any mode of the program is loadable.
     // A file marked by a pre-release build gives CaseFilePreRelease (in a
     // release build) only where it would otherwise give 0.
     int getErrorValue(int kind = 0) const;

@@ -29,8 +29,8 @@ public:
     void write(const QString& text);
     void write(QLatin1String text);
     void write(char c);
-    // Writes what the buffer holds and closes the file; false when any write
-    // failed.
+    // Writes what the buffer holds and puts the file in place; false when
+    // any write failed (nothing is put in place then).
     bool close();
 
     bool ok() const { return m_error.isEmpty(); }

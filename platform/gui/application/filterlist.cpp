@@ -1,6 +1,7 @@
 #include "gui/application/filterlist.h"
 
 #include "core/case/casefileversion.h"
+#include "core/project/modefacts.h"
 
 #include <QRegularExpression>
 
@@ -47,6 +48,14 @@ bool filterList::containsSuffix(const QString& suffix) const
     return false;
 }
 
+QStringList filterList::patterns() const
+{
+    QStringList all;
+    for (const Entry& entry : m_entries)
+        all += entry.patterns;
+    return all;
+}
+
 QString fileFilter::getFilter(int id, int)
 {
     if (id != 35)
@@ -58,3 +67,13 @@ QString fileFilter::getFilter(int id, int)
 }
 
 } // namespace KVO
+
+void vn_fillFiletypeByModeAndYear(KVO::filterList& filter, unsigned long mode, bool lastYear)
+{
+    const ModeFacts* facts = ModeFactsTable::of(quint32(mode));
+    if (!facts || !facts->fileStem)
+        return;
+    const QString year = QString::number(CaseFileVersion::kTaxYear - (lastYear ? 1 : 0));
+    filter.add(QStringLiteral("%1 %2").arg(QString::fromUtf8(facts->fileDescription), year),
+               {QStringLiteral("*.%1%2").arg(QLatin1String(facts->fileStem), year)});
+}

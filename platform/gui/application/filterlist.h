@@ -21,6 +21,8 @@ public:
     // Whether a pattern of the entries is "*." followed by the suffix (case
     // as written).
     bool containsSuffix(const QString& suffix) const;
+    // The name patterns of every entry, in order.
+    QStringList patterns() const;
 
 private:
     struct Entry
@@ -41,3 +43,7 @@ public:
 };
 
 } // namespace KVO
+
+// Adds the case files of the mode (a PROGRAM_MODE bit) of this tax year, or
+// of the year before (lastYear): "<description> <year> (*.<ending><year>)".
+void vn_fillFiletypeByModeAndYear(KVO::filterList& filter, unsigned long mode, bool lastYear);

@@ -33,12 +33,10 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
 
-        {"vnFhoMainWindow::importFromOtherPrograms", "data takeover", TellUser},
-        {"vnFhoMainWindow::slotImportFromEst", "data takeover", TellUser},
-        {"vnFhoMainWindow::importEurTeil", "data takeover", TellUser},
+        {"vn_eurimport/Buchungen", "data takeover", TellUser},
+        {"vn_eurTeilimportAssi", "data takeover", TellUser},
         {"vnFhoMainWindow::exportQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
-        {"startWizardStub", "data takeover", TellUser},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
         {"createBaseDocx", "letters", TellUser},
@@ -57,7 +55,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"KVO::BescheidpruefungStepErgebnispruefung", "assessment notices", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
-        {"vnFhoMainWindow::exportBuchungenToCSV", "bookings and banking", TellUser},
 
         {"vnFhoMainWindow::openKalender", "calendar", TellUser},
         {"vnFhoMainWindow::slot_openVorgTermin", "calendar", TellUser},
