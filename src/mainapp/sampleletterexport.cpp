@@ -1,5 +1,6 @@
 #include "mainapp/sampleletterexport.h"
 
+#include "base/dirs/devdirectories.h"
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"

@@ -1,5 +1,7 @@
 #include "base/dirs/devdirectories.h"
 
+#include "base/dirs/directories.h"
+
 #include <QDir>
 
 QString KVO_DevDirectories::getFilenameInWDir(const QString& relativeName)
@@ -10,4 +12,9 @@ QString KVO_DevDirectories::getFilenameInWDir(const QString& relativeName)
 QString KVO_DevDirectories::getTestGenerationSubDir()
 {
     return QStringLiteral("Generiert");
+}
+
+QString KVO_DevDirectories::getWDir()
+{
+    return KVO_ApplicationDirectories::resourceDir();
 }

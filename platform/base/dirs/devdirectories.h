@@ -12,4 +12,8 @@ public:
     // The folder beside a tested case that receives what a test run made
     // ("Generiert"), so that it can be compared with the folder "Referenz".
     static QString getTestGenerationSubDir();
+    // The folder the developer tools take their templates from (the sample
+    // letters' letterhead "zusatz/BriefbogenWeb.docx"): the installation's
+    // resource directory, where the build puts them.
+    static QString getWDir();
 };

@@ -48,12 +48,3 @@ public:
 
     static const char* installVariable() { return "FENU_INSTALL_DIR"; }
 };
-
-// The working folder of the developer tools, which take their templates from
-// it (the sample letters' letterhead "zusatz/BriefbogenWeb.docx"): the
-// installation's resource directory, where the build puts them.
-class KVO_DevDirectories
-{
-public:
-    static QString getWDir() { return KVO_ApplicationDirectories::resourceDir(); }
-};
