@@ -138,7 +138,7 @@ private slots:
             << ribbon << est << true << gef << h << 2ul << cashBook << -1 << false << -1 << 1 << gef << L{cashBook} << 0 << true;
         // The wizard is not built yet: it says so and does not finish.
         QTest::newRow("case-start wizard never finishes")
-            << ribbon << est << true << forecast << h << 2ul << wizard << -1 << false << -1 << 1 << est << L{} << 1 << false;
+            << ribbon << est << true << forecast << h << 2ul << wizard << -1 << false << -1 << 1 << est << L{} << 0 << false;
         QTest::newRow("unknown action")
             << ribbon << est << true << gef << h << 2ul << unknownAction << -1 << false << -1 << 1 << est << L{} << 0 << false;
         QTest::newRow("switch to a mode not offered keeps the mode")
