@@ -492,9 +492,16 @@ bool splitLastFilePath(const QString& path, QString& folder, QString& file)
 
 int readPrivatImportDump(HbsQifBuchungListe& list)
 {
+    // The receipt collector hands its receipts over in this option; without
+    // any the user learns why nothing came.
+    const auto nothingHandedOver = [] {
+        hinweis(vnCommonApplication::appMainWidget(false),
+                QStringLiteral("Der Belegsammler hat keine Belege übergeben."));
+        return 0;
+    };
     vnOption* dump = vnOptionsGlobal::getOption(QStringLiteral("PrivatImportDump"), QStringLiteral("Private"));
     if (!dump || dump->data().getTyp() != DatenTyp::Table)
-        return 0;
+        return nothingHandedOver();
     const TabListeSum table = dump->data().toTable();
     auto isEmpty = [](const Zeile& row) {
         return std::all_of(row.cells().cbegin(), row.cells().cend(), [](const DatenTyp& c) { return c.isEmptyValue(); });
@@ -503,7 +510,7 @@ int readPrivatImportDump(HbsQifBuchungListe& list)
     for (int i = 0; i < table.getNumRows(); ++i)
         filled += isEmpty(table.zeile(i)) ? 0 : 1;
     if (filled == 0)
-        return 0;
+        return nothingHandedOver();
     const int rows = table.getNumRows();
     QStringList problems;
     if (rows != dump->property(QStringLiteral("IMPORT_DUMP_COUNT")).toInt()) {

@@ -275,6 +275,11 @@ private slots:
         QVERIFY(script.last().text.contains(QStringLiteral("Zeile 2")));
         vnOption* dump = vnOptionsGlobal::getOption(QStringLiteral("PrivatImportDump"), QStringLiteral("Private"));
         QCOMPARE(dump->data().toTable().getNumRows(), 2);
+
+        // Only empty rows: nothing handed over, and the user is told so.
+        setDump({Zeile()}, 1);
+        QCOMPARE(readPrivatImportDump(list), 0);
+        QVERIFY(script.last().text.contains(QStringLiteral("keine Belege")));
     }
 
     // In the profit determination the CSV bookings become turnovers (and
