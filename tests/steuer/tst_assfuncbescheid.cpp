@@ -15,6 +15,8 @@
 #include "elster/notices/losst.h"
 #include "steuer/assfunc.h"
 
+#include <algorithm>
+
 using namespace ElsterAPI;
 
 namespace {
@@ -96,8 +98,15 @@ private slots:
         if (!log.isEmpty())
             QVERIFY2(capture.contains(log), qPrintable(capture.lines().join('\n')));
         // No notice value ever reaches the log, and the case stays as it was.
-        QVERIFY(!capture.contains(QStringLiteral("358")));
-        QVERIFY(!capture.contains(QStringLiteral("12.5")));
+        // Each line starts with its time, whose digits are no value.
+        const auto logged = [&capture](const QString& value) {
+            const QStringList lines = capture.lines();
+            return std::any_of(lines.cbegin(), lines.cend(), [&value](const QString& line) {
+                return line.section(QLatin1Char(' '), 1).contains(value);
+            });
+        };
+        QVERIFY(!logged(QStringLiteral("358")));
+        QVERIFY(!logged(QStringLiteral("12.5")));
         QCOMPARE(fixture.steuer()->SichernNoetig(), 0);
 
         // The manual check of the notice answers "0" on every path, type kept.
