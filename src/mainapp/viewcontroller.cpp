@@ -613,14 +613,10 @@ int ViewController::filingWizardCommand()
 
 void ViewController::runFilingWizard(int mode)
 {
-    const int result = vnAbgabeWizardDialog::start(vnCommonApplication::appMainWidget(false), mode);
+    // The wizards file by themselves: nothing is left for the caller to post.
+    vnAbgabeWizardDialog::start(vnCommonApplication::appMainWidget(false), mode);
     if (existViewer(FormEntryViewer))
         getFInhalt(true);
-    if (result == 32) {
-        QCoreApplication::processEvents();
-        if (QWidget* mainWidget = vnCommonApplication::commonMainWidget())
-            PostQtWmCommand(*mainWidget, CommandId::StartFilingBatch, 1);
-    }
 }
 
 int ViewController::quickPrint(unsigned short id)
