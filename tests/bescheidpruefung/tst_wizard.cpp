@@ -23,8 +23,10 @@
 #include "widgets/buttons/segmentedcontrol.h"
 #include "widgets/containers/infobox.h"
 
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -194,6 +196,12 @@ private slots:
         const QString info = step->infoWidget()->text();
         QCOMPARE(info.startsWith(QStringLiteral("ELSTER-Steuerbescheid erfolgreich geladen.")), !recordError);
         QVERIFY(info.startsWith(QStringLiteral("ELSTER-Steuerbescheid ")));
+        // The title's size follows the program's font: a size, never an
+        // empty declaration.
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("titleLabel \\{ font-size: (\\d+)px;"))
+                                                 .match(step->infoWidget()->styleSheet());
+        QVERIFY2(size.hasMatch(), qPrintable(step->infoWidget()->styleSheet()));
+        QVERIFY(size.captured(1).toInt() > QFontInfo(QApplication::font()).pixelSize());
     }
 
     // The spouse's overview fetches and enters the spouse's notices; a sample
