@@ -5,10 +5,14 @@
 #include "elster/filing/kvooxutaxgui.h"
 #include "elster/history/prt.h"
 #include "elster/notices/kvoelstersteuerbescheiddata.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenu.h"
 #include "recordingwindow.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
+
+#include <QSignalSpy>
+#include <functional>
 
 using KVO::BescheidpruefungWizard;
 using KVO::BescheidpruefungWizardData;
@@ -28,6 +32,8 @@ struct FakeRoutes
     QList<QStringList> elsterTickets;
     QList<int> accountOwners;
     QStringList caseIds;
+    // What the office's answer puts into the case.
+    std::function<void()> brings;
     KVO::BescheidDownloadRoutes before;
 
     FakeRoutes()
@@ -39,6 +45,8 @@ struct FakeRoutes
             for (const kvoAbgabeDaten& filing : request.getAbgaben())
                 tickets.append(filing.getElsterTelenummer());
             elsterTickets.append(tickets);
+            if (brings)
+                brings();
             return elsterAnswer;
         };
         routes.login = [this](QWidget*, QString* id, QString* name) {
@@ -249,6 +257,50 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(calls.count, queued);
         QVERIFY(!frozenIsReset(2));
+    }
+
+    // The check node of a filed return: the wizard only once the office's
+    // notice is in the case; before, the filing chapter. A sample case of
+    // kind 4 is checked as it is.
+    void createWizzardFetches_data()
+    {
+        QTest::addColumn<bool>("sample");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("brings");
+        QTest::addColumn<int>("fetches");
+        QTest::addColumn<bool>("wizard");
+        QTest::newRow("office has no notice yet") << false << false << false << 1 << false;
+        QTest::newRow("notice fetched") << false << true << true << 1 << true;
+        QTest::newRow("fetch claims a notice it did not bring") << false << true << false << 1 << false;
+        QTest::newRow("sample case of kind 4") << true << false << false << 0 << true;
+    }
+
+    void createWizzardFetches()
+    {
+        QFETCH(bool, sample);
+        QFETCH(bool, answer);
+        QFETCH(bool, brings);
+        QFETCH(int, fetches);
+        QFETCH(bool, wizard);
+        FenuTest::RecordingWindow window;
+        if (sample) {
+            window.setProperty("MusterfallType", 4);
+            setOption(QStringLiteral("Musterfall"), DatenTyp(true));
+        } else {
+            file(1, QStringLiteral("FA-1"));
+        }
+        FakeRoutes routes;
+        routes.elsterAnswer = answer;
+        if (brings)
+            routes.brings = [this] { m_fixture->addNotice(BescheidFixture::notice(QStringLiteral("0100000004|B|-100,00\n"))); };
+        KvoServices::ScriptedUserInteraction answers;
+        QSignalSpy opened(vnMainWidgetFactory::getMainWidgetFactory(), &vnMainWidgetFactory::dialogOpened);
+        std::unique_ptr<KVO::Wizard> made(window.createWizzard(0, QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), BesitzerMann));
+        QCOMPARE(qobject_cast<BescheidpruefungWizard*>(made.get()) != nullptr, wizard);
+        QCOMPARE(routes.elsterOwners.size(), fetches);
+        QCOMPARE(!opened.isEmpty() && opened.last().first().toString() == QStringLiteral("NB[B]"), !wizard);
+        // The fetch speaks for itself: no hint that nothing was filed.
+        QVERIFY(answers.transcript().isEmpty());
     }
 
     void notLoggedInEndsTheAccountRoute()
