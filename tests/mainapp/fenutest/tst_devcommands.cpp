@@ -10,8 +10,25 @@
 #include "core/params/testmode.h"
 #include "core/options/vnoptionsglobal.h"
 #include "mainapp/fenutest/devcommandwindow.h"
+#include "mainapp/fenutest/devcomputationxml.h"
+#include "mainapp/fenutest/devreceipttestdata.h"
+#include "core/case/steuer.h"
+#include "elster/history/kvovastdaten.h"
+#include "elster/history/prt.h"
+#include "elster/history/kvoabgabedaten.h"
+#include "elster/notices/losst.h"
+#include "core/options/optionnames.h"
+#include "elster/taxoffice/taxofficereceipt.h"
+#include "interview/formcatalog.h"
 #include "mainapp/fenutest/devdiagnostics.h"
 #include "mainapp/fenutest/devdumps.h"
+#include "mainapp/fenutest/computationroot.h"
+#include "casefixture.h"
+#include "core/case/projektindex.h"
+#include "gui/dialogs/varlisthtmldlg.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "taxobjects/tsteuer.h"
+#include "taxobjects/zeigesteuer.h"
 #include "gui/dialogs/vndatabasecopydlg.h"
 #include "gui/links/runfile.h"
 #include "kvoservices/dialog/flyouttestschalter.h"
@@ -27,6 +44,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QTextBrowser>
+#include <QAbstractItemView>
+#include <QJsonObject>
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QStandardItemModel>
@@ -69,6 +90,45 @@ QModelIndex findEntry(const QAbstractItemModel& model, const QString& text, cons
 int storedFlags()
 {
     return FenuIni().getInt(QStringLiteral("TestFlags"), -1);
+}
+
+// A root's entries as "name|type|value" lines.
+QStringList entryLines(const VarlistHtmlDlg::Root& root)
+{
+    QStringList lines;
+    for (const VarlistHtmlDlg::Root::Entry& entry : root.entries())
+        lines.append(entry.name + QLatin1Char('|') + QLatin1Char(entry.type) + QLatin1Char('|') + entry.value);
+    return lines;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A retrieval of receipts, each "id:idnr" (an id that is no receipt id
+// cannot be exported).
+kvoVaStDaten retrievalOf(const QStringList& receipts)
+{
+    QList<kvoVaStBeleg> list;
+    for (const QString& receipt : receipts) {
+        kvoVaStBeleg beleg;
+        beleg.setBelegID(receipt.section(QLatin1Char(':'), 0, 0));
+        beleg.setSteuerIdNr(receipt.section(QLatin1Char(':'), 1, 1));
+        beleg.setHashwert(QStringLiteral("hash-") + beleg.getBelegID());
+        beleg.setData(QJsonObject{{QStringLiteral("id"), beleg.getBelegID()}});
+        list.append(beleg);
+    }
+    kvoVaStDaten daten;
+    daten.setBelegeList(list);
+    return daten;
 }
 
 } // namespace
@@ -127,7 +187,7 @@ private slots:
     {
         auto window = startDeveloper();
         KvoServices::ScriptedUserInteraction user;
-        window->debugHistory(71);
+        window->debugHistory(122);
         QCOMPARE(user.transcript().size(), 1);
     }
 
@@ -366,6 +426,334 @@ private slots:
         QCOMPARE(user.transcript().size(), 1);
         QCOMPARE(seen, title);
         QVERIFY(ok);
+    }
+
+    // Code 71 writes the active computation, 72 reads it back: the same
+    // variables with the same values, the partial computations as roots of
+    // their own, and the box of the variables found.
+    void computationXmlExportImportsBackUnchanged()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(40000));
+        const TSteuer* active = ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
+        const QString path = m_dir.filePath(QStringLiteral("export.xml"));
+        KvoServices::ScriptedUserInteraction user;
+        user.answerFiles({path});
+        window->debugHistory(71);
+        QVERIFY(QFileInfo::exists(path));
+
+        QList<VarlistHtmlDlg::Root> shown;
+        user.answerFiles({path}).answerDialog([&](QDialog& dialog) {
+            auto* list = qobject_cast<VarlistHtmlDlg*>(&dialog);
+            if (list)
+                shown = list->roots();
+            return int(QDialog::Rejected);
+        });
+        window->debugHistory(72);
+        QVERIFY(!vn_isWaitCursor());
+        QCOMPARE(user.transcript().at(user.transcript().size() - 2).title, QStringLiteral("Gefundene Steuervariablen"));
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().name(), QStringLiteral("Hortel-Steuer"));
+        QCOMPARE(entryLines(shown.first()), entryLines(computationRoot(*active, QString())));
+        QVERIFY(entryLines(shown.first()).join(QLatin1Char('\n')).contains(QStringLiteral("40000,00")));
+        int parts = 0;
+        for (int i = 0; i < 5; ++i) {
+            if (const TSteuer* part = active->MultiSteuerPtr[i]) {
+                QVERIFY(parts + 1 < shown.size());
+                QCOMPARE(shown.at(parts + 1).name(), QStringLiteral("MultiSteuerPtr[%1]").arg(i));
+                QCOMPARE(entryLines(shown.at(parts + 1)), entryLines(computationRoot(*part, QString())));
+                ++parts;
+            }
+        }
+        QCOMPARE(shown.size(), parts + 1);
+    }
+
+    // The estimator's flat form: one root, no box of the variables found.
+    void estimatorImportShowsOneRoot()
+    {
+        auto window = startDeveloper();
+        const QString path = m_dir.filePath(QStringLiteral("schaetzer.xml"));
+        QVERIFY(writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SteuerSchaetzer jahr=\"2017\">"
+                                "<Wert name=\"ZuVersteuerndesEinkommen\">12345,67</Wert>"
+                                "<Wert name=\"Eigene.Notiz\">&lt;b&gt;</Wert></SteuerSchaetzer>"));
+        KvoServices::ScriptedUserInteraction user;
+        QList<VarlistHtmlDlg::Root> shown;
+        user.answerFiles({path}).answerDialog([&](QDialog& dialog) {
+            if (auto* list = qobject_cast<VarlistHtmlDlg*>(&dialog))
+                shown = list->roots();
+            return int(QDialog::Rejected);
+        });
+        window->debugHistory(70);
+        QCOMPARE(user.transcript().size(), 2);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().name(), QStringLiteral("SteuerSchätzer"));
+        QVERIFY(entryLines(shown.first()).contains(QStringLiteral("ZuVersteuerndesEinkommen|W|12345,67")));
+        QVERIFY(!VarlistHtmlDlg::html(shown).contains(QStringLiteral("<b>")));
+    }
+
+    // A file missing, too large, malformed, of another year, with a
+    // document type or a value that does not fit: the error names the file,
+    // no list opens, the wait cursor is gone.
+    void computationXmlImportFailures_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QString unloadable = QStringLiteral("konnte nicht geladen werden.");
+        const QString unimportable = QStringLiteral("konnte nicht importiert werden.");
+        QTest::newRow("missing") << 72 << QByteArray() << unloadable;
+        QTest::newRow("too large") << 72 << QByteArray(int(DevComputationXml::maxFileBytes) + 1, ' ') << unloadable;
+        QTest::newRow("malformed") << 72 << QByteArray("<Steuerberechnung><Wert name=\"a\">") << unimportable;
+        QTest::newRow("another root") << 72 << QByteArray("<SteuerSchaetzer jahr=\"2017\"/>") << unimportable;
+        QTest::newRow("another year") << 70 << QByteArray("<SteuerSchaetzer jahr=\"2016\"/>") << QStringLiteral("Steuerjahr");
+        QTest::newRow("document type")
+            << 72 << QByteArray("<!DOCTYPE x [<!ENTITY e \"1\">]><Steuerberechnung><Wert name=\"a\">&e;</Wert></Steuerberechnung>")
+            << QStringLiteral("Dokumenttyp");
+        QTest::newRow("value not an amount")
+            << 72 << QByteArray("<Steuerberechnung><Wert name=\"ZuVersteuerndesEinkommen\">viel</Wert></Steuerberechnung>")
+            << QStringLiteral("viel");
+        QTest::newRow("sixth partial computation")
+            << 72 << QByteArray("<Steuerberechnung><Wert name=\"Teil[5].Einkommen\">1,00</Wert></Steuerberechnung>")
+            << QStringLiteral("Teil[5]");
+    }
+
+    void computationXmlImportFailures()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        auto window = startDeveloper();
+        const QString path = m_dir.filePath(QStringLiteral("fehler.xml"));
+        QFile::remove(path);
+        if (!content.isEmpty())
+            QVERIFY(writeFile(path, content));
+        KvoServices::ScriptedUserInteraction user;
+        bool listShown = false;
+        user.answerFiles({path}).answerDialog([&](QDialog&) {
+            listShown = true;
+            return int(QDialog::Rejected);
+        });
+        window->debugHistory(code);
+        QVERIFY(!listShown);
+        QVERIFY(!vn_isWaitCursor());
+        QCOMPARE(user.last().title, QStringLiteral("Fehler"));
+        QVERIFY2(user.last().text.contains(message), qPrintable(user.last().text));
+        QVERIFY(user.last().text.contains(QStringLiteral("fehler.xml")));
+    }
+
+    // The list shows values as text and takes new roots at the next build.
+    void variableListDialogRebuilds()
+    {
+        VarlistHtmlDlg::Root first(QStringLiteral("Erste <Liste>"), true);
+        first.add(QStringLiteral("a"), DatenTyp::Text, QStringLiteral("<i>x</i>"));
+        first.add(QStringLiteral("leer"), DatenTyp::Amount, QString());
+        VarlistHtmlDlg dialog({first}, nullptr, true);
+        QCOMPARE(first.entries().size(), 1);
+        const QString html = VarlistHtmlDlg::html(dialog.roots());
+        QVERIFY(html.contains(QStringLiteral("&lt;i&gt;x&lt;/i&gt;")));
+        QVERIFY(html.contains(QStringLiteral("Erste &lt;Liste&gt;")));
+        auto* view = dialog.findChild<QTextBrowser*>();
+        QVERIFY(view && view->isReadOnly());
+        QVERIFY(view->toPlainText().contains(QStringLiteral("<i>x</i>")));
+        VarlistHtmlDlg::Root second(QStringLiteral("Zweite"), false);
+        second.add(QStringLiteral("leer"), DatenTyp::Amount, QString());
+        dialog.setRoot({second});
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Erste")));
+        dialog.build();
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Zweite")));
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Betrag")));
+    }
+
+    // Code 89: without receipts no question; with them, after yes, the list
+    // is empty and the case wants saving. Code 133 asks, and on no keeps
+    // last year's receipts.
+    void deleteReceipts()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(89);
+        QCOMPARE(user.transcript().size(), 1);
+        QCOMPARE(user.last().text, QStringLiteral("Keine Daten zum Löschen vorhanden"));
+
+        Prt_* prt = fixture.steuer()->Prt();
+        prt->setVastDatenList({retrievalOf({QStringLiteral("A:1"), QStringLiteral("B:1")}), retrievalOf({QStringLiteral("C:2")})});
+        prt->setVastDatenVorjahrList({retrievalOf({QStringLiteral("V:1")})});
+        fixture.steuer()->ClearSichernNoetig();
+        user.clearTranscript();
+        user.answerChoice(KVO::DialogButton::Yes);
+        window->debugHistory(89);
+        QCOMPARE(user.last().text, QStringLiteral("Es wurden 2 Beleg(e) gelöscht."));
+        QVERIFY(prt->getVastDatenList().isEmpty());
+        QVERIFY(fixture.steuer()->SichernNoetig() != 0);
+
+        user.answerChoice(KVO::DialogButton::No);
+        window->debugHistory(133);
+        QCOMPARE(prt->getVastDatenVorjahrList().size(), 1);
+        user.answerChoice(KVO::DialogButton::Yes);
+        window->debugHistory(133);
+        QVERIFY(prt->getVastDatenVorjahrList().isEmpty());
+    }
+
+    // Code 90: one request per tax id and retrieval (two receipts of one id
+    // give one, the same id in two retrievals two); a receipt that cannot be
+    // exported is counted but grants nothing.
+    void exportReceiptsWithRightsList_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one id twice") << QStringList{"A:111", "B:111"} << QStringList{} << 1
+                                      << QStringLiteral("Es wurden 2 Beleg(e) erfolgreich exportiert.");
+        QTest::newRow("one id in two retrievals") << QStringList{"A:111"} << QStringList{"B:111"} << 2
+                                                  << QStringLiteral("Es wurden 2 Beleg(e) erfolgreich exportiert.");
+        QTest::newRow("one of two exported") << QStringList{"A:111", "x/y:222"} << QStringList{} << 1
+                                             << QStringLiteral("Es wurde(n) nur 1 von 2 Beleg-Vorlagen erstellt.");
+        QTest::newRow("none exported") << QStringList{"x/y:222"} << QStringList{} << -1
+                                       << QStringLiteral("Es konnte kein Beleg exportiert werden.");
+    }
+
+    void exportReceiptsWithRightsList()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(int, requests);
+        QFETCH(QString, message);
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        QList<kvoVaStDaten> retrievals{retrievalOf(first)};
+        if (!second.isEmpty())
+            retrievals.append(retrievalOf(second));
+        fixture.steuer()->Prt()->setVastDatenList(retrievals);
+        QTemporaryDir target;
+        window->setFName(target.filePath(QStringLiteral("fall.fenu")));
+        KvoServices::ScriptedUserInteraction user;
+        user.answerFiles({target.path()});
+        window->debugHistory(90);
+        QVERIFY2(user.last().text.contains(message), qPrintable(user.last().text));
+        const QString rights = QString::fromUtf8(readFile(target.filePath(QStringLiteral("rechteliste.xml"))));
+        if (requests < 0) {
+            QVERIFY(rights.isEmpty());
+            return;
+        }
+        QVERIFY(rights.startsWith(QStringLiteral("<SpezRechtListe version=\"2\">\n<Antrag ")));
+        QVERIFY(rights.endsWith(QStringLiteral("</Antrag>\n</SpezRechtListe>")));
+        QCOMPARE(rights.count(QStringLiteral("<Recht>AbrufEBelege</Recht>")), requests);
+        QVERIFY(rights.contains(QStringLiteral("<DateninhaberIdNr>111</DateninhaberIdNr>")));
+        QVERIFY(QFileInfo::exists(target.filePath(QStringLiteral("belege/A.json"))));
+    }
+
+    // Code 90 without a case file or receipts, or with a folder that went
+    // away: a warning or nothing, no file.
+    void exportReceiptsRefused()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(90);
+        QCOMPARE(user.last().text, QStringLiteral("Bitte zunächst eine Datei öffnen."));
+        window->setFName(m_dir.filePath(QStringLiteral("fall.fenu")));
+        window->debugHistory(90);
+        QCOMPARE(user.last().text, QStringLiteral("Es wurden keine Belegdaten in der aktuellen Datei gefunden."));
+        fixture.steuer()->Prt()->setVastDatenList({retrievalOf({QStringLiteral("A:111")})});
+        user.clearTranscript();
+        user.answerFiles({m_dir.filePath(QStringLiteral("weg"))});
+        window->debugHistory(90);
+        QCOMPARE(user.transcript().size(), 1);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("weg"))));
+    }
+
+    // Code 91: nine templates that the tax office's reader takes; into a
+    // place that is no folder none.
+    void receiptTemplates()
+    {
+        auto window = startDeveloper();
+        QTemporaryDir target;
+        KvoServices::ScriptedUserInteraction user;
+        user.answerFiles({target.path()});
+        window->debugHistory(91);
+        QCOMPARE(user.last().text, QStringLiteral("9 Beleg-Vorlagen wurden erfolgreich erstellt."));
+        for (const QString& kind : kvoVaStBeleg::sampleKinds()) {
+            TaxOfficeReceipt receipt;
+            KvoServices::MessageText problem;
+            QVERIFY2(TaxOfficeReceipt::read(readFile(target.filePath(kind + QStringLiteral(".json"))),
+                                            FormCatalog::instance(), &receipt, &problem),
+                     qPrintable(kind + QLatin1Char(' ') + problem.text()));
+        }
+        const QString file = target.filePath(QStringLiteral("VaSt_Pers1.json"));
+        user.answerFiles({file});
+        window->debugHistory(91);
+        QCOMPARE(user.last().text, QStringLiteral("Es wurde keine Beleg-Vorlagen erzeugt. Bitte Zugriffrechte prüfen."));
+    }
+
+    // Codes 106 and 132 list last year's receipts; 106 marks those whose
+    // hash it knows.
+    void lastYearsReceipts()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        fixture.steuer()->Prt()->setVastDatenVorjahrList({retrievalOf({QStringLiteral("V:1")})});
+        KvoServices::ScriptedUserInteraction user;
+        QStringList states;
+        const auto readList = [&](QDialog& dialog) {
+            auto* view = dialog.findChild<QAbstractItemView*>();
+            for (int row = 0; view && row < view->model()->rowCount(); ++row)
+                states.append(view->model()->index(row, 3).data().toString());
+            return int(QDialog::Rejected);
+        };
+        user.answerDialog(readList);
+        window->debugHistory(132);
+        user.answerDialog(readList);
+        window->debugHistory(106);
+        QCOMPARE(states.size(), 2);
+        QVERIFY(!states.first().contains(QStringLiteral("Hashwert bekannt")));
+        QVERIFY(states.last().contains(QStringLiteral("Hashwert bekannt")));
+    }
+
+    // Code 136 drops both owners' filings and the filing properties, 137
+    // this year's notice lists, 138 the account data without marking the
+    // case; a "no" keeps everything.
+    void filingResets()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        Prt_* prt = fixture.steuer()->Prt();
+        for (int owner : {1, 2}) {
+            kvoAbgabeDaten filing(kvoAbgabeDaten::Druck, owner);
+            prt->saveAbgabe(filing);
+        }
+        const auto property = [](const char* key) {
+            return vnOptionsGlobal::getOptionData(QLatin1String(key), OptionSection::FileProperties).toQString();
+        };
+        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("3")), QStringLiteral("AbgabeArtCode"),
+                                          OptionSection::FileProperties);
+        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("konto")), QStringLiteral("AbgabeAbgabeOXUDatenGatte"),
+                                          OptionSection::FileProperties);
+        fixture.steuer()->Losst()->createElsterBDSListe(0);
+        KvoServices::ScriptedUserInteraction user;
+        user.answerChoice(KVO::DialogButton::No);
+        window->debugHistory(136);
+        QCOMPARE(prt->getAllAbgabeDaten(2).size(), 1);
+
+        fixture.steuer()->ClearSichernNoetig();
+        window->debugHistory(138);
+        QVERIFY(property("AbgabeAbgabeOXUDatenGatte").isEmpty());
+        QCOMPARE(fixture.steuer()->SichernNoetig(), 0);
+
+        user.answerChoice(KVO::DialogButton::Yes);
+        window->debugHistory(136);
+        QVERIFY(prt->getAllAbgabeDaten(1).isEmpty() && prt->getAllAbgabeDaten(2).isEmpty());
+        QCOMPARE(property("AbgabeArtCode"), QStringLiteral("0"));
+        QVERIFY(fixture.steuer()->SichernNoetig() != 0);
+
+        fixture.steuer()->ClearSichernNoetig();
+        user.answerChoice(KVO::DialogButton::Yes);
+        window->debugHistory(137);
+        QVERIFY(!fixture.steuer()->Losst()->GetElsterBDSListe(0));
+        QVERIFY(fixture.steuer()->SichernNoetig() != 0);
+        QCOMPARE(user.transcript().first().title, QStringLiteral("Frage"));
     }
 
     void historyWithoutChangeSaysSo()
