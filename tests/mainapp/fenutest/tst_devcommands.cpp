@@ -12,12 +12,18 @@
 #include "mainapp/fenutest/devcommandwindow.h"
 #include "mainapp/fenutest/devcomputationxml.h"
 #include "mainapp/fenutest/devreceipttestdata.h"
+#include "mainapp/fenutest/helpsearchblock.h"
+#include "mainapp/fenutest/helpsearchindextest.h"
+#include "gui/help/helpindex.h"
+#include "gui/help/helppages.h"
+#include "base/dirs/devdirectories.h"
 #include "core/case/steuer.h"
 #include "elster/history/kvovastdaten.h"
 #include "elster/history/prt.h"
 #include "elster/history/kvoabgabedaten.h"
 #include "elster/notices/losst.h"
 #include "core/options/optionnames.h"
+#include "core/project/project.h"
 #include "elster/taxoffice/taxofficereceipt.h"
 #include "interview/formcatalog.h"
 #include "mainapp/fenutest/devdiagnostics.h"
@@ -45,6 +51,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QTextBrowser>
+#include <QProcess>
 #include <QAbstractItemView>
 #include <QJsonObject>
 #include <QFileInfo>
@@ -129,6 +136,16 @@ kvoVaStDaten retrievalOf(const QStringList& receipts)
     kvoVaStDaten daten;
     daten.setBelegeList(list);
     return daten;
+}
+
+
+// A help-search block with hits of the given rankings.
+QString searchBlock(const QString& word, int hits, const QList<int>& rankings)
+{
+    QString block = QStringLiteral("Searchword::%1\nHits::%2\n").arg(word).arg(hits);
+    for (int i = 0; i < rankings.size(); ++i)
+        block += QStringLiteral("Hit %1::Seite %1 (%2) [HITEND]\n").arg(i + 1).arg(rankings.at(i));
+    return block + QStringLiteral("[EXTRA]\n\tHELPINDEXCOUNT::%1\n\tQUERY::%2\n[EXTRAEND]\n[SEARCHWORDEND]").arg(hits).arg(word);
 }
 
 } // namespace
@@ -754,6 +771,106 @@ private slots:
         QVERIFY(!fixture.steuer()->Losst()->GetElsterBDSListe(0));
         QVERIFY(fixture.steuer()->SichernNoetig() != 0);
         QCOMPARE(user.transcript().first().title, QStringLiteral("Frage"));
+    }
+
+    // Code 30 ends the process through a fault: run in a child process of
+    // this test program, which must not end normally.
+    void crashTestEndsTheProcess()
+    {
+        const QByteArray childMark("FENU_DEVCOMMANDS_CRASH_CHILD");
+        if (qEnvironmentVariableIsSet(childMark.constData())) {
+            auto window = startDeveloper();
+            window->debugHistory(30);
+            QFAIL("code 30 returned");
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(childMark), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("crashTestEndsTheProcess")});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!child.readAll().contains("code 30 returned"));
+    }
+
+    // The compare of the help-search blocks: three hits compare three hit
+    // lines, seven the first five; a changed second ranking is one warning;
+    // a changed count stops that word's hit lines.
+    void helpSearchCompare_data()
+    {
+        QTest::addColumn<QString>("test");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<int>("comparedLines");
+        QTest::addColumn<QString>("warning");
+        const QString three = searchBlock(QStringLiteral("Rente"), 3, {30, 20, 10});
+        const QString seven = searchBlock(QStringLiteral("Rente"), 7, {70, 60, 50, 40, 30});
+        QTest::newRow("three hits") << three << three << 5 << QString();
+        QTest::newRow("seven hits") << seven << seven << 7 << QString();
+        QTest::newRow("second ranking") << three << searchBlock(QStringLiteral("Rente"), 3, {30, 21, 10}) << 5
+                                        << QStringLiteral("Suchergebnis(-reihenfolge) hat sich geändert!");
+        QTest::newRow("count") << three << searchBlock(QStringLiteral("Rente"), 4, {30, 20, 10, 5}) << 2
+                               << QStringLiteral("Trefferanzahl hat sich geändert.");
+        QTest::newRow("word") << three << searchBlock(QStringLiteral("Renten"), 3, {30, 20, 10}) << 1
+                              << QStringLiteral("Suchwort stimmt nicht");
+    }
+
+    void helpSearchCompare()
+    {
+        QFETCH(QString, test);
+        QFETCH(QString, reference);
+        QFETCH(int, comparedLines);
+        QFETCH(QString, warning);
+        KvoPlatformApi::LogCapture log;
+        // A second word follows, cut off the reference after the first.
+        const QString other = searchBlock(QStringLiteral("Spenden"), 0, {});
+        HelpSearchIndexTest::compare({test, other}, reference + QLatin1Char('\n') + other);
+        QCOMPARE(log.count(QStringLiteral(" == ")), comparedLines + 2);
+        if (warning.isEmpty())
+            QVERIFY(!log.contains(QStringLiteral("geändert")) && !log.contains(QStringLiteral("stimmt nicht")));
+        else
+            QCOMPARE(log.count(warning), 1);
+        QVERIFY(log.contains(QStringLiteral("[EXTRA SRC=REF]")));
+    }
+
+    // The blocks of the program's help: the count lines by mode; a run over
+    // a reference made of its own blocks warns of nothing; without a
+    // reference or a case the run ends.
+    void helpSearchIndexTestRun()
+    {
+        const QStringList words = HelpSearchBlock::testSearchWords();
+        QVERIFY(words.size() >= 3);
+        const KVO::HelpIndex index(KVO::HelpPages::instance());
+        const QString inModes = HelpSearchBlock::build(index, words.first(), true);
+        QVERIFY(inModes.contains(QStringLiteral("\tDBINDEXCOUNT::0\n")));
+        QVERIFY(!HelpSearchBlock::build(index, words.first(), false).contains(QStringLiteral("DBINDEXCOUNT")));
+        QVERIFY(inModes.startsWith(QStringLiteral("Searchword::") + words.first() + QStringLiteral("\nHits::")));
+        QVERIFY(inModes.endsWith(QStringLiteral("[EXTRAEND]\n[SEARCHWORDEND]")));
+
+        const QString caseFile = m_dir.filePath(QStringLiteral("hilfe.fenu"));
+        {
+            KvoPlatformApi::LogCapture log;
+            QVERIFY(!HelpSearchIndexTest(QStringLiteral("HelpSearchIndexTest"), QString()).run());
+            QVERIFY(log.contains(QStringLiteral("Es wurde kein Fall geladen!")));
+            QVERIFY(!HelpSearchIndexTest(QStringLiteral("HelpSearchIndexTest"), caseFile).run());
+            QVERIFY(log.contains(QStringLiteral("Referenzdatei konnte nicht geöffnet werden!")));
+        }
+        const QString reference = HelpSearchIndexTest::referencePath(caseFile);
+        QVERIFY(QDir().mkpath(QFileInfo(reference).path()));
+        QVERIFY(writeFile(reference, QByteArray()));
+        {
+            KvoPlatformApi::LogCapture log;
+            QVERIFY(!HelpSearchIndexTest(QStringLiteral("HelpSearchIndexTest"), caseFile).run());
+            QVERIFY(log.contains(QStringLiteral("Referenzdatei ist leer!")));
+        }
+        QStringList blocks;
+        for (const QString& word : words)
+            blocks.append(HelpSearchBlock::build(index, word, KVO::Project::isModiActive(0x10035)));
+        QVERIFY(writeFile(reference, blocks.join(QLatin1Char('\n')).toUtf8()));
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(HelpSearchIndexTest(QStringLiteral("HelpSearchIndexTest"), caseFile).run());
+        QVERIFY(!log.contains(QStringLiteral("geändert")));
+        QCOMPARE(log.count(QStringLiteral("[EXTRA SRC=TEST]")), words.size());
     }
 
     void historyWithoutChangeSaysSo()
