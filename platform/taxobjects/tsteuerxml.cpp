@@ -26,24 +26,7 @@ bool readEstimator(const QString& text, ComputationTree::Values* values, QString
         *error = QStringLiteral("Steuerjahr \"%1\" statt %2").arg(year).arg(CaseFileVersion::kTaxYear);
         return false;
     }
-    while (reader.readNextStartElement()) {
-        if (reader.name() != QLatin1String("Wert")) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        const QString name = reader.attributes().value(QLatin1String("name")).toString();
-        const QString value = reader.readElementText();
-        if (name.isEmpty()) {
-            *error = QStringLiteral("Wert ohne Namen in Zeile %1").arg(reader.lineNumber());
-            return false;
-        }
-        values->insert(name, value);
-    }
-    if (reader.hasError()) {
-        *error = QStringLiteral("%1 in Zeile %2").arg(reader.errorString()).arg(reader.lineNumber());
-        return false;
-    }
-    return true;
+    return ComputationTree::readValues(reader, values, error);
 }
 
 // The value of a display text (SteuerVariable::toQString's form; amounts
