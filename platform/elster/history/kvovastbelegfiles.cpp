@@ -97,7 +97,7 @@ bool kvoVaStBeleg::createXMLSample(const QString& folder) const
         receipt.id = QStringLiteral("MUSTER-") + m_kind;
         receipt.kind = QString::fromUtf8(sample.title);
         receipt.year = CaseFileVersion::kTaxYear;
-        receipt.idnr = QStringLiteral("12345678903");
+        receipt.idnr = QStringLiteral("57386120952");
         receipt.sender = QStringLiteral("Muster-Meldestelle");
         receipt.values = sample.values;
         return writeInto(folder, m_kind + QStringLiteral(".json"), receipt.toFileContent());

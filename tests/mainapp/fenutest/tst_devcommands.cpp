@@ -461,7 +461,7 @@ private slots:
         QVERIFY(QFileInfo::exists(path));
 
         QList<VarlistHtmlDlg::Root> shown;
-        user.answerFiles({path}).answerDialog([&](QDialog& dialog) {
+        user.answerFiles({path}).answerNothing().answerDialog([&](QDialog& dialog) {
             auto* list = qobject_cast<VarlistHtmlDlg*>(&dialog);
             if (list)
                 shown = list->roots();
@@ -493,7 +493,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("schaetzer.xml"));
         QVERIFY(writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SteuerSchaetzer jahr=\"2017\">"
                                 "<Wert name=\"ZuVersteuerndesEinkommen\">12345,67</Wert>"
-                                "<Wert name=\"Eigene.Notiz\">&lt;b&gt;</Wert></SteuerSchaetzer>"));
+                                "<Wert name=\"Eigene.Summe\">12</Wert></SteuerSchaetzer>"));
         KvoServices::ScriptedUserInteraction user;
         QList<VarlistHtmlDlg::Root> shown;
         user.answerFiles({path}).answerDialog([&](QDialog& dialog) {
@@ -506,7 +506,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().name(), QStringLiteral("SteuerSchätzer"));
         QVERIFY(entryLines(shown.first()).contains(QStringLiteral("ZuVersteuerndesEinkommen|W|12345,67")));
-        QVERIFY(!VarlistHtmlDlg::html(shown).contains(QStringLiteral("<b>")));
+        // A name the computation lacks is an amount of its own.
+        QVERIFY(entryLines(shown.first()).contains(QStringLiteral("Eigene.Summe|W|12,00")));
     }
 
     // A file missing, too large, malformed, of another year, with a
