@@ -110,6 +110,11 @@ bool ComputationTree::fromXml(const QByteArray& xml, Values* values, Computation
     shape->taxOnly = flag(attributes, "steuern");
     shape->withParts = flag(attributes, "teile");
     shape->withNextYear = flag(attributes, "folgejahr");
+    return readValues(reader, values, error);
+}
+
+bool ComputationTree::readValues(QXmlStreamReader& reader, Values* values, QString* error)
+{
     while (reader.readNextStartElement()) {
         if (reader.name() != QLatin1String("Wert")) {
             reader.skipCurrentElement();

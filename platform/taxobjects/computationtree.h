@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+class QXmlStreamReader;
 class TSteuer;
 
 // The DOM tree of a computation that the regression run keeps beside a case
@@ -44,6 +45,10 @@ public:
     // format (bad XML, another root, a value without a name). A later value
     // of one name replaces an earlier one.
     static bool fromXml(const QByteArray& xml, Values* values, ComputationTreeShape* shape, QString* error);
+    // Reads the "Wert" elements below the reader's current element (others
+    // are skipped) into values; false with the reason (a value without a
+    // name, bad XML).
+    static bool readValues(QXmlStreamReader& reader, Values* values, QString* error);
     // A value of the compact tree's tax-only form (also of a partial or next
     // year's computation).
     static bool isTaxName(const QString& name);

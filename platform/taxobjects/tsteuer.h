@@ -123,6 +123,28 @@ public:
     int compareDOMTree(const QFileInfo& caseFile, bool details, bool taxOnly, bool writeGenerated,
                        bool warningsOnly, bool createRefIfMissing) const;
 
+    // The developer's XML of this computation (the detail tree of
+    // computationtree.h with the partial computations, "Teil[<i>].<name>";
+    // taxOnly as there, withNextYear adds "Folgejahr.<name>"). 1 with the
+    // text in xml, else 0.
+    int writeDOMTree(QString& xml, bool taxOnly, bool withNextYear) const;
+    // Reads the values of an XML text into this fresh computation:
+    //   kind 0  the tree writeDOMTree writes (compact or detail); values of
+    //           "Teil[<i>]." (i 0 to 4) fill the partial computation i and
+    //           "Folgejahr." the next year's, each made when missing, so an
+    //           export reads back unchanged
+    //   kind 1  the tax estimator's flat form, of this tax year only:
+    //             <?xml version="1.0" encoding="UTF-8"?>
+    //             <SteuerSchaetzer jahr="2017">
+    //              <Wert name="Einkuenfte.Nichtselbstaendig">35000,00</Wert>
+    //             </SteuerSchaetzer>
+    // Values are display texts (as SteuerVariable::toQString writes them); a name the
+    // computation lacks becomes an amount variable. A document type
+    // declaration is refused, so no entity is ever expanded. True with one
+    // report line per value, "<name> = <value>"; false with the reason
+    // (the values read so far stay: the caller drops the object).
+    bool importXMLData(int kind, const QString& text, QString& report);
+
 private:
     void makeVariables();
     void setRefundMembers(TaxCalc::Cents balance, TaxCalc::Cents incomeTaxPart);

@@ -809,6 +809,60 @@ private slots:
         QCOMPARE(fixture.steuer()->SichernNoetig(), changes);
     }
 
+    // The developer's XML of a computation reads back unchanged, with its
+    // partial computations; the report lists each value.
+    void developerXmlReadsBackUnchanged()
+    {
+        CaseFixture fixture;
+        enter(fixture, single(5));
+        QString xml;
+        QCOMPARE(computation()->writeDOMTree(xml, false, false), 1);
+        QVERIFY(xml.contains(QStringLiteral("Teil[0].")));
+        TSteuer read;
+        QString report;
+        QVERIFY2(read.importXMLData(0, xml, report), qPrintable(report));
+        QVERIFY(report.split(QLatin1Char('\n')).contains(QStringLiteral("FestzusetzendeEinkommensteuer = 4873,00")));
+        QVERIFY(read.MultiSteuerPtr[0]);
+        QString again;
+        QCOMPARE(read.writeDOMTree(again, false, false), 1);
+        QCOMPARE(again, xml);
+    }
+
+    // The estimator's flat form of this year only; a document type, a
+    // value that does not fit its variable, a sixth partial computation and
+    // an unknown kind are refused with the reason.
+    void developerXmlRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("estimator") << 1 << QStringLiteral("<SteuerSchaetzer jahr=\"2017\"><Wert name=\"Einkommen\">1,00</Wert></SteuerSchaetzer>")
+                                   << QString();
+        QTest::newRow("estimator of 2016") << 1 << QStringLiteral("<SteuerSchaetzer jahr=\"2016\"/>") << QStringLiteral("Steuerjahr \"2016\" statt 2017");
+        QTest::newRow("estimator as tree") << 0 << QStringLiteral("<SteuerSchaetzer jahr=\"2017\"/>") << QStringLiteral("kein Element");
+        QTest::newRow("document type") << 1 << QStringLiteral("<!DOCTYPE a [<!ENTITY e \"x\">]><SteuerSchaetzer jahr=\"2017\"/>")
+                                       << QStringLiteral("Dokumenttyp");
+        QTest::newRow("number as amount") << 0 << QStringLiteral("<Steuerberechnung><Wert name=\"Einkommen\">viel</Wert></Steuerberechnung>")
+                                          << QStringLiteral("Einkommen = viel");
+        QTest::newRow("sixth part") << 0 << QStringLiteral("<Steuerberechnung><Wert name=\"Teil[5].Einkommen\">1</Wert></Steuerberechnung>")
+                                    << QStringLiteral("Teilberechnung 5");
+        QTest::newRow("kind 2") << 2 << QStringLiteral("<Steuerberechnung/>") << QStringLiteral("XML-Art 2");
+    }
+
+    void developerXmlRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, xml);
+        QFETCH(QString, reason);
+        TSteuer read;
+        QString report;
+        QCOMPARE(read.importXMLData(kind, xml, report), reason.isEmpty());
+        if (reason.isEmpty())
+            QCOMPARE(report, QStringLiteral("Einkommen = 1,00"));
+        else
+            QVERIFY2(report.contains(reason), qPrintable(report));
+    }
+
     // The DOM tree of the regression run: the same case compares equal, one
     // changed input is one error line per changed value, a missing
     // reference is a warning (made with createRefIfMissing), a damaged one

@@ -61,6 +61,19 @@ public:
     static bool fromJson(const QJsonObject& object, kvoVaStBeleg* beleg);
     bool operator==(const kvoVaStBeleg& o) const { return toJson() == o.toJson(); }
 
+    // Writes the receipt as the tax office delivered it (the inbox's JSON,
+    // taxoffice/taxofficereceipt.h) into the folder as "<receipt id>.json",
+    // so that the local tax office can take it back ("fenu-taxoffice
+    // receipt --file"); an existing file is replaced. False when there is
+    // nothing to write, the id is no receipt id or the file is not written.
+    bool exportDataToXMLFile(const QString& folder) const;
+    // The receipt kinds of the developer's templates, in their order.
+    static const QStringList& sampleKinds();
+    // Writes a valid receipt of this receipt's kind (one of sampleKinds) with
+    // sample values of the form catalogue into the folder as "<kind>.json".
+    // False for another kind or when the file is not written.
+    bool createXMLSample(const QString& folder) const;
+
 private:
     QString m_id;
     QString m_kind;

@@ -154,10 +154,11 @@ int kvoBelegabrufAssistent::start(QWidget* parent, int mode, QList<kvoVaStBeleg>
     return 1;
 }
 
-void kvoBelegabrufAssistent::showAllBelege(QWidget* parent, const QList<kvoVaStDaten>& retrievals)
+void kvoBelegabrufAssistent::showAllBelege(QWidget* parent, const QList<kvoVaStDaten>& retrievals,
+                                           const QStringList& knownHashes)
 {
     VaStReceiptModel model;
-    model.setRetrievals(retrievals);
+    model.setRetrievals(retrievals, knownHashes);
     if (model.rowCount() == 0) {
         kvoMessageHinweis(parent, QStringLiteral("In Ihrer Datei sind noch keine Belege vorhanden."), false, kTitle);
         return;

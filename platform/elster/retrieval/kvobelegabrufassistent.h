@@ -31,8 +31,9 @@ public:
     static int start(QWidget* parent, int mode, QList<kvoVaStBeleg>& results, QStringList& certificates,
                      int flags);
     // Lists the receipts of the retrievals, read-only; a hint when there is
-    // none.
-    static void showAllBelege(QWidget* parent, const QList<kvoVaStDaten>& retrievals);
+    // none. Receipts whose hash is among knownHashes are marked.
+    static void showAllBelege(QWidget* parent, const QList<kvoVaStDaten>& retrievals,
+                              const QStringList& knownHashes = {});
     // Receipts for the active case wait in the inbox that were not taken
     // over yet (no log-in is needed to look).
     static bool checkNewAstBelegeWithoutLogin(QWidget* parent);

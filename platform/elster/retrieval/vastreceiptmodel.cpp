@@ -37,7 +37,7 @@ void VaStReceiptModel::setReceipts(const QList<VaStReceipt>& receipts)
     endResetModel();
 }
 
-void VaStReceiptModel::setRetrievals(const QList<kvoVaStDaten>& retrievals)
+void VaStReceiptModel::setRetrievals(const QList<kvoVaStDaten>& retrievals, const QStringList& knownHashes)
 {
     beginResetModel();
     m_receipts.clear();
@@ -51,6 +51,8 @@ void VaStReceiptModel::setRetrievals(const QList<kvoVaStDaten>& retrievals)
             row.id = beleg.getBelegID();
             row.state = QStringLiteral("übernommen am %1")
                             .arg(beleg.getAbholzeitpunkt().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+            if (knownHashes.contains(beleg.getHashwert()))
+                row.state += QStringLiteral(", Hashwert bekannt");
             m_rows.append(row);
         }
     }

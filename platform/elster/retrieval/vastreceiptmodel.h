@@ -20,8 +20,9 @@ public:
 
     // The receipts of the inbox, to be chosen.
     void setReceipts(const QList<VaStReceipt>& receipts);
-    // The receipts taken over by the retrievals, read-only.
-    void setRetrievals(const QList<kvoVaStDaten>& retrievals);
+    // The receipts taken over by the retrievals, read-only; those whose
+    // hash is among knownHashes say so in their state.
+    void setRetrievals(const QList<kvoVaStDaten>& retrievals, const QStringList& knownHashes = {});
 
     // The inbox receipts ticked, in the order of the rows.
     QList<VaStReceipt> chosen() const;

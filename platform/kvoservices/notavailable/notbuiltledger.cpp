@@ -92,7 +92,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::exportVaStReferenzData_Delete", "developer test harness", TellUser},
         {"vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/runElsterTestSend", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runRegressionTests/HelpSearchIndexTest", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/runFormularTest", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/compareImportedDomTree", "developer test harness", LogOnly},

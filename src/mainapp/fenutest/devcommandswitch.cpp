@@ -1,9 +1,12 @@
 #include "mainapp/fenutest/devcommandswitch.h"
 
+#include "mainapp/fenutest/devcomputationxml.h"
 #include "mainapp/fenutest/devdiagnostics.h"
+#include "mainapp/fenutest/devfilingresets.h"
 #include "mainapp/fenutest/devdialogtests.h"
 #include "mainapp/fenutest/devdumps.h"
 #include "mainapp/fenutest/devoptionswitches.h"
+#include "mainapp/fenutest/devreceipttestdata.h"
 
 #include "core/commands/wmcommand.h"
 #include "gui/application/vncommonapplication.h"
@@ -48,6 +51,18 @@ void DevCommandSwitch::run(int code)
     }
     if (DevDialogTests::handles(code)) {
         DevDialogTests(m_window).run(code);
+        return;
+    }
+    if (DevComputationXml::handles(code)) {
+        DevComputationXml(m_window).run(code);
+        return;
+    }
+    if (DevReceiptTestData::handles(code)) {
+        DevReceiptTestData(m_window).run(code);
+        return;
+    }
+    if (DevFilingResets::handles(code)) {
+        DevFilingResets(m_window).run(code);
         return;
     }
     if (code == formIdList) {

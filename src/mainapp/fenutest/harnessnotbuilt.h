@@ -7,7 +7,6 @@ enum class HarnessStep {
     // The compares of the regression run's test chain.
     ElsterCheckInteractive,  // "Calculation", sub-test "ElsterCheckOhne"
     ElsterTestSend,          // "Calculation", sub-test "ElsterCheckVersand"
-    HelpSearchIndexTest,
     // The reference compares, form print test, exports and checks.
     FormularTest,
     VerifyRegex,

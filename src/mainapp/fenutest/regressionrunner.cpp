@@ -15,6 +15,7 @@
 #include "mainapp/fenutest/calculationcompare.h"
 #include "mainapp/fenutest/casefilecycle.h"
 #include "mainapp/fenutest/elsterkennziffern.h"
+#include "mainapp/fenutest/helpsearchindextest.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
 #include "mainapp/fenutest/harnesstools.h"
 #include "mainapp/fenutest/variabledump.h"
@@ -214,9 +215,10 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
         ElsterKennziffernCompare(m_subMode).run(path);
     else if (subModeStarts("convertProtokoll"))
         cycle.exportProtocol(path);
-    else if (subModeStarts("HelpSearchIndexTest"))
-        answerHarnessStepNotBuilt(HarnessStep::HelpSearchIndexTest);
-    else
+    else if (subModeStarts("HelpSearchIndexTest")) {
+        if (!HelpSearchIndexTest(m_subMode, m_window.getFName(0)).run())
+            return CaseEnd::StopRun;
+    } else
         *loaded = cycle.saveAndReload(path, dumpBefore);
     return CaseEnd::Next;
 }

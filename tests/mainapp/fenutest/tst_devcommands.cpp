@@ -10,8 +10,31 @@
 #include "core/params/testmode.h"
 #include "core/options/vnoptionsglobal.h"
 #include "mainapp/fenutest/devcommandwindow.h"
+#include "mainapp/fenutest/devcomputationxml.h"
+#include "mainapp/fenutest/devreceipttestdata.h"
+#include "mainapp/fenutest/helpsearchblock.h"
+#include "mainapp/fenutest/helpsearchindextest.h"
+#include "gui/help/helpindex.h"
+#include "gui/help/helppages.h"
+#include "base/dirs/devdirectories.h"
+#include "core/case/steuer.h"
+#include "elster/history/kvovastdaten.h"
+#include "elster/history/prt.h"
+#include "elster/history/kvoabgabedaten.h"
+#include "elster/notices/losst.h"
+#include "core/options/optionnames.h"
+#include "core/project/project.h"
+#include "elster/taxoffice/taxofficereceipt.h"
+#include "interview/formcatalog.h"
 #include "mainapp/fenutest/devdiagnostics.h"
 #include "mainapp/fenutest/devdumps.h"
+#include "mainapp/fenutest/computationroot.h"
+#include "casefixture.h"
+#include "core/case/projektindex.h"
+#include "gui/dialogs/varlisthtmldlg.h"
+#include "kvoservices/cursor/waitcursor.h"
+#include "taxobjects/tsteuer.h"
+#include "taxobjects/zeigesteuer.h"
 #include "gui/dialogs/vndatabasecopydlg.h"
 #include "gui/links/runfile.h"
 #include "kvoservices/dialog/flyouttestschalter.h"
@@ -27,6 +50,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QTextBrowser>
+#include <QProcess>
+#include <QAbstractItemView>
+#include <QJsonObject>
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QStandardItemModel>
@@ -69,6 +97,55 @@ QModelIndex findEntry(const QAbstractItemModel& model, const QString& text, cons
 int storedFlags()
 {
     return FenuIni().getInt(QStringLiteral("TestFlags"), -1);
+}
+
+// A root's entries as "name|type|value" lines.
+QStringList entryLines(const VarlistHtmlDlg::Root& root)
+{
+    QStringList lines;
+    for (const VarlistHtmlDlg::Root::Entry& entry : root.entries())
+        lines.append(entry.name + QLatin1Char('|') + QLatin1Char(entry.type) + QLatin1Char('|') + entry.value);
+    return lines;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A retrieval of receipts, each "id:idnr" (an id that is no receipt id
+// cannot be exported).
+kvoVaStDaten retrievalOf(const QStringList& receipts)
+{
+    QList<kvoVaStBeleg> list;
+    for (const QString& receipt : receipts) {
+        kvoVaStBeleg beleg;
+        beleg.setBelegID(receipt.section(QLatin1Char(':'), 0, 0));
+        beleg.setSteuerIdNr(receipt.section(QLatin1Char(':'), 1, 1));
+        beleg.setHashwert(QStringLiteral("hash-") + beleg.getBelegID());
+        beleg.setData(QJsonObject{{QStringLiteral("id"), beleg.getBelegID()}});
+        list.append(beleg);
+    }
+    kvoVaStDaten daten;
+    daten.setBelegeList(list);
+    return daten;
+}
+
+
+// A help-search block with hits of the given rankings.
+QString searchBlock(const QString& word, int hits, const QList<int>& rankings)
+{
+    QString block = QStringLiteral("Searchword::%1\nHits::%2\n").arg(word).arg(hits);
+    for (int i = 0; i < rankings.size(); ++i)
+        block += QStringLiteral("Hit %1::Seite %1 (%2) [HITEND]\n").arg(i + 1).arg(rankings.at(i));
+    return block + QStringLiteral("[EXTRA]\n\tHELPINDEXCOUNT::%1\n\tQUERY::%2\n[EXTRAEND]\n[SEARCHWORDEND]").arg(hits).arg(word);
 }
 
 } // namespace
@@ -127,7 +204,7 @@ private slots:
     {
         auto window = startDeveloper();
         KvoServices::ScriptedUserInteraction user;
-        window->debugHistory(71);
+        window->debugHistory(122);
         QCOMPARE(user.transcript().size(), 1);
     }
 
@@ -366,6 +443,435 @@ private slots:
         QCOMPARE(user.transcript().size(), 1);
         QCOMPARE(seen, title);
         QVERIFY(ok);
+    }
+
+    // Code 71 writes the active computation, 72 reads it back: the same
+    // variables with the same values, the partial computations as roots of
+    // their own, and the box of the variables found.
+    void computationXmlExportImportsBackUnchanged()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(40000));
+        const TSteuer* active = ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
+        const QString path = m_dir.filePath(QStringLiteral("export.xml"));
+        KvoServices::ScriptedUserInteraction user;
+        user.answerFiles({path});
+        window->debugHistory(71);
+        QVERIFY(QFileInfo::exists(path));
+
+        QList<VarlistHtmlDlg::Root> shown;
+        user.answerFiles({path}).answerNothing().answerDialog([&](QDialog& dialog) {
+            auto* list = qobject_cast<VarlistHtmlDlg*>(&dialog);
+            if (list)
+                shown = list->roots();
+            return int(QDialog::Rejected);
+        });
+        window->debugHistory(72);
+        QVERIFY(!vn_isWaitCursor());
+        QCOMPARE(user.transcript().at(user.transcript().size() - 2).title, QStringLiteral("Gefundene Steuervariablen"));
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().name(), QStringLiteral("Hortel-Steuer"));
+        QCOMPARE(entryLines(shown.first()), entryLines(computationRoot(*active, QString())));
+        QVERIFY(entryLines(shown.first()).join(QLatin1Char('\n')).contains(QStringLiteral("40000,00")));
+        int parts = 0;
+        for (int i = 0; i < 5; ++i) {
+            if (const TSteuer* part = active->MultiSteuerPtr[i]) {
+                QVERIFY(parts + 1 < shown.size());
+                QCOMPARE(shown.at(parts + 1).name(), QStringLiteral("MultiSteuerPtr[%1]").arg(i));
+                QCOMPARE(entryLines(shown.at(parts + 1)), entryLines(computationRoot(*part, QString())));
+                ++parts;
+            }
+        }
+        QCOMPARE(shown.size(), parts + 1);
+    }
+
+    // The estimator's flat form: one root, no box of the variables found.
+    void estimatorImportShowsOneRoot()
+    {
+        auto window = startDeveloper();
+        const QString path = m_dir.filePath(QStringLiteral("schaetzer.xml"));
+        QVERIFY(writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SteuerSchaetzer jahr=\"2017\">"
+                                "<Wert name=\"ZuVersteuerndesEinkommen\">12345,67</Wert>"
+                                "<Wert name=\"Eigene.Summe\">12</Wert></SteuerSchaetzer>"));
+        KvoServices::ScriptedUserInteraction user;
+        QList<VarlistHtmlDlg::Root> shown;
+        user.answerFiles({path}).answerDialog([&](QDialog& dialog) {
+            if (auto* list = qobject_cast<VarlistHtmlDlg*>(&dialog))
+                shown = list->roots();
+            return int(QDialog::Rejected);
+        });
+        window->debugHistory(70);
+        QCOMPARE(user.transcript().size(), 2);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().name(), QStringLiteral("SteuerSchätzer"));
+        QVERIFY(entryLines(shown.first()).contains(QStringLiteral("ZuVersteuerndesEinkommen|W|12345,67")));
+        // A name the computation lacks is an amount of its own.
+        QVERIFY(entryLines(shown.first()).contains(QStringLiteral("Eigene.Summe|W|12,00")));
+    }
+
+    // A file missing, too large, malformed, of another year, with a
+    // document type or a value that does not fit: the error names the file,
+    // no list opens, the wait cursor is gone.
+    void computationXmlImportFailures_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QString unloadable = QStringLiteral("konnte nicht geladen werden.");
+        const QString unimportable = QStringLiteral("konnte nicht importiert werden.");
+        QTest::newRow("missing") << 72 << QByteArray() << unloadable;
+        QTest::newRow("too large") << 72 << QByteArray(int(DevComputationXml::maxFileBytes) + 1, ' ') << unloadable;
+        QTest::newRow("malformed") << 72 << QByteArray("<Steuerberechnung><Wert name=\"a\">") << unimportable;
+        QTest::newRow("another root") << 72 << QByteArray("<SteuerSchaetzer jahr=\"2017\"/>") << unimportable;
+        QTest::newRow("another year") << 70 << QByteArray("<SteuerSchaetzer jahr=\"2016\"/>") << QStringLiteral("Steuerjahr");
+        QTest::newRow("document type")
+            << 72 << QByteArray("<!DOCTYPE x [<!ENTITY e \"1\">]><Steuerberechnung><Wert name=\"a\">&e;</Wert></Steuerberechnung>")
+            << QStringLiteral("Dokumenttyp");
+        QTest::newRow("value not an amount")
+            << 72 << QByteArray("<Steuerberechnung><Wert name=\"ZuVersteuerndesEinkommen\">viel</Wert></Steuerberechnung>")
+            << QStringLiteral("viel");
+        QTest::newRow("sixth partial computation")
+            << 72 << QByteArray("<Steuerberechnung><Wert name=\"Teil[5].Einkommen\">1,00</Wert></Steuerberechnung>")
+            << QStringLiteral("Teil[5]");
+    }
+
+    void computationXmlImportFailures()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        auto window = startDeveloper();
+        const QString path = m_dir.filePath(QStringLiteral("fehler.xml"));
+        QFile::remove(path);
+        if (!content.isEmpty())
+            QVERIFY(writeFile(path, content));
+        KvoServices::ScriptedUserInteraction user;
+        bool listShown = false;
+        user.answerFiles({path}).answerDialog([&](QDialog&) {
+            listShown = true;
+            return int(QDialog::Rejected);
+        });
+        window->debugHistory(code);
+        QVERIFY(!listShown);
+        QVERIFY(!vn_isWaitCursor());
+        QCOMPARE(user.last().title, QStringLiteral("Fehler"));
+        QVERIFY2(user.last().text.contains(message), qPrintable(user.last().text));
+        QVERIFY(user.last().text.contains(QStringLiteral("fehler.xml")));
+    }
+
+    // The list shows values as text and takes new roots at the next build.
+    void variableListDialogRebuilds()
+    {
+        VarlistHtmlDlg::Root first(QStringLiteral("Erste <Liste>"), true);
+        first.add(QStringLiteral("a"), DatenTyp::Text, QStringLiteral("<i>x</i>"));
+        first.add(QStringLiteral("leer"), DatenTyp::Amount, QString());
+        VarlistHtmlDlg dialog({first}, nullptr, true);
+        QCOMPARE(first.entries().size(), 1);
+        const QString html = VarlistHtmlDlg::html(dialog.roots());
+        QVERIFY(html.contains(QStringLiteral("&lt;i&gt;x&lt;/i&gt;")));
+        QVERIFY(html.contains(QStringLiteral("Erste &lt;Liste&gt;")));
+        auto* view = dialog.findChild<QTextBrowser*>();
+        QVERIFY(view && view->isReadOnly());
+        QVERIFY(view->toPlainText().contains(QStringLiteral("<i>x</i>")));
+        VarlistHtmlDlg::Root second(QStringLiteral("Zweite"), false);
+        second.add(QStringLiteral("leer"), DatenTyp::Amount, QString());
+        dialog.setRoot({second});
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Erste")));
+        dialog.build();
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Zweite")));
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Betrag")));
+    }
+
+    // Code 89: without receipts no question; with them, after yes, the list
+    // is empty and the case wants saving. Code 133 asks, and on no keeps
+    // last year's receipts.
+    void deleteReceipts()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(89);
+        QCOMPARE(user.transcript().size(), 1);
+        QCOMPARE(user.last().text, QStringLiteral("Keine Daten zum Löschen vorhanden"));
+
+        Prt_* prt = fixture.steuer()->Prt();
+        prt->setVastDatenList({retrievalOf({QStringLiteral("A:1"), QStringLiteral("B:1")}), retrievalOf({QStringLiteral("C:2")})});
+        prt->setVastDatenVorjahrList({retrievalOf({QStringLiteral("V:1")})});
+        fixture.steuer()->ClearSichernNoetig();
+        user.clearTranscript();
+        user.answerChoice(KVO::DialogButton::Yes);
+        window->debugHistory(89);
+        QCOMPARE(user.last().text, QStringLiteral("Es wurden 2 Beleg(e) gelöscht."));
+        QVERIFY(prt->getVastDatenList().isEmpty());
+        QVERIFY(fixture.steuer()->SichernNoetig() != 0);
+
+        user.answerChoice(KVO::DialogButton::No);
+        window->debugHistory(133);
+        QCOMPARE(prt->getVastDatenVorjahrList().size(), 1);
+        user.answerChoice(KVO::DialogButton::Yes);
+        window->debugHistory(133);
+        QVERIFY(prt->getVastDatenVorjahrList().isEmpty());
+    }
+
+    // Code 90: one request per tax id and retrieval (two receipts of one id
+    // give one, the same id in two retrievals two); a receipt that cannot be
+    // exported is counted but grants nothing.
+    void exportReceiptsWithRightsList_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one id twice") << QStringList{"A:111", "B:111"} << QStringList{} << 1
+                                      << QStringLiteral("Es wurden 2 Beleg(e) erfolgreich exportiert.");
+        QTest::newRow("one id in two retrievals") << QStringList{"A:111"} << QStringList{"B:111"} << 2
+                                                  << QStringLiteral("Es wurden 2 Beleg(e) erfolgreich exportiert.");
+        QTest::newRow("one of two exported") << QStringList{"A:111", "x/y:222"} << QStringList{} << 1
+                                             << QStringLiteral("Es wurde(n) nur 1 von 2 Beleg-Vorlagen erstellt.");
+        QTest::newRow("none exported") << QStringList{"x/y:222"} << QStringList{} << -1
+                                       << QStringLiteral("Es konnte kein Beleg exportiert werden.");
+    }
+
+    void exportReceiptsWithRightsList()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(int, requests);
+        QFETCH(QString, message);
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        QList<kvoVaStDaten> retrievals{retrievalOf(first)};
+        if (!second.isEmpty())
+            retrievals.append(retrievalOf(second));
+        fixture.steuer()->Prt()->setVastDatenList(retrievals);
+        QTemporaryDir target;
+        window->setFName(target.filePath(QStringLiteral("fall.fenu")));
+        KvoServices::ScriptedUserInteraction user;
+        user.answerFiles({target.path()});
+        window->debugHistory(90);
+        QVERIFY2(user.last().text.contains(message), qPrintable(user.last().text));
+        const QString rights = QString::fromUtf8(readFile(target.filePath(QStringLiteral("rechteliste.xml"))));
+        if (requests < 0) {
+            QVERIFY(rights.isEmpty());
+            return;
+        }
+        QVERIFY(rights.startsWith(QStringLiteral("<SpezRechtListe version=\"2\">\n<Antrag ")));
+        QVERIFY(rights.endsWith(QStringLiteral("</Antrag>\n</SpezRechtListe>")));
+        QCOMPARE(rights.count(QStringLiteral("<Recht>AbrufEBelege</Recht>")), requests);
+        QVERIFY(rights.contains(QStringLiteral("<DateninhaberIdNr>111</DateninhaberIdNr>")));
+        QVERIFY(QFileInfo::exists(target.filePath(QStringLiteral("belege/A.json"))));
+    }
+
+    // Code 90 without a case file or receipts, or with a folder that went
+    // away: a warning or nothing, no file.
+    void exportReceiptsRefused()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        KvoServices::ScriptedUserInteraction user;
+        window->debugHistory(90);
+        QCOMPARE(user.last().text, QStringLiteral("Bitte zunächst eine Datei öffnen."));
+        window->setFName(m_dir.filePath(QStringLiteral("fall.fenu")));
+        window->debugHistory(90);
+        QCOMPARE(user.last().text, QStringLiteral("Es wurden keine Belegdaten in der aktuellen Datei gefunden."));
+        fixture.steuer()->Prt()->setVastDatenList({retrievalOf({QStringLiteral("A:111")})});
+        user.clearTranscript();
+        user.answerFiles({m_dir.filePath(QStringLiteral("weg"))});
+        window->debugHistory(90);
+        QCOMPARE(user.transcript().size(), 1);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("weg"))));
+    }
+
+    // Code 91: nine templates that the tax office's reader takes; into a
+    // place that is no folder none.
+    void receiptTemplates()
+    {
+        auto window = startDeveloper();
+        QTemporaryDir target;
+        KvoServices::ScriptedUserInteraction user;
+        user.answerFiles({target.path()});
+        window->debugHistory(91);
+        QCOMPARE(user.last().text, QStringLiteral("9 Beleg-Vorlagen wurden erfolgreich erstellt."));
+        for (const QString& kind : kvoVaStBeleg::sampleKinds()) {
+            TaxOfficeReceipt receipt;
+            KvoServices::MessageText problem;
+            QVERIFY2(TaxOfficeReceipt::read(readFile(target.filePath(kind + QStringLiteral(".json"))),
+                                            FormCatalog::instance(), &receipt, &problem),
+                     qPrintable(kind + QLatin1Char(' ') + problem.text()));
+        }
+        const QString file = target.filePath(QStringLiteral("VaSt_Pers1.json"));
+        user.answerFiles({file});
+        window->debugHistory(91);
+        QCOMPARE(user.last().text, QStringLiteral("Es wurde keine Beleg-Vorlagen erzeugt. Bitte Zugriffrechte prüfen."));
+    }
+
+    // Codes 106 and 132 list last year's receipts; 106 marks those whose
+    // hash it knows.
+    void lastYearsReceipts()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        fixture.steuer()->Prt()->setVastDatenVorjahrList({retrievalOf({QStringLiteral("V:1")})});
+        KvoServices::ScriptedUserInteraction user;
+        QStringList states;
+        const auto readList = [&](QDialog& dialog) {
+            auto* view = dialog.findChild<QAbstractItemView*>();
+            for (int row = 0; view && row < view->model()->rowCount(); ++row)
+                states.append(view->model()->index(row, 3).data().toString());
+            return int(QDialog::Rejected);
+        };
+        user.answerDialog(readList);
+        window->debugHistory(132);
+        user.answerDialog(readList);
+        window->debugHistory(106);
+        QCOMPARE(states.size(), 2);
+        QVERIFY(!states.first().contains(QStringLiteral("Hashwert bekannt")));
+        QVERIFY(states.last().contains(QStringLiteral("Hashwert bekannt")));
+    }
+
+    // Code 136 drops both owners' filings and the filing properties, 137
+    // this year's notice lists, 138 the account data without marking the
+    // case; a "no" keeps everything.
+    void filingResets()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        Prt_* prt = fixture.steuer()->Prt();
+        for (int owner : {1, 2}) {
+            kvoAbgabeDaten filing(kvoAbgabeDaten::Druck, owner);
+            prt->saveAbgabe(filing);
+        }
+        const auto property = [](const char* key) {
+            return vnOptionsGlobal::getOptionData(QLatin1String(key), OptionSection::FileProperties).toQString();
+        };
+        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("3")), QStringLiteral("AbgabeArtCode"),
+                                          OptionSection::FileProperties);
+        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("konto")), QStringLiteral("AbgabeAbgabeOXUDatenGatte"),
+                                          OptionSection::FileProperties);
+        fixture.steuer()->Losst()->createElsterBDSListe(0);
+        KvoServices::ScriptedUserInteraction user;
+        user.answerChoice(KVO::DialogButton::No);
+        window->debugHistory(136);
+        QCOMPARE(prt->getAllAbgabeDaten(2).size(), 1);
+
+        fixture.steuer()->ClearSichernNoetig();
+        window->debugHistory(138);
+        QVERIFY(property("AbgabeAbgabeOXUDatenGatte").isEmpty());
+        QCOMPARE(fixture.steuer()->SichernNoetig(), 0);
+
+        user.answerChoice(KVO::DialogButton::Yes);
+        window->debugHistory(136);
+        QVERIFY(prt->getAllAbgabeDaten(1).isEmpty() && prt->getAllAbgabeDaten(2).isEmpty());
+        QCOMPARE(property("AbgabeArtCode"), QStringLiteral("0"));
+        QVERIFY(fixture.steuer()->SichernNoetig() != 0);
+
+        fixture.steuer()->ClearSichernNoetig();
+        user.answerChoice(KVO::DialogButton::Yes);
+        window->debugHistory(137);
+        QVERIFY(!fixture.steuer()->Losst()->GetElsterBDSListe(0));
+        QVERIFY(fixture.steuer()->SichernNoetig() != 0);
+        QCOMPARE(user.transcript().first().title, QStringLiteral("Frage"));
+    }
+
+    // Code 30 ends the process through a fault: run in a child process of
+    // this test program, which must not end normally.
+    void crashTestEndsTheProcess()
+    {
+        const QByteArray childMark("FENU_DEVCOMMANDS_CRASH_CHILD");
+        if (qEnvironmentVariableIsSet(childMark.constData())) {
+            auto window = startDeveloper();
+            window->debugHistory(30);
+            QFAIL("code 30 returned");
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(childMark), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("crashTestEndsTheProcess")});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!child.readAll().contains("code 30 returned"));
+    }
+
+    // The compare of the help-search blocks: three hits compare three hit
+    // lines, seven the first five; a changed second ranking is one warning;
+    // a changed count stops that word's hit lines.
+    void helpSearchCompare_data()
+    {
+        QTest::addColumn<QString>("test");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<int>("comparedLines");
+        QTest::addColumn<QString>("warning");
+        const QString three = searchBlock(QStringLiteral("Rente"), 3, {30, 20, 10});
+        const QString seven = searchBlock(QStringLiteral("Rente"), 7, {70, 60, 50, 40, 30});
+        QTest::newRow("three hits") << three << three << 5 << QString();
+        QTest::newRow("seven hits") << seven << seven << 7 << QString();
+        QTest::newRow("second ranking") << three << searchBlock(QStringLiteral("Rente"), 3, {30, 21, 10}) << 5
+                                        << QStringLiteral("Suchergebnis(-reihenfolge) hat sich geändert!");
+        QTest::newRow("count") << three << searchBlock(QStringLiteral("Rente"), 4, {30, 20, 10, 5}) << 2
+                               << QStringLiteral("Trefferanzahl hat sich geändert.");
+        QTest::newRow("word") << three << searchBlock(QStringLiteral("Renten"), 3, {30, 20, 10}) << 1
+                              << QStringLiteral("Suchwort stimmt nicht");
+    }
+
+    void helpSearchCompare()
+    {
+        QFETCH(QString, test);
+        QFETCH(QString, reference);
+        QFETCH(int, comparedLines);
+        QFETCH(QString, warning);
+        KvoPlatformApi::LogCapture log;
+        // A second word follows, cut off the reference after the first.
+        const QString other = searchBlock(QStringLiteral("Spenden"), 0, {});
+        HelpSearchIndexTest::compare({test, other}, reference + QLatin1Char('\n') + other);
+        QCOMPARE(log.count(QStringLiteral(" == ")), comparedLines + 2);
+        if (warning.isEmpty())
+            QVERIFY(!log.contains(QStringLiteral("geändert")) && !log.contains(QStringLiteral("stimmt nicht")));
+        else
+            QCOMPARE(log.count(warning), 1);
+        QVERIFY(log.contains(QStringLiteral("[EXTRA SRC=REF]")));
+    }
+
+    // The blocks of the program's help: the count lines by mode; a run over
+    // a reference made of its own blocks warns of nothing; without a
+    // reference or a case the run ends.
+    void helpSearchIndexTestRun()
+    {
+        const QStringList words = HelpSearchBlock::testSearchWords();
+        QVERIFY(words.size() >= 3);
+        const KVO::HelpIndex index(KVO::HelpPages::instance());
+        const QString inModes = HelpSearchBlock::build(index, words.first(), true);
+        QVERIFY(inModes.contains(QStringLiteral("\tDBINDEXCOUNT::0\n")));
+        QVERIFY(!HelpSearchBlock::build(index, words.first(), false).contains(QStringLiteral("DBINDEXCOUNT")));
+        QVERIFY(inModes.startsWith(QStringLiteral("Searchword::") + words.first() + QStringLiteral("\nHits::")));
+        QVERIFY(inModes.endsWith(QStringLiteral("[EXTRAEND]\n[SEARCHWORDEND]")));
+
+        const QString caseFile = m_dir.filePath(QStringLiteral("hilfe.fenu"));
+        {
+            KvoPlatformApi::LogCapture log;
+            QVERIFY(!HelpSearchIndexTest(QStringLiteral("HelpSearchIndexTest"), QString()).run());
+            QVERIFY(log.contains(QStringLiteral("Es wurde kein Fall geladen!")));
+            QVERIFY(!HelpSearchIndexTest(QStringLiteral("HelpSearchIndexTest"), caseFile).run());
+            QVERIFY(log.contains(QStringLiteral("Referenzdatei konnte nicht geöffnet werden!")));
+        }
+        const QString reference = HelpSearchIndexTest::referencePath(caseFile);
+        QVERIFY(QDir().mkpath(QFileInfo(reference).path()));
+        QVERIFY(writeFile(reference, QByteArray()));
+        {
+            KvoPlatformApi::LogCapture log;
+            QVERIFY(!HelpSearchIndexTest(QStringLiteral("HelpSearchIndexTest"), caseFile).run());
+            QVERIFY(log.contains(QStringLiteral("Referenzdatei ist leer!")));
+        }
+        QStringList blocks;
+        for (const QString& word : words)
+            blocks.append(HelpSearchBlock::build(index, word, KVO::Project::isModiActive(0x10035)));
+        QVERIFY(writeFile(reference, blocks.join(QLatin1Char('\n')).toUtf8()));
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(HelpSearchIndexTest(QStringLiteral("HelpSearchIndexTest"), caseFile).run());
+        QVERIFY(!log.contains(QStringLiteral("geändert")));
+        QCOMPARE(log.count(QStringLiteral("[EXTRA SRC=TEST]")), words.size());
     }
 
     void historyWithoutChangeSaysSo()
