@@ -3,6 +3,9 @@
 #include "core/model/datenbase.h"
 #include "core/text/streettext.h"
 
+#include <QList>
+#include <QPair>
+
 namespace AddressFields {
 
 void writeDerived(DatenBase* root)
@@ -16,9 +19,15 @@ void writeDerived(DatenBase* root)
     };
     const QString number = part("aa1_Hausnummer");
     const QString suffix = part("aa1_Hausnummerzusatz");
-    root->setDerivedValue(record + QStringLiteral("\\aa1_HausnummerUndZusatz"), DatenTyp(vn_mergeFullStreetNo(number, suffix)));
-    root->setDerivedValue(record + QStringLiteral("\\aa1_Strasse_Zusammengesetzt"),
-                          DatenTyp(vn_mergeFullStreet(part("aa1_Strasse"), number, suffix, part("aa1_Adressergaenzung"))));
+    const QList<QPair<const char*, QString>> joined{
+        {"aa1_HausnummerUndZusatz", vn_mergeFullStreetNo(number, suffix)},
+        {"aa1_Strasse_Zusammengesetzt", vn_mergeFullStreet(part("aa1_Strasse"), number, suffix, part("aa1_Adressergaenzung"))},
+    };
+    // Only a change is written: a record without an address gains no fields.
+    for (const auto& field : joined) {
+        if (part(field.first) != field.second)
+            root->setDerivedValue(record + QLatin1Char('\\') + QLatin1String(field.first), DatenTyp(field.second));
+    }
 }
 
 } // namespace AddressFields
