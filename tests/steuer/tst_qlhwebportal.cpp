@@ -14,6 +14,7 @@
 #include "gui/dialogs/vnlogin.h"
 #include "imports/plh/plhimportdialog.h"
 #include "kvoservices/credentials/credentialstore.h"
+#include "kvoservices/message/message.h"
 #include "steuer/qlhwebportal/qlhwebportal.h"
 #include "steuer/qlhwebportal/qlhwebportalfall.h"
 #include "steuer/qlhwebportal/qlhwebportalmitglied.h"

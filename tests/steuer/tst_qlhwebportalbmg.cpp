@@ -16,6 +16,8 @@
 
 using namespace TaxCases;
 
+Q_DECLARE_METATYPE(TaxCases::Values)
+
 namespace {
 
 QString rentalObject(const char* person, const char* field)
