@@ -66,6 +66,19 @@ std::optional<double> askBmg(double computed)
     return input.doubleValue();
 }
 
+// The export against the portal's member: the user confirms what differs
+// (the rows ticked do not matter, the whole member is sent). False when
+// nothing differs or the user does not confirm.
+bool confirmAgainst(const M& portal, const M& member)
+{
+    DiffDataMap rows = vn_qlhCollectDifferences(portal, member);
+    if (rows.isEmpty()) {
+        vn_qlhShowNotice(kQlhNoDifferences);
+        return false;
+    }
+    return vn_qlhShowDifferences(&rows, kExportTitle, false);
+}
+
 // The portal answered with its member list: the member was stored.
 bool confirmsExport(const QString& answer)
 {
@@ -133,28 +146,26 @@ bool KVO_QlhWebPortal::exportMitglied()
         showExchangeError(error);
         return false;
     }
-    // With exactly one member the user confirms the export against it; the
-    // rows ticked do not matter, the whole member is sent.
+    // With exactly one member the user confirms the export against it.
     const QList<M> found = vn_qlhReadMitgliedListe(answer);
-    if (found.size() == 1) {
-        DiffDataMap rows = vn_qlhCollectDifferences(found.first(), member);
-        if (rows.isEmpty()) {
-            vn_qlhShowNotice(kQlhNoDifferences);
+    if (found.size() == 1 && !confirmAgainst(found.first(), member))
+        return false;
+
+    // The whole member as the portal's "MGImport"; a new one with "-n".
+    const auto send = [&](bool newMember) {
+        const QString request = member.toExportXml(&missing);
+        if (request.isEmpty()) {
+            vn_qlhShowError(missing);
             return false;
         }
-        if (!vn_qlhShowDifferences(&rows, kExportTitle, false))
+        if (!callPortal(QStringLiteral("MGImport"), request, &answer, &error, newMember)) {
+            showExchangeError(error);
             return false;
-    }
-
-    const QString request = member.toExportXml(&missing);
-    if (request.isEmpty()) {
-        vn_qlhShowError(missing);
+        }
+        return true;
+    };
+    if (!send(false))
         return false;
-    }
-    if (!callPortal(QStringLiteral("MGImport"), request, &answer, &error, false)) {
-        showExchangeError(error);
-        return false;
-    }
     if (confirmsExport(answer)) {
         takeOverMemberNumber(steuer, answer);
         vn_qlhShowNotice(kUpdated);
@@ -175,28 +186,12 @@ bool KVO_QlhWebPortal::exportMitglied()
             if (chosen.isEmpty())
                 return false;
             member.setValue(M::MGNr, chosen.value(M::MGNr));
-            DiffDataMap rows = vn_qlhCollectDifferences(chosen, member);
-            if (rows.isEmpty()) {
-                vn_qlhShowNotice(kQlhNoDifferences);
+            if (!confirmAgainst(chosen, member) || !send(false))
                 return false;
-            }
-            if (!vn_qlhShowDifferences(&rows, kExportTitle, false))
-                return false;
-            const QString update = member.toExportXml(&missing);
-            if (update.isEmpty()) {
-                vn_qlhShowError(missing);
-                return false;
-            }
-            if (!callPortal(QStringLiteral("MGImport"), update, &answer, &error, false)) {
-                showExchangeError(error);
-                return false;
-            }
         }
     }
-    if (createNew && !callPortal(QStringLiteral("MGImport"), request, &answer, &error, true)) {
-        showExchangeError(error);
+    if (createNew && !send(true))
         return false;
-    }
     if (!confirmsExport(answer)) {
         vn_qlhShowError(QStringLiteral("Die Daten des Mitgliedes konnten nicht in das QLH WebPortal exportiert werden."));
         return false;
