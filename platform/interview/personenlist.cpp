@@ -354,6 +354,7 @@ HortelPersonInfo HortelPersonInfo::getPersonInfo(int index, ProjektIndex slot)
     info.telefon = value(own + QStringLiteral("Telefon"));
     info.email = value(own + QStringLiteral("eMail"));
     info.mandantennummer = value(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Mandantennummer"));
+    info.mitgliedsnummer = value(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_QLHWebPortalMandantennummer"));
     const QString spouseNumber = value(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Steuernummer.Frau"));
     info.steuernummer = index == 1 && !spouseNumber.isEmpty()
                             ? spouseNumber

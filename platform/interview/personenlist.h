@@ -235,6 +235,8 @@ struct HortelPersonInfo
     QString idNr;
     QString steuernummer;
     QString mandantennummer;
+    // The member number of the association's web portal.
+    QString mitgliedsnummer;
 
     static HortelPersonInfo getPersonInfo(int index, ProjektIndex slot = ProjektIndex::activeIndex());
 };

@@ -1,6 +1,7 @@
 #include "taxobjects/derivedfields.h"
 
 #include "core/model/datenbase.h"
+#include "interview/addressfields.h"
 #include "interview/personenlist.h"
 #include "interview/taxnumberformat.h"
 #include "taxcalc/law/lawparameters.h"
@@ -28,6 +29,7 @@ void writeDerivedFields(DatenBase* root, const CaseInputReader::Result& read, co
     const TaxCalc::AssessmentResult& result = computation.ergebnis();
     const TaxCalc::LawParameters* law = TaxCalc::lawFor(in.year);
     TaxNumberFormat::writeValidity(root);
+    AddressFields::writeDerived(root);
     if (!root || !result.valid || !law)
         return;
     for (int i = 0; i < result.personCount; ++i) {

@@ -4,6 +4,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "steuer/qlhwebportal/qlhwebportal.h"
+#include "steuer/qlhwebportal/qlhwebportalbmgdruck.h"
 
 #include <QPushButton>
 
@@ -26,4 +27,16 @@ void vnFhoMainWindow::importQLHWebPortal()
     KVO_QlhWebPortal portal;
     portal.importMitglied();
     focusStoreButton();
+}
+
+void vnFhoMainWindow::exportQLHWebPortal()
+{
+    KVO_QlhWebPortal portal;
+    portal.exportMitglied();
+    focusStoreButton();
+}
+
+void vnFhoMainWindow::bmgQLHWebPortal()
+{
+    KVO_QlhWebPortalBmgDruck::show();
 }

@@ -14,6 +14,7 @@
 #include "gui/dialogs/vnlogin.h"
 #include "imports/plh/plhimportdialog.h"
 #include "kvoservices/credentials/credentialstore.h"
+#include "kvoservices/message/message.h"
 #include "steuer/qlhwebportal/qlhwebportal.h"
 #include "steuer/qlhwebportal/qlhwebportalfall.h"
 #include "steuer/qlhwebportal/qlhwebportalmitglied.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -115,6 +117,47 @@ KvoServices::ScriptedUserInteraction::DialogStep confirmDifferences(const QStrin
         dialog.accept();
         return dialog.result();
     };
+}
+
+// Offers the fee basis the box shows in *offered and enters the value.
+KvoServices::ScriptedUserInteraction::DialogStep enterBmg(double value, double* offered = nullptr)
+{
+    return [=](QDialog& dialog) {
+        auto& input = static_cast<QInputDialog&>(dialog);
+        if (offered)
+            *offered = input.doubleValue();
+        input.setDoubleValue(value);
+        return int(QDialog::Accepted);
+    };
+}
+
+QStringList titles(const KvoServices::ScriptedUserInteraction& script)
+{
+    QStringList shown;
+    for (const KvoServices::TranscriptEntry& entry : script.transcript())
+        shown << entry.title;
+    return shown;
+}
+
+// The centre's member of that surname, from the store as it is now.
+QMap<QString, QString> storedMember(const QString& folder, const QString& surname)
+{
+    PortalStore store(folder);
+    QString error;
+    store.load(&error);
+    for (const PortalMember& member : store.members(kCentre)) {
+        if (member.fields.value(QStringLiteral("NName")) == surname)
+            return member.fields;
+    }
+    return {};
+}
+
+int storedMemberCount(const QString& folder)
+{
+    PortalStore store(folder);
+    QString error;
+    store.load(&error);
+    return store.members(kCentre).size();
 }
 
 QByteArray readAll(const QString& path)
@@ -774,6 +817,214 @@ private slots:
         }
         QVERIFY(!vn_qlhWriteMitgliedToFall(fall.steuer(), DiffDataMap(), &text));
         QVERIFY(!vn_qlhWriteMitgliedToFall(fall.steuer(), map, nullptr));
+    }
+    // --- the export of the case's member ---
+
+    // A saved case of a complete member with wages of 30,000 euros; the
+    // reference number is given, the member number only when asked.
+    static void enterMember(CaseFixture& fall, const QString& surname, const QString& memberNumber = QString())
+    {
+        const QList<QPair<QString, DatenTyp>> values{
+            {"aa1_Anrede", DatenTyp(QStringLiteral("Herr"))},
+            {"aa1_Name", DatenTyp(surname)},
+            {"aa1_Vorname", DatenTyp(QStringLiteral("Hans"))},
+            {"aa1_Geburtsdatum", DatenTyp(QDate(1960, 2, 1))},
+            {"aa1_Strasse", DatenTyp(QStringLiteral("Lindenstraße"))},
+            {"aa1_Hausnummer", DatenTyp(QStringLiteral("12"))},
+            {"aa1_Postleitzahl", DatenTyp(QStringLiteral("30159"))},
+            {"aa1_Wohnort", DatenTyp(QStringLiteral("Hannover"))},
+            {"aa1_Telefon", DatenTyp(QStringLiteral("0511 1234"))},
+            {"aa1_QLHWebPortalReferenzID", DatenTyp(QStringLiteral("ref-") + surname)},
+            {"aa1_QLHWebPortalMandantennummer", DatenTyp(memberNumber)},
+        };
+        for (const auto& value : values)
+            fall.set(kPerson + value.first, value.second);
+        fall.set(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(30000));
+        fall.steuer()->UpdateAll();
+        fall.steuer()->ClearSichernNoetig();
+    }
+
+    void theReferenceNumberComesBeforeTheSaveCheck()
+    {
+        CaseFixture fall;
+        fall.set(kPerson + QStringLiteral("aa1_Name"), DatenTyp(QStringLiteral("Neu")));
+        fall.steuer()->ClearSichernNoetig();
+        KvoServices::ScriptedUserInteraction script;
+        QVERIFY(!KVO_QlhWebPortal().exportMitglied());
+        QCOMPARE(titles(script), QStringList{"Fehler"});
+        QVERIFY(script.last().text.contains(QStringLiteral("Bitte speichern Sie ihre Daten vor dem Export")));
+        const QString reference = fall.value(kPerson + QStringLiteral("aa1_QLHWebPortalReferenzID")).toQString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$")).match(reference).hasMatch(),
+                 qPrintable(reference));
+
+        // Saved, the next export goes on to the login and keeps the number.
+        fall.steuer()->ClearSichernNoetig();
+        script.clearTranscript();
+        script.answerNothing();
+        QVERIFY(!KVO_QlhWebPortal().exportMitglied());
+        QCOMPARE(titles(script), QStringList{"QLH WebPortal"});
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_QLHWebPortalReferenzID")).toQString(), reference);
+    }
+
+    void anExportThatStopsEarlySendsNothing_data()
+    {
+        QTest::addColumn<QString>("surname");   // empty: no taxpayer
+        QTest::addColumn<bool>("telephone");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no master data") << QString() << true << kPassword << QStringList{"login"} << 2 << "Hinweis"
+                                        << "Sie haben noch keine Stammdaten eingegeben";
+        QTest::newRow("mandatory data missing") << "Ohnetelefon" << false << kPassword << QStringList{"login"} << 2 << "Fehler"
+                                                << "Folgende Angaben fehlen noch:";
+        QTest::newRow("fee input cancelled") << "Abbruch" << true << kPassword << QStringList{"login", "cancel"} << 2
+                                             << "BMG eingeben" << QString();
+        QTest::newRow("lookup fails") << "Falsch" << true << "falsch" << QStringList{"login", "fee"} << 3 << "Fehler"
+                                      << "Die Anmeldung am Portal ist fehlgeschlagen";
+        QTest::newRow("no new member") << "Keinneuer" << true << kPassword << QStringList{"login", "fee", "no"} << 3 << "Frage"
+                                       << "Es wurde im QLH WebPortal kein Mitglied gefunden, dass zu den in dieser Datei "
+                                          "eingetragenen Daten passt.<br>Wollen Sie ein neues Mitglied anlegen?";
+    }
+
+    void anExportThatStopsEarlySendsNothing()
+    {
+        QFETCH(QString, surname);
+        QFETCH(bool, telephone);
+        QFETCH(QString, password);
+        QFETCH(QStringList, answers);
+        QFETCH(int, asked);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        CaseFixture fall;
+        if (!surname.isEmpty())
+            enterMember(fall, surname);
+        if (!telephone) {
+            fall.set(kPerson + QStringLiteral("aa1_Telefon"), DatenTyp(QString()));
+            fall.steuer()->ClearSichernNoetig();
+        }
+        const int members = storedMemberCount(m_portal.path());
+        KvoServices::ScriptedUserInteraction script;
+        for (const QString& answer : answers) {
+            if (answer == QLatin1String("login"))
+                script.answerDialog(fillLogin(kCentre, password, false));
+            else if (answer == QLatin1String("fee"))
+                script.answerDialog(enterBmg(100));
+            else if (answer == QLatin1String("cancel"))
+                script.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+            else
+                script.answerChoice(KVO::DialogButton::No);
+        }
+        QVERIFY(!KVO_QlhWebPortal().exportMitglied());
+        QCOMPARE(script.transcript().size(), asked);
+        QCOMPARE(script.last().title, title);
+        QVERIFY2(script.last().text.contains(text), qPrintable(script.last().text));
+        QCOMPARE(storedMemberCount(m_portal.path()), members);
+        QVERIFY(fall.value(kPerson + QStringLiteral("aa1_QLHWebPortalMandantennummer")).toQString().isEmpty());
+        QCOMPARE(exchangeFiles(), QStringList());
+    }
+
+    // A new member, then the same member with a changed telephone.
+    void aNewMemberIsCreatedAndUpdated()
+    {
+        CaseFixture fall;
+        enterMember(fall, QStringLiteral("Neumann"));
+        KvoServices::ScriptedUserInteraction script;
+        double offered = 0;
+        // Typed beyond the box's range, the basis stays at its maximum.
+        script.answerDialog(fillLogin(kCentre, kPassword, false))
+            .answerDialog(enterBmg(12345678, &offered))
+            .answerChoice(KVO::DialogButton::Yes);
+        QVERIFY(KVO_QlhWebPortal().exportMitglied());
+        QCOMPARE(offered, 30000.0);
+        QCOMPARE(titles(script), (QStringList{"QLH WebPortal", "BMG eingeben", "Frage", "Hinweis"}));
+        QCOMPARE(script.last().text, QStringLiteral("Das Mitglied wurde neu im QLH WebPortal angelegt."));
+        QMap<QString, QString> stored = storedMember(m_portal.path(), QStringLiteral("Neumann"));
+        QCOMPARE(stored.value(QStringLiteral("BMG")), QStringLiteral("10000000,00"));
+        QCOMPARE(stored.value(QStringLiteral("VV")), QStringLiteral("0"));
+        QCOMPARE(stored.value(QStringLiteral("Str")), QStringLiteral("Lindenstraße 12"));
+        QCOMPARE(stored.value(QStringLiteral("RNr")), QStringLiteral("ref-Neumann"));
+        const QString number = stored.value(QStringLiteral("MGNr"));
+        QVERIFY(!number.isEmpty());
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_QLHWebPortalMandantennummer")).toQString(), number);
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_Mandantennummer")).toQString(), number);
+
+        // The comparison only confirms: unticked rows are sent too, and a
+        // cancelled comparison sends nothing.
+        fall.set(kPerson + QStringLiteral("aa1_Telefon"), DatenTyp(QStringLiteral("0511 9999")));
+        fall.set(kPerson + QStringLiteral("aa1_Mandantennummer"), DatenTyp(QStringLiteral("K-7")));
+        fall.steuer()->ClearSichernNoetig();
+        script.clearTranscript();
+        script.answerDialog(fillLogin(kCentre, kPassword, false)).answerDialog(enterBmg(30000)).answerDialog([](QDialog&) {
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!KVO_QlhWebPortal().exportMitglied());
+        QCOMPARE(storedMember(m_portal.path(), QStringLiteral("Neumann")).value(QStringLiteral("Tel")), QStringLiteral("0511 1234"));
+
+        script.clearTranscript();
+        QStringList shown;
+        script.answerDialog(fillLogin(kCentre, kPassword, false))
+            .answerDialog(enterBmg(30000))
+            .answerDialog(confirmDifferences({QStringLiteral("Telefon privat"), QStringLiteral("BMG")}, &shown));
+        QVERIFY(KVO_QlhWebPortal().exportMitglied());
+        QCOMPARE(titles(script),
+                 (QStringList{"QLH WebPortal", "BMG eingeben", "Unterschiede beim Exportieren in das QLH WebPortal", "Hinweis"}));
+        QCOMPARE(shown, (QStringList{"BMG", "Telefon privat", "Vermietung/Verpachtung"}));
+        QCOMPARE(script.last().text, QStringLiteral("Die Daten des Mitgliedes wurden aktualisiert."));
+        stored = storedMember(m_portal.path(), QStringLiteral("Neumann"));
+        QCOMPARE(stored.value(QStringLiteral("Tel")), QStringLiteral("0511 9999"));
+        QCOMPARE(stored.value(QStringLiteral("BMG")), QStringLiteral("30000,00"));
+        QCOMPARE(stored.value(QStringLiteral("MGNr")), number);
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_Mandantennummer")).toQString(), QStringLiteral("K-7"));
+    }
+
+    // The portal answers with members of the same name and birth date.
+    void aCandidateIsChosenOrRefused()
+    {
+        PortalStore store(m_portal.path());
+        QString error;
+        QVERIFY(store.load(&error));
+        const QString candidate = store.addMember(
+            kCentre, {{"NName", "Kandidat"}, {"VName", "Hans"}, {"Geb", "01.02.1960"}, {"Tel", "1"}}, &error);
+        QVERIFY(!candidate.isEmpty());
+
+        CaseFixture fall;
+        enterMember(fall, QStringLiteral("Kandidat"));
+        KvoServices::ScriptedUserInteraction script;
+        QStringList shown;
+        script.answerDialog(fillLogin(kCentre, kPassword, false))
+            .answerDialog(enterBmg(30000))
+            .answerDialog(chooseMember(QStringLiteral("Kandidat")))
+            .answerDialog(confirmDifferences({}, &shown));
+        QVERIFY(KVO_QlhWebPortal().exportMitglied());
+        QCOMPARE(titles(script), (QStringList{"QLH WebPortal", "BMG eingeben", "Mitglied auswählen oder neu anlegen",
+                                              "Unterschiede beim Exportieren in das QLH WebPortal", "Hinweis"}));
+        QVERIFY(shown.contains(QStringLiteral("Telefon privat")));
+        QCOMPARE(script.last().text, QStringLiteral("Die Daten des Mitgliedes wurden aktualisiert."));
+        QCOMPARE(fall.value(kPerson + QStringLiteral("aa1_QLHWebPortalMandantennummer")).toQString(), candidate);
+        QCOMPARE(storedMember(m_portal.path(), QStringLiteral("Kandidat")).value(QStringLiteral("Tel")),
+                 QStringLiteral("0511 1234"));
+
+        // A new member whose creation the portal does not confirm.
+        CaseFixture other;
+        enterMember(other, QStringLiteral("Kandidat"));
+        const int members = storedMemberCount(m_portal.path());
+        script.clearTranscript();
+        script.answerDialog(fillLogin(kCentre, kPassword, false)).answerDialog(enterBmg(30000)).answerDialog([](QDialog& dialog) {
+            qputenv("FENU_QLHPORTAL_FAULT", "msg=");
+            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                if (button->text() == QLatin1String("Neu anlegen"))
+                    button->click();
+            }
+            return dialog.result();
+        });
+        QVERIFY(!KVO_QlhWebPortal().exportMitglied());
+        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Die Daten des Mitgliedes konnten nicht in das QLH WebPortal exportiert werden."));
+        QVERIFY(other.value(kPerson + QStringLiteral("aa1_QLHWebPortalMandantennummer")).toQString().isEmpty());
+        QCOMPARE(storedMemberCount(m_portal.path()), members);
     }
 };
 

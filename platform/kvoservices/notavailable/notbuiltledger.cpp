@@ -35,8 +35,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
         {"vn_eurimport/Buchungen", "data takeover", TellUser},
         {"vn_eurTeilimportAssi", "data takeover", TellUser},
-        {"vnFhoMainWindow::exportQLHWebPortal", "data takeover", TellUser},
-        {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
         {"createBaseDocx", "letters", TellUser},

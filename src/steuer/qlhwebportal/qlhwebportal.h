@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+class EuroType;
+struct KVO_QlhWebPortalBmgZeile;
 
 // Access to the association's web portal through its portal component, the
 // program "QLHWebPortal" in the program's folder: one exchange writes the
@@ -55,7 +59,23 @@ public:
     // difference dialog was shown, whatever the user chose there.
     bool importMitglied();
 
+    // Sends the case's member to the portal: the reference number first
+    // (a new case gets one and must then be saved), login, the fee basis
+    // the user confirms, the lookup with its comparison, and the member as
+    // an update, a chosen candidate or a new member. A member number the
+    // portal gives is taken over while the case has none. True only when
+    // the portal confirmed the export.
+    bool exportMitglied();
+
+    // The membership-fee basis of the active case's tax year from the case
+    // and its tax computation (no login needed): `lines` receives every
+    // amount that went into it, `rental` says whether rental income counted.
+    static EuroType berechneBMG(bool& rental, QList<KVO_QlhWebPortalBmgZeile>& lines);
+
 private:
+    // The error of a failed exchange (callPortal) in an error box.
+    void showExchangeError(const QString& error) const;
+
     QString m_login;
     QString m_password;
     bool m_errorFromPortal = false;
