@@ -372,7 +372,7 @@ private slots:
         toolbar->onCloseFilterInfoButton();
         QCOMPARE(proxy->filterType(), int(BookingOverviewFilterModel::AllBookings));
         QVERIFY(proxy->accountFilter().isEmpty());
-        QVERIFY(proxy->filterRegExp().pattern().isEmpty());
+        QVERIFY(proxy->searchText().isEmpty());
         QVERIFY(toolbar->filterInfo()->isHidden());
         QVERIFY(!toolbar->clearAction()->isVisible());
         delete overview;
