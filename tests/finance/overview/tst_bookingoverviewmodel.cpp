@@ -289,9 +289,11 @@ private slots:
         list[0].setTime(QTime(23, 0));
         list[1].setTime(QTime(1, 0));
         BookingFixture f(list);
-        f.proxy->updateSorting(BookingOverviewFilterModel::SortDate, Qt::AscendingOrder);
-        QCOMPARE(f.proxy->index(0, 0, f.categoryRow(QStringLiteral("B"))).data(BookingOverviewModel::PersonRole).toString(),
-                 QStringLiteral("Late"));
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            f.proxy->updateSorting(BookingOverviewFilterModel::SortDate, order);
+            QCOMPARE(f.proxy->shownBookingIndexes(f.categoryRow(QStringLiteral("B"))).first().data(BookingOverviewModel::PersonRole).toString(),
+                     QStringLiteral("Late"));
+        }
     }
 
     void settingTheSameFilterTwiceEmitsNothing()

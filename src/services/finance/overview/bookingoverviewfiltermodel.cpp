@@ -166,8 +166,11 @@ bool BookingOverviewFilterModel::before(const BookingOverviewItem* a, const Book
     case SortPurpose: order = compare(x.getPurpose().join(QString()), y.getPurpose().join(QString())); break;
     case SortCategory: order = compare(x.getCategoryName(), y.getCategoryName()); break;
     }
+    // Equal rows keep the order they came in, either way: the loader's
+    // slices, newest first, then join at the end of the rows sorted by date
+    // descending.
     if (order == 0)
-        order = compare(a->row(), b->row());
+        return a->row() < b->row();
     return descending ? order > 0 : order < 0;
 }
 
