@@ -174,7 +174,7 @@ bool BookingOverviewFilterModel::before(const BookingOverviewItem* a, const Book
     return descending ? order > 0 : order < 0;
 }
 
-void BookingOverviewFilterModel::arrange(bool resort, int announce)
+void BookingOverviewFilterModel::arrange(bool resort, int announce, bool now)
 {
     if (announce & (AnnounceFilter | AnnounceReset))
         m_announce &= ~(AnnounceFilter | AnnounceReset);
@@ -198,7 +198,10 @@ void BookingOverviewFilterModel::arrange(bool resort, int announce)
         m_parents, ordered, [this, settings](const BookingOverviewItem* node) { return accepts(node, settings); },
         walk);
     m_arranging = settings;
-    continueArranging();
+    if (now)
+        continueArranging();
+    else if (!m_sliceTimer)
+        m_sliceTimer = startTimer(0);
 }
 
 bool BookingOverviewFilterModel::narrowsShown(const Settings& settings) const
@@ -313,9 +316,10 @@ void BookingOverviewFilterModel::onRowsInserted(const QModelIndex& sourceParent,
             shown.indexSources(parent->childCount());
         });
     }
-    // A change in work counts the rows it has seen: it starts anew.
+    // A change in work counts the rows it has seen: it starts anew, in a
+    // later turn (the loader adds rows to several parents in one).
     if (m_arrangement)
-        arrange(m_arrangement->sorts(), 0);
+        arrange(m_arrangement->sorts(), 0, false);
 }
 
 void BookingOverviewFilterModel::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -347,7 +351,7 @@ void BookingOverviewFilterModel::onDataChanged(const QModelIndex& topLeft, const
         }
     }
     if (m_arrangement && (roles.isEmpty() || roles.contains(BookingOverviewModel::AssignedRole)))
-        arrange(m_arrangement->sorts(), 0);
+        arrange(m_arrangement->sorts(), 0, false);
 }
 
 const BookingOverviewItem* BookingOverviewFilterModel::parentNodeOf(const QModelIndex& proxyIndex) const

@@ -124,8 +124,9 @@ private:
 
     bool accepts(const BookingOverviewItem* node, const Settings& settings) const;
     bool before(const BookingOverviewItem* a, const BookingOverviewItem* b, const Settings& settings) const;
-    // Starts working the wanted settings; the first slice runs at once.
-    void arrange(bool resort, int announce);
+    // Starts working the wanted settings; the first slice runs at once or
+    // in the next turn.
+    void arrange(bool resort, int announce, bool now = true);
     void continueArranging();
     // Whether every row these settings let through is shown now.
     bool narrowsShown(const Settings& settings) const;
