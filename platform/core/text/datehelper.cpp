@@ -31,17 +31,12 @@ bool readNumericForm(QStringView text, QLatin1String form, QHash<QChar, int>& fi
             }
             continue;
         }
-        const int most = letter == QLatin1Char('y') ? 4 : 2;
-        const int least = letter == QLatin1Char('y') ? 4 : 1;
         int value = 0;
-        int digits = 0;
-        while (digits < most && at < text.size() && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9')) {
+        for (int digit = 0; digit < width; ++digit, ++at) {
+            if (at >= text.size() || text.at(at) < QLatin1Char('0') || text.at(at) > QLatin1Char('9'))
+                return false;
             value = value * 10 + text.at(at).unicode() - '0';
-            ++digits;
-            ++at;
         }
-        if (digits < least)
-            return false;
         fields.insert(letter, value);
     }
     return at == text.size();

@@ -17,7 +17,7 @@ public:
     static QDate fromString(const QString& text);
     // Reads a date or a time in a numeric form of "yyyy", "MM", "dd", "HH",
     // "mm", "ss" and separators ("yyyy-MM-dd", "HH:mm:ss"), as QDate and QTime
-    // read them (a year of four digits, the other fields of one or two), but
+    // read them (each field with as many digits as its letters), but
     // without Qt's date parser, which works in local time and reads the
     // time-zone file on every call: for data read by the thousand.
     static QDate dateFromNumericForm(QStringView text, QLatin1String form);

@@ -116,7 +116,7 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<bool>("valid");
         QTest::newRow("iso date") << "2017-05-02" << "yyyy-MM-dd" << true;
-        QTest::newRow("short fields") << "2017-5-2" << "yyyy-MM-dd" << true;
+        QTest::newRow("short fields") << "2017-5-2" << "yyyy-MM-dd" << false;
         QTest::newRow("two-digit year") << "17-05-02" << "yyyy-MM-dd" << false;
         QTest::newRow("no such day") << "2017-02-30" << "yyyy-MM-dd" << false;
         QTest::newRow("trailing text") << "2017-05-02x" << "yyyy-MM-dd" << false;
@@ -124,7 +124,7 @@ private slots:
         QTest::newRow("empty") << "" << "yyyy-MM-dd" << false;
         QTest::newRow("german date") << "23.11.1956" << "dd.MM.yyyy" << true;
         QTest::newRow("time") << "23:59:59" << "HH:mm:ss" << true;
-        QTest::newRow("short hour") << "7:05:09" << "HH:mm:ss" << true;
+        QTest::newRow("short hour") << "7:05:09" << "HH:mm:ss" << false;
         QTest::newRow("no such hour") << "24:00:00" << "HH:mm:ss" << false;
         QTest::newRow("time without seconds") << "07:05" << "HH:mm:ss" << false;
     }
