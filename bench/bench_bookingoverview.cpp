@@ -1,7 +1,9 @@
 // The booking overview on many bookings: a filter change on its proxy
-// against a plain QSortFilterProxyModel over the same model, the opening of
+// against a QSortFilterProxyModel doing the same work at once, the opening of
 // the window (first painted window, the longest stall of the event loop,
-// total load) and the memory per booking of the store and of the overview.
+// total load), a search typed letter by letter (the longest stall, the time
+// until the list follows) and the memory per booking of the store and of
+// the overview.
 // Usage: bench_bookingoverview [bookings, default 100000] [--shot picture.png]
 // (under a display, or QT_QPA_PLATFORM=offscreen; --shot saves the opened
 // window with its first booking open and a search typed).
@@ -10,6 +12,7 @@
 #include "services/finance/overview/bookingoverviewaccordion.h"
 #include "services/finance/overview/bookingoverviewdata.h"
 #include "services/finance/overview/bookingoverviewfiltermodel.h"
+#include "services/finance/overview/bookingoverviewitem.h"
 #include "services/finance/overview/bookingoverviewlistview.h"
 #include "services/finance/overview/bookingoverviewmainpage.h"
 #include "services/finance/overview/bookingoverviewmodel.h"
@@ -29,8 +32,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QSortFilterProxyModel>
 #include <QTextStream>
 #include <QTimer>
+
+#include <ctime>
 
 namespace {
 
@@ -129,13 +135,78 @@ void mapAll(QAbstractItemModel* model, const QModelIndex& parent = QModelIndex()
     }
 }
 
-double timed(const std::function<void()>& work)
+// Wall and CPU time of a piece of work, in ms, and the longest turn of the
+// event loop it took.
+struct Cost
 {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
+    double wall = 0;
+    double cpu = 0;
+    double longestTurn = 0;
+};
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
+
+// The work, then turns of the event loop until the proxy has worked out its
+// change (it works in slices, a turn each).
+Cost measured(const KVO::BookingOverviewFilterModel* proxy, const std::function<void()>& work)
+{
+    Cost cost;
+    const double cpuStart = cpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    work();
+    cost.longestTurn = wall.nsecsElapsed() / 1e6;
+    while (proxy && proxy->isArranging()) {
+        QElapsedTimer turn;
+        turn.start();
+        QApplication::processEvents();
+        cost.longestTurn = std::max(cost.longestTurn, turn.nsecsElapsed() / 1e6);
+    }
+    cost.wall = wall.nsecsElapsed() / 1e6;
+    cost.cpu = cpuMs() - cpuStart;
+    return cost;
+}
+
+QString figures(const Cost& cost, bool turns)
+{
+    QString text = QStringLiteral("%1 / %2").arg(cost.wall, 0, 'f', 1).arg(cost.cpu, 0, 'f', 1);
+    if (turns)
+        text += QStringLiteral(", longest turn %1").arg(cost.longestTurn, 0, 'f', 1);
+    return text;
+}
+
+// The baseline: a QSortFilterProxyModel doing the same work at once: the
+// same search texts through the same matcher, categories passing, dates
+// compared as dates.
+class PlainProxy : public QSortFilterProxyModel
+{
+public:
+    explicit PlainProxy(KVO::BookingOverviewModel* model) : m_model(model) { setSourceModel(model); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const KVO::BookingOverviewItem* node = m_model->nodeOf(parent)->child(row);
+        if (!node->isBooking() || filterRegExp().pattern().isEmpty())
+            return true;
+        return m_search.matches(filterRegExp(), node->searchText());
+    }
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const QDate& a = m_model->nodeOf(left)->data().booking.getDate();
+        const QDate& b = m_model->nodeOf(right)->data().booking.getDate();
+        return a != b ? a < b : left.row() < right.row();
+    }
+
+private:
+    KVO::BookingOverviewModel* m_model;
+    mutable KVO::SearchMatcher m_search;
+};
 
 void compareFilters(int count)
 {
@@ -144,63 +215,64 @@ void compareFilters(int count)
     KVO::BookingOverviewModel model(items, tree);
     auto* ours = new KVO::BookingOverviewFilterModel(&model);
     ours->setSourceModel(&model);
-    QSortFilterProxyModel plain;
-    plain.setSourceModel(&model);
-    plain.setFilterRole(KVO::BookingOverviewModel::PurposeRole);
-    plain.setRecursiveFilteringEnabled(true);
-    plain.setSortRole(KVO::BookingOverviewModel::DateTimeRole);
+    PlainProxy plain(&model);
     plain.setDynamicSortFilter(true);
-    ours->sort(0, Qt::DescendingOrder);
     plain.sort(0, Qt::DescendingOrder);
     mapAll(ours);
     mapAll(&plain);
 
-    out << "Filter changes over " << count << " bookings (" << 2 * count << " rows), ms: ours / plain proxy\n";
+    // Both proxies read the texts the first search composes: made here once.
+    const qint64 beforeTexts = residentKilobytes();
+    const Cost texts = measured(nullptr, [&] {
+        const std::function<void(const KVO::BookingOverviewItem*)> compose = [&](const KVO::BookingOverviewItem* node) {
+            for (int row = 0; row < node->childCount(); ++row) {
+                const KVO::BookingOverviewItem* child = node->child(row);
+                if (child->isBooking())
+                    child->searchText();
+                else
+                    compose(child);
+            }
+        };
+        compose(model.root());
+    });
+    out << QStringLiteral("Search texts of %1 bookings, made once for the first search: %2 ms wall / %3 ms CPU, "
+                          "%4 bytes per booking\n")
+               .arg(count)
+               .arg(texts.wall, 0, 'f', 1)
+               .arg(texts.cpu, 0, 'f', 1)
+               .arg(double(residentKilobytes() - beforeTexts) * 1024 / count, 0, 'f', 0);
+
+    out << "Filter changes over " << count << " bookings (" << 2 * count
+        << " rows), ms wall / CPU: ours (in slices; the longest turn of the event loop) against a "
+           "QSortFilterProxyModel doing the same work at once\n";
     const auto search = [&](const char* label, const QString& text) {
         const QRegExp expression(text.isEmpty() ? QString() : text + QLatin1Char('*'), Qt::CaseInsensitive,
                                  QRegExp::Wildcard);
+        const Cost a = measured(ours, [&] { ours->updateTextFilter(text); });
         mapAll(ours);
-        mapAll(&plain);
-        const double a = timed([&] {
-            ours->updateTextFilter(text);
-            mapAll(ours);
-        });
-        const double b = timed([&] {
+        const Cost b = measured(nullptr, [&] {
             plain.setFilterRegExp(expression);
             mapAll(&plain);
         });
-        out << QStringLiteral("  %1: %2 / %3 (%4 of %5 bookings pass)\n")
+        out << QStringLiteral("  %1: %2 | %3 (%4 of %5 bookings pass)\n")
                    .arg(QLatin1String(label))
-                   .arg(a, 0, 'f', 1)
-                   .arg(b, 0, 'f', 1)
+                   .arg(figures(a, true))
+                   .arg(figures(b, false))
                    .arg(ours->countBookings(QModelIndex()))
                    .arg(count);
     };
-    const qint64 beforeTexts = residentKilobytes();
     search("search, about 1 %", QStringLiteral("zahnarzt"));
-    out << QStringLiteral("  search texts made by the first search: %1 bytes per booking\n")
-               .arg(double(residentKilobytes() - beforeTexts) * 1024 / count, 0, 'f', 0);
     search("search, about 50 %", QStringLiteral("abschlag"));
     search("wildcard", QStringLiteral("rech?ung 1*7"));
     search("clearing", QString());
-    // Each change until the proxy is mapped again: some changes map lazily.
-    const auto change = [&](const std::function<void()>& work) {
-        return timed([&] {
-            work();
-            mapAll(ours);
-        });
+    const auto change = [&](const char* label, const std::function<void()>& work) {
+        out << QStringLiteral("  %1: %2\n").arg(QLatin1String(label)).arg(figures(measured(ours, work), true));
     };
-    const double use = change([&] { ours->setFilterType(KVO::BookingOverviewFilterModel::OnlyNotUsed); });
-    const double useBack = change([&] { ours->setFilterType(KVO::BookingOverviewFilterModel::AllBookings); });
-    const double account = change([&] { ours->setAccountFilter(QStringLiteral("K2")); });
-    const double accountBack = change([&] { ours->setAccountFilter(QString()); });
-    const double sort = change([&] { ours->updateSorting(KVO::BookingOverviewFilterModel::SortAmount, Qt::AscendingOrder); });
-    out << QStringLiteral("  use filter on / off: %1 / %2; account filter on / off: %3 / %4; sort by amount: %5\n")
-               .arg(use, 0, 'f', 1)
-               .arg(useBack, 0, 'f', 1)
-               .arg(account, 0, 'f', 1)
-               .arg(accountBack, 0, 'f', 1)
-               .arg(sort, 0, 'f', 1);
+    change("use filter on", [&] { ours->setFilterType(KVO::BookingOverviewFilterModel::OnlyNotUsed); });
+    change("use filter off", [&] { ours->setFilterType(KVO::BookingOverviewFilterModel::AllBookings); });
+    change("account filter on", [&] { ours->setAccountFilter(QStringLiteral("K2")); });
+    change("account filter off", [&] { ours->setAccountFilter(QString()); });
+    change("sort by amount", [&] { ours->updateSorting(KVO::BookingOverviewFilterModel::SortAmount, Qt::AscendingOrder); });
 }
 
 // Opens the overview and watches the event loop with a 1 ms timer.
@@ -253,6 +325,28 @@ void openWindow(int count, const QString& shot)
     const qint64 firstBooking = clock.elapsed();
     for (int i = 0; i < 50; ++i)
         QApplication::processEvents();
+    const qint64 openingLongest = longest;
+    const QStringList openingStalls = stalls;
+
+    // A word typed letter by letter, a letter every 150 ms, into the search
+    // field; then until the list shows its result.
+    longest = 0;
+    stalls.clear();
+    QLineEdit* field = overview->mainpage()->toolbar()->searchField();
+    bool rebuilt = false;
+    QObject::connect(list, &KVO::BookingOverviewListview::bookingsRebuilt, [&] { rebuilt = true; });
+    const QString word = QStringLiteral("zahnarzt");
+    qint64 lastKey = 0;
+    for (int letter = 1; letter <= word.size(); ++letter) {
+        field->setText(word.left(letter));
+        lastKey = clock.elapsed();
+        rebuilt = false;
+        while (clock.elapsed() < lastKey + 150)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    while (!rebuilt && clock.elapsed() < lastKey + 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 followed = clock.elapsed() - lastKey;
     beat.stop();
     const qint64 withOverview = residentKilobytes();
     out << QStringLiteral("Opening on %1 bookings: window made after %2 ms, first painted after %3 ms, all "
@@ -263,8 +357,15 @@ void openWindow(int count, const QString& shot)
                .arg(painted.first)
                .arg(loaded)
                .arg(firstBooking)
-               .arg(longest);
-    out << QStringLiteral("Stalls over one frame (16 ms): %1\n").arg(stalls.join(QStringLiteral(", ")));
+               .arg(openingLongest);
+    out << QStringLiteral("Stalls over one frame (16 ms): %1\n").arg(openingStalls.join(QStringLiteral(", ")));
+    out << QStringLiteral("Typing \"%1\" letter by letter (150 ms apart): longest event-loop stall %2 ms (goal: at "
+                          "most 33 ms); the list showed the result %3 ms after the last letter (%4 bookings)\n")
+               .arg(word)
+               .arg(longest)
+               .arg(rebuilt ? QString::number(followed) : QStringLiteral("never"))
+               .arg(KVO::BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()));
+    out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(stalls.join(QStringLiteral(", ")));
     out << QStringLiteral("Memory per booking: store %1 bytes, overview %2 bytes (resident growth / bookings)\n")
                .arg(double(withStore - before) * 1024 / count, 0, 'f', 0)
                .arg(double(withOverview - withStore) * 1024 / count, 0, 'f', 0);

@@ -1,6 +1,7 @@
 #include "accounts/booking/booking.h"
 
 #include "banking/bookingjson.h"
+#include "core/text/datehelper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -183,12 +184,12 @@ bool Booking::fromJsonObject(const QJsonObject& object, Booking& booking, QStrin
     if (r.id.isEmpty() || r.source.isEmpty())
         return fail(error, QStringLiteral("Buchung ohne Kennung oder Quelle"));
     if (!date.isEmpty()) {
-        r.date = QDate::fromString(date, QLatin1String(BookingJson::kDateFormat));
+        r.date = DateHelper::dateFromNumericForm(date, QLatin1String(BookingJson::kDateFormat));
         if (!r.date.isValid())
             return fail(error, QStringLiteral("Buchung %1: kein Datum").arg(r.id));
     }
     if (!time.isEmpty()) {
-        r.time = QTime::fromString(time, QLatin1String(BookingJson::kTimeFormat));
+        r.time = DateHelper::timeFromNumericForm(time, QLatin1String(BookingJson::kTimeFormat));
         if (!r.time.isValid())
             return fail(error, QStringLiteral("Buchung %1: keine Uhrzeit").arg(r.id));
     }

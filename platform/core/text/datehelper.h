@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
+#include <QTime>
 
 class DateHelper
 {
@@ -13,6 +15,13 @@ public:
     static QString getString(const QDate& date, const QString& format = QString());
     // Reads a date written in the default form ("23.11.1956", also "1.2.2017").
     static QDate fromString(const QString& text);
+    // Reads a date or a time in a numeric form of "yyyy", "MM", "dd", "HH",
+    // "mm", "ss" and separators ("yyyy-MM-dd", "HH:mm:ss"), as QDate and QTime
+    // read them (each field with as many digits as its letters), but
+    // without Qt's date parser, which works in local time and reads the
+    // time-zone file on every call: for data read by the thousand.
+    static QDate dateFromNumericForm(QStringView text, QLatin1String form);
+    static QTime timeFromNumericForm(QStringView text, QLatin1String form);
     // The date moved by days, then months, then years (negative: back); an
     // invalid date stays invalid.
     static QDate incDate(const QDate& date, int days, int months, int years);

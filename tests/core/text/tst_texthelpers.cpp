@@ -109,6 +109,43 @@ private slots:
         QVERIFY(!DateHelper::fromString(QStringLiteral("31.02.2017")).isValid());
     }
 
+    // The numeric forms read what Qt's parser reads, and refuse what it refuses.
+    void numericFormsReadAsQtDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("iso date") << "2017-05-02" << "yyyy-MM-dd" << true;
+        QTest::newRow("short fields") << "2017-5-2" << "yyyy-MM-dd" << false;
+        QTest::newRow("two-digit year") << "17-05-02" << "yyyy-MM-dd" << false;
+        QTest::newRow("no such day") << "2017-02-30" << "yyyy-MM-dd" << false;
+        QTest::newRow("trailing text") << "2017-05-02x" << "yyyy-MM-dd" << false;
+        QTest::newRow("other separator") << "2017/05/02" << "yyyy-MM-dd" << false;
+        QTest::newRow("empty") << "" << "yyyy-MM-dd" << false;
+        QTest::newRow("german date") << "23.11.1956" << "dd.MM.yyyy" << true;
+        QTest::newRow("time") << "23:59:59" << "HH:mm:ss" << true;
+        QTest::newRow("short hour") << "7:05:09" << "HH:mm:ss" << false;
+        QTest::newRow("no such hour") << "24:00:00" << "HH:mm:ss" << false;
+        QTest::newRow("time without seconds") << "07:05" << "HH:mm:ss" << false;
+    }
+
+    void numericFormsReadAsQtDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, form);
+        QFETCH(bool, valid);
+        const QByteArray latin = form.toLatin1();
+        if (form.startsWith(QLatin1Char('H'))) {
+            const QTime time = DateHelper::timeFromNumericForm(text, QLatin1String(latin));
+            QCOMPARE(time.isValid(), valid);
+            QCOMPARE(time, QTime::fromString(text, form));
+        } else {
+            const QDate date = DateHelper::dateFromNumericForm(text, QLatin1String(latin));
+            QCOMPARE(date.isValid(), valid);
+            QCOMPARE(date, QDate::fromString(text, form));
+        }
+    }
+
     void literalsLiveInTheirScope()
     {
         QString placeholder;

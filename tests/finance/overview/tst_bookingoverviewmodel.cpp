@@ -289,9 +289,11 @@ private slots:
         list[0].setTime(QTime(23, 0));
         list[1].setTime(QTime(1, 0));
         BookingFixture f(list);
-        f.proxy->updateSorting(BookingOverviewFilterModel::SortDate, Qt::AscendingOrder);
-        QCOMPARE(f.proxy->index(0, 0, f.categoryRow(QStringLiteral("B"))).data(BookingOverviewModel::PersonRole).toString(),
-                 QStringLiteral("Late"));
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            f.proxy->updateSorting(BookingOverviewFilterModel::SortDate, order);
+            QCOMPARE(f.proxy->shownBookingIndexes(f.categoryRow(QStringLiteral("B"))).first().data(BookingOverviewModel::PersonRole).toString(),
+                     QStringLiteral("Late"));
+        }
     }
 
     void settingTheSameFilterTwiceEmitsNothing()
@@ -340,6 +342,68 @@ private slots:
         check();
         f.proxy->updateSorting(BookingOverviewFilterModel::SortPerson, Qt::AscendingOrder);
         check();
+    }
+
+    // A search that grows narrows the rows shown; one that shrinks, or takes
+    // a wildcard, looks through all bookings again.
+    void typedSearchNarrowsAndWidens()
+    {
+        BookingFixture f;
+        const QVector<QPair<QString, int>> steps{{"g", 4}, {"ge", 3}, {"geh", 2}, {"gehalt m", 1},
+                                                 {"gehalt", 2}, {"ge?alt", 2}, {"rechnung", 1}, {"", 6}};
+        for (const auto& step : steps) {
+            f.proxy->updateTextFilter(step.first);
+            QCOMPARE(f.proxy->countBookings(f.myTax()), step.second);
+        }
+    }
+
+    // A change over many rows is worked over turns of the event loop while
+    // the rows shown so far stay; a change in between (another search, rows
+    // added, a booking marked) ends as if each had been done at once, with
+    // one announcement of each kind.
+    void largeChangesAreWorkedInSlices()
+    {
+        // Every seventh pays "Treffer"; the amounts differ, so the order is known.
+        constexpr int count = 30000;
+        QList<KVO::Booking> list;
+        for (int i = 0; i < count; ++i)
+            list << BookingFixture::booking("n", i % 2 ? "1010000" : "1020000", i % 2 ? "A" : "B",
+                                            QDate(2017, 1, 1).addDays(i % 365), (i * 7919) % count, "P",
+                                            i % 7 ? "Miete" : "Treffer");
+        BookingFixture f(list);
+        const QModelIndex myTax = f.myTax();
+        QCOMPARE(f.proxy->countBookings(myTax), count);
+        QSignalSpy sorted(f.proxy, &BookingOverviewFilterModel::sortChanged);
+        QSignalSpy filtered(f.proxy, &BookingOverviewFilterModel::filterChanged);
+        f.proxy->updateSorting(BookingOverviewFilterModel::SortAmount, Qt::AscendingOrder);
+        QVERIFY(f.proxy->isArranging());
+        QCOMPARE(f.proxy->countBookings(myTax), count);
+        f.proxy->updateTextFilter(QStringLiteral("treff"));
+        f.proxy->updateTextFilter(QStringLiteral("treffer"));
+        f.model->appendBookings(KVO::buildBookingItems(
+            {BookingFixture::booking("late", "1020000", "B", QDate(2017, 12, 31), 0.5, "Q", "Treffer spät")},
+            KVO::TaxCategoryIndex(BookingFixture::tree())));
+        const QPersistentModelIndex categoryA = f.categoryRow(QStringLiteral("A"));
+        const QModelIndex used = f.model->index(f.model->rowCount(f.model->index(0, 0)) - 1, 0, f.model->index(0, 0));
+        QVERIFY(f.model->setData(used, true, BookingOverviewModel::AssignedRole));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.proxy->isArranging(), 120000);
+        QCOMPARE(sorted.count(), 1);
+        QCOMPARE(filtered.count(), 1);
+
+        QVector<double> expected;
+        for (int i = 0; i < count; i += 7)
+            expected << double((i * 7919) % count);
+        expected << 0.5;
+        std::sort(expected.begin(), expected.end());
+        const QVector<QModelIndex> shown = f.proxy->shownBookingIndexes(myTax);
+        QVector<double> amounts;
+        for (const QModelIndex& index : shown)
+            amounts << index.data(BookingOverviewModel::AmountRole).value<EuroType>().cents() / 100.0;
+        QCOMPARE(amounts, expected);
+        QCOMPARE(f.proxy->countBookings(myTax), expected.size());
+        QVERIFY(shown.at(1).data(BookingOverviewModel::AssignedRole).toBool());
+        // An index kept across the change follows its row.
+        QCOMPARE(QModelIndex(categoryA), f.categoryRow(QStringLiteral("A")));
     }
 };
 

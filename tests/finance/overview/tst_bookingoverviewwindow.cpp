@@ -372,7 +372,7 @@ private slots:
         toolbar->onCloseFilterInfoButton();
         QCOMPARE(proxy->filterType(), int(BookingOverviewFilterModel::AllBookings));
         QVERIFY(proxy->accountFilter().isEmpty());
-        QVERIFY(proxy->filterRegExp().pattern().isEmpty());
+        QVERIFY(proxy->searchText().isEmpty());
         QVERIFY(toolbar->filterInfo()->isHidden());
         QVERIFY(!toolbar->clearAction()->isVisible());
         delete overview;
@@ -390,10 +390,7 @@ private slots:
         QLineEdit* search = overview->mainpage()->toolbar()->searchField();
         for (const char* text : {"g", "ge", "geh", "geha", "gehal"})
             search->setText(QLatin1String(text));
-        settle();
-        QCOMPARE(rebuilt.count(), 0);
-        QVERIFY(rebuilt.wait(30000));
-        QCOMPARE(rebuilt.count(), 1);
+        QTRY_COMPARE(rebuilt.count(), 1);
         settle();
         QCOMPARE(rebuilt.count(), 1);
         QCOMPARE(list->adapter()->getCount(), 2);

@@ -6,16 +6,24 @@
 #include "base/log/vnlog.h"
 #include "core/params/testmode.h"
 
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
 namespace KVO {
 
 namespace {
 
 constexpr quint32 kDebugSearchFlag = 0x4;
+// The time a change of filter or order may take of one turn of the event loop.
+constexpr qint64 kSliceNs = 8000000;
 
 } // namespace
 
 BookingOverviewFilterModel::BookingOverviewFilterModel(BookingOverviewModel* model)
-    : QSortFilterProxyModel(model), m_model(model)
+    : QAbstractProxyModel(model), m_model(model)
 {
     qRegisterMetaType<Sort>("BookingOverviewFilterModel::Sort");
     qRegisterMetaType<Sort>("KVO::BookingOverviewFilterModel::Sort");
@@ -34,22 +42,78 @@ BookingOverviewFilterModel::BookingOverviewFilterModel(BookingOverviewModel* mod
     connect(this, &QAbstractItemModel::rowsAboutToBeInserted, this, forget);
 }
 
-BookingOverviewItem* BookingOverviewFilterModel::sourceNode(const QModelIndex& proxyIndex) const
+BookingOverviewFilterModel::~BookingOverviewFilterModel() = default;
+
+void BookingOverviewFilterModel::setSourceModel(QAbstractItemModel* model)
 {
-    return m_model->nodeOf(mapToSource(proxyIndex));
+    for (const QMetaObject::Connection& connection : qAsConst(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    beginResetModel();
+    QAbstractProxyModel::setSourceModel(model);
+    m_model = qobject_cast<BookingOverviewModel*>(model);
+    m_arrangement.reset();
+    m_shown.clear();
+    m_orders.clear();
+    endResetModel();
+    if (!m_model)
+        return;
+    // The model only appends rows and changes marks; anything else is taken anew.
+    m_sourceConnections << connect(m_model, &QAbstractItemModel::rowsInserted, this,
+                                   &BookingOverviewFilterModel::onRowsInserted)
+                        << connect(m_model, &QAbstractItemModel::dataChanged, this,
+                                   &BookingOverviewFilterModel::onDataChanged)
+                        << connect(m_model, &QAbstractItemModel::modelReset, this, &BookingOverviewFilterModel::rebuildAll)
+                        << connect(m_model, &QAbstractItemModel::layoutChanged, this,
+                                   &BookingOverviewFilterModel::rebuildAll)
+                        << connect(m_model, &QAbstractItemModel::rowsRemoved, this,
+                                   &BookingOverviewFilterModel::rebuildAll);
+    rebuildAll();
 }
 
-bool BookingOverviewFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+void BookingOverviewFilterModel::rebuildAll()
 {
-    const BookingOverviewItem* node = m_model->nodeOf(sourceParent)->child(sourceRow);
-    if (!node)
-        return false;
+    beginResetModel();
+    m_arrangement.reset();
+    m_announce = 0;
+    m_parents = parentNodes();
+    BookingOverviewArrangement whole(
+        m_parents, [this](const BookingOverviewItem* a, const BookingOverviewItem* b) { return before(a, b, m_wanted); },
+        [this](const BookingOverviewItem* node) { return accepts(node, m_wanted); }, OrderTree());
+    whole.work(std::numeric_limits<qint64>::max());
+    m_orders = whole.takeOrders();
+    m_shown = whole.takeShown();
+    m_applied = m_wanted;
+    endResetModel();
+}
+
+QVector<const BookingOverviewItem*> BookingOverviewFilterModel::parentNodes() const
+{
+    QVector<const BookingOverviewItem*> parents;
+    if (!m_model)
+        return parents;
+    parents.append(m_model->root());
+    for (int next = 0; next < parents.size(); ++next) {
+        const BookingOverviewItem* node = parents.at(next);
+        for (int row = 0; row < node->childCount(); ++row) {
+            const BookingOverviewItem* child = node->child(row);
+            if (!child->isBooking())
+                parents.append(child);
+        }
+    }
+    return parents;
+}
+
+bool BookingOverviewFilterModel::accepts(const BookingOverviewItem* node, const Settings& settings) const
+{
     if (node->isCategory())
         return true;
-    const Booking& booking = node->data().booking;
-    if (!m_accountId.isEmpty() && m_accountId != booking.getAccountID())
+    if (!node->isBooking())
         return false;
-    switch (m_filterType) {
+    const Booking& booking = node->data().booking;
+    if (!settings.accountId.isEmpty() && settings.accountId != booking.getAccountID())
+        return false;
+    switch (settings.filterType) {
     case AllBookings: break;
     case OnlyUsed:
         if (!booking.isAssigned())
@@ -61,15 +125,372 @@ bool BookingOverviewFilterModel::filterAcceptsRow(int sourceRow, const QModelInd
         break;
     default: return false;
     }
-    const QRegExp& expression = m_pendingExpression ? *m_pendingExpression : filterRegExp();
-    if (expression.pattern().isEmpty())
+    if (settings.search.pattern().isEmpty())
         return true;
     const QString& text = node->searchText();
-    if (!m_search.matches(expression, text))
+    if (!m_search.matches(settings.search, text))
         return false;
     if (vn_getTestFlags() & kDebugSearchFlag)
-        qDebug().noquote() << QStringLiteral("TRUE text: ") + text + QStringLiteral(" FILTER: ") + expression.pattern();
+        qDebug().noquote() << QStringLiteral("TRUE text: ") + text + QStringLiteral(" FILTER: ") + settings.search.pattern();
     return true;
+}
+
+bool BookingOverviewFilterModel::before(const BookingOverviewItem* a, const BookingOverviewItem* b,
+                                        const Settings& settings) const
+{
+    // Categories go first: the tree shows only them, the list only the
+    // bookings, so neither sees the two mixed.
+    if (a->isCategory() != b->isCategory())
+        return a->isCategory();
+    const bool descending = settings.order == Qt::DescendingOrder;
+    if (a->isCategory()) {
+        // First-level categories by name in either order, deeper ones as they came.
+        if (a->data().level == 1 && b->data().level == 1) {
+            const QString& left = a->data().booking.getCategoryName();
+            const QString& right = b->data().booking.getCategoryName();
+            if (left != right)
+                return left < right;
+            return a->row() < b->row();
+        }
+        return descending ? b->row() < a->row() : a->row() < b->row();
+    }
+    const Booking& x = a->data().booking;
+    const Booking& y = b->data().booking;
+    const auto compare = [](const auto& l, const auto& r) { return l < r ? -1 : r < l ? 1 : 0; };
+    int order = 0;
+    switch (settings.sort) {
+    case SortDate: order = compare(x.getDate(), y.getDate()); break;
+    case SortPerson: order = compare(x.getPerson(), y.getPerson()); break;
+    // A null amount counts as 0.00, as EuroType compares cents.
+    case SortAmount: order = compare(x.getAmount().cents(), y.getAmount().cents()); break;
+    case SortPurpose: order = compare(x.getPurpose().join(QString()), y.getPurpose().join(QString())); break;
+    case SortCategory: order = compare(x.getCategoryName(), y.getCategoryName()); break;
+    }
+    // Equal rows keep the order they came in, either way: the loader's
+    // slices, newest first, then join at the end of the rows sorted by date
+    // descending.
+    if (order == 0)
+        return a->row() < b->row();
+    return descending ? order > 0 : order < 0;
+}
+
+void BookingOverviewFilterModel::arrange(bool resort, int announce, bool now)
+{
+    if (announce & (AnnounceFilter | AnnounceReset))
+        m_announce &= ~(AnnounceFilter | AnnounceReset);
+    m_announce |= announce;
+    const bool sorting = resort || (m_arrangement && m_arrangement->sorts());
+    const Settings settings = m_wanted;
+    BookingOverviewArrangement::Before ordered;
+    if (sorting)
+        ordered = [this, settings](const BookingOverviewItem* a, const BookingOverviewItem* b) {
+            return before(a, b, settings);
+        };
+    // A search that only grows narrows the rows shown, as a user types.
+    OrderTree walk;
+    if (!sorting && narrowsShown(settings)) {
+        for (auto shown = m_shown.cbegin(); shown != m_shown.cend(); ++shown)
+            walk.insert(shown.key(), shown->sourceRows);
+    } else if (!sorting) {
+        walk = m_orders;
+    }
+    m_arrangement = std::make_unique<BookingOverviewArrangement>(
+        m_parents, ordered, [this, settings](const BookingOverviewItem* node) { return accepts(node, settings); },
+        walk);
+    m_arranging = settings;
+    if (now)
+        continueArranging();
+    else if (!m_sliceTimer)
+        m_sliceTimer = startTimer(0);
+}
+
+bool BookingOverviewFilterModel::narrowsShown(const Settings& settings) const
+{
+    const auto plain = [](const QString& text) {
+        return !text.contains(QLatin1Char('*')) && !text.contains(QLatin1Char('?')) && !text.contains(QLatin1Char('['));
+    };
+    return !m_applied.text.isEmpty() && settings.filterType == m_applied.filterType
+           && settings.accountId == m_applied.accountId && plain(m_applied.text) && plain(settings.text)
+           && settings.text.contains(m_applied.text, Qt::CaseInsensitive);
+}
+
+void BookingOverviewFilterModel::continueArranging()
+{
+    if (!m_arrangement)
+        return;
+    if (!m_arrangement->work(kSliceNs)) {
+        if (!m_sliceTimer)
+            m_sliceTimer = startTimer(0);
+        return;
+    }
+    if (m_sliceTimer) {
+        killTimer(m_sliceTimer);
+        m_sliceTimer = 0;
+    }
+    const std::unique_ptr<BookingOverviewArrangement> done = std::move(m_arrangement);
+    relayout([&] {
+        if (done->sorts())
+            m_orders = done->takeOrders();
+        m_shown = done->takeShown();
+        m_applied = m_arranging;
+    });
+    const int announce = m_announce;
+    m_announce = 0;
+    if (announce & AnnounceSort)
+        emit sortChanged();
+    if (announce & AnnounceReset)
+        emit filterReseted();
+    if (announce & AnnounceFilter)
+        emit filterChanged();
+}
+
+void BookingOverviewFilterModel::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_sliceTimer)
+        continueArranging();
+    else
+        QAbstractProxyModel::timerEvent(event);
+}
+
+void BookingOverviewFilterModel::relayout(const std::function<void()>& change)
+{
+    emit layoutAboutToBeChanged();
+    const QModelIndexList from = persistentIndexList();
+    struct Place
+    {
+        const BookingOverviewItem* parent;
+        int sourceRow;
+        int column;
+    };
+    QVector<Place> places;
+    places.reserve(from.size());
+    for (const QModelIndex& index : from) {
+        places.append({parentNodeOf(index), sourceRowOf(index), index.column()});
+    }
+    change();
+    QModelIndexList to;
+    to.reserve(places.size());
+    for (const Place& place : qAsConst(places))
+        to.append(proxyIndexOf(place.parent, place.sourceRow, place.column));
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
+void BookingOverviewFilterModel::onRowsInserted(const QModelIndex& sourceParent, int first, int last)
+{
+    const BookingOverviewItem* parent = m_model->nodeOf(sourceParent);
+    const auto ordered = [&](int a, int b) { return before(parent->child(a), parent->child(b), m_applied); };
+    QVector<int> fresh(last - first + 1);
+    std::iota(fresh.begin(), fresh.end(), first);
+    std::stable_sort(fresh.begin(), fresh.end(), ordered);
+    QVector<int>& order = m_orders[parent];
+    QVector<int> merged;
+    merged.reserve(order.size() + fresh.size());
+    std::merge(order.cbegin(), order.cend(), fresh.cbegin(), fresh.cend(), std::back_inserter(merged), ordered);
+    order = merged;
+
+    ShownRows& shown = m_shown[parent];
+    QVector<int> accepted;
+    for (int row : qAsConst(fresh)) {
+        if (accepts(parent->child(row), m_applied))
+            accepted.append(row);
+    }
+    const int count = shown.sourceRows.size();
+    if (accepted.isEmpty()) {
+        shown.indexSources(parent->childCount());
+    } else if (shown.sourceRows.isEmpty() || ordered(shown.sourceRows.last(), accepted.first())) {
+        // The usual case while loading: the newest first, sorted by date descending.
+        const QModelIndex proxyParent =
+            parent == m_model->root() ? QModelIndex() : proxyIndexOf(parent->parent(), parent->row(), 0);
+        beginInsertRows(proxyParent, count, count + accepted.size() - 1);
+        shown.sourceRows += accepted;
+        shown.indexSources(parent->childCount());
+        endInsertRows();
+    } else {
+        relayout([&] {
+            QVector<int> rows;
+            rows.reserve(count + accepted.size());
+            std::merge(shown.sourceRows.cbegin(), shown.sourceRows.cend(), accepted.cbegin(), accepted.cend(),
+                       std::back_inserter(rows), ordered);
+            shown.sourceRows = rows;
+            shown.indexSources(parent->childCount());
+        });
+    }
+    // A change in work counts the rows it has seen: it starts anew, in a
+    // later turn (the loader adds rows to several parents in one).
+    if (m_arrangement)
+        arrange(m_arrangement->sorts(), 0, false);
+}
+
+void BookingOverviewFilterModel::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                               const QVector<int>& roles)
+{
+    const BookingOverviewItem* parent = m_model->nodeOf(topLeft.parent());
+    const QModelIndex proxyParent =
+        parent == m_model->root() ? QModelIndex() : proxyIndexOf(parent->parent(), parent->row(), 0);
+    const auto ordered = [&](int a, int b) { return before(parent->child(a), parent->child(b), m_applied); };
+    ShownRows& shown = m_shown[parent];
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const int proxyRow = shown.proxyRows.value(row, -1);
+        const bool passes = accepts(parent->child(row), m_applied);
+        if (proxyRow >= 0 && passes) {
+            emit dataChanged(index(proxyRow, topLeft.column(), proxyParent),
+                             index(proxyRow, bottomRight.column(), proxyParent), roles);
+        } else if (proxyRow >= 0) {
+            beginRemoveRows(proxyParent, proxyRow, proxyRow);
+            shown.sourceRows.remove(proxyRow);
+            shown.indexSources(parent->childCount());
+            endRemoveRows();
+        } else if (passes) {
+            const int at = int(std::lower_bound(shown.sourceRows.cbegin(), shown.sourceRows.cend(), row, ordered)
+                               - shown.sourceRows.cbegin());
+            beginInsertRows(proxyParent, at, at);
+            shown.sourceRows.insert(at, row);
+            shown.indexSources(parent->childCount());
+            endInsertRows();
+        }
+    }
+    if (m_arrangement && (roles.isEmpty() || roles.contains(BookingOverviewModel::AssignedRole)))
+        arrange(m_arrangement->sorts(), 0, false);
+}
+
+const BookingOverviewItem* BookingOverviewFilterModel::parentNodeOf(const QModelIndex& proxyIndex) const
+{
+    return static_cast<const BookingOverviewItem*>(proxyIndex.internalPointer());
+}
+
+bool BookingOverviewFilterModel::isCategoryRow(int row, const QModelIndex& parent) const
+{
+    const BookingOverviewItem* node = sourceNode(parent);
+    const auto shown = node ? m_shown.constFind(node) : m_shown.constEnd();
+    if (shown == m_shown.constEnd())
+        return false;
+    const BookingOverviewItem* child = node->child(shown->sourceRows.value(row, -1));
+    return child && child->isCategory();
+}
+
+int BookingOverviewFilterModel::sourceRowOf(const QModelIndex& proxyIndex) const
+{
+    const auto shown = m_shown.constFind(parentNodeOf(proxyIndex));
+    return shown == m_shown.constEnd() ? -1 : shown->sourceRows.value(proxyIndex.row(), -1);
+}
+
+BookingOverviewItem* BookingOverviewFilterModel::sourceNode(const QModelIndex& proxyIndex) const
+{
+    if (!m_model)
+        return nullptr;
+    if (!proxyIndex.isValid())
+        return m_model->root();
+    return parentNodeOf(proxyIndex)->child(sourceRowOf(proxyIndex));
+}
+
+QModelIndex BookingOverviewFilterModel::proxyIndexOf(const BookingOverviewItem* parent, int sourceRow, int column) const
+{
+    const auto shown = m_shown.constFind(parent);
+    if (shown == m_shown.constEnd())
+        return QModelIndex();
+    const int row = shown->proxyRows.value(sourceRow, -1);
+    return row < 0 ? QModelIndex() : createIndex(row, column, const_cast<BookingOverviewItem*>(parent));
+}
+
+QModelIndex BookingOverviewFilterModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column < 0 || column >= columnCount(parent))
+        return QModelIndex();
+    const BookingOverviewItem* node = sourceNode(parent);
+    const auto shown = m_shown.constFind(node);
+    if (!node || shown == m_shown.constEnd() || row >= shown->sourceRows.size())
+        return QModelIndex();
+    return createIndex(row, column, const_cast<BookingOverviewItem*>(node));
+}
+
+QModelIndex BookingOverviewFilterModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid() || !m_model)
+        return QModelIndex();
+    const BookingOverviewItem* parent = parentNodeOf(child);
+    if (parent == m_model->root())
+        return QModelIndex();
+    return proxyIndexOf(parent->parent(), parent->row(), 0);
+}
+
+int BookingOverviewFilterModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const auto shown = m_shown.constFind(sourceNode(parent));
+    return shown == m_shown.constEnd() ? 0 : shown->sourceRows.size();
+}
+
+int BookingOverviewFilterModel::columnCount(const QModelIndex& parent) const
+{
+    return m_model ? m_model->columnCount(mapToSource(parent)) : 0;
+}
+
+bool BookingOverviewFilterModel::hasChildren(const QModelIndex& parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QModelIndex BookingOverviewFilterModel::mapToSource(const QModelIndex& proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !m_model)
+        return QModelIndex();
+    const BookingOverviewItem* parent = parentNodeOf(proxyIndex);
+    const int row = sourceRowOf(proxyIndex);
+    if (row < 0)
+        return QModelIndex();
+    if (proxyIndex.column() == 0)
+        return m_model->indexOf(parent->child(row));
+    return m_model->index(row, proxyIndex.column(), m_model->indexOf(parent));
+}
+
+QModelIndex BookingOverviewFilterModel::mapFromSource(const QModelIndex& sourceIndex) const
+{
+    if (!sourceIndex.isValid() || !m_model || sourceIndex.model() != m_model)
+        return QModelIndex();
+    return proxyIndexOf(m_model->nodeOf(sourceIndex)->parent(), sourceIndex.row(), sourceIndex.column());
+}
+
+QModelIndex BookingOverviewFilterModel::sibling(int row, int column, const QModelIndex& index) const
+{
+    return index.isValid() ? this->index(row, column, parent(index)) : QModelIndex();
+}
+
+void BookingOverviewFilterModel::sort(int, Qt::SortOrder order)
+{
+    updateSorting(m_wanted.sort, order);
+}
+
+void BookingOverviewFilterModel::updateTextFilter(const QString& text)
+{
+    const QString pattern = text.isEmpty() ? QString() : text + QLatin1Char('*');
+    m_wanted.text = text;
+    m_wanted.search = QRegExp(pattern, Qt::CaseInsensitive, QRegExp::Wildcard);
+    arrange(false, text.isEmpty() ? AnnounceReset : AnnounceFilter);
+}
+
+void BookingOverviewFilterModel::updateSorting(Sort sort, Qt::SortOrder order)
+{
+    m_wanted.sort = sort;
+    m_wanted.order = order;
+    arrange(true, AnnounceSort);
+}
+
+void BookingOverviewFilterModel::setFilterType(int type)
+{
+    if (type == m_wanted.filterType)
+        return;
+    m_wanted.filterType = type;
+    arrange(false, m_wanted.text.isEmpty() ? AnnounceReset : AnnounceFilter);
+}
+
+void BookingOverviewFilterModel::setAccountFilter(const QString& accountId)
+{
+    if (accountId == m_wanted.accountId)
+        return;
+    m_wanted.accountId = accountId;
+    arrange(false, AnnounceFilter);
 }
 
 bool SearchMatcher::matches(const QRegExp& expression, const QString& text)
@@ -94,105 +515,6 @@ bool SearchMatcher::matches(const QRegExp& expression, const QString& text)
     if (m_plain)
         return m_text.indexIn(text) >= 0;
     return m_expression.indexIn(text, 0) >= 0;
-}
-
-bool BookingOverviewFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
-{
-    const BookingOverviewItem* l = m_model->nodeOf(left);
-    const BookingOverviewItem* r = m_model->nodeOf(right);
-    bool less = left.row() < right.row();
-    if (l->isCategory() && r->isCategory()) {
-        if (l->data().level != 1)
-            return less;
-        const QString& leftName = l->data().booking.getCategoryName();
-        const QString& rightName = r->data().booking.getCategoryName();
-        if (leftName != rightName)
-            less = leftName < rightName;
-        // The proxy inverts descending sorts: first-level categories stay in
-        // ascending name order either way.
-        return m_sortOrder == Qt::DescendingOrder ? !less : less;
-    }
-    const Booking& a = l->data().booking;
-    const Booking& b = r->data().booking;
-    switch (m_sortType) {
-    case SortDate:
-        if (a.getDate() != b.getDate())
-            less = a.getDate() < b.getDate();
-        break;
-    case SortPerson:
-        if (a.getPerson() != b.getPerson())
-            less = a.getPerson() < b.getPerson();
-        break;
-    case SortAmount: {
-        // A null amount counts as 0.00, as EuroType compares cents.
-        if (a.getAmount().cents() != b.getAmount().cents())
-            less = a.getAmount() < b.getAmount();
-        break;
-    }
-    case SortPurpose: {
-        const QString pa = a.getPurpose().join(QString());
-        const QString pb = b.getPurpose().join(QString());
-        if (pa != pb)
-            less = pa < pb;
-        break;
-    }
-    case SortCategory:
-        if (a.getCategoryName() != b.getCategoryName())
-            less = a.getCategoryName() < b.getCategoryName();
-        break;
-    }
-    return less;
-}
-
-void BookingOverviewFilterModel::refilter(const QRegExp& expression)
-{
-    // QSortFilterProxyModel takes the rows that leave or join a filter one
-    // range at a time, and a scattered change of 100,000 rows costs seconds.
-    // Mapped anew with the new filter instead, the proxy's own filter change
-    // afterwards finds nothing left to move. Views keep their places: the
-    // layout change carries their persistent indexes over.
-    m_pendingExpression = &expression;
-    invalidate();
-    setFilterRegExp(expression);
-    m_pendingExpression = nullptr;
-}
-
-void BookingOverviewFilterModel::updateTextFilter(const QString& text)
-{
-    const QString pattern = text.isEmpty() ? QString() : text + QLatin1Char('*');
-    refilter(QRegExp(pattern, Qt::CaseInsensitive, QRegExp::Wildcard));
-    if (text.isEmpty())
-        emit filterReseted();
-    else
-        emit filterChanged();
-}
-
-void BookingOverviewFilterModel::updateSorting(Sort sort, Qt::SortOrder order)
-{
-    m_sortType = sort;
-    m_sortOrder = order;
-    this->sort(0, order);
-    setDynamicSortFilter(true);
-    emit sortChanged();
-}
-
-void BookingOverviewFilterModel::setFilterType(int type)
-{
-    if (type == m_filterType)
-        return;
-    m_filterType = type;
-    updateTextFilter(filterRegExp().pattern());
-}
-
-void BookingOverviewFilterModel::setAccountFilter(const QString& accountId)
-{
-    if (accountId == m_accountId)
-        return;
-    m_accountId = accountId;
-    sort(0, m_sortOrder);
-    setDynamicSortFilter(true);
-    invalidate();
-    emit filterChanged();
 }
 
 QList<QModelIndex> BookingOverviewFilterModel::getBookingIndexes(const QModelIndex& index) const

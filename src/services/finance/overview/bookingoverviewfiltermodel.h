@@ -1,10 +1,13 @@
 #pragma once
 
+#include "services/finance/overview/bookingoverviewarrangement.h"
+
+#include <QAbstractProxyModel>
 #include <QHash>
 #include <QRegExp>
-#include <QSortFilterProxyModel>
 #include <QStringMatcher>
 #include <QVector>
+#include <memory>
 
 namespace KVO {
 
@@ -30,9 +33,13 @@ private:
 // The filter and order of the booking overview over its model: search text
 // (the filter expression, wildcard, ignoring case), used or not used
 // bookings, one bank account, sort kind and order. Category rows always
-// pass. Reads the model's nodes directly: a filter change over 200,000 rows
-// must not go through QVariant.
-class BookingOverviewFilterModel : public QSortFilterProxyModel
+// pass and come before the bookings of their parent (first-level categories
+// by name). Reads the model's nodes directly: a filter change over 200,000
+// rows must not go through QVariant. A change of filter or order is worked
+// in slices of a few milliseconds (see BookingOverviewArrangement) while the
+// rows shown so far stay; the new rows come in one layout change, then
+// filterChanged, filterReseted or sortChanged. A small model is done at once.
+class BookingOverviewFilterModel : public QAbstractProxyModel
 {
     Q_OBJECT
 
@@ -53,13 +60,20 @@ public:
     Q_ENUM(FilterType)
 
     explicit BookingOverviewFilterModel(BookingOverviewModel* model);
+    ~BookingOverviewFilterModel() override;
 
+    void setSourceModel(QAbstractItemModel* model) override;
+
+    // The settings asked for last; the rows shown follow once arranged.
     void setFilterType(int type);
-    int filterType() const { return m_filterType; }
+    int filterType() const { return m_wanted.filterType; }
     void setAccountFilter(const QString& accountId);
-    QString accountFilter() const { return m_accountId; }
-    Sort sortType() const { return m_sortType; }
-    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    QString accountFilter() const { return m_wanted.accountId; }
+    Sort sortType() const { return m_wanted.sort; }
+    Qt::SortOrder sortOrder() const { return m_wanted.order; }
+    QString searchText() const { return m_wanted.text; }
+    // Whether a change of filter or order is still being worked.
+    bool isArranging() const { return bool(m_arrangement); }
 
     // The bookings below a proxy row, in reverse row order; for "Für meine
     // Steuer" its direct booking rows only. Never cached.
@@ -70,6 +84,18 @@ public:
     // The number of bookings below a proxy row that pass the filter (the top
     // level counts each booking once). Kept until the rows change.
     int countBookings(const QModelIndex& index) const;
+    // Whether the row below a proxy row is a category, without an index.
+    bool isCategoryRow(int row, const QModelIndex& parent) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 public slots:
     void updateTextFilter(const QString& text);
@@ -82,24 +108,55 @@ signals:
     void filterReseted();
 
 protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    struct Settings
+    {
+        QString text;
+        QRegExp search;
+        int filterType = AllBookings;
+        QString accountId;
+        Sort sort = SortDate;
+        Qt::SortOrder order = Qt::DescendingOrder;
+    };
+    enum Announcement { AnnounceFilter = 1, AnnounceReset = 2, AnnounceSort = 4 };
+
+    bool accepts(const BookingOverviewItem* node, const Settings& settings) const;
+    bool before(const BookingOverviewItem* a, const BookingOverviewItem* b, const Settings& settings) const;
+    // Starts working the wanted settings; the first slice runs at once or
+    // in the next turn.
+    void arrange(bool resort, int announce, bool now = true);
+    void continueArranging();
+    // Whether every row these settings let through is shown now.
+    bool narrowsShown(const Settings& settings) const;
+    // The model's parents, the root first: its categories, fixed once built.
+    QVector<const BookingOverviewItem*> parentNodes() const;
+    // A layout change around change(), the persistent indexes carried over.
+    void relayout(const std::function<void()>& change);
+    QModelIndex proxyIndexOf(const BookingOverviewItem* parent, int sourceRow, int column) const;
+    const BookingOverviewItem* parentNodeOf(const QModelIndex& proxyIndex) const;
+    int sourceRowOf(const QModelIndex& proxyIndex) const;
     BookingOverviewItem* sourceNode(const QModelIndex& proxyIndex) const;
-    void refilter(const QRegExp& expression);
+    void rebuildAll();
+    void onRowsInserted(const QModelIndex& sourceParent, int first, int last);
+    void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
     int countBookings(const QModelIndex& index, const BookingOverviewItem* node) const;
     void appendShownBookings(const QModelIndex& index, QVector<QModelIndex>& shown) const;
 
     BookingOverviewModel* m_model;
-    Sort m_sortType = SortDate;
-    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
-    int m_filterType = AllBookings;
-    QString m_accountId;
+    Settings m_wanted;     // asked for last
+    Settings m_applied;    // of the rows shown
+    Settings m_arranging;  // of the change in work
+    QVector<const BookingOverviewItem*> m_parents;
+    OrderTree m_orders;
+    ShownTree m_shown;
+    std::unique_ptr<BookingOverviewArrangement> m_arrangement;
+    int m_announce = 0;
+    int m_sliceTimer = 0;
+    QVector<QMetaObject::Connection> m_sourceConnections;
     mutable QHash<const BookingOverviewItem*, int> m_counts;
     mutable SearchMatcher m_search;
-    // The expression a re-filter maps with before the proxy holds it.
-    const QRegExp* m_pendingExpression = nullptr;
 };
 
 } // namespace KVO

@@ -34,7 +34,9 @@ namespace KVO {
 namespace {
 
 const char* const kSource = "services/finance/overview/bookingoverviewlistview";
-constexpr int kFilterDelayMs = 400;
+// The proxy announces a filter once it is worked out: the list follows
+// within a frame, the announcements of quick typing taken as one.
+constexpr int kFilterDelayMs = 16;
 constexpr int kSpacing = 10;
 
 // The data-path fragments of the input forms that fit a category, from the

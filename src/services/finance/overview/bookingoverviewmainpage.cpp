@@ -105,8 +105,10 @@ void BookingOverviewMainpage::onTextFilterChanged(const QString& text)
 
 void BookingOverviewMainpage::onFilterCleared()
 {
-    if (BookingOverviewFilterModel* proxy = BookingOverviewShared::instance().proxy())
-        proxy->setFilterFixedString(QString());
+    // The cleared field has emptied the search already, unless it was empty.
+    BookingOverviewFilterModel* proxy = BookingOverviewShared::instance().proxy();
+    if (proxy && !proxy->searchText().isEmpty())
+        proxy->updateTextFilter(QString());
 }
 
 void BookingOverviewMainpage::splitterMoved(int, int)

@@ -50,11 +50,7 @@ void BookingOverviewCategoryLayer::sort(int column, Qt::SortOrder order)
 
 bool BookingOverviewCategoryLayer::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    const auto* model = m_proxy ? qobject_cast<const BookingOverviewModel*>(m_proxy->sourceModel()) : nullptr;
-    if (!model)
-        return false;
-    const QModelIndex row = m_proxy->mapToSource(m_proxy->index(sourceRow, 0, sourceParent));
-    return model->nodeOf(row)->isCategory();
+    return m_proxy && m_proxy->isCategoryRow(sourceRow, sourceParent);
 }
 
 // --- delegate
