@@ -1,6 +1,7 @@
 #include "mainapp/programimports/caseimports.h"
 
 #include "mainapp/programimports/importwizard.h"
+#include "mainapp/programimports/journalmerge.h"
 #include "mainapp/programimports/sourcecase.h"
 
 #include "accounts/konten/auswertung.h"
@@ -250,6 +251,39 @@ private:
     }
 };
 
+// The bookings of another profit determination into this one's journal.
+class BookingsSource : public CaseValuesSource
+{
+public:
+    BookingsSource() : CaseValuesSource(quint32(PROGRAM_MODE::EUE), QStringLiteral("eine Einnahmen-Überschuss-Rechnung")) {}
+
+    QStringList summary() const override { return m_merge ? m_merge->summary() : QStringList(); }
+    QStringList refusals() const override { return m_merge ? m_merge->refusals() : QStringList(); }
+
+protected:
+    QString collect(const SourceCase& source, QWidget*) override
+    {
+        m_merge.reset();
+        KontoGlobal* from = GetKontoGlobal(source.slot(), false);
+        if (!from || !from->GetDBConnectKonto_Ptr() || from->getKontenplanName().isEmpty())
+            return QStringLiteral("Die Einnahmen-Überschuss-Rechnung enthält keine Buchführung.");
+        KontoGlobal* into = GetKontoGlobal(ProjektIndex::activeIndex(), true);
+        if (!into || !into->bookkeeping())
+            return QStringLiteral("Die Buchführung dieses Falls ist nicht verfügbar.");
+        m_merge = std::make_unique<JournalMerge>(*from, *into);
+        if (m_merge->count() == 0 && m_merge->refusals().isEmpty())
+            return QStringLiteral("Die Einnahmen-Überschuss-Rechnung enthält keine Buchungen, die noch nicht im "
+                                  "Journal stehen.\n%1")
+                .arg(m_merge->summary().mid(1).join(QLatin1Char('\n')));
+        return QString();
+    }
+    bool hasOtherData() const override { return m_merge != nullptr; }
+    bool writeOther(Steuer&) override { return m_merge && m_merge->apply(); }
+
+private:
+    std::unique_ptr<JournalMerge> m_merge;
+};
+
 // The trips of a logbook into the employee's forms.
 class LogbookSource : public CaseValuesSource
 {
@@ -369,10 +403,8 @@ int vn_eurimport(unsigned long mode, int, const QString&)
         AccountsSource source;
         return runCaseImport(QStringLiteral("Werte aus einer Einnahmen-Überschuss-Rechnung"), source);
     }
-    // The bookings of another profit determination into this one's journal
-    // are not built yet.
-    KvoServices::vn_notAvailable(QStringLiteral("vn_eurimport/Buchungen"), vnCommonApplication::appMainWidget(false));
-    return 0;
+    BookingsSource source;
+    return runCaseImport(QStringLiteral("Buchungen aus einer Einnahmen-Überschuss-Rechnung"), source);
 }
 
 int vn_eurTeilimportAssi(QWidget* parent)

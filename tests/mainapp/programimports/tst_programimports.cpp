@@ -465,6 +465,64 @@ private slots:
         QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("G_[M]\\G0001_\\g1_Gewinn")).toDouble(), 0.0);
     }
 
+    // In the profit determination the bookings of another one join the
+    // journal: new numbers, one already there and one into the locked
+    // period left out, a reversed pair behind. A booking the chart refuses
+    // lists its reason and nothing is joined.
+    void bookingsIntoJournal()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
+        ModeFixture::activeCase()->setProgramMode(PROGRAM_MODE::EUE);
+        const auto booking = [](int month, const char* receipt, const char* text, double euro) {
+            return BuchungsEingabe::einfach(QDate(2017, month, 10), QLatin1String(receipt), QLatin1String(text), 1200,
+                                            8400, EuroType(euro), 0);
+        };
+        KontoGlobal* target = GetKontoGlobal(ProjektIndex::activeIndex(), true);
+        QVERIFY(Journal(*target).buchen(booking(3, "R-2", "schon da", 200.0), nullptr) > 0);
+        target->setFestgeschriebenBis(QDate(2017, 1, 31));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("andere.eur2017"));
+        writeCase(path, PROGRAM_MODE::EUE, {}, QString(), 2017, [&booking](ProjektIndex slot) {
+            Journal journal(*GetKontoGlobal(slot, true));
+            QVERIFY(journal.buchen(booking(1, "R-1", "gesperrt", 100.0), nullptr) > 0);
+            QVERIFY(journal.buchen(booking(3, "R-2", "schon da", 200.0), nullptr) > 0);
+            QVERIFY(journal.buchen(booking(4, "R-3", "neu", 300.0), nullptr) > 0);
+            QString error;
+            QVERIFY(journal.stornieren(journal.buchen(booking(5, "R-4", "storniert", 400.0), nullptr), &error));
+        });
+        const auto journalTexts = [target] {
+            QStringList texts;
+            for (const Buchung& entry : Journal(*target).buchungen())
+                texts << QStringLiteral("%1 %2").arg(entry.nummer).arg(entry.text);
+            return texts.join(QLatin1Char('|'));
+        };
+
+        target->bookkeeping()->value(QStringLiteral("UPDATE eurKontenplan SET Aktiv = 0 WHERE Nummer = 8400"));
+        {
+            ScriptedUserInteraction script;
+            script.answerDialog(wizardWith(path));
+            QCOMPARE(vn_eurimport(0x200, 0, QString()), 0);
+            QCOMPARE(journalTexts(), QStringLiteral("1 schon da"));
+        }
+        target->bookkeeping()->value(QStringLiteral("UPDATE eurKontenplan SET Aktiv = 1 WHERE Nummer = 8400"));
+        ScriptedUserInteraction script;
+        QStringList summary;
+        script.answerDialog([path, &summary](QDialog& dialog) {
+            auto& wizard = static_cast<ProgramImportWizard&>(dialog);
+            wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            summary = wizard.source().summary();
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            return wizard.result();
+        });
+        ModeFixture::activeCase()->ClearSichernNoetig();
+        QCOMPARE(vn_eurimport(0x200, 0, QString()), 16);
+        QCOMPARE(journalTexts(), QStringLiteral("1 schon da|2 neu"));
+        QCOMPARE(summary.size(), 3);
+        QVERIFY(summary.at(0).startsWith(QStringLiteral("1 Buchungen")));
+        QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
+    }
+
     // 42: the master data of an income-tax case into the business case; a
     // case of another kind is refused with a hint.
     void masterDataForPlanning()
