@@ -33,7 +33,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
 
-        {"vn_eurTeilimportAssi", "data takeover", TellUser},
         {"vnFhoMainWindow::exportQLHWebPortal", "data takeover", TellUser},
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
 
