@@ -45,6 +45,13 @@ private slots:
         QCOMPARE(receipts.rows.at(1).data(0).toQString(), QString());
     }
 
+    void readsTheSample()
+    {
+        const ReceiptDump::Receipts sample = ReceiptDump::read(QFINDTESTDATA("../../../resources/samples/belege.csv"));
+        QVERIFY(sample.errors.isEmpty());
+        QCOMPARE(sample.rows.size(), 3);
+    }
+
     // One bad line refuses the file; every bad line is named.
     void refusesBadFiles_data()
     {
