@@ -256,6 +256,19 @@ private:
     }
 };
 
+// The bookkeeping of a profit determination in the spare slot and this
+// case's; empty when both have one, else why not.
+QString bothBookkeepings(const SourceCase& source, KontoGlobal** from, KontoGlobal** into)
+{
+    *from = GetKontoGlobal(source.slot(), false);
+    if (!*from || !(*from)->GetDBConnectKonto_Ptr() || (*from)->getKontenplanName().isEmpty())
+        return QStringLiteral("Die Einnahmen-Überschuss-Rechnung enthält keine Buchführung.");
+    *into = GetKontoGlobal(ProjektIndex::activeIndex(), true);
+    if (!*into || !(*into)->bookkeeping())
+        return QStringLiteral("Die Buchführung dieses Falls ist nicht verfügbar.");
+    return QString();
+}
+
 // The bookings of another profit determination into this one's journal.
 class BookingsSource : public CaseValuesSource
 {
@@ -269,12 +282,11 @@ protected:
     QString collect(const SourceCase& source, QWidget*) override
     {
         m_merge.reset();
-        KontoGlobal* from = GetKontoGlobal(source.slot(), false);
-        if (!from || !from->GetDBConnectKonto_Ptr() || from->getKontenplanName().isEmpty())
-            return QStringLiteral("Die Einnahmen-Überschuss-Rechnung enthält keine Buchführung.");
-        KontoGlobal* into = GetKontoGlobal(ProjektIndex::activeIndex(), true);
-        if (!into || !into->bookkeeping())
-            return QStringLiteral("Die Buchführung dieses Falls ist nicht verfügbar.");
+        KontoGlobal* from = nullptr;
+        KontoGlobal* into = nullptr;
+        const QString reason = bothBookkeepings(source, &from, &into);
+        if (!reason.isEmpty())
+            return reason;
         m_merge = std::make_unique<JournalMerge>(*from, *into);
         if (m_merge->count() == 0 && m_merge->refusals().isEmpty())
             return QStringLiteral("Die Einnahmen-Überschuss-Rechnung enthält keine Buchungen, die noch nicht im "
@@ -329,13 +341,9 @@ protected:
     QString collect(const SourceCase& source, QWidget*) override
     {
         m_merge.reset();
-        KontoGlobal* from = GetKontoGlobal(source.slot(), false);
-        if (!from || !from->GetDBConnectKonto_Ptr() || from->getKontenplanName().isEmpty())
-            return QStringLiteral("Die Einnahmen-Überschuss-Rechnung enthält keine Buchführung.");
-        KontoGlobal* into = GetKontoGlobal(ProjektIndex::activeIndex(), true);
-        if (!into || !into->bookkeeping())
-            return QStringLiteral("Die Buchführung dieses Falls ist nicht verfügbar.");
-        return QString();
+        KontoGlobal* from = nullptr;
+        KontoGlobal* into = nullptr;
+        return bothBookkeepings(source, &from, &into);
     }
     // What is chosen is worked out on the parts page.
     bool hasOtherData() const override { return true; }
