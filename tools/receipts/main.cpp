@@ -52,6 +52,6 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("das Programm läuft; bitte beenden Sie es und übergeben dann die Belege"),
                     ProgramRuns);
     const int count = ReceiptDump::append(receipts.rows);
-    QTextStream(stdout) << receipts.rows.size() << " Belege übergeben, " << count << " warten auf den Import.\n";
+    QTextStream(stdout) << QStringLiteral("%1 Belege übergeben, %2 warten auf den Import.\n").arg(receipts.rows.size()).arg(count);
     return HandedOver;
 }
