@@ -552,8 +552,10 @@ int readPrivatImportDump(HbsQifBuchungListe& list)
         return 0;
     }
     list.append(read);
+    // Consumed for good: the next start must not bring the receipts again.
     dump->setData(DatenTyp::table(TabListeSum()));
     dump->setProperty(QStringLiteral("IMPORT_DUMP_COUNT"), 0);
+    dump->write();
     return read.size();
 }
 

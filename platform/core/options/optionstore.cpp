@@ -111,6 +111,11 @@ vnOption::StoreFunction OptionStore::storeFunction(const QString& section)
                 m_file.writeValue(section, option.key() + dontAskAgainSuffix(), DatenTyp(option.dontAskAgain()));
                 m_flagged.insert(flagKey);
             }
+            for (const QString& property : keptProperties()) {
+                const QVariant value = option.property(property);
+                if (value.isValid())
+                    m_file.writeValue(section, option.key() + QLatin1Char('.') + property, DatenTyp(value.toInt()));
+            }
         }
         vnOptionObserver::instance()->notifyChanged();
     };
@@ -122,11 +127,16 @@ void OptionStore::load()
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         vnOptionsDict* dict = ensureSection(it.key());
         const OptionFile::Section& loaded = it.value();
+        QString key;
+        QString property;
         for (auto value = loaded.values.cbegin(); value != loaded.values.cend(); ++value) {
-            if (!value.key().endsWith(dontAskAgainSuffix()))
+            if (!value.key().endsWith(dontAskAgainSuffix()) && !splitKeptProperty(value.key(), &key, &property))
                 dict->loadData(value.key(), value.value());
         }
         for (auto value = loaded.values.cbegin(); value != loaded.values.cend(); ++value) {
+            if (splitKeptProperty(value.key(), &key, &property))
+                if (vnOption* option = dict->getOption(key))
+                    option->setProperty(property, value.value().toInt());
             if (value.key().endsWith(dontAskAgainSuffix()))
                 if (vnOption* option = dict->getOption(value.key().chopped(dontAskAgainSuffix().size()))) {
                     option->setDontAskAgain(value.value().toBool());
@@ -138,6 +148,18 @@ void OptionStore::load()
                 target->setEntries(group.value());
         }
     }
+}
+
+bool OptionStore::splitKeptProperty(const QString& fileKey, QString* key, QString* property)
+{
+    for (const QString& kept : keptProperties()) {
+        if (fileKey.size() > kept.size() + 1 && fileKey.endsWith(QLatin1Char('.') + kept)) {
+            *key = fileKey.chopped(kept.size() + 1);
+            *property = kept;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace KvoPlatformApi

@@ -5,6 +5,7 @@
 #include "core/options/vnoptionsdict.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <map>
@@ -31,6 +32,10 @@ public:
     static QString filePropertiesSection() { return OptionSection::FileProperties; }
     // The key beside an option's own that keeps its don't-ask-again flag.
     static QString dontAskAgainSuffix() { return QStringLiteral("_NichtMehrFragen"); }
+    // The properties of an option object that the file keeps, as numbers,
+    // beside the option's own key ("<key>.<property>"): the row count a
+    // writer outside the program (the receipt collector) gives with its table.
+    static QStringList keptProperties() { return {QStringLiteral("IMPORT_DUMP_COUNT")}; }
 
     QString path() const { return m_file.path(); }
     // Null when the section does not exist.
@@ -40,6 +45,9 @@ public:
 
 private:
     void load();
+    // The option and property a kept property's file key names; false for
+    // other keys.
+    static bool splitKeptProperty(const QString& fileKey, QString* key, QString* property);
     vnOption::StoreFunction storeFunction(const QString& section);
 
     OptionFile m_file;

@@ -48,8 +48,9 @@ public:
 
     virtual void write();
 
-    // Properties the program sets on the option object for its run (never
-    // stored): an invalid value when not set.
+    // Properties the program sets on the option object for its run: an
+    // invalid value when not set. write() stores only those the option
+    // store keeps (OptionStore::keptProperties).
     QVariant property(const QString& name) const { return m_properties.value(name); }
     void setProperty(const QString& name, const QVariant& value) { m_properties.insert(name, value); }
 

@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-FileChoiceRow::FileChoiceRow(const QString& caption, const QString& filter, QWidget* parent)
+FileChoiceRow::FileChoiceRow(const QString& caption, const QString& filter, QWidget* parent, const QString& buttonText)
     : QWidget(parent), m_edit(new QLineEdit(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_edit->setObjectName(QStringLiteral("datei"));
-    auto* choose = new QPushButton(QStringLiteral("Durchsuchen …"), this);
+    auto* choose = new QPushButton(buttonText, this);
     choose->setObjectName(QStringLiteral("durchsuchen"));
     layout->addWidget(m_edit, 1);
     layout->addWidget(choose);

@@ -1,14 +1,12 @@
 #include "imports/wizard/vnwizzarddialog.h"
 
-#include "kvoservices/interaction/userinteraction.h"
+#include "gui/wizard/filechoicerow.h"
 #include "kvoservices/message/message.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPushButton>
 #include <QStringListModel>
 
 namespace {
@@ -66,32 +64,24 @@ QString vnImportWizzard::summary() const
 }
 
 ImportFilePage::ImportFilePage(const QString& filter, Reader read, QWidget* parent, int pageId)
-    : ImportWizardPage(pageId, 0, parent), m_file(new QLineEdit(this)), m_read(std::move(read))
+    : ImportWizardPage(pageId, 0, parent),
+      m_file(new FileChoiceRow(QStringLiteral("Datei wählen"), filter, this)),
+      m_read(std::move(read))
 {
     setTitleText(QStringLiteral("Datei wählen"));
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_file->setObjectName(QStringLiteral("datei"));
-    auto* choose = new QPushButton(QStringLiteral("Durchsuchen …"), row);
-    choose->setObjectName(QStringLiteral("durchsuchen"));
-    layout->addWidget(m_file, 1);
-    layout->addWidget(choose);
-    connect(choose, &QPushButton::clicked, this, [this, filter] {
-        const QString file = KvoServices::askFiles(KvoServices::AskKind::OpenFile, this, QStringLiteral("Datei wählen"),
-                                                   m_file->text(), filter)
-                                 .value(0);
-        if (!file.isEmpty())
-            m_file->setText(file);
-    });
-    replaceControlInLayout(row, QStringLiteral("datei"), false, 0);
-    setFirstFocusWidget(m_file);
+    replaceControlInLayout(m_file, QStringLiteral("datei"), false, 0);
+    setFirstFocusWidget(m_file->edit());
+}
+
+QLineEdit* ImportFilePage::fileEdit() const
+{
+    return m_file->edit();
 }
 
 bool ImportFilePage::eingabeOk()
 {
     vnImportWizzard* wizard = importWizard();
-    const QString path = m_file->text().trimmed();
+    const QString path = m_file->path();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         hinweis(this, KvoServices::MessageText(QStringLiteral("Bitte wählen Sie eine vorhandene Datei.")));
         return false;

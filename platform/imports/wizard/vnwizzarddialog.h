@@ -5,6 +5,7 @@
 #include "gui/wizard/kvooverlaywizzardpage.h"
 #include "imports/booking/hbsqifbuchung.h"
 
+class FileChoiceRow;
 class QLineEdit;
 class QStringListModel;
 class QLabel;
@@ -69,10 +70,10 @@ public:
     ImportFilePage(const QString& filter, Reader read, QWidget* parent = nullptr, int pageId = 21541);
 
     bool eingabeOk() override;
-    QLineEdit* fileEdit() const { return m_file; }
+    QLineEdit* fileEdit() const;
 
 private:
-    QLineEdit* m_file;
+    FileChoiceRow* m_file;
     Reader m_read;
 };
 

@@ -33,9 +33,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
 
-        {"vn_eurimport/Buchungen", "data takeover", TellUser},
-        {"vn_eurTeilimportAssi", "data takeover", TellUser},
-
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
         {"createBaseDocx", "letters", TellUser},
         {"restoreBaseDocx", "letters", TellUser},

@@ -1,12 +1,14 @@
 #include "mainapp/programimports/caseimports.h"
 
 #include "mainapp/programimports/importwizard.h"
+#include "mainapp/programimports/journalmerge.h"
 #include "mainapp/programimports/sourcecase.h"
 
 #include "accounts/konten/auswertung.h"
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "core/case/casefileerror.h"
+#include "core/case/casefileversion.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/data/eurotype.h"
@@ -17,12 +19,16 @@
 #include "interview/personenlist.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/message/message.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -250,6 +256,270 @@ private:
     }
 };
 
+// The bookkeeping of a profit determination in the spare slot and this
+// case's; empty when both have one, else why not.
+QString bothBookkeepings(const SourceCase& source, KontoGlobal** from, KontoGlobal** into)
+{
+    *from = GetKontoGlobal(source.slot(), false);
+    if (!*from || !(*from)->GetDBConnectKonto_Ptr() || (*from)->getKontenplanName().isEmpty())
+        return QStringLiteral("Die Einnahmen-Überschuss-Rechnung enthält keine Buchführung.");
+    *into = GetKontoGlobal(ProjektIndex::activeIndex(), true);
+    if (!*into || !(*into)->bookkeeping())
+        return QStringLiteral("Die Buchführung dieses Falls ist nicht verfügbar.");
+    return QString();
+}
+
+// The bookings of another profit determination into this one's journal.
+class BookingsSource : public CaseValuesSource
+{
+public:
+    BookingsSource() : CaseValuesSource(quint32(PROGRAM_MODE::EUE), QStringLiteral("eine Einnahmen-Überschuss-Rechnung")) {}
+
+    QStringList summary() const override { return m_merge ? m_merge->summary() : QStringList(); }
+    QStringList refusals() const override { return m_merge ? m_merge->refusals() : QStringList(); }
+
+protected:
+    QString collect(const SourceCase& source, QWidget*) override
+    {
+        m_merge.reset();
+        KontoGlobal* from = nullptr;
+        KontoGlobal* into = nullptr;
+        const QString reason = bothBookkeepings(source, &from, &into);
+        if (!reason.isEmpty())
+            return reason;
+        m_merge = std::make_unique<JournalMerge>(*from, *into);
+        if (m_merge->count() == 0 && m_merge->refusals().isEmpty())
+            return QStringLiteral("Die Einnahmen-Überschuss-Rechnung enthält keine Buchungen, die noch nicht im "
+                                  "Journal stehen.\n%1")
+                .arg(m_merge->summary().mid(1).join(QLatin1Char('\n')));
+        return QString();
+    }
+    bool hasOtherData() const override { return m_merge != nullptr; }
+    bool writeOther(Steuer&) override { return m_merge && m_merge->apply(); }
+
+private:
+    std::unique_ptr<JournalMerge> m_merge;
+};
+
+// The parts of another profit determination that its partial import takes:
+// the company data (the values below "Kont_[M]\Stamm001_" and the tax
+// office's "Kont_[M]\Ad0031_[0]"), the accounts and templates this case
+// lacks (the same number, the same name), and the bookings of a period,
+// joined as the bookings import joins them.
+class PartialProfitSource : public CaseValuesSource
+{
+public:
+    PartialProfitSource() : CaseValuesSource(quint32(PROGRAM_MODE::EUE), QStringLiteral("eine Einnahmen-Überschuss-Rechnung")) {}
+
+    struct Parts
+    {
+        bool masterData = true;
+        bool chart = true;
+        bool bookings = true;
+        QDate from;
+        QDate to;
+    };
+
+    ProgramImportPage* choicePage(QWidget* wizard) override;
+    // Works out what the parts take; empty when there is something, else why not.
+    QString choose(const Parts& parts);
+
+    QStringList summary() const override
+    {
+        QStringList lines = CaseValuesSource::summary();
+        if (m_parts.chart)
+            lines << QStringLiteral("%1 Konten und %2 Buchungsvorlagen, die dieser Fall noch nicht hat.")
+                         .arg(m_accounts.size())
+                         .arg(m_templates.size());
+        if (m_merge)
+            lines << m_merge->summary();
+        return lines;
+    }
+    QStringList refusals() const override { return m_merge ? m_merge->refusals() : QStringList(); }
+
+protected:
+    QString collect(const SourceCase& source, QWidget*) override
+    {
+        m_merge.reset();
+        KontoGlobal* from = nullptr;
+        KontoGlobal* into = nullptr;
+        return bothBookkeepings(source, &from, &into);
+    }
+    // What is chosen is worked out on the parts page.
+    bool hasOtherData() const override { return true; }
+    bool writeOther(Steuer&) override
+    {
+        KontoDB* db = target();
+        if (!db)
+            return false;
+        KontoDB::Transaction transaction(*db);
+        return addRows(*db) && (!m_merge || m_merge->apply()) && transaction.commit();
+    }
+
+private:
+    static KontoDB* target()
+    {
+        KontoGlobal* into = GetKontoGlobal(ProjektIndex::activeIndex(), true);
+        return into ? into->bookkeeping() : nullptr;
+    }
+    // The source's rows of a table that this case lacks by the column.
+    QVector<QVariantList> missingRows(const KontoDB& into, const QString& table, const QString& columns,
+                                      const QString& key) const
+    {
+        KontoDB* from = GetKontoGlobal(m_source->slot(), false)->GetDBConnectKonto_Ptr();
+        QSqlQuery present(into.database());
+        QSet<QString> have;
+        if (into.exec(present, QStringLiteral("SELECT %1 FROM %2").arg(key, table)))
+            while (present.next())
+                have.insert(present.value(0).toString());
+        QVector<QVariantList> rows;
+        QSqlQuery query(from->database());
+        if (!from->exec(query, QStringLiteral("SELECT %1, %2 FROM %3").arg(key, columns, table)))
+            return rows;
+        while (query.next()) {
+            if (have.contains(query.value(0).toString()))
+                continue;
+            QVariantList row;
+            for (int i = 1; i < query.record().count(); ++i)
+                row << query.value(i);
+            rows << row;
+        }
+        return rows;
+    }
+    bool insert(KontoDB& db, const QString& table, const QString& columns, const QVector<QVariantList>& rows) const
+    {
+        QStringList marks;
+        for (int i = columns.count(QLatin1Char(',')); i >= 0; --i)
+            marks << QStringLiteral("?");
+        for (const QVariantList& row : rows) {
+            QSqlQuery query(db.database());
+            if (!db.exec(query, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, marks.join(QLatin1Char(','))), row))
+                return false;
+        }
+        return true;
+    }
+    bool addRows(KontoDB& db) const
+    {
+        return insert(db, QStringLiteral("eurKontenplan"), kAccountColumns, m_accounts)
+            && insert(db, QStringLiteral("eurBuchungsvorlage"), kTemplateColumns, m_templates);
+    }
+
+    static const QString kAccountColumns;
+    static const QString kTemplateColumns;
+    Parts m_parts;
+    QVector<QVariantList> m_accounts;
+    QVector<QVariantList> m_templates;
+    std::unique_ptr<JournalMerge> m_merge;
+};
+
+const QString PartialProfitSource::kAccountColumns =
+    QStringLiteral("Nummer, Bezeichnung, Art, Kategorie, Kennzahl, Steuerschluessel, Aktiv, Eigen");
+// Without the id: a template gets a new one here.
+const QString PartialProfitSource::kTemplateColumns = QStringLiteral(
+    "Bezeichnung, Konto, Gegenkonto, Betrag, Steuerschluessel, Buchungstext, Intervall, Naechste, Ende, Ausfuehrung");
+
+QString PartialProfitSource::choose(const Parts& parts)
+{
+    m_parts = parts;
+    m_values.clear();
+    m_accounts.clear();
+    m_templates.clear();
+    m_merge.reset();
+    KontoDB* db = target();
+    if (!m_source || !db)
+        return QStringLiteral("Die Buchführung dieses Falls ist nicht verfügbar.");
+    if (parts.masterData) {
+        m_source->steuer()->forEachValue([this](const QString& path, const DatenTyp& value) {
+            if ((path.startsWith(QStringLiteral("Kont_[M]\\Stamm001_\\")) || path.startsWith(QStringLiteral("Kont_[M]\\Ad0031_[0]\\")))
+                && !value.isEmptyValue())
+                m_values.append({path, value});
+            return true;
+        });
+    }
+    if (parts.chart) {
+        m_accounts = missingRows(*db, QStringLiteral("eurKontenplan"), kAccountColumns, QStringLiteral("Nummer"));
+        m_templates = missingRows(*db, QStringLiteral("eurBuchungsvorlage"), kTemplateColumns, QStringLiteral("Bezeichnung"));
+    }
+    if (parts.bookings) {
+        // The bookings on accounts this import adds pass the chart's check:
+        // the accounts are there while the merge looks (and go again).
+        KontoDB::Transaction trial(*db);
+        if (addRows(*db))
+            m_merge = std::make_unique<JournalMerge>(*GetKontoGlobal(m_source->slot(), false),
+                                                     *GetKontoGlobal(ProjektIndex::activeIndex(), true), parts.from, parts.to);
+    }
+    if (m_values.isEmpty() && m_accounts.isEmpty() && m_templates.isEmpty() && (!m_merge || (m_merge->count() == 0 && m_merge->refusals().isEmpty())))
+        return QStringLiteral("Die gewählten Teile enthalten nichts, was dieser Fall noch nicht hat.");
+    return QString();
+}
+
+// The parts page of the partial import.
+class ProfitPartsPage : public ProgramImportPage
+{
+public:
+    ProfitPartsPage(PartialProfitSource& source, QWidget* parent)
+        : ProgramImportPage(ProgramImportWizard::ProfitPartsPage, 0, parent), m_source(source)
+    {
+        setTitleText(QStringLiteral("Teile wählen"));
+        const int year = CaseFileVersion::kTaxYear;
+        m_masterData = box(QStringLiteral("stammdaten"), QStringLiteral("Stammdaten des Unternehmens"));
+        m_chart = box(QStringLiteral("kontenplan"), QStringLiteral("Kontenplan und Buchungsvorlagen"));
+        m_bookings = box(QStringLiteral("buchungen"), QStringLiteral("Buchungen im Zeitraum"));
+        m_from = dateEdit(QStringLiteral("von"), QDate(year, 1, 1));
+        m_to = dateEdit(QStringLiteral("bis"), QDate(year, 12, 31));
+        connect(m_bookings, &QCheckBox::toggled, m_from, &QWidget::setEnabled);
+        connect(m_bookings, &QCheckBox::toggled, m_to, &QWidget::setEnabled);
+    }
+
+    bool eingabeOk() override
+    {
+        PartialProfitSource::Parts parts{m_masterData->isChecked(), m_chart->isChecked(), m_bookings->isChecked(),
+                                         m_from->date(), m_to->date()};
+        QString reason;
+        if (!parts.masterData && !parts.chart && !parts.bookings)
+            reason = QStringLiteral("Bitte wählen Sie mindestens einen Teil.");
+        else if (parts.bookings && parts.from > parts.to)
+            reason = QStringLiteral("Der Zeitraum endet vor seinem Beginn.");
+        else
+            reason = m_source.choose(parts);
+        if (!reason.isEmpty())
+            KvoServices::Message::message(this, QStringLiteral("Hinweis"), KvoServices::MessageText(QStringLiteral("%1")).arg(reason));
+        return reason.isEmpty();
+    }
+
+private:
+    QCheckBox* box(const QString& name, const QString& text)
+    {
+        auto* box = new QCheckBox(text, this);
+        box->setObjectName(name);
+        box->setChecked(true);
+        replaceControlInLayout(box, name, false, 0);
+        return box;
+    }
+    QDateEdit* dateEdit(const QString& name, const QDate& date)
+    {
+        auto* edit = new QDateEdit(date, this);
+        edit->setObjectName(name);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setDateRange(QDate(date.year(), 1, 1), QDate(date.year(), 12, 31));
+        replaceControlInLayout(edit, name, false, 0);
+        return edit;
+    }
+
+    PartialProfitSource& m_source;
+    QCheckBox* m_masterData;
+    QCheckBox* m_chart;
+    QCheckBox* m_bookings;
+    QDateEdit* m_from;
+    QDateEdit* m_to;
+};
+
+ProgramImportPage* PartialProfitSource::choicePage(QWidget* wizard)
+{
+    return new ProfitPartsPage(*this, wizard);
+}
+
 // The trips of a logbook into the employee's forms.
 class LogbookSource : public CaseValuesSource
 {
@@ -369,16 +639,15 @@ int vn_eurimport(unsigned long mode, int, const QString&)
         AccountsSource source;
         return runCaseImport(QStringLiteral("Werte aus einer Einnahmen-Überschuss-Rechnung"), source);
     }
-    // The bookings of another profit determination into this one's journal
-    // are not built yet.
-    KvoServices::vn_notAvailable(QStringLiteral("vn_eurimport/Buchungen"), vnCommonApplication::appMainWidget(false));
-    return 0;
+    BookingsSource source;
+    return runCaseImport(QStringLiteral("Buchungen aus einer Einnahmen-Überschuss-Rechnung"), source);
 }
 
 int vn_eurTeilimportAssi(QWidget* parent)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vn_eurTeilimportAssi"), parent);
-    return 0;
+    PartialProfitSource source;
+    return runProgramImport(parent, QStringLiteral("Teile einer Einnahmen-Überschuss-Rechnung übernehmen"), QString(),
+                            source);
 }
 
 int vn_importFabu(bool commutingOnly)

@@ -22,8 +22,9 @@ int importEST2Investitionsplanung(const QString& path);
 // A profit determination's case of this year: in the income-tax modes (mode
 // 1 or 0x10000) its profit into g1_Gewinn, s1_Gewinn or l1_Gewinn of the
 // person the user chooses; in the VAT, trade-tax, advance-return and
-// determination modes its accounts database into the case's. withForms and
-// dlgPath: not read. 16 when taken over.
+// determination modes its accounts database into the case's; in the profit
+// determination (0x200) its bookings join the journal (journalmerge.h).
+// withForms and dlgPath: not read. 16 when taken over.
 int vn_eurimport(unsigned long mode, int withForms, const QString& dlgPath);
 // The partial import of another profit determination's parts; 16 when
 // taken over.

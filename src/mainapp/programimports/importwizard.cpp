@@ -29,6 +29,8 @@ ProgramImportWizard::ProgramImportWizard(QWidget* parent, const QString& title, 
     if (!intro.isEmpty())
         appendPage(new ProgramImportIntroPage(intro, this));
     appendPage(new ProgramImportFilePage(source.fileFilter(), this));
+    if (ProgramImportPage* choice = source.choicePage(this))
+        appendPage(choice);
     appendPage(new ProgramImportSummaryPage(this));
 }
 

@@ -7,6 +7,7 @@
 
 class QLabel;
 class FileChoiceRow;
+class ProgramImportPage;
 class QListView;
 class QStringListModel;
 
@@ -29,20 +30,24 @@ public:
     // Entries of the file that cannot be taken over, a line each with its
     // reason; while there are any, nothing is taken over.
     virtual QStringList refusals() const { return {}; }
+    // A page between the file and the summary where the user chooses what
+    // to take; null when the import takes everything.
+    virtual ProgramImportPage* choicePage(QWidget* /*wizard*/) { return nullptr; }
     // Writes into the active case and marks it changed; false (the case as
     // it was) when that failed. message: what the user is told.
     virtual bool write(QString* message) = 0;
 };
 
 // The wizard of such an import: an introduction (when there is one), the
-// file and the summary, which the user confirms with "Jetzt importieren".
-// Pages 21551, 21552 and 21553 (resources/wizards/pages.json).
+// file, the source's choice (when it has one) and the summary, which the
+// user confirms with "Jetzt importieren". Pages 21551, 21552 and 21553
+// (resources/wizards/pages.json); 21554 the parts of a profit determination.
 class ProgramImportWizard : public vnWizzardDialog
 {
     Q_OBJECT
 
 public:
-    enum ResId { IntroPage = 21551, FilePage = 21552, SummaryPage = 21553 };
+    enum ResId { IntroPage = 21551, FilePage = 21552, SummaryPage = 21553, ProfitPartsPage = 21554 };
 
     ProgramImportWizard(QWidget* parent, const QString& title, const QString& intro, ProgramImportSource& source);
 

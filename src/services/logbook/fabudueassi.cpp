@@ -5,18 +5,16 @@
 #include "core/case/casefileversion.h"
 #include "core/model/datenbasebuildlist.h"
 #include "gui/dialogs/vnpassword.h"
+#include "gui/wizard/filechoicerow.h"
 #include "kvoservices/dialog/dialoghelper.h"
-#include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/message.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,31 +118,20 @@ bool FabuDueassiPage00::eingabeOk()
 }
 
 FabuDueassiPage01::FabuDueassiPage01(QWidget* parent)
-    : FabuDueassiPage(FabuDueassiDialog_::FilePage, 0, parent), m_file(new QLineEdit(this))
+    : FabuDueassiPage(FabuDueassiDialog_::FilePage, 0, parent),
+      m_file(new FileChoiceRow(QStringLiteral("Fahrtenbuch des Vorjahres"),
+                               QStringLiteral("Fahrtenbücher (*.fabu*);;Alle Dateien (*)"), this,
+                               QStringLiteral("Ändern …")))
 {
     setTitleText(QStringLiteral("Fahrtenbuch des Vorjahres"));
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_file->setObjectName(QStringLiteral("datei"));
-    auto* choose = new QPushButton(QStringLiteral("Ändern …"), row);
-    layout->addWidget(m_file, 1);
-    layout->addWidget(choose);
-    connect(choose, &QPushButton::clicked, this, [this] {
-        const QString file = KvoServices::askFiles(KvoServices::AskKind::OpenFile, this, QStringLiteral("Fahrtenbuch des Vorjahres"),
-                                                   m_file->text(), QStringLiteral("Fahrtenbücher (*.fabu*);;Alle Dateien (*)"))
-                                 .value(0);
-        if (!file.isEmpty())
-            m_file->setText(file);
-    });
-    replaceControlInLayout(row, QStringLiteral("datei"), false, 0);
-    setFirstFocusWidget(m_file);
+    replaceControlInLayout(m_file, QStringLiteral("datei"), false, 0);
+    setFirstFocusWidget(m_file->edit());
 }
 
 void FabuDueassiPage01::initBeforeShow()
 {
     if (FabuDueassiDialog_* own = data())
-        m_file->setText(own->datei);
+        m_file->edit()->setText(own->datei);
 }
 
 bool FabuDueassiPage01::eingabeOk()
@@ -152,7 +139,7 @@ bool FabuDueassiPage01::eingabeOk()
     FabuDueassiDialog_* own = data();
     if (!own)
         return false;
-    const QString reason = own->setDatei(m_file->text(), this);
+    const QString reason = own->setDatei(m_file->path(), this);
     if (!reason.isEmpty())
         hinweis(this, KvoServices::MessageText(QStringLiteral("%1")).arg(reason));
     return reason.isEmpty();

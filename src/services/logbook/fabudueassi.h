@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QLabel;
+class FileChoiceRow;
 class QLineEdit;
 
 // The choices of the logbook's takeover assistant between its pages: the
@@ -84,7 +85,7 @@ public:
     bool eingabeOk() override;
 
 private:
-    QLineEdit* m_file;
+    FileChoiceRow* m_file;
 };
 
 // What to take.

@@ -260,6 +260,22 @@ private slots:
         QCOMPARE(dump->property(QStringLiteral("IMPORT_DUMP_COUNT")).toInt(), 0);
     }
 
+    // The collector writes the option file while the program is not
+    // running: the next start finds the rows with their count, and what
+    // it took is gone at the start after that.
+    void dumpFromTheOptionFile()
+    {
+        setDump({dumpRow(QStringLiteral("Porto"), QDate(2017, 5, 1), 2.5)}, 1);
+        vnOptionsGlobal::getOption(QStringLiteral("PrivatImportDump"), QStringLiteral("Private"))->write();
+        vnOptionsGlobal::releaseStore();
+        HbsQifBuchungListe list;
+        QCOMPARE(readPrivatImportDump(list), 1);
+        vnOptionsGlobal::releaseStore();
+        vnOption* dump = vnOptionsGlobal::getOption(QStringLiteral("PrivatImportDump"), QStringLiteral("Private"));
+        QCOMPARE(dump->data().toTable().getNumRows(), 0);
+        QCOMPARE(dump->property(QStringLiteral("IMPORT_DUMP_COUNT")).toInt(), 0);
+    }
+
     // A count that disagrees, or a row that is no booking: nothing, the
     // dump kept, a hint naming what is wrong.
     void dumpMismatchKeepsTheDump()

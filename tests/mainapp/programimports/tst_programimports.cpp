@@ -35,6 +35,7 @@
 #include "mainapp/programimports/programimports.h"
 #include "ztools/inc/export/bookings/bookingscsv.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -463,6 +464,126 @@ private slots:
         QCOMPARE(vn_eurimport(1, 1, QString()), 16);
         QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("S_[M]\\S0001_\\s1_Gewinn")).toDouble(), 1000.0);
         QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("G_[M]\\G0001_\\g1_Gewinn")).toDouble(), 0.0);
+    }
+
+    // In the profit determination the bookings of another one join the
+    // journal: new numbers, one already there and one into the locked
+    // period left out, a reversed pair behind. A booking the chart refuses
+    // lists its reason and nothing is joined.
+    void bookingsIntoJournal()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
+        ModeFixture::activeCase()->setProgramMode(PROGRAM_MODE::EUE);
+        const auto booking = [](int month, const char* receipt, const char* text, double euro) {
+            return BuchungsEingabe::einfach(QDate(2017, month, 10), QLatin1String(receipt), QLatin1String(text), 1200,
+                                            8400, EuroType(euro), 0);
+        };
+        KontoGlobal* target = GetKontoGlobal(ProjektIndex::activeIndex(), true);
+        QVERIFY(Journal(*target).buchen(booking(3, "R-2", "schon da", 200.0), nullptr) > 0);
+        target->setFestgeschriebenBis(QDate(2017, 1, 31));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("andere.eur2017"));
+        writeCase(path, PROGRAM_MODE::EUE, {}, QString(), 2017, [&booking](ProjektIndex slot) {
+            Journal journal(*GetKontoGlobal(slot, true));
+            QVERIFY(journal.buchen(booking(1, "R-1", "gesperrt", 100.0), nullptr) > 0);
+            QVERIFY(journal.buchen(booking(3, "R-2", "schon da", 200.0), nullptr) > 0);
+            QVERIFY(journal.buchen(booking(4, "R-3", "neu", 300.0), nullptr) > 0);
+            QString error;
+            QVERIFY(journal.stornieren(journal.buchen(booking(5, "R-4", "storniert", 400.0), nullptr), &error));
+        });
+        const auto journalTexts = [target] {
+            QStringList texts;
+            for (const Buchung& entry : Journal(*target).buchungen())
+                texts << QStringLiteral("%1 %2").arg(entry.nummer).arg(entry.text);
+            return texts.join(QLatin1Char('|'));
+        };
+
+        target->bookkeeping()->value(QStringLiteral("UPDATE eurKontenplan SET Aktiv = 0 WHERE Nummer = 8400"));
+        {
+            ScriptedUserInteraction script;
+            script.answerDialog(wizardWith(path));
+            QCOMPARE(vn_eurimport(0x200, 0, QString()), 0);
+            QCOMPARE(journalTexts(), QStringLiteral("1 schon da"));
+        }
+        target->bookkeeping()->value(QStringLiteral("UPDATE eurKontenplan SET Aktiv = 1 WHERE Nummer = 8400"));
+        ScriptedUserInteraction script;
+        QStringList summary;
+        script.answerDialog([path, &summary](QDialog& dialog) {
+            auto& wizard = static_cast<ProgramImportWizard&>(dialog);
+            wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            summary = wizard.source().summary();
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            return wizard.result();
+        });
+        ModeFixture::activeCase()->ClearSichernNoetig();
+        QCOMPARE(vn_eurimport(0x200, 0, QString()), 16);
+        QCOMPARE(journalTexts(), QStringLiteral("1 schon da|2 neu"));
+        QCOMPARE(summary.size(), 3);
+        QVERIFY(summary.at(0).startsWith(QStringLiteral("1 Buchungen")));
+        QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
+    }
+
+    // The partial import: the company data, the account and template this
+    // case lacks, and the bookings of the chosen period, one of them on the
+    // account it adds. A period that ends before it begins stays on the page.
+    void partialProfitImport()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
+        ModeFixture::activeCase()->setProgramMode(PROGRAM_MODE::EUE);
+        KontoGlobal* target = GetKontoGlobal(ProjektIndex::activeIndex(), true);
+        QVERIFY(target->bookkeeping());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("teil.eur2017"));
+        const QString company = QStringLiteral("Kont_[M]\\Stamm001_\\st1_NachnameUnternehmer");
+        writeCase(path, PROGRAM_MODE::EUE, {{company, DatenTyp(QStringLiteral("Muster"))}}, QString(), 2017,
+                  [](ProjektIndex slot) {
+                      KontoGlobal* accounts = GetKontoGlobal(slot, true);
+                      KontoDB* db = accounts->bookkeeping();
+                      db->value(QStringLiteral("INSERT INTO eurKontenplan (Nummer, Bezeichnung, Art, Kategorie, Kennzahl, "
+                                               "Steuerschluessel, Aktiv, Eigen) SELECT 8999, 'Eigene Erlöse', Art, "
+                                               "Kategorie, Kennzahl, Steuerschluessel, 1, 1 FROM eurKontenplan WHERE Nummer = 8400"));
+                      db->value(QStringLiteral("INSERT INTO eurBuchungsvorlage (VorlageID, Bezeichnung, Konto, Gegenkonto, "
+                                               "Betrag, Steuerschluessel, Buchungstext, Intervall, Naechste, Ende, "
+                                               "Ausfuehrung) VALUES (900, 'Eigene Vorlage', 1200, 8999, 1000, 0, 'Honorar', "
+                                               "0, '', '', 0)"));
+                      Journal journal(*accounts);
+                      QVERIFY(journal.buchen(BuchungsEingabe::einfach(QDate(2017, 1, 5), QStringLiteral("J"),
+                                                                      QStringLiteral("Januar"), 1200, 8400, EuroType(10.0), 0),
+                                             nullptr) > 0);
+                      QVERIFY(journal.buchen(BuchungsEingabe::einfach(QDate(2017, 4, 5), QStringLiteral("A"),
+                                                                      QStringLiteral("April"), 1200, 8999, EuroType(20.0), 0),
+                                             nullptr) > 0);
+                  });
+        ScriptedUserInteraction script;
+        script.answerDialog([path](QDialog& dialog) {
+            auto& wizard = static_cast<ProgramImportWizard&>(dialog);
+            wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            auto* from = wizard.findChild<QDateEdit*>(QStringLiteral("von"));
+            auto* to = wizard.findChild<QDateEdit*>(QStringLiteral("bis"));
+            to->setDate(QDate(2017, 1, 31));
+            from->setDate(QDate(2017, 2, 1));
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            to->setDate(QDate(2017, 12, 31));
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            return wizard.result();
+        });
+        QCOMPARE(vn_eurTeilimportAssi(nullptr), 16);
+        bool told = false;
+        for (const auto& entry : script.transcript())
+            told = told || entry.text.contains(QStringLiteral("endet vor seinem Beginn"));
+        QVERIFY(told);
+        QCOMPARE(ModeFixture::activeCase()->getValue(company).toQString(), QStringLiteral("Muster"));
+        KontoDB* db = target->bookkeeping();
+        QCOMPARE(db->value(QStringLiteral("SELECT Bezeichnung FROM eurKontenplan WHERE Nummer = 8999")).toString(),
+                 QStringLiteral("Eigene Erlöse"));
+        QCOMPARE(db->value(QStringLiteral("SELECT COUNT(*) FROM eurBuchungsvorlage WHERE Bezeichnung = 'Eigene Vorlage'")).toInt(), 1);
+        QStringList texts;
+        for (const Buchung& entry : Journal(*target).buchungen())
+            texts << entry.text;
+        QCOMPARE(texts, QStringList{QStringLiteral("April")});
     }
 
     // 42: the master data of an income-tax case into the business case; a

@@ -1,0 +1,82 @@
+#include "mainapp/programimports/journalmerge.h"
+
+#include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/kontotext.h"
+
+#include <QSet>
+
+namespace {
+
+// What makes two bookings the same receipt.
+QString receiptKey(const QString& number, const QDate& date, const EuroType& amount)
+{
+    return QStringLiteral("%1|%2|%3").arg(number.trimmed(), date.toString(Qt::ISODate)).arg(amount.cents());
+}
+
+QString describe(const Buchung& booking)
+{
+    return QStringLiteral("Buchung %1 vom %2 (%3)")
+        .arg(booking.nummer)
+        .arg(KontoText::datum(booking.datum), booking.text);
+}
+
+} // namespace
+
+JournalMerge::JournalMerge(KontoGlobal& source, KontoGlobal& target, const QDate& from, const QDate& to)
+    : m_target(target)
+{
+    const Journal journal(target);
+    QSet<QString> present;
+    for (const Buchung& booking : journal.buchungen())
+        present.insert(receiptKey(booking.belegnummer, booking.datum, booking.summe()));
+    const QDate lock = target.getFestgeschriebenBis(nullptr);
+    for (const Buchung& booking : Journal(source).buchungen()) {
+        if (booking.storno || booking.storniert || (from.isValid() && booking.datum < from)
+            || (to.isValid() && booking.datum > to))
+            continue;
+        if (present.contains(receiptKey(booking.belegnummer, booking.datum, booking.summe()))) {
+            ++m_duplicates;
+            continue;
+        }
+        if (lock.isValid() && booking.datum <= lock) {
+            ++m_locked;
+            continue;
+        }
+        BuchungsEingabe entry = booking.eingabe();
+        entry.herkunft.clear();
+        entry.kundeId = 0;
+        const FeldFehler refused = journal.pruefen(entry);
+        if (!refused.isEmpty()) {
+            m_refusals << QStringLiteral("%1: %2").arg(describe(booking), QStringList(refused.values()).join(QLatin1Char(' ')));
+            continue;
+        }
+        m_entries.append(entry);
+    }
+}
+
+QStringList JournalMerge::summary() const
+{
+    QStringList lines{QStringLiteral("%1 Buchungen kommen mit neuen Nummern ins Journal.").arg(m_entries.size())};
+    if (m_duplicates > 0)
+        lines << QStringLiteral("%1 Buchungen sind schon im Journal (gleiche Belegnummer, gleiches Datum, gleicher "
+                                "Betrag) und bleiben weg.")
+                     .arg(m_duplicates);
+    if (m_locked > 0)
+        lines << QStringLiteral("%1 Buchungen fallen in den festgeschriebenen Zeitraum und bleiben weg.").arg(m_locked);
+    return lines;
+}
+
+bool JournalMerge::apply()
+{
+    KontoDB* db = m_target.bookkeeping();
+    if (!db)
+        return false;
+    Journal journal(m_target);
+    KontoDB::Transaction transaction(*db);
+    for (const BuchungsEingabe& entry : m_entries) {
+        if (journal.buchen(entry, nullptr) == 0)
+            return false;
+    }
+    return transaction.commit();
+}
