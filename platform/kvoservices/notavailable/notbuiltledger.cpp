@@ -39,9 +39,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::bmgQLHWebPortal", "data takeover", TellUser},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
-        {"createBaseDocx", "letters", TellUser},
-        {"restoreBaseDocx", "letters", TellUser},
-        {"editBaseDocx", "letters", TellUser},
         {"FormularTypeBase::openFormularjustierung", "form pages", TellUser},
 
         {"vnInet::callActionsOnProjectEnd", "online services", LogOnly},
