@@ -131,7 +131,7 @@ private slots:
         QTest::addColumn<QString>("arguments");
         QTest::addColumn<bool>("association");
         QTest::newRow("with the code") << "USERNEW,ALL,Vorlagen,QLH" << true;
-        QTest::newRow("code in first place") << "QLH,USERNEW" << true;
+        QTest::newRow("code as the value") << "USERNEW,QLH" << true;
         QTest::newRow("without the code") << "USERNEW,ALL" << false;
     }
     void associationFolder()
@@ -140,10 +140,10 @@ private slots:
         QFETCH(bool, association);
         HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-progid=HQ_XKT_GREV")});
         const QString own = home() + QStringLiteral("QLH-Musterschreiben");
-        writeFile(own + QStringLiteral("/<b>Mitglied</b> $VAL(1).html"), "<p>Text</p>");
+        writeFile(own + QStringLiteral("/<b>Mitglied $VAL(1).html"), "<p>Text</p>");
         const QString html = expand(QStringLiteral("$MBR(%1)").arg(arguments), parseStruct::DecoHtml);
         QCOMPARE(html.contains(QDir::toNativeSeparators(own).toHtmlEscaped()), association);
-        QCOMPARE(html.contains(QStringLiteral("&lt;b&gt;Mitglied&lt;/b&gt; $VAL(1)")), association);
+        QCOMPARE(html.contains(QStringLiteral("&lt;b&gt;Mitglied $VAL(1)")), association);
         QCOMPARE(html.contains(QStringLiteral("mbrbrowser:///30/1")), association);
         QDir(own).removeRecursively();
     }

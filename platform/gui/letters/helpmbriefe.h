@@ -45,8 +45,8 @@ public:
     static QString groupTitle(int kind);
 
     // Preparing the folders: each makes the two folders when missing and
-    // then creates only files that are missing, never over one the user may
-    // have adapted; each runs once per folder and session. True when the
+    // then, once per folder and session, creates its file when it is
+    // missing, never over one the user may have adapted. True when the
     // folders exist and the file is there.
     // The templates: the base document of the letters ("Briefbogen.docx",
     // basedocx.h) in the adapted-templates folder.

@@ -120,7 +120,7 @@ namespace KVO {
 
 bool HelpMBriefe::convertMusterbriefTemplate(const QString& lettersDir, const QString& templatesDir)
 {
-    if (firstTime(QStringLiteral("template"), templatesDir) && makeFolders(lettersDir, templatesDir))
+    if (makeFolders(lettersDir, templatesDir) && firstTime(QStringLiteral("template"), templatesDir))
         BaseDocument::create(templatesDir, nullptr);
     return QFileInfo(BaseDocument::path(templatesDir)).isFile();
 }
@@ -128,7 +128,7 @@ bool HelpMBriefe::convertMusterbriefTemplate(const QString& lettersDir, const QS
 bool HelpMBriefe::convertMusterbriefVariableList(const QString& lettersDir, const QString& templatesDir)
 {
     const QString path = QDir(templatesDir).filePath(kVariablesFile);
-    if (firstTime(QStringLiteral("variables"), templatesDir) && makeFolders(lettersDir, templatesDir)
+    if (makeFolders(lettersDir, templatesDir) && firstTime(QStringLiteral("variables"), templatesDir)
         && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         const QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"/>"
                                             "<title>Variablen der Musterbriefe</title></head><body>\n"

@@ -157,7 +157,7 @@ private slots:
     void letterNotSaved_data()
     {
         QTest::addColumn<QByteArray>("base");
-        QTest::addColumn<bool>("readOnlyLetters");
+        QTest::addColumn<bool>("lettersBlocked");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("reason");
         QTest::newRow("text file") << QByteArray("Kein Briefbogen") << false
@@ -165,29 +165,29 @@ private slots:
         QTest::newRow("no placeholder") << docx("<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
                                                 "wordprocessingml/2006/main\"><w:body><w:p/></w:body></w:document>")
                                         << false << int(KVO::LetterDocx::Outcome::BaseDocumentBroken) << "Platzhalter";
-        QTest::newRow("letters folder read-only") << QByteArray() << true << int(KVO::LetterDocx::Outcome::NotSaved)
+        QTest::newRow("letters folder is a file") << QByteArray() << true << int(KVO::LetterDocx::Outcome::NotSaved)
                                                   << "Briefe";
     }
     void letterNotSaved()
     {
         QFETCH(QByteArray, base);
-        QFETCH(bool, readOnlyLetters);
+        QFETCH(bool, lettersBlocked);
         QFETCH(QString, reason);
         QDir().mkpath(m_templates);
-        QDir().mkpath(m_letters);
         if (!base.isEmpty())
             writeAll(KVO::BaseDocument::path(m_templates), base);
-        if (readOnlyLetters)
-            QFile::setPermissions(m_letters, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        // A file where the letters folder belongs: it cannot be made.
+        if (lettersBlocked)
+            writeAll(m_letters, "kein Ordner");
         QString path;
         QString error;
         const auto outcome = KVO::LetterDocx::write(QStringLiteral("Brief"), QStringLiteral("<p>x</p>"), m_templates,
                                                     m_letters, &path, &error);
-        QFile::setPermissions(m_letters, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QTEST(int(outcome), "outcome");
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY(path.isEmpty());
         QCOMPARE(QDir(m_letters).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), lettersBlocked ? 1 : 0);
         if (!base.isEmpty())
             QCOMPARE(readAll(KVO::BaseDocument::path(m_templates)), base);
     }
