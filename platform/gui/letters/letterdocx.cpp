@@ -28,8 +28,11 @@ LetterDocx::Outcome LetterDocx::write(const QString& title, const QString& html,
                                       const QString& lettersDir, QString* path, QString* error)
 {
     path->clear();
-    if (!BaseDocument::create(templatesDir, error))
+    QString reason;
+    if (!BaseDocument::create(templatesDir, &reason)) {
+        *error = QStringLiteral("%1 (Ordner %2)").arg(reason, templatesDir);
         return Outcome::NotSaved;
+    }
     DocxBaseDocument base;
     if (!base.read(BaseDocument::path(templatesDir), BaseDocument::placeholder(), error))
         return Outcome::BaseDocumentBroken;

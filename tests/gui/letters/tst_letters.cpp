@@ -157,28 +157,29 @@ private slots:
     void letterNotSaved_data()
     {
         QTest::addColumn<QByteArray>("base");
-        QTest::addColumn<bool>("lettersBlocked");
+        QTest::addColumn<QString>("blocked"); // the folder a file stands in place of
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("text file") << QByteArray("Kein Briefbogen") << false
-                                   << int(KVO::LetterDocx::Outcome::BaseDocumentBroken) << "kein ZIP-Archiv";
+        const int broken = int(KVO::LetterDocx::Outcome::BaseDocumentBroken);
+        const int notSaved = int(KVO::LetterDocx::Outcome::NotSaved);
+        QTest::newRow("text file") << QByteArray("Kein Briefbogen") << "" << broken << "kein ZIP-Archiv";
         QTest::newRow("no placeholder") << docx("<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
                                                 "wordprocessingml/2006/main\"><w:body><w:p/></w:body></w:document>")
-                                        << false << int(KVO::LetterDocx::Outcome::BaseDocumentBroken) << "Platzhalter";
-        QTest::newRow("letters folder is a file") << QByteArray() << true << int(KVO::LetterDocx::Outcome::NotSaved)
-                                                  << "Briefe";
+                                        << "" << broken << "Platzhalter";
+        QTest::newRow("letters folder is a file") << QByteArray() << "Briefe" << notSaved << "Briefe";
+        QTest::newRow("templates folder is a file") << QByteArray() << "Vorlagen" << notSaved << "Vorlagen";
     }
     void letterNotSaved()
     {
         QFETCH(QByteArray, base);
-        QFETCH(bool, lettersBlocked);
+        QFETCH(QString, blocked);
         QFETCH(QString, reason);
-        QDir().mkpath(m_templates);
-        if (!base.isEmpty())
+        if (!base.isEmpty()) {
+            QDir().mkpath(m_templates);
             writeAll(KVO::BaseDocument::path(m_templates), base);
-        // A file where the letters folder belongs: it cannot be made.
-        if (lettersBlocked)
-            writeAll(m_letters, "kein Ordner");
+        }
+        if (!blocked.isEmpty())
+            writeAll(m_dir->filePath(blocked), "kein Ordner");
         QString path;
         QString error;
         const auto outcome = KVO::LetterDocx::write(QStringLiteral("Brief"), QStringLiteral("<p>x</p>"), m_templates,
@@ -187,7 +188,7 @@ private slots:
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY(path.isEmpty());
         QCOMPARE(QDir(m_letters).entryList(QDir::Files | QDir::Hidden).size(), 0);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), lettersBlocked ? 1 : 0);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), blocked.isEmpty() ? 0 : 1);
         if (!base.isEmpty())
             QCOMPARE(readAll(KVO::BaseDocument::path(m_templates)), base);
     }
