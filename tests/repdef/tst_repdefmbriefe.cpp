@@ -99,6 +99,7 @@ private slots:
         else
             QVERIFY2(html.startsWith(QStringLiteral("<div class=\"mbrList %1\">").arg(list)), qPrintable(html));
         QCOMPARE(QFileInfo(home() + QStringLiteral("Musterbriefvorlagen")).isDir(), foldersMade);
+        QCOMPARE(QFileInfo(home() + QStringLiteral("Musterbriefvorlagen/Variablen.html")).isFile(), list == "mbrVariables");
         QCOMPARE(QFileInfo(home() + QStringLiteral("Musterbriefe")).isDir(), foldersMade);
     }
 
@@ -195,14 +196,13 @@ private slots:
     }
 
     // The variables list names each value with its meaning and the open
-    // case's value, and keeps the list in the templates folder.
+    // case's value (as written).
     void variables()
     {
         CaseFixture fixture;
         fixture.set(stpfl + QStringLiteral("aa1_Vorname"), DatenTyp("<script>Miriam"));
         const QString html = expand(QStringLiteral("$MBR(X,VAR)"), parseStruct::DecoHtml);
         QVERIFY(html.contains(QStringLiteral("<td>Vorname</td><td>&lt;script&gt;Miriam</td>")));
-        QVERIFY(QFileInfo(home() + QStringLiteral("Musterbriefvorlagen/Variablen.html")).isFile());
     }
 
     // The connector's state; its client text, the storage's account name
