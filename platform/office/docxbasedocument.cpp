@@ -30,6 +30,14 @@ struct OpenParagraph
     int propertiesEnd = -1;
 };
 
+// Where the tag that ends at the reader's offset starts. The offset after a
+// text token may already hold the next tag's "<", so a start is taken from
+// the tag's own end; "<" cannot stand inside a tag.
+int tagStart(const QString& xml, const QXmlStreamReader& reader)
+{
+    return xml.lastIndexOf(QLatin1Char('<'), int(reader.characterOffset()) - 1);
+}
+
 } // namespace
 
 bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QString* error)
@@ -49,7 +57,6 @@ bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QSt
     int depth = 0;
     bool inText = false;
     while (!reader.atEnd()) {
-        const int before = int(reader.characterOffset());
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
             return fail(error, QStringLiteral("Das Dokument enthält eine Dokumenttyp-Deklaration."));
@@ -63,11 +70,11 @@ bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QSt
             if (reader.namespaceUri() != kWordNamespace)
                 break;
             if (reader.name() == QLatin1String("p")) {
-                open.append({before, depth, QString(), -1, -1});
+                open.append({tagStart(xml, reader), depth, QString(), -1, -1});
             } else if (reader.name() == QLatin1String("t")) {
                 inText = !open.isEmpty();
             } else if (reader.name() == QLatin1String("pPr") && !open.isEmpty() && open.last().depth == depth - 1) {
-                open.last().propertiesStart = before;
+                open.last().propertiesStart = tagStart(xml, reader);
             }
             break;
         case QXmlStreamReader::EndElement:

@@ -22,11 +22,12 @@ QByteArray documentXml(const QByteArray& body, const QByteArray& prefix = "w")
 }
 
 // Head, the placeholder split over two runs between text, foot.
-const QByteArray kBody = "<w:p><w:r><w:t>Briefkopf</w:t></w:r></w:p>"
-                         "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Vor </w:t></w:r>"
+// Line feeds between elements, as a word processor may write them.
+const QByteArray kBody = "<w:p><w:r><w:t>Briefkopf</w:t></w:r></w:p>\n"
+                         "<w:p>\n<w:pPr><w:jc w:val=\"both\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Vor </w:t></w:r>"
                          "<w:r><w:rPr><w:b/></w:rPr><w:t>[Muster</w:t></w:r><w:r><w:t>BriefText]</w:t></w:r>"
                          "<w:r><w:t xml:space=\"preserve\"> nach</w:t></w:r></w:p>"
-                         "<w:p><w:r><w:t>Fuß</w:t></w:r></w:p><w:sectPr/>";
+                         "\n<w:p><w:r><w:t>Fuß</w:t></w:r></w:p>\n<w:sectPr/>";
 
 QString save(const QTemporaryDir& dir, const QString& name, const QList<QPair<QString, QByteArray>>& parts)
 {
