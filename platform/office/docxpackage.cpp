@@ -6,35 +6,63 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
 
+// A package is outside input: a user's file may be anything. These caps keep
+// a crafted archive (many entries, a small file that unpacks huge) from
+// filling the memory; the sizes are counted as read, not taken from the
+// archive's own headers.
+constexpr qint64 kMaxPackedBytes = 32 << 20;
+constexpr qint64 kMaxUnpackedBytes = 64 << 20;
+constexpr int kMaxEntries = 1000;
+
+bool fail(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
 bool readAll(QuaZip& zip, QList<QPair<QString, QByteArray>>& parts, QString* error)
 {
-    if (!zip.open(QuaZip::mdUnzip)) {
-        if (error)
-            *error = QStringLiteral("Die Datei ist kein Office-Dokument (kein ZIP-Archiv).");
-        return false;
-    }
+    if (!zip.open(QuaZip::mdUnzip))
+        return fail(error, QStringLiteral("Die Datei ist kein Office-Dokument (kein ZIP-Archiv)."));
+    if (zip.getEntriesCount() > kMaxEntries)
+        return fail(error, QStringLiteral("Das Dokument hat zu viele Teile."));
+    qint64 unpacked = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFile file(&zip);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = QStringLiteral("Ein Teil des Dokuments ist nicht lesbar: %1").arg(zip.getCurrentFileName());
-            return false;
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(error, QStringLiteral("Ein Teil des Dokuments ist nicht lesbar: %1").arg(zip.getCurrentFileName()));
+        QByteArray content;
+        char chunk[65536];
+        for (qint64 got; (got = file.read(chunk, sizeof chunk)) > 0;) {
+            unpacked += got;
+            if (unpacked > kMaxUnpackedBytes)
+                return fail(error, QStringLiteral("Das Dokument ist entpackt zu groß."));
+            content.append(chunk, int(got));
         }
-        parts.append({zip.getCurrentFileName(), file.readAll()});
         file.close();
+        if (file.getZipError() != 0)
+            return fail(error, QStringLiteral("Ein Teil des Dokuments ist beschädigt: %1").arg(zip.getCurrentFileName()));
+        parts.append({zip.getCurrentFileName(), content});
     }
     zip.close();
-    return zip.getZipError() == 0;
+    return zip.getZipError() == 0 || fail(error, QStringLiteral("Das ZIP-Archiv des Dokuments ist beschädigt."));
 }
 
 } // namespace
 
 bool DocxPackage::read(const QString& path, QString* error)
 {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fail(error, QStringLiteral("Die Datei fehlt oder ist keine Datei."));
+    if (info.size() > kMaxPackedBytes)
+        return fail(error, QStringLiteral("Die Datei ist zu groß für ein Office-Dokument."));
     QuaZip zip(path);
     QList<QPair<QString, QByteArray>> parts;
     if (!readAll(zip, parts, error))
@@ -45,6 +73,8 @@ bool DocxPackage::read(const QString& path, QString* error)
 
 bool DocxPackage::read(const QByteArray& zipped, QString* error)
 {
+    if (zipped.size() > kMaxPackedBytes)
+        return fail(error, QStringLiteral("Die Datei ist zu groß für ein Office-Dokument."));
     QByteArray bytes = zipped;
     QBuffer buffer(&bytes);
     QuaZip zip(&buffer);

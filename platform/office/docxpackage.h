@@ -11,7 +11,8 @@ class DocxPackage
 {
 public:
     // Reads a package; false (reason in error) when the file is no ZIP
-    // archive or a part cannot be read.
+    // archive, a part cannot be read, or the package is beyond the caps
+    // (32 MB packed, 64 MB unpacked, 1000 parts). Nothing goes to disk.
     bool read(const QString& path, QString* error);
     bool read(const QByteArray& zipped, QString* error);
 

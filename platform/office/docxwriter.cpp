@@ -97,6 +97,14 @@ QString paragraph(const QTextBlock& block, qreal defaultSize)
     QString xml = QStringLiteral("<w:p>");
     if (!props.isEmpty())
         xml += QStringLiteral("<w:pPr>%1</w:pPr>").arg(props);
+    return xml + DocxWriter::runsXml(block, defaultSize) + QStringLiteral("</w:p>");
+}
+
+} // namespace
+
+QString DocxWriter::runsXml(const QTextBlock& block, qreal defaultSize)
+{
+    QString xml;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid() || fragment.text().isEmpty())
@@ -104,10 +112,13 @@ QString paragraph(const QTextBlock& block, qreal defaultSize)
         xml += QStringLiteral("<w:r>%1%2</w:r>").arg(runProperties(fragment.charFormat(), defaultSize),
                                                       runText(fragment.text()));
     }
-    return xml + QStringLiteral("</w:p>");
+    return xml;
 }
 
-} // namespace
+QString DocxWriter::textRun(const QString& text)
+{
+    return text.isEmpty() ? QString() : QStringLiteral("<w:r>%1</w:r>").arg(runText(text));
+}
 
 QByteArray DocxWriter::documentXml(const QTextDocument& document, const DocxPageLayout& layout)
 {

@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 
+class QTextBlock;
 class QTextDocument;
 
 // The page of a DOCX file, in millimetres (default: A4 portrait, margins
@@ -32,4 +33,10 @@ public:
     static QByteArray documentXml(const QTextDocument& document, const DocxPageLayout& layout);
     // The whole package (a ZIP archive).
     static QByteArray package(const QTextDocument& document, const DocxPageLayout& layout);
+    // The runs of a block ("w:r" elements, prefix "w"): its text as XML
+    // text with bold, italic, underline and, where set or given (not 0),
+    // the size.
+    static QString runsXml(const QTextBlock& block, qreal defaultSize = 0);
+    // One plain run of the text; empty for an empty text.
+    static QString textRun(const QString& text);
 };

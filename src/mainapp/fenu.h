@@ -479,6 +479,8 @@ public slots:
     virtual void slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString startcode = QString());
     void musterbriefe_activated(int id);
     void musterbriefe_activated(int id, int kind);
+    // The sample-letter browser with every letter group (menu "Musterbriefe").
+    void showMusterbriefe();
     void initToolbar(ulong flags, ViewerType vt = CentralViewer) override;
     void buildToolbar(ulong flags, ViewerType vt = CentralViewer) override;
     void makeToolbar(ulong flags, ViewerType vt = CentralViewer) override;

@@ -11,6 +11,7 @@
 #include "core/params/hortelparameter.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/letters/helpmbriefe.h"
+#include "gui/letters/patternletter.h"
 #include "gui/menu/vnaction.h"
 #include "gui/menu/vncommands.h"
 #include "gui/menu/vnsinglemenus.h"
@@ -50,10 +51,8 @@ void fillLetters(QMenu* menu)
         into->addAction(letter.title, window,
                         [window, letter] { window->musterbriefe_activated(letter.id, letter.kind); });
     };
-    static const QStringList kinds{QString(), QStringLiteral("Einspruch und Änderung"), QStringLiteral("Anträge"),
-                                   QStringLiteral("An das Finanzamt")};
-    for (int kind = 1; kind < kinds.size(); ++kind) {
-        QMenu* group = menu->addMenu(kinds.at(kind));
+    for (int kind = 1; !KVO::HelpMBriefe::groupTitle(kind).isEmpty(); ++kind) {
+        QMenu* group = menu->addMenu(KVO::HelpMBriefe::groupTitle(kind));
         for (const KVO::Musterbrief& letter : KVO::HelpMBriefe::programLetters()) {
             if (letter.kind == kind)
                 add(group, letter);
@@ -130,6 +129,11 @@ void vnFhoMainWindow::updateMenuBarVisibility()
 QString vnFhoMainWindow::letterTemplatesDir() const
 {
     return KVO_ApplicationDirectories::getWriteableHomeDir() + vn_replaceMacroText(sampleLetterFolderTemplate);
+}
+
+void vnFhoMainWindow::showMusterbriefe()
+{
+    KVO::PatternLetter::call(QString(), 0, QString());
 }
 
 void vnFhoMainWindow::musterbriefe_activated(int id)

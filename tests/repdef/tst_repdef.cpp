@@ -176,11 +176,10 @@ private slots:
     }
 
     // Every macro of the set expanded once, on an empty case: only the
-    // macros whose callbacks are not written yet stay as written.
+    // macros whose callbacks are not written yet stay as written (none now).
     void walkOverTheSet()
     {
-        const QStringList unwritten =
-            QStringLiteral("$MBR $GETFABU $ISPLHCONNECT $GETPLHMANDANT $TOLMCLOUD_ACCOUNTNAME").split(QLatin1Char(' '));
+        const QStringList unwritten;
         CaseFixture fixture;
         for (const QString& name : QString::fromLatin1(kOrder).split(QLatin1Char(' '))) {
             KvoPlatformApi::LogCapture log;

@@ -32,6 +32,12 @@ QString KontParser::druck(int variant) const
     return page;
 }
 
+bool KontParser::answersWithPage(const QString& query)
+{
+    const QString name = query.section(QLatin1Char(','), 0, 0).trimmed().toUpper();
+    return name == QLatin1String("DRUCK") || name == QLatin1String("OFFENE_RECHNUNG_ID");
+}
+
 void KontParser::antwort(const QString& query, bool, QString& result, int& type)
 {
     const QString name = query.section(QLatin1Char(','), 0, 0).trimmed().toUpper();

@@ -24,6 +24,10 @@ class KontParser
 public:
     explicit KontParser(KontoGlobal& accounts) : m_accounts(accounts) {}
     void antwort(const QString& query, bool macro, QString& result, int& type);
+    // True for the queries whose answer is a page of HTML (DRUCK,
+    // OFFENE_RECHNUNG_ID) with its values escaped; the others answer a
+    // plain value.
+    static bool answersWithPage(const QString& query);
 
     // The print variants' flags (the view controller's).
     static constexpr int kDruckEuer = 0x8000000;

@@ -4,6 +4,9 @@
 #include "base/files/userfile.h"
 #include "core/macro/macrotext.h"
 #include "gui/dialogs/vnfiledialog.h"
+#include "gui/letters/basedocx.h"
+#include "gui/letters/letterdocx.h"
+#include "gui/links/runfile.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "widgets/text/ownresourcedocument.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,12 +37,15 @@ QString readProgramLetter(const QString& resource)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Shows a letter read-only; the copy goes where the user says.
+// Shows a letter read-only; the copy goes where the user says, the letter
+// for the word processor into the letters folder.
 class LetterDialog : public QDialog
 {
 public:
-    LetterDialog(QWidget* parent, const QString& title, const QString& html, const QString& lettersDir)
-        : QDialog(parent), m_html(html), m_lettersDir(lettersDir), m_title(title)
+    LetterDialog(QWidget* parent, const QString& title, const QString& html, const QString& body,
+                 const QString& lettersDir, const QString& templatesDir)
+        : QDialog(parent), m_html(html), m_body(body), m_lettersDir(lettersDir), m_templatesDir(templatesDir),
+          m_title(title), m_saved(new QLabel(this))
     {
         setObjectName(QStringLiteral("vnMusterbrief"));
         setWindowTitle(title);
@@ -46,13 +53,24 @@ public:
         auto* text = new KVO::OwnResourceBrowser;
         text->setObjectName(QStringLiteral("letterText"));
         text->setCappedHtml(html);
+        m_saved->setObjectName(QStringLiteral("letterSaved"));
+        m_saved->setWordWrap(true);
+        m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_saved->hide();
         auto* buttons = new QDialogButtonBox;
+        QPushButton* word = buttons->addButton(QStringLiteral("In Textverarbeitung öffnen"), QDialogButtonBox::ActionRole);
         QPushButton* copy = buttons->addButton(QStringLiteral("Kopie speichern …"), QDialogButtonBox::ActionRole);
+        QPushButton* edit = buttons->addButton(QStringLiteral("Briefbogen bearbeiten …"), QDialogButtonBox::ActionRole);
+        QPushButton* reset = buttons->addButton(QStringLiteral("Briefbogen zurücksetzen …"), QDialogButtonBox::ActionRole);
         buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+        connect(word, &QPushButton::clicked, this, &LetterDialog::openInWordProcessor);
         connect(copy, &QPushButton::clicked, this, &LetterDialog::saveCopy);
+        connect(edit, &QPushButton::clicked, this, [this] { kvo_editBaseDocument(m_templatesDir, this); });
+        connect(reset, &QPushButton::clicked, this, [this] { kvo_restoreBaseDocument(m_templatesDir, this); });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(text);
+        layout->addWidget(m_saved);
         layout->addWidget(buttons);
         resize(700, 800);
     }
@@ -72,10 +90,57 @@ private:
                                       .withFileName(path));
     }
 
+    // The letter on the base document, saved and opened; the window names
+    // the file, since the desktop may have no application for it.
+    void openInWordProcessor()
+    {
+        QString path;
+        QString error;
+        const KVO::LetterDocx::Outcome outcome =
+            KVO::LetterDocx::write(m_title, m_body, m_templatesDir, m_lettersDir, &path, &error);
+        if (outcome == KVO::LetterDocx::Outcome::BaseDocumentBroken) {
+            kvoMessageQuestion question(
+                this,
+                KvoServices::MessageText(QStringLiteral("Der Briefbogen ist beschädigt und kann nicht verwendet werden: "
+                                                        "%1\nSoll er auf den mitgelieferten zurückgesetzt werden?"))
+                    .arg(error)
+                    .withFileName(KVO::BaseDocument::path(m_templatesDir)),
+                false, QStringLiteral("Briefbogen beschädigt"));
+            if (question.isYes())
+                kvo_restoreBaseDocument(m_templatesDir, this);
+            return;
+        }
+        if (outcome == KVO::LetterDocx::Outcome::NotSaved) {
+            kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Der Brief wurde nicht gespeichert: %1")).arg(error));
+            return;
+        }
+        const bool opened = kvo_openOwnFile(path);
+        m_saved->setText((opened ? QStringLiteral("Der Brief ist gespeichert unter:\n%1")
+                                 : QStringLiteral("Der Brief ist gespeichert unter:\n%1\nFür DOCX-Dateien ist keine "
+                                                  "Textverarbeitung eingerichtet; öffnen Sie ihn selbst."))
+                             .arg(QDir::toNativeSeparators(path)));
+        m_saved->show();
+    }
+
     QString m_html;
+    QString m_body;
     QString m_lettersDir;
+    QString m_templatesDir;
     QString m_title;
+    QLabel* m_saved;
 };
+
+// A file of a folder is taken only under a plain name a user would give it.
+bool isBareName(const QString& name)
+{
+    if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('\\')))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -119,9 +184,18 @@ QList<Musterbrief> HelpMBriefe::folderLetters(const QString& folder, int kind)
     QList<Musterbrief> letters;
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral("*.html")}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo& file : files)
-        letters.append({letters.size() + 1, kind, file.completeBaseName(), file.filePath()});
+    for (const QFileInfo& file : files) {
+        if (isBareName(file.fileName()))
+            letters.append({letters.size() + 1, kind, file.completeBaseName(), file.filePath()});
+    }
     return letters;
+}
+
+QString HelpMBriefe::groupTitle(int kind)
+{
+    static const QStringList titles{QString(), QStringLiteral("Einspruch und Änderung"), QStringLiteral("Anträge"),
+                                    QStringLiteral("An das Finanzamt")};
+    return kind > 0 && kind < titles.size() ? titles.at(kind) : QString();
 }
 
 } // namespace KVO
@@ -134,19 +208,22 @@ bool musterbriefeActivated(int id, int kind, const QString& lettersDir, const QS
     for (const KVO::Musterbrief& letter : letters) {
         if (letter.id != id || (!association && letter.kind != kind && kind != 0))
             continue;
+        // Files of the folders are outside input: shown as written; only
+        // the program's own letters are filled with the case's values. The
+        // letterhead stays out of the word processor's letter: the base
+        // document holds the sender.
         QString html;
+        QString body;
+        const QString adapted = QDir(templatesDir).filePath(QFileInfo(letter.source).fileName());
         if (association) {
-            html = readFolderLetter(letter.source);
+            html = body = readFolderLetter(letter.source);
+        } else if (QFileInfo(adapted).isFile()) {
+            html = body = readFolderLetter(adapted);
         } else {
-            // Files of the folders are outside input: shown as written; only
-            // the program's own letters are filled with the case's values.
-            const QString adapted = QDir(templatesDir).filePath(QFileInfo(letter.source).fileName());
-            html = QFileInfo(adapted).isFile()
-                       ? readFolderLetter(adapted)
-                       : vn_replaceMacroText(readProgramLetter(QStringLiteral(":/letters/briefkopf.html"))
-                                             + readProgramLetter(letter.source));
+            body = vn_replaceMacroText(readProgramLetter(letter.source));
+            html = vn_replaceMacroText(readProgramLetter(QStringLiteral(":/letters/briefkopf.html"))) + body;
         }
-        LetterDialog dialog(parent, letter.title, html, lettersDir);
+        LetterDialog dialog(parent, letter.title, html, body, lettersDir, templatesDir);
         KvoServices::runModalDialog(dialog);
         return true;
     }

@@ -1,45 +1,48 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
 
-#include "gui/letters/helpmbriefe.h"
-
-class QListView;
-class QStringListModel;
+class vnHtmlView;
+class QTabWidget;
 
 namespace KVO {
 
-// The program's sample letters of one group for the open case.
+// The sample-letter browser.
 class PatternLetter
 {
 public:
-    // Lists the letters of the kind (all for 0) in a dialog, from which the
-    // user opens one read-only (musterbriefeActivated); a name opens the letter
-    // of that title at once. The text is not read.
+    // Shows the browser for the letter group of the kind (all for 0); a
+    // name opens the program's letter of that title at once. The text is
+    // not read.
     static void call(const QString& name, int kind, const QString& text);
-    // Opens the program's letter of the id read-only, over the main window;
-    // false (the user is told) when there is none.
-    static bool open(int id);
+    // Opens the letter of the id and kind (0: any of the program's)
+    // read-only over the main window, in the main window's letter folders
+    // (its slot musterbriefe_activated(int,int)) when it has them, else in
+    // the plain folders; false (the user is told) when there is none.
+    static bool open(int id, int kind = 0);
 };
 
-// The list of letters: a model of their titles and a view that shows it;
-// "Öffnen" or a double click opens the chosen letter.
+// The browser: three pages of the program's sample-letter lists ("$MBR"):
+// the letters by group, the templates of the adapted-templates folder (with
+// the help association's own letters in its editions) and the variables.
+// Their links open a letter read-only; "Briefbogen bearbeiten …" and
+// "Briefbogen zurücksetzen …" work on the base document.
 class PatternLetterDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    PatternLetterDialog(QWidget* parent, const QList<Musterbrief>& letters);
+    PatternLetterDialog(QWidget* parent, int kind);
 
-    QStringList titles() const;
-    // Opens the letter in the list's row; false when there is none.
-    bool openLetter(int row);
+    int pageCount() const;
+    vnHtmlView* page(int index) const;
+    // The macro text of each page.
+    static QString lettersPage(int kind);
+    static QString templatesPage();
+    static QString variablesPage();
 
 private:
-    QList<Musterbrief> m_letters;
-    QStringListModel* m_model;
-    QListView* m_view;
+    QTabWidget* m_tabs;
 };
 
 } // namespace KVO

@@ -167,11 +167,11 @@ bool openLetter(const QString& link, LinkOrigin origin)
 {
     if (origin != LinkOrigin::Program)
         return refuse(link, QStringLiteral("fremder Text"));
-    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
-    const QString id = link.mid(letterPrefix.size());
-    if (!number.match(id).hasMatch())
+    static const QRegularExpression number(QStringLiteral("^(?:([0-9]{1,4})/)?([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = number.match(link.mid(letterPrefix.size()));
+    if (!match.hasMatch())
         return refuse(link, QStringLiteral("kein Musterbrief"));
-    return KVO::PatternLetter::open(id.toInt());
+    return KVO::PatternLetter::open(match.captured(2).toInt(), match.captured(1).toInt());
 }
 
 } // namespace

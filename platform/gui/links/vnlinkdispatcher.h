@@ -35,6 +35,9 @@ enum class LinkOrigin { Program, Outside };
 //        built anew (program text only);
 //   "mbrbrowser:///<id>"  opens the program's sample letter of that id
 //        read-only (KVO::PatternLetter; program text only);
+//   "mbrbrowser:///<kind>/<id>"  the same for the letter of that kind
+//        (from 30 on the help association's own letters, by their place in
+//        its folder), as the sample-letter lists write it;
 //   "http", "https"  open in the desktop's browser;
 //   "mailto"  opens the mail program with recipients, subject and body only.
 // Anything else is refused and logged.

@@ -34,9 +34,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
-        {"createBaseDocx", "letters", TellUser},
-        {"restoreBaseDocx", "letters", TellUser},
-        {"editBaseDocx", "letters", TellUser},
         {"FormularTypeBase::openFormularjustierung", "form pages", TellUser},
 
         {"vnInet::callActionsOnProjectEnd", "online services", LogOnly},

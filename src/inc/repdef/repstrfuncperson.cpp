@@ -446,24 +446,7 @@ void letterDirectory(RepNode* node)
     const QString separator = QDir::separator();
     QString base;
     QString templates;
-    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
-    const bool clientFolders = (parameters && parameters->getEditionKind() == 11) || HortelParameter::inMVMode();
-    if (clientFolders) {
-        const MandantGlobal* client = GetMandantGlobal(1);
-        const QString clients = client->GetMandantenDir();
-        QString clientPart;
-        const QString clientDir = client->GetMandantDir();
-        // The client folder comes from the client-management program: only
-        // a plain folder name is taken, never a path out of the clients
-        // directory.
-        if (clientDir == QLatin1String(".") || clientDir == QLatin1String("..") || clientDir.contains(QLatin1Char('/'))
-            || clientDir.contains(QLatin1Char('\\')))
-            kvo_logAssert(kSource, __LINE__, QStringLiteral("Mandantenverzeichnis ist kein einfacher Ordnername: \"%1\"").arg(clientDir));
-        else if (!clientDir.isEmpty())
-            clientPart = separator + clientDir;
-        base = clients + clientPart;
-        templates = clients + separator + QStringLiteral("Musterbriefvorlagen");
-    }
+    const bool clientFolders = musterbriefClientFolders(base, templates);
     const vnOption* own = vnOptionsGlobal::getOption(QStringLiteral("MusterbriefeEigenesVorlagendir"));
     if (own && !vnOptionsGlobal::getOptionData(QStringLiteral("MusterbriefeEigenesVorlagendir")).toQString().isEmpty()) {
         templates = vnOptionsGlobal::getOptionData(QStringLiteral("MusterbriefeVorlagendir")).toQString();
@@ -595,4 +578,26 @@ void RepStrFuncPerson(RepNode* node, const QString& args)
     case 100: ownerName(node, args); return;
     default: node->setNotHandled();
     }
+}
+
+bool musterbriefClientFolders(QString& baseDir, QString& templateDir)
+{
+    const HortelParameter* parameters = vn_getConstHortelParameterPtr();
+    if (!(parameters && parameters->getEditionKind() == 11) && !HortelParameter::inMVMode())
+        return false;
+    const QString separator = QDir::separator();
+    const MandantGlobal* client = GetMandantGlobal(1);
+    const QString clients = client->GetMandantenDir();
+    QString clientPart;
+    const QString clientDir = client->GetMandantDir();
+    // The client folder comes from the client-management program: only a
+    // plain folder name is taken, never a path out of the clients directory.
+    if (clientDir == QLatin1String(".") || clientDir == QLatin1String("..") || clientDir.contains(QLatin1Char('/'))
+        || clientDir.contains(QLatin1Char('\\')))
+        kvo_logAssert(kSource, __LINE__, QStringLiteral("Mandantenverzeichnis ist kein einfacher Ordnername: \"%1\"").arg(clientDir));
+    else if (!clientDir.isEmpty())
+        clientPart = separator + clientDir;
+    baseDir = clients + clientPart;
+    templateDir = clients + separator + QStringLiteral("Musterbriefvorlagen");
+    return true;
 }

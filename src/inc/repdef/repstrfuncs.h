@@ -25,3 +25,10 @@ void RepStrFuncFabu(RepNode* node, const QString& args);
 void RepStrFuncKont(RepNode* node, const QString& args);
 void RepStrFuncHelpAssociation(RepNode* node, const QString& args);
 void RepStrFuncCloudAccount(RepNode* node, const QString& args);
+
+// The sample letters' client folder and template folder in the
+// client-management edition (kind 11) or mode: the clients directory with
+// the current client's folder (a plain folder name only; anything else is
+// logged and left out) and its "Musterbriefvorlagen". False, leaving both
+// as they are, outside client management.
+bool musterbriefClientFolders(QString& baseDir, QString& templateDir);

@@ -20,6 +20,8 @@
 #include "gui/help/fenuhelp.h"
 #include "gui/help/vnhelpbrowser.h"
 #include "gui/help/vnhelpcenter.h"
+#include "gui/letters/basedocx.h"
+#include "gui/links/runfile.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/widgets/vntoolbaroverlay.h"
@@ -27,13 +29,17 @@
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenuspecialaction.h"
 #include "mainapp/fenuutility.h"
+#include "office/docxpackage.h"
+#include "widgets/dialog/dialogbutton.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QDir>
 #include <QSet>
+#include <QTemporaryDir>
 
 using KvoServices::AskKind;
 using KvoServices::ScriptedUserInteraction;
@@ -691,7 +697,6 @@ private slots:
         QTest::newRow("invoice kinds from CSV") << "importrebcsvart" << profitOnly;
         QTest::newRow("customers as CSV") << "exportRebCsvKundenFuerSerienbriefe"
                                           << QStringLiteral("erst, wenn die Buchhaltung eingerichtet ist");
-        QTest::newRow("base document") << "createBaseDocx" << later;
     }
 
     void notBuiltFunctions()
@@ -702,6 +707,37 @@ private slots:
         m_window->specialAction(name);
         QCOMPARE(script.transcript().size(), 1);
         QVERIFY2(script.last().text.contains(said), qPrintable(script.last().text));
+    }
+
+    // The base document's actions work on the program's adapted-templates
+    // folder: made from the delivered one, opened, reset after asking.
+    void baseDocumentActions()
+    {
+        QTemporaryDir install;
+        QDir().mkpath(install.filePath(QStringLiteral("resources/zusatz")));
+        DocxPackage delivered;
+        delivered.setPart(QStringLiteral("word/document.xml"), "<w:document/>");
+        QVERIFY(delivered.save(install.filePath(QStringLiteral("resources/zusatz/BriefbogenWeb.docx")), nullptr));
+        qputenv("FENU_INSTALL_DIR", install.path().toLocal8Bit());
+        const QString base = KVO::BaseDocument::path(KVO::BaseDocument::folder());
+        QFile::remove(base);
+        QString opened;
+        setRunFileOpenerForTests([&opened](const QString& path) {
+            opened = path;
+            return true;
+        });
+        ScriptedUserInteraction script;
+        m_window->specialAction(QStringLiteral("createBaseDocx"));
+        QVERIFY(QFileInfo(base).isFile());
+        QVERIFY2(script.last().text.contains(QStringLiteral("angelegt")), qPrintable(script.last().text));
+        m_window->specialAction(QStringLiteral("editBaseDocx"));
+        QCOMPARE(opened, QFileInfo(base).absoluteFilePath());
+        script.answerChoice(KVO::DialogButton::Yes);
+        m_window->specialAction(QStringLiteral("restoreBaseDocx"));
+        QVERIFY2(script.last().text.contains(QStringLiteral("Sicherung")), qPrintable(script.last().text));
+        QCOMPARE(QDir(QFileInfo(base).path()).entryList({QStringLiteral("Briefbogen*.docx")}, QDir::Files).size(), 2);
+        setRunFileOpenerForTests(nullptr);
+        qunsetenv("FENU_INSTALL_DIR");
     }
 
     // The sample letters' link runs only from the program's own pages.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "office/docxpackage.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+// A base document of letters: a DOCX file the user may have edited, with
+// one paragraph whose text (across its runs) holds a placeholder; a letter
+// made from it is the same package with that paragraph replaced by the
+// letter's paragraphs.
+//
+// The file is outside input. It is read within DocxPackage's caps, in
+// memory only; of its parts only "word/document.xml" is read, as UTF-8
+// with QXmlStreamReader, and a document type declaration (entities) is
+// refused; every other part is copied as it is. The document's XML is kept
+// byte for byte outside the replaced paragraph.
+class DocxBaseDocument
+{
+public:
+    // Reads the file and finds the placeholder's paragraph; false, with the
+    // reason in error, for a file that is no DOCX, is too large, has broken
+    // XML or no paragraph with the placeholder.
+    bool read(const QString& path, const QString& placeholder, QString* error);
+
+    // The package with the placeholder's paragraph replaced by the blocks
+    // of the letter, one paragraph each, with the placeholder paragraph's
+    // properties; a block's runs keep bold, italic and underline, and their
+    // text goes in as XML text, never as markup. The paragraph's own text
+    // before and after the placeholder stays at the start of the first and
+    // the end of the last paragraph. Empty when the archive cannot be made.
+    QByteArray filled(const QTextDocument& letter) const;
+
+private:
+    DocxPackage m_package;
+    QString m_xml;
+    int m_start = 0;
+    int m_end = 0;
+    QString m_properties;
+    QString m_before;
+    QString m_after;
+};

@@ -1,0 +1,284 @@
+// The sample letters' base document and the letter for the word processor.
+#include "fenutest.h"
+
+#include "gui/letters/basedocx.h"
+#include "gui/letters/helpmbriefe.h"
+#include "gui/letters/letterdocx.h"
+#include "gui/links/runfile.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
+#include "office/docxpackage.h"
+#include "office/vnmsoffice.h"
+#include "widgets/dialog/dialogbutton.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace KvoServices;
+
+namespace {
+
+const QByteArray kDelivered =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+    "<w:p><w:r><w:t>Absender</w:t></w:r></w:p><w:p><w:r><w:t>[MusterBriefText]</w:t></w:r></w:p></w:body></w:document>";
+
+QByteArray docx(const QByteArray& documentXml)
+{
+    DocxPackage package;
+    package.setPart(QStringLiteral("[Content_Types].xml"), "<Types/>");
+    package.setPart(QStringLiteral("word/document.xml"), documentXml);
+    return package.zipped();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList paragraphs(const QString& path)
+{
+    const vnMSOfficePtr word = vnMSOffice::createInstance(nullptr, nullptr);
+    return word->open(path, 0) ? word->paragraphs() : QStringList{QStringLiteral("nicht lesbar")};
+}
+
+} // namespace
+
+class LettersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_install.isValid());
+        QDir().mkpath(m_install.filePath(QStringLiteral("resources/zusatz")));
+        writeAll(m_install.filePath(QStringLiteral("resources/zusatz/BriefbogenWeb.docx")), docx(kDelivered));
+        qputenv("FENU_INSTALL_DIR", m_install.path().toLocal8Bit());
+    }
+
+    void cleanupTestCase() { qunsetenv("FENU_INSTALL_DIR"); }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_templates = m_dir->filePath(QStringLiteral("Vorlagen"));
+        m_letters = m_dir->filePath(QStringLiteral("Briefe"));
+    }
+
+    void cleanup() { setRunFileOpenerForTests(nullptr); }
+
+    // Made when missing, never over the user's; restored with the user's
+    // kept as a backup, a second backup of the same minute numbered.
+    void baseDocumentMadeKeptAndRestored()
+    {
+        QString error;
+        const QString base = KVO::BaseDocument::path(m_templates);
+        QVERIFY(KVO::BaseDocument::create(m_templates, &error));
+        QCOMPARE(readAll(base), readAll(KVO::BaseDocument::deliveredPath()));
+        writeAll(base, "meiner");
+        QVERIFY(KVO::BaseDocument::create(m_templates, &error));
+        QCOMPARE(readAll(base), QByteArray("meiner"));
+
+        QString backup;
+        QVERIFY(KVO::BaseDocument::restore(m_templates, &backup, &error));
+        QVERIFY2(QFileInfo(backup).fileName().startsWith(QStringLiteral("Briefbogen (Sicherung ")), qPrintable(backup));
+        QCOMPARE(readAll(backup), QByteArray("meiner"));
+        QCOMPARE(readAll(base), readAll(KVO::BaseDocument::deliveredPath()));
+        QString second;
+        QVERIFY(KVO::BaseDocument::restore(m_templates, &second, &error));
+        QVERIFY(second != backup);
+        QCOMPARE(readAll(backup), QByteArray("meiner"));
+        QCOMPARE(QDir(m_templates).entryList(QDir::Files).size(), 3);
+    }
+
+    // The user's actions: the reset asks first; declined, nothing changes.
+    void restoreAsksFirst()
+    {
+        QDir().mkpath(m_templates);
+        writeAll(KVO::BaseDocument::path(m_templates), "meiner");
+        ScriptedUserInteraction script;
+        script.answerChoice(KVO::DialogButton::No);
+        QVERIFY(!kvo_restoreBaseDocument(m_templates, nullptr));
+        QCOMPARE(readAll(KVO::BaseDocument::path(m_templates)), QByteArray("meiner"));
+        QCOMPARE(QDir(m_templates).entryList(QDir::Files).size(), 1);
+        script.answerChoice(KVO::DialogButton::Yes);
+        QVERIFY(kvo_restoreBaseDocument(m_templates, nullptr));
+        QVERIFY(script.last().text.contains(QStringLiteral("Sicherung")));
+        QCOMPARE(QDir(m_templates).entryList(QDir::Files).size(), 2);
+    }
+
+    // Editing makes the base document and hands its path to the opener.
+    void editOpensTheBaseDocument()
+    {
+        QString opened;
+        setRunFileOpenerForTests([&opened](const QString& path) {
+            opened = path;
+            return true;
+        });
+        ScriptedUserInteraction script;
+        kvo_editBaseDocument(m_templates, nullptr);
+        QCOMPARE(opened, QFileInfo(KVO::BaseDocument::path(m_templates)).absoluteFilePath());
+        QCOMPARE(script.transcript().size(), 0);
+    }
+
+    // The letter in the base document, saved under its title and the date,
+    // a taken name numbered, never over a file.
+    void letterSaved()
+    {
+        QString path;
+        QString error;
+        const QString html = QStringLiteral("<p><b>Einspruch</b></p><p>Name: &lt;w:p&gt;]]&gt;</p>");
+        QCOMPARE(KVO::LetterDocx::write(QStringLiteral("Einspruch"), html, m_templates, m_letters, &path, &error),
+                 KVO::LetterDocx::Outcome::Saved);
+        const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Einspruch %1.docx").arg(date));
+        QCOMPARE(paragraphs(path), (QStringList{"Absender", "Einspruch", "Name: <w:p>]]>"}));
+        QString second;
+        QCOMPARE(KVO::LetterDocx::write(QStringLiteral("Einspruch"), html, m_templates, m_letters, &second, &error),
+                 KVO::LetterDocx::Outcome::Saved);
+        QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("Einspruch %1 (2).docx").arg(date));
+        QCOMPARE(QDir(m_letters).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // A base document that cannot be used, or a folder that cannot be
+    // written: a reason, and no letter file.
+    void letterNotSaved_data()
+    {
+        QTest::addColumn<QByteArray>("base");
+        QTest::addColumn<QString>("blocked"); // the folder a file stands in place of
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("reason");
+        const int broken = int(KVO::LetterDocx::Outcome::BaseDocumentBroken);
+        const int notSaved = int(KVO::LetterDocx::Outcome::NotSaved);
+        QTest::newRow("text file") << QByteArray("Kein Briefbogen") << "" << broken << "kein ZIP-Archiv";
+        QTest::newRow("no placeholder") << docx("<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                                                "wordprocessingml/2006/main\"><w:body><w:p/></w:body></w:document>")
+                                        << "" << broken << "Platzhalter";
+        QTest::newRow("letters folder is a file") << QByteArray() << "Briefe" << notSaved << "Briefe";
+        QTest::newRow("templates folder is a file") << QByteArray() << "Vorlagen" << notSaved << "Vorlagen";
+    }
+    void letterNotSaved()
+    {
+        QFETCH(QByteArray, base);
+        QFETCH(QString, blocked);
+        QFETCH(QString, reason);
+        if (!base.isEmpty()) {
+            QDir().mkpath(m_templates);
+            writeAll(KVO::BaseDocument::path(m_templates), base);
+        }
+        if (!blocked.isEmpty())
+            writeAll(m_dir->filePath(blocked), "kein Ordner");
+        QString path;
+        QString error;
+        const auto outcome = KVO::LetterDocx::write(QStringLiteral("Brief"), QStringLiteral("<p>x</p>"), m_templates,
+                                                    m_letters, &path, &error);
+        QTEST(int(outcome), "outcome");
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY(path.isEmpty());
+        QCOMPARE(QDir(m_letters).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), blocked.isEmpty() ? 0 : 1);
+        if (!base.isEmpty())
+            QCOMPARE(readAll(KVO::BaseDocument::path(m_templates)), base);
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Antrag auf Änderung des Bescheids (§ 172 AO)"
+                               << "Antrag auf Änderung des Bescheids (§ 172 AO) 01.02.2018.docx";
+        QTest::newRow("separators") << "a/b\\c:d" << "a-b-c-d 01.02.2018.docx";
+        QTest::newRow("hidden") << "..x" << "_..x 01.02.2018.docx";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, title);
+        QTEST(KVO::LetterDocx::fileName(title, QDate(2018, 2, 1)), "expected");
+    }
+
+    // The letter window saves the letter, hands it to the opener and names
+    // the file; a damaged base document offers the reset and saves nothing.
+    void letterWindow_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("saved and opened") << false;
+        QTest::newRow("damaged base document") << true;
+    }
+    void letterWindow()
+    {
+        QFETCH(bool, damaged);
+        if (damaged) {
+            QDir().mkpath(m_templates);
+            writeAll(KVO::BaseDocument::path(m_templates), "Text");
+        }
+        QString opened;
+        setRunFileOpenerForTests([&opened](const QString& path) {
+            opened = path;
+            return false;
+        });
+        QString shown;
+        ScriptedUserInteraction script;
+        script.answerDialog([&shown](QDialog& dialog) {
+            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("In Textverarbeitung öffnen"))
+                    button->click();
+            }
+            shown = dialog.findChild<QLabel*>(QStringLiteral("letterSaved"))->text();
+            return int(QDialog::Rejected);
+        });
+        script.answerChoice(KVO::DialogButton::No);
+        QVERIFY(musterbriefeActivated(1, 1, m_letters, m_templates, nullptr));
+        const QStringList files = QDir(m_letters).entryList(QDir::Files);
+        if (damaged) {
+            QVERIFY(files.isEmpty());
+            QVERIFY(opened.isEmpty());
+            QString asked;
+            for (const TranscriptEntry& entry : script.transcript()) {
+                if (entry.text.contains(QStringLiteral("beschädigt")))
+                    asked = entry.text;
+            }
+            QVERIFY2(asked.contains(QStringLiteral("Briefbogen.docx")), qPrintable(asked));
+            QCOMPARE(readAll(KVO::BaseDocument::path(m_templates)), QByteArray("Text"));
+        } else {
+            QCOMPARE(files.size(), 1);
+            QVERIFY(files.first().startsWith(QStringLiteral("Einspruch gegen den Einkommensteuerbescheid ")));
+            QCOMPARE(opened, QDir(m_letters).absoluteFilePath(files.first()));
+            QVERIFY2(shown.contains(QDir::toNativeSeparators(opened)), qPrintable(shown));
+            QVERIFY(shown.contains(QStringLiteral("keine Textverarbeitung")));
+        }
+    }
+
+    // A folder's letters are files with plain names only.
+    void folderLettersTakePlainNames()
+    {
+        QDir().mkpath(m_templates);
+        for (const QString& name : {QStringLiteral("Mitglied.html"), QStringLiteral(".versteckt.html"),
+                                    QStringLiteral("Zeile\nUmbruch.html"), QStringLiteral("a\\b.html")})
+            writeAll(QDir(m_templates).filePath(name), "<p>x</p>");
+        QStringList titles;
+        for (const KVO::Musterbrief& letter : KVO::HelpMBriefe::folderLetters(m_templates, 30))
+            titles.append(letter.title);
+        QCOMPARE(titles, QStringList{QStringLiteral("Mitglied")});
+    }
+
+private:
+    QTemporaryDir m_install;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_templates;
+    QString m_letters;
+};
+
+FENU_TEST_MAIN(LettersTest)
+#include "tst_letters.moc"
