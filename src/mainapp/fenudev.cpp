@@ -3,6 +3,7 @@
 // log.
 #include "mainapp/fenu.h"
 
+#include "mainapp/fenutest/calccompareslots.h"
 #include "mainapp/fenutest/devcommandswitch.h"
 #include "mainapp/fenutest/devcommandwindow.h"
 #include "mainapp/fenutest/devdumps.h"
@@ -74,4 +75,46 @@ void vnFhoMainWindow::printNaviTree()
 {
     if (inDeveloperMode(QStringLiteral("printNaviTree")))
         DevDumps(*this).printNaviTree();
+}
+
+void vnFhoMainWindow::CalcCompareGef()
+{
+    if (inDeveloperMode(QStringLiteral("CalcCompareGef")))
+        CalcCompareSlots(*this).compareDetermination();
+}
+
+void vnFhoMainWindow::CalcCompareEUR_EUR()
+{
+    if (inDeveloperMode(QStringLiteral("CalcCompareEUR_EUR")))
+        CalcCompareSlots(*this).compareTakeover(CalcCompares::Takeover::EUR);
+}
+
+void vnFhoMainWindow::CalcCompareEUR_GST()
+{
+    if (inDeveloperMode(QStringLiteral("CalcCompareEUR_GST")))
+        CalcCompareSlots(*this).compareTakeover(CalcCompares::Takeover::GST);
+}
+
+void vnFhoMainWindow::CalcCompareEUR_MOSS()
+{
+    if (inDeveloperMode(QStringLiteral("CalcCompareEUR_MOSS")))
+        CalcCompareSlots(*this).compareTakeover(CalcCompares::Takeover::MOSS);
+}
+
+void vnFhoMainWindow::CalcCompareEUR_UST()
+{
+    if (inDeveloperMode(QStringLiteral("CalcCompareEUR_UST")))
+        CalcCompareSlots(*this).compareTakeover(CalcCompares::Takeover::UST);
+}
+
+void vnFhoMainWindow::CalcCompareEUR_USTVA()
+{
+    if (inDeveloperMode(QStringLiteral("CalcCompareEUR_USTVA")))
+        CalcCompareSlots(*this).compareTakeover(CalcCompares::Takeover::USTVA);
+}
+
+void vnFhoMainWindow::CalcCompareEUR_ZM()
+{
+    if (inDeveloperMode(QStringLiteral("CalcCompareEUR_ZM")))
+        CalcCompareSlots(*this).compareTakeover(CalcCompares::Takeover::ZM);
 }

@@ -10,7 +10,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenutest/harnesstools.h"
 
-#include <utility>
+#include <memory>
 
 
 namespace {
@@ -62,7 +62,7 @@ void CalcCompares::runInChain()
     }
 }
 
-void CalcCompares::assertProfitMode() const
+void CalcCompares::assertProfitMode()
 {
     if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE))
         kvo_logAssert(kSource, __LINE__, QStringLiteral("KVO::Project::isModiActive( PROGRAM_MODE::EUE )"));
@@ -83,34 +83,48 @@ void CalcCompares::calcEue()
         accounts->verifyBuchungen(QString(), QStringLiteral("eurVerbucht"));
 }
 
+QString CalcCompares::takeoverName(Takeover takeover)
+{
+    switch (takeover) {
+    case Takeover::EUR: return QStringLiteral("EUR");
+    case Takeover::MOSS: return QStringLiteral("MOSS");
+    case Takeover::ZM: return QStringLiteral("ZM");
+    case Takeover::USTVA: return QStringLiteral("USTVA");
+    case Takeover::UST: return QStringLiteral("UST");
+    case Takeover::GST: return QStringLiteral("GST");
+    }
+    return QString();
+}
+
+bool CalcCompares::compareTakeover(Takeover takeover, const QString& caseFile)
+{
+    vn_setTestFlags(0);
+    assertProfitMode();
+    std::unique_ptr<CompareTestBase> test;
+    CompareTestBase::Options options;
+    switch (takeover) {
+    case Takeover::EUR: test = std::make_unique<EurTest>(); break;
+    case Takeover::MOSS:
+    case Takeover::ZM:
+        // One test class; the flag chooses what it checks.
+        test = std::make_unique<VaTest>();
+        options.insert(takeover == Takeover::MOSS ? QStringLiteral("MOSS_Test") : QStringLiteral("ZM_Test"), true);
+        break;
+    case Takeover::USTVA: test = std::make_unique<UstVaTest>(); break;
+    case Takeover::UST: test = std::make_unique<UstTest>(); break;
+    case Takeover::GST: test = std::make_unique<GstTest>(); break;
+    }
+    options.insert(QStringLiteral("Sub_Test_Name"), takeoverName(takeover) + QStringLiteral("_UEB"));
+    return test->run(caseFile, CompareTestBase::Compare, options);
+}
+
 void CalcCompares::eurTakeovers()
 {
-    EurTest eur;
-    VaTest va;
-    UstVaTest ustVa;
-    UstTest ust;
-    GstTest gst;
-    struct Takeover
-    {
-        const char* name;
-        CompareTestBase& test;
-        CompareTestBase::Options options;
-    };
-    const auto sub = [](const char* name) { return std::make_pair(QStringLiteral("Sub_Test_Name"), QVariant(QLatin1String(name))); };
-    const Takeover takeovers[] = {
-        {"EUR_Uebernahme_EUR", eur, {sub("EUR_UEB")}},
-        {"EUR_Uebernahme_MOSS", va, {{QStringLiteral("MOSS_Test"), true}, sub("MOSS_UEB")}},
-        {"EUR_Uebernahme_ZM", va, {{QStringLiteral("ZM_Test"), true}, sub("ZM_UEB")}},
-        {"EUR_Uebernahme_USTVA", ustVa, {sub("USTVA_UEB")}},
-        {"EUR_Uebernahme_UST", ust, {sub("UST_UEB")}},
-        {"EUR_Uebernahme_GST", gst, {sub("GST_UEB")}},
-    };
-    for (const Takeover& takeover : takeovers) {
-        if (!starts(takeover.name))
+    for (Takeover takeover : kTakeovers) {
+        const QString family = QStringLiteral("EUR_Uebernahme_") + takeoverName(takeover);
+        if (!m_subMode.startsWith(family))
             continue;
-        vn_setTestFlags(0);
-        assertProfitMode();
-        logTry(QLatin1String(takeover.name));
-        takeover.test.run(m_case, CompareTestBase::Compare, takeover.options);
+        logTry(family);
+        compareTakeover(takeover, m_case);
     }
 }

@@ -21,7 +21,20 @@ class vnFhoMainWindow;
 class CalcCompares
 {
 public:
+    // The takeovers of the profit determination, in the chain's order.
+    enum class Takeover { EUR, MOSS, ZM, USTVA, UST, GST };
+    static constexpr Takeover kTakeovers[] = {Takeover::EUR,   Takeover::MOSS, Takeover::ZM,
+                                              Takeover::USTVA, Takeover::UST,  Takeover::GST};
+
     CalcCompares(vnFhoMainWindow& window, const QString& subMode);
+
+    // "EUR", "MOSS", ...: the part of the sub-mode, the test's hint and its
+    // reference file name (Sub_Test_Name "<name>_UEB").
+    static QString takeoverName(Takeover takeover);
+    // Clears the test flags, asserts the profit mode (and goes on) and
+    // compares the takeover of the active case with the case file's
+    // reference; true when they are equal.
+    static bool compareTakeover(Takeover takeover, const QString& caseFile);
 
     // The families that end the case; true when one ran.
     bool runCaseEnding();
@@ -30,7 +43,7 @@ public:
 
 private:
     bool starts(const char* prefix) const { return m_subMode.startsWith(QLatin1String(prefix)); }
-    void assertProfitMode() const;
+    static void assertProfitMode();
     void calcEue();
     void eurTakeovers();
 

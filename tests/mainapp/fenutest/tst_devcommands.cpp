@@ -9,6 +9,7 @@
 #include "core/ini/fenuini.h"
 #include "core/params/testmode.h"
 #include "core/options/vnoptionsglobal.h"
+#include "mainapp/fenutest/calccompareslots.h"
 #include "mainapp/fenutest/devcommandwindow.h"
 #include "mainapp/fenutest/devcomputationxml.h"
 #include "mainapp/fenutest/devreceipttestdata.h"
@@ -30,6 +31,7 @@
 #include "mainapp/fenutest/devdumps.h"
 #include "mainapp/fenutest/computationroot.h"
 #include "casefixture.h"
+#include "devtest/testobjects.h"
 #include "core/case/projektindex.h"
 #include "gui/dialogs/varlisthtmldlg.h"
 #include "kvoservices/cursor/waitcursor.h"
@@ -1013,6 +1015,107 @@ private slots:
         QVERIFY(user.transcript().isEmpty());
         QVERIFY(log.contains(clipboard + QStringLiteral("(")));
         QVERIFY(log.contains(QStringLiteral("ist keine gültige Resource-Id.")));
+    }
+
+    // The hint of a takeover compare: two blanks when equal, "NICHT"
+    // between them when not.
+    void calcCompareHint_data()
+    {
+        QTest::addColumn<int>("takeover");
+        QTest::addColumn<bool>("equal");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("EUR equal") << int(CalcCompares::Takeover::EUR) << true << "EUR_Test  fehlerfrei durchlaufen";
+        QTest::newRow("USTVA differs") << int(CalcCompares::Takeover::USTVA) << false
+                                       << "USTVA_Test NICHT fehlerfrei durchlaufen";
+    }
+
+    void calcCompareHint()
+    {
+        QFETCH(int, takeover);
+        QFETCH(bool, equal);
+        QFETCH(QString, text);
+        QCOMPARE(CalcCompareSlots::hint(CalcCompares::Takeover(takeover), equal), text);
+    }
+
+    // The takeover compares reached by name: outside the profit
+    // determination's mode an assertion, and the compare runs regardless
+    // (a case without bookkeeping or the record group differs); the test
+    // flags stay cleared.
+    void calcCompareTakeoverSlots_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("test");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("EUR") << "CalcCompareEUR_EUR" << "EurTest" << "EUR_Test NICHT fehlerfrei durchlaufen";
+        QTest::newRow("GST") << "CalcCompareEUR_GST" << "GstTest" << "GST_Test NICHT fehlerfrei durchlaufen";
+        QTest::newRow("MOSS") << "CalcCompareEUR_MOSS" << "VaTest" << "MOSS_Test NICHT fehlerfrei durchlaufen";
+        QTest::newRow("UST") << "CalcCompareEUR_UST" << "UstTest" << "UST_Test NICHT fehlerfrei durchlaufen";
+        QTest::newRow("USTVA") << "CalcCompareEUR_USTVA" << "UstVaTest" << "USTVA_Test NICHT fehlerfrei durchlaufen";
+        QTest::newRow("ZM") << "CalcCompareEUR_ZM" << "VaTest" << "ZM_Test NICHT fehlerfrei durchlaufen";
+    }
+
+    void calcCompareTakeoverSlots()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QString, test);
+        QFETCH(QString, hint);
+        auto window = startDeveloper();
+        window->setFName(m_dir.filePath(QStringLiteral("t.tolm2017")));
+        vn_setTestFlags(0x11);
+        KvoServices::ScriptedUserInteraction user;
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(QMetaObject::invokeMethod(window.get(), qPrintable(slot)));
+        QVERIFY(log.contains(QStringLiteral("KVO::Project::isModiActive( PROGRAM_MODE::EUE )")));
+        QVERIFY2(log.contains(test), qPrintable(log.lines().join('\n')));
+        QCOMPARE(user.transcript().size(), 1);
+        QCOMPARE(user.transcript().first().title, QStringLiteral("Hinweis"));
+        QCOMPARE(user.transcript().first().text, hint);
+        QCOMPARE(vn_getTestFlags(), 0u);
+    }
+
+    // The determination return's compare runs only in its mode, shows
+    // nothing and reports a changed value through the test's lines and
+    // files, with the test flag 0x20000 too; outside a developer test mode
+    // the slots only log.
+    void calcCompareDetermination()
+    {
+        const QString caseFile = m_dir.filePath(QStringLiteral("g.tolm2017"));
+        const QString generated = m_dir.filePath(QStringLiteral("Generiert/g.tolm2017.GefTest.txt"));
+        auto window = startDeveloper();
+        window->setFName(caseFile);
+        Steuer* steuer = ModeFixture::activeCase();
+        const QString name = QStringLiteral("Gef_[M]\\Gef0001_\\gef1_Name1");
+        steuer->setValue(name, DatenTyp("Erbengemeinschaft"));
+        QVERIFY(GefTest().run(caseFile, CompareTestBase::ReferenceExport, {}));
+        steuer->setValue(name, DatenTyp("Gemeinschaft"));
+        KvoServices::ScriptedUserInteraction user;
+        KvoPlatformApi::LogCapture log;
+
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        window->CalcCompareGef();
+        QVERIFY(log.lines().isEmpty());
+
+        KVO::Project::setCurrentModi(8);
+        for (quint32 flags : {0u, 0x20000u}) {
+            QFile::remove(generated);
+            vn_setTestFlags(flags);
+            log.clear();
+            window->CalcCompareGef();
+            QVERIFY2(log.contains(QStringLiteral("Unterschied: + ") + name + QStringLiteral(" = Gemeinschaft")),
+                     qPrintable(log.lines().join('\n')));
+            QVERIFY(QFileInfo::exists(generated));
+        }
+        QVERIFY(user.transcript().isEmpty());
+
+        auto outside = start({});
+        outside->setFName(caseFile);
+        KVO::Project::setCurrentModi(8);
+        log.clear();
+        outside->CalcCompareGef();
+        outside->CalcCompareEUR_EUR();
+        QCOMPARE(log.count(QStringLiteral("außerhalb eines Testmodus übergangen")), 2);
+        QVERIFY(!log.contains(QStringLiteral("GefTest")) && !log.contains(QStringLiteral("EurTest")));
+        QVERIFY(user.transcript().isEmpty());
     }
 };
 
