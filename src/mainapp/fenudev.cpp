@@ -5,9 +5,11 @@
 
 #include "mainapp/fenutest/devcommandswitch.h"
 #include "mainapp/fenutest/devcommandwindow.h"
+#include "mainapp/fenutest/devdiagnosticslots.h"
 #include "mainapp/fenutest/devdumps.h"
 
 #include "base/log/vnlog.h"
+#include "base/winapi/moduleinfo.h"
 #include "core/params/testmode.h"
 
 namespace {
@@ -74,4 +76,28 @@ void vnFhoMainWindow::printNaviTree()
 {
     if (inDeveloperMode(QStringLiteral("printNaviTree")))
         DevDumps(*this).printNaviTree();
+}
+
+void vnFhoMainWindow::testRenewSearchIndex()
+{
+    if (inDeveloperMode(QStringLiteral("testRenewSearchIndex")))
+        DevDiagnosticSlots::renewSearchIndex();
+}
+
+void vnFhoMainWindow::verifyBuchungen()
+{
+    if (inDeveloperMode(QStringLiteral("verifyBuchungen")))
+        DevDiagnosticSlots::verifyBookings();
+}
+
+void vnFhoMainWindow::writeModuleInfo()
+{
+    if (inDeveloperMode(QStringLiteral("writeModuleInfo")))
+        vn_writeModuleInfo(QString());
+}
+
+// A place for a developer's trial code; empty in what we ship.
+void vnFhoMainWindow::testSomething()
+{
+    inDeveloperMode(QStringLiteral("testSomething"));
 }
