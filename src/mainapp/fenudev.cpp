@@ -6,9 +6,11 @@
 #include "mainapp/fenutest/calccompareslots.h"
 #include "mainapp/fenutest/devcommandswitch.h"
 #include "mainapp/fenutest/devcommandwindow.h"
+#include "mainapp/fenutest/devdiagnosticslots.h"
 #include "mainapp/fenutest/devdumps.h"
 
 #include "base/log/vnlog.h"
+#include "base/winapi/moduleinfo.h"
 #include "core/params/testmode.h"
 
 namespace {
@@ -117,4 +119,28 @@ void vnFhoMainWindow::CalcCompareEUR_ZM()
 {
     if (inDeveloperMode(QStringLiteral("CalcCompareEUR_ZM")))
         CalcCompareSlots(*this).compareTakeover(CalcCompares::Takeover::ZM);
+}
+
+void vnFhoMainWindow::testRenewSearchIndex()
+{
+    if (inDeveloperMode(QStringLiteral("testRenewSearchIndex")))
+        DevDiagnosticSlots::renewSearchIndex();
+}
+
+void vnFhoMainWindow::verifyBuchungen()
+{
+    if (inDeveloperMode(QStringLiteral("verifyBuchungen")))
+        DevDiagnosticSlots::verifyBookings();
+}
+
+void vnFhoMainWindow::writeModuleInfo()
+{
+    if (inDeveloperMode(QStringLiteral("writeModuleInfo")))
+        vn_writeModuleInfo(QString());
+}
+
+// A place for a developer's trial code; empty in what we ship.
+void vnFhoMainWindow::testSomething()
+{
+    inDeveloperMode(QStringLiteral("testSomething"));
 }

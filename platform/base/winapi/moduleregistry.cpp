@@ -15,7 +15,7 @@ QMutex& registryMutex()
     return mutex;
 }
 
-QStringList& loadedModules()
+QStringList& noted()
 {
     static QStringList modules;
     return modules;
@@ -26,15 +26,21 @@ QStringList& loadedModules()
 std::uintptr_t getModuleHandle(const QString& name)
 {
     const QMutexLocker lock(&registryMutex());
-    const int index = loadedModules().indexOf(name.toLower());
+    const int index = noted().indexOf(name.toLower());
     return index < 0 ? 0 : std::uintptr_t(index) + 1;
 }
 
 void noteModuleLoaded(const QString& name)
 {
     const QMutexLocker lock(&registryMutex());
-    if (!name.isEmpty() && !loadedModules().contains(name.toLower()))
-        loadedModules().append(name.toLower());
+    if (!name.isEmpty() && !noted().contains(name.toLower()))
+        noted().append(name.toLower());
+}
+
+QStringList loadedModules()
+{
+    const QMutexLocker lock(&registryMutex());
+    return noted();
 }
 
 } // namespace SI

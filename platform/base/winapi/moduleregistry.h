@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -16,6 +17,8 @@ namespace SI {
 // Names are compared without regard to letter case.
 std::uintptr_t getModuleHandle(const QString& name);
 void noteModuleLoaded(const QString& name);
+// The noted modules, lower case, in the order they were first used.
+QStringList loadedModules();
 
 } // namespace SI
 } // namespace WinApi
