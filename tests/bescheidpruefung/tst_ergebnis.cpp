@@ -173,7 +173,7 @@ private slots:
         addNotice(false);
         BescheidpruefungWizard wizard(kWurzel, 1);
         BescheidpruefungWizardData* data = dataOf(wizard);
-        markPoint(*data, {QStringLiteral("Belege [EINS] [ZWEI] [DREI] [VIER] [FUENF] liegen bei.")});
+        markPoint(*data, {QStringLiteral("Belege [$Y()] [ZWEI] [DREI] [VIER] [FUENF] liegen bei.")});
         data->setVersandart(int(KVO::EinspruchVersandart::BRIEF));
         BescheidpruefungStepErgebnispruefung* step = stepOf(wizard);
         step->activateStep();
@@ -182,8 +182,10 @@ private slots:
         QCOMPARE(script.transcript().size(), 1);
         const QString text = script.last().text;
         QCOMPARE(script.last().title, QStringLiteral("Platzhalter gefunden"));
-        for (const char* shown : {"[EINS]", "[ZWEI]", "[DREI]"})
+        for (const char* shown : {"Y()]", "[ZWEI]", "[DREI]"})
             QVERIFY2(text.contains(QLatin1String(shown)), shown);
+        // The user's text names no macro.
+        QVERIFY(!text.contains(QStringLiteral("[2017]")));
         QVERIFY(!text.contains(QStringLiteral("[VIER]")));
 
         // "Einspruch dennoch erzeugen" lets a letter go on.

@@ -478,7 +478,7 @@ void BescheidpruefungStepEinspruch::afterShow()
 
 void BescheidpruefungStepEinspruch::deactivateStep()
 {
-    if (wizard()) {
+    if (wizard() && m_zoomSlider) {
         QWidget* side = wizard()->setLeftSideWidget(nullptr);
         if (side == m_zoomSlider) {
             m_zoomSlider->setParent(this);

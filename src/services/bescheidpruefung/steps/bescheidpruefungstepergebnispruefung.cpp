@@ -417,12 +417,12 @@ bool BescheidpruefungStepErgebnispruefung::checkPlatzhalter()
     if (snippets.isEmpty())
         return true;
     snippets = snippets.mid(0, kPlatzhalterAngezeigt);
-    // The snippets are the user's text: they go in after the macros.
-    const QString text = vn_replaceMacroText(
-                             QStringLiteral("In Ihrer Begründung sind noch Platzhalter in eckigen Klammern "
-                                            "enthalten.<br><br>%1<br><br>Sie sollten die Platzhalter entfernen, bevor "
-                                            "Sie den Einspruch erzeugen."))
-                             .arg(snippets.join(QStringLiteral("<br>")));
+    // The snippets are the user's text: the box expands macros, so a dollar
+    // sign goes in as its HTML entity and names none.
+    const QString text = QStringLiteral("In Ihrer Begründung sind noch Platzhalter in eckigen Klammern "
+                                        "enthalten.<br><br>%1<br><br>Sie sollten die Platzhalter entfernen, bevor Sie "
+                                        "den Einspruch erzeugen.")
+                             .arg(snippets.join(QStringLiteral("<br>")).replace(QLatin1Char('$'), QStringLiteral("&#36;")));
     const std::optional<Choices> answer = KvoServices::runSelectionMessage<Choices>(
         this, QStringLiteral("Platzhalter gefunden"), text, QString(),
         {{Choices::EinspruchBearbeiten, kvo_getPixmap(QStringLiteral("ICON_EDIT"), 24, 0),
