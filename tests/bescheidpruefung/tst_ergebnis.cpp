@@ -225,9 +225,10 @@ private slots:
         QCOMPARE(einspruch.getPreviewPDFItemList().size(), 1);
         QFile pdf(einspruch.getPreviewPDFItemList().at(0).pdfDateiname);
         QVERIFY(pdf.exists());
-        QCOMPARE(QFileInfo(QFileInfo(pdf).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
-                 QFile::Permissions());
-        pdf.remove();
+        const QString folder = QFileInfo(pdf).absolutePath();
+        QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        kvoElsterTaxCore::removePreview(einspruch.getPreviewPDFItemList());
+        QVERIFY(!QFileInfo::exists(folder));
 
         kvoElsterEinspruchData ohneSteuernummer(1, QString(), QDate(2018, 5, 17), einspruch.getBegruendungen(), false);
         QVERIFY(!kvoElsterTaxCore().preview(ohneSteuernummer));

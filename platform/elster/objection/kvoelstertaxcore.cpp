@@ -3,6 +3,7 @@
 #include "base/dirs/directories.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -63,4 +64,12 @@ bool kvoElsterTaxCore::preview(kvoElsterEinspruchData& data)
     }
     data.setErrorLines(errors);
     return errors.isEmpty();
+}
+
+void kvoElsterTaxCore::removePreview(const QList<kvoElsterPDFPrintItem>& items)
+{
+    for (const kvoElsterPDFPrintItem& item : items) {
+        QFile::remove(item.pdfDateiname);
+        QDir().rmdir(QFileInfo(item.pdfDateiname).absolutePath());
+    }
 }

@@ -14,4 +14,7 @@ class kvoElsterTaxCore
 {
 public:
     bool preview(kvoElsterEinspruchData& data);
+    // Deletes the PDFs of a preview or printout, and each one's folder once
+    // it is empty.
+    static void removePreview(const QList<kvoElsterPDFPrintItem>& items);
 };

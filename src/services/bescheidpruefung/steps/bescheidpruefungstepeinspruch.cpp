@@ -494,11 +494,7 @@ void BescheidpruefungStepEinspruch::deactivateStep()
 
 void BescheidpruefungStepEinspruch::deletePrintItems()
 {
-    for (const kvoElsterPDFPrintItem& item : m_printItems) {
-        QFile::remove(item.pdfDateiname);
-        // The preview's folder goes with its last file.
-        QDir().rmdir(QFileInfo(item.pdfDateiname).absolutePath());
-    }
+    kvoElsterTaxCore::removePreview(m_printItems);
     m_tempFolder.reset();
 }
 

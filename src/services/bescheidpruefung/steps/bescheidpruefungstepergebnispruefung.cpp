@@ -455,10 +455,12 @@ bool BescheidpruefungStepErgebnispruefung::checkElster()
                         false, QStringLiteral("Fehler"));
         return false;
     }
-    if (kvoElsterTaxCore().preview(einspruch))
-        return true;
-    kvoElsterTaxGui(this).showError(kElsterPreviewFehler, einspruch, false);
-    return false;
+    const bool previewed = kvoElsterTaxCore().preview(einspruch);
+    // Only the check counts here: the objection step makes its own preview.
+    kvoElsterTaxCore::removePreview(einspruch.getPreviewPDFItemList());
+    if (!previewed)
+        kvoElsterTaxGui(this).showError(kElsterPreviewFehler, einspruch, false);
+    return previewed;
 }
 
 bool BescheidpruefungStepErgebnispruefung::checkInput(WizardStepDirections direction)
