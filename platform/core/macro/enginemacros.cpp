@@ -325,14 +325,14 @@ void macroHelp(RepNode* node, const QString& args)
     node->setDest(QStringLiteral("<a href=\"help:///%1\">%2</a>").arg(attribute(page), text));
 }
 
-// $FILETABLE(name): a file name as it stands, never expanded nor split; in
-// HTML on a line of its own.
+// $FILETABLE(name): a file name as it stands: an inserted value is never
+// expanded nor split; in HTML on a line of its own.
 void macroFileTable(RepNode* node, const QString& args)
 {
     const bool html = node->outputDeco() == parseStruct::DecoHtml;
     if (html)
         node->setDest(QStringLiteral("<table><tr><td>"));
-    node->addLiteral(LiteralText::resolve(args));
+    node->addLiteral(LiteralText::resolve(vn_replaceMacroText(args, node->getPS())));
     if (html)
         node->addDest(QStringLiteral("</td></tr></table>"));
 }
