@@ -187,7 +187,7 @@ QJsonObject entryJson(const TaxOfficeProcessing::Entry& entry)
                        {QStringLiteral("notice"), entry.notice}};
 }
 
-// The objections' files, by their place in the outbox.
+// The objections' files, by their place below the root.
 const QString kObjectionFolder = QStringLiteral("einsprueche/");
 
 } // namespace
@@ -339,8 +339,9 @@ bool TaxOfficeProcessing::Entry::isObjection() const
 
 void TaxOfficeProcessing::acknowledge(Entry& entry) const
 {
-    const auto content = KvoPlatformApi::UserFile::read(
-        QDir(m_folder.path(TaxOfficeFolder::Outbox)).filePath(entry.file), TaxOfficeObjection::kMaxFileBytes);
+    // The file is named from the root: "einsprueche/<ticket>.json".
+    const auto content = KvoPlatformApi::UserFile::read(QDir(m_folder.root()).filePath(entry.file),
+                                                        TaxOfficeObjection::kMaxFileBytes);
     TaxOfficeObjection objection;
     QString why;
     if (content.state != KvoPlatformApi::UserFile::State::Regular) {

@@ -67,7 +67,7 @@ struct TaxOfficeSettings
 //                     "reasons": [<text>]}]}
 // ("assessed": answered without an electronic notice).
 //
-// Objections (outbox/einsprueche, taxofficeobjection.h) join the state with
+// Objections (einsprueche/, taxofficeobjection.h) join the state with
 // their file "einsprueche/<ticket>.json" and the ticket of the notice they
 // answer ("notice"): once due the office checks again that the holder of the
 // notice sent it and acknowledges it ("acknowledged"), else "rejected" with

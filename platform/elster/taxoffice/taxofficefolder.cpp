@@ -46,7 +46,7 @@ QString TaxOfficeFolder::path(Box box) const
     case Certificates: return QDir(m_root).filePath(QStringLiteral("zertifikate"));
     case UnlockLetters: return QDir(m_root).filePath(QStringLiteral("inbox/freischaltung"));
     case Registrations: return QDir(m_root).filePath(QStringLiteral("abrufservice"));
-    case Objections: return QDir(m_root).filePath(QStringLiteral("outbox/einsprueche"));
+    case Objections: return QDir(m_root).filePath(QStringLiteral("einsprueche"));
     }
     return QString();
 }

@@ -17,8 +17,8 @@
 //                    (taxofficeretrievalservice.h)
 //   <root>/outbox/   what the program hands to the tax office: one file
 //                    per filing (taxofficereception.h)
-//   <root>/outbox/einsprueche/  the objections against notices, one file
-//                    each (taxofficeobjection.h)
+//   <root>/einsprueche/  the objections against notices the program hands
+//                    to the tax office, one file each (taxofficeobjection.h)
 //   <root>/zertifikate/  the public parts of the certificates the office
 //                    issued, "<idnr>.json" (taxofficecertificates.h)
 //   <root>/abrufservice/  the registrations of the retrieval service,

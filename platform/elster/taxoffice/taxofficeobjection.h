@@ -6,7 +6,7 @@
 #include <QString>
 
 // An objection against a notice as the program hands it to the local tax
-// office: a file of its outbox's folder "einsprueche", UTF-8 JSON, at most
+// office: a file of its folder "einsprueche", UTF-8 JSON, at most
 // kMaxFileBytes:
 //
 //   {"format": "fenu-einspruch", "version": 1,

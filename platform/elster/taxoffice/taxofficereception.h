@@ -29,7 +29,7 @@ public:
     // notice it answers: the filing of its notice ticket is in the outbox,
     // filed for the objection's identification number, and the certificate
     // the office registered for that number signed the objection. It goes
-    // into the outbox's "einsprueche" as "<ticket>.json"; the ticket ("EA-")
+    // into the folder "einsprueche" as "<ticket>.json"; the ticket ("EA-")
     // is the answer. Empty with the German reason; nothing is left then.
     static QString receiveObjection(const TaxOfficeFolder& folder, const QByteArray& content, QString* problem);
     static bool checkObjection(const TaxOfficeFolder& folder, const QByteArray& content, TaxOfficeObjection* objection,
