@@ -173,7 +173,11 @@ private slots:
         addNotice(false);
         BescheidpruefungWizard wizard(kWurzel, 1);
         BescheidpruefungWizardData* data = dataOf(wizard);
-        markPoint(*data, {QStringLiteral("Belege [$Y()] [ZWEI] [DREI] [VIER] [FUENF] liegen bei.")});
+        // Far apart: each snippet shows one placeholder.
+        const QString gap = QStringLiteral(" Text").repeated(30);
+        markPoint(*data, {QStringList{QStringLiteral("[$Y()]"), QStringLiteral("[ZWEI]"), QStringLiteral("[DREI]"),
+                                      QStringLiteral("[VIER]"), QStringLiteral("[FUENF]")}
+                              .join(gap)});
         data->setVersandart(int(KVO::EinspruchVersandart::BRIEF));
         BescheidpruefungStepErgebnispruefung* step = stepOf(wizard);
         step->activateStep();

@@ -191,6 +191,7 @@ private slots:
         BescheidpruefungStepEinspruch* step = enter(EinspruchVersandart::BRIEF);
         step->druckerAuswahl()->setCurrentText(vnPrinterList::pdfPrinterName());
         const QString target = m_dir.filePath(QStringLiteral("einspruch.pdf"));
+        QFile::remove(target);
         ScriptedUserInteraction script;
         if (saved)
             script.answerFiles({target});
