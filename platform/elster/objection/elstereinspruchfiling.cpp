@@ -44,7 +44,7 @@ kvoAbgabeDaten ElsterEinspruchFiling::file(const kvoElsterEinspruchData& data, S
     const QDateTime time = QDateTime::currentDateTime();
     kvoAbgabeDaten record(kvoAbgabeDaten::EinspruchElster, data.getBesitzer());
     record.setZeitpunkt(time);
-    record.setDescription(QStringLiteral("Einspruch vom %1").arg(QLocale().toString(time, QLocale::ShortFormat)));
+    record.setDescription(QStringLiteral("Einspruch vom %1").arg(QLocale(QLocale::German).toString(time, QLocale::ShortFormat)));
     record.setElsterTelenummer(ticket);
     record.setElsterSteuernummer(data.getSteuernummer());
     record.setAbgabeart(4);

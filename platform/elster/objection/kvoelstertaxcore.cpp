@@ -53,7 +53,8 @@ bool kvoElsterTaxCore::preview(kvoElsterEinspruchData& data)
             writer.setPageMargins(QMarginsF(25, 20, 20, 20), QPageLayout::Millimeter);
             QTextDocument document;
             document.setHtml(previewHtml(data));
-            document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
+            // No page size of our own: print() lays the text out at the writer's
+            // resolution, so that point sizes stay point sizes.
             document.print(&writer);
             written = QFileInfo::exists(file);
         }

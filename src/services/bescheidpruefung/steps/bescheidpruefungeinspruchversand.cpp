@@ -245,7 +245,7 @@ void BescheidpruefungStepEinspruch::savePDFFileToAbgabedaten()
     kvoAbgabeDaten record(kvoAbgabeDaten::EinspruchElster, wizardData->getBesitzer());
     const QDateTime now = QDateTime::currentDateTime();
     record.setZeitpunkt(now);
-    record.setDescription(QStringLiteral("Einspruch vom %1").arg(QLocale().toString(now, QLocale::ShortFormat)));
+    record.setDescription(QStringLiteral("Einspruch vom %1").arg(QLocale(QLocale::German).toString(now, QLocale::ShortFormat)));
     record.setElsterSteuernummer(wizardData->getElsterSteuernummer());
     record.setFallSpeicherort(fallSpeicherort());
     record.setProgrammVersion(programmVersion());

@@ -452,7 +452,7 @@ void BescheidpruefungStepEinspruch::makeLetterPdf()
     if (!m_tempFolder->isValid())
         return;
     const QString file = QDir::toNativeSeparators(m_tempFolder->filePath(kLetterFile));
-    const QString title = QStringLiteral("Einspruch vom %1").arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    const QString title = QStringLiteral("Einspruch vom %1").arg(QLocale(QLocale::German).toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     std::unique_ptr<QTextDocument> letter = buildBrief(false);
     if (letter && BescheidpruefungEinspruchDokument::writePdf(*letter, file, title))
         m_printItems.append({file, title});
