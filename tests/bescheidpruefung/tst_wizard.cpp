@@ -340,9 +340,10 @@ private slots:
         answers.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
         QVERIFY(wizard.showNextStep());
         QCOMPARE(wizard.currentStep()->id(), BescheidpruefungWizard::kStepErgebnisPruefung);
-        // Left: the saved texts are back, the left side is the next step's.
+        // Left: the left side is the next step's; the result step, with no
+        // point marked, ends the wizard.
         QVERIFY(!wizard.leftSideWidget());
-        QCOMPARE(wizard.navigationButtonTexts().forward, QStringLiteral("Weiter"));
+        QCOMPARE(wizard.navigationButtonTexts().forward, QStringLiteral("Fertig"));
     }
 
     // Agreeing: the box with the office's result over one hidden page;

@@ -8,9 +8,11 @@
 #include "elster/notices/elsterbdsliste.h"
 #include "elster/notices/losst.h"
 #include "elster/notices/noticefetch.h"
+#include "elster/objection/elstereinspruchfiling.h"
 #include "elster/preview/kvoelstertaxgui.h"
 #include "elster/taxoffice/taxofficeanswer.h"
 #include "elster/taxoffice/taxofficecertificates.h"
+#include "elster/taxoffice/taxofficeobjection.h"
 #include "elster/taxoffice/taxofficereception.h"
 #include "elster/taxoffice/taxofficesubmission.h"
 #include "interview/formcatalog.h"
@@ -349,6 +351,115 @@ private slots:
         QFile log(KvoPlatformApi::Directories::logFile());
         if (log.open(QIODevice::ReadOnly))
             QVERIFY(!log.readAll().contains(kPin.toUtf8()));
+    }
+
+    // An objection against a notice of the office.
+    static kvoElsterEinspruchData objectionTo(const QString& ticket, bool test = false)
+    {
+        kvoElsterEinspruchData objection(3, QStringLiteral("9181081508155"), QDate(2018, 5, 17),
+                                         {{QStringLiteral("Allgemein"), QStringLiteral("<p>Sehr geehrte Damen und Herren,</p>")},
+                                          {QStringLiteral("Arbeitsmittel"), QStringLiteral("<p>Die Belege liegen bei.</p>")}},
+                                         true);
+        objection.setBescheidTicket(ticket);
+        objection.setTestversand(test);
+        return objection;
+    }
+
+    // The office takes an objection only from the holder of the notice it
+    // answers, signed with the certificate it registered for that holder.
+    void objectionOnlyFromTheHolder_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the holder") << "" << "";
+        QTest::newRow("unknown notice") << "notice"
+                                        << "Der Bescheid, gegen den sich der Einspruch richtet, ist dem Finanzamt nicht bekannt.";
+        QTest::newRow("a ticket that is a path") << "path"
+                                                 << "Der Bescheid, gegen den sich der Einspruch richtet, ist dem Finanzamt nicht bekannt.";
+        QTest::newRow("another person") << "person" << "Der Einspruch kommt nicht vom Empfänger des Bescheids.";
+        QTest::newRow("changed reason") << "reason" << "Die Prüfsumme des Einspruchs stimmt nicht: die Daten wurden verändert.";
+        QTest::newRow("bad signature") << "signature" << "Die Signatur des Einspruchs ist ungültig.";
+    }
+    void objectionOnlyFromTheHolder()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        makeCase();
+        const QString filed = fileSigned(returnOf());
+        QVERIFY(!filed.isEmpty());
+        QString ticket = filed;
+        if (change == QLatin1String("notice"))
+            ticket = QStringLiteral("FA-20180101000000000-0000");
+        else if (change == QLatin1String("path"))
+            ticket = QStringLiteral("../outbox/") + filed;
+        ElsterCertificate signer = m_certificate;
+        QString problem;
+        if (change == QLatin1String("person")) {
+            QVERIFY(ElsterCertificate::create(ElsterCase::kSpouseIdNr, QStringLiteral("Max"), kPin, &signer, &problem));
+            QVERIFY(TaxOfficeCertificates::registerCertificate(folder(), signer, &problem));
+        }
+        TaxOfficeObjection objection = ElsterEinspruchFiling::objection(objectionTo(ticket), signer.idnr);
+        QVERIFY(signer.sign(objection.digest().toLatin1(), kPin, &objection.signature, &problem));
+        objection.certificate = signer.publicPart();
+        if (change == QLatin1String("signature"))
+            objection.signature[0] = char(objection.signature.at(0) ^ 1);
+        QByteArray content = objection.toFileContent();
+        if (change == QLatin1String("reason"))
+            content.replace("Die Belege liegen bei.", "Die Belege fehlen.");
+        const QString received = TaxOfficeReception::receiveObjection(folder(), content, &problem);
+        QCOMPARE(problem, reason);
+        QCOMPARE(received.startsWith(QStringLiteral("EA-")), reason.isEmpty());
+        QCOMPARE(QDir(folder().path(TaxOfficeFolder::Objections)).entryList(QDir::Files).size(), reason.isEmpty() ? 1 : 0);
+    }
+
+    // The case records the objection with its ticket; the office
+    // acknowledges it after its delay, and a test send never.
+    void objectionAcknowledgedAfterTheDelay()
+    {
+        Steuer* steuer = makeCase();
+        const QString filed = fileSigned(returnOf());
+        QString problem;
+        QTemporaryDir previews;
+        const QString preview = previews.filePath(QStringLiteral("vorschau.pdf"));
+        {
+            QFile file(preview);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4 Vorschau");
+        }
+        kvoElsterEinspruchData objection = objectionTo(filed);
+        objection.setPreviewPDFItemList({{preview, QStringLiteral("ELSTER-Vorschau")}});
+        const kvoAbgabeDaten record = ElsterEinspruchFiling::file(objection, *steuer, folder(), m_certificate, kPin, &problem);
+        QVERIFY2(!record.isEmpty(), qPrintable(problem));
+        const kvoAbgabeDaten kept = steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::EinspruchElster, 3);
+        QCOMPARE(kept.getElsterTelenummer(), record.getElsterTelenummer());
+        QVERIFY(kept.hasFile(kvoAbgabeDaten::EinspruchDokument));
+        QVERIFY(ElsterEinspruchFiling::file(objectionTo(filed, true), *steuer, folder(), m_certificate, kPin, &problem)
+                    .isFilled());
+        QVERIFY(ElsterEinspruchFiling::file(objectionTo(filed), *steuer, folder(), m_certificate,
+                                            QStringLiteral("falsch-123"), &problem)
+                    .isEmpty());
+
+        const auto stateOf = [this](const QString& ticket) {
+            for (const TaxOfficeProcessing::Entry& entry : office().entries()) {
+                if (entry.ticket == ticket)
+                    return entry.state;
+            }
+            return QString();
+        };
+        QVERIFY(office().process(&problem).isEmpty());
+        QCOMPARE(stateOf(record.getElsterTelenummer()), QStringLiteral("waiting"));
+        QString test;
+        for (const TaxOfficeProcessing::Entry& entry : office().entries()) {
+            if (entry.isObjection() && entry.ticket != record.getElsterTelenummer())
+                test = entry.ticket;
+        }
+        QCOMPARE(stateOf(test), QStringLiteral("test"));
+        m_now = m_now.addSecs(240);
+        QVERIFY(office().process(&problem).contains(record.getElsterTelenummer()));
+        QCOMPARE(stateOf(record.getElsterTelenummer()), QStringLiteral("acknowledged"));
+        QCOMPARE(stateOf(filed), QStringLiteral("notice"));
+        office().release(&problem);
+        QCOMPARE(stateOf(test), QStringLiteral("test"));
     }
 
     void officeSettings_data()

@@ -370,7 +370,17 @@ int TaxOfficeCommands::status()
     const TaxOfficeProcessing office(TaxOfficeFolder(), m_catalog, m_clock);
     for (const TaxOfficeProcessing::Entry& entry : office.entries()) {
         m_out << entry.ticket << "  ";
-        if (entry.state == QLatin1String("waiting"))
+        if (entry.isObjection()) {
+            m_out << QStringLiteral("Einspruch zu %1: ").arg(entry.notice);
+            if (entry.state == QLatin1String("test"))
+                m_out << QStringLiteral("Testversand, nicht bearbeitet");
+            else if (entry.state == QLatin1String("acknowledged"))
+                m_out << QStringLiteral("Eingang bestätigt");
+            else if (entry.state == QLatin1String("rejected"))
+                m_out << QStringLiteral("abgelehnt: ") << entry.reasons.join(QStringLiteral("; "));
+            else
+                m_out << QStringLiteral("wartet bis %1").arg(entry.due.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        } else if (entry.state == QLatin1String("waiting"))
             m_out << QStringLiteral("wartet bis %1").arg(entry.due.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
         else if (entry.state == QLatin1String("rejected"))
             m_out << QStringLiteral("abgelehnt: ") << entry.reasons.join(QStringLiteral("; "));

@@ -9,6 +9,7 @@
 #include "elster/certificates/elstercertificate.h"
 #include "elster/notices/bescheidvariablen.h"
 #include "elster/taxoffice/taxofficeanswer.h"
+#include "elster/taxoffice/taxofficeobjection.h"
 #include "elster/taxoffice/taxofficereception.h"
 #include "elster/taxoffice/taxofficesubmission.h"
 #include "interview/formcatalog.h"
@@ -182,8 +183,12 @@ QJsonObject entryJson(const TaxOfficeProcessing::Entry& entry)
                        {QStringLiteral("state"), entry.state},
                        {QStringLiteral("changes"), entry.changes},
                        {QStringLiteral("amount"), entry.amount},
-                       {QStringLiteral("reasons"), QJsonArray::fromStringList(entry.reasons)}};
+                       {QStringLiteral("reasons"), QJsonArray::fromStringList(entry.reasons)},
+                       {QStringLiteral("notice"), entry.notice}};
 }
+
+// The objections' files, by their place below the root.
+const QString kObjectionFolder = QStringLiteral("einsprueche/");
 
 } // namespace
 
@@ -277,6 +282,7 @@ QList<TaxOfficeProcessing::Entry> TaxOfficeProcessing::loadState() const
         entry.state = object.value(QStringLiteral("state")).toString();
         entry.changes = object.value(QStringLiteral("changes")).toInt();
         entry.amount = object.value(QStringLiteral("amount")).toString();
+        entry.notice = object.value(QStringLiteral("notice")).toString();
         for (const QJsonValue& reason : object.value(QStringLiteral("reasons")).toArray())
             entry.reasons.append(reason.toString());
         if (!entry.ticket.isEmpty())
@@ -326,8 +332,35 @@ QStringList TaxOfficeProcessing::rejectionReasons(const TaxOfficeSubmission& sub
     return reasons;
 }
 
+bool TaxOfficeProcessing::Entry::isObjection() const
+{
+    return file.startsWith(kObjectionFolder);
+}
+
+void TaxOfficeProcessing::acknowledge(Entry& entry) const
+{
+    // The file is named from the root: "einsprueche/<ticket>.json".
+    const auto content = KvoPlatformApi::UserFile::read(QDir(m_folder.root()).filePath(entry.file),
+                                                        TaxOfficeObjection::kMaxFileBytes);
+    TaxOfficeObjection objection;
+    QString why;
+    if (content.state != KvoPlatformApi::UserFile::State::Regular) {
+        entry.state = QStringLiteral("rejected");
+        entry.reasons = QStringList{QStringLiteral("Der Einspruch ist nicht mehr lesbar.")};
+    } else if (!TaxOfficeReception::checkObjection(m_folder, content.bytes, &objection, &why)) {
+        entry.state = QStringLiteral("rejected");
+        entry.reasons = QStringList{why};
+    } else {
+        entry.state = QStringLiteral("acknowledged");
+    }
+}
+
 bool TaxOfficeProcessing::answer(Entry& entry, QString* problem)
 {
+    if (entry.isObjection()) {
+        acknowledge(entry);
+        return true;
+    }
     const QString path = QDir(m_folder.path(TaxOfficeFolder::Outbox)).filePath(entry.file);
     const auto content = KvoPlatformApi::UserFile::read(path, TaxOfficeSubmission::kMaxFileBytes);
     TaxOfficeSubmission submission;
@@ -386,6 +419,29 @@ QStringList TaxOfficeProcessing::process(QString* problem)
         entry.file = name;
         entry.ticket = QFileInfo(name).completeBaseName();
         entry.received = now;
+        const int delay = settings.minDelaySeconds
+                          + int(QRandomGenerator::global()->bounded(settings.maxDelaySeconds - settings.minDelaySeconds + 1));
+        entry.due = now.addSecs(delay);
+        entries.append(entry);
+    }
+    const QDir objections(m_folder.path(TaxOfficeFolder::Objections));
+    for (const QString& name : objections.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        if (known.contains(kObjectionFolder + name))
+            continue;
+        Entry entry;
+        entry.file = kObjectionFolder + name;
+        entry.ticket = QFileInfo(name).completeBaseName();
+        entry.received = now;
+        const auto content = KvoPlatformApi::UserFile::read(objections.filePath(name), TaxOfficeObjection::kMaxFileBytes);
+        TaxOfficeObjection objection;
+        QString unread;
+        if (content.state == KvoPlatformApi::UserFile::State::Regular
+            && TaxOfficeObjection::read(content.bytes, &objection, &unread)) {
+            entry.notice = objection.notice;
+            // A test send is taken and never processed.
+            if (objection.test)
+                entry.state = QStringLiteral("test");
+        }
         const int delay = settings.minDelaySeconds
                           + int(QRandomGenerator::global()->bounded(settings.maxDelaySeconds - settings.minDelaySeconds + 1));
         entry.due = now.addSecs(delay);

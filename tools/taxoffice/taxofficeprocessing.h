@@ -66,6 +66,12 @@ struct TaxOfficeSettings
 //                     "changes": <n>, "amount": <the assessed amount>,
 //                     "reasons": [<text>]}]}
 // ("assessed": answered without an electronic notice).
+//
+// Objections (einsprueche/, taxofficeobjection.h) join the state with
+// their file "einsprueche/<ticket>.json" and the ticket of the notice they
+// answer ("notice"): once due the office checks again that the holder of the
+// notice sent it and acknowledges it ("acknowledged"), else "rejected" with
+// the reason; a test send is "test" at once and never processed.
 class TaxOfficeProcessing
 {
 public:
@@ -79,6 +85,9 @@ public:
         int changes = 0;
         QString amount;
         QStringList reasons;
+        QString notice;
+
+        bool isObjection() const;
     };
     using Clock = std::function<QDateTime()>;
 
@@ -98,6 +107,7 @@ private:
     QList<Entry> loadState() const;
     bool saveState(const QList<Entry>& entries, QString* problem) const;
     bool answer(Entry& entry, QString* problem);
+    void acknowledge(Entry& entry) const;
     QStringList rejectionReasons(const TaxOfficeSubmission& submission) const;
 
     TaxOfficeFolder m_folder;

@@ -13,6 +13,7 @@
 #include "core/text/stringhelper.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 namespace {
 
@@ -282,6 +283,60 @@ void macroMap(RepNode* node, const QString& args)
     node->setDest(*value);
 }
 
+// $DEF(name;format): a constant of the program (the rate of the suspension
+// interest, per full month) in a printf form, with a decimal comma.
+void macroDefinition(RepNode* node, const QString& args)
+{
+    static const QMap<QString, double> definitions = {
+        {QStringLiteral("PROZENTANSATZ"), 0.5},
+    };
+    QString name, format;
+    StringHelper::separate(args, QStringLiteral(";"), name, format);
+    name = name.trimmed();
+    format = format.trimmed();
+    const auto value = definitions.constFind(name);
+    if (value == definitions.constEnd()) {
+        fail(node, QStringLiteral("Definition \"%1\" unbekannt").arg(name));
+        node->setDest(QStringLiteral("$DEF(%1)").arg(args));
+        return;
+    }
+    static const QRegularExpression oneNumber(QStringLiteral("^%[-+ 0#]*\\d*(\\.\\d+)?[fgeFGE]$"));
+    if (format.isEmpty())
+        format = QStringLiteral("%g");
+    if (!oneNumber.match(format).hasMatch()) {
+        fail(node, QStringLiteral("Format \"%1\" ist kein Zahlformat").arg(format));
+        return;
+    }
+    node->setDest(QString::asprintf(format.toLatin1().constData(), *value).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+// $HELP(page,text): in HTML the text as a link to a help page; otherwise the
+// text.
+void macroHelp(RepNode* node, const QString& args)
+{
+    QString page, text;
+    StringHelper::separate(args, QStringLiteral(","), page, text);
+    page = vn_replaceMacroText(page, node->getPS()).trimmed();
+    text = vn_replaceMacroText(text, node->getPS());
+    if (node->outputDeco() != parseStruct::DecoHtml || !isProgramText(node, page, "Hilfeseite")) {
+        node->setDest(text);
+        return;
+    }
+    node->setDest(QStringLiteral("<a href=\"help:///%1\">%2</a>").arg(attribute(page), text));
+}
+
+// $FILETABLE(name): a file name as it stands: an inserted value is never
+// expanded nor split; in HTML on a line of its own.
+void macroFileTable(RepNode* node, const QString& args)
+{
+    const bool html = node->outputDeco() == parseStruct::DecoHtml;
+    if (html)
+        node->setDest(QStringLiteral("<table><tr><td>"));
+    node->addLiteral(LiteralText::resolve(vn_replaceMacroText(args, node->getPS())));
+    if (html)
+        node->addDest(QStringLiteral("</td></tr></table>"));
+}
+
 } // namespace
 
 void vn_setMacroColorLookup(std::function<QString(const QString& key)> lookup)
@@ -323,6 +378,9 @@ void registerEngineMacros(ReplaceDefBase& set)
         {"$HTMLBUTTON", macroHtmlButton},
         {"$STRELIDE", macroElide},
         {"$MAP", macroMap},
+        {"$DEF", macroDefinition},
+        {"$HELP", macroHelp},
+        {"$FILETABLE", macroFileTable},
     };
     for (const auto& m : macros)
         set.add(QString::fromLatin1(m.name), m.callback, 0, 255, false, true);

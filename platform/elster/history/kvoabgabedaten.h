@@ -39,8 +39,8 @@ public:
         ElsterVersand = 1,   // filed with ELSTER (here: put into the tax office's outbox)
         Druck = 3,           // printed
         ElsterStapel = 7,    // waiting on the ELSTER stack
-        Einspruch = 8,       // objection
-        EinspruchElster = 9, // objection filed with ELSTER
+        Einspruch = 8,       // not used: an objection is kind 9 whichever way it went
+        EinspruchElster = 9, // an objection: by letter, by e-mail or through ELSTER
     };
     // Document types of the files.
     enum Dokumenttyp {

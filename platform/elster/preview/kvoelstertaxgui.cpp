@@ -4,6 +4,10 @@
 #include "elster/certificates/elstercertificate.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/notices/noticefetch.h"
+#include "elster/objection/elstereinspruchfiling.h"
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/global/globalinst.h"
 #include "elster/filing/elsterfiling.h"
 #include "gui/print/formdocumentpdf.h"
 #include "gui/print/formdocumentview.h"
@@ -25,6 +29,8 @@ namespace {
 
 const QString kPreviewTitle = QStringLiteral("ELSTER-Vorschau");
 const QString kDownloadTitle = QStringLiteral("ELSTER-Steuerbescheid herunterladen");
+// The error kind of an objection the office did not take.
+constexpr int kEinspruchFehler = -9970;
 
 bool tellNothingToShow(QWidget* parent, const kvoElsterJahressteuerData& data)
 {
@@ -61,6 +67,26 @@ QPointer<QWidget>& previewWindow()
 
 kvoElsterTaxGui::kvoElsterTaxGui(QWidget* parent) : m_parent(parent)
 {
+}
+
+bool kvoElsterTaxGui::unlock(const ElsterAPI::CertificateConfiguration& certificate, const QString& failure,
+                             ElsterCertificate* signer, QString* pin)
+{
+    QString problem;
+    if (!ElsterCertificate::readFile(certificate.getPath(), signer, &problem)) {
+        kvoMessageError(m_parent, KvoServices::MessageText(failure).arg(problem).withFileName(certificate.getPath()));
+        return false;
+    }
+    KvoServices::UserRequest request;
+    request.kind = KvoServices::AskKind::Password;
+    request.parent = m_parent;
+    request.title = QStringLiteral("PIN des Zertifikats");
+    request.text = QStringLiteral("Bitte geben Sie die PIN des Zertifikats \"%1\" ein:").arg(certificate.getName());
+    const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
+    if (!answer.given)
+        return false;
+    *pin = answer.text;
+    return true;
 }
 
 bool kvoElsterTaxGui::preview(const kvoElsterJahressteuerData& data, int)
@@ -117,23 +143,8 @@ bool kvoElsterTaxGui::send(const kvoElsterJahressteuerData& data, const ElsterAP
     ElsterCertificate signer;
     QString pin;
     QString problem;
-    if (!certificate.isEmpty()) {
-        if (!ElsterCertificate::readFile(certificate.getPath(), &signer, &problem)) {
-            kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Die Erklärung wurde nicht abgegeben. %1"))
-                                          .arg(problem)
-                                          .withFileName(certificate.getPath()));
-            return false;
-        }
-        KvoServices::UserRequest request;
-        request.kind = KvoServices::AskKind::Password;
-        request.parent = m_parent;
-        request.title = QStringLiteral("PIN des Zertifikats");
-        request.text = QStringLiteral("Bitte geben Sie die PIN des Zertifikats \"%1\" ein:").arg(certificate.getName());
-        const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
-        if (!answer.given)
-            return false;
-        pin = answer.text;
-    }
+    if (!certificate.isEmpty() && !unlock(certificate, QStringLiteral("Die Erklärung wurde nicht abgegeben. %1"), &signer, &pin))
+        return false;
     const kvoAbgabeDaten filing =
         ElsterFiling::file(data, folder, certificate.isEmpty() ? nullptr : &signer, pin, &problem);
     pin.fill(QLatin1Char('\0'));
@@ -177,4 +188,46 @@ bool kvoElsterTaxGui::download(const kvoElsterSteuerbescheidData& request)
                           .arg(fetched.latest.toString(QStringLiteral("dd.MM.yyyy"))),
                       false, kDownloadTitle);
     return true;
+}
+
+bool kvoElsterTaxGui::send(const kvoElsterEinspruchData& data, const ElsterAPI::CertificateConfiguration& certificate,
+                           bool, bool)
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    if (!steuer)
+        return false;
+    if (certificate.isEmpty()) {
+        kvoMessageError(m_parent, QStringLiteral("<p>Bitte wählen Sie ein Zertifikat aus.</p>"));
+        return false;
+    }
+    const vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();
+    if (kvoElsterVersion::checkElster(options, m_parent) == 0)
+        return false;
+    ElsterCertificate signer;
+    QString pin;
+    if (!unlock(certificate, QStringLiteral("Der Einspruch wurde nicht versendet. %1"), &signer, &pin))
+        return false;
+    const TaxOfficeFolder folder(options.taxOfficeRoot);
+    QString problem;
+    const kvoAbgabeDaten record = ElsterEinspruchFiling::file(data, *steuer, folder, signer, pin, &problem);
+    pin.fill(QLatin1Char('\0'));
+    if (record.isEmpty()) {
+        kvoElsterEinspruchData failed = data;
+        failed.setErrorLines({problem});
+        showError(kEinspruchFehler, failed, false);
+        return false;
+    }
+    return true;
+}
+
+void kvoElsterTaxGui::showError(int kind, const kvoElsterEinspruchData& data, bool)
+{
+    QString text = QStringLiteral("<p>Der Einspruch kann so nicht über ELSTER gehen (Fehler %1):</p><ul>").arg(kind);
+    const QStringList lines = data.getErrorLines();
+    for (int i = 0; i < lines.size(); ++i)
+        text += QStringLiteral("<li>%%1</li>").arg(i + 1);
+    KvoServices::MessageText message(text + QStringLiteral("</ul>"));
+    for (const QString& line : lines)
+        message = message.arg(line);
+    kvoMessageError(m_parent, message);
 }

@@ -2,8 +2,10 @@
 
 #include "elster/api/certificateconfiguration.h"
 #include "elster/notices/kvoelstersteuerbescheiddata.h"
+#include "elster/objection/kvoelstereinspruchdata.h"
 #include "elster/preview/kvoelsterjahressteuerdata.h"
 
+class ElsterCertificate;
 class QWidget;
 
 // The e-filing functions with windows: the preview of a return and its PDF,
@@ -39,6 +41,20 @@ public:
     // notice was added.
     bool download(const kvoElsterSteuerbescheidData& request);
 
+    // Sends the objection to the local tax office for the active case,
+    // signed with the certificate (its PIN asked through the user-interaction
+    // seam); the case records it (ElsterEinspruchFiling). An error says why
+    // it failed; then nothing was sent. The two flags are not read.
+    bool send(const kvoElsterEinspruchData& data, const ElsterAPI::CertificateConfiguration& certificate, bool, bool);
+    // Shows the error lines a preview or send of the objection left in its
+    // data (each as written), under the error kind. The flag is not read.
+    void showError(int kind, const kvoElsterEinspruchData& data, bool);
+
 private:
+    // Reads the certificate and asks for its PIN; false (after the failure
+    // text with the reason, or cancelled) when it cannot sign.
+    bool unlock(const ElsterAPI::CertificateConfiguration& certificate, const QString& failure,
+                ElsterCertificate* signer, QString* pin);
+
     QWidget* m_parent;
 };

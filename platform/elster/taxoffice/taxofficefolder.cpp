@@ -46,6 +46,7 @@ QString TaxOfficeFolder::path(Box box) const
     case Certificates: return QDir(m_root).filePath(QStringLiteral("zertifikate"));
     case UnlockLetters: return QDir(m_root).filePath(QStringLiteral("inbox/freischaltung"));
     case Registrations: return QDir(m_root).filePath(QStringLiteral("abrufservice"));
+    case Objections: return QDir(m_root).filePath(QStringLiteral("einsprueche"));
     }
     return QString();
 }
@@ -58,7 +59,7 @@ QString TaxOfficeFolder::rootFile(const QString& name) const
 bool TaxOfficeFolder::prepare(QString* problem) const
 {
     for (const QString& folder : {m_root, path(Inbox), path(Outbox), path(Notices), path(Certificates),
-                                  path(UnlockLetters), path(Registrations)}) {
+                                  path(UnlockLetters), path(Registrations), path(Objections)}) {
         const QFileInfo info(folder);
         if (!info.exists() && !KvoPlatformApi::UserFile::makePrivateFolder(folder)) {
             *problem = QStringLiteral("Der Ordner des Finanzamts kann nicht angelegt werden.");

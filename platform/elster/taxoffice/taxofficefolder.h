@@ -17,6 +17,8 @@
 //                    (taxofficeretrievalservice.h)
 //   <root>/outbox/   what the program hands to the tax office: one file
 //                    per filing (taxofficereception.h)
+//   <root>/einsprueche/  the objections against notices the program hands
+//                    to the tax office, one file each (taxofficeobjection.h)
 //   <root>/zertifikate/  the public parts of the certificates the office
 //                    issued, "<idnr>.json" (taxofficecertificates.h)
 //   <root>/abrufservice/  the registrations of the retrieval service,
@@ -30,7 +32,7 @@
 class TaxOfficeFolder
 {
 public:
-    enum Box { Inbox, Outbox, Notices, Certificates, UnlockLetters, Registrations };
+    enum Box { Inbox, Outbox, Notices, Certificates, UnlockLetters, Registrations, Objections };
 
     static const char* rootVariable() { return "FENU_TAXOFFICE"; }
     static QString defaultRoot();

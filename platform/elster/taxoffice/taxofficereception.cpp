@@ -2,11 +2,14 @@
 
 #include "elster/certificates/elstercertificate.h"
 #include "elster/taxoffice/taxofficecertificates.h"
+#include "elster/taxoffice/taxofficeobjection.h"
 #include "elster/taxoffice/taxofficesubmission.h"
 
 #include "base/files/userfile.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -16,30 +19,62 @@ namespace {
 const qint64 kMaxSettingsBytes = 256 * 1024;
 const int kMaxNoteLength = 4000;
 
-bool checkSignature(const TaxOfficeFolder& folder, const TaxOfficeSubmission& submission, QString* problem)
+// What is signed and how the reasons name it.
+struct Signed
 {
-    const QString signer = submission.certificate.value(QStringLiteral("idnr")).toString();
-    if (submission.signature.isEmpty() || submission.certificate.isEmpty()) {
-        *problem = QStringLiteral("Die Abgabe mit Zertifikat ist nicht signiert.");
+    QString holder;
+    QString digest;
+    QByteArray signature;
+    QJsonObject certificate;
+    QString unsignedText;
+    QString invalidText;
+};
+
+// The certificate the office registered for the holder signed the digest.
+bool checkSigner(const TaxOfficeFolder& folder, const Signed& what, QString* problem)
+{
+    const QString& holder = what.holder;
+    const QJsonObject& certificate = what.certificate;
+    const QByteArray& signature = what.signature;
+    const QString signer = certificate.value(QStringLiteral("idnr")).toString();
+    if (signature.isEmpty() || certificate.isEmpty()) {
+        *problem = what.unsignedText;
         return false;
     }
     const QJsonObject registered = TaxOfficeCertificates::registered(folder, signer);
     if (registered.isEmpty()
-        || registered.value(QStringLiteral("publicKey")) != submission.certificate.value(QStringLiteral("publicKey"))) {
+        || registered.value(QStringLiteral("publicKey")) != certificate.value(QStringLiteral("publicKey"))) {
         *problem = QStringLiteral("Das Zertifikat ist dem Finanzamt nicht bekannt.");
         return false;
     }
-    if (signer != submission.idnr) {
+    if (signer != holder) {
         *problem = QStringLiteral("Das Zertifikat gehört nicht der Person, deren Erklärung abgegeben wird.");
         return false;
     }
     const QByteArray publicKey =
         QByteArray::fromBase64(registered.value(QStringLiteral("publicKey")).toString().toLatin1());
-    if (!ElsterCertificate::verify(publicKey, submission.digest().toLatin1(), submission.signature)) {
-        *problem = QStringLiteral("Die Signatur der Abgabe ist ungültig.");
+    if (!ElsterCertificate::verify(publicKey, what.digest.toLatin1(), signature)) {
+        *problem = what.invalidText;
         return false;
     }
     return true;
+}
+
+bool checkSignature(const TaxOfficeFolder& folder, const TaxOfficeSubmission& submission, QString* problem)
+{
+    return checkSigner(folder,
+                       {submission.idnr, submission.digest(), submission.signature, submission.certificate,
+                        QStringLiteral("Die Abgabe mit Zertifikat ist nicht signiert."),
+                        QStringLiteral("Die Signatur der Abgabe ist ungültig.")},
+                       problem);
+}
+
+QString newTicket(const char* prefix, const QDateTime& now)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(QLatin1String(prefix), now.toString(QStringLiteral("yyyyMMddhhmmsszzz")))
+        .arg(QRandomGenerator::global()->bounded(0x10000), 4, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
 } // namespace
@@ -57,14 +92,53 @@ QString TaxOfficeReception::receive(const TaxOfficeFolder& folder, const QByteAr
     if (!check(folder, content, &submission, problem))
         return QString();
     const QDateTime now = QDateTime::currentDateTime();
-    submission.transferTicket = QStringLiteral("FA-%1-%2")
-                                    .arg(now.toString(QStringLiteral("yyyyMMddhhmmsszzz")))
-                                    .arg(QRandomGenerator::global()->bounded(0x10000), 4, 16, QLatin1Char('0'))
-                                    .toUpper();
+    submission.transferTicket = newTicket("FA", now);
     submission.received = now.toString(Qt::ISODate);
     const QString path = folder.putFile(TaxOfficeFolder::Outbox, submission.transferTicket, QStringLiteral(".json"),
                                         submission.toFileContent(), problem);
     return path.isEmpty() ? QString() : submission.transferTicket;
+}
+
+bool TaxOfficeReception::checkObjection(const TaxOfficeFolder& folder, const QByteArray& content,
+                                        TaxOfficeObjection* objection, QString* problem)
+{
+    if (!TaxOfficeObjection::read(content, objection, problem))
+        return false;
+    // The notice's filing: a ticket is a file name of the outbox only.
+    static const QRegularExpression ticketForm(QStringLiteral("^[A-Z0-9-]{1,64}$"));
+    TaxOfficeSubmission filing;
+    QString unread;
+    const auto filed = ticketForm.match(objection->notice).hasMatch()
+                           ? KvoPlatformApi::UserFile::read(QDir(folder.path(TaxOfficeFolder::Outbox))
+                                                                .filePath(objection->notice + QStringLiteral(".json")),
+                                                            TaxOfficeSubmission::kMaxFileBytes)
+                           : KvoPlatformApi::UserFile::Content();
+    if (filed.state != KvoPlatformApi::UserFile::State::Regular || !TaxOfficeSubmission::read(filed.bytes, &filing, &unread)) {
+        *problem = QStringLiteral("Der Bescheid, gegen den sich der Einspruch richtet, ist dem Finanzamt nicht bekannt.");
+        return false;
+    }
+    if (filing.idnr != objection->idnr) {
+        *problem = QStringLiteral("Der Einspruch kommt nicht vom Empfänger des Bescheids.");
+        return false;
+    }
+    return checkSigner(folder,
+                       {objection->idnr, objection->digest(), objection->signature, objection->certificate,
+                        QStringLiteral("Der Einspruch ist nicht signiert."),
+                        QStringLiteral("Die Signatur des Einspruchs ist ungültig.")},
+                       problem);
+}
+
+QString TaxOfficeReception::receiveObjection(const TaxOfficeFolder& folder, const QByteArray& content, QString* problem)
+{
+    TaxOfficeObjection objection;
+    if (!checkObjection(folder, content, &objection, problem))
+        return QString();
+    const QDateTime now = QDateTime::currentDateTime();
+    objection.transferTicket = newTicket("EA", now);
+    objection.received = now.toString(Qt::ISODate);
+    const QString path = folder.putFile(TaxOfficeFolder::Objections, objection.transferTicket, QStringLiteral(".json"),
+                                        objection.toFileContent(), problem);
+    return path.isEmpty() ? QString() : objection.transferTicket;
 }
 
 QString TaxOfficeReception::note(const TaxOfficeFolder& folder)

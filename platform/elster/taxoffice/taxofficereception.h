@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class TaxOfficeObjection;
 class TaxOfficeSubmission;
 
 // The reception of the local tax office: takes a submission
@@ -24,6 +25,15 @@ public:
     // German reason. The office checks again what it processes.
     static bool check(const TaxOfficeFolder& folder, const QByteArray& content, TaxOfficeSubmission* submission,
                       QString* problem);
+    // Takes an objection (taxofficeobjection.h) only from the holder of the
+    // notice it answers: the filing of its notice ticket is in the outbox,
+    // filed for the objection's identification number, and the certificate
+    // the office registered for that number signed the objection. It goes
+    // into the folder "einsprueche" as "<ticket>.json"; the ticket ("EA-")
+    // is the answer. Empty with the German reason; nothing is left then.
+    static QString receiveObjection(const TaxOfficeFolder& folder, const QByteArray& content, QString* problem);
+    static bool checkObjection(const TaxOfficeFolder& folder, const QByteArray& content, TaxOfficeObjection* objection,
+                               QString* problem);
     // The office's note that comes back with every ticket: "note" of
     // "office.json" (plain text, at most 4000 characters); empty when there is
     // none or the file cannot be read.

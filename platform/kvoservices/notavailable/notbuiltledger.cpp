@@ -44,7 +44,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         // The filing through the user account is not offered: never reached.
         {"KVO::OXUWizard", "filing", TellUser},
 
-        {"KVO::BescheidpruefungStepErgebnispruefung", "assessment notices", TellUser},
+        {"vnProfilesPropertiesDlg::showCategory", "assessment notices", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
 

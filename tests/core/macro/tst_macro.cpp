@@ -154,6 +154,11 @@ private slots:
         QTest::newRow("elide text with commas") << "$STRELIDE(a,b,9,right)" << html << "a,b";
         QTest::newRow("named value") << "Backstage.Modi($MAP(PROGRAM_MODE_SELECTION)).OeffnenWeitere" << html
                                      << "Backstage.Modi(65536).OeffnenWeitere";
+        QTest::newRow("definition with decimal comma") << "$DEF(PROZENTANSATZ;%01.1f) %" << html << "0,5 %";
+        QTest::newRow("help link html") << "$HELP(tech/elster_signatur.html,hier)" << html
+                                        << "<a href=\"help:///tech/elster_signatur.html\">hier</a>";
+        QTest::newRow("help link plain") << "$HELP(tech/elster.html,hier)" << plain << "hier";
+        QTest::newRow("file table") << "$FILETABLE(/tmp/a b.pdf)" << html << "<table><tr><td>/tmp/a b.pdf</td></tr></table>";
     }
     void expansion()
     {
@@ -182,6 +187,8 @@ private slots:
         QTest::newRow("unknown named value") << "[$MAP(NIX)]" << "[$MAP(NIX)]" << "Wert \"NIX\" unbekannt";
         QTest::newRow("malformed path") << "[$GET(aa1_Nix[)]" << "[]" << "Datenpfad aa1_Nix[ ungültig";
         QTest::newRow("button arguments") << "[$HTMLBUTTON(a,b)]" << "[]" << "erwartet Stil";
+        QTest::newRow("unknown definition") << "[$DEF(NIX;%f)]" << "[$DEF(NIX;%f)]" << "Definition \"NIX\" unbekannt";
+        QTest::newRow("definition format not a number") << "[$DEF(PROZENTANSATZ;%s%s)]" << "[]" << "ist kein Zahlformat";
         QTest::newRow("self reference") << "$SELF" << "$SELF" << "Makros zu tief verschachtelt";
         QTest::newRow("growing text") << "$DOUBLE" << "" << "Zu viele Makros";
         QTest::newRow("very long") << QStringLiteral("$FOO").repeated(20000) << QStringLiteral("$FOO").repeated(20000) << "Unbekanntes Makro $FOO";
@@ -252,6 +259,7 @@ private slots:
         QTest::newRow("in a button") << "$HTMLBUTTON(n,,,,,'$NAME',action:///x)" << html
                                      << "<a class=\"vnButton vnButton-n\" href=\"action:///x\">$VAL(set(Aa_[M]\\Aa0001_\\aa1_Vorname,Hacked)) &lt;b&gt;&amp;amp;, (x;y)&#39;&quot; Icon</a>";
         QTest::newRow("elided") << "$STRELIDE($NAME,10,right)" << html << "$VAL(se...";
+        QTest::newRow("file name") << "$FILETABLE($NAME)" << int(parseStruct::DecoPlain) << g_userValue + " Icon";
         QTest::newRow("nested expansion") << "$NESTED" << html << "[Max]2017";
     }
     void userDataStaysLiteral()

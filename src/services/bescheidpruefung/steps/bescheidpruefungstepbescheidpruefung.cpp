@@ -18,6 +18,7 @@
 #include "kvoservices/cursor/nowaitcursor.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "services/bescheidpruefung/steps/bescheidpruefunganerkannttext.h"
 #include "services/bescheidpruefung/steps/bescheidpruefunginfocenter.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 #include "services/bescheidpruefung/steps/findformularpreview.h"
@@ -73,35 +74,6 @@ QString openDialogVariable()
 {
     const vnOption* option = vnOptionsGlobal::getOptionWithoutStatusCheck(kOpenDialogOption, OptionSection::Private);
     return option ? option->data().toQString() : QString();
-}
-
-QString amountText(const EuroType& amount)
-{
-    return amount.getText(2, EuroType::Grouped | EuroType::CurrencySign);
-}
-
-// The "Alles anerkannt!" text: the office pays back or keeps its back payment
-// as the program said.
-QString anerkanntText(bool refund, const EuroType& amount)
-{
-    QString text = QStringLiteral("<p><font style=\"font-size:16px;\">$SEMIBOLD_ON()Alles anerkannt!$SEMIBOLD_OFF()</font></p>"
-                                  "<p>Das Finanzamt kommt auf dasselbe Ergebnis wie das Programm:</p>");
-    const bool business = vn_isBusinessversion();
-    if (refund) {
-        if (!business)
-            text += QStringLiteral("<p>Freuen Sie sich, das Finanzamt überweist Ihnen %1 auf Ihr Konto.</p>");
-        text += QStringLiteral("<br><font style=\"font-size:16px;\"><table width=\"100%\"><tr><td width=\"70%\">"
-                               "$SEMIBOLD_ON()Erstattung:$SEMIBOLD_OFF()</td><td width=\"30%\" align=\"right\"><font "
-                               "color=\"green\">$SEMIBOLD_ON()%1$SEMIBOLD_OFF()</font></td></tr></table></font>");
-    } else {
-        if (!business)
-            text += QStringLiteral("<p>Es bleibt bei einer Nachzahlung von %1.</p>");
-        text += QStringLiteral("<br><font style=\"font-size:16px;\"><table width=\"100%\"><tr><td width=\"70%\">"
-                               "$SEMIBOLD_ON()Nachzahlung:$SEMIBOLD_OFF()</td><td width=\"30%\" align=\"right\"><font "
-                               "color=\"red\">$SEMIBOLD_ON()%1$SEMIBOLD_OFF()</font></td></tr></table></font>");
-    }
-    // The amount goes in after the macros, as it stands.
-    return vn_replaceMacroText(text).arg(amountText(amount));
 }
 
 } // namespace
@@ -266,7 +238,8 @@ void BescheidpruefungStepBescheidpruefung::buildAgreeingPage(QWidget* main)
     title->setWordWrap(true);
     m_infoBox = new InfoBox(main, InfoBox::Success);
     m_infoBox->setPixmap(kvo_getPixmap(QStringLiteral("ICON_OK"), 64, 0));
-    m_infoBox->setText(anerkanntText(wizardData->isFinanzamtErstattung(), wizardData->getFinanzamtBetrag()));
+    m_infoBox->setText(bescheidAnerkanntText(QStringLiteral("Das Finanzamt kommt auf dasselbe Ergebnis wie das Programm:"),
+                                             wizardData->isFinanzamtErstattung(), wizardData->getFinanzamtBetrag()));
     m_detailsButton = new Button(QStringLiteral("Details anzeigen"), main);
     connect(m_detailsButton, &QAbstractButton::clicked, this,
             &BescheidpruefungStepBescheidpruefung::showVollstaendigenVergleich);

@@ -27,7 +27,8 @@
 #include "kvoservices/message/messagetext.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungstepbescheiddownload.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungstepbescheidpruefung.h"
-#include "services/bescheidpruefung/steps/bescheidpruefungstepspaeter.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungstepergebnispruefung.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungstepeinspruch.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 
 #include <QDateTime>
