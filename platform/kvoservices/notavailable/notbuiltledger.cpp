@@ -12,9 +12,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice TellUser = NotAvailableNotice::TellUser;
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
-        {"zWinDialog::doActionInControlsMap", "form pages", LogOnly},
-        {"DatenBase::Set_U", "form pages", LogOnly},
-        {"vnFhoMainWindow::openFormEntryDefaultDialog", "form pages", LogOnly},
 
 
         {"vnFhoMainWindow::vnProfilesPropertiesDlg", "start page", TellUser},
@@ -30,7 +27,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnCommonMainWindow::slotRedo", "title bar", TellUser},
         {"vnCommonMainWindow::slotTitlebarCalculator", "title bar", TellUser},
 
-        {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
 
         {"vn_eurimport/Buchungen", "data takeover", TellUser},
@@ -42,7 +38,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"createBaseDocx", "letters", TellUser},
         {"restoreBaseDocx", "letters", TellUser},
         {"editBaseDocx", "letters", TellUser},
-        {"FormularTypeBase::openFormularjustierung", "form pages", TellUser},
 
         {"vnInet::callActionsOnProjectEnd", "online services", LogOnly},
         {"vnInet::callActionsOnEnd", "online services", LogOnly},
@@ -62,7 +57,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::setTermine", "calendar", LogOnly},
 
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
-        {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},
