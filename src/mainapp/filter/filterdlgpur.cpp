@@ -10,6 +10,7 @@
 #include "core/script/vnexecute.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/style/vnicons.h"
 #include "kvoservices/interaction/userinteraction.h"
