@@ -1,5 +1,7 @@
 #include "office/vnmsoffice.h"
 
+#include "core/print/rtftokenizer.h"
+
 #include <QDomDocument>
 
 namespace {
@@ -33,28 +35,18 @@ QList<Paragraph> parseLetter(const QString& rtf)
             paragraphs.last().append({pending, bold, red, false});
         pending.clear();
     };
-    for (int i = 0; i < rtf.size(); ++i) {
-        const QChar c = rtf.at(i);
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            continue;
-        if (c != QLatin1Char('\\')) {
-            pending += c;
-            continue;
+    RtfTokenizer tokens(rtf);
+    RtfTokenizer::Token token;
+    while (tokens.next(token)) {
+        switch (token.kind) {
+        case RtfTokenizer::Token::Character: pending += token.character; continue;
+        // The letters know no groups: their braces are text.
+        case RtfTokenizer::Token::GroupStart: pending += QLatin1Char('{'); continue;
+        case RtfTokenizer::Token::GroupEnd: pending += QLatin1Char('}'); continue;
+        case RtfTokenizer::Token::ControlWord: break;
         }
-        if (i + 1 < rtf.size() && !rtf.at(i + 1).isLetter()) {
-            pending += rtf.at(++i);
-            continue;
-        }
-        int end = i + 1;
-        while (end < rtf.size() && rtf.at(end).isLetter())
-            ++end;
-        const QString word = rtf.mid(i + 1, end - i - 1);
-        int digits = end;
-        while (digits < rtf.size() && (rtf.at(digits).isDigit() || (digits == end && rtf.at(digits) == QLatin1Char('-'))))
-            ++digits;
-        const QString number = rtf.mid(end, digits - end);
-        // One blank ends a control word and belongs to it.
-        i = digits < rtf.size() && rtf.at(digits) == QLatin1Char(' ') ? digits : digits - 1;
+        const QString& word = token.word;
+        const QString& number = token.number;
         flush();
         if (word == QLatin1String("par"))
             paragraphs.append(Paragraph());
@@ -68,8 +60,7 @@ QList<Paragraph> parseLetter(const QString& rtf)
             // A character by its (signed 16-bit) code, then one stand-in
             // character for readers without Unicode, which is dropped.
             pending += QChar(ushort(number.toShort()));
-            if (i + 1 < rtf.size())
-                ++i;
+            tokens.skipCharacter();
         }
     }
     flush();

@@ -35,6 +35,8 @@
 #include "gui/cases/kvorestorebackupassistent.h"
 #include "gui/help/videobrowser.h"
 #include "gui/help/vninet.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/viewer/vnformentryviewer.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/news/globalnewsmanager.h"
@@ -596,6 +598,12 @@ void vnFhoMainWindow::selectDefaultViewer(const bool& value)
 bool vnFhoMainWindow::toggleFormViewer()
 {
     return ::toggleFormViewer(m_viewController);
+}
+
+void vnFhoMainWindow::openFormEntryDefaultDialog()
+{
+    if (vnFormEntryViewer* entry = mainWidgetFactory() ? mainWidgetFactory()->formEntryViewer() : nullptr)
+        entry->openFirstForm();
 }
 
 int vnFhoMainWindow::resetDefaultViewer(bool select)

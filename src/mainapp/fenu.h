@@ -219,6 +219,8 @@ public:
 
     // Operations of other parts of the window that the case files call.
     virtual bool toggleFormViewer();
+    // In the form entry with no form open: opens its first form.
+    virtual void openFormEntryDefaultDialog();
     virtual bool checkPlanspielModus(bool silent);
     virtual void resetCaseState(bool first, bool second);
     virtual int resetDefaultViewer(bool select);

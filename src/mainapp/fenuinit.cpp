@@ -269,5 +269,6 @@ void WindowLifeCycle::restartModeSelection(bool value, bool keep)
     if (!keep)
         restartAutoSaveAndReleaseLock();
     m_window.handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
-    m_window.notAvailable("restartModeSelection/clearEmptyCachedDBs");
+    if (DatenBase::switchCacheMap())
+        DatenBase::clearEmptyCachedDBs();
 }

@@ -24,7 +24,6 @@
 #include "gui/viewer/viewcontrollerbase.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/messagetext.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "taxobjects/zeigesteuer.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -278,7 +277,7 @@ void PlanningMode::switchOff()
             viewer->selectDefaultViewer(false, false);
         else
             m_window.updateToolbar();
-        KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::openFormEntryDefaultDialog"));
+        m_window.openFormEntryDefaultDialog();
         m_window.setMainCaption();
         m_window.updateLastProject(QString());
         GetGlobal()->ClearRebuildGUI();

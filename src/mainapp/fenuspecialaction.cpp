@@ -29,6 +29,7 @@
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/print/epa.h"
+#include "gui/print/formadjustmentdialog.h"
 #include "gui/style/vnicons.h"
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/viewcontrollerbase.h"
@@ -37,7 +38,7 @@
 #include "interview/personenlist.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/dialog/dialoghelper.h"
-#include "kvoservices/notavailable/notavailable.h"
+#include "kvoservices/interaction/userinteraction.h"
 #include "services/tacho/gui/tachoflyout.h"
 #include "taxobjects/zeigesteuer.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -318,7 +319,8 @@ void SpecialActions::formAdjustment()
     EPA_* printInfo = controller ? controller->getPrintInfo() : nullptr;
     if (!GetSteuerPtr(ProjektIndex::activeIndex()) || !printInfo || !printInfo->getFInhalt(false))
         return;
-    KvoServices::vn_notAvailable(QStringLiteral("FormularTypeBase::openFormularjustierung"), &m_window);
+    FormAdjustmentDialog dialog(&m_window);
+    KvoServices::runModalDialog(dialog);
 }
 
 void SpecialActions::hideHowtoVideo()

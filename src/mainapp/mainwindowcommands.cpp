@@ -457,6 +457,8 @@ void MainWindowCommands::endProgram()
     // mark is not asked for.
     if (m_window.isMVMode())
         vn_mvSendProgramEnd();
+    if (DatenBase::switchCacheMap())
+        DatenBase::clearEmptyCachedDBs();
     vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
     AutoSave::cleanUpAutoSave();
     vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));

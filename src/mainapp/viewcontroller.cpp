@@ -230,8 +230,8 @@ void updateSteuerData(ViewControllerBase* controller)
     if (controller)
         controller->dropFInhalt();
     vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
-    // The framework's observers of changed tax data are not built yet.
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::steuerData_has_changed"));
+    if (vnCommonMainWindow* window = vn_getCommonMainWindow())
+        window->steuerData_has_changed();
 }
 
 int resetDefaultViewer(ViewControllerBase* controller, bool select)

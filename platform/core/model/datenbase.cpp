@@ -3,6 +3,7 @@
 #include "core/model/recordclasses.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/steuer.h"
 #include "core/model/recordschema.h"
 
 #include <algorithm>
@@ -488,6 +489,23 @@ void DatenBase::killAllEmpty()
     removeChildren([](const DatenBase* c) { return c->isAllEmpty(); });
     for (const auto& c : m_children)
         c->killAllEmpty();
+}
+
+void DatenBase::releaseBareRecords()
+{
+    for (const auto& c : m_children)
+        c->releaseBareRecords();
+    removeChildren([](const DatenBase* c) {
+        return c->m_values.isEmpty() && c->m_children.empty() && c->m_editingStatus == 0 && c->isAllEmpty();
+    });
+}
+
+void DatenBase::clearEmptyCachedDBs()
+{
+    for (int slot = ProjektIndex::kDefaultSlot; slot < ProjektIndex::kSlotCount; ++slot) {
+        if (Steuer* steuer = GetSteuerPtr(ProjektIndex(slot)))
+            steuer->releaseBareRecords();
+    }
 }
 
 void DatenBase::ClearAll()

@@ -192,6 +192,10 @@ public:
     // records made from now on, for developers comparing memory and speed;
     // answers whether it is now on (it is at the start).
     static bool switchCacheMap();
+    // Gives back, in the cases of all case slots, the records that hold no
+    // value, no record and no editing status (made by look-ups that found
+    // nothing to keep); what a case holds does not change.
+    static void clearEmptyCachedDBs();
 
     // Brings what depends on the values of the case up to date (the person
     // list, computed values): runs the update functions of the case's tree.
@@ -200,6 +204,11 @@ public:
     // library adds the person list, the computation its own).
     using UpdateFunction = std::function<void(DatenBase* root)>;
     static void addUpdateFunction(const UpdateFunction& function);
+    // After the user changed a choice the record's forms depend on (the kind
+    // of the determination return for "Gef_[M]"): brings the case's derived
+    // values and person lists up to the choice (UpdateAll), so the forms
+    // offered show and compute by it.
+    virtual void Set_U() { UpdateAll(); }
 
     // Unsaved changes of the case this record belongs to (kept by the root):
     // nonzero after a change until the case is saved or loaded.
@@ -251,6 +260,8 @@ private:
     DatenTyp startValue(const vnPath& path) const;
     DatenBase* child(const DatenPathSegment& segment) const;
     DatenBase* addChild(const DatenPathSegment& segment);
+    // Removes the records below this one that clearEmptyCachedDBs gives back.
+    void releaseBareRecords();
     // Drops the children the predicate picks, keeping the order of the rest.
     template <typename Predicate>
     void removeChildren(Predicate pick);

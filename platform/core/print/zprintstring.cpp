@@ -1,5 +1,7 @@
 #include "core/print/zprintstring.h"
 
+#include "core/print/rtftokenizer.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -59,44 +61,38 @@ private:
 
 void SubsetRenderer::feed(const QString& text)
 {
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('{')) {
+    RtfTokenizer tokens(text);
+    RtfTokenizer::Token token;
+    while (tokens.next(token)) {
+        switch (token.kind) {
+        case RtfTokenizer::Token::GroupStart:
             ++m_depth;
             if (m_headerPending) {
                 m_headerPending = false;
                 finish();
                 m_headerDepth = m_depth;
             }
-        } else if (c == QLatin1Char('}')) {
+            break;
+        case RtfTokenizer::Token::GroupEnd:
             if (inHeader() && m_depth == m_headerDepth) {
                 finish();
                 m_headerDepth = 0;
             }
             m_depth = qMax(0, m_depth - 1);
-        } else if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-            const QChar next = text.at(i + 1);
-            if (!next.isLetter()) {
-                character(next);
-                ++i;
-                continue;
+            break;
+        case RtfTokenizer::Token::Character:
+            character(token.character);
+            break;
+        case RtfTokenizer::Token::ControlWord:
+            // A backslash that ends the text shows as written.
+            if (token.word.isEmpty()) {
+                character(QLatin1Char('\\'));
+                break;
             }
-            int end = i + 1;
-            while (end < text.size() && text.at(end).isLetter())
-                ++end;
-            const QString word = text.mid(i + 1, end - i - 1);
-            int numberEnd = end;
-            if (numberEnd < text.size() && text.at(numberEnd) == QLatin1Char('-'))
-                ++numberEnd;
-            while (numberEnd < text.size() && text.at(numberEnd).isDigit())
-                ++numberEnd;
             bool hasParameter = false;
-            const int parameter = text.mid(end, numberEnd - end).toInt(&hasParameter);
-            // One blank after a control word belongs to it.
-            i = numberEnd < text.size() && text.at(numberEnd) == QLatin1Char(' ') ? numberEnd : numberEnd - 1;
-            control(word, parameter, hasParameter);
-        } else if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) {
-            character(c);
+            const int parameter = token.value(&hasParameter);
+            control(token.word, parameter, hasParameter);
+            break;
         }
     }
 }

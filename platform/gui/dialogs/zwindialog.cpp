@@ -366,10 +366,16 @@ bool zWinDialog::DatenBase_Set(int)
 
 void zWinDialog::DatenBase_Get(int)
 {
-    if (m_editor) {
+    doActionInControlsMap(true);
+}
+
+void zWinDialog::doActionInControlsMap(bool dropEntries)
+{
+    if (!m_editor)
+        return;
+    if (dropEntries)
         m_editor->revert();
-        m_view->refresh();
-    }
+    m_view->refresh();
 }
 
 DlgFrame* zWinDialog::parentDlgFrame() const

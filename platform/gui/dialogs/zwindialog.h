@@ -87,6 +87,10 @@ public:
     // case's values anew; the argument is not read.
     bool DatenBase_Set(int);
     void DatenBase_Get(int);
+    // Applies the form's conditions anew and shows the case's values, after
+    // a choice elsewhere changed them (the topics, the determination kind);
+    // dropEntries also drops the entries not stored yet, otherwise they stay.
+    void doActionInControlsMap(bool dropEntries);
     // The frame the dialog shows in; null in the work area.
     DlgFrame* parentDlgFrame() const;
 

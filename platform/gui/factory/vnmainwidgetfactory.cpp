@@ -49,13 +49,19 @@ void vnMainWidgetFactory::fillBlankDialogArea()
 
 FormularApp* vnMainWidgetFactory::getFormularApp() const
 {
+    vnFormEntryViewer* viewer = formEntryViewer();
+    return viewer ? viewer->formularApp() : nullptr;
+}
+
+vnFormEntryViewer* vnMainWidgetFactory::formEntryViewer() const
+{
     const auto* window = qobject_cast<const vnCommonMainWindow*>(parent());
     ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr;
     if (!controller)
         return nullptr;
     for (const ViewerType type : kFormEntryViewers) {
         if (auto* viewer = qobject_cast<vnFormEntryViewer*>(controller->getViewerWidget(false, type)))
-            return viewer->formularApp();
+            return viewer;
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 class FormularApp;
 class QMainWindow;
 class vnCentralWidget;
+class vnFormEntryViewer;
 class vnHelpPage;
 class vnHtmlView;
 class zWinDialog;
@@ -57,6 +58,8 @@ public:
     // The form application of the form entry (the viewers 13, 14 and 19 of
     // the window's view controller); null while none runs.
     FormularApp* getFormularApp() const;
+    // The form entry itself; null while none runs.
+    vnFormEntryViewer* formEntryViewer() const;
     // Ends the form entry: its viewers go and the dialogs show again.
     void closeWidget();
 

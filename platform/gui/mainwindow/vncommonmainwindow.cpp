@@ -7,6 +7,8 @@
 #include "core/macro/macrotext.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vnmainprogressbar.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vnbookingbutton.h"
@@ -52,9 +54,28 @@ vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
             handleActivateApp(&evt);
         });
     }
+    connect(this, &vnCommonMainWindow::steuerDataChanged, this, [] {
+        Verwaltung* stack = GetFensterStack(1);
+        if (zWinDialog* dialog = stack ? stack->GetTop() : nullptr)
+            dialog->doActionInControlsMap(false);
+    });
 }
 
 vnCommonMainWindow::~vnCommonMainWindow() = default;
+
+void vnCommonMainWindow::steuerData_has_changed()
+{
+    if (m_steuerDataChangePending)
+        return;
+    m_steuerDataChangePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_steuerDataChangePending = false;
+            emit steuerDataChanged();
+        },
+        Qt::QueuedConnection);
+}
 
 int vnCommonMainWindow::command(vnCommandEvt*)
 {

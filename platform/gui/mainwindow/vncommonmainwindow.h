@@ -88,6 +88,11 @@ public:
     // The program's view controller; null until the program sets one.
     ViewControllerBase* getViewControllerBase() const { return m_viewController; }
     vnMainWidgetFactory* mainWidgetFactory() const { return m_factory; }
+    // The tax data of the active case changed (values, filters, the
+    // remembered computation): what shows computed figures (the open form,
+    // the tax slider, the tax meter) recomputes through steuerDataChanged,
+    // once per turn of the event loop however often this is called.
+    void steuerData_has_changed();
 
     // The side panel's tools by id (the table in gui/tools/vntoolframe.h:
     // 10 tax slider, 20 tax meter). openTool builds the tool once and shows
@@ -186,6 +191,8 @@ signals:
     void backstageClosed();
     // The window closed (its quit preparation let it): the program ends.
     void mainWindowClosed();
+    // See steuerData_has_changed.
+    void steuerDataChanged();
 
 protected:
     void customEvent(QEvent* event) override;
@@ -203,6 +210,7 @@ private:
     vnBookingButton* m_bookingButton = nullptr;
     bool m_shown = false;
     bool m_accountYearDiffers = false;
+    bool m_steuerDataChangePending = false;
     // One entry per running progress run: whether it opened the bar.
     QVector<bool> m_progressRuns;
 };

@@ -16,7 +16,7 @@ constexpr int kResolution = 300;
 } // namespace
 
 bool FormDocumentPdf::paint(QPainter& painter, QPagedPaintDevice& device,
-                            const QList<const FormDocumentPainter*>& documents)
+                            const QList<const FormDocumentPainter*>& documents, const QPointF& shift)
 {
     // Points to device pixels, the whole page being the drawing area.
     const qreal scale = device.width() / FormDocumentPainter::pageSize().width();
@@ -28,6 +28,7 @@ bool FormDocumentPdf::paint(QPainter& painter, QPagedPaintDevice& device,
             first = false;
             painter.save();
             painter.scale(scale, scale);
+            painter.translate(shift);
             document->paintPage(&painter, page);
             painter.restore();
         }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 class FormDocumentPainter;
@@ -21,7 +22,9 @@ public:
     static QByteArray render(const FormDocument& document);
     // Draws the pages of the documents one after the other on the painter's
     // device, which is already begun and shows whole A4 pages; the first
-    // page goes on the device's current page. False when a new page could
-    // not be started.
-    static bool paint(QPainter& painter, QPagedPaintDevice& device, const QList<const FormDocumentPainter*>& documents);
+    // page goes on the device's current page, every page shifted by shift
+    // (in points: the printer's form adjustment). False when a new page
+    // could not be started.
+    static bool paint(QPainter& painter, QPagedPaintDevice& device, const QList<const FormDocumentPainter*>& documents,
+                      const QPointF& shift = QPointF());
 };

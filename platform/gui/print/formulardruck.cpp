@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kMaxCopies = 10;
 
-bool paintCopies(QPrinter& printer, const std::vector<std::unique_ptr<FormDocumentPainter>>& copies)
+bool paintCopies(QPrinter& printer, const std::vector<std::unique_ptr<FormDocumentPainter>>& copies, const QPointF& shift)
 {
     QList<const FormDocumentPainter*> documents;
     for (const auto& copy : copies)
@@ -32,7 +32,7 @@ bool paintCopies(QPrinter& printer, const std::vector<std::unique_ptr<FormDocume
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const bool complete = FormDocumentPdf::paint(painter, printer, documents);
+    const bool complete = FormDocumentPdf::paint(painter, printer, documents, shift);
     return painter.end() && complete;
 }
 
@@ -80,10 +80,30 @@ bool FormularDruck::print(const FormularTypeBase& content, const QList<const For
     }
     if (documents.empty())
         return false;
+    const QPointF shift = FormAdjustment::inPoints(FormAdjustment::offset(target.printer));
+    return printOn(target, content.title(),
+                   [&documents, shift](QPrinter& printer) { return paintCopies(printer, documents, shift); });
+}
+
+bool FormularDruck::printTestPage(const FormAdjustment::Offset& offset, const Target& target)
+{
+    return printOn(target, QStringLiteral("Testseite Formularjustierung"), [&offset](QPrinter& printer) {
+        QPainter painter;
+        if (!painter.begin(&printer))
+            return false;
+        // Points to device pixels, as the form pages are drawn.
+        const qreal scale = printer.width() / FormDocumentPainter::pageSize().width();
+        painter.scale(scale, scale);
+        FormAdjustment::paintTestPage(painter, offset);
+        return painter.end();
+    });
+}
+
+bool FormularDruck::printOn(const Target& target, const QString& title, const std::function<bool(QPrinter&)>& paint)
+{
     if (vnPrinterList::isPdfPrinter(target.printer)) {
         KvoPlatformApi::UserFile::makeFolder(QFileInfo(target.pdfPath).absolutePath());
-        return PdfFile::print(target.pdfPath, content.title(),
-                              [&documents](QPrinter& printer) { return paintCopies(printer, documents); });
+        return PdfFile::print(target.pdfPath, title, paint);
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(target.printer);
     if (info.isNull()) {
@@ -93,6 +113,6 @@ bool FormularDruck::print(const FormularTypeBase& content, const QList<const For
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setFullPage(true);
-    printer.setDocName(content.title());
-    return paintCopies(printer, documents);
+    printer.setDocName(title);
+    return paint(printer);
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "gui/print/formadjustment.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class FormularSeite;
 class FormularTypeBase;
+class QPrinter;
 
 // A printout of pages of the form contents: each chosen copy in turn (the
 // copy named in every page's header), on a printer of the printing system or
@@ -32,6 +37,13 @@ public:
     // Prints the pages once per copy. False when it could not print: no
     // page has content, the printer does not take the job, or the PDF could
     // not be written (then no file is left and an existing one stays).
+    // Every page is shifted by the printer's form adjustment.
     static bool print(const FormularTypeBase& content, const QList<const FormularSeite*>& pages,
                       const QStringList& copies, const Target& target);
+    // Prints the form adjustment's test page with the offset. False when it
+    // could not print.
+    static bool printTestPage(const FormAdjustment::Offset& offset, const Target& target);
+
+private:
+    static bool printOn(const Target& target, const QString& title, const std::function<bool(QPrinter&)>& paint);
 };

@@ -46,6 +46,13 @@ QString vnFormEntryViewer::currentForm() const
     return m_dialog ? m_dialog->getDlgPath() : QString();
 }
 
+bool vnFormEntryViewer::openFirstForm()
+{
+    if (m_dialog || m_model->rowCount() == 0)
+        return false;
+    return openForm(m_model->index(0, 0).data(vnNaviNodeListModel::DlgPathRole).toString());
+}
+
 void vnFormEntryViewer::formChosen()
 {
     const QString path = m_forms->currentIndex().data(vnNaviNodeListModel::DlgPathRole).toString();

@@ -34,6 +34,9 @@ public:
     // entries; false when it refused or there is no such form.
     bool openForm(const QString& dlgPath);
     QString currentForm() const;
+    // Opens the first form of the list when none is open; false when none
+    // opened (the list is empty, or the open form refused to store).
+    bool openFirstForm();
     // Shows the open form's page from the contents made anew.
     void refreshPage();
 

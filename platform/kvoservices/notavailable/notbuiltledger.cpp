@@ -12,9 +12,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice TellUser = NotAvailableNotice::TellUser;
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
-        {"zWinDialog::doActionInControlsMap", "form pages", LogOnly},
-        {"DatenBase::Set_U", "form pages", LogOnly},
-        {"vnFhoMainWindow::openFormEntryDefaultDialog", "form pages", LogOnly},
 
 
         {"vnFhoMainWindow::vnProfilesPropertiesDlg", "start page", TellUser},
@@ -30,11 +27,9 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnCommonMainWindow::slotRedo", "title bar", TellUser},
         {"vnCommonMainWindow::slotTitlebarCalculator", "title bar", TellUser},
 
-        {"vnFhoMainWindow::restartModeSelection/clearEmptyCachedDBs", "case files", LogOnly},
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
-        {"FormularTypeBase::openFormularjustierung", "form pages", TellUser},
 
         {"vnInet::callActionsOnProjectEnd", "online services", LogOnly},
         {"vnInet::callActionsOnEnd", "online services", LogOnly},
@@ -54,7 +49,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::setTermine", "calendar", LogOnly},
 
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
-        {"vnCommonMainWindow::steuerData_has_changed", "tax computation", LogOnly},
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},

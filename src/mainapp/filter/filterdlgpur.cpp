@@ -10,10 +10,10 @@
 #include "core/script/vnexecute.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/style/vnicons.h"
 #include "kvoservices/interaction/userinteraction.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/filter/themefilter.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
@@ -120,22 +120,23 @@ bool askTopics(bool logOnCancel, Steuer* steuer, bool& accepted)
     return accepted && steuer && steuer->getMainFilter() != before;
 }
 
-// The refresh after a changed selection. The form's control actions and
-// the determination record's refresh come with the form framework. The
-// navigation shows the new selection at once in every mode.
+// The refresh after a changed selection: the open form applies its
+// conditions anew, keeping the user's entries; the determination record
+// brings the case up to the chosen kind. The navigation shows the new
+// selection at once in every mode.
 void refreshAfterChange(PROGRAM_MODE mode)
 {
-    if (vnCommonMainWindow* window = vn_getCommonMainWindow()) {
+    if (vnCommonMainWindow* window = vn_getCommonMainWindow())
         QMetaObject::invokeMethod(window, "updateSteuerData", Qt::DirectConnection);
-        window->updateNaviTree();
-    }
-    if (GetFensterStack(1) && GetFensterStack(1)->GetTop())
-        KvoServices::vn_notAvailable(QStringLiteral("zWinDialog::doActionInControlsMap"));
+    if (Verwaltung* stack = GetFensterStack(1); stack && stack->GetTop())
+        stack->GetTop()->doActionInControlsMap(false);
     if (mode & PROGRAM_MODE::GEF_ONLY) {
         Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-        if (steuer && steuer->GetDB(QStringLiteral("Gef_[M]"), false, true, false, false))
-            KvoServices::vn_notAvailable(QStringLiteral("DatenBase::Set_U"));
+        if (DatenBase* record = steuer ? steuer->GetDB(QStringLiteral("Gef_[M]"), false, true, false, false) : nullptr)
+            record->Set_U();
     }
+    if (vnCommonMainWindow* window = vn_getCommonMainWindow())
+        window->updateNaviTree();
 }
 
 } // namespace

@@ -129,6 +129,11 @@ vnTaxSliderWidget::vnTaxSliderWidget(QWidget* parent)
     layout->setContentsMargins(1, 0, 1, 5);
     layout->addWidget(m_sliderArea, 1, Qt::AlignLeft);
     layout->addWidget(m_textArea, 1, Qt::AlignLeft);
+
+    // Changed tax data without a changed value (a filter, the remembered
+    // computation) recompute the sliders too.
+    if (vnCommonMainWindow* window = vn_getCommonMainWindow())
+        connect(window, &vnCommonMainWindow::steuerDataChanged, this, [this] { setPath(m_path); });
 }
 
 vnTaxSliderWidget::~vnTaxSliderWidget() = default;

@@ -1,6 +1,7 @@
 #include "fenutest.h"
 
 #include "base/log/vnlog.h"
+#include "casefixture.h"
 #include "core/data/tabliste.h"
 #include "core/model/datenbase.h"
 #include "core/model/datenbasebuilder.h"
@@ -365,6 +366,32 @@ private slots:
         root.ClearAll();
         QVERIFY(root.isAllEmpty());
         QVERIFY(root.children().isEmpty());
+    }
+
+    // Records that look-ups made and nothing filled go back in the cases of
+    // every slot; a record with a value, a value without content, a
+    // child or an editing status stays, and the case is not changed.
+    void bareRecordsOfTheCasesAreReleased()
+    {
+        CaseFixture fixture;
+        Steuer* second = vn_neuesProjekt(ProjektIndex(ProjektIndex::kFirstFreeSlot));
+        Steuer* steuer = fixture.steuer();
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Muster"));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0002_\\aa2_Datum"), DatenTyp::ofType(DatenTyp::Date));
+        steuer->GetDB(QStringLiteral("Aa_[M]\\Aa0003_"), true)->setEditingStatus(DatenBase::Generated, DatenBase::ViewNo());
+        QVERIFY(steuer->GetDB(QStringLiteral("Bds_[M]\\Leer_\\Leer2_"), true));
+        QVERIFY(second->GetDB(QStringLiteral("Losst_[M]\\Bds003_[0]"), true));
+        steuer->ClearSichernNoetig();
+        const quint64 stamp = steuer->changeStamp();
+
+        DatenBase::clearEmptyCachedDBs();
+        QVERIFY(!steuer->GetDB(QStringLiteral("Bds_[M]")));
+        QVERIFY(!second->GetDB(QStringLiteral("Losst_[M]")));
+        for (const char* kept : {"Aa_[M]\\Aa0001_", "Aa_[M]\\Aa0002_", "Aa_[M]\\Aa0003_"})
+            QVERIFY2(steuer->GetDB(QString::fromLatin1(kept)), kept);
+        QCOMPARE(steuer->SichernNoetig(), 0);
+        QCOMPARE(steuer->changeStamp(), stamp);
+        DeleteSteuerPtr(ProjektIndex(ProjektIndex::kFirstFreeSlot));
     }
 
     // Table values: the sum row adds each column of numbers exactly (amounts

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -170,6 +171,37 @@ private slots:
         QCOMPARE(state->currentText(), QStringLiteral("Bayern"));
         QVERIFY(qobject_cast<QCheckBox*>(reopened->formView()->entryWidget(QStringLiteral("aa1_beideEintragen")))->isChecked());
         QCOMPARE(PN(ProjektIndex::activeIndex(), 0)->getVeranlagungsart(), int(ZUSAMMENVERANLAGUNG));
+    }
+
+    // When the tax data change behind the open form, it applies its
+    // conditions to the case's values anew, once for several changes in one
+    // turn, and keeps what the user typed and has not stored; dropping the
+    // entries shows the case's values alone.
+    void formFollowsChangedTaxData()
+    {
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QVERIFY(dialog && dialog->editor());
+        QTest::keyClicks(line(dialog, "aa1_Vorname"), QStringLiteral("Max"));
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Familienstand"), DatenTyp(1));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp(QStringLiteral("Muster")));
+        QVERIFY(!line(dialog, "aa1_VerheiratetSeit")->isVisible());
+
+        vnCommonMainWindow* window = m_window->window();
+        QSignalSpy changed(window, &vnCommonMainWindow::steuerDataChanged);
+        for (int i = 0; i < 3; ++i)
+            window->steuerData_has_changed();
+        QCOMPARE(changed.count(), 0);
+        runQueued();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(line(dialog, "aa1_VerheiratetSeit")->isVisible());
+        QCOMPARE(line(dialog, "aa1_Name")->text(), QStringLiteral("Muster"));
+        QCOMPARE(line(dialog, "aa1_Vorname")->text(), QStringLiteral("Max"));
+        QVERIFY(dialog->hasChanged());
+
+        dialog->doActionInControlsMap(true);
+        QCOMPARE(line(dialog, "aa1_Vorname")->text(), QString());
+        QVERIFY(!dialog->hasChanged());
     }
 
     // A wrong entry keeps the dialog with a hint at the field and stores

@@ -7,6 +7,8 @@
 #include "core/options/vnoptionsglobal.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/print/epa.h"
+#include "gui/print/formadjustment.h"
+#include "gui/print/formadjustmentdialog.h"
 #include "gui/print/formdocumentpainter.h"
 #include "gui/print/formulardruck.h"
 #include "gui/print/pdffile.h"
@@ -19,9 +21,15 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,6 +40,19 @@ const QString kWageSpouse = QStringLiteral("N_[F]\\N0001_\\n1_Bruttoarbeitslohn"
 QString tableLine(const QString& fields)
 {
     return QString(fields).replace(QLatin1Char('|'), QLatin1Char('\t'));
+}
+
+// Where the first word of the PDF's first page stands (pdftotext -bbox), in
+// points; null when it cannot be read.
+QPointF firstWordAt(const QString& pdftotext, const QString& pdf)
+{
+    QProcess run;
+    run.start(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+    run.waitForFinished(30000);
+    const QRegularExpressionMatch word = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\""))
+                                             .match(QString::fromUtf8(run.readAllStandardOutput()));
+    return word.hasMatch() ? QPointF(word.captured(1).toDouble(), word.captured(2).toDouble()) : QPointF();
 }
 
 } // namespace
@@ -306,6 +327,107 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("druck.pdf")});
 
         QVERIFY(!PdfFile::print(QStringLiteral("/proc/fenu-nicht-beschreibbar/druck.pdf"), QStringLiteral("Test"), onePage));
+    }
+
+    // The offsets a user may type: -20 to +20 mm in steps of 0.5 mm.
+    void formAdjustmentValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("mm");  // NaN: refused
+        const double refused = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("whole") << "2" << 2.0;
+        QTest::newRow("German comma") << "-1,5" << -1.5;
+        QTest::newRow("point and sign") << "+0.5" << 0.5;
+        QTest::newRow("with unit") << " 3 mm" << 3.0;
+        QTest::newRow("limits") << "-20" << -20.0;
+        QTest::newRow("beyond") << "25" << refused;
+        QTest::newRow("just beyond") << "20,5" << refused;
+        QTest::newRow("off a step") << "1.3" << refused;
+        QTest::newRow("not a number") << "zwei" << refused;
+        QTest::newRow("empty") << "" << refused;
+        QTest::newRow("infinite") << "inf" << refused;
+    }
+    void formAdjustmentValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, mm);
+        const std::optional<double> parsed = FormAdjustment::parseMillimetres(text);
+        QCOMPARE(parsed.has_value(), !std::isnan(mm));
+        if (parsed)
+            QCOMPARE(*parsed, mm);
+    }
+
+    // Offsets are kept per printer, whatever its name holds; a refused
+    // offset leaves the kept one.
+    void formAdjustmentPerPrinter()
+    {
+        const QString odd = QStringLiteral("Büro/Drucker\\2 [Etage]=1;x");
+        QVERIFY(FormAdjustment::store(odd, {2, -1.5}));
+        QVERIFY(!FormAdjustment::store(odd, {25, 0}));
+        QVERIFY(!FormAdjustment::store(odd, {0, 0.3}));
+        QCOMPARE(FormAdjustment::offset(odd), (FormAdjustment::Offset{2, -1.5}));
+        QCOMPARE(FormAdjustment::offset(QStringLiteral("Büro")), FormAdjustment::Offset());
+        vnOptionsGlobal::updateOptionData(DatenTyp(QStringLiteral("99;1")), QStringLiteral("Kaputt"),
+                                          QStringLiteral("Formularjustierung"));
+        QCOMPARE(FormAdjustment::offset(QStringLiteral("Kaputt")), FormAdjustment::Offset());
+    }
+
+    // The printout of the forms, and the test page, move by the printer's
+    // offset.
+    void formAdjustmentShiftsThePrint()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils, scripts/setup) is not installed");
+        CaseFixture fixture;
+        fixture.steuer()->setProgramMode(PROGRAM_MODE::EST);
+        fixture.set(kFirstName, DatenTyp(QStringLiteral("Erika")));
+        FormularType content(ProjektIndex::defaultIndex());
+        QTemporaryDir dir;
+        const QString pdfPrinter = vnPrinterList::pdfPrinterName();
+        const auto printed = [&](const QString& name) {
+            const QString pdf = dir.filePath(name);
+            return FormularDruck::print(content, content.allPages(), {QString()}, {pdfPrinter, pdf})
+                       ? firstWordAt(pdftotext, pdf)
+                       : QPointF();
+        };
+        const QPointF plain = printed(QStringLiteral("ohne.pdf"));
+        QVERIFY(!plain.isNull());
+        QVERIFY(FormAdjustment::store(pdfPrinter, {2, 3}));
+        const QPointF shifted = printed(QStringLiteral("mit.pdf"));
+        const QPointF expected = FormAdjustment::inPoints({2, 3});
+        QVERIFY2(qAbs(shifted.x() - plain.x() - expected.x()) < 0.5 && qAbs(shifted.y() - plain.y() - expected.y()) < 0.5,
+                 qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(plain.x()).arg(plain.y()).arg(shifted.x()).arg(shifted.y())));
+
+        const auto testPage = [&](const FormAdjustment::Offset& offset, const QString& name) {
+            const QString pdf = dir.filePath(name);
+            return FormularDruck::printTestPage(offset, {pdfPrinter, pdf}) ? firstWordAt(pdftotext, pdf) : QPointF();
+        };
+        const QPointF gridAt = testPage({}, QStringLiteral("raster0.pdf"));
+        const QPointF gridShifted = testPage({10, 0}, QStringLiteral("raster1.pdf"));
+        QVERIFY(!gridAt.isNull());
+        QVERIFY(qAbs(gridShifted.x() - gridAt.x() - FormAdjustment::inPoints({10, 0}).x()) < 0.5);
+    }
+
+    // The dialog keeps only an offset within the limits; a refused one gets
+    // a hint and the dialog stays.
+    void formAdjustmentDialog()
+    {
+        vnPrinterList::setCurrentPrinter(vnPrinterList::pdfPrinterName());
+        FormAdjustmentDialog dialog;
+        auto* x = dialog.findChild<QLineEdit*>(QStringLiteral("offsetX"));
+        auto* y = dialog.findChild<QLineEdit*>(QStringLiteral("offsetY"));
+        QCOMPARE(x->text(), QStringLiteral("0"));
+        x->setText(QStringLiteral("25"));
+        dialog.accept();
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY(dialog.hint().contains(QStringLiteral("zwischen -20 und 20 mm")));
+        QCOMPARE(FormAdjustment::offset(vnPrinterList::pdfPrinterName()), FormAdjustment::Offset());
+        x->setText(QStringLiteral("2"));
+        y->setText(QStringLiteral("-0,5"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(FormAdjustment::offset(vnPrinterList::pdfPrinterName()), (FormAdjustment::Offset{2, -0.5}));
     }
 
     void commandDefinitionRefusesFaults_data()

@@ -671,11 +671,10 @@ private slots:
         meter->close();
 
         QCOMPARE(script.transcript().size(), 0);
-        // The form adjustment (not built yet) only for a case with a form.
-        KvoPlatformApi::LogCapture log;
+        // The form adjustment opens only for a case with a form.
         m_window->specialAction(QStringLiteral("openFormularjustierung"));
         QCOMPARE(script.transcript().size(), 1);
-        QVERIFY(log.contains(QStringLiteral("openFormularjustierung ist in dieser Ausbaustufe")));
+        QCOMPARE(script.last().title, QStringLiteral("Formularjustierung"));
         DeleteSteuerPtr(ProjektIndex::activeIndex());
         m_window->specialAction(QStringLiteral("openFormularjustierung"));
         QCOMPARE(script.transcript().size(), 1);

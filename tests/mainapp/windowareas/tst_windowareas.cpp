@@ -377,7 +377,15 @@ private slots:
         options.setDataNotPersistent(QStringLiteral("vnBescheidAgent_countBescheide"), DatenTyp(count));
         options.setDataNotPersistent(QStringLiteral("vnBescheidAgent_BesitzerType"), DatenTyp(owner));
         options.setDataNotPersistent(QStringLiteral("build_bds3"), DatenTyp(build));
+        // The mark of a reading by hand, each time it changes.
+        QStringList manualMarks;
+        const QMetaObject::Connection marks = connect(vnOptionObserver::instance(), &vnOptionObserver::optionsDataChanged, this, [&] {
+            manualMarks << vnOptionsGlobal::getOptionData(QStringLiteral("BescheidpruefungManuell"), OptionSection::Private).toQString();
+        });
         QCOMPARE(NoticeRecordSetUp::run(withOptions ? &options : nullptr), 1);
+        disconnect(marks);
+        // Set only around the reading by hand.
+        QCOMPARE(manualMarks.join(QLatin1Char(',')), recordOwner != 0 && mode == 0 ? QStringLiteral("1,0") : QString());
         for (int who : {1, 2}) {
             auto* record = dynamic_cast<Bds003_*>(
                 fixture.steuer()->GetDB(Bds003_::path(who), false, true, false, false));

@@ -157,6 +157,9 @@ tachoContentWidget::tachoContentWidget(Flyout* flyout)
 
     m_page->setPageXml(meterForMode()->toXML());
     updatePlanspielButtons();
+    if (vnCommonMainWindow* window = vn_getCommonMainWindow())
+        connect(window, &vnCommonMainWindow::steuerDataChanged, this,
+                [this] { m_page->setPageXml(meterForMode()->toXML()); });
 }
 
 void tachoContentWidget::updatePlanspielButtons()
