@@ -106,6 +106,7 @@ inline const char* const mainWindowSlots[] = {
     "slotHandleModiSelection(PROGRAM_MODE,ulong)",
     "musterbriefe_activated(int)",
     "musterbriefe_activated(int,int)",
+    "showMusterbriefe()",
     "initToolbar(ulong,ViewerType)",
     "initToolbar(ulong)",
     "buildToolbar(ulong,ViewerType)",
