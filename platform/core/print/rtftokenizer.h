@@ -34,6 +34,6 @@ public:
     void skipCharacter();
 
 private:
-    const QString& m_text;
+    const QString m_text; // a shared copy: callers may pass a temporary
     int m_pos = 0;
 };

@@ -18,13 +18,18 @@ int number(const QString& argument, int fallback)
     return ok ? value : fallback;
 }
 
-const bool registered = [] {
-    if (vnParserfunctionFactory* factory = vnParserfunctionFactory::getParserfunctionFactory())
-        factory->addFunction(QStringLiteral("dynamicFontSizeHtml"), new FontSizeParserfunction, kFunctionType);
-    return true;
-}();
-
 } // namespace
+
+void FontSizeParserfunction::registerOnce()
+{
+    static const bool registered = [] {
+        vnParserfunctionFactory* factory = vnParserfunctionFactory::getParserfunctionFactory();
+        if (factory)
+            factory->addFunction(QStringLiteral("dynamicFontSizeHtml"), new FontSizeParserfunction, kFunctionType);
+        return factory != nullptr;
+    }();
+    Q_UNUSED(registered)
+}
 
 int FontSizeParserfunction::parse(const QString& name, const QString& args, QString& result, int& ergType,
                                   parseStruct*)

@@ -11,6 +11,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/links/vnlinkaction.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/script/fontsizeparserfunction.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnicons.h"
 #include "gui/style/vnstyle.h"
@@ -166,6 +167,7 @@ void BescheidpruefungStepBescheiddownload::buildPage()
     m_info = new KvoServices::InfoWidget(nullptr, KvoServices::InfoWidget::Large);
     m_info->setObjectName(QStringLiteral("download-infobox"));
     m_info->setTitle(QStringLiteral("Steuerbescheid Übersicht"));
+    FontSizeParserfunction::registerOnce();
     m_info->setStyleSheet(m_info->styleSheet()
                           + vn_replaceMacroText(QStringLiteral(
                               "KvoServices--InfoWidget#download-infobox QWidget#titleLabel { font-size: "
