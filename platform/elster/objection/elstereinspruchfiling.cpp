@@ -44,7 +44,7 @@ kvoAbgabeDaten ElsterEinspruchFiling::file(const kvoElsterEinspruchData& data, S
     const QDateTime time = QDateTime::currentDateTime();
     kvoAbgabeDaten record(kvoAbgabeDaten::EinspruchElster, data.getBesitzer());
     record.setZeitpunkt(time);
-    record.setDescription(QStringLiteral("Einspruch vom %1").arg(QLocale(QLocale::German).toString(time, QLocale::ShortFormat)));
+    record.setDescription(title(time));
     record.setElsterTelenummer(ticket);
     record.setElsterSteuernummer(data.getSteuernummer());
     record.setAbgabeart(4);
@@ -61,4 +61,9 @@ kvoAbgabeDaten ElsterEinspruchFiling::file(const kvoElsterEinspruchData& data, S
     record.setStatus(2);
     steuer.Prt()->saveAbgabe(record);
     return record;
+}
+
+QString ElsterEinspruchFiling::title(const QDateTime& time)
+{
+    return QStringLiteral("Einspruch vom %1").arg(QLocale(QLocale::German).toString(time, QLocale::ShortFormat));
 }

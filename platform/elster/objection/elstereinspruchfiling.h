@@ -4,6 +4,8 @@
 #include "elster/objection/kvoelstereinspruchdata.h"
 #include "elster/taxoffice/taxofficefolder.h"
 
+#include <QDateTime>
+
 class ElsterCertificate;
 class Steuer;
 class TaxOfficeObjection;
@@ -21,6 +23,10 @@ public:
     // is recorded and nothing left with the office.
     static kvoAbgabeDaten file(const kvoElsterEinspruchData& data, Steuer& steuer, const TaxOfficeFolder& folder,
                                const ElsterCertificate& certificate, const QString& pin, QString* problem);
+
+    // The German title of an objection made at that time, as the filing
+    // history, the letter and the e-mail name it.
+    static QString title(const QDateTime& time);
 
     // The objection unsigned and without a ticket, for the holder.
     static TaxOfficeObjection objection(const kvoElsterEinspruchData& data, const QString& idnr);

@@ -12,6 +12,7 @@
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "elster/objection/elstereinspruchfiling.h"
 #include "elster/api/kvoelstercertificateinfo.h"
 #include "elster/history/kvoabgabedaten.h"
 #include "elster/history/prt.h"
@@ -35,7 +36,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QLocale>
 #include <QPrinter>
 #include <QTextDocument>
 
@@ -245,7 +245,7 @@ void BescheidpruefungStepEinspruch::savePDFFileToAbgabedaten()
     kvoAbgabeDaten record(kvoAbgabeDaten::EinspruchElster, wizardData->getBesitzer());
     const QDateTime now = QDateTime::currentDateTime();
     record.setZeitpunkt(now);
-    record.setDescription(QStringLiteral("Einspruch vom %1").arg(QLocale(QLocale::German).toString(now, QLocale::ShortFormat)));
+    record.setDescription(ElsterEinspruchFiling::title(now));
     record.setElsterSteuernummer(wizardData->getElsterSteuernummer());
     record.setFallSpeicherort(fallSpeicherort());
     record.setProgrammVersion(programmVersion());

@@ -5,6 +5,7 @@
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "elster/objection/elstereinspruchfiling.h"
 #include "elster/certificates/elstercertificate.h"
 #include "elster/objection/kvoelstertaxcore.h"
 #include "elster/preview/kvoelstertaxgui.h"
@@ -37,7 +38,6 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QPageSetupDialog>
-#include <QLocale>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -452,7 +452,7 @@ void BescheidpruefungStepEinspruch::makeLetterPdf()
     if (!m_tempFolder->isValid())
         return;
     const QString file = QDir::toNativeSeparators(m_tempFolder->filePath(kLetterFile));
-    const QString title = QStringLiteral("Einspruch vom %1").arg(QLocale(QLocale::German).toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    const QString title = ElsterEinspruchFiling::title(QDateTime::currentDateTime());
     std::unique_ptr<QTextDocument> letter = buildBrief(false);
     if (letter && BescheidpruefungEinspruchDokument::writePdf(*letter, file, title))
         m_printItems.append({file, title});
