@@ -19,12 +19,17 @@ char typeLetter(int typ)
 
 } // namespace
 
-VarlistTreeWidget::VarlistTreeWidgetRoot computationRoot(const TSteuer& steuer, const QString& name)
+VarlistTreeWidget::VarlistTreeWidgetRoot computationRoot(const SteuerVariablenListe& variables, const QString& name)
 {
     VarlistTreeWidget::VarlistTreeWidgetRoot root(name, true);
-    for (const QString& variableName : steuer.variableNames()) {
-        const SteuerVariable* variable = steuer.findVar(variableName);
+    for (const QString& variableName : variables.names()) {
+        const SteuerVariable* variable = variables.findVar(variableName);
         root.add(variableName, typeLetter(variable->getTyp()), variable->toQString());
     }
     return root;
+}
+
+VarlistTreeWidget::VarlistTreeWidgetRoot computationRoot(const TSteuer& steuer, const QString& name)
+{
+    return computationRoot(steuer.variables(), name);
 }
