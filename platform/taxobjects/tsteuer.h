@@ -55,7 +55,6 @@ public:
     }
     const SteuerVariable* findVar(const QString& name) const { return m_vars.findVar(name); }
     QStringList variableNames() const { return m_vars.names(); }
-    const SteuerVariablenListe& variables() const { return m_vars; }
 
     void SetCopyMitMannFrauPtr(bool on) { m_copyWithParts = on; }
 

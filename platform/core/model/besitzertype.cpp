@@ -12,13 +12,3 @@ BesitzerType Besitzer::fromString(const QString& text)
         return BesitzerMann;
     return BesitzerKeiner;
 }
-
-QString Besitzer::toString(int owner)
-{
-    switch (owner) {
-    case BesitzerBeide: return QStringLiteral("Beide");
-    case BesitzerFrau: return QStringLiteral("Frau");
-    case BesitzerMann: return QStringLiteral("Mann");
-    default: return QString();
-    }
-}

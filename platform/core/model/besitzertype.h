@@ -15,6 +15,4 @@ class QString;
 namespace Besitzer {
 // "Beide", "Frau" or "Mann" (as written); anything else is no owner.
 BesitzerType fromString(const QString& text);
-// The word fromString reads; empty for no owner.
-QString toString(int owner);
 } // namespace Besitzer

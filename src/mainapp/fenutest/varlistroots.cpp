@@ -3,7 +3,6 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
-#include "core/model/besitzertype.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"
 #include "elster/history/kvoabgabedaten.h"
@@ -115,6 +114,17 @@ Root filingRoot(const kvoAbgabeDaten& filing, const QString& label)
     return root;
 }
 
+// The owner as the filing history's texts name it.
+QString ownerText(int owner)
+{
+    switch (owner) {
+    case 1: return QStringLiteral("Mann");
+    case 2: return QStringLiteral("Frau");
+    case 3: return QStringLiteral("Beide");
+    default: return QString();
+    }
+}
+
 void addEverything(QList<Root>& roots, Steuer* steuer, const TSteuer* current, const TSteuer* previous)
 {
     const ProjektIndex active = ProjektIndex::activeIndex();
@@ -143,7 +153,7 @@ void addEverything(QList<Root>& roots, Steuer* steuer, const TSteuer* current, c
         for (int owner : {1, 2}) {
             for (const kvoAbgabeDaten& filing : filings->getAllAbgabeDaten(owner)) {
                 roots.append(filingRoot(filing, QStringLiteral("%2. AbgabeDaten(%1) - ElsterDruck-Vorgang")
-                                                    .arg(Besitzer::toString(filing.getBesitzer()))
+                                                    .arg(ownerText(filing.getBesitzer()))
                                                     .arg(++number)));
             }
         }
