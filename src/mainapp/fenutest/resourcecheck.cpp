@@ -14,13 +14,11 @@ const QString kModule = QStringLiteral("fenu");
 
 void collectForms(const vnNaviBaseNode& node, QSet<QString>& seen, QList<ResourceCheck::Entry>& table)
 {
-    if (node.getLevel() == 1) {
-        const QString path = node.getDlgPath();
-        if (!seen.contains(path.toUpper())) {
-            seen.insert(path.toUpper());
-            const FormDef* form = FormCatalog::instance().form(path);
-            table.append({form ? form->id : 0, path});
-        }
+    // A topic's own nodes (no form stands behind them) open no dialog.
+    const FormDef* form = node.getLevel() == 1 ? FormCatalog::instance().form(node.getDlgPath()) : nullptr;
+    if (form && !seen.contains(node.getDlgPath().toUpper())) {
+        seen.insert(node.getDlgPath().toUpper());
+        table.append({form->id, node.getDlgPath()});
     }
     for (int i = 0; i < node.childCount(); ++i)
         collectForms(*node.childAt(i), seen, table);

@@ -7,8 +7,8 @@
 
 // The check that every dialog of the dialog id table has its resource.
 // Without Windows resources the table is the forms the navigation
-// definition names (its catalogue id, 0 when the catalogue lacks the form,
-// and its dialog path as name), and a dialog's resource is its form's
+// definition names (their catalogue id and their dialog path as name; a
+// topic's own nodes open no dialog), and a dialog's resource is its form's
 // definition in the form catalogue.
 class ResourceCheck
 {
