@@ -3,11 +3,10 @@
 #include "base/log/vnlog.h"
 #include "core/params/hortelparameter.h"
 #include "gui/application/vntestrun.h"
+#include "mainapp/fenutest/harnesstools.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTextBrowser>
-#include <QUrl>
 
 void openCheckLog(bool* testRuns, const QString& path)
 {
@@ -30,11 +29,5 @@ void showCheckLog(bool testRuns, const QString& path)
     vn_deleteLogFile();
     if (path.isEmpty())
         return;
-    auto* browser = new QTextBrowser;
-    browser->setAttribute(Qt::WA_DeleteOnClose);
-    browser->setObjectName(QStringLiteral("CheckSpelling"));
-    browser->setGeometry(20, 20, 1024, 600);
-    browser->setWindowTitle(QStringLiteral("CheckSpelling: ") + path);
-    browser->setSource(QUrl::fromLocalFile(path));
-    browser->show();
+    showFileWindow(path, QStringLiteral("CheckSpelling"), QStringLiteral("CheckSpelling: "));
 }
