@@ -38,6 +38,7 @@ public:
     {
         return m_vars.getVar(name, sub, create);
     }
+    const SteuerVariablenListe& variables() const { return m_vars; }
     // Fills the variables from the case's inputs and its computation.
     void berechnen(const CaseInputReader::Result& read, const TSteuer& computation);
 

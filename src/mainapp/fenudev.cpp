@@ -4,13 +4,19 @@
 #include "mainapp/fenu.h"
 
 #include "mainapp/fenutest/calccompareslots.h"
+#include "mainapp/fenutest/checklog.h"
 #include "mainapp/fenutest/devcommandswitch.h"
 #include "mainapp/fenutest/devcommandwindow.h"
 #include "mainapp/fenutest/devdiagnosticslots.h"
 #include "mainapp/fenutest/devdumps.h"
+#include "mainapp/fenutest/harnesstools.h"
+#include "mainapp/fenutest/noticevaluecheck.h"
+#include "mainapp/fenutest/resourcecheck.h"
+#include "mainapp/fenutest/varlistroots.h"
 
 #include "base/log/vnlog.h"
 #include "base/winapi/moduleinfo.h"
+#include "core/case/steuer.h"
 #include "core/params/testmode.h"
 
 namespace {
@@ -143,4 +149,40 @@ void vnFhoMainWindow::writeModuleInfo()
 void vnFhoMainWindow::testSomething()
 {
     inDeveloperMode(QStringLiteral("testSomething"));
+}
+
+void vnFhoMainWindow::checkELSTERBescheid()
+{
+    if (inDeveloperMode(QStringLiteral("checkELSTERBescheid")))
+        NoticeValueCheck::show(this, GetSteuerPtr(ProjektIndex::activeIndex()));
+}
+
+void vnFhoMainWindow::checkResourcen()
+{
+    if (!inDeveloperMode(QStringLiteral("checkResourcen")))
+        return;
+    const QString path = homeFile(QStringLiteral("checkResourcen.txt"));
+    bool testRuns = false;
+    openCheckLog(&testRuns, path);
+    ResourceCheck::run(ResourceCheck::dialogIdTable(), ResourceCheck::findDialogResource);
+    showCheckLog(testRuns, path);
+}
+
+void vnFhoMainWindow::showVarListDlg(int art)
+{
+    if (inDeveloperMode(QStringLiteral("showVarListDlg(%1)").arg(art)))
+        VarListRoots::show(this, VarListRoots::forKind(art));
+}
+
+// The shortcuts of the variable lists act only with developer test flags.
+void vnFhoMainWindow::showGetSteuerPtrVarListDlg()
+{
+    if (inDeveloperMode(QStringLiteral("showGetSteuerPtrVarListDlg")) && vn_getTestFlags() != 0)
+        showVarListDlg(10);
+}
+
+void vnFhoMainWindow::showSteuerberechnungVarListDlg()
+{
+    if (inDeveloperMode(QStringLiteral("showSteuerberechnungVarListDlg")) && vn_getTestFlags() != 0)
+        showVarListDlg(12);
 }

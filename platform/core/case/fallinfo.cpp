@@ -1,6 +1,7 @@
 #include "core/case/fallinfo.h"
 
 #include "core/case/casefileerror.h"
+#include "core/case/fallinfoxml.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsdict.h"
@@ -19,8 +20,19 @@ const QString kChangedDate = QStringLiteral("FallGeaendertAmDatum");
 const QString kChangedTime = QStringLiteral("FallGeaendertAmUhrzeit");
 const QString kName = QStringLiteral("FallName");
 const QString kLocation = QStringLiteral("FallSpeicherort");
+const QString kCreatedWithVersion = QStringLiteral("FallErstelltMitVersion");
+const QString kCreatedOn = QStringLiteral("FallErstelltAmDatum");
+const QString kOrigin = QStringLiteral("FallHerkunftIntern");
 
 using Properties = QMap<QString, DatenTyp>;
+
+// Who made the case, when and how: today, with this program.
+void addOrigin(Properties& values, const QString& origin)
+{
+    values.insert(kCreatedWithVersion, DatenTyp(VNFallInfoXml::programVersionText()));
+    values.insert(kCreatedOn, DatenTyp(QDate::currentDate()));
+    values.insert(kOrigin, DatenTyp(origin));
+}
 
 void addChange(Properties& values, const QDateTime& when)
 {
@@ -94,7 +106,9 @@ void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, Projekt
         return;
     }
     if (kind == kWithoutFile) {
-        store({{kName, DatenTyp(QString())}, {kLocation, DatenTyp(QString())}}, dict, slot);
+        Properties values{{kName, DatenTyp(QString())}, {kLocation, DatenTyp(QString())}};
+        addOrigin(values, QStringLiteral("neu"));
+        store(values, dict, slot);
         return;
     }
     if (path.isEmpty())
@@ -106,7 +120,9 @@ void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, Projekt
         store(values, dict, slot);
     } else if (kind == kAfterTakeover) {
         // The takeover hands over the location (a folder) the case keeps.
-        store({{kLocation, DatenTyp(QFileInfo(path).absoluteFilePath())}}, dict, slot);
+        Properties values{{kLocation, DatenTyp(QFileInfo(path).absoluteFilePath())}};
+        addOrigin(values, QStringLiteral("Datenübernahme"));
+        store(values, dict, slot);
     }
 }
 
@@ -118,6 +134,9 @@ void vn_ClearFallInfo(vnOptionsDict* dict)
                                    kLocation,
                                    kChangedDate,
                                    kChangedTime,
+                                   kCreatedWithVersion,
+                                   kCreatedOn,
+                                   kOrigin,
                                    QStringLiteral("SteuerpflichtigerVorname"),
                                    QStringLiteral("SteuerpflichtigerNachname"),
                                    QStringLiteral("SteuerpflichtigerFamilienstand"),

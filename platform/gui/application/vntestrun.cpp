@@ -140,21 +140,32 @@ void logEnd(int status)
                    .arg(Log::count(LogLevel::Warning)));
 }
 
-void finish(vnSteuerMainWindow* window, HortelParameter* parameters, int lastCaseLoaded)
+Family familyOfRun(const HortelParameter& parameters)
 {
-    if (ended())
-        return;
+    const QString testMode = parameters.getTestMode();
+    // A run with the I/O test or a conversion but no test mode is a
+    // regression run.
+    if (testMode.isEmpty())
+        return Family::Regression;
     QFile file(testsConfPath());
     QString conf;
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         conf = QString::fromUtf8(file.read(1 << 20));
     else
         vn_logError(QStringLiteral("Die Testkonfiguration \"%1\" fehlt").arg(testsConfPath()));
-    const QString testMode = parameters->getTestMode();
-    // A run with the I/O test or a conversion but no test mode is a
-    // regression run.
-    const Family family = testMode.isEmpty() ? Family::Regression : familyOf(conf, testMode.section(QLatin1Char('.'), 0, 0));
-    switch (family) {
+    return familyOf(conf, testMode.section(QLatin1Char('.'), 0, 0));
+}
+
+bool endsByItself(const HortelParameter& parameters)
+{
+    return parameters.isTestRun() && familyOfRun(parameters) != Family::Session;
+}
+
+void finish(vnSteuerMainWindow* window, HortelParameter* parameters, int lastCaseLoaded)
+{
+    if (ended())
+        return;
+    switch (familyOfRun(*parameters)) {
     case Family::Auto: window->runAutoTest(parameters); break;
     case Family::Unit: vn_runTest(parameters->getTestSubMode()); break;
     case Family::Regression: break;

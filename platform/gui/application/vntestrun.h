@@ -27,6 +27,12 @@ enum class Family {
 // comment; names without regard to case. A mode the text does not name is
 // Auto. known says whether the text named it.
 Family familyOf(const QString& conf, const QString& testMode, bool* known = nullptr);
+// The family of the run the start parameters make: by tests.conf (an error
+// line when it is missing); a run without a test mode is a regression run.
+Family familyOfRun(const HortelParameter& parameters);
+// A test run that ends by itself: any but a session, in which the developer
+// works by hand.
+bool endsByItself(const HortelParameter& parameters);
 // "tests.conf" in the folder of the program.
 QString testsConfPath();
 

@@ -17,14 +17,25 @@ char typeLetter(int typ)
     }
 }
 
-} // namespace
-
-VarlistTreeWidget::VarlistTreeWidgetRoot computationRoot(const TSteuer& steuer, const QString& name)
+template <class Find>
+VarlistTreeWidget::VarlistTreeWidgetRoot rootOf(const QStringList& names, const QString& name, Find find)
 {
     VarlistTreeWidget::VarlistTreeWidgetRoot root(name, true);
-    for (const QString& variableName : steuer.variableNames()) {
-        const SteuerVariable* variable = steuer.findVar(variableName);
+    for (const QString& variableName : names) {
+        const SteuerVariable* variable = find(variableName);
         root.add(variableName, typeLetter(variable->getTyp()), variable->toQString());
     }
     return root;
+}
+
+} // namespace
+
+VarlistTreeWidget::VarlistTreeWidgetRoot computationRoot(const SteuerVariablenListe& variables, const QString& name)
+{
+    return rootOf(variables.names(), name, [&variables](const QString& n) { return variables.findVar(n); });
+}
+
+VarlistTreeWidget::VarlistTreeWidgetRoot computationRoot(const TSteuer& steuer, const QString& name)
+{
+    return rootOf(steuer.variableNames(), name, [&steuer](const QString& n) { return steuer.findVar(n); });
 }

@@ -18,9 +18,7 @@
 #include "kvoservices/dialog/darkenwidgetraii.h"
 
 #include <QPointer>
-#include <QTextBrowser>
 #include <QTextEdit>
-#include <QUrl>
 
 namespace {
 
@@ -136,14 +134,7 @@ void DevDiagnostics::checkInvariants()
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->invariantAll();
     vn_deleteLogFile();
-    // Top-level and kept open beside the program; it deletes itself when closed.
-    auto* browser = new QTextBrowser;
-    browser->setAttribute(Qt::WA_DeleteOnClose);
-    browser->setObjectName(QStringLiteral("invariantAll"));
-    browser->setGeometry(20, 20, 1024, 600);
-    browser->setWindowTitle(QStringLiteral("InvariantAll: ") + path);
-    browser->setSource(QUrl::fromLocalFile(path));
-    browser->show();
+    showFileWindow(path, QStringLiteral("invariantAll"), QStringLiteral("InvariantAll: "));
 }
 
 void DevDiagnostics::dialogGridWidthTest()

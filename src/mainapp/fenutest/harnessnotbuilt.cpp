@@ -21,7 +21,6 @@ const StepRow kSteps[] = {
     {HarnessStep::DataDeletionTest, "vnFhoMainWindow::runRegressionTests/runDataDeletionTest"},
     {HarnessStep::ExportToFile, "vnFhoMainWindow::runRegressionTests/exportToFile"},
     {HarnessStep::ExportDump, "vnFhoMainWindow::runAutoTest/exportDump"},
-    {HarnessStep::CaseAgeCheck, "vnFhoMainWindow::runRegressionTests/checkTestModeCaseAge"},
 };
 
 } // namespace

@@ -15,7 +15,6 @@ enum class HarnessStep {
     DataDeletionTest,
     ExportToFile,
     ExportDump,
-    CaseAgeCheck,
 };
 
 void answerHarnessStepNotBuilt(HarnessStep step);

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QIODevice>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -93,6 +95,17 @@ void vn_openInEditor(const QString& text, const QString& title)
     editor->setPlainText(text);
     editor->resize(900, 600);
     editor->show();
+}
+
+void showFileWindow(const QString& path, const QString& objectName, const QString& titlePrefix)
+{
+    auto* browser = new QTextBrowser;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    browser->setObjectName(objectName);
+    browser->setGeometry(20, 20, 1024, 600);
+    browser->setWindowTitle(titlePrefix + path);
+    browser->setSource(QUrl::fromLocalFile(path));
+    browser->show();
 }
 
 QString homeFile(const QString& name)

@@ -39,6 +39,10 @@ QMap<QString, QString> parseKeyValueLines(const QStringList& lines);
 // A top-level window showing the text read-only; it deletes itself when
 // closed.
 void vn_openInEditor(const QString& text, const QString& title);
+// A top-level browser beside the program (at 20, 20, 1024 × 600) that shows
+// the file, titled by the prefix and the path; it deletes itself when
+// closed.
+void showFileWindow(const QString& path, const QString& objectName, const QString& titlePrefix);
 // Ends the process through an unhandled fault (the crash test), saving
 // nothing first.
 [[noreturn]] void provokeCrash();

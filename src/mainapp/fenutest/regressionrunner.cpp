@@ -12,6 +12,7 @@
 #include "gui/navigation/nvopentyp.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenutest/calccompares.h"
+#include "mainapp/fenutest/caseagecheck.h"
 #include "mainapp/fenutest/calculationcompare.h"
 #include "mainapp/fenutest/casefilecycle.h"
 #include "mainapp/fenutest/elsterkennziffern.h"
@@ -177,7 +178,7 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
                                                        bool* loaded, bool* caseEndedEarly)
 {
     if (vn_isSubTest(QStringLiteral("CheckBeta"))) {
-        answerHarnessStepNotBuilt(HarnessStep::CaseAgeCheck);
+        checkTestModeCaseAge(m_subMode);
         return CaseEnd::StopRun;
     }
     if (vn_isSubTest(QStringLiteral("verify")))

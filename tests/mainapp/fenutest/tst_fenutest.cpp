@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(run(*window), 1);
         QCOMPARE(log.count(QStringLiteral("try Laden(1)")), 1);
         QVERIFY(log.contains(QStringLiteral("FATAL")));
-        QVERIFY(log.contains(QStringLiteral("runRegressionTests/checkTestModeCaseAge")));
+        QVERIFY(log.contains(QStringLiteral("Test-Mode-String hat nicht den Aufbau")));
     }
 
     // "Calculation.Prepare" writes the DOM trees as the reference and ends
