@@ -472,7 +472,7 @@ void BescheidpruefungStepEinspruch::setPrintItems(const QList<kvoElsterPDFPrintI
 void BescheidpruefungStepEinspruch::afterShow()
 {
     if (m_splitter)
-        m_splitter->setSizes({width() / 2, width() / 2});
+        m_splitter->setSizes({width() * 2 / 3, width() / 3});
 }
 
 void BescheidpruefungStepEinspruch::deactivateStep()
