@@ -21,6 +21,7 @@
 #include "gui/print/epa.h"
 #include "gui/print/prtbase.h"
 #include "gui/print/vnfviewtreenode.h"
+#include "gui/print/vnprintdialog.h"
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/pdfdocumentsview.h"
 #include "gui/viewer/viewcontrollerbase.h"
@@ -324,7 +325,7 @@ int ElsterDocumentCommands::previewReturn(int id)
         const kvoElsterJahressteuerData data(
             slot, owner, forms, authentication, ownerData, true, separate,
             ElsterAPI::SteuerbescheidRequest(
-                vnOptionsGlobal::getBoolOption(OptionKey::ElsterBescheidrueck, OptionSection::Printer)));
+                vnPrintDialog::noticeBackRequested()));
         previewed = kvoElsterTaxGui(vnCommonApplication::appMainWidget(false)).preview(data, DocumentViewer);
     }
     if (!previewed)

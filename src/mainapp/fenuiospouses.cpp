@@ -9,6 +9,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/cases/ehegattendaten.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/print/vnprintdialog.h"
 #include "interview/personenlist.h"
 #include "mainapp/fenu.h"
 
@@ -88,7 +89,7 @@ void SpouseCopies::exportElsterPDF(BesitzerType owner)
     const bool authenticated
         = kvoElsterTaxData::isAuthenticationNecessary(owner, nullptr, slot, nullptr)
           || vnOptionsGlobal::isOptionData(DatenTyp(4), OptionKey::Abgabeart, OptionSection::Printer);
-    const bool noticeReturn = vnOptionsGlobal::getBoolOption(QStringLiteral("ElsterBescheidrueck"), OptionSection::Printer);
+    const bool noticeReturn = vnPrintDialog::noticeBackRequested();
     const bool ownerData = authenticated && !kvoElsterJahressteuerData::formsWithData(slot, owner).isEmpty();
     const kvoElsterJahressteuerData data(slot, owner, forms, authenticated, ownerData, true, both,
                                          ElsterAPI::SteuerbescheidRequest(noticeReturn));

@@ -272,7 +272,8 @@ private slots:
             QCOMPARE(!button->isHidden(), movable);
         const QString label = item->label()->text();
         QCOMPARE(label.contains(QStringLiteral("Noch keine Begründung erfasst.")), type == 3);
-        QCOMPARE(label.contains(QStringLiteral("<b>Punkt")), type == 3);
+        // The point's title heads it with or without a reason.
+        QVERIFY(QTextDocumentFragment::fromHtml(label).toPlainText().startsWith(QStringLiteral("Punkt")));
         // The placeholders of a text are coloured.
         QCOMPARE(label.contains(QStringLiteral("[Betrag]")), type != 3);
         if (type != 3)

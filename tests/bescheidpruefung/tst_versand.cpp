@@ -68,6 +68,21 @@ private:
         return step;
     }
 
+    QString writtenFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        return path;
+    }
+
+    static QByteArray contentOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     int objections() const
     {
         return m_fixture->steuer()->Prt()->getAllAbgabeDaten(1).size();
@@ -288,6 +303,46 @@ private slots:
         step->savePDFFile();
         QCOMPARE(script.transcript().size(), 2);
         QVERIFY(script.last().text.contains(QStringLiteral("fehlt/ordner/kopie.pdf")));
+
+        // Two PDFs: a copy of each, in order; a cancel leaves the rest.
+        const QList<kvoElsterPDFPrintItem> two{{writtenFile(QStringLiteral("a.pdf"), "erstes"), QStringLiteral("A")},
+                                               {writtenFile(QStringLiteral("b.pdf"), "zweites"), QStringLiteral("B")}};
+        step->setPrintItems(two);
+        const QStringList copies{m_dir.filePath(QStringLiteral("kopie-1.pdf")), m_dir.filePath(QStringLiteral("kopie-2.pdf"))};
+        script.clearTranscript();
+        script.answerFiles({copies.at(0)}).answerFiles({copies.at(1)});
+        step->savePDFFile();
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(contentOf(copies.at(0)), QByteArray("erstes"));
+        QCOMPARE(contentOf(copies.at(1)), QByteArray("zweites"));
+        for (const QString& copy : copies)
+            QFile::remove(copy);
+        script.clearTranscript();
+        script.answerNothing();
+        step->savePDFFile();
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(!QFile::exists(copies.at(0)) && !QFile::exists(copies.at(1)));
+    }
+
+    // A PDF that cannot be stored with the case is said; nothing is
+    // recorded without one and the success message does not claim it.
+    void pdfNotStoredWithTheCase()
+    {
+        BescheidpruefungStepEinspruch* step = enter(EinspruchVersandart::BRIEF);
+        step->druckerAuswahl()->setCurrentText(vnPrinterList::pdfPrinterName());
+        QVERIFY(QFile::remove(step->printItems().first().pdfDateiname));
+        ScriptedUserInteraction script;
+        script.answerFiles({m_dir.filePath(QStringLiteral("brief.pdf"))});
+        script.answerChoice(0);
+        script.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+        QVERIFY(step->checkInput(KVO::WizardForward));
+        QCOMPARE(objections(), 0);
+        const QList<KvoServices::TranscriptEntry>& asked = script.transcript();
+        QCOMPARE(asked.size(), 3);
+        QVERIFY(asked.at(1).text.contains(QStringLiteral("nicht im Fall gespeichert")));
+        QVERIFY(asked.at(1).text.contains(step->printItems().first().titel));
+        QCOMPARE(asked.at(2).title, QStringLiteral("Einspruch erstellt"));
+        QVERIFY(!asked.at(2).text.contains(QStringLiteral("gespeichert")));
     }
 };
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "elster/taxoffice/taxofficeenvelope.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 // An objection against a notice as the program hands it to the local tax
-// office: a file of its folder "einsprueche", UTF-8 JSON, at most
-// kMaxFileBytes:
+// office: a file of its folder "einsprueche" in the office's envelope
+// (taxofficeenvelope.h):
 //
 //   {"format": "fenu-einspruch", "version": 1,
 //    "objection": {
@@ -29,12 +31,12 @@
 //
 // An objection is always signed: the office takes it only from the holder of
 // the notice (TaxOfficeReception::receiveObjection).
-class TaxOfficeObjection
+class TaxOfficeObjection : public TaxOfficeSeal
 {
 public:
     static const QString kFormat;
     static constexpr int kVersion = 1;
-    static constexpr int kMaxFileBytes = 4 << 20;
+    static constexpr int kMaxFileBytes = TaxOfficeEnvelope::kMaxFileBytes;
 
     QString notice;
     QString idnr;
@@ -44,11 +46,6 @@ public:
     bool aussetzung = false;
     bool test = false;
     QJsonArray reasons;
-
-    QByteArray signature;
-    QJsonObject certificate;
-    QString transferTicket;
-    QString received;
 
     QJsonObject payload() const;
     QString digest() const;

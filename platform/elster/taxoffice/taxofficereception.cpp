@@ -77,6 +77,20 @@ QString newTicket(const char* prefix, const QDateTime& now)
         .toUpper();
 }
 
+// Stamps a checked file with a new ticket ("<prefix>-...") and the time it
+// came and puts it into its box as "<ticket>.json": the ticket, or empty.
+template <typename SignedFile>
+QString takeIn(const TaxOfficeFolder& folder, TaxOfficeFolder::Box box, const char* prefix, SignedFile file,
+               QString* problem)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    file.transferTicket = newTicket(prefix, now);
+    file.received = now.toString(Qt::ISODate);
+    const QString path =
+        folder.putFile(box, file.transferTicket, QStringLiteral(".json"), file.toFileContent(), problem);
+    return path.isEmpty() ? QString() : file.transferTicket;
+}
+
 } // namespace
 
 bool TaxOfficeReception::check(const TaxOfficeFolder& folder, const QByteArray& content,
@@ -89,14 +103,9 @@ bool TaxOfficeReception::check(const TaxOfficeFolder& folder, const QByteArray& 
 QString TaxOfficeReception::receive(const TaxOfficeFolder& folder, const QByteArray& content, QString* problem)
 {
     TaxOfficeSubmission submission;
-    if (!check(folder, content, &submission, problem))
-        return QString();
-    const QDateTime now = QDateTime::currentDateTime();
-    submission.transferTicket = newTicket("FA", now);
-    submission.received = now.toString(Qt::ISODate);
-    const QString path = folder.putFile(TaxOfficeFolder::Outbox, submission.transferTicket, QStringLiteral(".json"),
-                                        submission.toFileContent(), problem);
-    return path.isEmpty() ? QString() : submission.transferTicket;
+    return check(folder, content, &submission, problem)
+               ? takeIn(folder, TaxOfficeFolder::Outbox, "FA", submission, problem)
+               : QString();
 }
 
 bool TaxOfficeReception::checkObjection(const TaxOfficeFolder& folder, const QByteArray& content,
@@ -131,14 +140,9 @@ bool TaxOfficeReception::checkObjection(const TaxOfficeFolder& folder, const QBy
 QString TaxOfficeReception::receiveObjection(const TaxOfficeFolder& folder, const QByteArray& content, QString* problem)
 {
     TaxOfficeObjection objection;
-    if (!checkObjection(folder, content, &objection, problem))
-        return QString();
-    const QDateTime now = QDateTime::currentDateTime();
-    objection.transferTicket = newTicket("EA", now);
-    objection.received = now.toString(Qt::ISODate);
-    const QString path = folder.putFile(TaxOfficeFolder::Objections, objection.transferTicket, QStringLiteral(".json"),
-                                        objection.toFileContent(), problem);
-    return path.isEmpty() ? QString() : objection.transferTicket;
+    return checkObjection(folder, content, &objection, problem)
+               ? takeIn(folder, TaxOfficeFolder::Objections, "EA", objection, problem)
+               : QString();
 }
 
 QString TaxOfficeReception::note(const TaxOfficeFolder& folder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elster/taxoffice/taxofficeenvelope.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,7 +10,7 @@
 #include <QString>
 
 // One filed return as the program hands it to the local tax office: a file of
-// its outbox, UTF-8 JSON, at most kMaxFileBytes:
+// its outbox in the office's envelope (taxofficeenvelope.h):
 //
 //   {"format": "fenu-abgabe", "version": 2,
 //    "submission": {
@@ -38,12 +40,12 @@
 //                  "certificate": {"idnr", "name", "publicKey"}},
 //    "transferTicket": "FA-...", "received": <ISO time>}   added by the
 //                                                 reception, not in the digest
-class TaxOfficeSubmission
+class TaxOfficeSubmission : public TaxOfficeSeal
 {
 public:
     static const QString kFormat;
     static constexpr int kVersion = 2;
-    static constexpr int kMaxFileBytes = 4 << 20;
+    static constexpr int kMaxFileBytes = TaxOfficeEnvelope::kMaxFileBytes;
     enum Kind { WithoutCertificate = 2, WithCertificate = 4 };
 
     struct Person
@@ -65,13 +67,8 @@ public:
     QString balance;
     QString incomeTax;
     QJsonArray forms;
-
-    // Set for kind 4 (signSubmission); the certificate's public part.
-    QByteArray signature;
-    QJsonObject certificate;
-    // Set by the reception.
-    QString transferTicket;
-    QString received;
+    // The seal: signed for kind 4 (signSubmission); ticket and time set by
+    // the reception.
 
     QJsonObject payload() const;
     // The hexadecimal SHA-256 of the payload, which a signature signs.

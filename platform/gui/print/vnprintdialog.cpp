@@ -42,12 +42,19 @@ bool hasPagesOf(const vnFviewTreeNode* node, BesitzerType owner)
 }
 
 // An option of section "Printer" as a check box, checked by default.
+bool chosen(const QString& key, bool byDefault)
+{
+    const bool set = vnOptionsGlobal::getOption(key, OptionSection::Printer) != nullptr;
+    return set ? vnOptionsGlobal::getBoolOption(key, OptionSection::Printer) : byDefault;
+}
+
+constexpr bool kNoticeBackByDefault = true;
+
 QCheckBox* optionBox(const QString& text, const QString& key, bool byDefault)
 {
     auto* box = new QCheckBox(text);
     box->setObjectName(key);
-    const bool set = vnOptionsGlobal::getOption(key, OptionSection::Printer) != nullptr;
-    box->setChecked(set ? vnOptionsGlobal::getBoolOption(key, OptionSection::Printer) : byDefault);
+    box->setChecked(chosen(key, byDefault));
     return box;
 }
 
@@ -73,7 +80,8 @@ vnPrintDialog::vnPrintDialog(QWidget* parent, vnFviewTreeNode* tree, const QStri
       m_pdfFile(new QLineEdit(proposedPdfFile)),
       m_browse(new QPushButton(QStringLiteral("Durchsuchen …"))),
       m_kind(new QComboBox),
-      m_noticeBack(optionBox(QStringLiteral("Steuerbescheid elektronisch zurück"), OptionKey::ElsterBescheidrueck, true)),
+      m_noticeBack(optionBox(QStringLiteral("Steuerbescheid elektronisch zurück"), OptionKey::ElsterBescheidrueck,
+                             kNoticeBackByDefault)),
       m_certificate(new QComboBox),
       m_addCertificate(new QPushButton(QStringLiteral("Hinzufügen …"))),
       m_manageCertificates(new QPushButton(QStringLiteral("Verwalten …"))),
@@ -263,6 +271,11 @@ bool vnPrintDialog::takeChoices()
     vnPrinterList::setCurrentPrinter(m_printer->currentText());
     m_taken = true;
     return true;
+}
+
+bool vnPrintDialog::noticeBackRequested()
+{
+    return chosen(OptionKey::ElsterBescheidrueck, kNoticeBackByDefault);
 }
 
 void vnPrintDialog::accept()

@@ -43,6 +43,10 @@ public:
 
     void accept() override;
 
+    // "ElsterBescheidrueck" as the dialog shows it: on until the user chose.
+    // Every filing asks for the notice by it.
+    static bool noticeBackRequested();
+
 private:
     void ownerToggled(int owner, bool checked);
     void printerChanged();

@@ -60,7 +60,7 @@ void DocumentViewer::updateContent(const PdfDokumentList& documents)
 
 void DocumentViewer::fullWidthView()
 {
-    m_view->setZoom(100);
+    m_view->fitToWidth();
 }
 
 } // namespace KVO

@@ -26,7 +26,8 @@ public:
     void hideMaximizeButton(bool hide);
     // Shows the documents, all of them one after another.
     void updateContent(const PdfDokumentList& documents);
-    // The pages at their natural width (100 %).
+    // The pages as wide as the view is, again whenever it is resized, until
+    // a zoom is chosen.
     void fullWidthView();
 
     PdfDocumentsView* documentsView() const { return m_view; }

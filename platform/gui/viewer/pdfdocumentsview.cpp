@@ -13,6 +13,7 @@
 namespace {
 
 constexpr double kDpi = 96.0;
+constexpr int kListWidth = 160;
 
 } // namespace
 
@@ -38,7 +39,11 @@ QVariant PdfDokumentListModel::data(const QModelIndex& index, int role) const
 }
 
 PdfDocumentsView::PdfDocumentsView(QWidget* parent)
-    : QWidget(parent), m_model(new PdfDokumentListModel(this)), m_list(new QListView), m_pages(new QVBoxLayout)
+    : QWidget(parent),
+      m_model(new PdfDokumentListModel(this)),
+      m_list(new QListView),
+      m_scroll(new QScrollArea),
+      m_pages(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("PdfDocumentsView"));
     m_list->setModel(m_model);
@@ -48,14 +53,16 @@ PdfDocumentsView::PdfDocumentsView(QWidget* parent)
     auto* pages = new QWidget;
     pages->setLayout(m_pages);
     m_pages->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(pages);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(pages);
+    // The titles narrow, the pages take the rest.
+    m_list->setMinimumWidth(kListWidth / 2);
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(m_list);
-    splitter->addWidget(scroll);
+    splitter->addWidget(m_scroll);
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 780});
+    splitter->setSizes({kListWidth, 4 * kListWidth});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -81,6 +88,7 @@ bool PdfDocumentsView::selection(int row)
     } else {
         addPages(all.at(row));
     }
+    fitIfAsked();
     return true;
 }
 
@@ -89,9 +97,40 @@ void PdfDocumentsView::setZoom(int percent)
     const int stepped = qBound(kMinZoom, (percent + kZoomStep / 2) / kZoomStep * kZoomStep, kMaxZoom);
     if (stepped == m_zoom)
         return;
+    m_fitWidth = false;
+    applyZoom(stepped);
+}
+
+void PdfDocumentsView::fitToWidth()
+{
+    m_fitWidth = true;
+    fitIfAsked();
+}
+
+void PdfDocumentsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitIfAsked();
+}
+
+void PdfDocumentsView::applyZoom(int stepped)
+{
     m_zoom = stepped;
     if (m_shownRow != -1)
         selection(m_shownRow);
+    emit zoomChanged(m_zoom);
+}
+
+void PdfDocumentsView::fitIfAsked()
+{
+    if (!m_fitWidth || m_widestPage <= 0)
+        return;
+    const QMargins margins = m_pages->contentsMargins();
+    const int room = m_scroll->viewport()->width() - margins.left() - margins.right() - 2;
+    const double percent = room * 72.0 * 100.0 / (m_widestPage * kDpi);
+    const int fitting = qBound(kMinZoom, int(percent) / kZoomStep * kZoomStep, kMaxZoom);
+    if (fitting != m_zoom)
+        applyZoom(fitting);
 }
 
 void PdfDocumentsView::clearPages()
@@ -101,6 +140,7 @@ void PdfDocumentsView::clearPages()
         delete item;
     }
     m_shownPages = 0;
+    m_widestPage = 0;
 }
 
 void PdfDocumentsView::addPages(const PdfDokument& document)
@@ -120,6 +160,7 @@ void PdfDocumentsView::addPages(const PdfDokument& document)
         const std::unique_ptr<Poppler::Page> page(pdf->page(number));
         if (!page)
             continue;
+        m_widestPage = qMax(m_widestPage, page->pageSizeF().width());
         auto* label = new QLabel;
         const double dpi = kDpi * m_zoom / 100.0;
         label->setPixmap(QPixmap::fromImage(page->renderToImage(dpi, dpi)));

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QListView;
+class QScrollArea;
 class QVBoxLayout;
 
 // The titles of a list of PDF documents.
@@ -54,15 +55,30 @@ public:
     static constexpr int kZoomStep = 25;
     int zoom() const { return m_zoom; }
     void setZoom(int percent);
+    // Sizes the pages to the width shown, now and whenever the view is
+    // resized, until a zoom is set.
+    void fitToWidth();
+
+signals:
+    void zoomChanged(int percent);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void clearPages();
     void addPages(const PdfDokument& document);
+    void applyZoom(int stepped);
+    void fitIfAsked();
 
     PdfDokumentListModel* m_model;
     QListView* m_list;
+    QScrollArea* m_scroll;
     QVBoxLayout* m_pages;
     int m_shownPages = 0;
     int m_shownRow = -1;
     int m_zoom = 100;
+    bool m_fitWidth = false;
+    // The widest page shown, in points.
+    qreal m_widestPage = 0;
 };

@@ -39,8 +39,10 @@ QSlider* WizardDialogInterface::createZoomSlider(PdfDocumentsView* viewer)
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setValue(viewer ? viewer->zoom() : 100);
     slider->setToolTip(QStringLiteral("Vergrößerung"));
-    if (viewer)
+    if (viewer) {
         connect(slider, &QSlider::valueChanged, viewer, &PdfDocumentsView::setZoom);
+        connect(viewer, &PdfDocumentsView::zoomChanged, slider, &QSlider::setValue);
+    }
     return slider;
 }
 

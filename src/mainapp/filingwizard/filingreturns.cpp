@@ -4,6 +4,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "elster/filing/kvoelsterstapeldata.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/print/vnprintdialog.h"
 #include "interview/personenlist.h"
 
 namespace FilingReturns {
@@ -30,7 +31,7 @@ kvoElsterJahressteuerData returnOf(int owner, bool withCertificate)
     const ProjektIndex slot = ProjektIndex::activeIndex();
     const QStringList forms = kvoElsterJahressteuerData::formsWithData(slot, owner);
     const ElsterAPI::SteuerbescheidRequest request(
-        vnOptionsGlobal::getBoolOption(OptionKey::ElsterBescheidrueck, OptionSection::Printer));
+        vnPrintDialog::noticeBackRequested());
     return kvoElsterJahressteuerData(slot, owner, forms, withCertificate, withCertificate && !forms.isEmpty(), true,
                                      separateReturns(), request);
 }

@@ -1,10 +1,19 @@
 #include "fenutest.h"
 
+#include "gui/viewer/documentviewer.h"
+#include "gui/viewer/pdfdocumentsview.h"
 #include "gui/wizard/kvowizard.h"
 #include "gui/wizard/wizarddialoginterface.h"
 
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTemporaryDir>
 
 using namespace KVO;
 
@@ -179,6 +188,48 @@ private slots:
         QCOMPARE(previous, first);
         QVERIFY(!previous->parent());
         delete previous;
+    }
+
+    // The document viewer gives the room to the page: the titles narrow,
+    // the page fitted to the width, again when the viewer grows, until the
+    // zoom slider, which follows the fit, sets a zoom.
+    void documentViewerFitsThePage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("brief.pdf"));
+        {
+            QPdfWriter pdf(path);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            QPainter painter(&pdf);
+            painter.drawText(100, 100, QStringLiteral("Einspruch"));
+        }
+        DummyStep step(QStringLiteral("s"), nullptr);
+        DocumentViewer viewer;
+        QSlider* slider = step.createZoomSlider(viewer.documentsView());
+        viewer.resize(700, 800);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.updateContent({PdfDokument(path, 0, 0)});
+        viewer.fullWidthView();
+        const auto pageWidth = [&viewer] {
+            int widest = 0;
+            for (QLabel* label : viewer.documentsView()->findChildren<QLabel*>())
+                if (!label->pixmap(Qt::ReturnByValue).isNull())
+                    widest = qMax(widest, label->pixmap(Qt::ReturnByValue).width());
+            return widest;
+        };
+        auto* scroll = viewer.documentsView()->findChild<QScrollArea*>();
+        QVERIFY(viewer.documentsView()->findChild<QListView*>()->width() <= viewer.width() / 4);
+        QVERIFY(pageWidth() <= scroll->viewport()->width());
+        QVERIFY(pageWidth() > scroll->viewport()->width() * 2 / 3);
+        QCOMPARE(slider->value(), viewer.documentsView()->zoom());
+        const int fitted = viewer.documentsView()->zoom();
+        viewer.resize(1400, 800);
+        QTRY_VERIFY(viewer.documentsView()->zoom() > fitted);
+        slider->setValue(PdfDocumentsView::kMinZoom);
+        viewer.resize(700, 800);
+        QTRY_COMPARE(viewer.width(), 700);
+        QCOMPARE(viewer.documentsView()->zoom(), int(PdfDocumentsView::kMinZoom));
     }
 };
 

@@ -103,6 +103,9 @@ private slots:
         const kvoAbgabeDaten filed =
             ModeFixture::activeCase()->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, BesitzerBeide);
         QVERIFY(!filed.getElsterTelenummer().isEmpty());
+        // The notice comes back electronically unless the user chose otherwise,
+        // as the print dialog shows.
+        QVERIFY(filed.getElsterBescheidRueck());
         QVERIFY(labelText(wizard, QStringLiteral("elsterResult")).contains(filed.getElsterTelenummer()));
         QVERIFY(labelText(wizard, QStringLiteral("elsterNote")).endsWith(note));
         QCOMPARE(VNFallInfoXml::entries().size(), 1);

@@ -143,24 +143,26 @@ void BescheidpruefungStepBescheidpruefung::activateStep()
 
 QWidget* BescheidpruefungStepBescheidpruefung::buildLeftSide()
 {
+    // One button under the other: side by side the narrow column cut their
+    // texts short.
     auto* leftSide = new QWidget;
-    auto* layout = new QHBoxLayout(leftSide);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(leftSide);
+    layout->setContentsMargins(10, 0, 10, 0);
     const bool deviating = deviates();
     m_printButton = leftSideButton(QStringLiteral("Drucken"), "ICON_DRUCK", "ICON_DRUCK_HELL", leftSide);
     connect(m_printButton, &IconButton::clicked, this, &BescheidpruefungStepBescheidpruefung::print);
     m_printButton->setVisible(deviating);
-    layout->addWidget(m_printButton);
+    layout->addWidget(m_printButton, 0, Qt::AlignLeft);
     IconButton* comments = leftSideButton(QStringLiteral("Erläuterungen vom Finanzamt"), "ICON_ERLAEUTERUNGENVOMFINANZAMT",
                                           "ICON_ERLAEUTERUNGENVOMFINANZAMT_HELL", leftSide);
     connect(comments, &IconButton::clicked, this, &BescheidpruefungStepBescheidpruefung::showFinanzamtKommentare);
-    layout->addWidget(comments);
+    layout->addWidget(comments, 0, Qt::AlignLeft);
     if (deviating) {
         IconButton* comparison = leftSideButton(QStringLiteral("Vollständiger Vergleich"), "ICON_BESCHEIDKONTROLLIEREN",
                                                 "ICON_DRUCKVORSCHAU_HELL", leftSide);
         connect(comparison, &IconButton::clicked, this,
                 &BescheidpruefungStepBescheidpruefung::showVollstaendigenVergleich);
-        layout->addWidget(comparison);
+        layout->addWidget(comparison, 0, Qt::AlignLeft);
     }
     return leftSide;
 }

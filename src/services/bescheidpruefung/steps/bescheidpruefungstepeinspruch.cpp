@@ -434,32 +434,31 @@ void BescheidpruefungStepEinspruch::activateStep()
         kvoElsterEinspruchData einspruch = wizardData->buildElsterEinspruchData(&reasons);
         if (!kvoElsterTaxCore().preview(einspruch))
             kvoElsterTaxGui(this).showError(-9969, einspruch, false);
-        m_printItems = einspruch.getPreviewPDFItemList();
+        setPrintItems(einspruch.getPreviewPDFItemList());
     } else {
         makeLetterPdf();
     }
     emit progressBarStep();
-    showPrintItems();
     emit progressBarStop();
 }
 
 void BescheidpruefungStepEinspruch::makeLetterPdf()
 {
-    m_printItems.clear();
     // A folder of the user's alone: the letter names the user and the case.
     m_tempFolder = std::make_unique<QTemporaryDir>(KvoPlatformApi::Directories::tempDir()
                                                    + QStringLiteral("/einspruch-XXXXXX"));
-    if (!m_tempFolder->isValid())
-        return;
     const QString file = QDir::toNativeSeparators(m_tempFolder->filePath(kLetterFile));
     const QString title = ElsterEinspruchFiling::title(QDateTime::currentDateTime());
-    std::unique_ptr<QTextDocument> letter = buildBrief(false);
+    std::unique_ptr<QTextDocument> letter = m_tempFolder->isValid() ? buildBrief(false) : nullptr;
     if (letter && BescheidpruefungEinspruchDokument::writePdf(*letter, file, title))
-        m_printItems.append({file, title});
+        setPrintItems({{file, title}});
+    else
+        setPrintItems({});
 }
 
-void BescheidpruefungStepEinspruch::showPrintItems()
+void BescheidpruefungStepEinspruch::setPrintItems(const QList<kvoElsterPDFPrintItem>& items)
 {
+    m_printItems = items;
     PdfDokumentList documents;
     for (const kvoElsterPDFPrintItem& item : m_printItems) {
         PdfDokument document(item.pdfDateiname, kPdfDokumentOwner, 0);
@@ -473,7 +472,7 @@ void BescheidpruefungStepEinspruch::showPrintItems()
 void BescheidpruefungStepEinspruch::afterShow()
 {
     if (m_splitter)
-        m_splitter->setSizes({width() / 2, width() / 2});
+        m_splitter->setSizes({width() * 2 / 3, width() / 3});
 }
 
 void BescheidpruefungStepEinspruch::deactivateStep()

@@ -54,6 +54,9 @@ public:
 
     EinspruchVersandart versandart() const { return m_versandart; }
     QList<kvoElsterPDFPrintItem> printItems() const { return m_printItems; }
+    // Shows these PDFs in place of those the step made; they are stored,
+    // copied and deleted as the step's own.
+    void setPrintItems(const QList<kvoElsterPDFPrintItem>& items);
     QWidget* optionsPanel() const { return m_rightcontent; }
     ComboBox* druckerAuswahl() const { return m_printerCombo; }
     ComboBox* mailArt() const { return m_mailCombo; }
@@ -89,7 +92,6 @@ private:
     void fillSignatures();
     void storeSignatureChoice(int index);
     void makeLetterPdf();
-    void showPrintItems();
     void deletePrintItems();
 
     // Dispatch (bescheidpruefungeinspruchversand.cpp).

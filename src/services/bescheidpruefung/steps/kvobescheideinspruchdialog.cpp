@@ -122,7 +122,8 @@ void kvoBescheidEinspruchItem::updateLabel()
         static const QString note = QStringLiteral(
             "<br><br><font color=\"$COLOR(COLOR_IMPORTANT_TEXT)\">Noch keine Begründung erfasst.<br>Zum Bearbeiten hier "
             "klicken.</font>");
-        const QString heading = m_heading.isEmpty() ? QString() : QStringLiteral("<b>%1</b>").arg(m_heading);
+        const QString heading =
+            m_heading.isEmpty() ? QString() : QStringLiteral("<b>%1</b>").arg(m_heading.toHtmlEscaped());
         m_label->setText(heading + KvoServices::Parser::instance()->replaceMacro(note, KvoServices::ParserConfig()));
         return;
     }
@@ -131,6 +132,15 @@ void kvoBescheidEinspruchItem::updateLabel()
     for (QTextEdit::ExtraSelection& mark :
          kvoBescheidEinspruchTextDialog::findPlaceholderSelections(&document, 0, document.characterCount(), {}))
         mark.cursor.mergeCharFormat(mark.format);
+    // A point's reason stands under the point's title, as in the letter.
+    if (!m_heading.isEmpty()) {
+        QTextCursor cursor(&document);
+        cursor.insertBlock();
+        cursor.movePosition(QTextCursor::Start);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.insertText(m_heading, bold);
+    }
     m_label->setText(document.toHtml());
 }
 

@@ -405,7 +405,7 @@ void kvoBescheidEinspruchTextDialog::setUeberschrift(const QString& heading)
 {
     // The heading was expanded when the letter was made and holds case
     // values: never expanded again.
-    m_ueberschrift->setText(QStringLiteral("<b>%1</b>").arg(heading));
+    m_ueberschrift->setText(QStringLiteral("<b>%1</b>").arg(heading.toHtmlEscaped()));
     m_ueberschrift->setVisible(!heading.isEmpty());
 }
 
