@@ -137,13 +137,16 @@ void kvo_editBaseDocument(const QString& templatesDir, QWidget* parent)
 
 bool kvo_restoreBaseDocument(const QString& templatesDir, QWidget* parent)
 {
-    const QString target = KVO::BaseDocument::path(templatesDir);
     kvoMessageQuestion question(parent,
                                 QStringLiteral("Soll der Briefbogen auf den mitgelieferten zurückgesetzt werden? "
                                                "Ihr bisheriger Briefbogen bleibt als Sicherung im selben Ordner."),
                                 false, QStringLiteral("Briefbogen zurücksetzen"));
-    if (!question.isYes())
-        return false;
+    return question.isYes() && kvo_resetBaseDocument(templatesDir, parent);
+}
+
+bool kvo_resetBaseDocument(const QString& templatesDir, QWidget* parent)
+{
+    const QString target = KVO::BaseDocument::path(templatesDir);
     QString backup;
     QString error;
     if (!KVO::BaseDocument::restore(templatesDir, &backup, &error)) {

@@ -42,9 +42,11 @@ class QWidget;
 // The user's actions on the base document of a folder, with their messages:
 // edit makes it when missing and opens it (or names it when no application
 // opens it); restore asks first and says where the backup is (true when it
-// was restored).
+// was restored); reset does the same without asking, for a caller whose own
+// question the user has answered.
 void kvo_editBaseDocument(const QString& templatesDir, QWidget* parent);
 bool kvo_restoreBaseDocument(const QString& templatesDir, QWidget* parent);
+bool kvo_resetBaseDocument(const QString& templatesDir, QWidget* parent);
 
 // The special actions of the base document, on the program's folder; each
 // tells the user what happened.

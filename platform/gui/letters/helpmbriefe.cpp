@@ -107,7 +107,7 @@ private:
                     .withFileName(KVO::BaseDocument::path(m_templatesDir)),
                 false, QStringLiteral("Briefbogen beschädigt"));
             if (question.isYes())
-                kvo_restoreBaseDocument(m_templatesDir, this);
+                kvo_resetBaseDocument(m_templatesDir, this);
             return;
         }
         if (outcome == KVO::LetterDocx::Outcome::NotSaved) {
@@ -210,8 +210,9 @@ bool musterbriefeActivated(int id, int kind, const QString& lettersDir, const QS
             continue;
         // Files of the folders are outside input: shown as written; only
         // the program's own letters are filled with the case's values. The
-        // letterhead stays out of the word processor's letter: the base
-        // document holds the sender.
+        // letterhead stays out of the word processor's letter, whose base
+        // document holds the sender; the tax number and identification
+        // number go with the letter.
         QString html;
         QString body;
         const QString adapted = QDir(templatesDir).filePath(QFileInfo(letter.source).fileName());
@@ -220,7 +221,8 @@ bool musterbriefeActivated(int id, int kind, const QString& lettersDir, const QS
         } else if (QFileInfo(adapted).isFile()) {
             html = body = readFolderLetter(adapted);
         } else {
-            body = vn_replaceMacroText(readProgramLetter(letter.source));
+            body = vn_replaceMacroText(readProgramLetter(QStringLiteral(":/letters/bezug.html")))
+                   + vn_replaceMacroText(readProgramLetter(letter.source));
             html = vn_replaceMacroText(readProgramLetter(QStringLiteral(":/letters/briefkopf.html"))) + body;
         }
         LetterDialog dialog(parent, letter.title, html, body, lettersDir, templatesDir);

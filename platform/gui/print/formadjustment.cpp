@@ -73,8 +73,10 @@ void paintTestPage(QPainter& painter, const Offset& offset)
     const QSizeF page = FormDocumentPainter::pageSize();
     painter.save();
     painter.translate(inPoints(offset));
+    // Sizes in the painter's unit, the point, as the form pages set them: a
+    // point size would be taken at the device's resolution and scaled again.
     QFont font = painter.font();
-    font.setPointSizeF(7);
+    font.setPixelSize(7);
     painter.setFont(font);
     for (int mm = 0; mm * kPointsPerMm <= page.width(); mm += 10) {
         const double x = mm * kPointsPerMm;
@@ -90,7 +92,7 @@ void paintTestPage(QPainter& painter, const Offset& offset)
         if (mm % 50 == 0 && mm > 0)
             painter.drawText(QPointF(2, y - 2), QString::number(mm));
     }
-    font.setPointSizeF(11);
+    font.setPixelSize(11);
     painter.setFont(font);
     painter.drawText(QPointF(20 * kPointsPerMm + 4, 30 * kPointsPerMm - 4),
                      QStringLiteral("Testseite Formularjustierung: %1 mm nach rechts, %2 mm nach unten")

@@ -71,7 +71,7 @@ std::optional<FormAdjustment::Offset> FormAdjustmentDialog::enteredOffset()
     const std::optional<double> y = FormAdjustment::parseMillimetres(m_y->text());
     if (x && y)
         return FormAdjustment::Offset{*x, *y};
-    m_hint->setText(QStringLiteral("Bitte geben Sie den Versatz zwischen -20 und 20 mm in Schritten von 0,5 mm ein."));
+    showHint(QStringLiteral("Bitte geben Sie den Versatz zwischen -20 und 20 mm in Schritten von 0,5 mm ein."));
     (x ? m_y : m_x)->setFocus();
     return std::nullopt;
 }
@@ -95,9 +95,15 @@ void FormAdjustmentDialog::printTestPage()
                              : QString();
     if (!FormularDruck::printTestPage(*offset, {printer, file})) {
         vn_logWarning(QStringLiteral("Testseite der Formularjustierung nicht gedruckt"));
-        m_hint->setText(QStringLiteral("Die Testseite konnte nicht gedruckt werden."));
+        showHint(QStringLiteral("Die Testseite konnte nicht gedruckt werden."));
         return;
     }
-    m_hint->setText(pdf ? QStringLiteral("Die Testseite wurde gespeichert: %1").arg(file)
-                        : QStringLiteral("Die Testseite wurde gedruckt."));
+    showHint(pdf ? QStringLiteral("Die Testseite wurde gespeichert: %1").arg(file)
+                 : QStringLiteral("Die Testseite wurde gedruckt."));
+}
+
+void FormAdjustmentDialog::showHint(const QString& text)
+{
+    m_hint->setText(text);
+    adjustSize();
 }

@@ -29,6 +29,8 @@ private:
     void showStored();
     std::optional<FormAdjustment::Offset> enteredOffset();
     void printTestPage();
+    // The hint or result line; the dialog grows to show it beside the fields.
+    void showHint(const QString& text);
 
     QComboBox* m_printer;
     QLineEdit* m_x;

@@ -30,6 +30,10 @@ public:
     // the quarter (1 to 4) when one is given, else of the month (1 to 12).
     // Invalid for any other period.
     static QDate lockDate(int month, int quarter, int taxYear);
+    // The database dialog on top reads its records anew when its path
+    // contains the mark (empty: whichever is on top), so that it shows what
+    // a booking or an import wrote.
+    static void requeryTop(const QString& pathMark = QString());
 
 private:
     // A booking being entered blocks the step: the user is told (the text)
@@ -38,7 +42,6 @@ private:
     // The top dialog when it is a database dialog with a data source whose
     // path contains the mark; null otherwise.
     static DBDialog* topDataDialog(const QString& pathMark);
-    static void requeryTop(const QString& pathMark);
     void refreshProfitGui();
 
     vnFhoMainWindow& m_window;

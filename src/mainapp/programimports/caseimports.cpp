@@ -24,6 +24,7 @@
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QSet>
@@ -302,8 +303,8 @@ private:
 };
 
 // The parts of another profit determination that its partial import takes:
-// the company data (the values below "Kont_[M]\Stamm001_" and the tax
-// office's "Kont_[M]\Ad0031_[0]"), the accounts and templates this case
+// the company data (the values below "Kont_[M]\Stamm001_", the business
+// data "Kont_[M]\Stamm001_[0]" and the tax office's "Kont_[M]\Ad0031_[0]"), the accounts and templates this case
 // lacks (the same number, the same name), and the bookings of a period,
 // joined as the bookings import joins them.
 class PartialProfitSource : public CaseValuesSource
@@ -429,9 +430,14 @@ QString PartialProfitSource::choose(const Parts& parts)
     if (!m_source || !db)
         return QStringLiteral("Die Buchführung dieses Falls ist nicht verfügbar.");
     if (parts.masterData) {
+        // The company's records, the profit determination's own "Betriebsdaten" among them.
+        static const QStringList kMasterRecords{QStringLiteral("Kont_[M]\\Stamm001_\\"),
+                                                QStringLiteral("Kont_[M]\\Stamm001_[0]\\"),
+                                                QStringLiteral("Kont_[M]\\Ad0031_[0]\\")};
         m_source->steuer()->forEachValue([this](const QString& path, const DatenTyp& value) {
-            if ((path.startsWith(QStringLiteral("Kont_[M]\\Stamm001_\\")) || path.startsWith(QStringLiteral("Kont_[M]\\Ad0031_[0]\\")))
-                && !value.isEmptyValue())
+            const bool master = std::any_of(kMasterRecords.begin(), kMasterRecords.end(),
+                                            [&path](const QString& record) { return path.startsWith(record); });
+            if (master && !value.isEmptyValue())
                 m_values.append({path, value});
             return true;
         });

@@ -57,13 +57,21 @@ JournalMerge::JournalMerge(KontoGlobal& source, KontoGlobal& target, const QDate
 
 QStringList JournalMerge::summary() const
 {
-    QStringList lines{QStringLiteral("%1 Buchungen kommen mit neuen Nummern ins Journal.").arg(m_entries.size())};
+    // "1 Buchung kommt", "2 Buchungen kommen".
+    const auto count = [](int n, const char* one, const char* many) {
+        return QString::fromUtf8(n == 1 ? one : many).arg(n);
+    };
+    QStringList lines{count(int(m_entries.size()), "%1 Buchung kommt mit neuer Nummer ins Journal.",
+                            "%1 Buchungen kommen mit neuen Nummern ins Journal.")};
     if (m_duplicates > 0)
-        lines << QStringLiteral("%1 Buchungen sind schon im Journal (gleiche Belegnummer, gleiches Datum, gleicher "
-                                "Betrag) und bleiben weg.")
-                     .arg(m_duplicates);
+        lines << count(m_duplicates,
+                       "%1 Buchung ist schon im Journal (gleiche Belegnummer, gleiches Datum, gleicher Betrag) und "
+                       "bleibt weg.",
+                       "%1 Buchungen sind schon im Journal (gleiche Belegnummer, gleiches Datum, gleicher Betrag) und "
+                       "bleiben weg.");
     if (m_locked > 0)
-        lines << QStringLiteral("%1 Buchungen fallen in den festgeschriebenen Zeitraum und bleiben weg.").arg(m_locked);
+        lines << count(m_locked, "%1 Buchung fällt in den festgeschriebenen Zeitraum und bleibt weg.",
+                       "%1 Buchungen fallen in den festgeschriebenen Zeitraum und bleiben weg.");
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenuimpo.h"
+#include "mainapp/menu/menu_buchungen.h"
 #include "mainapp/programimports/caseimports.h"
 #include "mainapp/programimports/formularimport.h"
 #include "mainapp/programimports/launchers.h"
@@ -231,6 +232,8 @@ void ProgramImports::importEurTeil()
 {
     GetFensterStack(1)->KillAll();
     vn_eurTeilimportAssi(mainWidget());
+    // The navigation may have opened a table again while the wizard ran.
+    BookingSlots::requeryTop();
     m_window.updateNaviTree();
 }
 
@@ -249,6 +252,8 @@ void ProgramImports::formularImport(int kind, const QString& title, const QStrin
 void ProgramImports::eurImport(unsigned long mode, int withForms, const QString& dlgPath)
 {
     vn_eurimport(mode, withForms, dlgPath);
+    // An open journal or chart shows what came in.
+    BookingSlots::requeryTop();
 }
 
 void ProgramImports::logbookImport(bool commutingOnly)

@@ -209,16 +209,20 @@ private slots:
     }
 
     // The letter window saves the letter, hands it to the opener and names
-    // the file; a damaged base document offers the reset and saves nothing.
+    // the file; a damaged base document offers the reset and saves nothing;
+    // the reset accepted there needs no second question.
     void letterWindow_data()
     {
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("saved and opened") << false;
-        QTest::newRow("damaged base document") << true;
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("saved and opened") << false << false;
+        QTest::newRow("damaged base document") << true << false;
+        QTest::newRow("damaged base document reset") << true << true;
     }
     void letterWindow()
     {
         QFETCH(bool, damaged);
+        QFETCH(bool, reset);
         if (damaged) {
             QDir().mkpath(m_templates);
             writeAll(KVO::BaseDocument::path(m_templates), "Text");
@@ -238,7 +242,7 @@ private slots:
             shown = dialog.findChild<QLabel*>(QStringLiteral("letterSaved"))->text();
             return int(QDialog::Rejected);
         });
-        script.answerChoice(KVO::DialogButton::No);
+        script.answerChoice(reset ? KVO::DialogButton::Yes : KVO::DialogButton::No);
         QVERIFY(musterbriefeActivated(1, 1, m_letters, m_templates, nullptr));
         const QStringList files = QDir(m_letters).entryList(QDir::Files);
         if (damaged) {
@@ -250,13 +254,31 @@ private slots:
                     asked = entry.text;
             }
             QVERIFY2(asked.contains(QStringLiteral("Briefbogen.docx")), qPrintable(asked));
-            QCOMPARE(readAll(KVO::BaseDocument::path(m_templates)), QByteArray("Text"));
+            int questions = 0;
+            bool backupNamed = false;
+            for (const TranscriptEntry& entry : script.transcript()) {
+                questions += entry.kind == AskKind::Question ? 1 : 0;
+                backupNamed = backupNamed || entry.text.contains(QStringLiteral("Sicherung"));
+            }
+            QCOMPARE(questions, 1);
+            QCOMPARE(script.pendingAnswers(), 0);
+            if (reset) {
+                QCOMPARE(readAll(KVO::BaseDocument::path(m_templates)), readAll(KVO::BaseDocument::deliveredPath()));
+                QCOMPARE(QDir(m_templates).entryList(QDir::Files).size(), 2);
+                QVERIFY(backupNamed);
+            } else {
+                QCOMPARE(readAll(KVO::BaseDocument::path(m_templates)), QByteArray("Text"));
+            }
         } else {
             QCOMPARE(files.size(), 1);
             QVERIFY(files.first().startsWith(QStringLiteral("Einspruch gegen den Einkommensteuerbescheid ")));
             QCOMPARE(opened, QDir(m_letters).absoluteFilePath(files.first()));
             QVERIFY2(shown.contains(QDir::toNativeSeparators(opened)), qPrintable(shown));
             QVERIFY(shown.contains(QStringLiteral("keine Textverarbeitung")));
+            // The letter begins with the tax number; the base document holds the sender.
+            const QStringList lines = paragraphs(opened);
+            QCOMPARE(lines.value(0), QStringLiteral("Absender"));
+            QVERIFY2(lines.value(1).startsWith(QStringLiteral("Steuernummer:")), qPrintable(lines.join(QLatin1Char('|'))));
         }
     }
 

@@ -44,15 +44,28 @@ QString tableLine(const QString& fields)
 
 // Where the first word of the PDF's first page stands (pdftotext -bbox), in
 // points; null when it cannot be read.
-QPointF firstWordAt(const QString& pdftotext, const QString& pdf)
+// The box of the first word on page 1 of the PDF (the first with the text,
+// when one is given), in points; empty when there is none.
+QRectF wordBox(const QString& pdftotext, const QString& pdf, const QString& text = QString())
 {
     QProcess run;
     run.start(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                           QStringLiteral("1"), pdf, QStringLiteral("-")});
     run.waitForFinished(30000);
-    const QRegularExpressionMatch word = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\""))
-                                             .match(QString::fromUtf8(run.readAllStandardOutput()));
-    return word.hasMatch() ? QPointF(word.captured(1).toDouble(), word.captured(2).toDouble()) : QPointF();
+    const QRegularExpressionMatch word =
+        QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                          "yMax=\"([0-9.]+)\">%1")
+                               .arg(text.isEmpty() ? QStringLiteral("[^<]") : QRegularExpression::escape(text)))
+            .match(QString::fromUtf8(run.readAllStandardOutput()));
+    if (!word.hasMatch())
+        return QRectF();
+    return QRectF(QPointF(word.captured(1).toDouble(), word.captured(2).toDouble()),
+                  QPointF(word.captured(3).toDouble(), word.captured(4).toDouble()));
+}
+
+QPointF firstWordAt(const QString& pdftotext, const QString& pdf)
+{
+    return wordBox(pdftotext, pdf).topLeft();
 }
 
 } // namespace
@@ -407,6 +420,11 @@ private slots:
         const QPointF gridShifted = testPage({10, 0}, QStringLiteral("raster1.pdf"));
         QVERIFY(!gridAt.isNull());
         QVERIFY(qAbs(gridShifted.x() - gridAt.x() - FormAdjustment::inPoints({10, 0}).x()) < 0.5);
+        // Its note at the size of printed text, within the page.
+        const QRectF note = wordBox(pdftotext, dir.filePath(QStringLiteral("raster0.pdf")), QStringLiteral("Testseite"));
+        QVERIFY(!note.isEmpty());
+        QVERIFY2(note.height() < 16 && note.right() < FormDocumentPainter::pageSize().width(),
+                 qPrintable(QStringLiteral("%1 x %2 at %3").arg(note.width()).arg(note.height()).arg(note.left())));
     }
 
     // The dialog keeps only an offset within the limits; a refused one gets

@@ -22,6 +22,8 @@
 #include "logbook/fabuglobal.h"
 #include "logbook/fabuxmlimport.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "gui/dialogs/dbdialog.h"
+#include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnpassword.h"
 #include "imports/forms/formvalues.h"
 #include "interview/formcatalog.h"
@@ -99,6 +101,25 @@ protected:
 public:
     QString answer;
     int result = 0;
+};
+
+// The journal's table on top of the window stack, counting its reads.
+class CountingSource : public DBDataSource
+{
+public:
+    void Requery() override { ++requeries; }
+    int GetStatus() const override { return 0; }
+    int requeries = 0;
+};
+
+class TableDialog : public DBDialog
+{
+public:
+    TableDialog(const QString& path, CountingSource* source) : DBDialog(path, 0), m_source(source) {}
+    DBDataSource* dataSource() const override { return m_source; }
+
+private:
+    CountingSource* m_source;
 };
 
 // Fills the file page of a program import's wizard and goes through it.
@@ -519,8 +540,11 @@ private slots:
         ModeFixture::activeCase()->ClearSichernNoetig();
         QCOMPARE(vn_eurimport(0x200, 0, QString()), 16);
         QCOMPARE(journalTexts(), QStringLiteral("1 schon da|2 neu"));
-        QCOMPARE(summary.size(), 3);
-        QVERIFY(summary.at(0).startsWith(QStringLiteral("1 Buchungen")));
+        QCOMPARE(summary, (QStringList{QStringLiteral("1 Buchung kommt mit neuer Nummer ins Journal."),
+                                       QStringLiteral("1 Buchung ist schon im Journal (gleiche Belegnummer, gleiches "
+                                                      "Datum, gleicher Betrag) und bleibt weg."),
+                                       QStringLiteral("1 Buchung fällt in den festgeschriebenen Zeitraum und bleibt "
+                                                      "weg.")}));
         QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
     }
 
@@ -536,7 +560,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("teil.eur2017"));
         const QString company = QStringLiteral("Kont_[M]\\Stamm001_\\st1_NachnameUnternehmer");
-        writeCase(path, PROGRAM_MODE::EUE, {{company, DatenTyp(QStringLiteral("Muster"))}}, QString(), 2017,
+        // The profit determination's own master data form ("Betriebsdaten").
+        const QString business = QStringLiteral("Kont_[M]\\Stamm001_[0]\\st1_Firma");
+        writeCase(path, PROGRAM_MODE::EUE,
+                  {{company, DatenTyp(QStringLiteral("Muster"))}, {business, DatenTyp(QStringLiteral("Muster Atelier"))}},
+                  QString(), 2017,
                   [](ProjektIndex slot) {
                       KontoGlobal* accounts = GetKontoGlobal(slot, true);
                       KontoDB* db = accounts->bookkeeping();
@@ -576,6 +604,7 @@ private slots:
             told = told || entry.text.contains(QStringLiteral("endet vor seinem Beginn"));
         QVERIFY(told);
         QCOMPARE(ModeFixture::activeCase()->getValue(company).toQString(), QStringLiteral("Muster"));
+        QCOMPARE(ModeFixture::activeCase()->getValue(business).toQString(), QStringLiteral("Muster Atelier"));
         KontoDB* db = target->bookkeeping();
         QCOMPARE(db->value(QStringLiteral("SELECT Bezeichnung FROM eurKontenplan WHERE Nummer = 8999")).toString(),
                  QStringLiteral("Eigene Erlöse"));
@@ -584,6 +613,52 @@ private slots:
         for (const Buchung& entry : Journal(*target).buchungen())
             texts << entry.text;
         QCOMPARE(texts, QStringList{QStringLiteral("April")});
+    }
+
+    // The table open in the window (the journal) reads its records anew
+    // after an import into the bookkeeping, also when the navigation opened
+    // it again while the partial import's wizard ran.
+    void openTableShowsImport_data()
+    {
+        QTest::addColumn<bool>("partial");
+        QTest::newRow("bookings") << false;
+        QTest::newRow("partial import") << true;
+    }
+    void openTableShowsImport()
+    {
+        QFETCH(bool, partial);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
+        ModeFixture::activeCase()->setProgramMode(PROGRAM_MODE::EUE);
+        QVERIFY(GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("andere.eur2017"));
+        writeCase(path, PROGRAM_MODE::EUE, {}, QString(), 2017, [](ProjektIndex slot) {
+            QVERIFY(Journal(*GetKontoGlobal(slot, true))
+                        .buchen(BuchungsEingabe::einfach(QDate(2017, 5, 2), QStringLiteral("R-9"), QStringLiteral("neu"),
+                                                         1200, 8400, EuroType(50.0), 0),
+                                nullptr)
+                    > 0);
+        });
+        CountingSource source;
+        const auto openJournal = [&source] {
+            GetFensterStack(1)->push(new TableDialog(QStringLiteral("KONT_PL[M]\\BUCH010"), &source));
+        };
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        if (partial) {
+            script.answerDialog([&](QDialog& dialog) {
+                openJournal();
+                return wizardWith(path)(dialog);
+            });
+            ProgramImports(window).importEurTeil();
+        } else {
+            openJournal();
+            script.answerDialog(wizardWith(path));
+            ProgramImports(window).importFromOtherPrograms(ProgramImports::ProfitFile);
+        }
+        QCOMPARE(Journal(*GetKontoGlobal(ProjektIndex::activeIndex(), false)).buchungen().size(), 1);
+        QVERIFY(source.requeries > 0);
+        GetFensterStack(1)->KillAll();
     }
 
     // 42: the master data of an income-tax case into the business case; a
