@@ -30,16 +30,57 @@ QString previewHtml(const kvoElsterEinspruchData& data)
     return html;
 }
 
+kvoElsterTaxCore::InputCheck& inputCheck()
+{
+    static kvoElsterTaxCore::InputCheck check;
+    return check;
+}
+
 } // namespace
 
-bool kvoElsterTaxCore::preview(kvoElsterEinspruchData& data)
+kvoElsterTaxCore::InputCheck kvoElsterTaxCore::setInputCheck(InputCheck check)
+{
+    std::swap(inputCheck(), check);
+    return check;
+}
+
+bool kvoElsterTaxCore::validate(const kvoElsterJahressteuerData& data, QStringList* errors)
+{
+    errors->clear();
+    if (data.isEmpty())
+        errors->append(QStringLiteral("Es ist kein Formular mit Angaben für die Erklärung ausgewählt."));
+    else if (!inputCheck())
+        errors->append(QStringLiteral("Die Eingabeprüfung ist nicht eingerichtet."));
+    else
+        *errors = inputCheck()(data.slot(), data.getBesitzer());
+    return errors->isEmpty();
+}
+
+QStringList kvoElsterTaxCore::check(const kvoElsterEinspruchData& data)
 {
     QStringList errors;
-    data.setPreviewPDFItemList({});
     if (data.getSteuernummer().trimmed().isEmpty())
         errors << QStringLiteral("Die Steuernummer des Bescheids fehlt.");
     if (data.getBegruendungen().isEmpty())
         errors << QStringLiteral("Der Einspruch enthält keine Begründung.");
+    return errors;
+}
+
+FormDocument kvoElsterTaxCore::document(const kvoElsterEinspruchData& data)
+{
+    FormDocument document;
+    document.title = QStringLiteral("Einspruch");
+    FormDocumentForm page;
+    page.title = document.title;
+    page.html = previewHtml(data);
+    document.forms.append(page);
+    return document;
+}
+
+bool kvoElsterTaxCore::preview(kvoElsterEinspruchData& data)
+{
+    QStringList errors = check(data);
+    data.setPreviewPDFItemList({});
     if (errors.isEmpty()) {
         // A folder of its own (0700) for each preview: the step deletes the
         // files when it is left.

@@ -54,7 +54,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportReferenzSearchResult", "developer test harness", TellUser},
         {"vnFhoMainWindow::checkResourcen", "developer test harness", TellUser},
-        {"vnFhoMainWindow::debugHistory/family", "developer test harness", TellUser},
+        {"vnFhoMainWindow::debugHistory/deletePreviousYearNotices", "developer test harness", TellUser},
         {"vnFhoMainWindow::checkELSTERBescheid", "developer test harness", TellUser},
         {"vnFhoMainWindow::showGetSteuerPtrVarListDlg", "developer test harness", TellUser},
         {"vnFhoMainWindow::showSteuerberechnungVarListDlg", "developer test harness", TellUser},
