@@ -17,11 +17,15 @@ QString escaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
-// The objection as the office prints it: its header, then each reason under
-// its heading (the reasons are the program's HTML).
-QString previewHtml(const kvoElsterEinspruchData& data)
+const QString kTitle = QStringLiteral("Einspruch");
+
+// The objection as the office prints it: its header (under the title when
+// asked), then each reason under its heading (the reasons are the program's
+// HTML).
+QString previewHtml(const kvoElsterEinspruchData& data, bool withTitle)
 {
-    QString html = QStringLiteral("<h2>Einspruch</h2><p>Steuernummer: %1<br>Bescheid vom %2</p>")
+    QString html = withTitle ? QStringLiteral("<h2>%1</h2>").arg(kTitle) : QString();
+    html += QStringLiteral("<p>Steuernummer: %1<br>Bescheid vom %2</p>")
                        .arg(escaped(data.getSteuernummer()), data.getBescheiddatum().toString(QStringLiteral("dd.MM.yyyy")));
     if (data.isAussetzungDerVollziehung())
         html += QStringLiteral("<p>Antrag auf Aussetzung der Vollziehung</p>");
@@ -69,10 +73,10 @@ QStringList kvoElsterTaxCore::check(const kvoElsterEinspruchData& data)
 FormDocument kvoElsterTaxCore::document(const kvoElsterEinspruchData& data)
 {
     FormDocument document;
-    document.title = QStringLiteral("Einspruch");
+    // The document's title heads the page.
+    document.title = kTitle;
     FormDocumentForm page;
-    page.title = document.title;
-    page.html = previewHtml(data);
+    page.html = previewHtml(data, false);
     document.forms.append(page);
     return document;
 }
@@ -93,7 +97,7 @@ bool kvoElsterTaxCore::preview(kvoElsterEinspruchData& data)
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageMargins(QMarginsF(25, 20, 20, 20), QPageLayout::Millimeter);
             QTextDocument document;
-            document.setHtml(previewHtml(data));
+            document.setHtml(previewHtml(data, true));
             // No page size of our own: print() lays the text out at the writer's
             // resolution, so that point sizes stay point sizes.
             document.print(&writer);
