@@ -28,43 +28,6 @@ constexpr int kNoExtension = -101;
 // The load flags the takeover passes (not read by the store).
 constexpr int kTakeoverLoadFlags = 82;
 
-// A case loaded into a free slot for one file: the active slot and the
-// program mode are restored, and the slot emptied, whatever happens.
-class WorkSlot
-{
-public:
-    WorkSlot() : m_active(ProjektIndex::activeIndex()), m_mode(KVO::Project::getCurrentModi()) {}
-    ~WorkSlot()
-    {
-        if (m_slot.isValid()) {
-            m_slot.deleteSteuerberechnungPtr();
-            DeleteSteuerPtr(m_slot);
-        }
-        KVO::Project::setCurrentModi(m_mode);
-        ProjektIndex::setActiveIndex(m_active);
-    }
-    WorkSlot(const WorkSlot&) = delete;
-    WorkSlot& operator=(const WorkSlot&) = delete;
-
-    // Takes the next free slot and makes it active; false when none is free.
-    bool take()
-    {
-        m_slot = vn_getNextFreeSteuerPtrIndex();
-        if (!m_slot.isValid())
-            return false;
-        ProjektIndex::setActiveIndex(m_slot);
-        KVO::Project::setCurrentModi(m_mode);
-        return true;
-    }
-    ProjektIndex slot() const { return m_slot; }
-    PROGRAM_MODE mode() const { return m_mode; }
-
-private:
-    ProjektIndex m_active;
-    PROGRAM_MODE m_mode;
-    ProjektIndex m_slot;
-};
-
 // The reason of a code as the report names it.
 QString reasonOf(int code)
 {
@@ -77,6 +40,28 @@ QString reasonOf(int code)
 }
 
 } // namespace
+
+BatchWorkSlot::BatchWorkSlot() : m_active(ProjektIndex::activeIndex()), m_mode(KVO::Project::getCurrentModi()) {}
+
+BatchWorkSlot::~BatchWorkSlot()
+{
+    if (m_slot.isValid()) {
+        m_slot.deleteSteuerberechnungPtr();
+        DeleteSteuerPtr(m_slot);
+    }
+    KVO::Project::setCurrentModi(m_mode);
+    ProjektIndex::setActiveIndex(m_active);
+}
+
+bool BatchWorkSlot::take()
+{
+    m_slot = vn_getNextFreeSteuerPtrIndex();
+    if (!m_slot.isValid())
+        return false;
+    ProjektIndex::setActiveIndex(m_slot);
+    KVO::Project::setCurrentModi(m_mode);
+    return true;
+}
 
 BatchTakeoverRun::BatchTakeoverRun(BatchSource source, const QString& targetDir, QWidget* parent)
     : m_source(source), m_targetDir(targetDir), m_parent(parent)
@@ -121,7 +106,7 @@ int BatchTakeoverRun::load(const QString& path, int slot)
 
 void BatchTakeoverRun::convert(const QString& path, BatchTakeoverReport& report)
 {
-    WorkSlot slot;
+    BatchWorkSlot slot;
     const int read = slot.take() ? load(path, slot.slot().slot()) : CaseFileNoCase;
     if (read != CaseFileOk) {
         report.loadErrors.append(batchErrorEntry(read, path));

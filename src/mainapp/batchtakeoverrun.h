@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/case/projektindex.h"
+#include "core/project/project.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +30,27 @@ struct BatchTakeoverReport
     // while neither was.
     int lastCounter = 0;
     bool cancelled = false;
+};
+
+// A case loaded into a free slot for one file: the active slot and the
+// program mode are restored, and the slot emptied, whatever happens.
+class BatchWorkSlot
+{
+public:
+    BatchWorkSlot();
+    ~BatchWorkSlot();
+    BatchWorkSlot(const BatchWorkSlot&) = delete;
+    BatchWorkSlot& operator=(const BatchWorkSlot&) = delete;
+
+    // Takes the next free slot and makes it active; false when none is free.
+    bool take();
+    ProjektIndex slot() const { return m_slot; }
+    PROGRAM_MODE mode() const { return m_mode; }
+
+private:
+    ProjektIndex m_active;
+    PROGRAM_MODE m_mode;
+    ProjektIndex m_slot;
 };
 
 // The conversion of earlier case files into cases of the program's year,

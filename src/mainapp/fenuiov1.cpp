@@ -732,8 +732,10 @@ void BatchTakeover::chooseFiles(BatchSource& source, QStringList& files, QString
     }
     if (source == BatchSource::MemberCases)
         files = memberCases(targetDir);
-    if (source == BatchSource::FolderScan)
-        files = scanFolder();
+    if (source == BatchSource::FolderScan) {
+        bool ok = false;
+        files = scanFolder(&m_window, getFileTypeLastYearActMode(&ok));
+    }
 }
 
 QStringList BatchTakeover::chooseFilesInDialog(QString& targetDir)
@@ -785,17 +787,16 @@ QStringList BatchTakeover::memberCases(QString& targetDir)
     return files;
 }
 
-QStringList BatchTakeover::scanFolder()
+QStringList BatchTakeover::scanFolder(QWidget* parent, const KVO::filterList& filters)
 {
     QStringList files;
-    const QString root = chooseFolder(&m_window,
+    const QString root = chooseFolder(parent,
                                       QStringLiteral("Bitte wählen Sie das Startverzeichnis der rekursiven Suche der "
                                                      "Dateien für ihre Datenübernahme aus."),
                                       lastYearSaveDir());
     if (root.isEmpty())
         return files;
-    bool ok = false;
-    collectDueFiles(root, getFileTypeLastYearActMode(&ok), files);
+    collectDueFiles(root, filters, files);
     if (files.isEmpty())
         VN_MessageEx(vnCommonApplication::appMainWidget(false),
                      QStringLiteral("In dem angegeben Verzeichnis [%1] sowie den Unterverzeichnissen konnte keine "

@@ -118,13 +118,17 @@ public:
     // value of the counter (loaded or saved cases) updated last.
     int run(vnCommandEvt* evt);
 
+    // Asks for a folder (starting where last year's program saved) and
+    // answers the files below it that the filters name; when there are none
+    // a box says so. Empty when the user cancels.
+    static QStringList scanFolder(QWidget* parent, const KVO::filterList& filters);
+
 private:
     // The files and the target folder of the source; the source may change
     // (a declined question, the developer's scan).
     void chooseFiles(BatchSource& source, QStringList& files, QString& targetDir);
     QStringList chooseFilesInDialog(QString& targetDir);
     QStringList memberCases(QString& targetDir);
-    QStringList scanFolder();
     BatchTakeoverReport convert(BatchSource source, const QStringList& files, const QString& targetDir);
     void showReport(const BatchTakeoverReport& report);
 

@@ -10,6 +10,7 @@
 #include "elster/filing/oxudaten.h"
 #include "elster/filing/vnabgabewizarddialog.h"
 #include "elster/history/prt.h"
+#include "elster/objection/kvoelstertaxcore.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vncloudlogindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
@@ -18,6 +19,7 @@
 #include "interview/personenlist.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
+#include "plausi/vnplausicollector.h"
 #include "mainapp/filingwizard/elsterabgabewizard.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -41,6 +43,18 @@ QString pathOf(BesitzerType owner, const char* both, const char* taxpayer, const
 const bool starterInstalled = [] {
     vnAbgabeWizardDialog::setStarter([](QWidget*, vnAbgabeWizardDialog::Kind kind) {
         return FilingEntryPoints::showFilingWizard(kind, BesitzerBeide);
+    });
+    return true;
+}();
+
+// The e-filing checks a return with the input check's entries that keep it
+// from being filed.
+const bool inputCheckInstalled = [] {
+    kvoElsterTaxCore::setInputCheck([](ProjektIndex slot, int owner) {
+        QStringList errors;
+        for (const vnPlausiInfo& entry : vnPlausiCollector(slot).collect(vnPlausiCollector::ElsterView, owner))
+            errors.append(entry.name.isEmpty() ? entry.text : QStringLiteral("%1: %2").arg(entry.name, entry.text));
+        return errors;
     });
     return true;
 }();

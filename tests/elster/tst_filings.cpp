@@ -10,6 +10,10 @@
 #include "gui/print/formdocumentpdf.h"
 #include "gui/print/formdocumentview.h"
 #include "elster/preview/kvoelstertaxgui.h"
+#include "elster/api/elsterjsonrecords.h"
+#include "elster/objection/kvoelstertaxcore.h"
+#include "gui/print/kvoprintjoboptions.h"
+#include "gui/print/vnprinterlist.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 
 #include <QJsonArray>
@@ -358,6 +362,140 @@ private slots:
         flag = true;
         QVERIFY(!kvoAstLoginData::isAstActive(&flag));
         QVERIFY(!flag);
+    }
+    // The JSON records of the developer's filing tests: what they take and
+    // the reasons they give for what they refuse.
+    void jsonRecords_data()
+    {
+        QTest::addColumn<bool>("objection");
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("error");
+        const QString reasons = QStringLiteral("\"begruendungen\": [{\"titel\": \"Werbungskosten\", \"text\": \"<b>a</b>\\nb\"}]");
+        QTest::newRow("objection") << true
+                                   << QStringLiteral("{\"besitzer\": 2, \"steuernummer\": \"12/345\", "
+                                                     "\"bescheiddatum\": \"2018-05-02\", %1}").arg(reasons)
+                                   << QString();
+        QTest::newRow("objection syntax") << true << QStringLiteral("{\"besitzer\": 2,") << QStringLiteral("(Zeichen");
+        QTest::newRow("objection no date") << true << QStringLiteral("{%1}").arg(reasons)
+                                           << QStringLiteral("\"bescheiddatum\" ist kein Datum (JJJJ-MM-TT).");
+        QTest::newRow("objection owner 4") << true << QStringLiteral("{\"besitzer\": 4}")
+                                           << QStringLiteral("\"besitzer\" ist nicht 1, 2 oder 3.");
+        QTest::newRow("objection reason not text")
+            << true << QStringLiteral("{\"bescheiddatum\": \"2018-05-02\", \"begruendungen\": [{\"titel\": 3}]}")
+            << QStringLiteral("\"titel\" ist kein Text.");
+        QTest::newRow("return") << false
+                                << QStringLiteral("{\"jahr\": 2017, \"steuernummer\": \"12/345\", \"idnr\": \"86 095 742 719\", "
+                                                  "\"personen\": [{\"idnr\": \"86095742719\", \"name\": \"Erika Muster\"}], "
+                                                  "\"werte\": {\"N_[M]\\\\N0001_\\\\n1_Bruttoarbeitslohn\": \"42000,00\"}}")
+                                << QString();
+        QTest::newRow("return other year") << false << QStringLiteral("{\"jahr\": 2016, \"werte\": {}}")
+                                           << QStringLiteral("Die Daten gehören nicht zum Steuerjahr 2017.");
+        QTest::newRow("return without values") << false << QStringLiteral("{\"jahr\": 2017}")
+                                               << QStringLiteral("\"werte\" ist kein Objekt von Werten.");
+        QTest::newRow("return value a number") << false << QStringLiteral("{\"jahr\": 2017, \"werte\": {\"a\\\\b\": 3}}")
+                                               << QStringLiteral("Der Wert von \"a\\b\" ist kein Text.");
+        QTest::newRow("return array") << false << QStringLiteral("[]") << QStringLiteral("Die Daten sind kein JSON-Objekt.");
+    }
+
+    void jsonRecords()
+    {
+        QFETCH(bool, objection);
+        QFETCH(QString, json);
+        QFETCH(QString, error);
+        QString problem = QStringLiteral("vorher");
+        if (objection) {
+            const kvoElsterEinspruchData data = ElsterAPI::EinspruchData::fromJson(json, problem).toEinspruchData();
+            if (error.isEmpty()) {
+                QCOMPARE(data.getBesitzer(), 2);
+                QCOMPARE(data.getBescheiddatum(), QDate(2018, 5, 2));
+                // The file's reasons are plain text: shown as written.
+                QCOMPARE(data.getBegruendungen().value(0).text, QStringLiteral("<p>&lt;b&gt;a&lt;/b&gt;<br>b</p>"));
+            }
+        } else {
+            const ElsterAPI::JahressteuerData record = ElsterAPI::JahressteuerData::fromJson(json, problem);
+            if (error.isEmpty()) {
+                const kvoElsterJahressteuerData data({record}, ProjektIndex::defaultIndex(), 3);
+                QCOMPARE(data.holderIdNr(), QStringLiteral("86095742719"));
+                QCOMPARE(data.values().value(ElsterCase::kWage), QStringLiteral("42000,00"));
+                QCOMPARE(data.document().forms.size(), 1);
+                QCOMPARE(data.document().forms.first().title, QStringLiteral("N_[M]\\N0001_"));
+                QCOMPARE(data.fileBaseName(), QStringLiteral("Einkommensteuererklaerung2017_Muster"));
+            }
+        }
+        if (error.isEmpty())
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        else
+            QVERIFY2(problem.contains(error), qPrintable(problem));
+    }
+
+    // The check of a return shows the input check's errors as written; the
+    // print writes each copy on the private printer's PDF.
+    void checkAndPrintOfAReturn()
+    {
+        QTemporaryDir dir;
+        ElsterCase::make(false)->setValue(ElsterCase::kWage, DatenTyp::amount(42000));
+        const kvoElsterJahressteuerData data =
+            returnOf(1, kvoElsterJahressteuerData::formsWithData(ProjektIndex::defaultIndex(), 1));
+        QStringList errors{QStringLiteral("Anlage N: <b>Lohn</b> %1 fehlt")};
+        int checkedOwner = 0;
+        const kvoElsterTaxCore::InputCheck before = kvoElsterTaxCore::setInputCheck([&](ProjektIndex, int owner) {
+            checkedOwner = owner;
+            return errors;
+        });
+        KvoServices::ScriptedUserInteraction answers;
+        QVERIFY(!kvoElsterTaxGui(nullptr).validate(data, true));
+        QCOMPARE(checkedOwner, 1);
+        QVERIFY(answers.last().text.contains(QStringLiteral("<li>Anlage N: &lt;b&gt;Lohn&lt;/b&gt; %1 fehlt</li>")));
+        errors.clear();
+        QVERIFY(kvoElsterTaxGui(nullptr).validate(data, false));
+        QCOMPARE(answers.transcript().size(), 1);
+        QVERIFY(kvoElsterTaxGui(nullptr).validate(data, true));
+        QCOMPARE(answers.last().text, QStringLiteral("Die Prüfung hat in der Erklärung keine Fehler gefunden."));
+        kvoElsterTaxCore::setInputCheck(nullptr);
+        QStringList reasons;
+        QVERIFY(!kvoElsterTaxCore::validate(data, &reasons));
+        QCOMPARE(reasons, QStringList{QStringLiteral("Die Eingabeprüfung ist nicht eingerichtet.")});
+        kvoElsterTaxCore::setInputCheck(before);
+
+        kvoPrintJobOptions options(1, kvoPrintJobOptions::CopyTaxOffice | kvoPrintJobOptions::CopyOwnRecords, true, 2,
+                                   QString());
+        QCOMPARE(options.copyLines().size(), 4);
+        QCOMPARE(kvoPrintJobOptions(1, 0, true, 1, QString()).copyLines(), QStringList{QString()});
+        options.setPrinter(vnPrinterList::getPrivatePrinter(QStringLiteral("JSON-TestPrinter"), dir.path()));
+        QVERIFY(QFileInfo(options.printer().pdfPath).fileName().startsWith(QStringLiteral("JSON-TestPrinter_")));
+        QVERIFY(kvoElsterTaxGui(nullptr).print(data, options));
+        QFile pdf(options.printer().pdfPath);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().startsWith("%PDF-"));
+
+        // A printer file that cannot be written: an error naming it, no file.
+        options.setPrinter({vnPrinterList::pdfPrinterName(),
+                            unwritableTarget(dir, QStringLiteral("below a file"), QStringLiteral("x.pdf"))});
+        QVERIFY(!kvoElsterTaxGui(nullptr).print(data, options));
+        QVERIFY(answers.last().text.contains(QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden.")));
+    }
+
+    // An objection without a tax number shows why instead of a preview; one
+    // with prints its reasons.
+    void objectionPreviewAndPrint()
+    {
+        QTemporaryDir dir;
+        const QList<ElsterAPI::BegruendungItem> reasons{{QStringLiteral("Werbungskosten"), QStringLiteral("<p>Fahrten</p>")}};
+        kvoElsterEinspruchData withoutNumber(1, QString(), QDate(2018, 5, 2), reasons, false);
+        KvoServices::ScriptedUserInteraction answers;
+        QVERIFY(!kvoElsterTaxGui(nullptr).preview(withoutNumber, 18));
+        QVERIFY(answers.last().text.contains(QStringLiteral("Die Steuernummer des Bescheids fehlt.")));
+        kvoElsterEinspruchData objection(1, QStringLiteral("12/345"), QDate(2018, 5, 2), reasons, false);
+        QVERIFY(kvoElsterTaxGui(nullptr).preview(objection, 18));
+        QCOMPARE(answers.transcript().size(), 1);
+        kvoPrintJobOptions options(1, kvoPrintJobOptions::CopyOwnRecords, true, 1, QString());
+        options.setPrinter(vnPrinterList::getPrivatePrinter(QStringLiteral("Test"), dir.path()));
+        QVERIFY(kvoElsterTaxGui(nullptr).print(objection, options));
+        QVERIFY(QFileInfo(options.printer().pdfPath).size() > 0);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<FormDocumentView*>(widget))
+                widget->close();
+        }
     }
 };
 

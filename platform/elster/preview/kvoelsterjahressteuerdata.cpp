@@ -60,6 +60,45 @@ kvoElsterJahressteuerData::kvoElsterJahressteuerData(ProjektIndex slot, int besi
 {
 }
 
+kvoElsterJahressteuerData::kvoElsterJahressteuerData(const QList<ElsterAPI::JahressteuerData>& records,
+                                                     ProjektIndex slot, int besitzer)
+    : m_slot(slot), m_besitzer(besitzer), m_vollstaendig(true)
+{
+    for (const ElsterAPI::JahressteuerData& record : records) {
+        m_taxYear = record.jahr;
+        if (!record.steuernummer.isEmpty())
+            m_steuernummer = record.steuernummer;
+        if (!record.idnr.isEmpty())
+            m_holderIdNr = TaxOfficeReceipt::normalizedIdNr(record.idnr);
+        if (!record.personen.isEmpty())
+            m_persons.clear();
+        for (const auto& person : record.personen)
+            m_persons.append({TaxOfficeReceipt::normalizedIdNr(person.first), person.second.simplified()});
+        for (auto it = record.werte.begin(); it != record.werte.end(); ++it)
+            m_values.insert(it.key(), it.value());
+    }
+    m_beideAbgabe = m_persons.size() > 1;
+    m_document.title = QStringLiteral("Einkommensteuererklärung %1").arg(m_taxYear);
+    m_document.remark = QStringLiteral("Die Daten der Erklärung aus einer Datei; keine Werte des Falls.");
+    for (const auto& person : m_persons)
+        m_document.headLines.append(QStringLiteral("%1, Identifikationsnummer %2").arg(person.second, person.first));
+    if (!m_steuernummer.isEmpty())
+        m_document.headLines.append(QStringLiteral("Steuernummer %1").arg(m_steuernummer));
+    if (!m_persons.isEmpty())
+        m_lastName = m_persons.first().second.section(QLatin1Char(' '), -1);
+    // One form per record path: "<record>\\<field>".
+    QMap<QString, FormDocumentForm> forms;
+    for (auto it = m_values.begin(); it != m_values.end(); ++it) {
+        const int split = it.key().lastIndexOf(QLatin1Char('\\'));
+        FormDocumentForm& form = forms[split < 0 ? QString() : it.key().left(split)];
+        form.rows.append({false, it.key().mid(split + 1), it.value()});
+    }
+    for (auto it = forms.begin(); it != forms.end(); ++it) {
+        it->title = it.key();
+        m_document.forms.append(*it);
+    }
+}
+
 QStringList kvoElsterJahressteuerData::formsWithData(ProjektIndex slot, int besitzer, const FormCatalog& catalog)
 {
     return CaseFormContent::formsWithData(slot, besitzer, catalog);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/case/projektindex.h"
+#include "elster/api/elsterjsonrecords.h"
 #include "elster/api/steuerbescheid.h"
 #include "interview/formdocument.h"
 
@@ -26,6 +27,11 @@ public:
                               bool besitzerDaten, bool vollstaendig, bool beideAbgabe,
                               const ElsterAPI::SteuerbescheidRequest& request);
 
+    // The return the records give (a developer's test data: later records'
+    // values win), for the case in the slot; its document lists the values
+    // by the data path of their record and field, without the case's values.
+    kvoElsterJahressteuerData(const QList<ElsterAPI::JahressteuerData>& records, ProjektIndex slot, int besitzer);
+
     // The forms of the catalogue that hold values of the owner's return, as
     // dialog paths, in the catalogue's order (the selection when the user
     // chose nothing else): owner 1 the taxpayer's forms and those of both,
@@ -39,7 +45,9 @@ public:
     int getBesitzer() const { return m_besitzer; }
     int taxYear() const { return m_taxYear; }
     bool isAuthentifiziert() const { return m_authentifiziert; }
+    void setAuthentifiziert(bool authentifiziert) { m_authentifiziert = authentifiziert; }
     bool hasBesitzerDaten() const { return m_besitzerDaten; }
+    void setBesitzerDaten(bool besitzerDaten) { m_besitzerDaten = besitzerDaten; }
     bool isVollstaendig() const { return m_vollstaendig; }
     bool isBeideAbgabe() const { return m_beideAbgabe; }
     ElsterAPI::SteuerbescheidRequest getSteuerbescheidRequest() const { return m_request; }
@@ -64,10 +72,10 @@ private:
     ProjektIndex m_slot;
     int m_besitzer;
     int m_taxYear = 0;
-    bool m_authentifiziert;
-    bool m_besitzerDaten;
-    bool m_vollstaendig;
-    bool m_beideAbgabe;
+    bool m_authentifiziert = false;
+    bool m_besitzerDaten = false;
+    bool m_vollstaendig = false;
+    bool m_beideAbgabe = false;
     ElsterAPI::SteuerbescheidRequest m_request;
     FormDocument m_document;
     QString m_lastName;

@@ -5,6 +5,8 @@
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/notices/noticefetch.h"
 #include "elster/objection/elstereinspruchfiling.h"
+#include "elster/objection/kvoelstertaxcore.h"
+#include "gui/print/vnprinterlist.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
@@ -29,7 +31,10 @@ namespace {
 
 const QString kPreviewTitle = QStringLiteral("ELSTER-Vorschau");
 const QString kDownloadTitle = QStringLiteral("ELSTER-Steuerbescheid herunterladen");
-// The error kind of an objection the office did not take.
+const QString kCheckTitle = QStringLiteral("ELSTER-Prüfung");
+// The error kinds of an objection that cannot be previewed or that the
+// office did not take.
+constexpr int kEinspruchVorschauFehler = -9969;
 constexpr int kEinspruchFehler = -9970;
 
 bool tellNothingToShow(QWidget* parent, const kvoElsterJahressteuerData& data)
@@ -89,27 +94,96 @@ bool kvoElsterTaxGui::unlock(const ElsterAPI::CertificateConfiguration& certific
     return true;
 }
 
-bool kvoElsterTaxGui::preview(const kvoElsterJahressteuerData& data, int)
+bool kvoElsterTaxGui::validate(const kvoElsterJahressteuerData& data, bool tellWhenValid)
 {
     if (tellNothingToShow(m_parent, data))
         return false;
-    auto* view = new FormDocumentView(data.document());
+    QStringList errors;
+    if (kvoElsterTaxCore::validate(data, &errors)) {
+        if (tellWhenValid)
+            kvoMessageHinweis(m_parent, QStringLiteral("Die Prüfung hat in der Erklärung keine Fehler gefunden."), false,
+                              kCheckTitle);
+        return true;
+    }
+    QString text = QStringLiteral("<p>Die Erklärung enthält Fehler:</p><ul>");
+    for (int i = 0; i < errors.size(); ++i)
+        text += QStringLiteral("<li>%%1</li>").arg(i + 1);
+    KvoServices::MessageText message(text + QStringLiteral("</ul>"));
+    for (const QString& error : errors)
+        message = message.arg(error);
+    kvoMessageError(m_parent, message, false, kCheckTitle);
+    return false;
+}
+
+void kvoElsterTaxGui::show(const FormDocument& document)
+{
+    auto* view = new FormDocumentView(document);
     vnCommonMainWindow* window = vn_getCommonMainWindow();
     ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr;
     if (QWidget* container = controller ? controller->getViewerWidget(true, DocumentViewer) : nullptr) {
         showIn(container, view);
         controller->selectViewer(DocumentViewer, nullptr, nullptr, false, true);
-        return true;
+        return;
     }
     if (previewWindow())
         previewWindow()->close();
     view->setParent(m_parent, Qt::Window);
     view->setAttribute(Qt::WA_DeleteOnClose);
-    view->setWindowTitle(QStringLiteral("%1: %2").arg(kPreviewTitle, data.document().title));
+    view->setWindowTitle(QStringLiteral("%1: %2").arg(kPreviewTitle, document.title));
     view->resize(820, 980);
     view->show();
     previewWindow() = view;
+}
+
+bool kvoElsterTaxGui::preview(const kvoElsterJahressteuerData& data, int)
+{
+    if (tellNothingToShow(m_parent, data))
+        return false;
+    show(data.document());
     return true;
+}
+
+bool kvoElsterTaxGui::preview(kvoElsterEinspruchData& data, int)
+{
+    data.setErrorLines(kvoElsterTaxCore::check(data));
+    if (!data.getErrorLines().isEmpty()) {
+        showError(kEinspruchVorschauFehler, data, false);
+        return false;
+    }
+    show(kvoElsterTaxCore::document(data));
+    return true;
+}
+
+bool kvoElsterTaxGui::print(const kvoElsterJahressteuerData& data, const kvoPrintJobOptions& options)
+{
+    if (tellNothingToShow(m_parent, data))
+        return false;
+    return print(data.document(), options);
+}
+
+bool kvoElsterTaxGui::print(const kvoElsterEinspruchData& data, const kvoPrintJobOptions& options)
+{
+    return print(kvoElsterTaxCore::document(data), options);
+}
+
+bool kvoElsterTaxGui::print(FormDocument document, const kvoPrintJobOptions& options)
+{
+    QList<FormDocument> copies;
+    for (const QString& copyLine : options.copyLines()) {
+        document.copyLine = copyLine;
+        copies.append(document);
+    }
+    const FormularDruck::Target& target = options.printer();
+    const QString title = options.title().isEmpty() ? document.title : options.title();
+    if (FormularDruck::printDocuments(copies, title, target))
+        return true;
+    if (vnPrinterList::isPdfPrinter(target.printer))
+        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden."))
+                                      .withFileName(target.pdfPath));
+    else
+        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Der Drucker %1 hat den Ausdruck nicht angenommen."))
+                                      .arg(target.printer));
+    return false;
 }
 
 bool kvoElsterTaxGui::exportElsterPDF(const kvoElsterJahressteuerData& data)

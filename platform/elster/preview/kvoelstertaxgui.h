@@ -5,6 +5,8 @@
 #include "elster/objection/kvoelstereinspruchdata.h"
 #include "elster/preview/kvoelsterjahressteuerdata.h"
 
+#include "gui/print/kvoprintjoboptions.h"
+
 class ElsterCertificate;
 class QWidget;
 
@@ -14,6 +16,11 @@ class kvoElsterTaxGui
 {
 public:
     explicit kvoElsterTaxGui(QWidget* parent);
+
+    // Checks the return (kvoElsterTaxCore::validate): its errors are shown
+    // (each as written) and the answer is false; without errors true, and
+    // with tellWhenValid a hint says so.
+    bool validate(const kvoElsterJahressteuerData& data, bool tellWhenValid);
 
     // Shows the return read-only in the document viewer (15) of the main
     // window's view controller (its widget takes the preview as its only
@@ -34,6 +41,9 @@ public:
     // names the transfer ticket. The two flags are not read.
     bool send(const kvoElsterJahressteuerData& data, const ElsterAPI::CertificateConfiguration& certificate, bool,
               bool);
+    // Prints the return: each copy of the options on their printer. False,
+    // after an error naming the printer or file, when it could not print.
+    bool print(const kvoElsterJahressteuerData& data, const kvoPrintJobOptions& options);
     // Fetches the office's answers to the request's filings: a notice whose
     // transfer ticket is a filing's and whose identification number is the
     // owner's joins the owner's notices (the case is changed); a rejection
@@ -46,11 +56,19 @@ public:
     // seam); the case records it (ElsterEinspruchFiling). An error says why
     // it failed; then nothing was sent. The two flags are not read.
     bool send(const kvoElsterEinspruchData& data, const ElsterAPI::CertificateConfiguration& certificate, bool, bool);
+    // Shows the objection as the office will print it, where the return's
+    // preview is shown; when it cannot be sent, its error lines instead
+    // (showError) and false. The viewer type is not read.
+    bool preview(kvoElsterEinspruchData& data, int viewerType);
+    // Prints the objection (as print of a return).
+    bool print(const kvoElsterEinspruchData& data, const kvoPrintJobOptions& options);
     // Shows the error lines a preview or send of the objection left in its
     // data (each as written), under the error kind. The flag is not read.
     void showError(int kind, const kvoElsterEinspruchData& data, bool);
 
 private:
+    void show(const FormDocument& document);
+    bool print(FormDocument document, const kvoPrintJobOptions& options);
     // Reads the certificate and asks for its PIN; false (after the failure
     // text with the reason, or cancelled) when it cannot sign.
     bool unlock(const ElsterAPI::CertificateConfiguration& certificate, const QString& failure,

@@ -7,6 +7,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "gui/print/formdocumentpainter.h"
 #include "gui/print/formdocumentpdf.h"
+#include "gui/print/kvoprintjoboptions.h"
 #include "gui/print/pdffile.h"
 #include "gui/print/vnprinterlist.h"
 #include "interview/formularinhalt.h"
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kMaxCopies = 10;
 
 bool paintCopies(QPrinter& printer, const std::vector<std::unique_ptr<FormDocumentPainter>>& copies, const QPointF& shift)
 {
@@ -41,22 +40,15 @@ bool paintCopies(QPrinter& printer, const std::vector<std::unique_ptr<FormDocume
 QStringList FormularDruck::copyLines()
 {
     const QString section = OptionSection::Printer;
-    QStringList kinds;
+    int kinds = 0;
     if (vnOptionsGlobal::getBoolOption(OptionKey::AusdruckFinanzamt, section))
-        kinds.append(FormularTypeBase::taxOfficeCopyLine());
+        kinds |= kvoPrintJobOptions::CopyTaxOffice;
     if (vnOptionsGlobal::getBoolOption(OptionKey::AusdruckEigeneUnterlagen, section))
-        kinds.append(QStringLiteral("Exemplar für Ihre Unterlagen"));
+        kinds |= kvoPrintJobOptions::CopyOwnRecords;
     if (vnOptionsGlobal::getBoolOption(OptionKey::AusdruckMandant, section))
-        kinds.append(QStringLiteral("Exemplar für den Mandanten"));
-    if (kinds.isEmpty())
-        kinds.append(QString());
-    const int count = qBound(1, vnOptionsGlobal::getOptionData(OptionKey::AusdruckAnzahl, section).toInt(), kMaxCopies);
-    QStringList copies;
-    for (const QString& kind : kinds) {
-        for (int i = 0; i < count; ++i)
-            copies.append(kind);
-    }
-    return copies;
+        kinds |= kvoPrintJobOptions::CopyClient;
+    const int count = vnOptionsGlobal::getOptionData(OptionKey::AusdruckAnzahl, section).toInt();
+    return kvoPrintJobOptions(3, kinds, true, count, QString()).copyLines();
 }
 
 QString FormularDruck::quickPrintFile(const QString& caseName, const QDateTime& time)
@@ -71,18 +63,26 @@ QString FormularDruck::quickPrintFile(const QString& caseName, const QDateTime& 
 bool FormularDruck::print(const FormularTypeBase& content, const QList<const FormularSeite*>& pages,
                           const QStringList& copies, const Target& target)
 {
-    std::vector<std::unique_ptr<FormDocumentPainter>> documents;
+    QList<FormDocument> documents;
     for (const QString& copy : copies) {
         const FormDocument document = content.document(pages, copy);
         if (document.forms.isEmpty())
             return false;
-        documents.push_back(std::make_unique<FormDocumentPainter>(document));
+        documents.append(document);
     }
-    if (documents.empty())
+    return printDocuments(documents, content.title(), target);
+}
+
+bool FormularDruck::printDocuments(const QList<FormDocument>& documents, const QString& title, const Target& target)
+{
+    std::vector<std::unique_ptr<FormDocumentPainter>> painters;
+    for (const FormDocument& document : documents)
+        painters.push_back(std::make_unique<FormDocumentPainter>(document));
+    if (painters.empty())
         return false;
     const QPointF shift = FormAdjustment::inPoints(FormAdjustment::offset(target.printer));
-    return printOn(target, content.title(),
-                   [&documents, shift](QPrinter& printer) { return paintCopies(printer, documents, shift); });
+    return printOn(target, title,
+                   [&painters, shift](QPrinter& printer) { return paintCopies(printer, painters, shift); });
 }
 
 bool FormularDruck::printTestPage(const FormAdjustment::Offset& offset, const Target& target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/print/formadjustment.h"
+#include "interview/formdocument.h"
 
 #include <QDateTime>
 #include <QList>
@@ -40,6 +41,9 @@ public:
     // Every page is shifted by the printer's form adjustment.
     static bool print(const FormularTypeBase& content, const QList<const FormularSeite*>& pages,
                       const QStringList& copies, const Target& target);
+    // Prints the documents one after the other as one job. False when there
+    // is none or it could not print (as print).
+    static bool printDocuments(const QList<FormDocument>& documents, const QString& title, const Target& target);
     // Prints the form adjustment's test page with the offset. False when it
     // could not print.
     static bool printTestPage(const FormAdjustment::Offset& offset, const Target& target);

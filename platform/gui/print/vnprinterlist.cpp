@@ -1,5 +1,6 @@
 #include "gui/print/vnprinterlist.h"
 
+#include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/macro/replacedef.h"
 #include "core/macro/replaceregfunclist.h"
@@ -8,6 +9,8 @@
 #include "core/options/vnoptionsglobal.h"
 #include "gui/message/vnmessagebox.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QPrinterInfo>
 
 namespace {
@@ -54,6 +57,13 @@ const vnReplaceRegFuncList s_printMacros("000_DefDruck", registerPrintMacros);
 QString vnPrinterList::pdfPrinterName()
 {
     return QStringLiteral("PDF-Datei");
+}
+
+FormularDruck::Target vnPrinterList::getPrivatePrinter(const QString& name, const QString& folder)
+{
+    const QDir target(folder.isEmpty() ? KvoPlatformApi::Directories::dataDir() : folder);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return {pdfPrinterName(), target.filePath(QStringLiteral("%1_%2.pdf").arg(name, stamp))};
 }
 
 QStringList vnPrinterList::printers()

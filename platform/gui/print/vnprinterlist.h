@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/print/formulardruck.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,10 @@ public:
     // True when the printer can be printed on; otherwise, when tell is set,
     // the user learns that it is not there (its name as written).
     static bool checkPrinter(const QString& name, bool tell, QWidget* parent = nullptr);
+    // A printer of the program's own for a job that must not reach a
+    // printing system: the PDF printer, writing "<name>_<time>.pdf" into the
+    // folder (empty: the data folder).
+    static FormularDruck::Target getPrivatePrinter(const QString& name, const QString& folder);
     // The printing system's printers changed: the list is read anew (it is
     // never kept) and the log names it.
     static void updateInstance();

@@ -53,7 +53,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportReferenzSearchResult", "developer test harness", TellUser},
-        {"vnFhoMainWindow::debugHistory/family", "developer test harness", TellUser},
+        {"vnFhoMainWindow::debugHistory/deletePreviousYearNotices", "developer test harness", TellUser},
         {"vnFhoMainWindow::compareReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::printToolsTree", "developer test harness", TellUser},
         {"vnFhoMainWindow::printRibbonIndexkeys", "developer test harness", TellUser},

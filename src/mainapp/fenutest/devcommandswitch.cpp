@@ -1,10 +1,12 @@
 #include "mainapp/fenutest/devcommandswitch.h"
 
+#include "mainapp/fenutest/devbatchfilingtest.h"
 #include "mainapp/fenutest/devcomputationxml.h"
 #include "mainapp/fenutest/devdiagnostics.h"
 #include "mainapp/fenutest/devfilingresets.h"
 #include "mainapp/fenutest/devdialogtests.h"
 #include "mainapp/fenutest/devdumps.h"
+#include "mainapp/fenutest/devefilingtests.h"
 #include "mainapp/fenutest/devoptionswitches.h"
 #include "mainapp/fenutest/devreceipttestdata.h"
 
@@ -26,6 +28,7 @@ const int kListedCodes[] = {1,   2,   10,  20,  21,  30,  50,  60,  61,  62,  63
                             124, 125, 126, 127, 128, 132, 133, 135, 136, 137, 138, 139, 142};
 
 const int batchTakeover = 92;
+const int batchFilingTest = 135;
 const int formIdList = 142;
 
 bool isListed(int code)
@@ -61,12 +64,20 @@ void DevCommandSwitch::run(int code)
         DevReceiptTestData(m_window).run(code);
         return;
     }
+    if (DevEfilingTests::handles(code)) {
+        DevEfilingTests(m_window).run(code);
+        return;
+    }
     if (DevFilingResets::handles(code)) {
         DevFilingResets(m_window).run(code);
         return;
     }
     if (code == formIdList) {
         DevDumps(m_window).writeFormIdList();
+        return;
+    }
+    if (code == batchFilingTest) {
+        DevBatchFilingTest(m_window).run();
         return;
     }
     if (code == batchTakeover) {
@@ -76,6 +87,6 @@ void DevCommandSwitch::run(int code)
             PostQtWmCommand(*window, CommandId::BatchTakeover, 42);
         return;
     }
-    // The code's family is not built yet.
-    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::debugHistory/family"));
+    // 139, the previous year's notices: the case keeps none.
+    KvoServices::vn_notAvailable(QStringLiteral("vnFhoMainWindow::debugHistory/deletePreviousYearNotices"));
 }

@@ -13,6 +13,14 @@
 #include "mainapp/fenutest/devcommandwindow.h"
 #include "mainapp/fenutest/devcomputationxml.h"
 #include "mainapp/fenutest/devreceipttestdata.h"
+#include "mainapp/fenutest/devefilingtests.h"
+#include "base/dirs/directories.h"
+#include "core/case/casepassword.h"
+#include "core/case/casestore.h"
+#include "elster/filing/kvoelsterstapeldata.h"
+#include "elster/objection/kvoelstertaxcore.h"
+#include "elster/taxoffice/taxofficefolder.h"
+#include "gui/message/vnmessageex.h"
 #include "mainapp/fenutest/helpsearchblock.h"
 #include "mainapp/fenutest/helpsearchindextest.h"
 #include "gui/help/helpindex.h"
@@ -141,6 +149,44 @@ kvoVaStDaten retrievalOf(const QStringList& receipts)
 }
 
 
+// A case file of the program's year: a taxpayer with a wage, with a spouse
+// filing apart when asked; locked by the password when one is given.
+void writeReturnCase(const QString& path, bool couple, const QString& password = QString())
+{
+    const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
+    Steuer* steuer = vn_neuesProjekt(slot);
+    const auto set = [steuer](const char* key, const DatenTyp& value) { steuer->setValue(QLatin1String(key), value); };
+    set("Aa_[M]\\Aa0001_\\aa1_Vorname", DatenTyp("Erika"));
+    set("Aa_[M]\\Aa0001_\\aa1_Name", DatenTyp("Muster"));
+    set("Aa_[M]\\Aa0001_\\aa1_IdentifikationsnummerString", DatenTyp("86095742719"));
+    set("N_[M]\\N0001_\\n1_Bruttoarbeitslohn", DatenTyp::amount(42000));
+    if (couple) {
+        set("Aa_[M]\\Aa0001_\\aa1_Familienstand", DatenTyp(1));
+        set("Aa_[M]\\Aa0001_\\aa1_VerheiratetSeit", DatenTyp(QDate(2010, 5, 1)));
+        set("Aa_[M]\\Aa0001_\\aa1_beideEintragen", DatenTyp(true));
+        set("Aa_[M]\\Aa0001_\\aa1_Veranlagungsart", DatenTyp(8));
+        set("Aa_[M]\\Aa0006_\\aa6_Vorname", DatenTyp("Max"));
+        set("Aa_[M]\\Aa0006_\\aa6_IdentifikationsnummerString", DatenTyp("47150319261"));
+        set("N_[F]\\N0001_\\n1_Bruttoarbeitslohn", DatenTyp::amount(30000));
+    }
+    if (!password.isEmpty())
+        CasePassword::setPassword(steuer, password);
+    QCOMPARE(vn_sichernDB(path, slot), 0);
+    DeleteSteuerPtr(slot);
+}
+
+QString batchReport()
+{
+    return QString::fromUtf8(readFile(vn_messageExFilePath(QStringLiteral("StapeldatenübernahmeErgebnis.html"))));
+}
+
+// The files of the private test printer in the data folder.
+QStringList testPrints()
+{
+    return QDir(KvoPlatformApi::Directories::dataDir())
+        .entryList({QStringLiteral("JSON-TestPrinter_*.pdf")}, QDir::Files);
+}
+
 // A help-search block with hits of the given rankings.
 QString searchBlock(const QString& word, int hits, const QList<int>& rankings)
 {
@@ -202,11 +248,11 @@ private slots:
         QVERIFY(user.transcript().isEmpty());
     }
 
-    void codeOfAFamilyNotBuiltAnswersFromTheLedger()
+    void previousYearNoticesAnswerFromTheLedger()
     {
         auto window = startDeveloper();
         KvoServices::ScriptedUserInteraction user;
-        window->debugHistory(122);
+        window->debugHistory(139);
         QCOMPARE(user.transcript().size(), 1);
     }
 
@@ -774,6 +820,170 @@ private slots:
         QVERIFY(!fixture.steuer()->Losst()->GetElsterBDSListe(0));
         QVERIFY(fixture.steuer()->SichernNoetig() != 0);
         QCOMPARE(user.transcript().first().title, QStringLiteral("Frage"));
+    }
+
+    // The JSON codes tell a missing, malformed or foreign file and go no
+    // further: nothing reaches the tax office.
+    void jsonCodesRefuseBadFiles_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QString jsonError = QStringLiteral("Beim Lesen der JSON-Daten ist ein Fehler aufgetreten: ");
+        QTest::newRow("124 cancelled") << 124 << QByteArray() << QStringLiteral("Datei ist nicht vorhanden. [Datei:]");
+        QTest::newRow("125 syntax") << 125 << QByteArray("{\"besitzer\": 1,") << jsonError;
+        QTest::newRow("126 syntax") << 126 << QByteArray("{\"jahr\": 2017 \"werte\": {}}") << jsonError;
+        QTest::newRow("128 syntax") << 128 << QByteArray("{\"jahr\": 2017,") << jsonError;
+        QTest::newRow("128 other year") << 128 << QByteArray("{\"jahr\": 2016, \"werte\": {}}")
+                                        << jsonError + QStringLiteral("Die Daten gehören nicht zum Steuerjahr 2017.");
+    }
+
+    void jsonCodesRefuseBadFiles()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        QTemporaryDir dir;
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(dir.filePath(QStringLiteral("finanzamt"))));
+        const QString path = dir.filePath(QStringLiteral("daten.json"));
+        KvoServices::ScriptedUserInteraction user;
+        if (content.isEmpty()) {
+            user.answerNothing();
+        } else {
+            QVERIFY(writeFile(path, content));
+            user.answerFiles({path});
+        }
+        window->debugHistory(code);
+        qunsetenv(TaxOfficeFolder::rootVariable());
+        QCOMPARE(user.transcript().size(), 2);
+        QCOMPARE(user.transcript().first().title, code < 126 ? QStringLiteral("Einspruch-Daten öffnen ...")
+                                                             : QStringLiteral("Jahressteuer-Daten öffnen ..."));
+        QVERIFY2(user.last().text.startsWith(message), qPrintable(user.last().text));
+        QCOMPARE(user.last().title, QStringLiteral("Fehler"));
+        QVERIFY(!QDir(dir.filePath(QStringLiteral("finanzamt/outbox"))).exists()
+                || QDir(dir.filePath(QStringLiteral("finanzamt/outbox"))).isEmpty());
+        QVERIFY(fixture.steuer()->Prt()->getAllAbgabeDaten(1).isEmpty());
+    }
+
+    // Code 128 files the return of the file with the local tax office and
+    // prints it on the private test printer; a send that fails prints
+    // nothing, and neither does an objection that cannot be sent.
+    void annualReturnFromJsonFilesAndPrints()
+    {
+        auto window = startDeveloper();
+        CaseFixture fixture;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("erklaerung.json"));
+        QVERIFY(writeFile(path, "{\"jahr\": 2017, \"steuernummer\": \"12/345/67890\", \"idnr\": \"86095742719\","
+                                " \"personen\": [{\"idnr\": \"86095742719\", \"name\": \"Erika Muster\"}],"
+                                " \"werte\": {\"N_[M]\\\\N0001_\\\\n1_Bruttoarbeitslohn\": \"42.000,00\"}}"));
+        for (const QString& print : testPrints())
+            QFile::remove(QDir(KvoPlatformApi::Directories::dataDir()).filePath(print));
+        KvoServices::ScriptedUserInteraction user;
+
+        // An office that cannot be used: nothing filed, nothing printed.
+        QFile blocker(dir.filePath(QStringLiteral("datei")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(dir.filePath(QStringLiteral("datei/finanzamt"))));
+        user.answerFiles({path});
+        window->debugHistory(128);
+        QVERIFY(testPrints().isEmpty());
+        QVERIFY(fixture.steuer()->Prt()->getAllAbgabeDaten(1).isEmpty());
+
+        const QString outbox = dir.filePath(QStringLiteral("finanzamt/outbox"));
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(dir.filePath(QStringLiteral("finanzamt"))));
+        user.answerFiles({path});
+        window->debugHistory(128);
+        const QStringList filed = QDir(outbox).entryList(QDir::Files);
+        QCOMPARE(filed.size(), 1);
+        QVERIFY(readFile(QDir(outbox).filePath(filed.first())).contains("42.000,00"));
+        QCOMPARE(testPrints().size(), 1);
+
+        // The made-up objection goes without certificate: refused, not printed.
+        user.clearTranscript();
+        window->debugHistory(123);
+        QVERIFY(user.last().text.contains(QStringLiteral("Zertifikat")));
+        QCOMPARE(testPrints().size(), 1);
+        QCOMPARE(QDir(outbox).entryList(QDir::Files).size(), 1);
+        qunsetenv(TaxOfficeFolder::rootVariable());
+        QCOMPARE(DevEfilingTests::testObjection().getBegruendungen().value(2).text.size(), 477);
+    }
+
+    // Code 135 stores every case file below the folder on the ELSTER batch,
+    // each owner of a couple filing apart on its own, and reports by file;
+    // the printer options it writes are back afterwards.
+    void batchFilingTest()
+    {
+        auto window = startDeveloper();
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("faelle"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/unten")));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("leer"))));
+        const QString single = folder + QStringLiteral("/einzeln.tolm2017");
+        const QString couple = folder + QStringLiteral("/unten/paar.tolm2017");
+        const QString locked = folder + QStringLiteral("/gesperrt.tolm2017");
+        writeReturnCase(single, false);
+        writeReturnCase(couple, true);
+        writeReturnCase(locked, false, QStringLiteral("geheim"));
+        QVERIFY(writeFile(folder + QStringLiteral("/notiz.txt"), "kein Fall"));
+        const auto printerOption = [](const QLatin1String& key) {
+            return vnOptionsGlobal::getOptionData(key, OptionSection::Printer).toInt();
+        };
+        const auto setPrinterOption = [](const QLatin1String& key, int value) {
+            vnOptionsGlobal::updateOptionData(DatenTyp(value), key, OptionSection::Printer);
+        };
+        setPrinterOption(OptionKey::Abgabeart, 1);
+        setPrinterOption(OptionKey::AuswahlStpfl, 1);
+        setPrinterOption(OptionKey::AuswahlGatte, 1);
+        QStringList errors;
+        const kvoElsterTaxCore::InputCheck before =
+            kvoElsterTaxCore::setInputCheck([&errors](ProjektIndex, int) { return errors; });
+        const int rowsBefore = kvoElsterStapelData().rows().size();
+        const ProjektIndex active = ProjektIndex::activeIndex();
+
+        KvoServices::ScriptedUserInteraction user;
+        user.answerFiles({folder});
+        user.answerNothing(); // the locked file's password
+        window->debugHistory(135);
+        QString report = batchReport();
+        QVERIFY2(report.contains(QStringLiteral("<li>Fehler1: %1</li>").arg(locked)), qPrintable(report));
+        for (const QString& stored : {single, couple + QStringLiteral(" (Steuerpflichtiger)"),
+                                      couple + QStringLiteral(" (Ehegatte)")})
+            QVERIFY2(report.contains(QStringLiteral("<li>%1</li>").arg(stored)), qPrintable(report));
+        QCOMPARE(kvoElsterStapelData().rows().size(), rowsBefore + 3);
+        QCOMPARE(printerOption(OptionKey::Abgabeart), 1);
+        QCOMPARE(printerOption(OptionKey::AuswahlStpfl), 1);
+        QCOMPARE(printerOption(OptionKey::AuswahlGatte), 1);
+        QCOMPARE(ProjektIndex::activeIndex().slot(), active.slot());
+        // Saved with the filing: the file's history knows it.
+        {
+            CaseFixture reread;
+            QCOMPARE(vn_ladenDB(single, ProjektIndex::defaultIndex(), 0, nullptr, 0), 0);
+            QCOMPARE(GetSteuerPtr(ProjektIndex::defaultIndex())->Prt()->getAllAbgabeDaten(1).size(), 1);
+        }
+
+        // Only the spouse selected, and a check that finds an error.
+        QFile::remove(locked);
+        setPrinterOption(OptionKey::AuswahlStpfl, 0);
+        errors = QStringList{QStringLiteral("Lohn fehlt")};
+        user.answerFiles({folder});
+        window->debugHistory(135);
+        report = batchReport();
+        QVERIFY(report.contains(QStringLiteral("<li>Fehler1: %1 [Elster-Daten nicht valide.]</li>").arg(single)));
+        QCOMPARE(report.count(QStringLiteral("Elster-Daten nicht valide.")), 2);
+        QVERIFY(!report.contains(QStringLiteral("(Steuerpflichtiger)")));
+
+        // A folder without case files: the box says so, no report follows.
+        QFile::remove(vn_messageExFilePath(QStringLiteral("StapeldatenübernahmeErgebnis.html")));
+        user.clearTranscript();
+        user.answerFiles({dir.filePath(QStringLiteral("leer"))});
+        window->debugHistory(135);
+        QVERIFY(batchReport().contains(QStringLiteral("keine übernahmefähige Datei")));
+        QCOMPARE(user.transcript().size(), 2);
+        kvoElsterTaxCore::setInputCheck(before);
     }
 
     // Code 30 ends the process through a fault: run in a child process of
