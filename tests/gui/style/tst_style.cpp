@@ -173,7 +173,7 @@ private slots:
         QVERIFY(qApp->styleSheet().contains(vn_getColor(QStringLiteral("COLOR_WINDOW_BACKGROUND")).name()));
         // A name only [Colors] holds stays the standard one.
         QCOMPARE(vn_getColor(QStringLiteral("BASECOLOR_GREEN")).name(), QStringLiteral("#2e7d32"));
-        LogCapture log;
+        KvoPlatformApi::LogCapture log;
         QVERIFY(!vn_setStyle(7));
         QVERIFY(log.contains(QStringLiteral("Unbekanntes Farbschema 7")));
         QCOMPARE(vn_currentStyle(), 1);

@@ -615,10 +615,12 @@ private slots:
     void archiveFolderUnwritable()
     {
         ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(42000));
+        // A folder below a file: no one can make or write it.
         QTemporaryDir parent;
-        const QString folder = parent.filePath(QStringLiteral("gesperrt"));
-        QVERIFY(QDir().mkpath(folder));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile blocker(parent.filePath(QStringLiteral("datei")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = parent.filePath(QStringLiteral("datei/Archiv"));
         kvoPdfArchiveSettings::store(true, folder);
         RecordingWindow window(RecordingWindow::RunsAsTheProgram);
         KvoServices::ScriptedUserInteraction answers;
@@ -627,7 +629,6 @@ private slots:
         QVERIFY2(answers.last().text.contains(QStringLiteral("nicht im PDF-Archiv abgelegt")), qPrintable(answers.last().text));
         QVERIFY(pdfsIn(folder).isEmpty());
         QVERIFY(!pdfsIn(KvoPlatformApi::Directories::saveDir()).isEmpty());
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void printWithoutACase()
