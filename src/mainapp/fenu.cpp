@@ -118,7 +118,7 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
     if (vn_isAnyTest())
         init();
     else
-        vn_refreshStyle();
+        vn_applyUserStyle();
 
     if (isPLHMode()) {
         try {

@@ -321,6 +321,12 @@ public:
     int collectDueFiles(const QString& path, const KVO::filterList& filters, QStringList& files);
     // The program's own update after an update check found one; 0: none ran.
     virtual int UpdateMyself(int flags, bool silent);
+    // The update check's bookkeeping: the entries' information files by
+    // edition, and the ini keys "MUCZAE", "MUCDELTA", "MUCEV" with the
+    // options of the last check.
+    int fillUpdateInfo(QList<vnUpdateInfo>& list, int mask) override;
+    void afterUpdate(int kind) override;
+    int afterUpdateCheck(vnUpdateInfo* entry) override;
     // The client's master data from the client management (command 1252);
     // always 1.
     int importMandantenStammdaten(vnCommandEvt* evt);
@@ -592,6 +598,11 @@ private slots:
     void showElsterStapelSuccessMessage();
 
 private:
+    // One font step (larger or smaller) and the refresh after any font
+    // change; top is the open input dialog, null without one.
+    void stepCurrentFont(bool larger);
+    void refreshAfterFontChange(zWinDialog* top);
+
     // The areas the window forwards to reach its private parts.
     friend class BackstageCommands;
     friend class BatchTakeover;

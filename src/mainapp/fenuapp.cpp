@@ -101,9 +101,6 @@ KvoPlatformApi::KvoFramelessMainWindow* vnFenuApplication::createMainWindow()
 
 void vnFenuApplication::styleTitleBar(vnFhoMainWindow* window)
 {
-    if (vnFontManager* fonts = vn_getFontManager())
-        window->setTitleFont(fonts->getFont(0));
-    window->setBorderColor(vn_getColor(QStringLiteral("COLOR_BORDER_MAINWINDOW")));
     if (!isProg("*NV*")) {
         const QString logo = isProg("*_PLH") ? QStringLiteral("LOGO_FLACH") : QStringLiteral("LOGO_BIG");
         window->setProgramLogo(vn_existPixmap(logo, QStringLiteral("SELECTOR"))
@@ -112,22 +109,9 @@ void vnFenuApplication::styleTitleBar(vnFhoMainWindow* window)
         if (KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL_FREIBETRAG) && !GetGlobal()->isNUVVersion())
             setTitleBarActions(window);
     }
-    window->setTitlebarBackgroundColor(vn_getColor(isProg("NV_*JEV*")
-                                                       ? QStringLiteral("COLOR_JEV_MAINWINDOW_HEADER_BACKGROUND")
-                                                       : QStringLiteral("COLOR_HEADER_BACKGROUND")));
-    if (isProg("*NV*")) {
-        window->setWindowButtonIcons(vn_getIcon(QStringLiteral("window_minimize")),
-                                     vn_getIcon(QStringLiteral("window_maximize")),
-                                     vn_getIcon(QStringLiteral("window_close")));
-        window->setTitleColor(vn_getColor(QStringLiteral("COLOR_TEXT")));
-    } else {
-        if (isProg("HQ*"))
-            window->setWindowButtonIcons(vn_getIcon(QStringLiteral("window_minimize_hell")),
-                                         vn_getIcon(QStringLiteral("window_maximize_hell")),
-                                         vn_getIcon(QStringLiteral("window_close_hell")));
-        window->setTitleColor(vn_getColor(QStringLiteral("COLOR_TEXT_ON_DARK")));
-    }
-    window->setTitleDisabledColor(vn_getColor(QStringLiteral("COLOR_TEXT_DISABLED")));
+    restyleTitleBar(window);
+    connect(vnStyleNotifier::instance(), &vnStyleNotifier::styleChanged, window,
+            [window] { restyleTitleBar(window); });
     if (KvoPlatformApi::KvoLogoFrame* logoFrame = window->logoFrame()) {
         connect(window, SIGNAL(backstageShown()), logoFrame, SLOT(onBackstageShown()));
         connect(window, SIGNAL(backstageClosed()), logoFrame, SLOT(onBackstageClosed()));
@@ -140,6 +124,36 @@ void vnFenuApplication::styleTitleBar(vnFhoMainWindow* window)
                                 .arg(menu.green())
                                 .arg(menu.blue()));
     }
+}
+
+void vnFenuApplication::restyleTitleBar(vnFhoMainWindow* window)
+{
+    if (vnFontManager* fonts = vn_getFontManager())
+        window->setTitleFont(fonts->getFont(0));
+    window->setBorderColor(vn_getColor(QStringLiteral("COLOR_BORDER_MAINWINDOW")));
+    const QColor background = vn_getColor(isProg("NV_*JEV*") ? QStringLiteral("COLOR_JEV_MAINWINDOW_HEADER_BACKGROUND")
+                                                             : QStringLiteral("COLOR_HEADER_BACKGROUND"));
+    window->setTitlebarBackgroundColor(background);
+    window->setTitleColor(vn_getColor(QStringLiteral("COLOR_HEADER_TEXT")));
+    window->setTitleDisabledColor(vn_getColor(QStringLiteral("COLOR_TEXT_DISABLED")));
+    // Light icons on a dark bar, dark ones on a light bar.
+    const bool light = background.lightness() > 160;
+    const QLatin1String windowIconSuffix(light ? "" : "_hell");
+    window->setWindowButtonIcons(vn_getIcon(QStringLiteral("window_minimize") + windowIconSuffix),
+                                 vn_getIcon(QStringLiteral("window_maximize") + windowIconSuffix),
+                                 vn_getIcon(QStringLiteral("window_close") + windowIconSuffix));
+    for (const TitleBarAction& action : titleBarActions) {
+        QString icon = QLatin1String(action.icon);
+        if (!window->getTitleBarAction(action.type) || !icon.endsWith(QLatin1String("_HELL")))
+            continue;
+        if (light)
+            icon.replace(icon.size() - 4, 4, QStringLiteral("DUNKEL"));
+        window->setActionIcon(vn_getIcon(icon), action.type);
+    }
+    if (window->getTitleBarAction(filingBatchAction))
+        window->setActionIcon(vn_getIcon(light ? QStringLiteral("ICON_ELSTERSTAPEL_DUNKEL")
+                                               : QStringLiteral("ICON_ELSTERSTAPEL_HELL")),
+                              filingBatchAction);
 }
 
 void vnFenuApplication::deleteMainWindow()

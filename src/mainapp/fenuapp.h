@@ -14,6 +14,9 @@ public:
 
     // The title-bar styling of a new main window (frameless windows only).
     static void styleTitleBar(class vnFhoMainWindow* window);
+    // The title bar's font, colours and icons anew, after the font sizes or
+    // the colour scheme changed; styleTitleBar connects it to the scheme.
+    static void restyleTitleBar(class vnFhoMainWindow* window);
 
 protected:
     void setUpProgramMode() override;

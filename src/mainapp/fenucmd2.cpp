@@ -17,6 +17,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/settings/vnprofilespropertiesdlg.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "kvoservices/dialog/dialoghelper.h"
 #include "mainapp/elsterdokumente.h"
@@ -152,7 +153,13 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
              return 1;
          }},
         {CommandId::UpdateCheck, "updateCheck", Commands::route<&Commands::updateCheck>},
-        {CommandId::ProfileProperties, "vnProfilesPropertiesDlg", nullptr},
+        {CommandId::ProfileProperties, "vnProfilesPropertiesDlg",
+         [](Window& window, vnCommandEvt* evt) {
+             vnProfilesPropertiesDlg::showCategory(&window, evt->id() == CommandId::ProfilePropertiesCertificate
+                                                                ? vnProfilesPropertiesDlg::kZertifikat
+                                                                : vnProfilesPropertiesDlg::kMitwirkung);
+             return 1;
+         }},
         {{CommandId::WorkshopElsterCertificate},
          "workshopElsterZertifikat",
          Commands::route<&Commands::workshopElsterCertificate>},

@@ -22,6 +22,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/news/newsmanager.h"
+#include "gui/print/kvopdfarchivesettings.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnavithemebarview.h"
@@ -30,6 +31,7 @@
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/style/vnstyle.h"
+#include "gui/update/vnupdateprocess.h"
 #include "imports/tree/vnimporttreedialog.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
 #include "plausi/kvolesezeichenflyout.h"
@@ -83,7 +85,7 @@ void WindowLifeCycle::init()
 {
     if (vnCommonApplication* app = vn_getCommonApplication())
         app->readSettings();
-    vn_refreshStyle();
+    vn_applyUserStyle();
     if (GetGlobal()->isNUVVersion() && !vnOptionsGlobal::isProg(QStringLiteral("NV_MV*"))
         && (vn_isTest(QStringLiteral("GUITEST")) || vn_isSubTest(QStringLiteral("GUI"))))
         vnOptionsGlobal::updateOptionData(DatenTyp(themeBarViewer), OptionKey::DlgViewer);
@@ -99,7 +101,7 @@ void WindowLifeCycle::init()
         if (vnNaviView* view = m_window.getMainNaviView())
             view->hide();
     }
-    m_window.notAvailable("init/updateLastProjectIniPtr");
+    m_window.updateLastProjectIniPtr(vnCommonApplication::getFileOpenTypes(1).getFilter());
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
         steuer->clearMainFilter();
         steuer->clearSubFilter();
@@ -112,6 +114,8 @@ void WindowLifeCycle::init()
     DevCommandWindow::showWhenRemembered(&m_window);
     KvoTriggerSurvey::instance()->setInitialState();
     KVO::BookingFactory::instance()->addPlugin(bankingPlugin, new KVO::TolmBankingPlugin);
+    if (!vn_isAnyTest())
+        vnUpdateProcess(m_window).afterStart();
 }
 
 void WindowLifeCycle::createMainNaviView()
@@ -147,7 +151,7 @@ void WindowLifeCycle::cleanUpStage(int stage, bool keep)
         vn_logInfo(QStringLiteral("control->reset(true);"));
         m_window.m_viewController->reset(true);
     }
-    m_window.notAvailable("cleanUpStage/kvoPdfArchiveSettings");
+    kvoPdfArchiveSettings::instance().clear();
     if (!keep && (closing || beforeSwitch)) {
         if (!m_window.isMVMode()) {
             vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));

@@ -26,10 +26,6 @@ void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::Mes
         notAvailable(#name);          \
     }
 
-FENU_NOT_BUILT(incCurrentFont, ())
-FENU_NOT_BUILT(decCurrentFont, ())
-FENU_NOT_BUILT(resetCurrentFont, ())
-FENU_NOT_BUILT(setFarbschema, (int))
 FENU_NOT_BUILT(openKalender, (BesitzerType))
 FENU_NOT_BUILT(setTermine, ())
 FENU_NOT_BUILT(slot_openVorgTermin, ())

@@ -190,9 +190,9 @@ int FirstChanceCommands::updateFlags(unsigned short id, unsigned parameter)
     return flags;
 }
 
-// The update check: the question step asks the online service, which this
-// build does not have; updating is the system's package manager's, which
-// every update command says.
+// The update check: the question step reads the installed update
+// information (vnUpdateProcess); updating is the system's package
+// manager's, which every update command says.
 int FirstChanceCommands::updateCheck(vnCommandEvt* evt)
 {
     Verwaltung* stack = GetFensterStack(1);
@@ -219,8 +219,11 @@ int FirstChanceCommands::updateCheck(vnCommandEvt* evt)
     return 1;
 }
 
-int FirstChanceCommands::updateMyself(int)
+int FirstChanceCommands::updateMyself(int flags)
 {
+    // The check said it already.
+    if (flags & updateQuestion)
+        return 0;
     kvoMessageHinweis(&m_window,
                       QStringLiteral("Das Programm wird über die Paketverwaltung Ihres Systems aktualisiert."), false,
                       QStringLiteral("Hinweis"));

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     // Qt 5.15 always draws in many colours; the colour spec is obsolete there.
     QGuiApplication::setDesktopSettingsAware(false);
     vn_initDefaultEncoding();
+    QCoreApplication::setApplicationVersion(QStringLiteral(FENU_VERSION_TEXT));
     // The process is never started DPI-unaware here and its arguments need no
     // expansion, so the command line goes to the application as it is.
     vnFenuApplication app(argc, argv);

@@ -37,7 +37,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/filingwizard/filingreturns.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
-#include "kvoservices/notavailable/notavailable.h"
+#include "kvoservices/inet/vninet.h"
 #include "taxobjects/tlohnsteuerbeide.h"
 #include "taxobjects/zeigesteuer.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -493,7 +493,7 @@ int ViewController::printPageList(vnCommandEvt* evt)
             bool isInt = false;
             mainWidget->property("PRINT_DLG_ID").toInt(&isInt);
             if (isInt)
-                KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"));
+                vnInet::callActionsAfterPrint();
             mainWidget->setProperty("PRINT_DLG_ID", QVariant());
         }
         if (m_printDialogCommand != 0 && m_printDialogActive)
@@ -828,7 +828,7 @@ int ViewController::doPrint(declSlist<DruckSeite>* pages)
                 kStatusMessageMs);
     }
     if (result != 0) {
-        KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsAfterPrint"));
+        vnInet::callActionsAfterPrint();
         if (isTopDialogOfRecord(QStringLiteral("Va0000_"))) {
             vnCommandEvt evt(vnCommonApplication::commonMainWidget(), 0, 6);
             GetFensterStack(1)->GetTop()->command(&evt);

@@ -16,9 +16,12 @@
 #include "gui/mainwindow/autosave.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/news/globalnewsmanager.h"
+#include "gui/print/kvopdfarchivesettings.h"
 #include "gui/util/vnkeyboard.h"
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/notavailable/notavailable.h"
+#include "widgets/style/css.h"
+#include "widgets/style/font.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,6 +87,9 @@ void resetGlobalState()
     KvoPlatformApi::Log::resetCounts();
     vn_logSetKontext(QString(), QString(), QString());
     vn_deleteLogFile();
+    kvoPdfArchiveSettings::instance().clear();
+    KVO::Css::instance().setScheme(0);
+    KVO::Font::setScale(1.0);
     for (void (*step)() : resetSteps())
         step();
 }

@@ -133,7 +133,9 @@ void KvoTitleBar::setUndoRedoVisible(bool visible)
 
 void KvoTitleBar::setTitleFont(const QFont& font)
 {
+    m_titleFont = font;
     m_caption->setFont(font);
+    applyColors();
 }
 
 void KvoTitleBar::setBackgroundColor(const QColor& color)
@@ -192,13 +194,23 @@ void KvoTitleBar::applyColors()
 {
     const QColor caption = m_active ? m_titleColor : m_disabledColor;
     // A local style sheet wins over the program's style sheet for these parts.
+    // The buttons' glyphs grow with the caption (12 pt beside an 11 pt one).
+    const int captionSize = m_titleFont.pointSize() > 0 ? m_titleFont.pointSize() : 11;
+    const QString weight = m_titleFont.weight() > QFont::Normal ? QStringLiteral(" font-weight: 600;") : QString();
+    // A light title bar darkens what is hovered, a dark one lightens it.
+    const QString hover = m_background.lightness() > 160 ? QStringLiteral("rgba(0, 0, 0, 30)")
+                                                         : QStringLiteral("rgba(255, 255, 255, 40)");
     setStyleSheet(QStringLiteral("#kvoTitleBar { background: %1; border: none; }"
-                                 "#kvoTitleBarCaption { color: %2; background: transparent; }"
+                                 "#kvoTitleBarCaption { color: %2; background: transparent; font-size: %3pt;%4 }"
                                  "#kvoTitleBarActions { background: transparent; border: none; }"
-                                 "QToolButton { color: %2; background: transparent; border: none; font-size: 12pt; }"
-                                 "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
+                                 "QToolButton { color: %2; background: transparent; border: none; font-size: %5pt; }"
+                                 "QToolButton:hover { background: %6; }"
                                  "QToolButton#window_close:hover { background: #c42b1c; }")
-                      .arg(colorName(m_background), colorName(caption)));
+                      .arg(colorName(m_background), colorName(caption))
+                      .arg(captionSize)
+                      .arg(weight)
+                      .arg(captionSize + 1)
+                      .arg(hover));
 }
 
 void KvoTitleBar::toggleMaximized()

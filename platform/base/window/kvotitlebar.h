@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QMap>
 
@@ -87,6 +88,9 @@ private:
     QColor m_background;
     QColor m_titleColor;
     QColor m_disabledColor;
+    // The caption's font; the program's style sheet sizes every widget, so
+    // the size goes into the local style sheet as well.
+    QFont m_titleFont;
     bool m_active = true;
     QPoint m_dragOffset;
     bool m_dragging = false;

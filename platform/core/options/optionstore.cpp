@@ -50,6 +50,8 @@ const DefaultValue builtInValues[] = {
     // The home-finance version to import from, once the user chose to keep
     // the choice: 101 the classic version, anything else the current one.
     {"", "ImportierenVonWelchemZY", 0},
+    // The colour scheme (vn_setStyle): 0 the standard colours.
+    {"", "DialogsSkin", 0},
 };
 
 } // namespace

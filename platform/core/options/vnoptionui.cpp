@@ -29,6 +29,10 @@ const vnOptionUI questionOptions[] = {
      "<p>Sie haben $TR(den nuv-Lotsen) ausgeschaltet. Über die Navigation links erreichen Sie weiterhin alle "
      "Themen Ihrer Steuererklärung.</p><p>Sie können $TR(den nuv-Lotsen) jederzeit wieder einschalten; er setzt "
      "dann bei dem Thema fort, bei dem Sie ihn verlassen haben.</p>"},
+    // The quiet update check at start: a check of the installed information
+    // files without a message unless a newer build is installed.
+    {"", "InetUpdateQuietAutoCheck", "Nach Updates suchen",
+     "Soll das Programm beim Start still prüfen, ob eine neuere Version installiert ist?"},
     // The classic home-finance import: whether its data come from a USB stick.
     {"", "ImportierenVomUSBStick", "FENU Tesmar - Klassik",
      "<p>Befinden sich die Daten von FENU Tesmar - Klassik auf einem USB-Stick?</p><p>Mit <b>Ja</b> wählen Sie "

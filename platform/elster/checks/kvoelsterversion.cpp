@@ -93,3 +93,21 @@ bool kvoAstLoginData::isAstActive(bool* flag)
         *flag = false;
     return vnTolmCloudUtils::getAbrufstatus() == vnAbrufStatus::Active;
 }
+
+QString getElsterVersionString()
+{
+    // The build names the module it ships (FENU_ELSTER_MODULE).
+    return QStringLiteral(FENU_ELSTER_MODULE);
+}
+
+int getElsterVersion()
+{
+    return getElsterVersionString().toInt();
+}
+
+int elsterModuleAgeDays(const QString& versionText, const QDate& today)
+{
+    // "MM" is the month here; "mm" would be minutes.
+    const QDate made = QDate::fromString(versionText, QStringLiteral("yyyyMMdd"));
+    return made.isValid() && made < today ? int(made.daysTo(today)) : 0;
+}

@@ -2,6 +2,7 @@
 
 #include "core/case/projektindex.h"
 
+#include <QDate>
 #include <QString>
 
 class FormularTypeBase;
@@ -18,6 +19,15 @@ public:
 
     QString taxOfficeRoot;
 };
+
+// The ELSTER module shipped with this build: its version text, the day it
+// was made as "yyyymmdd" (year, month, day), and its version number, the
+// same digits as a number.
+QString getElsterVersionString();
+int getElsterVersion();
+// The module's age: the days from its version day to today; 0 for a day in
+// the future or a text that is not a day.
+int elsterModuleAgeDays(const QString& versionText, const QDate& today);
 
 // The check of the ELSTER component before a filing or a retrieval.
 class kvoElsterVersion

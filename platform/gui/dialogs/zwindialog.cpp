@@ -1,5 +1,7 @@
 #include "gui/dialogs/zwindialog.h"
 
+#include "gui/style/vnfontmanager.h"
+
 #include "base/log/vnlog.h"
 #include "core/case/formmarks.h"
 #include "core/case/protokoll.h"
@@ -434,4 +436,32 @@ bool vn_openCatalogForm(const QString& dlgPath)
     // Later: the dialog that asks may be the one replaced.
     QTimer::singleShot(0, factory, [factory, path = binding.dlgPath]() { factory->openDialogByDlgPath(path); });
     return true;
+}
+
+namespace {
+const int dialogFontTypes[] = {13, 14};
+} // namespace
+
+void zWinDialog::incDlgFont()
+{
+    vnFontManager* fonts = vn_getFontManager();
+    for (const int type : dialogFontTypes) {
+        if (!fonts->isFontMax(type))
+            fonts->incFont(type, 1);
+    }
+}
+
+void zWinDialog::decDlgFont()
+{
+    vnFontManager* fonts = vn_getFontManager();
+    for (const int type : dialogFontTypes) {
+        if (!fonts->isFontMin(type))
+            fonts->decFont(type, 1);
+    }
+}
+
+void zWinDialog::setToDefaultDlgFont()
+{
+    for (const int type : dialogFontTypes)
+        vn_getFontManager()->setToDefault(type);
 }

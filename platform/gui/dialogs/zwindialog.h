@@ -62,6 +62,13 @@ public:
     FormEditor* editor() const { return m_editor; }
     vnFormView* formView() const { return m_view; }
 
+    // The input dialogs' own fonts (types 13 and 14 of the font manager):
+    // one step larger or smaller, a type at its limit staying, or back to
+    // the defaults. The caller applies the sizes (vnFontManager::setAppFonts).
+    void incDlgFont();
+    void decDlgFont();
+    void setToDefaultDlgFont();
+
     // Dialog-level commands; 0 = not handled.
     virtual int command(vnCommandEvt* evt);
     // Takes the user's input over into the case; false when the input is not

@@ -1,5 +1,7 @@
 #include "gui/links/vnhtmlview.h"
 
+#include <QTextDocument>
+
 vnHtmlView::vnHtmlView(LinkOrigin origin, QWidget* parent)
     : KVO::OwnResourceBrowser(parent), m_origin(origin)
 {
@@ -10,4 +12,10 @@ vnHtmlView::vnHtmlView(LinkOrigin origin, QWidget* parent)
 bool vnHtmlView::followLink(const QString& link) const
 {
     return vnLinkDispatcher::dispatch(link, m_origin);
+}
+
+void vnHtmlView::updateWidths()
+{
+    document()->setDefaultFont(font());
+    document()->setTextWidth(viewport()->width());
 }

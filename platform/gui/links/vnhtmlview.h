@@ -16,6 +16,9 @@ public:
     LinkOrigin origin() const { return m_origin; }
     // Follows a link text as a click on it would, with the page's origin.
     bool followLink(const QString& link) const;
+    // Lays the page out anew in the view's current font and width (after a
+    // font change).
+    void updateWidths();
 
 private:
     LinkOrigin m_origin;

@@ -1,6 +1,8 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 #include "base/log/vnlog.h"
+#include "core/global/fileversioninfo.h"
+#include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
@@ -22,7 +24,10 @@
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/ribbon/vntoolbar.h"
 #include "gui/ribbon/vnzuduzuruzarbutton.h"
+#include "gui/style/vnfontmanager.h"
 #include "gui/tools/vntoolframe.h"
+#include "gui/update/vnupdateprocess.h"
+#include "kvoservices/inet/vninet.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "peerlink/windowmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -48,6 +53,10 @@ const int redoAction = 4;
 vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : KvoPlatformApi::KvoFramelessMainWindow(parent, flags), m_factory(new vnMainWidgetFactory(this))
 {
+    vnInet::setUpdateProcess([](int flags) {
+        vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
+        return window ? vnUpdateProcess(*window).run(flags) : 0;
+    });
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             vnEvent evt(this, KvoPlatformApi::WinApi::WM_ACTIVATEAPP, state == Qt::ApplicationActive ? 1 : 0, 0);
@@ -306,6 +315,46 @@ void vnCommonMainWindow::setMainCaption()
     const QString caption = QGuiApplication::applicationDisplayName();
     setWindowTitle(caption);
     setTitleBarText(caption);
+}
+
+int vnCommonMainWindow::fillUpdateInfo(QList<vnUpdateInfo>& list, int mask)
+{
+    int appended = 0;
+    if (vnUpdateInfo::inMask(vnUpdateInfo::Program, mask)) {
+        vnUpdateInfo program;
+        program.kind = vnUpdateInfo::Program;
+        program.infoFile = QStringLiteral("update18.inf");
+        const FileVersionInfo* version = GetGlobal()->exeFileVersionData();
+        program.running = version ? version->getFileBuildVersion() : 0;
+        list.append(program);
+        ++appended;
+    }
+    if (vnUpdateInfo::inMask(vnUpdateInfo::ElsterModule, mask)) {
+        vnUpdateInfo module;
+        module.kind = vnUpdateInfo::ElsterModule;
+        module.infoFile = QStringLiteral("elster.inf");
+        list.append(module);
+        ++appended;
+    }
+    return appended;
+}
+
+void vnCommonMainWindow::afterUpdate(int) {}
+
+int vnCommonMainWindow::afterUpdateCheck(vnUpdateInfo* entry)
+{
+    if (entry && entry->checked && entry->kind == vnUpdateInfo::Program) {
+        vnOptionsGlobal::updateOptionData(DatenTyp(QDate::currentDate()), QStringLiteral("LastupdatecheckProgram"),
+                                          OptionSection::Private);
+        vnOptionsGlobal::updateOptionData(DatenTyp(entry->installedVersion), QStringLiteral("UpdateServerVersionProgramm"),
+                                          OptionSection::Private);
+    }
+    return 1;
+}
+
+void vnCommonMainWindow::fontSizeChanged()
+{
+    setTitleFont(vn_getFont(0));
 }
 
 void vnCommonMainWindow::updateToolbar()

@@ -5,6 +5,7 @@
 #include "core/data/datentyp.h"
 #include "core/flags/vnstatusflags.h"
 #include "core/text/ulqstype.h"
+#include "gui/update/vnupdateinfo.h"
 #include "gui/viewer/viewertype.h"
 
 #include <QList>
@@ -137,6 +138,18 @@ public slots:
     void setTitel(int viewerKind, bool yearDiffers);
     bool accountYearDiffers() const { return m_accountYearDiffers; }
     virtual void updateToolbar();
+    // The update check (vnUpdateProcess). fillUpdateInfo appends the entries
+    // of the kinds in the mask (program 1 "update18.inf", ELSTER module 2
+    // "elster.inf") and answers how many it appended. afterUpdate: the
+    // first start of another build (1); nothing in the base. afterUpdateCheck:
+    // an entry was checked; the base keeps the day and the version found for
+    // the program in "Private"/"LastupdatecheckProgram" and
+    // "UpdateServerVersionProgramm"; 1.
+    virtual int fillUpdateInfo(QList<vnUpdateInfo>& list, int mask);
+    virtual void afterUpdate(int kind);
+    virtual int afterUpdateCheck(vnUpdateInfo* entry);
+    // The font sizes changed: the title bar takes the title font (type 0).
+    void fontSizeChanged();
     // Makes the command bars the component switches choose when they are
     // missing: with ComponentSwitch::Ribbon the ribbon (its toolbar variant
     // with ComponentSwitch::Toolbar), else banner bar 1 and toolbar 1; the

@@ -12,6 +12,7 @@
 #include "core/project/project.h"
 #include "core/recent/kvodateixml.h"
 #include "core/recent/recentprojectlist.h"
+#include "core/recent/recentprojectfilter.h"
 #include "core/recent/recentprojectmodel.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/vnfiledialog.h"
@@ -224,9 +225,20 @@ QMenu* vnProjectMainWindow::lastProjectMenu()
     if (!m_lastProjectMenu) {
         m_lastProjectMenu = new QMenu(QStringLiteral("Zuletzt verwendete Dateien"), this);
         m_recentProjects = new RecentProjectModel(this);
+        m_recentShown = new RecentProjectFilter(this);
+        m_recentShown->setSourceModel(m_recentProjects);
+        m_recentShown->setFileFilter(m_recentFileFilter);
         fillLastProjectMenu();
     }
     return m_lastProjectMenu;
+}
+
+void vnProjectMainWindow::updateLastProjectIniPtr(const QString& filter)
+{
+    m_recentFileFilter = filter;
+    if (m_recentShown)
+        m_recentShown->setFileFilter(filter);
+    fillLastProjectMenu();
 }
 
 void vnProjectMainWindow::fillLastProjectMenu()
@@ -235,16 +247,16 @@ void vnProjectMainWindow::fillLastProjectMenu()
         return;
     m_lastProjectMenu->clear();
     m_recentProjects->refresh();
-    const int entries = m_recentProjects->rowCount();
+    const int entries = m_recentShown->rowCount();
     for (int row = 0; row < entries; ++row) {
         // A sample case by its title; an "&" of the path is shown, not taken
         // as the entry's shortcut.
-        const QModelIndex entry = m_recentProjects->index(row);
+        const QModelIndex entry = m_recentShown->index(row, 0);
         QString shown = vnMusterfaelle::shownName(entry.data(RecentProjectModel::PathRole).toString());
         if (shown.isEmpty())
             shown = entry.data().toString();
         const QString text = QStringLiteral("&%1 %2").arg(row + 1).arg(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
-        const unsigned id = CommandId::RecentProjectFirst + unsigned(row);
+        const unsigned id = CommandId::RecentProjectFirst + unsigned(m_recentShown->mapToSource(entry).row());
         m_lastProjectMenu->addAction(text, this, [this, id] { PostQtWmCommand(*this, id); });
     }
     m_lastProjectMenu->setEnabled(entries > 0);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class RecentProjectFilter;
 class RecentProjectModel;
 
 class QMenu;
@@ -81,8 +82,11 @@ public:
     virtual int updateLastProject(const QString& path);
 
     // The recent-project menu; its entries post CommandId::RecentProjectFirst
-    // plus the entry's position less one.
+    // plus the entry's position in the list less one.
     QMenu* lastProjectMenu();
+    // The menu shows only the files of the file-dialog filter text (the
+    // open-file types of the mode); the list itself keeps every file.
+    void updateLastProjectIniPtr(const QString& filter);
     // Opens an entry of the menu (the event has no text) or the file the
     // event's text names.
     virtual int MenuLastProject(vnCommandEvt* evt);
@@ -133,4 +137,6 @@ private:
     QMenu* m_lastProjectMenu = nullptr;
     // What the menu shows; made with the menu.
     RecentProjectModel* m_recentProjects = nullptr;
+    RecentProjectFilter* m_recentShown = nullptr;
+    QString m_recentFileFilter;
 };

@@ -29,9 +29,9 @@ QString knownPicturePath(const QString& name)
 QColor tableColor(const QString& name)
 {
     // The second product line (edition code "*NV*") has colours of its own
-    // where its section names them.
+    // where its section names them; a chosen scheme wins over them.
     QColor color;
-    if (vnOptionsGlobal::isProg(QStringLiteral("*NV*")))
+    if (KVO::Css::instance().scheme() == 0 && vnOptionsGlobal::isProg(QStringLiteral("*NV*")))
         color = KVO::Css::instance().colorOf(QStringLiteral("ColorsSecondLine"), name);
     return color.isValid() ? color : KVO::Css::instance().color(name);
 }
@@ -100,28 +100,44 @@ void vn_refreshStyle()
         vn_logWarning(QStringLiteral("Stylesheet fehlt in den Ressourcen"));
         return;
     }
-    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    QString sheet = QString::fromUtf8(style.readAll());
+    if (KVO::Css::instance().scheme() == 2) {
+        QFile contrast(QStringLiteral(":/style/contrast.qss"));
+        if (contrast.open(QIODevice::ReadOnly))
+            sheet += QString::fromUtf8(contrast.readAll());
+    }
+    qApp->setStyleSheet(KVO::Css::instance().replaceCss(vn_getFontManager()->replaceFontSizes(sheet)));
 }
 
-QFont vnFontManager::getFont(int kind) const
+bool vn_setStyle(int scheme)
 {
-    QFont font = QApplication::font();
-    if (kind == 0)
-        font.setPointSizeF(font.pointSizeF() * 1.1);
-    if (kind == 0 || kind == 9 || kind == 11)
-        font.setWeight(QFont::DemiBold);
-    return font;
+    if (scheme < 0 || scheme >= vnColorSchemeCount) {
+        vn_logWarning(QStringLiteral("Unbekanntes Farbschema %1").arg(scheme));
+        return false;
+    }
+    KVO::Css::instance().setScheme(scheme);
+    vn_refreshStyle();
+    emit vnStyleNotifier::instance()->styleChanged(scheme);
+    return true;
 }
 
-vnFontManager* vn_getFontManager()
+void vn_applyUserStyle()
 {
-    static vnFontManager manager;
-    return &manager;
+    const int scheme = vnOptionsGlobal::getOptionData(vnColorSchemeOption).toInt();
+    KVO::Css::instance().setScheme(scheme >= 0 && scheme < vnColorSchemeCount ? scheme : 0);
+    vn_getFontManager()->setAppFonts();
+    vn_getFontManager()->setKvoSdkFontScale();
 }
 
-QFont vn_getFont(int kind)
+int vn_currentStyle()
 {
-    return vn_getFontManager()->getFont(kind);
+    return KVO::Css::instance().scheme();
+}
+
+vnStyleNotifier* vnStyleNotifier::instance()
+{
+    static vnStyleNotifier notifier;
+    return &notifier;
 }
 
 int vn_pixelMetric(int metric, const QWidget* widget)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "gui/style/vnfontmanager.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
 #include <QPalette>
 #include <QPixmap>
 #include <QString>
+#include <QObject>
 #include <QVariant>
 
 class QWidget;
@@ -32,23 +35,39 @@ QIcon vn_getIcon(const QString& name);
 QPixmap vn_getPixmap(const QString& name);
 // True when the picture "<group>_<name>" exists.
 bool vn_existPixmap(const QString& name, const QString& group);
-// (Re)applies the program's style sheet to the application.
+// (Re)applies the program's style sheet to the application: its colour
+// names written in the current scheme's colours, its FONT_<n> in the sizes
+// of the font manager; scheme 2 adds ":/style/contrast.qss".
 void vn_refreshStyle();
 
-// The fonts of the program's views by kind: 0 the title font (the
-// application font a tenth larger, semibold), 9 the emphasis font of tool
-// panels (the application font, semibold: amounts and captions of the tax
-// slider), 11 the font of a chosen entry (the application font, semibold:
-// the start centre's chosen mode); 7, the font of the start centre's
-// columns, and any other kind the application font.
-class vnFontManager
+// The colour schemes: 0 the standard colours, 1 light title bar and panels,
+// 2 high contrast (text 7:1 at least, focus and links marked by more than
+// colour). vn_setStyle switches the colour table to the scheme (the option
+// "DialogsSkin" keeps the user's choice), applies the style sheet anew and
+// tells every open window (vnStyleNotifier); an unknown scheme is logged
+// and changes nothing.
+constexpr int vnColorSchemeCount = 3;
+// The option of the default section that keeps the user's scheme (0 from
+// the start, built into the option store).
+inline const QLatin1String vnColorSchemeOption("DialogsSkin");
+bool vn_setStyle(int scheme);
+// At start: the scheme and the font sizes the user chose, then the style
+// sheet.
+void vn_applyUserStyle();
+int vn_currentStyle();
+
+// Tells the windows that draw colours of their own that the scheme changed.
+class vnStyleNotifier : public QObject
 {
+    Q_OBJECT
+
 public:
-    QFont getFont(int kind) const;
+    static vnStyleNotifier* instance();
+
+signals:
+    void styleChanged(int scheme);
 };
 
-vnFontManager* vn_getFontManager();
-QFont vn_getFont(int kind);
 
 // A metric of the program's style (QStyle::PixelMetric: 9 is the extent of a
 // scroll bar across), for the widget when given.

@@ -13,12 +13,14 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "gui/print/epa.h"
 #include "gui/print/formulardruck.h"
+#include "gui/print/kvopdfarchivesettings.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/print/vnprintdialog.h"
 #include "gui/print/vnprinterlist.h"
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/vnformentryviewer.h"
 #include "interview/formularinhalt.h"
+#include "kvoservices/inet/vninet.h"
 #include "kvoservices/interaction/userinteraction.h"
 
 #include <QDateTime>
@@ -40,13 +42,17 @@ vnCentralWidget* centralWidget()
 
 } // namespace
 
-ViewControllerBase::ViewControllerBase(vnCommonMainWindow* window) : m_window(window), m_printInfo(new EPA_)
+ViewControllerBase::ViewControllerBase(vnCommonMainWindow* window)
+    : m_window(window), m_printInfo(new EPA_),
+      m_archiveAction(vnInet::addAction(vnInet::Moment::AfterPrint, QStringLiteral("PDF-Archiv"),
+                                        [this] { archiveLastPrint(); }))
 {
     setObjectName(QStringLiteral("ViewController"));
 }
 
 ViewControllerBase::~ViewControllerBase()
 {
+    vnInet::removeAction(m_archiveAction);
     for (const QPointer<QWidget>& viewer : qAsConst(m_viewers))
         delete viewer.data();
 }
@@ -308,10 +314,36 @@ bool ViewControllerBase::print(ViewerType, declSlist<DruckSeite>* pages, declSli
                                     .withFileName(pdf ? target.pdfPath : QString()));
         return false;
     }
+    m_lastPrinted.clear();
+    for (const FormularSeite* page : chosen)
+        m_lastPrinted.append(page->identifikator());
     if (pdf)
         kvoMessageHinweis(parent, KvoServices::MessageText(QStringLiteral("Der Ausdruck wurde als PDF-Datei gespeichert."))
                                       .withFileName(target.pdfPath));
     return true;
+}
+
+void ViewControllerBase::archiveLastPrint()
+{
+    kvoPdfArchiveSettings& archive = kvoPdfArchiveSettings::instance();
+    FormularTypeBase* content = getFInhalt(false);
+    if (!archive.isEnabled() || !content || m_lastPrinted.isEmpty())
+        return;
+    QList<const FormularSeite*> pages;
+    for (const Identifikator& id : qAsConst(m_lastPrinted)) {
+        if (const FormularSeite* page = content->findPage(id))
+            pages.append(page);
+    }
+    const QString folder = archive.folder();
+    const QString path = kvoPdfArchiveSettings::filePath(folder, caseName(), QDateTime::currentDateTime());
+    if (QDir().mkpath(folder) && FormularDruck::print(*content, pages, {QString()}, {vnPrinterList::pdfPrinterName(), path})) {
+        vn_logInfo(QStringLiteral("Ausdruck im PDF-Archiv abgelegt"));
+        return;
+    }
+    kvoMessageError(m_window, KvoServices::MessageText(QStringLiteral("Der Ausdruck ist erfolgt, er konnte aber nicht im "
+                                                                      "PDF-Archiv abgelegt werden. Bitte prüfen Sie den "
+                                                                      "Ordner des Archivs in den Einstellungen."))
+                                  .withFileName(path));
 }
 
 FormularTypeBase* ViewControllerBase::getFInhalt(bool refresh)

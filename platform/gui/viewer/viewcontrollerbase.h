@@ -137,9 +137,15 @@ private:
                                              FormularTypeBase* content);
     QString caseName() const;
     void printMarkedOfPreview();
+    // The after-print action: the pages printed last, once more into the
+    // PDF archive when it is on (kvoPdfArchiveSettings). A failure is told;
+    // the print stays done.
+    void archiveLastPrint();
 
     QMap<int, QPointer<QWidget>> m_viewers;
     ViewerType m_current = CentralViewer;
     int m_default = -1;
     std::unique_ptr<EPA_> m_printInfo;
+    QList<Identifikator> m_lastPrinted;
+    int m_archiveAction;
 };

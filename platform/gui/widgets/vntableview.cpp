@@ -10,6 +10,13 @@ vnTableView::vnTableView(QWidget* parent, const QString& format, QAbstractItemMo
     setAlternatingRowColors(true);
 }
 
+void vnTableView::adjustTable(bool stretch)
+{
+    resizeRowsToContents();
+    resizeColumnsToContents();
+    horizontalHeader()->setStretchLastSection(stretch);
+}
+
 void vn_setUpRowList(QTableView* view, QAbstractItemModel* model)
 {
     view->setModel(model);

@@ -15,6 +15,9 @@ public:
     vnTableView(QWidget* parent, const QString& format, QAbstractItemModel* model, int, int, int, unsigned);
 
     QString format() const { return m_format; }
+    // The columns as wide as their contents after a font change; with
+    // stretch, the last one fills the rest of the view.
+    void adjustTable(bool stretch);
 
 private:
     QString m_format;

@@ -1,23 +1,29 @@
 #include "kvoservices/inet/vninet.h"
 
-#include "kvoservices/notavailable/notavailable.h"
+#include "base/log/vnlog.h"
 
 namespace vnInet {
 
-void callActionsOnProjectEnd()
+namespace {
+std::function<int(int)>& updateProcess()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsOnProjectEnd"));
+    static std::function<int(int)> process;
+    return process;
+}
+} // namespace
+
+void setUpdateProcess(const std::function<int(int)>& process)
+{
+    updateProcess() = process;
 }
 
-void callActionsOnEnd()
+int checkUpdateProcess(int flags)
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnInet::callActionsOnEnd"));
-}
-
-int checkUpdateProcess(int)
-{
-    KvoServices::vn_notAvailable(QStringLiteral("vnInet::checkUpdateProcess"));
-    return 0;
+    if (!updateProcess()) {
+        vn_logWarning(QStringLiteral("Update-Prüfung ohne Hauptfenster übergangen"));
+        return 0;
+    }
+    return updateProcess()(flags);
 }
 
 } // namespace vnInet

@@ -14,32 +14,21 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     static const std::vector<NotBuiltOperation> ledger{
 
 
-        {"vnFhoMainWindow::vnProfilesPropertiesDlg", "start page", TellUser},
 
-        {"vnFhoMainWindow::incCurrentFont", "menus and toolbar", TellUser},
-        {"vnFhoMainWindow::decCurrentFont", "menus and toolbar", TellUser},
-        {"vnFhoMainWindow::resetCurrentFont", "menus and toolbar", TellUser},
-        {"vnFhoMainWindow::setFarbschema", "menus and toolbar", TellUser},
-        {"vnFhoMainWindow::init/updateLastProjectIniPtr", "menus and toolbar", LogOnly},
 
         {"vnFhoMainWindow::undoRedo", "title bar", TellUser},
         {"vnCommonMainWindow::slotUndo", "title bar", TellUser},
         {"vnCommonMainWindow::slotRedo", "title bar", TellUser},
         {"vnCommonMainWindow::slotTitlebarCalculator", "title bar", TellUser},
 
-        {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
 
         {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
 
-        {"vnInet::callActionsOnProjectEnd", "online services", LogOnly},
-        {"vnInet::callActionsOnEnd", "online services", LogOnly},
-        {"vnInet::checkUpdateProcess", "online services", LogOnly},
 
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
         // The filing through the user account is not offered: never reached.
         {"KVO::OXUWizard", "filing", TellUser},
 
-        {"vnProfilesPropertiesDlg::showCategory", "assessment notices", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
 
@@ -48,7 +37,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::slot_openIndiTermin", "calendar", TellUser},
         {"vnFhoMainWindow::setTermine", "calendar", LogOnly},
 
-        {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},
         {"vnFhoMainWindow::exportVaStReferenzData", "developer test harness", TellUser},

@@ -46,7 +46,7 @@ protected:
                                    : css.color(QStringLiteral("COLOR_WIDGET_BACKGROUND"));
         background.setAlpha(underMouse() || isDown() ? 240 : 200);
         painter.fillRect(rect(), background);
-        const QColor arrow = m_dark ? css.color(QStringLiteral("COLOR_TEXT_ON_DARK"))
+        const QColor arrow = m_dark ? css.color(QStringLiteral("COLOR_HEADER_TEXT"))
                                     : css.color(QStringLiteral("BASECOLOR_DARK_GRAY"));
         const QPointF centre = QRectF(rect()).center();
         const qreal half = 5;

@@ -39,14 +39,30 @@ QColor Css::colorOf(const QString& section, const QString& name) const
     return m_sections.value(section).value(name);
 }
 
+const QColor* Css::find(const QString& name) const
+{
+    if (m_scheme != 0) {
+        const auto scheme = m_sections.constFind(QStringLiteral("Colors%1").arg(m_scheme));
+        if (scheme != m_sections.constEnd()) {
+            const auto found = scheme->constFind(name);
+            if (found != scheme->constEnd())
+                return &*found;
+        }
+    }
+    const auto found = m_colors.constFind(name);
+    return found == m_colors.constEnd() ? nullptr : &*found;
+}
+
 QColor Css::color(const QString& name) const
 {
-    return m_colors.value(name);
+    const QColor* found = find(name);
+    return found ? *found : QColor();
 }
 
 QColor Css::color(const QString& name, const QColor& fallback) const
 {
-    return m_colors.value(name, fallback);
+    const QColor* found = find(name);
+    return found ? *found : fallback;
 }
 
 QString Css::replaceCss(const QString& css) const
@@ -64,8 +80,8 @@ QString Css::replaceCss(const QString& css) const
             ++position;
         const QString word = css.mid(start, position - start);
         const bool selector = start > 0 && css.at(start - 1) == QLatin1Char('#');
-        const auto found = selector ? m_colors.constEnd() : m_colors.constFind(word);
-        result.append(found == m_colors.constEnd() ? word : found->name());
+        const QColor* found = selector ? nullptr : find(word);
+        result.append(found ? found->name() : word);
     }
     return result;
 }

@@ -8,11 +8,17 @@ namespace KVO {
 
 // The program's named colours (":/colors/colors.ini", section [Colors],
 // NAME=#rrggbb) for the widget kit and for style sheets. The GUI framework's
-// vn_getColor reads the same table through this class.
+// vn_getColor reads the same table through this class. A colour scheme
+// other than 0 takes a name from its section [Colors<scheme>] when it names
+// it there, else from [Colors].
 class Css
 {
 public:
     static Css& instance();
+
+    // The scheme whose colours color() and replaceCss() give (0 at start).
+    void setScheme(int scheme) { m_scheme = scheme; }
+    int scheme() const { return m_scheme; }
 
     // The colour of a name; invalid when the table does not hold it.
     QColor color(const QString& name) const;
@@ -31,6 +37,9 @@ public:
 private:
     Css();
 
+    const QColor* find(const QString& name) const;
+
+    int m_scheme = 0;
     QHash<QString, QColor> m_colors;
     // Further sections, by section name.
     QHash<QString, QHash<QString, QColor>> m_sections;

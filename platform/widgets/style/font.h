@@ -14,6 +14,14 @@ public:
 
     // "font-weight: 600;"
     QString semibold() const;
+    // "font-size: <n>px;" for a size drawn at the default text size: it
+    // follows the scale of the program's text.
+    QString pixelSize(int pixels) const;
+
+    // The program's text against its default size (1: unchanged); the GUI
+    // framework's font manager sets it.
+    static void setScale(double scale);
+    static double scale();
 
 private:
     Font() = default;

@@ -19,6 +19,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/print/epa.h"
 #include "gui/print/vnprintdialog.h"
+#include "gui/print/kvopdfarchivesettings.h"
 #include "gui/print/vnprinterlist.h"
 #include "gui/viewer/formularapp.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
@@ -575,6 +576,59 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("/proc/fenu-nicht-beschreibbar/erklaerung.pdf")));
         window.removeViewController();
         delete probe;
+    }
+
+    // With the archive on, a print also leaves one PDF of the printed pages
+    // in the archive folder, named after the case and the time; off, none.
+    void printGoesIntoTheArchive_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+
+    void printGoesIntoTheArchive()
+    {
+        QFETCH(bool, on);
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(42000));
+        setPrinter(OptionKey::AusdruckEigeneUnterlagen, 1);
+        kvoPdfArchiveSettings::store(on, kvoPdfArchiveSettings::defaultFolder());
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerNothing();
+        QCOMPARE(window.getViewControllerBase()->doPrint(nullptr), 1);
+        const QStringList archived = pdfsIn(kvoPdfArchiveSettings::defaultFolder());
+        QCOMPARE(archived.size(), on ? 1 : 0);
+        if (!on)
+            return;
+        QVERIFY2(QRegularExpression(QStringLiteral("^Steuerfall \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d Ausdruck\\.pdf$"))
+                     .match(archived.first())
+                     .hasMatch(),
+                 qPrintable(archived.first()));
+        const QString path = QDir(kvoPdfArchiveSettings::defaultFolder()).filePath(archived.first());
+        QVERIFY(FenuTest::isPrivateFile(path));
+        QVERIFY(pdfText(path).contains(QStringLiteral("42.000,00 €")));
+        QVERIFY(QDir(kvoPdfArchiveSettings::defaultFolder()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty());
+    }
+
+    // An archive folder that cannot be written is told; the print stays done.
+    void archiveFolderUnwritable()
+    {
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(42000));
+        // A folder below a file: no one can make or write it.
+        QTemporaryDir parent;
+        QFile blocker(parent.filePath(QStringLiteral("datei")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = parent.filePath(QStringLiteral("datei/Archiv"));
+        kvoPdfArchiveSettings::store(true, folder);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerNothing();
+        QCOMPARE(window.getViewControllerBase()->doPrint(nullptr), 1);
+        QVERIFY2(answers.last().text.contains(QStringLiteral("nicht im PDF-Archiv abgelegt")), qPrintable(answers.last().text));
+        QVERIFY(pdfsIn(folder).isEmpty());
+        QVERIFY(!pdfsIn(KvoPlatformApi::Directories::saveDir()).isEmpty());
     }
 
     void printWithoutACase()

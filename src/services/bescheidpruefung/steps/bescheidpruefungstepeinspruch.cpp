@@ -23,7 +23,7 @@
 #include "gui/viewer/documentviewer.h"
 #include "gui/wizard/wizardinsetshadowwidget.h"
 #include "kvoservices/interaction/userinteraction.h"
-#include "kvoservices/notavailable/notavailable.h"
+#include "gui/settings/vnprofilespropertiesdlg.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungeinspruchdokument.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 #include "widgets/buttons/iconbutton.h"
@@ -371,7 +371,7 @@ void BescheidpruefungStepEinspruch::onDruckereigenschaftenClicked()
 
 void BescheidpruefungStepEinspruch::onShowPropertiesClicked()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnProfilesPropertiesDlg::showCategory"), this);
+    vnProfilesPropertiesDlg::showCategory(this, vnProfilesPropertiesDlg::kDatenuebertragung);
 }
 
 void BescheidpruefungStepEinspruch::processLinks(const QString& link)

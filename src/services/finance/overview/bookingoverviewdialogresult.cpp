@@ -20,7 +20,7 @@ constexpr quint32 kShowFragmentsFlag = 0x4;
 
 QString headingStyle()
 {
-    return Css::instance().replaceCss(QStringLiteral("font-size: 14px; font-color: BASECOLOR_DARK_GRAY;")
+    return Css::instance().replaceCss(Font::instance().pixelSize(14) + QStringLiteral(" font-color: BASECOLOR_DARK_GRAY;")
                                       + Font::instance().semibold());
 }
 

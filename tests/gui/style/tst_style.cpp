@@ -1,0 +1,206 @@
+// The font sizes by type and the colour schemes: steps within the limits,
+// kept in the option file, the style sheet written in sizes and colours,
+// and every scheme's text readable on its backgrounds.
+#include "fenutest.h"
+
+#include "base/log/vnlog.h"
+#include "core/options/optionstore.h"
+#include "core/options/vnoptionsglobal.h"
+#include "gui/style/vnstyle.h"
+#include "widgets/style/css.h"
+#include "widgets/style/font.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+namespace {
+
+double luminance(const QColor& color)
+{
+    auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) + 0.0722 * channel(color.blue());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QString styleSheetSource()
+{
+    QFile file(QStringLiteral(":/style/fenu.qss"));
+    file.open(QIODevice::ReadOnly);
+    QFile contrastFile(QStringLiteral(":/style/contrast.qss"));
+    contrastFile.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll() + contrastFile.readAll());
+}
+
+} // namespace
+
+class StyleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        FenuTest::resetGlobalState();
+        FenuTest::removeSettingsFiles();
+        vnOptionsGlobal::releaseStore();
+        KVO::Css::instance().setScheme(0);
+    }
+
+    // A step changes the size by one point within the type's limits; a
+    // type at its limit stays and says so; the default comes back.
+    void stepsWithinTheLimits()
+    {
+        vnFontManager* fonts = vn_getFontManager();
+        QCOMPARE(fonts->fontSize(1), 10);
+        QCOMPARE(fonts->fontSize(14), 15);
+        QVERIFY(fonts->incFont(1, 1));
+        QCOMPARE(fonts->fontSize(1), 11);
+        QCOMPARE(fonts->getFont(1).pointSize(), 11);
+        QVERIFY(fonts->decFont(1, 3));
+        QCOMPARE(fonts->fontSize(1), 8);
+        QVERIFY(fonts->decFont(1, 5));
+        QCOMPARE(fonts->fontSize(1), 7);
+        QVERIFY(fonts->isFontMin(1));
+        QVERIFY(!fonts->decFont(1, 1));
+        QVERIFY(fonts->incFont(1, 40));
+        QCOMPARE(fonts->fontSize(1), 20);
+        QVERIFY(fonts->isFontMax(1));
+        fonts->setToDefault(1);
+        QCOMPARE(fonts->fontSize(1), 10);
+        // Other types keep their own size; an unknown type has the text's.
+        QCOMPARE(fonts->fontSize(0), 11);
+        QVERIFY(fonts->getFont(0).weight() > QFont::Normal);
+        QCOMPARE(fonts->fontSize(99), 10);
+        QVERIFY(!fonts->incFont(99, 1));
+    }
+
+    // The sizes survive a restart: they live in the option file; a size
+    // out of the limits there reads as the default.
+    void sizesSurviveARestart()
+    {
+        vn_getFontManager()->incFont(10, 2);
+        vnOptionsGlobal::releaseStore();
+        QCOMPARE(vn_getFontManager()->fontSize(10), 12);
+        vnOptionsGlobal::updateOptionData(DatenTyp(500), QStringLiteral("Typ10"), QStringLiteral("Schrift"));
+        QCOMPARE(vn_getFontManager()->fontSize(10), 10);
+    }
+
+    // The style sheet names colours and sizes; written out, nothing of them
+    // is left over in any scheme, and sizes follow the manager.
+    void styleSheetIsWrittenWhole()
+    {
+        vn_getFontManager()->incFont(13, 2);
+        for (int scheme = 0; scheme < vnColorSchemeCount; ++scheme) {
+            KVO::Css::instance().setScheme(scheme);
+            const QString sheet = KVO::Css::instance().replaceCss(
+                vn_getFontManager()->replaceFontSizes(styleSheetSource()));
+            const QRegularExpression leftOver(QStringLiteral("\\b(COLOR_\\w+|BASECOLOR_\\w+|FONT_\\d+)\\b"));
+            const QRegularExpressionMatch match = leftOver.match(sheet);
+            QVERIFY2(!match.hasMatch(), qPrintable(match.captured()));
+            QVERIFY(sheet.contains(QStringLiteral("zWinDialog, zWinDialog QWidget { font-size: 12pt; }")));
+        }
+    }
+
+    // Text keeps a contrast of 4.5:1 on its backgrounds, in the contrast
+    // scheme of 7:1.
+    void schemesAreReadable_data()
+    {
+        QTest::addColumn<int>("scheme");
+        QTest::newRow("Standard") << 0;
+        QTest::newRow("Hell") << 1;
+        QTest::newRow("Kontrast") << 2;
+    }
+
+    void schemesAreReadable()
+    {
+        QFETCH(int, scheme);
+        const char* const pairs[][2] = {
+            {"COLOR_TEXT", "COLOR_WIDGET_BACKGROUND"},
+            {"COLOR_TEXT", "COLOR_WINDOW_BACKGROUND"},
+            {"COLOR_TEXT", "COLOR_SELECTED"},
+            {"COLOR_TEXT", "COLOR_HOVER"},
+            {"COLOR_TEXT", "COLOR_PANEL"},
+            {"COLOR_TEXT", "COLOR_BAR_BACKGROUND"},
+            {"COLOR_TEXT", "COLOR_MAINMENU_BACKGROUND"},
+            {"COLOR_TEXT", "COLOR_NAVITREE_SELECTED"},
+            {"COLOR_NOTE_TEXT", "COLOR_WIDGET_BACKGROUND"},
+            {"COLOR_TEXT_GRAY", "COLOR_WIDGET_BACKGROUND"},
+            {"COLOR_ERROR", "COLOR_WIDGET_BACKGROUND"},
+            {"COLOR_ERROR", "COLOR_ERROR_BACKGROUND"},
+            {"COLOR_IMPORTANT_TEXT", "COLOR_WIDGET_BACKGROUND"},
+            {"COLOR_HEADLINE", "COLOR_WIDGET_BACKGROUND"},
+            {"BASECOLOR_BLUE", "COLOR_WIDGET_BACKGROUND"},
+            {"COLOR_TEXT_ON_DARK", "BASECOLOR_BLUE"},
+            {"COLOR_TEXT_ON_DARK", "COLOR_PRIMARY_HOVER"},
+            {"COLOR_HEADER_TEXT", "COLOR_HEADER_BACKGROUND"},
+            {"PALETTE_NAVITREE_TEXT", "PALETTE_NAVITREE_BACKGROUND"},
+            {"PALETTE_NAVITREE_HIGHLIGHTED_TEXT", "PALETTE_NAVITREE_HIGHLIGHT"},
+            {"COLOR_BOOKINGS_TREEVIEW_HEADER_FONTCOLOR", "COLOR_BOOKINGS_TREEVIEW_HEADER_BACKGROUND"},
+            {"COLOR_TEXT_ON_DARK", "COLOR_STARTCENTER_BACKGROUND_DUNKEL"},
+            {"COLOR_TEXT_ON_DARK", "COLOR_STARTCENTER_BUTTON_BACKGROUND"},
+            {"COLOR_TEXT_ON_DARK", "COLOR_STARTCENTER_BUTTON_SELECTED"},
+        };
+        const double needed = scheme == 2 ? 7.0 : 4.5;
+        KVO::Css::instance().setScheme(scheme);
+        for (const auto& pair : pairs) {
+            const QColor text = vn_getColor(QLatin1String(pair[0]));
+            const QColor background = vn_getColor(QLatin1String(pair[1]));
+            QVERIFY2(text.isValid() && background.isValid(), pair[0]);
+            QVERIFY2(contrast(text, background) >= needed,
+                     qPrintable(QStringLiteral("%1 on %2: %3").arg(pair[0], pair[1]).arg(contrast(text, background))));
+        }
+    }
+
+    // Switching the scheme changes the table's colours and tells the
+    // windows; an unknown scheme is logged and changes nothing.
+    void switchingSchemes()
+    {
+        QSignalSpy told(vnStyleNotifier::instance(), &vnStyleNotifier::styleChanged);
+        const QColor standard = vn_getColor(QStringLiteral("COLOR_HEADER_BACKGROUND"));
+        QVERIFY(vn_setStyle(1));
+        QCOMPARE(vn_currentStyle(), 1);
+        QVERIFY(vn_getColor(QStringLiteral("COLOR_HEADER_BACKGROUND")).lightness() > 160);
+        QVERIFY(qApp->styleSheet().contains(vn_getColor(QStringLiteral("COLOR_WINDOW_BACKGROUND")).name()));
+        // A name only [Colors] holds stays the standard one.
+        QCOMPARE(vn_getColor(QStringLiteral("BASECOLOR_GREEN")).name(), QStringLiteral("#2e7d32"));
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(!vn_setStyle(7));
+        QVERIFY(log.contains(QStringLiteral("Unbekanntes Farbschema 7")));
+        QCOMPARE(vn_currentStyle(), 1);
+        QCOMPARE(told.count(), 1);
+        QVERIFY(vn_setStyle(0));
+        QCOMPARE(vn_getColor(QStringLiteral("COLOR_HEADER_BACKGROUND")), standard);
+        QVERIFY(!qApp->styleSheet().contains(QStringLiteral("3px solid")));
+        QVERIFY(vn_setStyle(2));
+        // Focus is marked by a wide frame too, not by colour alone.
+        QVERIFY(qApp->styleSheet().contains(QStringLiteral("3px solid")));
+    }
+
+    // The start applies the stored scheme and font scale.
+    void startAppliesTheUserStyle()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(2), QStringLiteral("DialogsSkin"));
+        vn_getFontManager()->incFont(1, 2);
+        vn_applyUserStyle();
+        QCOMPARE(vn_currentStyle(), 2);
+        QCOMPARE(QApplication::font().pointSize(), 12);
+        QCOMPARE(KVO::Font::scale(), 1.2);
+        QCOMPARE(KVO::Font::instance().pixelSize(10), QStringLiteral("font-size: 12px;"));
+        vnOptionsGlobal::updateOptionData(DatenTyp(9), QStringLiteral("DialogsSkin"));
+        vn_applyUserStyle();
+        QCOMPARE(vn_currentStyle(), 0);
+    }
+};
+
+FENU_TEST_MAIN(StyleTest)
+#include "tst_style.moc"
