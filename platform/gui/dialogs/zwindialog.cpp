@@ -11,6 +11,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/dialogs/dlgframe.h"
+#include "gui/dialogs/formundo.h"
 #include "gui/dialogs/vnformview.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/help/fenuhelp.h"
@@ -245,6 +246,7 @@ bool zWinDialog::storeData()
         emit dataStored();
         callWindowHook("checkAfterDataSaved");
     }
+    FormUndo::report(this);
     return true;
 }
 

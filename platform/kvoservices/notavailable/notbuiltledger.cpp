@@ -22,14 +22,9 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::setFarbschema", "menus and toolbar", TellUser},
         {"vnFhoMainWindow::init/updateLastProjectIniPtr", "menus and toolbar", LogOnly},
 
-        {"vnFhoMainWindow::undoRedo", "title bar", TellUser},
-        {"vnCommonMainWindow::slotUndo", "title bar", TellUser},
-        {"vnCommonMainWindow::slotRedo", "title bar", TellUser},
-        {"vnCommonMainWindow::slotTitlebarCalculator", "title bar", TellUser},
 
         {"vnFhoMainWindow::cleanUpStage/kvoPdfArchiveSettings", "case files", LogOnly},
 
-        {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
 
         {"vnInet::callActionsOnProjectEnd", "online services", LogOnly},
         {"vnInet::callActionsOnEnd", "online services", LogOnly},
@@ -42,11 +37,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnProfilesPropertiesDlg::showCategory", "assessment notices", TellUser},
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
-
-        {"vnFhoMainWindow::openKalender", "calendar", TellUser},
-        {"vnFhoMainWindow::slot_openVorgTermin", "calendar", TellUser},
-        {"vnFhoMainWindow::slot_openIndiTermin", "calendar", TellUser},
-        {"vnFhoMainWindow::setTermine", "calendar", LogOnly},
 
         {"vnInet::callActionsAfterPrint", "view controller", LogOnly},
 
