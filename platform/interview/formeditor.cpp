@@ -1,6 +1,7 @@
 #include "interview/formeditor.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/projektindexundoredo.h"
 #include "core/case/steuer.h"
 #include "core/macro/macrotext.h"
 #include "core/model/datenbase.h"
@@ -243,13 +244,33 @@ bool FormEditor::store()
     }
     if (!values.isEmpty()) {
         DatenBase* own = record(true);
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        QList<ProjektIndexUndoRedo::Change> step;
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+            const DatenTyp before = own->getValue(it.key());
             own->setValue(it.key(), it.value());
+            step.append({own->GetPath() + QLatin1Char('\\') + it.key(), before, own->getValue(it.key())});
+        }
+        if (ProjektIndexUndoRedo* history = GetUndoRedo(m_slot))
+            history->record(m_binding.dlgPath, step);
     }
     m_entries.clear();
     caseRoot->UpdateAll();
     emit changed();
     return true;
+}
+
+bool FormEditor::undoStore(bool redo)
+{
+    ProjektIndexUndoRedo* history = GetUndoRedo(m_slot);
+    if (!history || !onOwnCase())
+        return false;
+    const bool done = redo ? history->redo(m_binding.dlgPath) : history->undo(m_binding.dlgPath);
+    if (done) {
+        m_entries.clear();
+        m_hints.clear();
+        emit changed();
+    }
+    return done;
 }
 
 void FormEditor::storePassingEntries()

@@ -67,6 +67,10 @@ public:
     void storePassingEntries();
     // Drops the entries and hints.
     void revert();
+    // Undoes the last store of this form (redo: does it again) through the
+    // slot's undo history; the entries not stored are dropped then. False
+    // when there is nothing to undo (redo).
+    bool undoStore(bool redo);
 
     // A context for scripts and macros on the form's record.
     std::unique_ptr<parseStruct> makeContext(int deco, QObject* dialog) const;

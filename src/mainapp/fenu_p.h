@@ -17,6 +17,7 @@ namespace KVO {
 class NewsManager;
 }
 class vnToolbarOverlay;
+class vnCalendarDialog;
 class OpenDialog;
 class vnFhoMainWindow;
 class vnImportTree;
@@ -51,6 +52,10 @@ public:
     QPointer<KVO::NewsManager> m_newsManager;
     // The toolbar fly-out that is open; at most one (WindowUtilities).
     QPointer<vnToolbarOverlay> toolbarOverlay;
+    // The one calendar window while it lives, and the case it shows (the
+    // case's tree id, DatenBase::treeId): another case closes it.
+    QPointer<vnCalendarDialog> m_calendarWindow;
+    quint64 calendarCase = 0;
     // The case came from a takeover into the profit determination and the
     // temporary case file saved for it is still to be deleted: that file. A
     // failed reload of it leaves the last-case entry alone.

@@ -5,6 +5,7 @@
 #include "base/window/kvologoframe.h"
 #include "base/window/osversioninfo.h"
 #include "core/case/projektindex.h"
+#include "core/case/projektindexundoredo.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
@@ -66,8 +67,7 @@ void setTitleBarActions(vnFhoMainWindow* window)
     if (isProg("*XKT*"))
         window->setActionIcon(vn_getIcon(QStringLiteral("ICON_ELSTERSTAPEL_HELL")), filingBatchAction);
     connectTitleBarActions(window);
-    // No undo history is kept for a case yet, so undo is not offered.
-    window->setUndoRedoVisible(false);
+    window->setUndoRedoVisible(vnOptionsGlobal::getBoolOption(OptionKey::EnableIndoRedo, OptionSection::Private));
     window->slotUpdateSaveButton();
     window->slotUndoRedoAvailable(false, false);
 }
@@ -204,6 +204,7 @@ void vnFenuApplication::initAllLocal()
 void vnFenuApplication::exitCleanUp()
 {
     GetFensterStack(-1);
+    DeleteUndoRedo();
     DeleteSteuerPtr(ProjektIndex::activeIndex());
     vn_getWordApplication(-1);
 }

@@ -2,6 +2,7 @@
 
 #include "accounts/konten/umsatzuebernahme.h"
 #include "core/case/projektindex.h"
+#include "core/case/projektindexundoredo.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
@@ -19,6 +20,7 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
+#include <QStatusBar>
 
 namespace {
 
@@ -145,7 +147,21 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
         {{CommandId::HelpVersionPage}, "versionsseiteDerHilfe", Commands::route<&Commands::helpVersionPage>},
         {CommandId::Manual, "showManual", Help::route<&Help::showManual>},
         {{CommandId::LegalSourcesFlyout}, "kvoUrteilFlyout", Help::route<&Help::legalSources>},
-        {CommandId::UndoRedo, "undoRedo", nullptr},
+        {CommandId::UndoRedo, "undoRedo",
+         [](Window& window, vnCommandEvt* evt) {
+             const ProjektIndexUndoRedo* history = GetUndoRedo(ProjektIndex::activeIndex());
+             if (!history || !history->isUndoRedoPossible())
+                 window.statusBar()->showMessage(
+                     GetSteuerPtr(ProjektIndex::activeIndex())
+                         ? QStringLiteral("Rückgängig und Wiederherstellen sind ausgeschaltet.")
+                         : QStringLiteral("Rückgängig und Wiederherstellen gibt es nur in einem offenen Fall."),
+                     5000);
+             else if (evt->id() == CommandId::Undo)
+                 window.slotUndo();
+             else
+                 window.slotRedo();
+             return baseCommand(window, evt);
+         }},
         {CommandId::Calendar, "openKalender",
          [](Window& window, vnCommandEvt* evt) {
              window.openKalender(evt->id() == CommandId::CalendarTaxpayer ? BesitzerMann : BesitzerFrau);

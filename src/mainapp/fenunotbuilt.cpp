@@ -26,10 +26,6 @@ void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::Mes
         notAvailable(#name);          \
     }
 
-FENU_NOT_BUILT(openKalender, (BesitzerType))
-FENU_NOT_BUILT(setTermine, ())
-FENU_NOT_BUILT(slot_openVorgTermin, ())
-FENU_NOT_BUILT(slot_openIndiTermin, ())
 FENU_NOT_BUILT(exportReferenzrechnung, ())
 FENU_NOT_BUILT(exportVaStReferenzData, ())
 FENU_NOT_BUILT(exportReferenzSearchResult, ())

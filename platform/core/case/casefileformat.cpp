@@ -48,6 +48,7 @@ const TableDefinition kSchema[] = {
     FENU_RECORD_TABLE("documents", false),
     FENU_RECORD_TABLE("protocol", true),
     FENU_RECORD_TABLE("form_marks", true),
+    FENU_RECORD_TABLE("appointments", true),
     {"editing_status", "CREATE TABLE editing_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
     {"takeover_status", "CREATE TABLE takeover_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},
     {"value_status", "CREATE TABLE value_status(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true, true},

@@ -118,6 +118,15 @@
 //                       owner 0, created the time of the last change,
 //                       content UTF-8 JSON {"dlgPath": <dialog path>,
 //                       "bookmark": <bool>, "note": <text>}
+//       appointments    the case's calendar (vnTermin,
+//                       interview/calendar/vntermin.h), one row an
+//                       appointment: kind 1, owner the person whose calendar
+//                       holds it (1 the taxpayer, 2 the spouse), created the
+//                       time the row was written, content UTF-8 JSON
+//                       {"date": "yyyy-MM-dd", "time": "HH:mm" or "" for the
+//                       whole day, "title": <text>, "note": <text>}; rows in
+//                       the order of date and time. Written anew with every
+//                       save; a row that cannot be read is kept as it is.
 //   eurEinstellung, eurKontenplan, eurSteuerschluessel, eurVerbucht,
 //   eurVerbuchtBuchungszeilen, eurBankverbindung, eurUmsatz,
 //   eurBuchungsvorlage, eurSaldovortrag, eurAnlage, eurFahrzeug, eurKunde,
@@ -140,9 +149,9 @@
 //       them and load without.
 //     Files written before the program kept filings and notices hold these
 //     tables empty; such a case loads with none. Files written before the
-//     protocol and the form marks were kept lack the tables protocol and
-//     form_marks; such a case loads with an empty protocol and no marks, and
-//     its next save adds them. Files written before the editing and takeover
+//     protocol, the form marks and the appointments were kept lack the tables
+//     protocol, form_marks and appointments; such a case loads with an empty
+//     protocol, no marks and no appointments, and its next save adds them. Files written before the editing and takeover
 //     statuses were kept lack editing_status and takeover_status, files
 //     written before the values' status bits were kept lack value_status;
 //     such a case loads without them.
@@ -171,7 +180,7 @@ int checkContainer(const QString& path);
 // CaseFileDamaged (unreadable schema, or one of the tables missing that
 // every file holds).
 int checkSchema(CaseFileConnection& db);
-// Whether the file holds the table (protocol and form_marks may be missing).
+// Whether the file holds the table (those added later may be missing).
 bool hasTable(CaseFileConnection& db, const QString& table);
 // SQLite's own check of the file's structure (all pages, no index).
 bool passesIntegrityCheck(CaseFileConnection& db);

@@ -11,7 +11,9 @@ const QString CaseRecordTables::kFormMarks = QStringLiteral("form_marks");
 
 const QList<QString>& CaseRecordTables::names()
 {
-    static const QList<QString> tables = {kFilingRecords, kNotices, kBookings, kDocuments, kProtocol, kFormMarks};
+    static const QList<QString> tables = {kFilingRecords, kNotices, kBookings, kDocuments, kProtocol, kFormMarks,
+                                          // the case's calendar (interview/calendar/termine.h)
+                                          QStringLiteral("appointments")};
     return tables;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/dialogs/verwaltung.h"
 
 #include "gui/dialogs/dlgframe.h"
+#include "gui/dialogs/formundo.h"
 #include "gui/dialogs/zwindialog.h"
 
 #include <map>
@@ -10,6 +11,8 @@ void Verwaltung::push(zWinDialog* dialog)
 {
     if (dialog)
         m_dialogs.append(dialog);
+    // The title bar's undo and redo follow the form on screen.
+    FormUndo::report(dialog);
 }
 
 void Verwaltung::prune() const
@@ -67,6 +70,7 @@ void Verwaltung::KillAll(vnEvent*)
             delete dialog.data();
         }
     }
+    FormUndo::report(nullptr);
 }
 
 DlgInfoFrame* Verwaltung::findDlgInfoFrame(int winMode) const

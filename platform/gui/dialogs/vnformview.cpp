@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -188,6 +189,8 @@ void vnFormView::addRow(const FormItem& item)
     box->setContentsMargins(0, 0, 0, 0);
     row.entry = makeEntry(row);
     row.entry->setObjectName(item.name);
+    if (qobject_cast<QLineEdit*>(row.entry))
+        row.entry->installEventFilter(this);
     row.label->setBuddy(row.entry);
     box->addWidget(row.entry);
     // The unit or the form of the entry beside it.
@@ -272,6 +275,17 @@ QWidget* vnFormView::makeEntry(Row& row)
 
 bool vnFormView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Strg+Z and Strg+Y undo the field's own typing while it has some;
+    // otherwise they reach the window's undo of the form's stores.
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    if (line && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Undo) && !line->isUndoAvailable())
+            || (key->matches(QKeySequence::Redo) && !line->isRedoAvailable())) {
+            event->ignore();
+            return true;
+        }
+    }
     auto* box = qobject_cast<QComboBox*>(watched);
     if (box && event->type() == QEvent::Wheel && !box->hasFocus() && box->parentWidget()) {
         QCoreApplication::sendEvent(box->parentWidget(), event);

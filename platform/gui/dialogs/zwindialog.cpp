@@ -13,6 +13,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/dialogs/dlgframe.h"
+#include "gui/dialogs/formundo.h"
 #include "gui/dialogs/vnformview.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/help/fenuhelp.h"
@@ -247,6 +248,7 @@ bool zWinDialog::storeData()
         emit dataStored();
         callWindowHook("checkAfterDataSaved");
     }
+    FormUndo::report(this);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "core/macro/macrotext.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vnmainprogressbar.h"
+#include "gui/calculator/vntitlebarcalculator.h"
+#include "gui/dialogs/formundo.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
@@ -28,7 +30,6 @@
 #include "gui/tools/vntoolframe.h"
 #include "gui/update/vnupdateprocess.h"
 #include "kvoservices/inet/vninet.h"
-#include "kvoservices/notavailable/notavailable.h"
 #include "peerlink/windowmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -41,6 +42,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QStatusBar>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -48,6 +50,18 @@ namespace {
 const int saveAction = 1;
 const int undoAction = 3;
 const int redoAction = 4;
+
+// Undo and redo act on the stores of the form on screen; without a step
+// the status bar says so.
+void undoStoreOfFormOnScreen(QMainWindow& window, bool redo)
+{
+    if (FormUndo::undoStore(GetFensterStack(1)->GetEditTop(), redo))
+        return;
+    const QString text = redo ? QStringLiteral("In diesem Formular gibt es nichts wiederherzustellen.")
+                              : QStringLiteral("In diesem Formular gibt es nichts rückgängig zu machen.");
+    vn_logInfo(text);
+    window.statusBar()->showMessage(text, 5000);
+}
 } // namespace
 
 vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
@@ -479,17 +493,23 @@ void vnCommonMainWindow::slotTitlebarSave()
 
 void vnCommonMainWindow::slotUndo()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotUndo"), this);
+    undoStoreOfFormOnScreen(*this, false);
 }
 
 void vnCommonMainWindow::slotRedo()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotRedo"), this);
+    undoStoreOfFormOnScreen(*this, true);
 }
 
+// One calculator window, brought up again when it is open.
 void vnCommonMainWindow::slotTitlebarCalculator()
 {
-    KvoServices::vn_notAvailable(QStringLiteral("vnCommonMainWindow::slotTitlebarCalculator"), this);
+    auto* calculator = findChild<vnTitlebarCalculator*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!calculator)
+        calculator = new vnTitlebarCalculator(this);
+    calculator->show();
+    calculator->raise();
+    calculator->activateWindow();
 }
 
 bool vnCommonMainWindow::isCaseOpen() const

@@ -68,8 +68,11 @@ public:
     // others is left to them.
     static void refreshStates(QObject* container);
 
-private:
+    // Actions for the commands of the keys that apply now (modes, editions,
+    // switches); lists and unknown keys are left out.
     QList<vnAction*> applicableActions(const QStringList& keys, QObject* parent) const;
+
+private:
 
     static QHash<QString, ListFiller>& listFillers();
 

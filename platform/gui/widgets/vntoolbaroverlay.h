@@ -2,13 +2,20 @@
 
 #include "widgets/flyout/flyout.h"
 
+#include <QHash>
+#include <QStringList>
+
+class QPushButton;
+class QVBoxLayout;
+
 // The fly-out of a toolbar or ribbon button (object name
 // "vnToolbarOverlay"): a pop-over at its anchor that a click outside
 // closes. Its kind says what it offers: the online storage's holds the
 // online-service menu (vn_cloudServiceEntries), whose entries send their
-// text commands to the main window; the others' functions are not built
-// yet, so each of those names its function, says that it follows in a later
-// version of the program and answers from the ledger.
+// text commands to the main window; every other kind lists its topic's
+// commands (commandKeys) that the mode, edition and switches allow, each
+// run as its menu entry runs it; the applications' fly-out also lists the
+// program's letters of groups 1 and 2.
 class vnToolbarOverlay : public KVO::Flyout
 {
     Q_OBJECT
@@ -31,8 +38,13 @@ public:
     // The function's name shown in the fly-out; empty for an unknown kind.
     static QString title(int kind);
 
+    // Kind -> keys of the command definition (resources/menus/commands.def).
+    static const QHash<int, QStringList>& commandKeys();
+
 private:
     QWidget* onlineServiceMenu();
+    QWidget* commandMenu();
+    static QPushButton* addEntry(QVBoxLayout* layout, const QString& text);
 
     int m_kind;
 };

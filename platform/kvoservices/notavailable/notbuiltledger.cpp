@@ -16,13 +16,8 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
 
 
-        {"vnFhoMainWindow::undoRedo", "title bar", TellUser},
-        {"vnCommonMainWindow::slotUndo", "title bar", TellUser},
-        {"vnCommonMainWindow::slotRedo", "title bar", TellUser},
-        {"vnCommonMainWindow::slotTitlebarCalculator", "title bar", TellUser},
 
 
-        {"vnToolbarOverlay", "toolbar fly-outs", LogOnly},
 
 
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
@@ -31,11 +26,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
 
 
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
-
-        {"vnFhoMainWindow::openKalender", "calendar", TellUser},
-        {"vnFhoMainWindow::slot_openVorgTermin", "calendar", TellUser},
-        {"vnFhoMainWindow::slot_openIndiTermin", "calendar", TellUser},
-        {"vnFhoMainWindow::setTermine", "calendar", LogOnly},
 
 
         {"vnFhoMainWindow::exportReferenzrechnung", "developer test harness", TellUser},

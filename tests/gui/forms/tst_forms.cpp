@@ -4,9 +4,14 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/casestore.h"
+#include "core/case/projektindexundoredo.h"
 #include "core/case/steuer.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/calculator/taschenrechner.h"
+#include "gui/calculator/vntitlebarcalculator.h"
 #include "gui/dialogs/dbdialog.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnformlistview.h"
@@ -22,6 +27,7 @@
 #include "interview/formlistmodel.h"
 #include "interview/personenlist.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/observer/coreobserver.h"
 #include "logbook/fabuglobal.h"
 #include "widgets/dialog/dialogbutton.h"
 
@@ -376,6 +382,115 @@ private slots:
         vn_neuesProjekt(ProjektIndex::activeIndex());
         GetFensterStack(1)->KillAll();
         QVERIFY(GetSteuerPtr(ProjektIndex::activeIndex())->allValues().isEmpty());
+    }
+
+    // Two stores of a form: undo from the window gives the first value back
+    // on the page and marks the case changed, redo the second; a value
+    // changed since a step is left alone, another form's steps stay apart,
+    // another case in the slot starts without steps.
+    void undoAndRedoOfStores()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::EnableIndoRedo, OptionSection::Private);
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        const QString firstName = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname");
+        const QString form = QStringLiteral("AA[M]\\AA0001");
+        zWinDialog* dialog = open(form);
+        QLineEdit* name = line(dialog, "aa1_Vorname");
+        QSignalSpy undoState(KvoServices::CoreObserver::instance(), &KvoServices::CoreObserver::undoAvailable);
+        for (const QString& entered : {QStringLiteral("Max"), QStringLiteral("Moritz")}) {
+            name->selectAll();
+            QTest::keyClicks(name, entered);
+            QVERIFY(dialog->storeData());
+        }
+        QCOMPARE(undoState.last().first().toBool(), true);
+        steuer->ClearSichernNoetig();
+
+        m_window->window()->slotUndo();
+        QCOMPARE(steuer->getValue(firstName), DatenTyp("Max"));
+        QCOMPARE(line(dialog, "aa1_Vorname")->text(), QStringLiteral("Max"));
+        QVERIFY(steuer->SichernNoetig());
+        m_window->window()->slotRedo();
+        QCOMPARE(steuer->getValue(firstName), DatenTyp("Moritz"));
+        m_window->window()->slotUndo();
+        m_window->window()->slotUndo();
+        QVERIFY(steuer->getValue(firstName).isEmptyValue());
+        QCOMPARE(undoState.last().first().toBool(), false);
+        m_window->window()->slotUndo();  // nothing left: nothing happens
+        QVERIFY(steuer->getValue(firstName).isEmptyValue());
+
+        ProjektIndexUndoRedo* history = GetUndoRedo(ProjektIndex::activeIndex());
+        QVERIFY(history->canRedo(form));
+        QVERIFY(!history->canRedo(QStringLiteral("AA[M]\\KI0000")));
+        steuer->setValue(firstName, DatenTyp("Anders"));
+        QVERIFY(!history->redo(form));
+        QCOMPARE(steuer->getValue(firstName), DatenTyp("Anders"));
+
+        history->record(form, {{firstName, DatenTyp("Anders"), DatenTyp("Neu")}});
+        QVERIFY(history->canUndo(form));
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        QVERIFY(!history->canUndo(form));
+    }
+
+    // The calculator's sums: exact decimals, operators in the order typed,
+    // per cent, errors.
+    void calculatorKeys_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("0,1 + 0,2") << "0,1+0,2=" << "0,3";
+        QTest::newRow("2.500 x 12") << "2500*12=" << "30.000";
+        QTest::newRow("left to right") << "2+3*4=" << "20";
+        QTest::newRow("1 / 3") << "1/3=" << "0,333333333333333";
+        QTest::newRow("2 / 3 rounds") << "2/3=" << "0,666666666666667";
+        QTest::newRow("negative") << "3-5=" << "-2";
+        QTest::newRow("200 + 10 %") << "200+10%=" << "220";
+        QTest::newRow("50 %") << "50%" << "0,5";
+        QTest::newRow("division by 0") << "7/0=" << "Fehler";
+        QTest::newRow("digit after error") << "7/0=4" << "4";
+        QTest::newRow("16th digit not taken") << "1234567890123456" << "123.456.789.012.345";
+        QTest::newRow("over 15 digits") << "999999999999999*10=" << "Fehler";
+        QTest::newRow("operator changed") << "8+*2=" << "16";
+        QTest::newRow("one comma") << "1,,5+1=" << "2,5";
+    }
+    void calculatorKeys()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, display);
+        Taschenrechner calculator;
+        calculator.pressAll(keys);
+        QCOMPARE(calculator.display(), display);
+    }
+
+    // "Übernehmen" writes into the amount field focused last, through its
+    // check, and is off without one; the tape shows the sum.
+    void calculatorTakesOverIntoTheAmountField()
+    {
+        m_window->window()->slotTitlebarCalculator();
+        m_window->window()->slotTitlebarCalculator();
+        const auto calculators = m_window->window()->findChildren<vnTitlebarCalculator*>();
+        QCOMPARE(calculators.size(), 1);
+        vnTitlebarCalculator* calculator = calculators.first();
+        for (const QChar key : QStringLiteral("2500*12="))
+            calculator->press(key);
+        QCOMPARE(calculator->tape(), (QStringList{"2.500 ×", "12 =", "30.000"}));
+        QVERIFY(!calculator->takeOver());
+
+        zWinDialog* dialog = open(QStringLiteral("N[M]\\N0001"));
+        QApplication::setActiveWindow(m_window->window());
+        QLineEdit* wage = line(dialog, "n1_Bruttoarbeitslohn");
+        wage->setFocus();
+        QCOMPARE(calculator->targetField(), wage);
+        QVERIFY(calculator->takeOver());
+        QCOMPARE(wage->text(), QStringLiteral("30000"));
+        QVERIFY(dialog->storeData());
+        QCOMPARE(GetSteuerPtr(ProjektIndex::activeIndex())->getValue(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn")),
+                 DatenTyp::amount(30000));
+
+        calculator->press(QLatin1Char('c'));
+        for (const QChar key : QStringLiteral("0-5="))
+            calculator->press(key);
+        QVERIFY(calculator->takeOver());
+        QVERIFY(!dialog->editor()->hint(QStringLiteral("n1_Bruttoarbeitslohn")).isEmpty());
     }
 
     // Children: added through the list, each with its own form, removed

@@ -228,7 +228,7 @@ private slots:
         QTest::newRow("takeover selection") << int(NewCaseOrTakeover) << none << 0 << 1 << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("default viewer") << int(CommandId::SelectDefaultViewer) << none << 0 << 1 << QStringList{} << none;
         QTest::newRow("navigation mode") << int(ToggleNaviMode) << none << 0 << 1 << QStringList{"resetDefaultViewer(1)"} << none;
-        QTest::newRow("undo, then base") << int(Undo) << none << 0 << 0 << QStringList{} << "vnFhoMainWindow::undoRedo";
+        QTest::newRow("undo, then base") << int(Undo) << none << 0 << 0 << QStringList{} << none;
         QTest::newRow("no sibling: base") << int(SiblingNone) << none << 0 << 0 << QStringList{} << none;
         QTest::newRow("no table has it") << int(PassedToFramework) << none << 0 << 0 << QStringList{} << none;
         // clang-format on

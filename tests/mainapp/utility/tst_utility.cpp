@@ -14,6 +14,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "interview/mainfilterkeys.h"
+#include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
@@ -21,8 +22,10 @@
 #include "gui/help/vnhelpbrowser.h"
 #include "gui/help/vnhelpcenter.h"
 #include "gui/letters/basedocx.h"
+#include "gui/letters/helpmbriefe.h"
 #include "gui/links/runfile.h"
 #include "gui/links/vnlinkdispatcher.h"
+#include "gui/menu/vncommanddefinition.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/widgets/vntoolbaroverlay.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
@@ -325,6 +328,46 @@ private slots:
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.first()->kind(), int(vnToolbarOverlay::Workshops));
         QCOMPARE(open.first()->anchor(), target);
+    }
+
+    // Every fly-out names commands of the command definition that a menu
+    // may show; an entry runs as its menu entry (the import of receipts
+    // posts its command), and the applications' fly-out lists the letters
+    // of groups 1 and 2.
+    void flyoutEntries()
+    {
+        const QHash<int, QStringList>& table = vnToolbarOverlay::commandKeys();
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            for (const QString& key : it.value()) {
+                const vnCommandDef* command = vnCommandDefinition::instance().command(key);
+                QVERIFY2(command && !command->internal && command->kind != vnCommandDef::List, qPrintable(key));
+            }
+        }
+
+        vnCommonApplication::setMainWidget(m_window.get());
+        m_window->showImportDialog();
+        QList<vnToolbarOverlay*> open = overlays(m_window.get());
+        QCOMPARE(open.size(), 1);
+        QPushButton* receipts = nullptr;
+        for (QPushButton* button : open.first()->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Belege aus dem Belegsammler …"))
+                receipts = button;
+        }
+        QVERIFY(receipts);
+        const int before = m_window->postedCommands().size();
+        receipts->click();
+        QCOMPARE(m_window->postedCommands().mid(before), QList<int>{29});
+        QVERIFY(overlays(m_window.get()).isEmpty());
+
+        m_window->showAntragDialog();
+        QStringList shown;
+        for (QPushButton* button : overlays(m_window.get()).first()->findChildren<QPushButton*>())
+            shown << button->text();
+        for (const KVO::Musterbrief& letter : KVO::HelpMBriefe::programLetters())
+            QCOMPARE(shown.contains(QString(letter.title).replace(QLatin1Char('&'), QStringLiteral("&&"))),
+                     letter.kind == 1 || letter.kind == 2);
+        QVERIFY(shown.contains(QStringLiteral("Alle Musterbriefe …")));
+        vnCommonApplication::setMainWidget(nullptr);
     }
 
     // The online storage's fly-out holds the online-service menu rather than

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/case/projektindex.h"
+#include "core/data/datentyp.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+// The undo history of one case slot (GetUndoRedo): every
+// store of a form that changed values is one step of that form, undone and
+// redone by form. Kept for the session only; it belongs to the case it was
+// recorded on, so a load, a new case or a close in the slot starts it empty.
+class ProjektIndexUndoRedo
+{
+public:
+    struct Change
+    {
+        QString path;  // the value's full data path
+        DatenTyp before;
+        DatenTyp after;
+    };
+
+    explicit ProjektIndexUndoRedo(ProjektIndex slot) : m_slot(slot) {}
+
+    // The option "Private"/"enableIndoRedo" is on and the slot holds a case.
+    bool isUndoRedoPossible() const;
+
+    // A store of the form (its dialog path) changed these values; a step
+    // without a change is not kept. A new step ends the form's redo.
+    void record(const QString& form, const QList<Change>& changes);
+    bool canUndo(const QString& form) const;
+    bool canRedo(const QString& form) const;
+    // Puts the values of the form's last step back (redo: its values again),
+    // marks the case changed and brings it up to date. A value that changed
+    // since the step is left as it is (logged). False when the form has no
+    // step or undo is off.
+    bool undo(const QString& form);
+    bool redo(const QString& form);
+    void clear();
+
+    // Told after every change of any slot's history.
+    static void setChangeListener(const std::function<void()>& listener);
+
+private:
+    struct Steps
+    {
+        QList<QList<Change>> undo;
+        QList<QList<Change>> redo;
+    };
+    // The steps of the form, for the case now in the slot.
+    const Steps* steps(const QString& form) const;
+    Steps* currentSteps(const QString& form);
+    bool apply(const QString& form, bool undo);
+
+    ProjektIndex m_slot;
+    quint64 m_case = 0;  // DatenBase::treeId of the case the steps are of
+    QMap<QString, Steps> m_steps;  // by upper-case dialog path
+};
+
+// The undo history of the slot, made on first use; null for an invalid slot.
+ProjektIndexUndoRedo* GetUndoRedo(ProjektIndex slot);
+// Drops the histories of every slot (at the end of the program).
+void DeleteUndoRedo();

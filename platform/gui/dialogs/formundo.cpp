@@ -1,0 +1,32 @@
+#include "gui/dialogs/formundo.h"
+
+#include "core/case/projektindexundoredo.h"
+#include "gui/dialogs/vnformview.h"
+#include "gui/dialogs/zwindialog.h"
+#include "interview/formeditor.h"
+#include "kvoservices/observer/coreobserver.h"
+
+namespace FormUndo {
+
+bool undoStore(zWinDialog* form, bool redo)
+{
+    FormEditor* editor = form ? form->editor() : nullptr;
+    if (!editor || !editor->undoStore(redo))
+        return false;
+    form->formView()->refresh();
+    emit form->dataStored();
+    report(form);
+    return true;
+}
+
+void report(const zWinDialog* form)
+{
+    const FormEditor* editor = form ? form->editor() : nullptr;
+    const ProjektIndexUndoRedo* history = editor ? GetUndoRedo(editor->slot()) : nullptr;
+    const QString path = editor ? editor->binding().dlgPath : QString();
+    KvoServices::CoreObserver* observer = KvoServices::CoreObserver::instance();
+    emit observer->undoAvailable(history && history->canUndo(path));
+    emit observer->redoAvailable(history && history->canRedo(path));
+}
+
+} // namespace FormUndo
