@@ -3,6 +3,7 @@
 #include "logbook/fabudb.h"
 
 #include "core/data/eurotype.h"
+#include "core/text/datehelper.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -61,9 +62,9 @@ QString betragText(qint64 cents)
 bool datum(const DatenTabelle::Werte& werte, const QString& feld, QDate* date, FeldFehler* fehler, bool leerErlaubt)
 {
     const QString text = werte.value(feld).trimmed();
-    *date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+    *date = DateHelper::dateFromForm(text, QStringLiteral("d.M.yyyy"));
     if (!date->isValid())
-        *date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        *date = DateHelper::dateFromForm(text, QStringLiteral("dd.MM.yyyy"));
     if (date->isValid() || (text.isEmpty() && leerErlaubt))
         return true;
     fehler->insert(feld, QStringLiteral("Bitte geben Sie ein Datum wie 31.01.2017 ein."));
@@ -73,7 +74,7 @@ bool datum(const DatenTabelle::Werte& werte, const QString& feld, QDate* date, F
 bool zeit(const DatenTabelle::Werte& werte, const QString& feld, QTime* time, FeldFehler* fehler)
 {
     const QString text = werte.value(feld).trimmed();
-    *time = QTime::fromString(text, QStringLiteral("H:mm"));
+    *time = DateHelper::timeFromForm(text, QStringLiteral("H:mm"));
     if (time->isValid() || text.isEmpty())
         return true;
     fehler->insert(feld, QStringLiteral("Bitte geben Sie eine Uhrzeit wie 08:30 ein."));

@@ -2,6 +2,7 @@
 #include "taxobjects/tsteuer.h"
 
 #include "core/case/casefileversion.h"
+#include "core/text/datehelper.h"
 #include "taxobjects/computationtree.h"
 
 #include <QDate>
@@ -52,7 +53,7 @@ bool setFromText(SteuerVariable* variable, const QString& text)
         break;
     }
     case SteuerVariable::Datum: {
-        const QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        const QDate date = DateHelper::dateFromForm(text, QStringLiteral("dd.MM.yyyy"));
         ok = date.isValid();
         if (ok)
             variable->SetValue(DatenTyp(date));

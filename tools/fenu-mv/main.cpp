@@ -21,6 +21,8 @@
 #include "samplecases/samplecasewriter.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -267,8 +269,11 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Die Mandantenverwaltung als Stellvertreter."));
     parser.addHelpOption();
+    // Installed, fenu lies beside this program; in the build folder elsewhere.
+    const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fenu"));
     const QCommandLineOption program(QStringLiteral("program"), QStringLiteral("Das Steuerprogramm."),
-                                     QStringLiteral("path"), QStringLiteral(FENU_PROGRAM));
+                                     QStringLiteral("path"),
+                                     QFileInfo(installed).isExecutable() ? installed : QStringLiteral(FENU_PROGRAM));
     parser.addOption(program);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, list, show N, set N SPALTE WERT oder session N"));
     if (!parser.parse(app.arguments()))

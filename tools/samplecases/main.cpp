@@ -1,8 +1,9 @@
 // fenu-samplecases: writes the sample cases of resources/samplecases into
 // case files at build time (samplecasewriter.h describes the text).
 //   fenu-samplecases --home <folder> --resources <folder> --taxoffice <folder>
-//                    [--as <file> --year <year> --mode <mode>] <description>...
-// With --as the descriptions go into that one file, with the year and mode
+//                    [--as <file> --year <year> --mode <mode>] [--list <file>] <description>...
+// --list names a file that receives the paths written, one a line, once all
+// are written (what an installation copies). With --as the descriptions go into that one file, with the year and mode
 // given (each optional) and without the mark Musterfall (the tests' cases).
 #include "samplecases/samplecasewriter.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     QString asPath;
     int asYear = 0;
     quint32 asMode = 0;
+    QString listPath;
     while (!arguments.isEmpty()) {
         const QString argument = arguments.takeFirst();
         if ((argument == QLatin1String("--home") || argument == QLatin1String("--resources")
@@ -40,13 +42,15 @@ int main(int argc, char** argv)
             asYear = arguments.takeFirst().toInt();
         } else if (argument == QLatin1String("--mode") && !arguments.isEmpty()) {
             asMode = SampleCaseWriter::number(arguments.takeFirst(), nullptr);
+        } else if (argument == QLatin1String("--list") && !arguments.isEmpty()) {
+            listPath = arguments.takeFirst();
         } else {
             descriptions.append(argument);
         }
     }
     if (home.isEmpty() || resources.isEmpty() || taxOffice.isEmpty() || descriptions.isEmpty()) {
         err << "usage: fenu-samplecases --home <folder> --resources <folder> --taxoffice <folder> "
-               "[--as <file> --year <year> --mode <mode>] <description>...\n";
+               "[--as <file> --year <year> --mode <mode>] [--list <file>] <description>...\n";
         return 2;
     }
     const FormCatalog& catalog = FormCatalog::instance();
@@ -57,6 +61,7 @@ int main(int argc, char** argv)
     SampleCaseWriter writer(catalog, home, resources, taxOffice);
     if (!asPath.isEmpty())
         writer.writeAs(asPath, asYear, asMode);
+    QStringList written;
     for (const QString& path : descriptions) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -65,12 +70,19 @@ int main(int argc, char** argv)
         }
         SampleCaseDescription description;
         QString error;
-        QStringList written;
         if (!SampleCaseDescription::parse(path, file.readAll(), &description, &error)
             || !writer.write(description, &written, &error)) {
             err << error << '\n';
             return 1;
         }
+    }
+    if (!listPath.isEmpty()) {
+        QFile list(listPath);
+        if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            err << listPath << ": cannot be written\n";
+            return 1;
+        }
+        QTextStream(&list) << written.join(QLatin1Char('\n')) << '\n';
     }
     return 0;
 }

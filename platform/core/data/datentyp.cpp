@@ -1,6 +1,7 @@
 #include "core/data/datentyp.h"
 
 #include "core/data/tabliste.h"
+#include "core/text/datehelper.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -142,7 +143,7 @@ QDate DatenTyp::toDate() const
     if (m_typ == Date)
         return m_value.toDate();
     if (isText())
-        return QDate::fromString(m_value.toString().trimmed(), kDisplayDate);
+        return DateHelper::dateFromForm(m_value.toString().trimmed(), kDisplayDate);
     return QDate();
 }
 
@@ -212,7 +213,7 @@ bool DatenTyp::DatenTypFromString(const QString& text, const QString& format)
         // Tables are derived, never typed in.
         return false;
     case Date: {
-        const QDate d = QDate::fromString(text.trimmed(), format.isEmpty() ? kDisplayDate : format);
+        const QDate d = DateHelper::dateFromForm(text.trimmed(), format.isEmpty() ? kDisplayDate : format);
         if (!d.isValid())
             return false;
         m_value = d;

@@ -13,9 +13,33 @@ QString DateHelper::getString(const QDate& date, const QString& format)
 
 namespace {
 
+const QLatin1String kFieldLetters("yMdHms");
+
+// Whether the form holds only numeric fields ("yyyy"; "d", "dd", "M", "MM",
+// "H", "HH", "m", "mm", "s", "ss") and separators that are no letters.
+bool isNumericForm(QStringView form)
+{
+    for (int f = 0; f < form.size();) {
+        const QChar letter = form.at(f);
+        int width = 1;
+        while (f + width < form.size() && form.at(f + width) == letter)
+            ++width;
+        f += width;
+        if (kFieldLetters.contains(letter)) {
+            if (letter == QLatin1Char('y') ? width != 4 : width > 2)
+                return false;
+        } else if (letter.isLetter() || letter == QLatin1Char('\'')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The fields of a numeric form by their letter; false when the text does not
-// follow the form.
-bool readNumericForm(QStringView text, QLatin1String form, QHash<QChar, int>& fields)
+// follow the form. A doubled letter takes exactly two digits, a single one
+// one or two, "yyyy" four, as Qt's parser reads them.
+template <typename Form>
+bool readNumericForm(QStringView text, Form form, QHash<QChar, int>& fields)
 {
     int at = 0;
     for (int f = 0; f < form.size();) {
@@ -24,16 +48,20 @@ bool readNumericForm(QStringView text, QLatin1String form, QHash<QChar, int>& fi
         while (f + width < form.size() && form.at(f + width) == letter)
             ++width;
         f += width;
-        if (!QLatin1String("yMdHms").contains(letter)) {
+        if (!kFieldLetters.contains(letter)) {
             for (int i = 0; i < width; ++i, ++at) {
                 if (at >= text.size() || text.at(at) != letter)
                     return false;
             }
             continue;
         }
+        const auto isDigit = [&text](int i) {
+            return i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+        };
+        const int digits = width == 1 && isDigit(at) && isDigit(at + 1) ? 2 : width;
         int value = 0;
-        for (int digit = 0; digit < width; ++digit, ++at) {
-            if (at >= text.size() || text.at(at) < QLatin1Char('0') || text.at(at) > QLatin1Char('9'))
+        for (int digit = 0; digit < digits; ++digit, ++at) {
+            if (!isDigit(at))
                 return false;
             value = value * 10 + text.at(at).unicode() - '0';
         }
@@ -42,9 +70,8 @@ bool readNumericForm(QStringView text, QLatin1String form, QHash<QChar, int>& fi
     return at == text.size();
 }
 
-} // namespace
-
-QDate DateHelper::dateFromNumericForm(QStringView text, QLatin1String form)
+template <typename Form>
+QDate dateFrom(QStringView text, Form form)
 {
     QHash<QChar, int> fields;
     if (!readNumericForm(text, form, fields))
@@ -52,7 +79,8 @@ QDate DateHelper::dateFromNumericForm(QStringView text, QLatin1String form)
     return QDate(fields.value(QLatin1Char('y'), 1900), fields.value(QLatin1Char('M'), 1), fields.value(QLatin1Char('d'), 1));
 }
 
-QTime DateHelper::timeFromNumericForm(QStringView text, QLatin1String form)
+template <typename Form>
+QTime timeFrom(QStringView text, Form form)
 {
     QHash<QChar, int> fields;
     if (!readNumericForm(text, form, fields))
@@ -60,9 +88,31 @@ QTime DateHelper::timeFromNumericForm(QStringView text, QLatin1String form)
     return QTime(fields.value(QLatin1Char('H')), fields.value(QLatin1Char('m')), fields.value(QLatin1Char('s')));
 }
 
+} // namespace
+
+QDate DateHelper::dateFromNumericForm(QStringView text, QLatin1String form)
+{
+    return dateFrom(text, form);
+}
+
+QTime DateHelper::timeFromNumericForm(QStringView text, QLatin1String form)
+{
+    return timeFrom(text, form);
+}
+
+QDate DateHelper::dateFromForm(const QString& text, const QString& form)
+{
+    return isNumericForm(form) ? dateFrom(text, QStringView(form)) : QDate::fromString(text, form);
+}
+
+QTime DateHelper::timeFromForm(const QString& text, const QString& form)
+{
+    return isNumericForm(form) ? timeFrom(text, QStringView(form)) : QTime::fromString(text, form);
+}
+
 QDate DateHelper::fromString(const QString& text)
 {
-    return QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    return dateFromForm(text.trimmed(), QStringLiteral("d.M.yyyy"));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "elster/api/steuerbescheidrecord.h"
 
+#include "core/text/datehelper.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -50,7 +52,7 @@ SteuerbescheidRecord SteuerbescheidRecord::fromText(const QString& id, char type
         break;
     }
     case 'D': {
-        const QDate date = QDate::fromString(text, kDateFormat);
+        const QDate date = DateHelper::dateFromForm(text, kDateFormat);
         if (!date.isValid())
             return SteuerbescheidRecord();
         value = date;

@@ -4,6 +4,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/model/datenbasebuildlist.h"
+#include "core/text/datehelper.h"
 #include "gui/wizard/filechoicerow.h"
 #include "interview/personenlist.h"
 #include "kvoservices/message/message.h"
@@ -38,7 +39,7 @@ void hinweis(QWidget* parent, const KvoServices::MessageText& text)
 
 bool isTime(const QString& text)
 {
-    return QTime::fromString(text.trimmed(), QStringLiteral("H:mm")).isValid();
+    return DateHelper::timeFromForm(text.trimmed(), QStringLiteral("H:mm")).isValid();
 }
 
 } // namespace
@@ -60,7 +61,7 @@ DutyRoster DutyRoster::read(const QString& path, int taxYear)
     for (int i = 0; i < table.rows.size(); ++i) {
         const QStringList& row = table.rows.at(i);
         const int line = table.rowLines.value(i);
-        const QDate date = QDate::fromString(row.at(0).trimmed(), QStringLiteral("d.M.yyyy"));
+        const QDate date = DateHelper::dateFromForm(row.at(0).trimmed(), QStringLiteral("d.M.yyyy"));
         const QString from = row.at(2).trimmed(), to = row.at(3).trimmed();
         if (!date.isValid())
             roster.errors.append({line, QStringLiteral("\"%1\" ist kein Datum (TT.MM.JJJJ).").arg(row.at(0))});

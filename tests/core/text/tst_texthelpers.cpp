@@ -109,40 +109,56 @@ private slots:
         QVERIFY(!DateHelper::fromString(QStringLiteral("31.02.2017")).isValid());
     }
 
-    // The numeric forms read what Qt's parser reads, and refuse what it refuses.
-    void numericFormsReadAsQtDoes_data()
+    // The date forms read what Qt's parser reads, and refuse what it refuses;
+    // numeric forms without it, other forms through it.
+    void dateFormsReadAsQtDoes_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("form");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("iso date") << "2017-05-02" << "yyyy-MM-dd" << true;
-        QTest::newRow("short fields") << "2017-5-2" << "yyyy-MM-dd" << false;
-        QTest::newRow("two-digit year") << "17-05-02" << "yyyy-MM-dd" << false;
-        QTest::newRow("no such day") << "2017-02-30" << "yyyy-MM-dd" << false;
-        QTest::newRow("trailing text") << "2017-05-02x" << "yyyy-MM-dd" << false;
-        QTest::newRow("other separator") << "2017/05/02" << "yyyy-MM-dd" << false;
-        QTest::newRow("empty") << "" << "yyyy-MM-dd" << false;
-        QTest::newRow("german date") << "23.11.1956" << "dd.MM.yyyy" << true;
-        QTest::newRow("time") << "23:59:59" << "HH:mm:ss" << true;
-        QTest::newRow("short hour") << "7:05:09" << "HH:mm:ss" << false;
-        QTest::newRow("no such hour") << "24:00:00" << "HH:mm:ss" << false;
-        QTest::newRow("time without seconds") << "07:05" << "HH:mm:ss" << false;
+        QTest::addColumn<bool>("numeric");
+        QTest::newRow("iso date") << "2017-05-02" << "yyyy-MM-dd" << true << true;
+        QTest::newRow("short fields") << "2017-5-2" << "yyyy-MM-dd" << false << true;
+        QTest::newRow("two-digit year") << "17-05-02" << "yyyy-MM-dd" << false << true;
+        QTest::newRow("no such day") << "2017-02-30" << "yyyy-MM-dd" << false << true;
+        QTest::newRow("trailing text") << "2017-05-02x" << "yyyy-MM-dd" << false << true;
+        QTest::newRow("other separator") << "2017/05/02" << "yyyy-MM-dd" << false << true;
+        QTest::newRow("empty") << "" << "yyyy-MM-dd" << false << true;
+        QTest::newRow("german date") << "23.11.1956" << "dd.MM.yyyy" << true << true;
+        QTest::newRow("doubled fields take two digits") << "1.2.2017" << "dd.MM.yyyy" << false << true;
+        QTest::newRow("single fields take one digit") << "1.2.2017" << "d.M.yyyy" << true << true;
+        QTest::newRow("single fields take two digits") << "01.12.2017" << "d.M.yyyy" << true << true;
+        QTest::newRow("single field, three digits") << "001.12.2017" << "d.M.yyyy" << false << true;
+        QTest::newRow("single field, no digit") << ".12.2017" << "d.M.yyyy" << false << true;
+        QTest::newRow("time") << "23:59:59" << "HH:mm:ss" << true << true;
+        QTest::newRow("short hour") << "7:05:09" << "HH:mm:ss" << false << true;
+        QTest::newRow("no such hour") << "24:00:00" << "HH:mm:ss" << false << true;
+        QTest::newRow("time without seconds") << "07:05" << "HH:mm:ss" << false << true;
+        QTest::newRow("hour of one digit") << "8:05" << "H:mm" << true << true;
+        QTest::newRow("minutes of one digit") << "8:5" << "H:mm" << false << true;
+        QTest::newRow("year of two digits (Qt's parser)") << "01.02.17" << "dd.MM.yy" << true << false;
+        QTest::newRow("quoted text (Qt's parser)") << "am 01.02.2017" << "'am' dd.MM.yyyy" << true << false;
     }
 
-    void numericFormsReadAsQtDoes()
+    void dateFormsReadAsQtDoes()
     {
         QFETCH(QString, text);
         QFETCH(QString, form);
         QFETCH(bool, valid);
+        QFETCH(bool, numeric);
         const QByteArray latin = form.toLatin1();
         if (form.startsWith(QLatin1Char('H'))) {
-            const QTime time = DateHelper::timeFromNumericForm(text, QLatin1String(latin));
+            const QTime time = DateHelper::timeFromForm(text, form);
             QCOMPARE(time.isValid(), valid);
             QCOMPARE(time, QTime::fromString(text, form));
+            if (numeric)
+                QCOMPARE(DateHelper::timeFromNumericForm(text, QLatin1String(latin)), time);
         } else {
-            const QDate date = DateHelper::dateFromNumericForm(text, QLatin1String(latin));
+            const QDate date = DateHelper::dateFromForm(text, form);
             QCOMPARE(date.isValid(), valid);
             QCOMPARE(date, QDate::fromString(text, form));
+            if (numeric)
+                QCOMPARE(DateHelper::dateFromNumericForm(text, QLatin1String(latin)), date);
         }
     }
 
