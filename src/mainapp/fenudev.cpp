@@ -8,10 +8,15 @@
 #include "mainapp/fenutest/devcommandwindow.h"
 #include "mainapp/fenutest/devdiagnosticslots.h"
 #include "mainapp/fenutest/devdumps.h"
+#include "mainapp/fenutest/formulartest.h"
+#include "mainapp/fenutest/referenceexports.h"
+#include "mainapp/fenutest/vastreferenceexport.h"
 
 #include "base/log/vnlog.h"
 #include "base/winapi/moduleinfo.h"
 #include "core/params/testmode.h"
+#include "gui/message/vnmessagebox.h"
+#include "kvoservices/cursor/waitcursor.h"
 
 namespace {
 
@@ -143,4 +148,47 @@ void vnFhoMainWindow::writeModuleInfo()
 void vnFhoMainWindow::testSomething()
 {
     inDeveloperMode(QStringLiteral("testSomething"));
+}
+
+void vnFhoMainWindow::exportReferenzSearchResult()
+{
+    if (inDeveloperMode(QStringLiteral("exportReferenzSearchResult")))
+        ReferenceExports(*this).exportSearchResult();
+}
+
+void vnFhoMainWindow::exportReferenzrechnung()
+{
+    if (inDeveloperMode(QStringLiteral("exportReferenzrechnung")))
+        ReferenceExports(*this).exportCalculation();
+}
+
+void vnFhoMainWindow::compareReferenzrechnung()
+{
+    if (inDeveloperMode(QStringLiteral("compareReferenzrechnung")))
+        ReferenceExports(*this).compareCalculation();
+}
+
+void vnFhoMainWindow::exportVaStReferenzData()
+{
+    if (inDeveloperMode(QStringLiteral("exportVaStReferenzData")))
+        VaStReferenceExport(*this).exportPrefilled();
+}
+
+void vnFhoMainWindow::exportVaStReferenzData_Delete()
+{
+    if (inDeveloperMode(QStringLiteral("exportVaStReferenzData_Delete")))
+        VaStReferenceExport(*this).exportDeletionReference();
+}
+
+void vnFhoMainWindow::formularTestPrepare()
+{
+    if (!inDeveloperMode(QStringLiteral("formularTestPrepare")))
+        return;
+    {
+        KvoServices::WaitCursor wait;
+        vn_setTestModeTestId(QStringLiteral(".FormularPrepare"), QStringLiteral("T1000"));
+        FormularTest(*this, QStringLiteral("FormularPrepare")).run();
+        vn_setTestModeTestId(QString(), QString());
+    }
+    kvoMessageHinweis(this, "Fertig", false, QStringLiteral("Hinweis"));
 }
