@@ -13,11 +13,16 @@
 #include "mainapp/fenutest/noticevaluecheck.h"
 #include "mainapp/fenutest/resourcecheck.h"
 #include "mainapp/fenutest/varlistroots.h"
+#include "mainapp/fenutest/formulartest.h"
+#include "mainapp/fenutest/referenceexports.h"
+#include "mainapp/fenutest/vastreferenceexport.h"
 
 #include "base/log/vnlog.h"
 #include "base/winapi/moduleinfo.h"
 #include "core/case/steuer.h"
 #include "core/params/testmode.h"
+#include "gui/message/vnmessagebox.h"
+#include "kvoservices/cursor/waitcursor.h"
 
 namespace {
 
@@ -185,4 +190,47 @@ void vnFhoMainWindow::showSteuerberechnungVarListDlg()
 {
     if (inDeveloperMode(QStringLiteral("showSteuerberechnungVarListDlg")) && vn_getTestFlags() != 0)
         showVarListDlg(12);
+}
+
+void vnFhoMainWindow::exportReferenzSearchResult()
+{
+    if (inDeveloperMode(QStringLiteral("exportReferenzSearchResult")))
+        ReferenceExports(*this).exportSearchResult();
+}
+
+void vnFhoMainWindow::exportReferenzrechnung()
+{
+    if (inDeveloperMode(QStringLiteral("exportReferenzrechnung")))
+        ReferenceExports(*this).exportCalculation();
+}
+
+void vnFhoMainWindow::compareReferenzrechnung()
+{
+    if (inDeveloperMode(QStringLiteral("compareReferenzrechnung")))
+        ReferenceExports(*this).compareCalculation();
+}
+
+void vnFhoMainWindow::exportVaStReferenzData()
+{
+    if (inDeveloperMode(QStringLiteral("exportVaStReferenzData")))
+        VaStReferenceExport(*this).exportPrefilled();
+}
+
+void vnFhoMainWindow::exportVaStReferenzData_Delete()
+{
+    if (inDeveloperMode(QStringLiteral("exportVaStReferenzData_Delete")))
+        VaStReferenceExport(*this).exportDeletionReference();
+}
+
+void vnFhoMainWindow::formularTestPrepare()
+{
+    if (!inDeveloperMode(QStringLiteral("formularTestPrepare")))
+        return;
+    {
+        KvoServices::WaitCursor wait;
+        vn_setTestModeTestId(QStringLiteral(".FormularPrepare"), QStringLiteral("T1000"));
+        FormularTest(*this, QStringLiteral("FormularPrepare")).run();
+        vn_setTestModeTestId(QString(), QString());
+    }
+    kvoMessageHinweis(this, "Fertig", false, QStringLiteral("Hinweis"));
 }

@@ -26,12 +26,6 @@ void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::Mes
         notAvailable(#name);          \
     }
 
-FENU_NOT_BUILT(exportReferenzrechnung, ())
-FENU_NOT_BUILT(exportVaStReferenzData, ())
-FENU_NOT_BUILT(exportReferenzSearchResult, ())
-FENU_NOT_BUILT(compareReferenzrechnung, ())
 FENU_NOT_BUILT(printToolsTree, ())
 FENU_NOT_BUILT(printRibbonIndexkeys, ())
-FENU_NOT_BUILT(formularTestPrepare, ())
 FENU_NOT_BUILT(runDidoVergleich, ())
-FENU_NOT_BUILT(exportVaStReferenzData_Delete, ())

@@ -14,7 +14,6 @@ struct StepRow
 const StepRow kSteps[] = {
     {HarnessStep::ElsterCheckInteractive, "vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive"},
     {HarnessStep::ElsterTestSend, "vnFhoMainWindow::runRegressionTests/runElsterTestSend"},
-    {HarnessStep::FormularTest, "vnFhoMainWindow::runRegressionTests/runFormularTest"},
     {HarnessStep::VerifyRegex, "vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex"},
     {HarnessStep::ImportedDomTree, "vnFhoMainWindow::runRegressionTests/compareImportedDomTree"},
     {HarnessStep::ReferenceVariableFiles, "vnFhoMainWindow::runRegressionTests/compareReferenceVariableFiles"},

@@ -8,7 +8,6 @@ enum class HarnessStep {
     ElsterCheckInteractive,  // "Calculation", sub-test "ElsterCheckOhne"
     ElsterTestSend,          // "Calculation", sub-test "ElsterCheckVersand"
     // The reference compares, form print test, exports and checks.
-    FormularTest,
     VerifyRegex,
     ImportedDomTree,
     ReferenceVariableFiles,

@@ -16,6 +16,7 @@
 #include "mainapp/fenutest/calculationcompare.h"
 #include "mainapp/fenutest/casefilecycle.h"
 #include "mainapp/fenutest/elsterkennziffern.h"
+#include "mainapp/fenutest/formulartest.h"
 #include "mainapp/fenutest/helpsearchindextest.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
 #include "mainapp/fenutest/harnesstools.h"
@@ -193,7 +194,7 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
     }
     if (subModeStarts("Formular")) {
         vn_logInfo(m_subMode);
-        answerHarnessStepNotBuilt(HarnessStep::FormularTest);
+        FormularTest(m_window, m_subMode, path).run();
     }
     if (subModeStarts("Calculation")) {
         CalculationCompare(m_window, m_subMode).run();

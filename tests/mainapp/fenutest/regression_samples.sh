@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sample regression: copies the built sample cases into a temporary
 # folder and runs scripts/regression over it, with the watchdog's limit low:
-# once the save and reload cycle, once the computation's DOM trees against
-# the references of tests/regression/Referenz. Fails when either run fails.
+# once the save and reload cycle, once the computation's DOM trees and
+# once the printed forms against the references of tests/regression/Referenz. Fails when either run fails.
 set -euo pipefail
 root="$1" program="$2" install="$3"
 work="$(mktemp -d)"
@@ -13,3 +13,5 @@ FENU_PROGRAM="$program" "$root/scripts/regression" "$work/r" --out "$work/out" -
 cp -r "$root/tests/regression/Referenz" "$work/r/"
 FENU_PROGRAM="$program" "$root/scripts/regression" "$work/r" --out "$work/calculation" --max-minutes 2 \
   -testsubmode=Calculation.Compare.Details
+FENU_PROGRAM="$program" "$root/scripts/regression" "$work/r" --out "$work/forms" --max-minutes 2 \
+  -testsubmode=FormularCompare

@@ -1,0 +1,7 @@
+Seite 2122 Art 3 Besitzer 3 Eintrag 0
+Titel: Sonderausgaben
+Gruppe: Anlage Sonderausgaben
+[Kirchensteuer]
+Im Steuerjahr gezahlte Kirchensteuer	522,45 €
+[Spenden]
+Spenden für steuerbegünstigte Zwecke	150,00 €
