@@ -15,15 +15,23 @@ namespace {
 
 const QLatin1String kFieldLetters("yMdHms");
 
+// How often the letter at f repeats from there on ("yyyy" at 0: 4).
+template <typename Form>
+int runLength(Form form, int f)
+{
+    int width = 1;
+    while (f + width < form.size() && form.at(f + width) == form.at(f))
+        ++width;
+    return width;
+}
+
 // Whether the form holds only numeric fields ("yyyy"; "d", "dd", "M", "MM",
 // "H", "HH", "m", "mm", "s", "ss") and separators that are no letters.
 bool isNumericForm(QStringView form)
 {
     for (int f = 0; f < form.size();) {
         const QChar letter = form.at(f);
-        int width = 1;
-        while (f + width < form.size() && form.at(f + width) == letter)
-            ++width;
+        const int width = runLength(form, f);
         f += width;
         if (kFieldLetters.contains(letter)) {
             if (letter == QLatin1Char('y') ? width != 4 : width > 2)
@@ -44,9 +52,7 @@ bool readNumericForm(QStringView text, Form form, QHash<QChar, int>& fields)
     int at = 0;
     for (int f = 0; f < form.size();) {
         const QChar letter = form.at(f);
-        int width = 1;
-        while (f + width < form.size() && form.at(f + width) == letter)
-            ++width;
+        const int width = runLength(form, f);
         f += width;
         if (!kFieldLetters.contains(letter)) {
             for (int i = 0; i < width; ++i, ++at) {
