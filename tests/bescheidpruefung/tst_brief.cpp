@@ -158,6 +158,30 @@ private slots:
         QVERIFY(check.data.getOffenePlatzhalter(4).first().contains(QStringLiteral("[D...M]")));
     }
 
+    // A later notice (changed or sent back) keeps the points marked, but the
+    // letter's opening names the later notice.
+    void laterNoticeRenamesTheOpening()
+    {
+        Check check(BescheidFixture::notice(QStringLiteral("0400000002|B|100.00\n")));
+        BescheidpruefungVorlagen templates;
+        QVERIFY(check.data.getBetreffUndAnrede(templates).contains(QStringLiteral("vom 17.05.2018")));
+        check.markForObjection(QStringLiteral("Werbungskosten_M"), kLaptop, 0);
+
+        check.fixture.addNotice(QStringLiteral("0100000001|T|9146021840573\n0100000002|D|20.08.2018\n"
+                                               "0100000003|Z|21.08.2018 06:10:00\n0400000002|B|100.00\n"));
+        check.data.loadBescheidDaten();
+        check.data.processBescheidDaten();
+        const QString begin = check.data.getBetreffUndAnrede(templates);
+        QVERIFY2(begin.contains(QStringLiteral("vom 20.08.2018")), qPrintable(begin));
+        QVERIFY(!begin.contains(QStringLiteral("17.05.2018")));
+        QCOMPARE(check.entry(QStringLiteral("Werbungskosten_M"))->getStatus(), int(BescheidVariable::EinspruchVorgemerkt));
+
+        // The same notice again keeps what the user wrote.
+        check.data.getBescheidDatenBase()->setBegin(begin + QStringLiteral("Eigener Satz."));
+        check.data.processBescheidDaten();
+        QVERIFY(check.data.getBetreffUndAnrede(templates).contains(QStringLiteral("Eigener Satz.")));
+    }
+
     void pdfFileNames_data()
     {
         QTest::addColumn<int>("saveAs");
