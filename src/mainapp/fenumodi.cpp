@@ -293,8 +293,10 @@ int ModeSelection::actionChosenStep(ulong action, int startUp, int fourth)
     case CommandId::NewCase: {
         prepareNewCase(action);
         const int result = start();
-        if (action == CommandId::NewCase)
+        if (action == CommandId::NewCase) {
             storeCaseStartInfo();
+            vn_noteCaseOrigin(ProjektIndex::activeIndex(), QStringLiteral("neu"));
+        }
         return result;
     }
     default: return 0;

@@ -106,9 +106,7 @@ void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, Projekt
         return;
     }
     if (kind == kWithoutFile) {
-        Properties values{{kName, DatenTyp(QString())}, {kLocation, DatenTyp(QString())}};
-        addOrigin(values, QStringLiteral("neu"));
-        store(values, dict, slot);
+        store({{kName, DatenTyp(QString())}, {kLocation, DatenTyp(QString())}}, dict, slot);
         return;
     }
     if (path.isEmpty())
@@ -126,6 +124,13 @@ void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, Projekt
     }
 }
 
+void vn_noteCaseOrigin(ProjektIndex slot, const QString& origin)
+{
+    Properties values;
+    addOrigin(values, origin);
+    store(values, nullptr, slot);
+}
+
 void vn_ClearFallInfo(vnOptionsDict* dict)
 {
     if (!dict)
@@ -134,9 +139,6 @@ void vn_ClearFallInfo(vnOptionsDict* dict)
                                    kLocation,
                                    kChangedDate,
                                    kChangedTime,
-                                   kCreatedWithVersion,
-                                   kCreatedOn,
-                                   kOrigin,
                                    QStringLiteral("SteuerpflichtigerVorname"),
                                    QStringLiteral("SteuerpflichtigerNachname"),
                                    QStringLiteral("SteuerpflichtigerFamilienstand"),

@@ -22,17 +22,20 @@ class vnOptionsDict;
 // to the path; kind 6 the end of a data takeover, which gives the location
 // (a folder) as the path and keeps the name and the last change. Kind 5 is a
 // case without a file yet (a new case, a sample case): name and location
-// are emptied (path not read). Kinds 5 and 6 also note how the case came to
-// be: "FallErstelltMitVersion" (this program's version),
-// "FallErstelltAmDatum" (today) and "FallHerkunftIntern" ("neu" for a new
-// case, "Datenübernahme" for one a takeover made). Other kinds are not used yet and change
+// are emptied (path not read). Kind 6 also notes the origin
+// "Datenübernahme" (see vn_noteCaseOrigin). Other kinds are not used yet and change
 // nothing; so does an empty path for kinds 3 and 6. With a dictionary the
 // values go there instead of into the case of the slot.
 void vn_SaveFallInfo(const QString& path, int kind, vnOptionsDict* dict, ProjektIndex slot);
 
+// Notes how the case in the slot came to be: "FallErstelltMitVersion" (this
+// program's version), "FallErstelltAmDatum" (today) and "FallHerkunftIntern"
+// (the origin: "neu" for a case the user made new).
+void vn_noteCaseOrigin(ProjektIndex slot, const QString& origin);
+
 // Empties in the dictionary (null: nothing) the case information that
-// vn_SaveFallInfo writes: name, location, last change, origin, persons and
-// family status. The case's other properties stay.
+// vn_SaveFallInfo writes: name, location, last change, persons and family
+// status. The case's other properties stay.
 void vn_ClearFallInfo(vnOptionsDict* dict);
 
 // The case's last change as its properties keep it: "FallGeaendertAmDatum"

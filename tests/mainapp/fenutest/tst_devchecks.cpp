@@ -329,7 +329,7 @@ private slots:
         QFETCH(Properties, changed);
         QFETCH(QStringList, expected);
         CaseFixture fixture;
-        vn_SaveFallInfo(QString(), 5, nullptr, ProjektIndex::activeIndex());
+        vn_noteCaseOrigin(ProjektIndex::activeIndex(), QStringLiteral("neu"));
         Properties properties = fixture.steuer()->properties();
         for (auto it = changed.cbegin(); it != changed.cend(); ++it)
             properties.insert(it.key(), it.value());
