@@ -16,6 +16,7 @@
 #include "kvoservices/cursor/waitcursor.h"
 
 #include <QHeaderView>
+#include <QStatusBar>
 
 namespace {
 
@@ -26,6 +27,16 @@ const int windowStepped[] = {7, 8, 11, 12};
 // Reset besides those.
 const int alwaysReset[] = {13, 14};
 const int windowReset[] = {15, 16};
+
+const int statusMessageMs = 5000;
+
+QList<int> currentSizes()
+{
+    QList<int> sizes;
+    for (int type = 0; type < vnFontManager::typeCount; ++type)
+        sizes.append(vn_getFontManager()->fontSize(type));
+    return sizes;
+}
 
 zWinDialog* topDialog()
 {
@@ -87,6 +98,7 @@ void vnFhoMainWindow::stepCurrentFont(bool larger)
 void vnFhoMainWindow::resetCurrentFont()
 {
     vnFontManager* fonts = vn_getFontManager();
+    const QList<int> before = currentSizes();
     fonts->setKvoSdkFontScale();
     zWinDialog* top = topDialog();
     if (top) {
@@ -103,6 +115,8 @@ void vnFhoMainWindow::resetCurrentFont()
     // reset, which would leave the widget kit's texts at the old scale.
     fonts->setKvoSdkFontScale();
     fontSizeChanged();
+    if (currentSizes() == before)
+        statusBar()->showMessage(QStringLiteral("Die Schrift hat bereits die Standardgröße."), statusMessageMs);
 }
 
 void vnFhoMainWindow::refreshAfterFontChange(zWinDialog* top)
@@ -127,8 +141,12 @@ void vnFhoMainWindow::refreshAfterFontChange(zWinDialog* top)
 void vnFhoMainWindow::setFarbschema(int schema)
 {
     vnOption* option = vnOptionsGlobal::getOption(vnColorSchemeOption);
-    if (!option || option->data().toInt() == schema)
+    if (!option)
         return;
+    if (option->data().toInt() == schema) {
+        statusBar()->showMessage(QStringLiteral("Dieses Farbschema ist bereits gewählt."), statusMessageMs);
+        return;
+    }
     const KvoServices::WaitCursor wait;
     if (!vn_setStyle(schema))
         return;

@@ -754,8 +754,8 @@ private slots:
         QCOMPARE(FirstChanceCommands::updateFlags(quint16(id), unsigned(parameter)), flags);
     }
 
-    // The update: the question step finds nothing, the download step is the
-    // package manager's; nothing downloaded or run.
+    // The update: the question step reads the installed information, the
+    // download step is the package manager's; nothing downloaded or run.
     // Every update command says that the system's package manager updates
     // the program, also the first click with a form open, which closes it.
     void updateCheck_data()
@@ -780,7 +780,9 @@ private slots:
         ScriptedUserInteraction script;
         QCOMPARE(send(window, unsigned(id)), 1l);
         QCOMPARE(script.transcript().size(), 1);
-        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        // The question commands report the check of the installed information.
+        const bool question = id == CommandId::UpdateCheckWithParameter || id == CommandId::UpdateCheckQuestion;
+        QCOMPARE(script.last().title, question ? QStringLiteral("Nach Updates suchen") : QStringLiteral("Hinweis"));
         QVERIFY(script.last().text.contains(QStringLiteral("Paketverwaltung")));
         QVERIFY(!GetFensterStack(1)->GetTop());
         window.commands.clear();
