@@ -50,6 +50,22 @@ const QHash<int, QStringList>& vnToolbarOverlay::commandKeys()
     return table;
 }
 
+// A column under the fly-out's bold heading.
+QWidget* vnToolbarOverlay::menuWithHeading(const QString& name, const QString& heading)
+{
+    auto* menu = new QWidget;
+    menu->setObjectName(name);
+    auto* layout = new QVBoxLayout(menu);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(heading);
+    label->setTextFormat(Qt::PlainText);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    layout->addWidget(label);
+    return menu;
+}
+
 QPushButton* vnToolbarOverlay::addEntry(QVBoxLayout* layout, const QString& text)
 {
     auto* button = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
@@ -64,16 +80,8 @@ QPushButton* vnToolbarOverlay::addEntry(QVBoxLayout* layout, const QString& text
 // program's letters of groups 1 and 2 first.
 QWidget* vnToolbarOverlay::commandMenu()
 {
-    auto* menu = new QWidget;
-    menu->setObjectName(QStringLiteral("commandMenu"));
-    auto* layout = new QVBoxLayout(menu);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QLabel(title(m_kind));
-    heading->setTextFormat(Qt::PlainText);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    layout->addWidget(heading);
+    QWidget* menu = menuWithHeading(QStringLiteral("commandMenu"), title(m_kind));
+    auto* layout = static_cast<QVBoxLayout*>(menu->layout());
     QWidget* window = vnCommonApplication::commonMainWidget();
     if (m_kind == Antrag) {
         for (const KVO::Musterbrief& letter : KVO::HelpMBriefe::programLetters()) {
@@ -109,16 +117,8 @@ QWidget* vnToolbarOverlay::commandMenu()
 
 QWidget* vnToolbarOverlay::onlineServiceMenu()
 {
-    auto* menu = new QWidget;
-    menu->setObjectName(QStringLiteral("onlineServiceMenu"));
-    auto* layout = new QVBoxLayout(menu);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QLabel(title(TolmCloud));
-    heading->setTextFormat(Qt::PlainText);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    layout->addWidget(heading);
+    QWidget* menu = menuWithHeading(QStringLiteral("onlineServiceMenu"), title(TolmCloud));
+    auto* layout = static_cast<QVBoxLayout*>(menu->layout());
     for (const CloudServiceEntry& entry : vn_cloudServiceEntries()) {
         if (entry.separated)
             layout->addSpacing(8);

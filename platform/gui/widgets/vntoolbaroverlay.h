@@ -44,6 +44,7 @@ public:
 private:
     QWidget* onlineServiceMenu();
     QWidget* commandMenu();
+    static QWidget* menuWithHeading(const QString& name, const QString& heading);
     static QPushButton* addEntry(QVBoxLayout* layout, const QString& text);
 
     int m_kind;
