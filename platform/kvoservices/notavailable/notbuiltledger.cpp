@@ -12,21 +12,11 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
     constexpr NotAvailableNotice TellUser = NotAvailableNotice::TellUser;
     constexpr NotAvailableNotice LogOnly = NotAvailableNotice::LogOnly;
     static const std::vector<NotBuiltOperation> ledger{
-
-
-
-
-
-
-
-
         {"vnFhoMainWindow::vnFhoMainWindow/AbgabePreviewbuttonServices", "filing", LogOnly},
         // The filing through the user account is not offered: never reached.
         {"KVO::OXUWizard", "filing", TellUser},
 
-
         {"vnDlgInfoThek::refreshBookingWidget", "bookings and banking", LogOnly},
-
 
         {"vnFhoMainWindow::debugHistory/deletePreviousYearNotices", "developer test harness", TellUser},
         {"vnFhoMainWindow::printToolsTree", "developer test harness", TellUser},
