@@ -127,7 +127,7 @@ private slots:
         QTest::newRow("own switch to the controller") << firstOf(ViewControllerOwnSwitch) << 5 << false << 5 << true << false << 0 << false;
         QTest::newRow("own switch without controller") << lastOf(ViewControllerOwnSwitch) << -1 << false << 1 << false << false << 0 << false;
         QTest::newRow("first-chance id without its handler") << firstOf(ProfileProperties) << -1 << false << 1 << false << false << 0 << true;
-        QTest::newRow("own id without its handler") << firstOf(UndoRedo) << -1 << false << 0 << false << false << 0 << true;
+        QTest::newRow("undo without a case, then base") << firstOf(UndoRedo) << -1 << false << 0 << false << false << 0 << false;
         QTest::newRow("nothing to do") << int(Nothing) << -1 << false << 1 << false << false << 0 << false;
         // clang-format on
     }
