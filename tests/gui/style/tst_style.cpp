@@ -1,6 +1,7 @@
 // The font sizes by type and the colour schemes: steps within the limits,
 // kept in the option file, the style sheet written in sizes and colours,
 // and every scheme's text readable on its backgrounds.
+#include "contrastratio.h"
 #include "fenutest.h"
 
 #include "base/log/vnlog.h"
@@ -15,22 +16,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-double luminance(const QColor& color)
-{
-    auto channel = [](double value) {
-        value /= 255.0;
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) + 0.0722 * channel(color.blue());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 QString styleSheetSource()
 {
@@ -156,8 +141,10 @@ private slots:
             const QColor text = vn_getColor(QLatin1String(pair[0]));
             const QColor background = vn_getColor(QLatin1String(pair[1]));
             QVERIFY2(text.isValid() && background.isValid(), pair[0]);
-            QVERIFY2(contrast(text, background) >= needed,
-                     qPrintable(QStringLiteral("%1 on %2: %3").arg(pair[0], pair[1]).arg(contrast(text, background))));
+            QVERIFY2(FenuTest::contrast(text, background) >= needed,
+                     qPrintable(QStringLiteral("%1 on %2: %3")
+                                    .arg(pair[0], pair[1])
+                                    .arg(FenuTest::contrast(text, background))));
         }
     }
 

@@ -1,5 +1,6 @@
 // The window's font sizes and colour schemes, the settings dialog, the
 // update check's bookkeeping and the recent files of the mode.
+#include "contrastratio.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"
@@ -40,8 +41,6 @@
 #include <QSpinBox>
 #include <QStringListModel>
 
-#include <cmath>
-
 using FenuTest::RecordingWindow;
 using KvoServices::ScriptedUserInteraction;
 
@@ -53,22 +52,6 @@ QList<int> sizes()
     for (int type = 0; type < vnFontManager::typeCount; ++type)
         all.append(vn_getFontManager()->fontSize(type));
     return all;
-}
-
-double luminance(const QColor& color)
-{
-    auto channel = [](double value) {
-        value /= 255.0;
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) + 0.0722 * channel(color.blue());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 // The installation's home, with its update information, in a folder of the
@@ -186,8 +169,8 @@ private slots:
         window.setFarbschema(scheme);
         const KvoPlatformApi::KvoTitleBar* bar = window.titleBar();
         QCOMPARE(bar->backgroundColor(), vn_getColor(QStringLiteral("COLOR_HEADER_BACKGROUND")));
-        QVERIFY(contrast(bar->titleColor(), bar->backgroundColor()) >= (scheme == 2 ? 7.0 : 4.5));
-        QVERIFY(contrast(bar->titleDisabledColor(), bar->backgroundColor()) >= 4.5);
+        QVERIFY(FenuTest::contrast(bar->titleColor(), bar->backgroundColor()) >= (scheme == 2 ? 7.0 : 4.5));
+        QVERIFY(FenuTest::contrast(bar->titleDisabledColor(), bar->backgroundColor()) >= 4.5);
         const QAction* save = window.getTitleBarAction(KvoPlatformApi::KvoTitleBar::Save);
         QVERIFY(save);
         const QImage icon = save->icon().pixmap(16).toImage();
@@ -197,7 +180,7 @@ private slots:
                 if (icon.pixelColor(x, y).alpha() > 200)
                     ink = icon.pixelColor(x, y);
         QVERIFY(ink.isValid());
-        QVERIFY2(contrast(ink, bar->backgroundColor()) >= 4.5, qPrintable(ink.name()));
+        QVERIFY2(FenuTest::contrast(ink, bar->backgroundColor()) >= 4.5, qPrintable(ink.name()));
         window.incCurrentFont();
         QVERIFY(bar->styleSheet().contains(QStringLiteral("font-size: 12pt")));
     }
