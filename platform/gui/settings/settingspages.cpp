@@ -80,7 +80,9 @@ void DisplaySettingsPage::store()
     const char* slot = steps > 0 ? "incCurrentFont" : "decCurrentFont";
     for (int i = 0; i < qAbs(steps); ++i)
         QMetaObject::invokeMethod(window, slot);
-    QMetaObject::invokeMethod(window, "setFarbschema", Q_ARG(int, m_scheme->currentIndex()));
+    // Only a change: the window answers the scheme already set with a hint.
+    if (m_scheme->currentIndex() != vn_currentStyle())
+        QMetaObject::invokeMethod(window, "setFarbschema", Q_ARG(int, m_scheme->currentIndex()));
 }
 
 UpdateSettingsPage::UpdateSettingsPage(QWidget* parent)

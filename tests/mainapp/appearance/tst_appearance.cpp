@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStringListModel>
 
 using FenuTest::RecordingWindow;
@@ -221,6 +222,12 @@ private slots:
         QCOMPARE(vn_getFontManager()->fontSize(1), 12);
         QCOMPARE(vn_getFontManager()->fontSize(0), 13);
         QCOMPARE(vn_currentStyle(), 2);
+        // "OK" without a change on "Darstellung" changes nothing there and
+        // says nothing about it.
+        window.statusBar()->clearMessage();
+        vnProfilesPropertiesDlg(vnProfilesPropertiesDlg::kArchiv).accept();
+        QCOMPARE(vn_currentStyle(), 2);
+        QCOMPARE(window.statusBar()->currentMessage(), QString());
     }
 
     // The menu commands and the assessment check's link open the dialog on
