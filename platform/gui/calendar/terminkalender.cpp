@@ -1,6 +1,7 @@
 #include "gui/calendar/terminkalender.h"
 
 #include "core/model/datenbase.h"
+#include "gui/calendar/vncalendardialog.h"
 #include "interview/calendar/vncalendarhelper.h"
 
 #include <QDialogButtonBox>
@@ -50,13 +51,20 @@ Terminkalender::Terminkalender(QWidget* parent, BesitzerType owner, int taxYear,
 void Terminkalender::accept()
 {
     QStringList chosen;
+    QDate earliest;
     vnCalendarHelper* helper = vnCalendarHelper::getInstance();
     for (int row = 0; row < m_termine.size(); ++row) {
         if (m_model->item(row)->checkState() != Qt::Checked)
             continue;
         chosen.append(m_termine[row].key);
         helper->add(m_termine[row].toTermin(m_owner));
+        if (!earliest.isValid() || m_termine[row].date < earliest)
+            earliest = m_termine[row].date;
     }
+    // The calendar shows the first of the dates entered.
+    auto* calendar = qobject_cast<vnCalendarDialog*>(parentWidget());
+    if (calendar && earliest.isValid())
+        calendar->setSelectedDate(earliest);
     if (m_record) {
         // "-" keeps an empty choice apart from none made yet.
         const QString choice = chosen.isEmpty() ? QStringLiteral("-") : chosen.join(QLatin1Char(','));

@@ -171,6 +171,7 @@ private slots:
         QCOMPARE(list.size(), 4);
         QCOMPARE(list.first().date, QDate(2018, 3, 12));  // 10.03.2018 is a Saturday
         QCOMPARE(list.first().owner, BesitzerFrau);
+        QCOMPARE(calendar()->selectedDate(), QDate(2018, 3, 12));  // the first date entered is in view
         QCOMPARE(activeCase()->getValue(QStringLiteral("Pl_[M]\\Terminkalender_[F]\\") + Terminkalender::kChoiceValue),
                  DatenTyp("vz1,vz2,vz3,vz4"));
         QVERIFY(activeCase()->getValue(QStringLiteral("Pl_[M]\\Terminkalender_[M]\\") + Terminkalender::kChoiceValue)
