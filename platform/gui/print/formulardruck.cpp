@@ -63,12 +63,13 @@ QString FormularDruck::quickPrintFile(const QString& caseName, const QDateTime& 
 bool FormularDruck::print(const FormularTypeBase& content, const QList<const FormularSeite*>& pages,
                           const QStringList& copies, const Target& target)
 {
+    // A copy with nothing for its reader (the computation alone holds
+    // nothing for the tax office) is left out; the others print.
     QList<FormDocument> documents;
     for (const QString& copy : copies) {
         const FormDocument document = content.document(pages, copy);
-        if (document.forms.isEmpty())
-            return false;
-        documents.append(document);
+        if (!document.forms.isEmpty())
+            documents.append(document);
     }
     return printDocuments(documents, content.title(), target);
 }

@@ -317,6 +317,31 @@ private slots:
         QVERIFY(textOf(QStringLiteral("Exemplar für Ihre Unterlagen")).contains(QStringLiteral("Bescheid")));
     }
 
+    // The computation alone holds nothing for the tax office: its copy is
+    // left out and the own copy prints; nothing for any copy fails.
+    void copyWithNothingIsLeftOut()
+    {
+        CaseFixture fixture;
+        fixture.steuer()->setProgramMode(PROGRAM_MODE::EST);
+        FormularType content(ProjektIndex::defaultIndex());
+        QList<const FormularSeite*> computation;
+        for (const FormularSeite* page : content.allPages()) {
+            if (page->kind() == FormularSeitenTabelle::Computation && !page->content().isEmpty())
+                computation.append(page);
+        }
+        QVERIFY(!computation.isEmpty());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("berechnung.pdf"));
+        const FormularDruck::Target target{vnPrinterList::pdfPrinterName(), pdf};
+        QVERIFY(FormularDruck::print(content, computation,
+                                     {FormularTypeBase::taxOfficeCopyLine(), QStringLiteral("Exemplar für Ihre Unterlagen")},
+                                     target));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(!FormularDruck::print(content, computation, {FormularTypeBase::taxOfficeCopyLine()},
+                                      {vnPrinterList::pdfPrinterName(), dir.filePath(QStringLiteral("amt.pdf"))}));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("amt.pdf"))));
+    }
+
     // A PDF replaces the file only when whole; a failed printout leaves the
     // old file and nothing beside it.
     void pdfIsWholeOrNothing()
