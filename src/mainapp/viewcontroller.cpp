@@ -543,7 +543,7 @@ bool ViewController::askInputCheckFirst()
         KVO::DialogButton::Cancel, QString());
     box.setCheckBoxVisible(true);
     box.setCheckBoxChecked(false);
-    box.setCheckBoxText(vnOptionBoxBase::dontAskAgainText());
+    box.setCheckBoxText(KvoServices::expandMessageMacros(question->getCheckText()));
     box.exec();
     const std::optional<Choice> answer = box.selectedValue();
     if (answer && box.checkBoxIsChecked()) {

@@ -8,12 +8,12 @@ const QString CaseRecordTables::kBookings = QStringLiteral("bookings");
 const QString CaseRecordTables::kDocuments = QStringLiteral("documents");
 const QString CaseRecordTables::kProtocol = QStringLiteral("protocol");
 const QString CaseRecordTables::kFormMarks = QStringLiteral("form_marks");
+const QString CaseRecordTables::kAppointments = QStringLiteral("appointments");
 
 const QList<QString>& CaseRecordTables::names()
 {
-    static const QList<QString> tables = {kFilingRecords, kNotices, kBookings, kDocuments, kProtocol, kFormMarks,
-                                          // the case's calendar (interview/calendar/termine.h)
-                                          QStringLiteral("appointments")};
+    static const QList<QString> tables = {kFilingRecords, kNotices,   kBookings,    kDocuments,
+                                          kProtocol,      kFormMarks, kAppointments};
     return tables;
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 // One row of a record table of the case file ("filing_records", "notices",
-// "bookings", "documents", "protocol", "form_marks"; layout in
+// "bookings", "documents", "protocol", "form_marks", "appointments"; layout in
 // casefileformat.h).
 struct CaseRecordRow
 {
@@ -35,7 +35,8 @@ public:
     static const QString kDocuments;
     static const QString kProtocol;
     static const QString kFormMarks;
-    // The six tables, in the order of the file.
+    static const QString kAppointments; // the case's calendar (interview/calendar/termine.h)
+    // The seven tables, in the order of the file.
     static const QList<QString>& names();
 
     CaseRecordRows rows(const QString& table) const { return m_rows.value(table); }

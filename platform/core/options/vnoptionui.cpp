@@ -19,7 +19,8 @@ const vnOptionUI questionOptions[] = {
     // last change.
     {"", "Techhelp_GlobalPlausi", "$TR(Prüfung der Eingaben)",
      "Seit Ihrer letzten Änderung wurden Ihre Eingaben nicht geprüft. Möchten Sie Ihre Eingaben jetzt prüfen "
-     "lassen, bevor Sie fortfahren?"},
+     "lassen, bevor Sie fortfahren?",
+     "Vor dem Drucken und Abgeben nicht mehr fragen (die $TR(Prüfung der Eingaben) bleibt im Menü Abgabe)"},
     // Once, when a form is first added to the direct form entry.
     {"", "TechhelpAddFormulardirekt", "Hinweis",
      "<p>Das Formular wurde der Formularerfassung hinzugefügt. Sie können es jetzt direkt im Formular ausfüllen.</p>"
@@ -41,10 +42,16 @@ const vnOptionUI questionOptions[] = {
 
 } // namespace
 
-vnOptionUI::vnOptionUI(const char* section, const char* key, const char* title, const char* question)
+vnOptionUI::vnOptionUI(const char* section, const char* key, const char* title, const char* question,
+                       const char* checkText)
     : m_section(QString::fromUtf8(section)), m_key(QString::fromUtf8(key)), m_title(QString::fromUtf8(title)),
-      m_question(QString::fromUtf8(question))
+      m_question(QString::fromUtf8(question)), m_checkText(QString::fromUtf8(checkText))
 {
+}
+
+QString vnOptionUI::defaultCheckText()
+{
+    return QStringLiteral("Diese Frage nicht mehr stellen");
 }
 
 const vnOptionUI* vnOptionUI::find(const QString& key, const QString& section)

@@ -11,13 +11,18 @@
 class vnOptionUI
 {
 public:
-    vnOptionUI(const char* section, const char* key, const char* title, const char* question);
+    vnOptionUI(const char* section, const char* key, const char* title, const char* question,
+               const char* checkText = nullptr);
 
     QString getSection() const { return m_section; }
     QString getKey() const { return m_key; }
     QString getTitle() const { return m_title; }
     // The question, in the program's wording (text macros allowed).
     QString getQuestion() const { return m_question; }
+    // The text of the box's "don't ask again" check box (text macros
+    // allowed): the option's own, else the common one.
+    QString getCheckText() const { return m_checkText.isEmpty() ? defaultCheckText() : m_checkText; }
+    static QString defaultCheckText();
 
     // The option's UI; null for an option without one.
     static const vnOptionUI* find(const QString& key, const QString& section);
@@ -30,4 +35,5 @@ private:
     QString m_key;
     QString m_title;
     QString m_question;
+    QString m_checkText;
 };

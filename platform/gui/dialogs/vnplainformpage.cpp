@@ -11,6 +11,7 @@
 #include "gui/navigation/vnnavibasenode.h"
 #include "gui/navigation/vnnavidefinition.h"
 #include "gui/navigation/vnnavitree.h"
+#include "gui/style/vnstyle.h"
 #include "interview/formcatalog.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -246,6 +247,10 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
     }
     layout->addLayout(actions);
     layout->addStretch();
+    connect(vnStyleNotifier::instance(), &vnStyleNotifier::styleChanged, this, [this]() {
+        for (const LinkTable& table : qAsConst(m_linkTables))
+            renderLinks(table);
+    });
 }
 
 void vnPlainFormPage::addLinks(const QString& heading, const QList<QPair<QString, QString>>& rows)
@@ -256,18 +261,17 @@ void vnPlainFormPage::addLinks(const QString& heading, const QList<QPair<QString
     title->setObjectName(QStringLiteral("topicHeading"));
     title->setTextFormat(Qt::PlainText);
     m_layout->addWidget(title);
-    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">");
+    LinkTable table{new QLabel(this), {}};
     for (const auto& row : rows) {
         const vnNaviBaseNode* node = vnNaviDefinition::instance().findNode(row.first);
         const FormBinding binding = FormCatalog::instance().bind(row.first);
         const QString name = node ? node->getTitle() : binding.isValid() ? binding.form->title : row.first;
-        html += QStringLiteral("<tr><td><a href=\"%1\">%2</a></td><td style=\"color:#5a6670; padding-left:16px\">%3</td></tr>")
-                    .arg(m_links.size())
-                    .arg(name.toHtmlEscaped(), row.second.toHtmlEscaped());
+        table.rows.append({static_cast<int>(m_links.size()), name, row.second});
         m_links.append(row.first);
     }
-    html += QStringLiteral("</table>");
-    auto* list = new QLabel(html, this);
+    QLabel* list = table.label;
+    renderLinks(table);
+    m_linkTables.append(table);
     list->setObjectName(QStringLiteral("topicLinks"));
     list->setTextFormat(Qt::RichText);
     list->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -280,6 +284,18 @@ void vnPlainFormPage::addLinks(const QString& heading, const QList<QPair<QString
     });
     m_texts.append(list);
     m_layout->addWidget(list);
+}
+
+void vnPlainFormPage::renderLinks(const LinkTable& table) const
+{
+    const QString noteColour = vn_getColor(QStringLiteral("COLOR_NOTE_TEXT")).name();
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">");
+    for (const LinkRow& row : table.rows) {
+        html += QStringLiteral("<tr><td><a href=\"%1\">%2</a></td><td style=\"color:%3; padding-left:16px\">%4</td></tr>")
+                    .arg(row.link)
+                    .arg(row.name.toHtmlEscaped(), noteColour, row.state.toHtmlEscaped());
+    }
+    table.label->setText(html + QStringLiteral("</table>"));
 }
 
 void vnPlainFormPage::openLink(const QString& dlgPath)

@@ -31,12 +31,28 @@ public:
     QString nextPath() const { return m_next; }
 
 private:
+    // One shown link: its index into m_links, the form's name and its state.
+    struct LinkRow
+    {
+        int link;
+        QString name;
+        QString state;
+    };
+    struct LinkTable
+    {
+        QLabel* label;
+        QList<LinkRow> rows;
+    };
+
     void addLinks(const QString& heading, const QList<QPair<QString, QString>>& rows);
+    // The states are note text: their colour follows the colour scheme.
+    void renderLinks(const LinkTable& table) const;
     void openLink(const QString& link);
 
     QString m_title;
     QStringList m_links;
     QString m_next;
     QList<QLabel*> m_texts;
+    QList<LinkTable> m_linkTables;
     QVBoxLayout* m_layout = nullptr;
 };

@@ -168,7 +168,7 @@ int vnOptionBoxBase::ask(QWidget* parent, vnOption* option, const QString& title
 
 QString vnOptionBoxBase::dontAskAgainText()
 {
-    return QStringLiteral("Diese Frage nicht mehr stellen");
+    return vnOptionUI::defaultCheckText();
 }
 
 vnOptionBoxGlobal::vnOptionBoxGlobal(QWidget* parent, vnOption* option, const QString& question, bool, int buttons)

@@ -14,14 +14,13 @@ constexpr int kTerminKind = 1;
 
 } // namespace
 
-const QString Termine_::kTable = QStringLiteral("appointments");
 
 Termine_::Termine_(Steuer* steuer) : m_steuer(steuer)
 {
     vnTerminList& list = m_list;
     // A row this program cannot read stays in the tables and goes back into
     // the file as it was read.
-    steuer->recordTables().take(Termine_::kTable, [&list](const CaseRecordRow& row) {
+    steuer->recordTables().take(CaseRecordTables::kAppointments, [&list](const CaseRecordRow& row) {
         vnTermin termin;
         const BesitzerType owner = row.owner == BesitzerFrau ? BesitzerFrau : BesitzerMann;
         if (row.kind != kTerminKind || !vnTermin::fromJson(row.content, owner, &termin)) {
@@ -47,8 +46,8 @@ bool Termine_::writeRecords(CaseRecordTables* tables) const
 {
     const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
     for (const vnTermin& termin : m_list)
-        tables->append(Termine_::kTable,
-                       {m_steuer->newRecordId(Termine_::kTable), int(termin.owner), kTerminKind, now,
+        tables->append(CaseRecordTables::kAppointments,
+                       {m_steuer->newRecordId(CaseRecordTables::kAppointments), int(termin.owner), kTerminKind, now,
                         termin.toJson()});
     return true;
 }

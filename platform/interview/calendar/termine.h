@@ -10,8 +10,6 @@ class Steuer;
 class Termine_ : public CaseRecordKeeper
 {
 public:
-    static const QString kTable;
-
     explicit Termine_(Steuer* steuer);
     // The case's keeper, made on first use from its record tables.
     static Termine_* of(Steuer* steuer);

@@ -23,6 +23,7 @@
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/navigation/vnnavibasenode.h"
+#include "gui/style/vnstyle.h"
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
 #include "interview/personenlist.h"
@@ -345,6 +346,24 @@ private slots:
         personal = qobject_cast<vnPlainFormPage*>(open(QStringLiteral("AA[B]")));
         QVERIFY(personal->shownText().contains(QStringLiteral("Bankverbindung ausgefüllt")));
         QVERIFY(personal->linkedPaths().contains(QStringLiteral("AD[M]\\AD0020")));
+    }
+
+    // The forms' states ("noch keine Eingaben") are note text in the colour
+    // scheme's note colour, also when the scheme changes under an open page.
+    void topicStatesFollowTheScheme()
+    {
+        auto* personal = qobject_cast<vnPlainFormPage*>(open(QStringLiteral("AA[B]")));
+        QVERIFY(personal);
+        auto* links = personal->findChild<QLabel*>(QStringLiteral("topicLinks"));
+        QVERIFY(links);
+        const auto noteColour = []() { return vn_getColor(QStringLiteral("COLOR_NOTE_TEXT")).name(); };
+        QVERIFY(links->text().contains(QStringLiteral("color:%1;").arg(noteColour())));
+        QVERIFY(vn_setStyle(2));
+        const QString contrast = noteColour();
+        QVERIFY(links->text().contains(QStringLiteral("color:%1;").arg(contrast)));
+        QVERIFY(vn_setStyle(0));
+        QVERIFY(noteColour() != contrast);
+        QVERIFY(links->text().contains(QStringLiteral("color:%1;").arg(noteColour())));
     }
 
     // The work area is never blank while a case is open: it shows the case's

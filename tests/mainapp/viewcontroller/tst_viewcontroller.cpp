@@ -28,6 +28,7 @@
 #include "widgets/dialog/selectionmessageboxbase.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -251,10 +252,12 @@ private slots:
         window.useViewController(probe);
         vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
         KvoServices::ScriptedUserInteraction script;
+        QString checkText;
         if (answer < 0) {
             script.answerNothing();
         } else {
-            script.answerDialog([answer, tick](QDialog& dialog) {
+            script.answerDialog([answer, tick, &checkText](QDialog& dialog) {
+                checkText = dialog.findChild<QCheckBox*>()->text();
                 static_cast<KVO::SelectionMessageBoxBase&>(dialog).setCheckBoxChecked(tick);
                 return answer;
             });
@@ -267,6 +270,9 @@ private slots:
         QCOMPARE(script.last().title, QStringLiteral("Prüfung der Eingaben"));
         QCOMPARE(script.last().buttons, (QStringList{QStringLiteral("Prüfung der Eingaben"),
                                                      QStringLiteral("Vorgang fortsetzen")}));
+        if (answer >= 0) // the option's own check text, its macros expanded
+            QCOMPARE(checkText, QStringLiteral("Vor dem Drucken und Abgeben nicht mehr fragen (die Prüfung der "
+                                               "Eingaben bleibt im Menü Abgabe)"));
         QCOMPARE(window.commands.contains(CommandId::InputCheck), checks);
         QCOMPARE(probe->dialogs, files ? QList<int>{CommandId::StartFilingBatch} : QList<int>{});
 
