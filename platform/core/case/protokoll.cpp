@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextStream>
 
 #include <algorithm>
 
@@ -65,6 +66,17 @@ void Protokoll_::Add(int action, quint32 data, const QString& text, int idWo)
     while (m_entries.size() > kMaxEntries)
         m_entries.removeLast();
     m_steuer->SetSichernNoetig();
+}
+
+void Protokoll_::exportProto(QTextStream& stream) const
+{
+    const auto counter = [](int value) { return value > 0 ? QString::number(value) : QString(); };
+    for (const ProtokollNode& node : m_entries) {
+        QString text = node.text;
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
+        stream << node.time.toString(Qt::ISODate) << ';' << counter(node.session) << ';' << counter(node.number) << ';'
+               << ProtokollNode::ActionStr(node.action) << ';' << node.data << ';' << node.idWo << ';' << text << '\n';
+    }
 }
 
 void Protokoll_::ClearAll()

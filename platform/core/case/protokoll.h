@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class QTextStream;
 class Steuer;
 
 // One entry of a case's protocol: what was done (the action code), a number
@@ -64,6 +65,14 @@ public:
     // The case took data over from another file (an entry 802 of the
     // takeover run).
     bool isAfterDue() const;
+
+    // The developer dump of the protocol: one line per entry, newest first,
+    //   <time>;<session>;<number>;<action>;<data>;<idWo>;<text>\n
+    // time as yyyy-MM-ddTHH:mm:ss, session and number empty for entries of
+    // older files, action its name (ProtokollNode::ActionStr), data and idWo
+    // decimal, the text last as it stands (it may hold ";"), a line break in
+    // it written as "\n" or "\r", so that every entry stays one line.
+    void exportProto(QTextStream& stream) const;
 
     bool writeRecords(CaseRecordTables* tables) const override;
 

@@ -24,12 +24,7 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::runDidoVergleich", "developer test harness", TellUser},
         {"vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/runElsterTestSend", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/compareImportedDomTree", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runRegressionTests/compareReferenceVariableFiles", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runRegressionTests/runDataDeletionTest", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runRegressionTests/exportToFile", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runAutoTest/exportDump", "developer test harness", LogOnly},
         {"vnFhoMainWindow::openFormEntryDialog", "form entry", LogOnly},
     };
     return ledger;

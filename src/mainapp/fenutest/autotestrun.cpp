@@ -7,12 +7,13 @@
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
 #include "mainapp/fenu.h"
-#include "mainapp/fenutest/harnessnotbuilt.h"
+#include "mainapp/fenutest/casedumps.h"
 #include "mainapp/fenutest/harnesstools.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextStream>
 #include <QWidget>
 
 namespace {
@@ -63,9 +64,18 @@ int AutoTestRun::run(HortelParameter* parameters)
     // the process, and its status shows it.
     runNamedTest(*parameters);
     if (vn_isSubTest(QStringLiteral("export_")))
-        answerHarnessStepNotBuilt(HarnessStep::ExportDump);
+        logDump(vn_getSubTest(QStringLiteral("export_")).mid(7));
     vn_logInfo(QStringLiteral("Test Runtest ende"));
     return 1;
+}
+
+void AutoTestRun::logDump(const QString& kind)
+{
+    QString dump;
+    QTextStream stream(&dump, QIODevice::WriteOnly);
+    exportDump(stream, kind);
+    stream.flush();
+    vn_logSection(kind.toUpper(), dump);
 }
 
 void AutoTestRun::logEnvironment(const HortelParameter& parameters) const

@@ -7,7 +7,8 @@ class vnFhoMainWindow;
 
 // The program's own part of a test run whose test mode tests.conf maps to
 // "auto" (vnFhoMainWindow::runAutoTest; docs/harness.md): the environment
-// lines, the one test the test mode names, the end line.
+// lines, the one test the test mode names, with the sub-test
+// "export_<kind>" a dump of the open case, the end line.
 class AutoTestRun
 {
 public:
@@ -23,6 +24,9 @@ public:
 private:
     void logEnvironment(const HortelParameter& parameters) const;
     void runNamedTest(const HortelParameter& parameters);
+    // The dump of the kind (exportDump) as a log section titled with the
+    // kind in upper case.
+    static void logDump(const QString& kind);
 
     vnFhoMainWindow& m_window;
 };

@@ -14,12 +14,7 @@ struct StepRow
 const StepRow kSteps[] = {
     {HarnessStep::ElsterCheckInteractive, "vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive"},
     {HarnessStep::ElsterTestSend, "vnFhoMainWindow::runRegressionTests/runElsterTestSend"},
-    {HarnessStep::VerifyRegex, "vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex"},
     {HarnessStep::ImportedDomTree, "vnFhoMainWindow::runRegressionTests/compareImportedDomTree"},
-    {HarnessStep::ReferenceVariableFiles, "vnFhoMainWindow::runRegressionTests/compareReferenceVariableFiles"},
-    {HarnessStep::DataDeletionTest, "vnFhoMainWindow::runRegressionTests/runDataDeletionTest"},
-    {HarnessStep::ExportToFile, "vnFhoMainWindow::runRegressionTests/exportToFile"},
-    {HarnessStep::ExportDump, "vnFhoMainWindow::runAutoTest/exportDump"},
 };
 
 } // namespace

@@ -8,12 +8,7 @@ enum class HarnessStep {
     ElsterCheckInteractive,  // "Calculation", sub-test "ElsterCheckOhne"
     ElsterTestSend,          // "Calculation", sub-test "ElsterCheckVersand"
     // The reference compares, form print test, exports and checks.
-    VerifyRegex,
     ImportedDomTree,
-    ReferenceVariableFiles,
-    DataDeletionTest,
-    ExportToFile,
-    ExportDump,
 };
 
 void answerHarnessStepNotBuilt(HarnessStep step);

@@ -14,14 +14,18 @@
 #include "mainapp/fenutest/calccompares.h"
 #include "mainapp/fenutest/caseagecheck.h"
 #include "mainapp/fenutest/calculationcompare.h"
+#include "mainapp/fenutest/casedumps.h"
 #include "mainapp/fenutest/casefilecycle.h"
+#include "mainapp/fenutest/datadeletiontest.h"
 #include "mainapp/fenutest/elsterkennziffern.h"
 #include "mainapp/fenutest/formulartest.h"
 #include "mainapp/fenutest/helpsearchindextest.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
 #include "mainapp/fenutest/harnesstools.h"
+#include "mainapp/fenutest/referencevariablecompare.h"
 #include "mainapp/fenutest/variabledump.h"
 #include "mainapp/fenutest/vastcompare.h"
+#include "mainapp/fenutest/verifymarkers.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -74,12 +78,12 @@ int RegressionRunner::run(QStringList& cases)
         return 1;
     }
     if (m_testRun && subModeStarts("DueIntelligence")) {
-        answerHarnessStepNotBuilt(HarnessStep::ReferenceVariableFiles);
+        compareReferenceVariableFiles(m_window, cases, m_parameters);
         vnTestRun::end(1);
         return 1;
     }
     if (m_testRun && cases.isEmpty() && m_parameters.existOption(QStringLiteral("EXPORT"))) {
-        answerHarnessStepNotBuilt(HarnessStep::ExportToFile);
+        exportToFile(QStringLiteral("EXPORT"), m_parameters.getOption(QStringLiteral("EXPORT")));
         vnTestRun::end(1);
         return 1;
     }
@@ -142,7 +146,8 @@ RegressionRunner::CaseEnd RegressionRunner::processCase(const QString& path, boo
             return CaseEnd::Next;
         }
         if (subModeStarts("vaStDelete")) {
-            answerHarnessStepNotBuilt(HarnessStep::DataDeletionTest);
+            if (*loaded)
+                runDataDeletionTest(path, true);
             return CaseEnd::Next;
         }
         if (*loaded)
@@ -157,7 +162,7 @@ RegressionRunner::CaseEnd RegressionRunner::processCase(const QString& path, boo
     if (!*loaded)
         vn_logError(QStringLiteral("Der Fall \"%1\" wurde nicht geladen.").arg(path));
     if (m_parameters.existOption(QStringLiteral("EXPORT"))) {
-        answerHarnessStepNotBuilt(HarnessStep::ExportToFile);
+        exportToFile(QFileInfo(path).fileName(), m_parameters.getOption(QStringLiteral("EXPORT")));
         vnTestRun::end(*loaded ? 1 : 0);
         return CaseEnd::StopRun;
     }
@@ -183,7 +188,7 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
         return CaseEnd::StopRun;
     }
     if (vn_isSubTest(QStringLiteral("verify")))
-        answerHarnessStepNotBuilt(HarnessStep::VerifyRegex);
+        compareWithVerifyRegex(m_subMode);
     if (vn_isSubTest(QStringLiteral("GUI"))) {
         windowSizeTest();
         return CaseEnd::StopRun;

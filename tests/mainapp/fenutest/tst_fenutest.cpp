@@ -848,10 +848,14 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("try DatenBaseTest")));
         QVERIFY(log.contains(QStringLiteral("Test Runtest ende")));
         QVERIFY(!log.contains(QStringLiteral("ERROR")));
-        window = start({QStringLiteral("-TEST=KEINTEST")});
+        // The dump of the sub-test "export_<kind>" goes on after the assertion.
+        window = start({QStringLiteral("-TEST=KEINTEST"), QStringLiteral("-subtest=export_Protokoll")});
+        ModeFixture::activeCase()->Protokoll()->Add(100, 7, QStringLiteral("N[M]\\N0001"));
         log.clear();
         QCOMPARE(window->runAutoTest(HortelParameter::getInstanz()), 1);
         QVERIFY(log.contains(QStringLiteral("Test: KEINTEST ist nicht implementiert! tests.conf prüfen!")));
+        QVERIFY(log.contains(QStringLiteral("=== PROTOKOLL ===")));
+        QVERIFY(log.contains(QStringLiteral(";DatenGeaendert;7;0;N[M]\\N0001")));
         QVERIFY(log.contains(QStringLiteral("Test Runtest ende")));
     }
 
@@ -865,7 +869,8 @@ private slots:
         QVERIFY(vnTestRun::hasEnded());
         QCOMPARE(log.count(QStringLiteral("try Laden(1)")), 1);
         QVERIFY(!log.contains(QStringLiteral("try Speichern")));
-        QVERIFY(log.contains(QStringLiteral("runRegressionTests/exportToFile")));
+        // Named by the loaded case's file, in the data folder.
+        QVERIFY(QFileInfo::exists(QDir(GetGlobal()->GetWriteableHomeDir()).filePath(QStringLiteral("a.tolm2017.x"))));
         vnTestRun::resetEnded();
         // Outside a test run the export is logged and ignored.
         window = start({QStringLiteral("-EXPORT=x"), file(QStringLiteral("a.tolm2017"))});
