@@ -15,7 +15,6 @@ const StepRow kSteps[] = {
     {HarnessStep::ElsterCheckInteractive, "vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive"},
     {HarnessStep::ElsterTestSend, "vnFhoMainWindow::runRegressionTests/runElsterTestSend"},
     {HarnessStep::VerifyRegex, "vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex"},
-    {HarnessStep::ImportedDomTree, "vnFhoMainWindow::runRegressionTests/compareImportedDomTree"},
     {HarnessStep::ReferenceVariableFiles, "vnFhoMainWindow::runRegressionTests/compareReferenceVariableFiles"},
     {HarnessStep::DataDeletionTest, "vnFhoMainWindow::runRegressionTests/runDataDeletionTest"},
     {HarnessStep::ExportToFile, "vnFhoMainWindow::runRegressionTests/exportToFile"},

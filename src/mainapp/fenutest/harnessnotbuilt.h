@@ -9,7 +9,6 @@ enum class HarnessStep {
     ElsterTestSend,          // "Calculation", sub-test "ElsterCheckVersand"
     // The reference compares, form print test, exports and checks.
     VerifyRegex,
-    ImportedDomTree,
     ReferenceVariableFiles,
     DataDeletionTest,
     ExportToFile,
