@@ -9,6 +9,7 @@
 #include "mainapp/fenutest/devcommandwindow.h"
 #include "mainapp/fenutest/devdiagnosticslots.h"
 #include "mainapp/fenutest/devdumps.h"
+#include "mainapp/fenutest/didovergleich.h"
 #include "mainapp/fenutest/harnesstools.h"
 #include "mainapp/fenutest/noticevaluecheck.h"
 #include "mainapp/fenutest/resourcecheck.h"
@@ -233,4 +234,10 @@ void vnFhoMainWindow::formularTestPrepare()
         vn_setTestModeTestId(QString(), QString());
     }
     kvoMessageHinweis(this, "Fertig", false, QStringLiteral("Hinweis"));
+}
+
+void vnFhoMainWindow::runDidoVergleich()
+{
+    if (inDeveloperMode(QStringLiteral("runDidoVergleich")))
+        DidoVergleich(*this).run();
 }

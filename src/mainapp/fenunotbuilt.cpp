@@ -28,4 +28,3 @@ void vnFhoMainWindow::notAvailable(const char* operation, const KvoServices::Mes
 
 FENU_NOT_BUILT(printToolsTree, ())
 FENU_NOT_BUILT(printRibbonIndexkeys, ())
-FENU_NOT_BUILT(runDidoVergleich, ())

@@ -7,6 +7,7 @@
 #include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
+#include "elster/edc/kvoericdatacontainer.h"
 #include "mainapp/fenutest/harnesstools.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
@@ -68,6 +69,10 @@ void ElsterKennziffernCompare::run(const QString& casePath)
         }
     }
     setUseEdc(true);
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
+        for (const QString& problem : kvoERiCDataContainer::of(*steuer).refill(*steuer))
+            vn_logError(QStringLiteral("ELSTERKennziffern-Befuellung: %1").arg(problem));
+    }
     if (driver) {
         if (TSteuer* result = compute(*driver, QStringLiteral("ELSTERKennziffern-Befuellung"))) {
             logTry(QStringLiteral("compareDOMTree"));

@@ -6,9 +6,9 @@
 // the open case filled the old way (option "Private"/"UseEDC" false) is
 // written as the reference of a copy of the case in the work folder
 // "ELSTERKennziffern" beside it, then filled through the case's ELSTER data
-// container ("UseEDC" true) and compared with it. The container is not
-// built yet, so both fillings read the form values and compare equal.
-// Afterwards "UseEDC" is false and the copy is gone, whatever failed.
+// container ("UseEDC" true: the values of the ELSTER identifiers go through
+// the container back into the case) and compared with it; a value the
+// container loses or changes shows as a difference. Afterwards "UseEDC" is false and the copy is gone, whatever failed.
 class ElsterKennziffernCompare
 {
 public:

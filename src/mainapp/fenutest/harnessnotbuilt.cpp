@@ -14,7 +14,6 @@ struct StepRow
 const StepRow kSteps[] = {
     {HarnessStep::ElsterCheckInteractive, "vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive"},
     {HarnessStep::ElsterTestSend, "vnFhoMainWindow::runRegressionTests/runElsterTestSend"},
-    {HarnessStep::ImportedDomTree, "vnFhoMainWindow::runRegressionTests/compareImportedDomTree"},
 };
 
 } // namespace

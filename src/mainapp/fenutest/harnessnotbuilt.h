@@ -7,8 +7,6 @@ enum class HarnessStep {
     // The compares of the regression run's test chain.
     ElsterCheckInteractive,  // "Calculation", sub-test "ElsterCheckOhne"
     ElsterTestSend,          // "Calculation", sub-test "ElsterCheckVersand"
-    // The reference compares, form print test, exports and checks.
-    ImportedDomTree,
 };
 
 void answerHarnessStepNotBuilt(HarnessStep step);

@@ -18,6 +18,7 @@
 #include "mainapp/fenutest/casefilecycle.h"
 #include "mainapp/fenutest/datadeletiontest.h"
 #include "mainapp/fenutest/elsterkennziffern.h"
+#include "mainapp/fenutest/formtestimport.h"
 #include "mainapp/fenutest/formulartest.h"
 #include "mainapp/fenutest/helpsearchindextest.h"
 #include "mainapp/fenutest/harnessnotbuilt.h"
@@ -73,7 +74,7 @@ int RegressionRunner::run(QStringList& cases)
     if (!m_testRun)
         warnIfTestRunOnly();
     if (m_testRun && subModeStarts("Dido")) {
-        answerHarnessStepNotBuilt(HarnessStep::ImportedDomTree);
+        compareImportedDomTree(m_window, cases);
         vnTestRun::end(1);
         return 1;
     }
