@@ -233,11 +233,10 @@ void checkElsterSendResult(const kvoAbgabeDaten& abgabe, const QList<kvoElsterJa
                               .arg(item.getSendeberichtPath(), response.getPDFDisplayName()));
         if (i > 0)
             continue;
-        if (abgabe.isEmpty()) {
+        if (abgabe.isEmpty())
             vn_logError(kSendPrefix + QStringLiteral("kvoAbgabeDaten ist leer."));
-            return;
-        }
-        checkSubmission(abgabe, item);
+        else
+            checkSubmission(abgabe, item);
     }
     if (!abgabe.isEmpty() && abgabe.getElsterBescheidRueck() && abgabe.getBescheidZertifikatType() == 0)
         vn_logError(kSendPrefix + QStringLiteral("kvoAbgabeDaten::getBescheidZertifikatType nicht gesetzt."));
