@@ -19,12 +19,17 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
+#include "taxoffice/taxofficecommands.h"
 #include "taxoffice/taxofficeprocessing.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "bank/console.h"
 
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 namespace {
 
@@ -72,6 +77,25 @@ void writeJson(const QString& path, const QJsonObject& object)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(object).toJson());
+}
+
+// PINs typed at the office's terminal.
+class TypedPins : public Console
+{
+public:
+    explicit TypedPins(const QStringList& pins) : m_pins(pins) {}
+    void print(const QString&) override {}
+    QString readSecret(const QString&) override { return m_pins.isEmpty() ? QString() : m_pins.takeFirst(); }
+
+private:
+    QStringList m_pins;
+};
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
 }
 
 } // namespace
@@ -253,6 +277,100 @@ private slots:
                      ElsterAPI::SteuerbescheidData::kAenderungszaehler),
                  QStringLiteral("4"));
         QVERIFY(!office().amend(QStringLiteral("FA-unbekannt"), &problem));
+    }
+
+    // A return that asks for its notice keeps the key pair the reception
+    // made: the answer names files with the same bytes, the notice PIN
+    // unlocks the private key, which is the holder's. Without the notice,
+    // no key.
+    void noticeKeyPairOfAFiling()
+    {
+        Steuer* steuer = makeCase();
+        kvoElsterJahressteuerItem item;
+        QString problem;
+        const kvoAbgabeDaten filed = ElsterFiling::file(returnOf(true), folder(), &m_certificate, kPin, &problem, &item);
+        QVERIFY2(!filed.isEmpty(), qPrintable(problem));
+        QCOMPARE(steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, 3), filed);
+        const ElsterAPI::SendingResponseData response = item.getSendingResponse();
+        const ElsterAPI::SteuerbescheidKey key = response.getSteuerbescheidKey();
+        QCOMPARE(response.getTransferTicket(), filed.getElsterTelenummer());
+        QCOMPARE(fileContent(response.getPDFPath()), filed.getFile(kvoAbgabeDaten::ElsterDokument));
+        QCOMPARE(fileContent(item.getSendeberichtPath()), filed.getFile(kvoAbgabeDaten::Sendebericht));
+        QCOMPARE(filed.getSteuerBescheidPIN().size(), 6);
+        QCOMPARE(key.getPIN(), filed.getSteuerBescheidPIN());
+        QVERIFY(filed.getBescheidZertifikatType() != 0);
+        QCOMPARE(fileContent(key.getPrivateKeyPath()), filed.getFile(kvoAbgabeDaten::BescheidSchluesselPrivat));
+        QCOMPARE(fileContent(key.getPublicKeyPath()), filed.getFile(kvoAbgabeDaten::BescheidSchluesselOeffentlich));
+        QCOMPARE(QFile(key.getPrivateKeyPath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        ElsterCertificate noticeKey;
+        QVERIFY(ElsterCertificate::fromFileContent(key.getPrivateKeyFileData(), &noticeKey, &problem));
+        QCOMPARE(noticeKey.idnr, QString(ElsterCase::kTaxpayerIdNr));
+        QByteArray signature;
+        QVERIFY(noticeKey.sign("Bescheid", filed.getSteuerBescheidPIN(), &signature, &problem));
+        QVERIFY(!noticeKey.sign("Bescheid", QStringLiteral("000000") == filed.getSteuerBescheidPIN() ? "111111" : "000000",
+                                &signature, &problem));
+
+        // The filer's own PIN is the key's; no notice, no key.
+        ElsterAPI::SteuerbescheidRequest request(true);
+        request.setPIN(QStringLiteral("246810"));
+        const kvoElsterJahressteuerData chosen(ProjektIndex::defaultIndex(), 3,
+                                               kvoElsterJahressteuerData::formsWithData(ProjektIndex::defaultIndex(), 3),
+                                               true, true, true, false, request);
+        QCOMPARE(ElsterFiling::file(chosen, folder(), &m_certificate, kPin, &problem).getSteuerBescheidPIN(),
+                 QStringLiteral("246810"));
+        const kvoAbgabeDaten without = ElsterFiling::file(returnOf(false), folder(), &m_certificate, kPin, &problem);
+        QVERIFY(!without.isEmpty());
+        QVERIFY(!without.hasFile(kvoAbgabeDaten::BescheidSchluesselPrivat));
+        QVERIFY(without.getSteuerBescheidPIN().isEmpty());
+    }
+
+    // The office's test certificate (made at its terminal, the PIN typed
+    // twice) signs for any holder; such a filing, and any filing made while
+    // the filer's "ElsterTestversandAnwender" is on, is listed as a test and
+    // never processed. Other filings are processed as before.
+    void testFilingsAreTakenNotProcessed()
+    {
+        makeCase();
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(folder().root()));
+        const QString testCertificate = m_dir.filePath(QStringLiteral("elster.test/test-vast-soft-pse.pfx"));
+        QFile::remove(testCertificate);
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        TaxOfficeCommands commands(FormCatalog::instance(), outStream, errStream);
+        TypedPins mistyped({QStringLiteral("123456"), QStringLiteral("123457")});
+        commands.setConsole(&mistyped);
+        const QStringList make{QStringLiteral("certificate"), QStringLiteral("--test"), QStringLiteral("--out"), testCertificate};
+        QCOMPARE(commands.run(make), 1);
+        QVERIFY(!QFile::exists(testCertificate));
+        TypedPins typed({QStringLiteral("123456"), QStringLiteral("123456")});
+        commands.setConsole(&typed);
+        QCOMPARE(commands.run(make), 0);
+        ElsterCertificate test;
+        QString problem;
+        QVERIFY(ElsterCertificate::readFile(testCertificate, &test, &problem));
+        QCOMPARE(test.idnr, TaxOfficeCertificates::kTestIdNr);
+
+        const QString signedTest = ElsterFiling::file(returnOf(), folder(), &test, QStringLiteral("123456"), &problem)
+                                       .getElsterTelenummer();
+        QVERIFY2(!signedTest.isEmpty(), qPrintable(problem));
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("ElsterTestversandAnwender"), OptionSection::Printer);
+        const QString markedTest = ElsterFiling::file(returnOf(), folder(), nullptr, QString(), &problem).getElsterTelenummer();
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("ElsterTestversandAnwender"), OptionSection::Printer);
+        QVERIFY(!markedTest.isEmpty());
+        const QString real = fileSigned(returnOf());
+        QVERIFY(!real.isEmpty());
+
+        m_now = m_now.addDays(1);
+        QCOMPARE(office().release(&problem), QStringList{real});
+        out.clear();
+        QCOMPARE(commands.run({QStringLiteral("status")}), 0);
+        QCOMPARE(out.count(QStringLiteral("Testversand, nicht bearbeitet")), 2);
+        QVERIFY(out.contains(signedTest + QStringLiteral("  Testversand, nicht bearbeitet")));
+        QVERIFY(out.contains(markedTest + QStringLiteral("  Testversand, nicht bearbeitet")));
+        QCOMPARE(TaxOfficeAnswer::readAll(folder()).size(), 1);
+        qunsetenv(TaxOfficeFolder::rootVariable());
     }
 
     void rejectionComesWithItsReasons()

@@ -3,12 +3,16 @@
 #include "core/case/projektindex.h"
 #include "elster/api/elsterjsonrecords.h"
 #include "elster/api/steuerbescheid.h"
+#include "elster/preview/kvoelsterjahressteueritem.h"
+#include "elster/preview/kvoelsterprintresult.h"
 #include "interview/formdocument.h"
 
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QStringList>
+
+#include <memory>
 
 class FormCatalog;
 
@@ -51,6 +55,15 @@ public:
     bool isVollstaendig() const { return m_vollstaendig; }
     bool isBeideAbgabe() const { return m_beideAbgabe; }
     ElsterAPI::SteuerbescheidRequest getSteuerbescheidRequest() const { return m_request; }
+    void setBescheidrueck(const ElsterAPI::SteuerbescheidRequest& request) { m_request = request; }
+
+    // The returns of the last e-filing call (one per return it filed), with
+    // what the preview and the reception answered for each.
+    QList<kvoElsterJahressteuerItem> getItemList() const { return m_items; }
+    void setItemList(const QList<kvoElsterJahressteuerItem>& items) { m_items = items; }
+    // What the last print left (none before a print); copies share it.
+    std::shared_ptr<kvoElsterPrintResult> getPrintResult() const { return m_printResult; }
+    void setPrintResult(std::shared_ptr<kvoElsterPrintResult> result) { m_printResult = std::move(result); }
 
     // The return as a document: "Einkommensteuererklärung <year>", the
     // persons with their identification numbers, then the forms.
@@ -77,6 +90,8 @@ private:
     bool m_vollstaendig = false;
     bool m_beideAbgabe = false;
     ElsterAPI::SteuerbescheidRequest m_request;
+    QList<kvoElsterJahressteuerItem> m_items;
+    std::shared_ptr<kvoElsterPrintResult> m_printResult;
     FormDocument m_document;
     QString m_lastName;
     QMap<QString, QString> m_values;
