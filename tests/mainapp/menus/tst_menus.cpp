@@ -32,6 +32,7 @@
 #include <QFont>
 #include <QImage>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTextBrowser>
 
 namespace {
@@ -287,7 +288,8 @@ private slots:
         vnToolBar* toolbar = vn_getToolBar(1);
         QVERIFY(toolbar);
         QVERIFY(window.toolbarFeatures().isFlag(vnCommands::GrossNetButton));
-        QAction* grossNet = toolbar->getAction(CommandId::GrossNetPopup);
+        // Guarded: the remade action may reuse the old one's address.
+        QPointer<QAction> grossNet = toolbar->getAction(CommandId::GrossNetPopup);
         QCOMPARE(popupsTitled(toolbar, QStringLiteral("Tb_BruttoNetto")), 1);
         QVERIFY(grossNet->menu());
         window.setUpToolbar(FormViewer);
@@ -295,7 +297,7 @@ private slots:
         QCOMPARE(popupsTitled(toolbar, QStringLiteral("Tb_BruttoNetto")), 1);
         QCOMPARE(popupsTitled(toolbar, QStringLiteral("Tb_Liste")), 1);
         QAction* remade = toolbar->getAction(CommandId::GrossNetPopup);
-        QVERIFY(remade != grossNet);
+        QVERIFY(grossNet.isNull());
         QCOMPARE(remade->menu()->objectName(), QStringLiteral("Tb_BruttoNetto"));
         QVERIFY(toolbar->getAction(CommandId::ToggleGuide)->isChecked());
 
