@@ -12,6 +12,43 @@
 
 class FormCatalog;
 
+namespace ElsterAPI {
+
+// The preview of one return of an e-filing call: its PDF and the name it is
+// shown under.
+class PreviewResponseData
+{
+public:
+    PreviewResponseData() = default;
+    PreviewResponseData(const QString& pdfPath, const QString& displayName) : m_path(pdfPath), m_name(displayName) {}
+    QString getPDFPath() const { return m_path; }
+    QString getPDFDisplayName() const { return m_name; }
+
+private:
+    QString m_path;
+    QString m_name;
+};
+
+} // namespace ElsterAPI
+
+// One return of an e-filing call: its preview, and after a send the PDF of
+// its send report (empty before).
+class kvoElsterJahressteuerItem
+{
+public:
+    kvoElsterJahressteuerItem() = default;
+    explicit kvoElsterJahressteuerItem(const ElsterAPI::PreviewResponseData& preview, const QString& sendeberichtPath = {})
+        : m_preview(preview), m_sendebericht(sendeberichtPath)
+    {
+    }
+    ElsterAPI::PreviewResponseData getPreviewResponse() const { return m_preview; }
+    QString getSendeberichtPath() const { return m_sendebericht; }
+
+private:
+    ElsterAPI::PreviewResponseData m_preview;
+    QString m_sendebericht;
+};
+
 // The annual return of one owner (1 taxpayer, 2 spouse, 3 both jointly) as
 // it is previewed, printed or filed: the forms chosen (dialog paths of the
 // form catalogue) with the values the case holds in them at construction,
@@ -51,6 +88,13 @@ public:
     bool isVollstaendig() const { return m_vollstaendig; }
     bool isBeideAbgabe() const { return m_beideAbgabe; }
     ElsterAPI::SteuerbescheidRequest getSteuerbescheidRequest() const { return m_request; }
+    // The notice request of the next send.
+    void setBescheidrueck(const ElsterAPI::SteuerbescheidRequest& request) { m_request = request; }
+
+    // The returns of the last preview or send (kvoElsterTaxCore), one per
+    // return; empty before the first.
+    QList<kvoElsterJahressteuerItem> getItemList() const { return m_items; }
+    void setItemList(const QList<kvoElsterJahressteuerItem>& items) { m_items = items; }
 
     // The return as a document: "Einkommensteuererklärung <year>", the
     // persons with their identification numbers, then the forms.
@@ -77,6 +121,7 @@ private:
     bool m_vollstaendig = false;
     bool m_beideAbgabe = false;
     ElsterAPI::SteuerbescheidRequest m_request;
+    QList<kvoElsterJahressteuerItem> m_items;
     FormDocument m_document;
     QString m_lastName;
     QMap<QString, QString> m_values;

@@ -22,8 +22,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::printToolsTree", "developer test harness", TellUser},
         {"vnFhoMainWindow::printRibbonIndexkeys", "developer test harness", TellUser},
         {"vnFhoMainWindow::runDidoVergleich", "developer test harness", TellUser},
-        {"vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runRegressionTests/runElsterTestSend", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/compareImportedDomTree", "developer test harness", LogOnly},
         {"vnFhoMainWindow::runRegressionTests/compareReferenceVariableFiles", "developer test harness", LogOnly},

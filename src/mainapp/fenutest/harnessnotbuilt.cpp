@@ -12,8 +12,6 @@ struct StepRow
 };
 
 const StepRow kSteps[] = {
-    {HarnessStep::ElsterCheckInteractive, "vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive"},
-    {HarnessStep::ElsterTestSend, "vnFhoMainWindow::runRegressionTests/runElsterTestSend"},
     {HarnessStep::VerifyRegex, "vnFhoMainWindow::runRegressionTests/compareWithVerifyRegex"},
     {HarnessStep::ImportedDomTree, "vnFhoMainWindow::runRegressionTests/compareImportedDomTree"},
     {HarnessStep::ReferenceVariableFiles, "vnFhoMainWindow::runRegressionTests/compareReferenceVariableFiles"},
