@@ -40,15 +40,6 @@ QString previewHtml(const kvoElsterEinspruchData& data, bool withTitle)
     return html;
 }
 
-// A folder of its own (0700) for the files of one e-filing call; empty when
-// it cannot be made.
-QString privateFolder(const QString& prefix)
-{
-    QTemporaryDir folder(KvoPlatformApi::Directories::tempDir() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
-    folder.setAutoRemove(false);
-    return folder.isValid() ? folder.path() : QString();
-}
-
 // Writes the content into the folder; the path, registered for removal, or
 // empty.
 QString keepTemporarily(const QString& folder, const QString& name, const QByteArray& content)
@@ -144,6 +135,23 @@ bool kvoElsterTaxCore::preview(kvoElsterEinspruchData& data)
     return errors.isEmpty();
 }
 
+kvoElsterTaxCore::~kvoElsterTaxCore()
+{
+    for (const QString& folder : m_folders)
+        QDir().rmdir(folder);
+}
+
+QString kvoElsterTaxCore::newFolder(const QString& prefix)
+{
+    // A folder of its own (0700).
+    QTemporaryDir folder(KvoPlatformApi::Directories::tempDir() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
+    folder.setAutoRemove(false);
+    if (!folder.isValid())
+        return QString();
+    m_folders.append(folder.path());
+    return folder.path();
+}
+
 void kvoElsterTaxCore::setError(const QString& reason, int besitzer)
 {
     m_errorLines.clear();
@@ -168,7 +176,7 @@ bool kvoElsterTaxCore::preview(kvoElsterJahressteuerData& data)
         setError(QStringLiteral("Es ist kein Formular mit Angaben für die Erklärung ausgewählt."), data.getBesitzer());
         return false;
     }
-    const QString path = keepTemporarily(privateFolder(QStringLiteral("vorschau")), data.fileBaseName() + QStringLiteral(".pdf"),
+    const QString path = keepTemporarily(newFolder(QStringLiteral("vorschau")), data.fileBaseName() + QStringLiteral(".pdf"),
                                          FormDocumentPdf::render(data.document()));
     if (path.isEmpty()) {
         setError(QStringLiteral("Die Vorschau konnte nicht geschrieben werden."), data.getBesitzer());
@@ -207,7 +215,7 @@ bool kvoElsterTaxCore::send(kvoElsterJahressteuerData& data, const ElsterAPI::Ce
         setError(problem, owner);
         return false;
     }
-    const QString folder = privateFolder(QStringLiteral("sendung"));
+    const QString folder = newFolder(QStringLiteral("sendung"));
     const QString returnPdf = keepTemporarily(folder, data.fileBaseName() + QStringLiteral(".pdf"),
                                               filing.getFile(kvoAbgabeDaten::ElsterDokument));
     const QString reportPdf = keepTemporarily(folder, QStringLiteral("Sendebericht.pdf"), filing.getFile(kvoAbgabeDaten::Sendebericht));

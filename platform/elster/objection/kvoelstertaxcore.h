@@ -25,7 +25,12 @@
 class kvoElsterTaxCore
 {
 public:
-    virtual ~kvoElsterTaxCore() = default;
+    kvoElsterTaxCore() = default;
+    // Removes the folders its previews and sends made, once the trash
+    // emptied them.
+    virtual ~kvoElsterTaxCore();
+    kvoElsterTaxCore(const kvoElsterTaxCore&) = delete;
+    kvoElsterTaxCore& operator=(const kvoElsterTaxCore&) = delete;
 
     // The input check (validate below); the flag is not read.
     virtual bool validate(kvoElsterJahressteuerData& data, bool);
@@ -68,5 +73,10 @@ protected:
     void setError(const QString& reason, int besitzer);
 
 private:
+    // A new private folder for the files of one call; empty when it cannot
+    // be made.
+    QString newFolder(const QString& prefix);
+
     QList<ElsterErrorZeile> m_errorLines;
+    QStringList m_folders;
 };

@@ -19,7 +19,8 @@ class vnElsterCheckOptions;
 //     office as a test ("ElsterTestversandAnwender" 1) in the ways a user
 //     can (unsigned or signed, with and without the notice sent back),
 //     signed with the test certificate "elster.test/test-vast-soft-pse.pfx"
-//     of the working folder, prints each filing and checks its PDFs
+//     of the working folder, prints each filing (into a temporary PDF that
+//     is removed at once) and checks its PDFs
 // A record (the ELSTER record "Va0000_" of an advance VAT declaration)
 // names the declaration's data type; the service takes no such type yet, so
 // such a run ends with the warning that says so.
