@@ -517,7 +517,7 @@ private slots:
         QCOMPARE(steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, 3).getAbgabeart(), 4);
         QCOMPARE(data.getItemList().size(), 1);
         const kvoElsterJahressteuerItem item = data.getItemList().first();
-        for (const QString& pdf : {item.getPreviewResponse().getPDFPath(), item.getSendeberichtPath()}) {
+        for (const QString& pdf : {item.getSendingResponse().getPDFPath(), item.getSendeberichtPath()}) {
             QVERIFY(FenuTest::isPrivateFile(pdf));
             QVERIFY(KvoServices::TemporarilyFilesTrash::instance()->files(0).contains(pdf));
         }

@@ -92,6 +92,9 @@ QString TaxOfficeCommands::usage()
         "  certificate --idnr NR --name NAME --out DATEI\n"
         "      stellt ein Zertifikat aus und trägt es beim Finanzamt ein; die PIN\n"
         "      wird zweimal am Terminal erfragt\n"
+        "  certificate --test --out DATEI\n"
+        "      das Testzertifikat (elster.test/test-vast-soft-pse.pfx): was es\n"
+        "      signiert, nimmt das Finanzamt als Testversand und bearbeitet es nicht\n"
         "  serve [--interval SEKUNDEN]\n"
         "      bearbeitet die Abgaben laufend (Ende mit Strg+C)\n"
         "  process\n"
@@ -285,12 +288,17 @@ int TaxOfficeCommands::list()
 
 int TaxOfficeCommands::certificate(const QStringList& arguments)
 {
-    const Options options = parse(arguments, {QStringLiteral("idnr"), QStringLiteral("name"), QStringLiteral("out")});
+    QStringList rest = arguments;
+    const bool test = rest.removeAll(QStringLiteral("--test")) > 0;
+    const Options options = parse(rest, {QStringLiteral("idnr"), QStringLiteral("name"), QStringLiteral("out")});
     if (!options.error.isEmpty())
         return wrongUse(options.error);
     const QString out = options.value(QStringLiteral("out"));
-    if (options.value(QStringLiteral("idnr")).isEmpty() || options.value(QStringLiteral("name")).isEmpty()
-        || out.isEmpty() || !options.positional.isEmpty())
+    const QString idnr = test ? TaxOfficeCertificates::kTestIdNr : options.value(QStringLiteral("idnr"));
+    const QString name = test ? QStringLiteral("Testzertifikat des Finanzamts") : options.value(QStringLiteral("name"));
+    if (test && (!options.value(QStringLiteral("idnr")).isEmpty() || !options.value(QStringLiteral("name")).isEmpty()))
+        return wrongUse(QStringLiteral("certificate --test braucht nur --out."));
+    if (idnr.isEmpty() || name.isEmpty() || out.isEmpty() || !options.positional.isEmpty())
         return wrongUse(QStringLiteral("certificate braucht --idnr, --name und --out."));
     if (!m_console) {
         m_err << QStringLiteral("Die PIN kann nur am Terminal eingegeben werden.") << "\n";
@@ -311,13 +319,15 @@ int TaxOfficeCommands::certificate(const QStringList& arguments)
     }
     ElsterCertificate issued;
     QString problem;
-    const bool made = ElsterCertificate::create(TaxOfficeReceipt::normalizedIdNr(options.value(QStringLiteral("idnr"))),
-                                               options.value(QStringLiteral("name")), pin, &issued, &problem);
+    const bool made = ElsterCertificate::create(TaxOfficeReceipt::normalizedIdNr(idnr), name, pin, &issued, &problem);
     pin.fill(QLatin1Char('\0'));
     if (!made) {
         m_err << problem << "\n";
         return 1;
     }
+    // The test certificate's place is a folder of its own ("elster.test").
+    if (test)
+        QDir().mkpath(QFileInfo(out).absolutePath());
     if (!KvoPlatformApi::UserFile::write(out, issued.toFileContent())) {
         m_err << QStringLiteral("Datei nicht geschrieben: ") << out << "\n";
         return 1;
@@ -327,7 +337,10 @@ int TaxOfficeCommands::certificate(const QStringList& arguments)
         m_err << problem << "\n";
         return 1;
     }
-    m_out << out << "\n" << QStringLiteral("Das Zertifikat für %1 ist beim Finanzamt eingetragen.").arg(issued.idnr)
+    m_out << out << "\n"
+          << (test ? QStringLiteral("Das Testzertifikat ist beim Finanzamt eingetragen: was es signiert, ist ein "
+                                    "Testversand, der nicht bearbeitet wird.")
+                   : QStringLiteral("Das Zertifikat für %1 ist beim Finanzamt eingetragen.").arg(issued.idnr))
           << "\n";
     return 0;
 }
@@ -380,7 +393,9 @@ int TaxOfficeCommands::status()
                 m_out << QStringLiteral("abgelehnt: ") << entry.reasons.join(QStringLiteral("; "));
             else
                 m_out << QStringLiteral("wartet bis %1").arg(entry.due.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-        } else if (entry.state == QLatin1String("waiting"))
+        } else if (entry.state == QLatin1String("test"))
+            m_out << QStringLiteral("Testversand, nicht bearbeitet");
+        else if (entry.state == QLatin1String("waiting"))
             m_out << QStringLiteral("wartet bis %1").arg(entry.due.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
         else if (entry.state == QLatin1String("rejected"))
             m_out << QStringLiteral("abgelehnt: ") << entry.reasons.join(QStringLiteral("; "));

@@ -9,6 +9,7 @@
 #include "elster/certificates/elstercertificate.h"
 #include "elster/notices/bescheidvariablen.h"
 #include "elster/taxoffice/taxofficeanswer.h"
+#include "elster/taxoffice/taxofficecertificates.h"
 #include "elster/taxoffice/taxofficeobjection.h"
 #include "elster/taxoffice/taxofficereception.h"
 #include "elster/taxoffice/taxofficesubmission.h"
@@ -53,6 +54,18 @@ bool ruleApplies(const TaxOfficeSettings::Rule& rule, const QString& path)
 }
 
 // The value after the office's rules, with the explanations of what changed.
+// A filing the filer marked as a test or signed with the office's test
+// certificate.
+bool isTestFiling(const TaxOfficeFolder& folder, const QString& path)
+{
+    const auto content = KvoPlatformApi::UserFile::read(path, TaxOfficeSubmission::kMaxFileBytes);
+    TaxOfficeSubmission submission;
+    QString unread;
+    return content.state == KvoPlatformApi::UserFile::State::Regular
+           && TaxOfficeSubmission::read(content.bytes, &submission, &unread)
+           && (submission.test || TaxOfficeCertificates::isTestCertificate(folder, submission.certificate));
+}
+
 qint64 adjusted(const TaxOfficeSettings& settings, const QString& path, qint64 cents, QStringList* explanations)
 {
     qint64 result = cents;
@@ -419,6 +432,9 @@ QStringList TaxOfficeProcessing::process(QString* problem)
         entry.file = name;
         entry.ticket = QFileInfo(name).completeBaseName();
         entry.received = now;
+        // A test filing is taken and never processed.
+        if (isTestFiling(m_folder, outbox.filePath(name)))
+            entry.state = QStringLiteral("test");
         const int delay = settings.minDelaySeconds
                           + int(QRandomGenerator::global()->bounded(settings.maxDelaySeconds - settings.minDelaySeconds + 1));
         entry.due = now.addSecs(delay);

@@ -64,10 +64,13 @@ struct TaxOfficeSettings
 //
 // The office's state is "state.json" in its root:
 //   {"submissions": [{"ticket", "file", "received", "due": <ISO time>,
-//                     "state": "waiting" | "notice" | "assessed" | "rejected",
+//                     "state": "waiting" | "notice" | "assessed" | "rejected"
+//                              | "test",
 //                     "changes": <n>, "amount": <the assessed amount>,
 //                     "reasons": [<text>]}]}
-// ("assessed": answered without an electronic notice).
+// ("assessed": answered without an electronic notice; "test": a test filing,
+// marked "test" or signed with the office's test certificate, taken and
+// never processed).
 //
 // Objections (einsprueche/, taxofficeobjection.h) join the state with
 // their file "einsprueche/<ticket>.json" and the ticket of the notice they

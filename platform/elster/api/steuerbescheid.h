@@ -54,7 +54,8 @@ private:
 };
 
 // Whether the notice data are to be returned electronically after a filing,
-// and where the tax office may write about it.
+// where the tax office may write about it, and the notice PIN the filer
+// chose (empty: the office gives one with the notice key).
 class SteuerbescheidRequest
 {
 public:
@@ -65,11 +66,14 @@ public:
     bool isBescheidRueck() const { return m_bescheidRueck; }
     QString getEmail() const { return m_email; }
     int getCreationType() const { return m_creationType; }
+    QString getPIN() const { return m_pin; }
+    void setPIN(const QString& pin) { m_pin = pin; }
 
 private:
     bool m_bescheidRueck;
     QString m_email;
     int m_creationType;
+    QString m_pin;
 };
 
 // An assessment notice: its values, how it came, meta data and the error of

@@ -2,12 +2,17 @@
 
 #include "core/case/fallinfoxml.h"
 #include "core/case/steuer.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/print/zprintstring.h"
 #include "elster/certificates/elstercertificate.h"
 #include "elster/history/prt.h"
 #include "elster/taxoffice/taxofficereception.h"
 #include "elster/taxoffice/taxofficesubmission.h"
 #include "gui/print/formdocumentpdf.h"
+#include "base/dirs/directories.h"
+#include "base/files/userfile.h"
+#include "kvoservices/files/temporarilyfilestrash.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
 
@@ -16,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -131,6 +137,7 @@ TaxOfficeSubmission ElsterFiling::submission(const kvoElsterJahressteuerData& da
     submission.steuernummer = data.steuernummer();
     submission.bescheidRueck = data.getSteuerbescheidRequest().isBescheidRueck();
     submission.noticeEmail = data.getSteuerbescheidRequest().getEmail();
+    submission.test = vnOptionsGlobal::getBoolOption(QStringLiteral("ElsterTestversandAnwender"), OptionSection::Printer);
     submission.title = data.document().title;
     submission.values = data.values();
     submission.forms = formsJson(data.document());
@@ -152,8 +159,65 @@ QByteArray ElsterFiling::returnJson(const kvoElsterJahressteuerData& data)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+namespace {
+
+// A file of the reception's answer in the folder (the user's alone); its
+// path, or empty when it could not be written.
+QString answerFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content)
+{
+    const QString path = QDir::toNativeSeparators(folder.filePath(name));
+    if (!folder.isValid() || !KvoPlatformApi::UserFile::write(path, content))
+        return QString();
+    KvoServices::TemporarilyFilesTrash::instance()->addFile(0, path);
+    return path;
+}
+
+// The reception's answer for the item, its files written.
+void answer(kvoElsterJahressteuerItem* item, const kvoAbgabeDaten& filing, const QString& pdfName,
+            const ElsterAPI::SteuerbescheidRequest& request)
+{
+    QTemporaryDir folder(KvoPlatformApi::Directories::tempDir() + QStringLiteral("/elster-XXXXXX"));
+    folder.setAutoRemove(false);
+    const QString ticket = filing.getElsterTelenummer();
+    ElsterAPI::SteuerbescheidKey key;
+    if (filing.hasFile(kvoAbgabeDaten::BescheidSchluesselPrivat)) {
+        const QByteArray privateKey = filing.getFile(kvoAbgabeDaten::BescheidSchluesselPrivat);
+        const QByteArray publicKey = filing.getFile(kvoAbgabeDaten::BescheidSchluesselOeffentlich);
+        key = ElsterAPI::SteuerbescheidKey(
+            filing.getSteuerBescheidPIN(), privateKey, answerFile(folder, filing.getFileTitle(kvoAbgabeDaten::BescheidSchluesselPrivat), privateKey),
+            publicKey,
+            answerFile(folder, filing.getFileTitle(kvoAbgabeDaten::BescheidSchluesselOeffentlich), publicKey));
+    }
+    const QString pdf = answerFile(folder, pdfName + QStringLiteral(".pdf"), filing.getFile(kvoAbgabeDaten::ElsterDokument));
+    item->setSendingResponse(ElsterAPI::SendingResponseData(ticket, pdf, filing.getFileTitle(kvoAbgabeDaten::ElsterDokument), key));
+    item->setSendeberichtPath(answerFile(folder, QStringLiteral("Sendebericht-%1.pdf").arg(ticket),
+                                         filing.getFile(kvoAbgabeDaten::Sendebericht)));
+    item->setSteuerbescheidRequest(request);
+}
+
+// The notice key pair for a return that asks for its notice, kept in the
+// filing. False with the reason.
+bool keepNoticeKey(const TaxOfficeSubmission& filed, const QString& ticket, const QString& requestedPin,
+                   kvoAbgabeDaten& filing, QString* problem)
+{
+    QString pin = requestedPin;
+    ElsterCertificate key;
+    if (!TaxOfficeReception::makeNoticeKey(filed, ticket, &pin, &key, problem))
+        return false;
+    const QByteArray publicKey = QJsonDocument(key.publicPart()).toJson(QJsonDocument::Indented);
+    const bool kept = filing.setSteuerbescheidKey(ElsterAPI::SteuerbescheidKey(
+        pin, key.toFileContent(), QStringLiteral("Steuerbescheid-%1-privat.json").arg(ticket), publicKey,
+        QStringLiteral("Steuerbescheid-%1-oeffentlich.json").arg(ticket)));
+    pin.fill(QLatin1Char('0'));
+    filing.setBescheidZertifikatType(ElsterFiling::kBescheidZertifikatSchluesselpaar);
+    return kept;
+}
+
+} // namespace
+
 kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const TaxOfficeFolder& folder,
-                                  const ElsterCertificate* certificate, const QString& pin, QString* problem)
+                                  const ElsterCertificate* certificate, const QString& pin, QString* problem,
+                                  kvoElsterJahressteuerItem* item)
 {
     Steuer* steuer = GetSteuerPtr(data.slot());
     if (!steuer || data.isEmpty()) {
@@ -188,7 +252,9 @@ kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const T
     filing.setFiledBalance(filed.balance);
     const FormDocument report = sendReport(data, ticket, time, kind);
     const FormDocument letter = coverLetter(data, ticket);
-    const bool kept = filing.saveFileData(kvoAbgabeDaten::ElsterDokument, 0, returnPdf, data.document().title)
+    const bool kept = (!filed.bescheidRueck
+                       || keepNoticeKey(filed, ticket, data.getSteuerbescheidRequest().getPIN(), filing, problem))
+                      && filing.saveFileData(kvoAbgabeDaten::ElsterDokument, 0, returnPdf, data.document().title)
                       && filing.saveFileData(kvoAbgabeDaten::Sendebericht, 0, FormDocumentPdf::render(report), report.title)
                       && (certificate
                           || filing.saveFileData(kvoAbgabeDaten::Begleitschreiben, 0, FormDocumentPdf::render(letter),
@@ -196,10 +262,13 @@ kvoAbgabeDaten ElsterFiling::file(const kvoElsterJahressteuerData& data, const T
     if (!kept) {
         // The office forgets a filing the case cannot record.
         QFile::remove(QDir(folder.path(TaxOfficeFolder::Outbox)).filePath(ticket + QStringLiteral(".json")));
-        *problem = QStringLiteral("Der Sendebericht konnte nicht erstellt werden.");
+        if (problem->isEmpty())
+            *problem = QStringLiteral("Der Sendebericht konnte nicht erstellt werden.");
         return kvoAbgabeDaten();
     }
     steuer->Prt()->saveAbgabe(filing);
+    if (item)
+        answer(item, filing, data.fileBaseName(), data.getSteuerbescheidRequest());
     recordInFilingList(data, filing, {sendReportRtf(data, ticket, time, kind)});
     steuer->setProperty(data.getBesitzer() == 2 ? QStringLiteral("AbgabeAbgabeElsterInfoGatte")
                                                 : QStringLiteral("AbgabeAbgabeElsterInfo"),

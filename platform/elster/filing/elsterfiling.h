@@ -29,8 +29,19 @@ public:
     // unlock the certificate's key or the office refuses the submission.
     // Then nothing is recorded and nothing is left in the outbox. Without a
     // certificate the filing is of kind 2, with one of kind 4.
+    //
+    // A return that asks for its notice electronically keeps the notice key
+    // pair the reception makes (documents 5 and 6, the notice PIN, the
+    // notice certificate type kBescheidZertifikatSchluesselpaar). While the
+    // option "Printer" / "ElsterTestversandAnwender" is on, the filing is a
+    // test the office does not process. With an item, the reception's answer
+    // is written for it into a private temporary folder (trash type 0): the
+    // return as PDF (the response's PDF), the send report as PDF and the key
+    // files.
     static kvoAbgabeDaten file(const kvoElsterJahressteuerData& data, const TaxOfficeFolder& folder,
-                               const ElsterCertificate* certificate, const QString& pin, QString* problem);
+                               const ElsterCertificate* certificate, const QString& pin, QString* problem,
+                               kvoElsterJahressteuerItem* item = nullptr);
+    static constexpr int kBescheidZertifikatSchluesselpaar = 1;
 
     // The submission of the return, unsigned and without a ticket.
     static TaxOfficeSubmission submission(const kvoElsterJahressteuerData& data, int kind);

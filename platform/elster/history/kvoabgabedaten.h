@@ -7,7 +7,11 @@
 #include <QPair>
 #include <QString>
 
+#include "core/case/projektindex.h"
+#include "elster/api/sendingresponsedata.h"
+
 class Prt_;
+class vnFviewTreeNode;
 
 // One filing of a case (a record of the e-filing history, Prt_): what was
 // done (process kind), for whom, when, and the files kept of it by document
@@ -48,6 +52,8 @@ public:
         ElsterDokument = 2,       // the documents of the return (the tax office's record)
         Anlagen = 3,              // attachments
         Sendebericht = 4,         // send report
+        BescheidSchluesselOeffentlich = 5,  // public notice key file
+        BescheidSchluesselPrivat = 6,       // private notice key file
         FormulareEigeneUnterlagen = 7,
         Steuerberechnung = 8,
         EinspruchDokument = 9,
@@ -83,6 +89,13 @@ public:
     void setElsterBescheidRueck(bool back) { m_bescheidRueck = back; }
     QString getSteuerBescheidEmail() const { return m_bescheidEmail; }
     void setSteuerBescheidEmail(const QString& email) { m_bescheidEmail = email; }
+    // The PIN of the notice key: it unlocks the private key file (kind 6)
+    // that reads the notice when it comes.
+    QString getSteuerBescheidPIN() const { return m_bescheidPin; }
+    void setSteuerBescheidPIN(const QString& pin) { m_bescheidPin = pin; }
+    // Keeps the notice key pair of the reception's answer: its PIN and its
+    // two files (kinds 5 and 6). False when a file is too large.
+    bool setSteuerbescheidKey(const ElsterAPI::SteuerbescheidKey& key);
     int getBescheidZertifikatType() const { return m_zertifikatType; }
     void setBescheidZertifikatType(int type) { m_zertifikatType = type; }
     QString getFallSpeicherort() const { return m_fallSpeicherort; }
@@ -118,6 +131,16 @@ public:
     bool saveFile(int type, const QString& path, int index, const QString& title);
     bool saveFileData(int type, int index, const QByteArray& content, const QString& title);
 
+    // The documents of a print package from its page tree: those for the
+    // user's own records (kind 7, the forms of the owner that hold values,
+    // and kind 8, the tax computation, when the option "Printer" /
+    // "AusdruckEigeneUnterlagen" is on) and those for the tax office (kind 3,
+    // the forms, and kind 1, the cover letter). Only when a page of the tree
+    // is marked; the documents are of the case in the slot and this
+    // filing's owner. False when a document could not be made.
+    bool addAkteEigeneUnterlagen(const vnFviewTreeNode& tree, ProjektIndex slot);
+    bool addAkteFinanzamt(const vnFviewTreeNode& tree, ProjektIndex slot);
+
     bool operator==(const kvoAbgabeDaten& o) const;
 
 private:
@@ -141,6 +164,7 @@ private:
     QString m_steuernummer;
     bool m_bescheidRueck = false;
     QString m_bescheidEmail;
+    QString m_bescheidPin;
     int m_zertifikatType = 0;
     QString m_fallSpeicherort;
     QString m_programmVersion;

@@ -43,6 +43,7 @@ QJsonObject filingJson(const kvoAbgabeDaten& a, const QJsonArray& files)
         {QStringLiteral("elsterSteuernummer"), a.getElsterSteuernummer()},
         {QStringLiteral("bescheidRueck"), a.getElsterBescheidRueck()},
         {QStringLiteral("bescheidEmail"), a.getSteuerBescheidEmail()},
+        {QStringLiteral("bescheidPin"), a.getSteuerBescheidPIN()},
         {QStringLiteral("bescheidZertifikatType"), a.getBescheidZertifikatType()},
         {QStringLiteral("fallSpeicherort"), a.getFallSpeicherort()},
         {QStringLiteral("programmVersion"), a.getProgrammVersion()},
@@ -113,6 +114,7 @@ Prt_::Prt_(Steuer* steuer) : m_steuer(steuer)
         a.m_steuernummer = text(object, "elsterSteuernummer");
         a.m_bescheidRueck = object.value(QStringLiteral("bescheidRueck")).toBool();
         a.m_bescheidEmail = text(object, "bescheidEmail");
+        a.m_bescheidPin = text(object, "bescheidPin");
         a.m_zertifikatType = object.value(QStringLiteral("bescheidZertifikatType")).toInt();
         a.m_fallSpeicherort = text(object, "fallSpeicherort");
         a.m_programmVersion = text(object, "programmVersion");

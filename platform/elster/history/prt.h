@@ -21,6 +21,7 @@ class Steuer;
 //   content {"description": <text>, "status": <0|1|2>,
 //            "elsterTelenummer": <text>, "elsterSteuernummer": <text>,
 //            "bescheidRueck": <bool>, "bescheidEmail": <text>,
+//            "bescheidPin": <the notice key's PIN>,
 //            "bescheidZertifikatType": <int>, "fallSpeicherort": <text>,
 //            "programmVersion": <text>, "oxuVersand": <bool>,
 //            "abgabeart": <0|2|4>, "filedValues": {<data path>: <stored

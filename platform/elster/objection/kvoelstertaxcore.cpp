@@ -4,6 +4,7 @@
 #include "elster/certificates/elstercertificate.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/filing/elsterfiling.h"
+#include "gui/print/epa.h"
 #include "gui/print/formdocumentpdf.h"
 #include "gui/print/vnprinterlist.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
@@ -183,7 +184,9 @@ bool kvoElsterTaxCore::preview(kvoElsterJahressteuerData& data)
         return false;
     }
     setError(QString(), data.getBesitzer());
-    data.setItemList({kvoElsterJahressteuerItem(ElsterAPI::PreviewResponseData(path, data.document().title))});
+    kvoElsterJahressteuerItem item(EPA_::Einkommensteuer, data.getSteuerbescheidRequest());
+    item.setPreviewResponse(ElsterAPI::PreviewResponseData(path, data.document().title));
+    data.setItemList({item});
     return true;
 }
 
@@ -208,20 +211,16 @@ bool kvoElsterTaxCore::send(kvoElsterJahressteuerData& data, const ElsterAPI::Ce
             return false;
         }
     }
+    kvoElsterJahressteuerItem item(EPA_::Einkommensteuer);
     const kvoAbgabeDaten filing =
         ElsterFiling::file(data, TaxOfficeFolder(options.taxOfficeRoot), certificate.isEmpty() ? nullptr : &signer,
-                           certificate.getPin(), &problem);
+                           certificate.getPin(), &problem, &item);
     if (filing.isEmpty()) {
         setError(problem, owner);
         return false;
     }
-    const QString folder = newFolder(QStringLiteral("sendung"));
-    const QString returnPdf = keepTemporarily(folder, data.fileBaseName() + QStringLiteral(".pdf"),
-                                              filing.getFile(kvoAbgabeDaten::ElsterDokument));
-    const QString reportPdf = keepTemporarily(folder, QStringLiteral("Sendebericht.pdf"), filing.getFile(kvoAbgabeDaten::Sendebericht));
     setError(QString(), owner);
-    data.setItemList({kvoElsterJahressteuerItem(
-        ElsterAPI::PreviewResponseData(returnPdf, filing.getFileTitle(kvoAbgabeDaten::ElsterDokument)), reportPdf)});
+    data.setItemList({item});
     return true;
 }
 

@@ -41,8 +41,8 @@ public:
     // Files the return with the local tax office (ElsterFiling) after the
     // check of the office's folder; with a certificate signed with the PIN
     // the configuration brings (without one it cannot sign here). The
-    // data's one item then names the filed return's PDF and the send
-    // report's, written as for a preview. Nothing is filed on failure.
+    // data's one item then holds the reception's answer (its files in a
+    // private temporary folder). Nothing is filed on failure.
     virtual bool send(kvoElsterJahressteuerData& data, const ElsterAPI::CertificateConfiguration& certificate);
     // Prints the return with the options (copies, printer).
     virtual bool print(kvoElsterJahressteuerData& data, const kvoPrintJobOptions& options);

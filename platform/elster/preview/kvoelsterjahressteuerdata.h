@@ -3,6 +3,8 @@
 #include "core/case/projektindex.h"
 #include "elster/api/elsterjsonrecords.h"
 #include "elster/api/steuerbescheid.h"
+#include "elster/preview/kvoelsterjahressteueritem.h"
+#include "elster/preview/kvoelsterprintresult.h"
 #include "interview/formdocument.h"
 
 #include <QList>
@@ -10,44 +12,9 @@
 #include <QPair>
 #include <QStringList>
 
+#include <memory>
+
 class FormCatalog;
-
-namespace ElsterAPI {
-
-// The preview of one return of an e-filing call: its PDF and the name it is
-// shown under.
-class PreviewResponseData
-{
-public:
-    PreviewResponseData() = default;
-    PreviewResponseData(const QString& pdfPath, const QString& displayName) : m_path(pdfPath), m_name(displayName) {}
-    QString getPDFPath() const { return m_path; }
-    QString getPDFDisplayName() const { return m_name; }
-
-private:
-    QString m_path;
-    QString m_name;
-};
-
-} // namespace ElsterAPI
-
-// One return of an e-filing call: its preview, and after a send the PDF of
-// its send report (empty before).
-class kvoElsterJahressteuerItem
-{
-public:
-    kvoElsterJahressteuerItem() = default;
-    explicit kvoElsterJahressteuerItem(const ElsterAPI::PreviewResponseData& preview, const QString& sendeberichtPath = {})
-        : m_preview(preview), m_sendebericht(sendeberichtPath)
-    {
-    }
-    ElsterAPI::PreviewResponseData getPreviewResponse() const { return m_preview; }
-    QString getSendeberichtPath() const { return m_sendebericht; }
-
-private:
-    ElsterAPI::PreviewResponseData m_preview;
-    QString m_sendebericht;
-};
 
 // The annual return of one owner (1 taxpayer, 2 spouse, 3 both jointly) as
 // it is previewed, printed or filed: the forms chosen (dialog paths of the
@@ -88,13 +55,15 @@ public:
     bool isVollstaendig() const { return m_vollstaendig; }
     bool isBeideAbgabe() const { return m_beideAbgabe; }
     ElsterAPI::SteuerbescheidRequest getSteuerbescheidRequest() const { return m_request; }
-    // The notice request of the next send.
     void setBescheidrueck(const ElsterAPI::SteuerbescheidRequest& request) { m_request = request; }
 
-    // The returns of the last preview or send (kvoElsterTaxCore), one per
-    // return; empty before the first.
+    // The returns of the last e-filing call (one per return it filed), with
+    // what the preview and the reception answered for each.
     QList<kvoElsterJahressteuerItem> getItemList() const { return m_items; }
     void setItemList(const QList<kvoElsterJahressteuerItem>& items) { m_items = items; }
+    // What the last print left (none before a print); copies share it.
+    std::shared_ptr<kvoElsterPrintResult> getPrintResult() const { return m_printResult; }
+    void setPrintResult(std::shared_ptr<kvoElsterPrintResult> result) { m_printResult = std::move(result); }
 
     // The return as a document: "Einkommensteuererklärung <year>", the
     // persons with their identification numbers, then the forms.
@@ -122,6 +91,7 @@ private:
     bool m_beideAbgabe = false;
     ElsterAPI::SteuerbescheidRequest m_request;
     QList<kvoElsterJahressteuerItem> m_items;
+    std::shared_ptr<kvoElsterPrintResult> m_printResult;
     FormDocument m_document;
     QString m_lastName;
     QMap<QString, QString> m_values;

@@ -15,6 +15,8 @@ QString registrationPath(const TaxOfficeFolder& folder, const QString& idnr)
 
 } // namespace
 
+const QString TaxOfficeCertificates::kTestIdNr = QStringLiteral("00000000000");
+
 bool TaxOfficeCertificates::registerCertificate(const TaxOfficeFolder& folder, const ElsterCertificate& certificate,
                                                 QString* problem)
 {
@@ -41,4 +43,11 @@ QJsonObject TaxOfficeCertificates::registered(const TaxOfficeFolder& folder, con
         return QJsonObject();
     const QJsonObject object = QJsonDocument::fromJson(content.bytes).object();
     return object.value(QStringLiteral("idnr")).toString() == idnr ? object : QJsonObject();
+}
+
+bool TaxOfficeCertificates::isTestCertificate(const TaxOfficeFolder& folder, const QJsonObject& certificate)
+{
+    const QJsonValue publicKey = certificate.value(QStringLiteral("publicKey"));
+    return certificate.value(QStringLiteral("idnr")).toString() == kTestIdNr && publicKey.isString()
+           && registered(folder, kTestIdNr).value(QStringLiteral("publicKey")) == publicKey;
 }

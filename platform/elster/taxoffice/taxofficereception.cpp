@@ -29,6 +29,7 @@ struct Signed
     QJsonObject certificate;
     QString unsignedText;
     QString invalidText;
+    bool testAllowed = false;
 };
 
 // The certificate the office registered for the holder signed the digest.
@@ -48,7 +49,8 @@ bool checkSigner(const TaxOfficeFolder& folder, const Signed& what, QString* pro
         *problem = QStringLiteral("Das Zertifikat ist dem Finanzamt nicht bekannt.");
         return false;
     }
-    if (signer != holder) {
+    // The test certificate signs for anyone: the office takes such a filing as a test.
+    if (signer != holder && !(signer == TaxOfficeCertificates::kTestIdNr && what.testAllowed)) {
         *problem = QStringLiteral("Das Zertifikat gehört nicht der Person, deren Erklärung abgegeben wird.");
         return false;
     }
@@ -66,7 +68,7 @@ bool checkSignature(const TaxOfficeFolder& folder, const TaxOfficeSubmission& su
     return checkSigner(folder,
                        {submission.idnr, submission.digest(), submission.signature, submission.certificate,
                         QStringLiteral("Die Abgabe mit Zertifikat ist nicht signiert."),
-                        QStringLiteral("Die Signatur der Abgabe ist ungültig.")},
+                        QStringLiteral("Die Signatur der Abgabe ist ungültig."), true},
                        problem);
 }
 
@@ -144,6 +146,17 @@ QString TaxOfficeReception::receiveObjection(const TaxOfficeFolder& folder, cons
     return checkObjection(folder, content, &objection, problem)
                ? takeIn(folder, TaxOfficeFolder::Objections, "EA", objection, problem)
                : QString();
+}
+
+bool TaxOfficeReception::makeNoticeKey(const TaxOfficeSubmission& submission, const QString& ticket, QString* pin,
+                                       ElsterCertificate* key, QString* problem)
+{
+    if (pin->isEmpty()) {
+        for (int i = 0; i < ElsterCertificate::kMinPinLength; ++i)
+            pin->append(QChar(u'0' + QRandomGenerator::system()->bounded(10)));
+    }
+    return ElsterCertificate::create(submission.idnr, QStringLiteral("Steuerbescheid %1").arg(ticket), *pin, key,
+                                     problem);
 }
 
 namespace {

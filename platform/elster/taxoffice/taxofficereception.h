@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class ElsterCertificate;
 class TaxOfficeObjection;
 class TaxOfficeSubmission;
 
@@ -34,6 +35,12 @@ public:
     static QString receiveObjection(const TaxOfficeFolder& folder, const QByteArray& content, QString* problem);
     static bool checkObjection(const TaxOfficeFolder& folder, const QByteArray& content, TaxOfficeObjection* objection,
                                QString* problem);
+    // The notice key pair the office makes for a taken submission that asks
+    // for its notice electronically: a key of the holder (our certificate
+    // format) locked with the notice PIN, the filer's own or, without one,
+    // six random digits. False with the German reason.
+    static bool makeNoticeKey(const TaxOfficeSubmission& submission, const QString& ticket, QString* pin,
+                              ElsterCertificate* key, QString* problem);
     // The office's note that comes back with every ticket: "note" of
     // "office.json" (plain text, at most 4000 characters); empty when there is
     // none or the file cannot be read.

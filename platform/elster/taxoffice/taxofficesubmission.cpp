@@ -10,7 +10,7 @@ QJsonObject TaxOfficeSubmission::payload() const
     QJsonObject filed;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         filed.insert(it.key(), it.value());
-    return QJsonObject{
+    QJsonObject body{
         {QStringLiteral("year"), year},
         {QStringLiteral("kind"), kind},
         {QStringLiteral("owner"), owner},
@@ -25,6 +25,10 @@ QJsonObject TaxOfficeSubmission::payload() const
          QJsonObject{{QStringLiteral("balance"), balance}, {QStringLiteral("incomeTax"), incomeTax}}},
         {QStringLiteral("forms"), forms},
     };
+    // Only a test names it: the digests of other filings stay as they were.
+    if (test)
+        body.insert(QStringLiteral("test"), true);
+    return body;
 }
 
 namespace {
@@ -74,6 +78,7 @@ bool TaxOfficeSubmission::read(const QByteArray& content, TaxOfficeSubmission* s
         read.balance = result.value(QStringLiteral("balance")).toString();
         read.incomeTax = result.value(QStringLiteral("incomeTax")).toString();
         read.forms = body.value(QStringLiteral("forms")).toArray();
+        read.test = body.value(QStringLiteral("test")).toBool();
         return read.payload();
     };
     if (!envelope().read(content, readBody, &read, problem))

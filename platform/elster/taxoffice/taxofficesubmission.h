@@ -31,7 +31,10 @@
 //       "result": {"balance": "-123.45", the computed balance: positive a
 //                                     back payment, negative a refund
 //                  "incomeTax": "1234.00"},  the income tax assessed
-//       "forms": [{"title", "rows": [{"section"} | {"label", "value"}]}]
+//       "forms": [{"title", "rows": [{"section"} | {"label", "value"}]}],
+//       "test": true                  only in a test filing (the filer's
+//                                     "ElsterTestversandAnwender"): the office
+//                                     takes it and does not process it
 //    },
 //    "digest": <hexadecimal SHA-256 of the "submission" object in compact
 //               JSON (keys sorted, as Qt writes it)>,
@@ -67,6 +70,7 @@ public:
     QString balance;
     QString incomeTax;
     QJsonArray forms;
+    bool test = false;
     // The seal: signed for kind 4 (signSubmission); ticket and time set by
     // the reception.
 

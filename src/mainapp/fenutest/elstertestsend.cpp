@@ -19,7 +19,7 @@
 #include "interview/formularinhalt.h"
 #include "interview/personenlist.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
-#include "core/ini/fenuini.h"
+#include "mainapp/fenutest/elstersendchecks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,21 +47,6 @@ int elsterDeclarationDataType(const DatenBase& record)
 bool isCorrectedDeclaration(const DatenBase& record)
 {
     return record.getValue(QStringLiteral("va0_Berichtigung")).toInt() == 1;
-}
-
-QString elsterTestNoticeAddress()
-{
-    return FenuIni().getString(QStringLiteral("ElsterTestBescheidEmail"),
-                                                              QStringLiteral("bescheid@fenu-test.invalid"));
-}
-
-QString elsterTestCertificatePin()
-{
-    return FenuIni().getString(QStringLiteral("ElsterTestZertifikatPIN"));
-}
-
-void checkElsterSendResult(const kvoAbgabeDaten&, const QList<kvoElsterJahressteuerItem>&)
-{
 }
 
 DatenTyp option(const QString& key, const QString& section = kPrinter)
@@ -197,11 +182,12 @@ void ElsterTestRun::logFailure(const QString& call)
 void ElsterTestRun::checkPdfs(const kvoElsterJahressteuerData& data, const QString& call) const
 {
     for (const kvoElsterJahressteuerItem& item : data.getItemList()) {
-        const ElsterAPI::PreviewResponseData preview = item.getPreviewResponse();
+        const bool sent = call == QLatin1String("send");
+        const ElsterAPI::PreviewResponseData preview = sent ? item.getSendingResponse() : item.getPreviewResponse();
         if (!QFileInfo::exists(preview.getPDFPath()))
             vn_logError(QStringLiteral("kvoElsterTaxCore::%1() PDF für %2 nicht gefunden [%3].")
                             .arg(call, preview.getPDFDisplayName(), preview.getPDFPath()));
-        if (call == QLatin1String("send") && !QFileInfo::exists(item.getSendeberichtPath()))
+        if (sent && !QFileInfo::exists(item.getSendeberichtPath()))
             vn_logError(QStringLiteral("kvoElsterTaxCore::send() PDF für Sendebericht - %1 nicht gefunden [%2].")
                             .arg(preview.getPDFDisplayName(), item.getSendeberichtPath()));
     }
@@ -333,17 +319,13 @@ void ElsterTestRun::sendAs(int owner, bool both, EPA_& printInfo)
             annualData(owner, authenticated, authenticated && contentFlag(owner, printInfo), both,
                        ElsterAPI::SteuerbescheidRequest(false, address, 2));
         if (send(data, authenticated)) {
-            printAndCheck(data, owner);
-            checkElsterSendResult(GetSteuerPtr(ProjektIndex::activeIndex())->Prt()->getLastAbgabe(1, owner),
-                                  data.getItemList());
+            printAndCheck(data, owner, true);
         }
         data.setItemList({});
         setOption(DatenTyp(4), kAbgabeart);
         data.setBescheidrueck(ElsterAPI::SteuerbescheidRequest(true, address, 2));
         if (send(data, true)) {
-            printAndCheck(data, owner);
-            checkElsterSendResult(GetSteuerPtr(ProjektIndex::activeIndex())->Prt()->getLastAbgabe(1, owner),
-                                  data.getItemList());
+            printAndCheck(data, owner, true);
         }
 
         authenticated = authenticate();
@@ -352,16 +334,14 @@ void ElsterTestRun::sendAs(int owner, bool both, EPA_& printInfo)
             annualData(owner, authenticated, authenticated && contentFlag(owner, printInfo), both,
                        ElsterAPI::SteuerbescheidRequest());
         if (send(unreturned, authenticated)) {
-            printAndCheck(unreturned, owner);
-            checkPdfs(unreturned, QStringLiteral("send"));
+            printAndCheck(unreturned, owner, false);
         }
     }
     setOption(DatenTyp(4), kAbgabeart);
     setOption(DatenTyp(false), kBescheidRueck);
     kvoElsterJahressteuerData data = annualData(owner, true, false, both, ElsterAPI::SteuerbescheidRequest());
     if (send(data, true)) {
-        printAndCheck(data, owner);
-        checkPdfs(data, QStringLiteral("send"));
+        printAndCheck(data, owner, false);
     }
     if (both) {
         setOption(taxpayerChosen, QStringLiteral("AuswahlStpfl"));
@@ -380,7 +360,7 @@ bool ElsterTestRun::send(kvoElsterJahressteuerData& data, bool signedFiling)
     return false;
 }
 
-void ElsterTestRun::printAndCheck(kvoElsterJahressteuerData& data, int owner)
+void ElsterTestRun::printAndCheck(kvoElsterJahressteuerData& data, int owner, bool withSendResult)
 {
     // The printouts of a test go to a PDF that is gone after the print.
     QTemporaryDir folder(KvoPlatformApi::Directories::tempDir() + QStringLiteral("/testdruck-XXXXXX"));
@@ -388,4 +368,12 @@ void ElsterTestRun::printAndCheck(kvoElsterJahressteuerData& data, int owner)
     options.setPrinter({vnPrinterList::pdfPrinterName(), folder.filePath(QStringLiteral("Ausdruck.pdf"))});
     if (!m_core.print(data, options))
         logFailure(QStringLiteral("print"));
+    if (withSendResult) {
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        checkElsterSendResult(steuer ? steuer->Prt()->getLastAbgabe(1, owner) : kvoAbgabeDaten(), data.getItemList());
+    } else {
+        checkPdfs(data, QStringLiteral("send"));
+    }
+    checkElsterPrintPackage(data.getPrintResult().get(), static_cast<BesitzerType>(owner), data.getItemList());
+    data.setPrintResult(nullptr);
 }

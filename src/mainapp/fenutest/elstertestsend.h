@@ -58,7 +58,9 @@ private:
     void sendAll(EPA_& printInfo);
     void sendAs(int owner, bool both, EPA_& printInfo);
     bool send(kvoElsterJahressteuerData& data, bool signedFiling);
-    void printAndCheck(kvoElsterJahressteuerData& data, int owner);
+    // Prints the filing; then the checks of its send result (with
+    // withSendResult; else of its PDFs) and of its print package.
+    void printAndCheck(kvoElsterJahressteuerData& data, int owner, bool withSendResult);
     void checkPdfs(const kvoElsterJahressteuerData& data, const QString& call) const;
     void logFailure(const QString& call);
 

@@ -20,12 +20,13 @@ namespace {
 
 const QString kSettingsSection = QStringLiteral("Entwickler");
 
-QString harnessSetting(const QString& key)
-{
-    return vnOptionsGlobal::getOptionData(key, kSettingsSection).toQString();
-}
-
 } // namespace
+
+QString harnessSetting(const QString& key, const QString& fallback)
+{
+    const QString value = vnOptionsGlobal::getOptionData(key, kSettingsSection).toQString();
+    return value.isEmpty() ? fallback : value;
+}
 
 QString mapDevPath(const QString& path)
 {

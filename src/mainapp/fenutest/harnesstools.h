@@ -17,6 +17,9 @@ class QTextStream;
 // "WebShareLokal" and "DevShareLokal", empty by default; then every
 // separator as "&#47;").
 QString mapDevPath(const QString& path);
+// A setting of the harness: section "Entwickler" of the program's settings;
+// the fallback when it is not set or empty.
+QString harnessSetting(const QString& key, const QString& fallback = QString());
 // A file in the writable home folder of the process settings.
 QString homeFile(const QString& name);
 // The line before each step of a run, "try <step>" (the watchdog lives on

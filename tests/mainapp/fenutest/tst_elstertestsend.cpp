@@ -6,7 +6,6 @@
 #include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
-#include "core/ini/fenuini.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
@@ -104,7 +103,11 @@ private:
     kvoElsterJahressteuerItem item() const
     {
         const QString pdf = QDir(pdfFolder).filePath(QStringLiteral("a.pdf"));
-        return kvoElsterJahressteuerItem(ElsterAPI::PreviewResponseData(pdf, QStringLiteral("Erklärung")), pdf);
+        kvoElsterJahressteuerItem item(1);
+        item.setPreviewResponse(ElsterAPI::PreviewResponseData(pdf, QStringLiteral("Erklärung")));
+        item.setSendingResponse(ElsterAPI::SendingResponseData(QStringLiteral("T-1"), pdf, QStringLiteral("Erklärung"), {}));
+        item.setSendeberichtPath(pdf);
+        return item;
     }
 };
 
@@ -160,7 +163,10 @@ class ElsterTestSendTest : public QObject
             QVERIFY(PN(ProjektIndex::activeIndex(), 0)->getBeideErklaerungenAbgabe());
         }
         qputenv("FENU_TAXOFFICE", QFile::encodeName(m_folder.filePath(QStringLiteral("office"))));
-        FenuIni().writeString(QStringLiteral("ElsterTestZertifikatPIN"), kPin);
+        // The harness setting for this process only: the option file must
+        // not get the PIN from the run either.
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(kPin), QStringLiteral("TestZertifikatPIN"),
+                                                       QStringLiteral("Entwickler"));
         for (const auto& option : kUserOptions)
             vnOptionsGlobal::updateOptionData(DatenTyp(option.second), option.first, kPrinter);
         vnOptionsGlobal::updateOptionData(DatenTyp(true), QStringLiteral("MITWIRK_ANGEHOERIGER_STEUERBERATENDER_BERUFE"));
