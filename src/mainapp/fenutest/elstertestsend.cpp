@@ -317,7 +317,7 @@ void ElsterTestRun::sendAs(int owner, bool both, EPA_& printInfo)
         bool authenticated = authenticate();
         kvoElsterJahressteuerData data =
             annualData(owner, authenticated, authenticated && contentFlag(owner, printInfo), both,
-                       ElsterAPI::SteuerbescheidRequest(false, address, 2));
+                       ElsterAPI::SteuerbescheidRequest(true, address, 2));
         if (send(data, authenticated)) {
             printAndCheck(data, owner, true);
         }

@@ -202,7 +202,8 @@ private slots:
 
     // One return: owner 3; separate returns: owners 1 and 2, each with only
     // its own person chosen. In the income-tax family four filings per
-    // owner (unsigned, signed with the notice back, unsigned, signed), each
+    // owner (with the notice back unsigned and signed, then without it
+    // unsigned and signed), each
     // printed; elsewhere only the last. The test-user flag is on meanwhile.
     void sendsPerOwner_data()
     {
@@ -210,13 +211,13 @@ private slots:
         QTest::addColumn<bool>("separate");
         QTest::addColumn<QStringList>("sends");
         QTest::addColumn<QStringList>("chosen");  // AuswahlStpfl/AuswahlGatte per send
-        const QStringList one{"send 3", "send 3 signiert rück", "send 3", "send 3 signiert"};
+        const QStringList one{"send 3 rück", "send 3 signiert rück", "send 3", "send 3 signiert"};
         QTest::newRow("one return") << quint32(PROGRAM_MODE::EST) << false << one
                                     << QStringList{"1/1", "1/1", "1/1", "1/1"};
         QTest::newRow("separate returns")
             << quint32(PROGRAM_MODE::EST) << true
-            << QStringList{"send 1", "send 1 signiert rück", "send 1", "send 1 signiert",
-                           "send 2", "send 2 signiert rück", "send 2", "send 2 signiert"}
+            << QStringList{"send 1 rück", "send 1 signiert rück", "send 1", "send 1 signiert",
+                           "send 2 rück", "send 2 signiert rück", "send 2", "send 2 signiert"}
             << QStringList{"1/0", "1/0", "1/0", "1/0", "0/1", "0/1", "0/1", "0/1"};
         QTest::newRow("not income tax") << quint32(PROGRAM_MODE::EUE) << false << QStringList{"send 3 signiert"}
                                         << QStringList{"1/1"};
