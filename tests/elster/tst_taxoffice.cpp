@@ -8,6 +8,9 @@
 #include "elster/notices/elsterbdsliste.h"
 #include "elster/notices/losst.h"
 #include "elster/notices/noticefetch.h"
+#include "elster/checks/kvoelsterversion.h"
+#include "elster/objection/kvoelstertaxcore.h"
+#include "kvoservices/files/temporarilyfilestrash.h"
 #include "elster/objection/elstereinspruchfiling.h"
 #include "elster/preview/kvoelstertaxgui.h"
 #include "elster/taxoffice/taxofficeanswer.h"
@@ -604,6 +607,48 @@ private slots:
         const TaxOfficeSettings settings = TaxOfficeSettings::read(folder());
         QCOMPARE(settings.rules.size(), rules);
         QCOMPARE(settings.maxDelaySeconds, maxDelay);
+    }
+
+    // The e-filing core files without a window: signed with the PIN the
+    // certificate configuration brings (a wrong one files nothing), its item
+    // naming the filed return's and the send report's PDFs; the office's
+    // "blocked" setting is what the check before a send reads.
+    void coreFilesWithoutWindows()
+    {
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(folder().root()));
+        Steuer* steuer = makeCase();
+        const QString certificate = m_dir.filePath(QStringLiteral("test.pfx"));
+        QFile file(certificate);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(m_certificate.toFileContent());
+        file.close();
+        kvoElsterJahressteuerData data = returnOf(false);
+        kvoElsterTaxCore core;
+
+        QVERIFY(!core.send(data, ElsterAPI::CertificateConfiguration(ElsterAPI::CertificateMedium(certificate, QStringLiteral("falsch-123")))));
+        QCOMPARE(core.getErrorLines().size(), 1);
+        QVERIFY(QDir(folder().path(TaxOfficeFolder::Outbox)).entryList(QDir::Files).isEmpty());
+        QVERIFY(!core.send(data, ElsterAPI::CertificateConfiguration(certificate, QStringLiteral("ohne PIN"))));
+
+        QVERIFY(core.send(data, ElsterAPI::CertificateConfiguration(ElsterAPI::CertificateMedium(certificate, kPin))));
+        QVERIFY(core.getErrorLines().isEmpty());
+        QCOMPARE(steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, 3).getAbgabeart(), 4);
+        QCOMPARE(data.getItemList().size(), 1);
+        const kvoElsterJahressteuerItem item = data.getItemList().first();
+        for (const QString& pdf : {item.getSendingResponse().getPDFPath(), item.getSendeberichtPath()}) {
+            QVERIFY(FenuTest::isPrivateFile(pdf));
+            QVERIFY(KvoServices::TemporarilyFilesTrash::instance()->files(0).contains(pdf));
+        }
+        QVERIFY(core.preview(data));
+        QVERIFY(QFile::exists(data.getItemList().first().getPreviewResponse().getPDFPath()));
+        KvoServices::TemporarilyFilesTrash::instance()->cleanup(0, false);
+        QVERIFY(!QFile::exists(item.getSendeberichtPath()));
+
+        vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();
+        QVERIFY(!isElsterBlocked(options));
+        writeJson(folder().rootFile(QStringLiteral("office.json")), QJsonObject{{QStringLiteral("blocked"), true}});
+        QVERIFY(isElsterBlocked(options));
+        qunsetenv(TaxOfficeFolder::rootVariable());
     }
 };
 

@@ -24,8 +24,10 @@ class TaxOfficeSubmission;
 //               "amount": "110.00", "percent": 50,
 //               "explanation": <text of the notice for an adjusted value>}],
 //    "note": <the office's note for the filer, plain text; empty or missing:
-//            none>}   the reception gives it back with every ticket
+//            none>,   the reception gives it back with every ticket
 //                     (TaxOfficeReception::note)
+//    "blocked": true}   the office takes no filings for now: the program's
+//                     checks before a send say so (isElsterBlocked)
 //
 // Missing or unreadable: the defaults (1 to 3 minutes, one rule that
 // recognises work equipment up to 110 euros), and the reason is logged.

@@ -29,3 +29,14 @@ ElsterErrorZeile ElsterErrorZeile::fromError(const ElsterAPI::Error& error, cons
         line.m_text = QStringLiteral("<p>%1</p>").arg(error.getText().toHtmlEscaped());
     return line;
 }
+
+ElsterErrorZeile ElsterErrorZeile::fromText(const QString& html, const QStringList& literals, int besitzer, int recordType)
+{
+    ElsterErrorZeile line;
+    line.m_title = QStringLiteral("ELSTER");
+    line.m_text = html;
+    line.m_literals = literals;
+    line.m_besitzer = besitzer;
+    line.m_recordType = recordType;
+    return line;
+}

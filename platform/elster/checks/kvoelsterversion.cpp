@@ -4,6 +4,7 @@
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/taxoffice/taxofficefolder.h"
+#include "elster/taxoffice/taxofficereception.h"
 #include "gui/message/vnmessagebox.h"
 
 #include <QRegularExpression>
@@ -18,6 +19,12 @@ vnElsterCheckOptions vnElsterCheckOptions::getDefaultValuesFromOtherData()
     vnElsterCheckOptions options;
     options.taxOfficeRoot = TaxOfficeFolder::defaultRoot();
     return options;
+}
+
+bool isElsterBlocked(const vnElsterCheckOptions& options)
+{
+    return TaxOfficeReception::isBlocked(
+        TaxOfficeFolder(options.taxOfficeRoot.isEmpty() ? TaxOfficeFolder::defaultRoot() : options.taxOfficeRoot));
 }
 
 int kvoElsterVersion::checkElster(const vnElsterCheckOptions& options, QString& errorText)

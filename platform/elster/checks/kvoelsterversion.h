@@ -11,14 +11,43 @@ class QWidget;
 // ELSTER works here: filings go to the local tax office (taxofficefolder.h).
 bool IsElsterSupported();
 
-// What an ELSTER check looks at: the local tax office's folder.
+// What an ELSTER check looks at: the local tax office's folder, and the
+// filing it is made for (whether a send follows, the data type, the tax
+// year, the parent of its messages, a corrected advance return, the cash
+// accounting of the next year).
 class vnElsterCheckOptions
 {
 public:
     static vnElsterCheckOptions getDefaultValuesFromOtherData();
 
     QString taxOfficeRoot;
+
+    bool isCheckSenden() const { return m_checkSenden; }
+    void setCheckSenden(bool checkSenden) { m_checkSenden = checkSenden; }
+    int getDataType() const { return m_dataType; }
+    void setDataType(int dataType) { m_dataType = dataType; }
+    int getSteuerjahr() const { return m_steuerjahr; }
+    void setSteuerjahr(int steuerjahr) { m_steuerjahr = steuerjahr; }
+    QWidget* getParent() const { return m_parent; }
+    void setParent(QWidget* parent) { m_parent = parent; }
+    bool isKorrigierteVoranmeldung() const { return m_korrigierteVoranmeldung; }
+    void setKorrigierteVoranmeldung(bool korrigiert) { m_korrigierteVoranmeldung = korrigiert; }
+    bool isModiEUENextYearActive() const { return m_modiEUENextYear; }
+    void setModiEUENextYearActive(bool active) { m_modiEUENextYear = active; }
+
+private:
+    bool m_checkSenden = true;
+    int m_dataType = 0;
+    int m_steuerjahr = 0;
+    QWidget* m_parent = nullptr;
+    bool m_korrigierteVoranmeldung = false;
+    bool m_modiEUENextYear = false;
 };
+
+// The local tax office takes no filings: "blocked" true in its settings
+// ("office.json" of its folder; a missing or unreadable file blocks
+// nothing).
+bool isElsterBlocked(const vnElsterCheckOptions& options);
 
 // The ELSTER module shipped with this build: its version text, the day it
 // was made as "yyyymmdd" (year, month, day), and its version number, the

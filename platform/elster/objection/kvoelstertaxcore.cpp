@@ -1,6 +1,13 @@
 #include "elster/objection/kvoelstertaxcore.h"
 
 #include "base/dirs/directories.h"
+#include "elster/certificates/elstercertificate.h"
+#include "elster/checks/kvoelsterversion.h"
+#include "elster/filing/elsterfiling.h"
+#include "gui/print/epa.h"
+#include "gui/print/formdocumentpdf.h"
+#include "gui/print/vnprinterlist.h"
+#include "kvoservices/files/temporarilyfilestrash.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +39,23 @@ QString previewHtml(const kvoElsterEinspruchData& data, bool withTitle)
     for (const ElsterAPI::BegruendungItem& item : data.getBegruendungen())
         html += QStringLiteral("<h3>%1</h3>%2").arg(escaped(item.titel), item.text);
     return html;
+}
+
+// Writes the content into the folder; the path, registered for removal, or
+// empty.
+QString keepTemporarily(const QString& folder, const QString& name, const QByteArray& content)
+{
+    if (folder.isEmpty() || content.isEmpty())
+        return QString();
+    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(content) != content.size() || !file.flush()) {
+        file.remove();
+        return QString();
+    }
+    KvoServices::TemporarilyFilesTrash::instance()->addFile(0, path);
+    return path;
 }
 
 kvoElsterTaxCore::InputCheck& inputCheck()
@@ -110,6 +134,122 @@ bool kvoElsterTaxCore::preview(kvoElsterEinspruchData& data)
     }
     data.setErrorLines(errors);
     return errors.isEmpty();
+}
+
+kvoElsterTaxCore::~kvoElsterTaxCore()
+{
+    for (const QString& folder : m_folders)
+        QDir().rmdir(folder);
+}
+
+QString kvoElsterTaxCore::newFolder(const QString& prefix)
+{
+    // A folder of its own (0700).
+    QTemporaryDir folder(KvoPlatformApi::Directories::tempDir() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
+    folder.setAutoRemove(false);
+    if (!folder.isValid())
+        return QString();
+    m_folders.append(folder.path());
+    return folder.path();
+}
+
+void kvoElsterTaxCore::setError(const QString& reason, int besitzer)
+{
+    m_errorLines.clear();
+    if (!reason.isEmpty())
+        m_errorLines.append(ElsterErrorZeile::fromText(QStringLiteral("%1"), {reason}, besitzer));
+}
+
+bool kvoElsterTaxCore::validate(kvoElsterJahressteuerData& data, bool)
+{
+    QStringList errors;
+    const bool valid = validate(static_cast<const kvoElsterJahressteuerData&>(data), &errors);
+    m_errorLines.clear();
+    for (const QString& error : errors)
+        m_errorLines.append(ElsterErrorZeile::fromText(QStringLiteral("%1"), {error}, data.getBesitzer()));
+    return valid;
+}
+
+bool kvoElsterTaxCore::preview(kvoElsterJahressteuerData& data)
+{
+    data.setItemList({});
+    if (data.isEmpty()) {
+        setError(QStringLiteral("Es ist kein Formular mit Angaben für die Erklärung ausgewählt."), data.getBesitzer());
+        return false;
+    }
+    const QString path = keepTemporarily(newFolder(QStringLiteral("vorschau")), data.fileBaseName() + QStringLiteral(".pdf"),
+                                         FormDocumentPdf::render(data.document()));
+    if (path.isEmpty()) {
+        setError(QStringLiteral("Die Vorschau konnte nicht geschrieben werden."), data.getBesitzer());
+        return false;
+    }
+    setError(QString(), data.getBesitzer());
+    kvoElsterJahressteuerItem item(EPA_::Einkommensteuer, data.getSteuerbescheidRequest());
+    item.setPreviewResponse(ElsterAPI::PreviewResponseData(path, data.document().title));
+    data.setItemList({item});
+    return true;
+}
+
+bool kvoElsterTaxCore::send(kvoElsterJahressteuerData& data, const ElsterAPI::CertificateConfiguration& certificate)
+{
+    data.setItemList({});
+    const int owner = data.getBesitzer();
+    const vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();
+    QString problem;
+    if (kvoElsterVersion::checkElster(options, problem) == 0) {
+        setError(problem, owner);
+        return false;
+    }
+    ElsterCertificate signer;
+    if (!certificate.isEmpty()) {
+        if (!certificate.hasPin()) {
+            setError(QStringLiteral("Für das Zertifikat ist keine PIN angegeben."), owner);
+            return false;
+        }
+        if (!ElsterCertificate::readFile(certificate.getPath(), &signer, &problem)) {
+            setError(problem, owner);
+            return false;
+        }
+    }
+    kvoElsterJahressteuerItem item(EPA_::Einkommensteuer);
+    const kvoAbgabeDaten filing =
+        ElsterFiling::file(data, TaxOfficeFolder(options.taxOfficeRoot), certificate.isEmpty() ? nullptr : &signer,
+                           certificate.getPin(), &problem, &item);
+    if (filing.isEmpty()) {
+        setError(problem, owner);
+        return false;
+    }
+    setError(QString(), owner);
+    data.setItemList({item});
+    return true;
+}
+
+bool kvoElsterTaxCore::print(kvoElsterJahressteuerData& data, const kvoPrintJobOptions& options)
+{
+    QString problem;
+    if (data.isEmpty())
+        problem = QStringLiteral("Es ist kein Formular mit Angaben für die Erklärung ausgewählt.");
+    else
+        printDocument(data.document(), options, &problem);
+    setError(problem, data.getBesitzer());
+    return problem.isEmpty();
+}
+
+bool kvoElsterTaxCore::printDocument(FormDocument document, const kvoPrintJobOptions& options, QString* problem)
+{
+    QList<FormDocument> copies;
+    for (const QString& copyLine : options.copyLines()) {
+        document.copyLine = copyLine;
+        copies.append(document);
+    }
+    const FormularDruck::Target& target = options.printer();
+    const QString title = options.title().isEmpty() ? document.title : options.title();
+    if (FormularDruck::printDocuments(copies, title, target))
+        return true;
+    *problem = vnPrinterList::isPdfPrinter(target.printer)
+                   ? QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden.").arg(target.pdfPath)
+                   : QStringLiteral("Der Drucker %1 hat den Ausdruck nicht angenommen.").arg(target.printer);
+    return false;
 }
 
 void kvoElsterTaxCore::removePreview(const QList<kvoElsterPDFPrintItem>& items)

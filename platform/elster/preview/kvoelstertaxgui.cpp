@@ -168,15 +168,10 @@ bool kvoElsterTaxGui::print(const kvoElsterEinspruchData& data, const kvoPrintJo
 
 bool kvoElsterTaxGui::print(FormDocument document, const kvoPrintJobOptions& options)
 {
-    QList<FormDocument> copies;
-    for (const QString& copyLine : options.copyLines()) {
-        document.copyLine = copyLine;
-        copies.append(document);
-    }
-    const FormularDruck::Target& target = options.printer();
-    const QString title = options.title().isEmpty() ? document.title : options.title();
-    if (FormularDruck::printDocuments(copies, title, target))
+    QString problem;
+    if (kvoElsterTaxCore::printDocument(std::move(document), options, &problem))
         return true;
+    const FormularDruck::Target& target = options.printer();
     if (vnPrinterList::isPdfPrinter(target.printer))
         kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden."))
                                       .withFileName(target.pdfPath));

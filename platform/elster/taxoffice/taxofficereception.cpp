@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 namespace {
@@ -158,10 +159,22 @@ bool TaxOfficeReception::makeNoticeKey(const TaxOfficeSubmission& submission, co
                                      problem);
 }
 
-QString TaxOfficeReception::note(const TaxOfficeFolder& folder)
+namespace {
+QJsonObject officeSettings(const TaxOfficeFolder& folder)
 {
     const auto content = KvoPlatformApi::UserFile::read(folder.rootFile(QStringLiteral("office.json")), kMaxSettingsBytes);
     if (content.state != KvoPlatformApi::UserFile::State::Regular)
-        return QString();
-    return QJsonDocument::fromJson(content.bytes).object().value(QStringLiteral("note")).toString().left(kMaxNoteLength);
+        return QJsonObject();
+    return QJsonDocument::fromJson(content.bytes).object();
+}
+} // namespace
+
+QString TaxOfficeReception::note(const TaxOfficeFolder& folder)
+{
+    return officeSettings(folder).value(QStringLiteral("note")).toString().left(kMaxNoteLength);
+}
+
+bool TaxOfficeReception::isBlocked(const TaxOfficeFolder& folder)
+{
+    return officeSettings(folder).value(QStringLiteral("blocked")).toBool();
 }

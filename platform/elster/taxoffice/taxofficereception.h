@@ -45,4 +45,7 @@ public:
     // "office.json" (plain text, at most 4000 characters); empty when there is
     // none or the file cannot be read.
     static QString note(const TaxOfficeFolder& folder);
+    // The office takes no filings for now: "blocked" true in "office.json"
+    // (false when there is none or the file cannot be read).
+    static bool isBlocked(const TaxOfficeFolder& folder);
 };

@@ -4,9 +4,27 @@
 #include "core/case/steuer.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "interview/formularinhalt.h"
 
 EPA_::EPA_() = default;
+
+int EPA_::mapCurrentModi2ElsterSteuerart()
+{
+    const struct
+    {
+        quint32 modes;
+        ElsterSteuerart type;
+    } kTypes[] = {{PROGRAM_MODE::EST_MODUL, Einkommensteuer}, {PROGRAM_MODE::EUE, Gewinnermittlung},
+                  {PROGRAM_MODE::UST, Umsatzsteuer},          {PROGRAM_MODE::GEWST, Gewerbesteuer},
+                  {PROGRAM_MODE::UST_VA, UStVoranmeldung}};
+    for (const auto& entry : kTypes) {
+        if (KVO::Project::isModiActive(entry.modes))
+            return entry.type;
+    }
+    return KeineSteuerart;
+}
 EPA_::~EPA_() = default;
 
 unsigned long EPA_::getOption(unsigned long mask, bool fromOptions)

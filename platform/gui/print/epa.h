@@ -27,6 +27,20 @@ public:
         AuswahlGatte = 0x40000,             // "AuswahlGatte": the spouse's pages
         AllOptionBits = 0xFFFFFFFFul,       // a mask that keeps the whole word
     };
+    // The ELSTER data types of the filings.
+    enum ElsterSteuerart {
+        KeineSteuerart = 0,
+        Einkommensteuer = 1,
+        Gewinnermittlung = 2,         // Anlage EÜR
+        Umsatzsteuer = 4,
+        Gewerbesteuer = 6,
+        UStVoranmeldung = 7,
+        Dauerfristverlaengerung = 8,
+    };
+    // The data type of the return the active program mode files; none for
+    // a mode without a return of its own.
+    static int mapCurrentModi2ElsterSteuerart();
+
     // The form set a print makes (setFormularSatz).
     enum FormularSatz { CaseForms = 0, HouseholdMiniJobForms = 11 };
 

@@ -21,8 +21,6 @@ const std::vector<NotBuiltOperation>& notBuiltLedger()
         {"vnFhoMainWindow::debugHistory/deletePreviousYearNotices", "developer test harness", TellUser},
         {"vnFhoMainWindow::printToolsTree", "developer test harness", TellUser},
         {"vnFhoMainWindow::printRibbonIndexkeys", "developer test harness", TellUser},
-        {"vnFhoMainWindow::runRegressionTests/runElsterCheckInteractive", "developer test harness", LogOnly},
-        {"vnFhoMainWindow::runRegressionTests/runElsterTestSend", "developer test harness", LogOnly},
         {"vnFhoMainWindow::openFormEntryDialog", "form entry", LogOnly},
     };
     return ledger;

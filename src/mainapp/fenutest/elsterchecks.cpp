@@ -6,11 +6,12 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
+#include "elster/objection/kvoelstertaxcore.h"
 #include "gui/print/epa.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "interview/formularinhalt.h"
 #include "mainapp/fenu.h"
-#include "mainapp/fenutest/harnessnotbuilt.h"
+#include "mainapp/fenutest/elstertestsend.h"
 
 namespace {
 
@@ -68,8 +69,13 @@ void ElsterChecks::run(bool withoutSending)
 
 void ElsterChecks::dispatch(bool withoutSending)
 {
-    const auto runOnce = [withoutSending](DatenBase* /*elsterRecord*/) {
-        answerHarnessStepNotBuilt(withoutSending ? HarnessStep::ElsterCheckInteractive : HarnessStep::ElsterTestSend);
+    kvoElsterTaxCore core;
+    ElsterTestRun elster(core);
+    const auto runOnce = [withoutSending, &elster](DatenBase* elsterRecord) {
+        if (withoutSending)
+            elster.runElsterCheckInteractive(elsterRecord);
+        else
+            elster.runElsterTestSend(elsterRecord);
     };
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     const auto eachDeclaration = [&](const QString& path, bool single) {

@@ -18,8 +18,7 @@ class vnFhoMainWindow;
 //   household mini-jobs (0x100000): once per declaration under
 //     "Zmm_[M]\Va0020_(16)"
 //   any other mode: the warning that the module is not supported.
-// The check and the send themselves are not built yet: each run answers
-// from the ledger with a fatal line.
+// Each run is ElsterTestRun's (elstertestsend.h) over the e-filing core.
 class ElsterChecks
 {
 public:

@@ -21,7 +21,6 @@
 #include "mainapp/fenutest/formtestimport.h"
 #include "mainapp/fenutest/formulartest.h"
 #include "mainapp/fenutest/helpsearchindextest.h"
-#include "mainapp/fenutest/harnessnotbuilt.h"
 #include "mainapp/fenutest/harnesstools.h"
 #include "mainapp/fenutest/referencevariablecompare.h"
 #include "mainapp/fenutest/variabledump.h"

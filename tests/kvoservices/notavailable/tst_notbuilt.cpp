@@ -131,7 +131,6 @@ const Forwarder kForwarders[] = {
     {"src/mainapp/fenucmd.cpp", "route->operation", "\"(\\w+)\",\\s*nullptr\\s*\\}"},
     {"src/mainapp/fenucmd2.cpp", "route->operation", "\"(\\w+)\",\\s*nullptr\\s*\\}"},
     {"src/mainapp/auswahl.cpp", "QLatin1String(tool.operation)", "\\{\\d+, \"(vnFhoMainWindow::Aufruf_von_Tools/\\w+)\"\\}"},
-    {"src/mainapp/fenutest/harnessnotbuilt.cpp", "QLatin1String(row.operation)", "\"(vnFhoMainWindow::run\\w+/\\w+)\""},
 };
 
 // Where the program answers "not built yet": operation -> the places

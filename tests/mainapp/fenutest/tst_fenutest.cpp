@@ -394,7 +394,7 @@ private slots:
     // The words of "Calculation": an earlier year outside the income-tax
     // modes writes nothing; one the case does not keep is an error line;
     // the return-transmission check finds nothing in a fresh case; the
-    // ELSTER sends answer from the ledger with a fatal line.
+    // ELSTER test send without the test certificate says so.
     void calculationWords_data()
     {
         QTest::addColumn<quint32>("mode");
@@ -408,7 +408,7 @@ private slots:
             << "hat keine (Vor-)Vorjahresdatenliste!";
         QTest::newRow("Rueck, nothing found") << quint32(PROGRAM_MODE::EST) << "Calculation.Rueck" << "" << "";
         QTest::newRow("ElsterCheckVersand") << quint32(PROGRAM_MODE::EST) << "Calculation.Compare"
-                                            << "-subtest=ElsterCheckVersand" << "runRegressionTests/runElsterTestSend";
+                                            << "-subtest=ElsterCheckVersand" << "Zertifikat nicht gefunden: ";
     }
 
     void calculationWords()
@@ -506,9 +506,9 @@ private slots:
         QVERIFY(QFileInfo::exists(file(QStringLiteral("Generiert/anna_daten_benutzer.txt"))));
     }
 
-    // The ELSTER check and test send: the runs by mode, each answering from
-    // the ledger; the schema check, the ini value and the test flags are
-    // restored afterwards.
+    // The ELSTER check and test send: the runs by mode (a fresh case fails
+    // the input check); the schema check, the ini value and the test flags
+    // are restored afterwards.
     void elsterChecks_data()
     {
         QTest::addColumn<quint32>("mode");
@@ -518,7 +518,7 @@ private slots:
         QTest::newRow("gross-net") << quint32(PROGRAM_MODE::BRUTTO_NETTO) << "-subtest=ElsterCheckVersand"
                                    << "CALC_elster_versand wird für dieses Modul nicht unterstützt." << 0;
         QTest::newRow("income tax") << quint32(PROGRAM_MODE::EST) << "-subtest=ElsterCheckOhne"
-                                    << "runRegressionTests/runElsterCheckInteractive" << 1;
+                                    << "Die Identifikationsnummer des Steuerpflichtigen fehlt." << 0;
     }
 
     void elsterChecks()
@@ -542,7 +542,7 @@ private slots:
     }
 
     // Advance VAT returns: one run per declaration of the list, each with its
-    // own ELSTER record.
+    // own ELSTER record; the service takes no advance return yet.
     void elsterChecksPerDeclaration()
     {
         const QString caseFile = file(QStringLiteral("va.tolm2017"));
@@ -557,8 +557,7 @@ private slots:
         LogCapture log;
         run(*window);
         QVERIFY2(KVO::Project::isModiActive(PROGRAM_MODE::UST_VA), qPrintable(log.lines().join('\n')));
-        QCOMPARE(log.count(QStringLiteral("Testschritt nicht ausführbar: vnFhoMainWindow::runRegressionTests/runElsterTestSend")),
-                 3);
+        QCOMPARE(log.count(QStringLiteral("Datenart Umsatzsteuer-Voranmeldung für ")), 3);
         DatenBase* list = ModeFixture::activeCase()->GetDB(QStringLiteral("Va_[M]\\Va0010_"));
         QVERIFY(list);
         for (DatenBase* declaration : list->children())

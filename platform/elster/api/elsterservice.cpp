@@ -1,0 +1,26 @@
+#include "elster/api/elsterservice.h"
+
+#include "core/global/globalinst.h"
+#include "gui/print/epa.h"
+
+namespace {
+const int kFirstYear = 2014;
+} // namespace
+
+bool ElsterAPI::Service::isDataTypeSupported(int dataType, int taxYear)
+{
+    return dataType == EPA_::Einkommensteuer && taxYear >= kFirstYear && taxYear <= GlobalInst::defaultTaxYear;
+}
+
+QString kvoElsterCoreHelper::toString(int dataType, bool)
+{
+    switch (dataType) {
+    case EPA_::Einkommensteuer: return QStringLiteral("Einkommensteuer");
+    case EPA_::Gewinnermittlung: return QStringLiteral("EÜR");
+    case EPA_::Umsatzsteuer: return QStringLiteral("Umsatzsteuer");
+    case EPA_::Gewerbesteuer: return QStringLiteral("Gewerbesteuer");
+    case EPA_::UStVoranmeldung: return QStringLiteral("Umsatzsteuer-Voranmeldung");
+    case EPA_::Dauerfristverlaengerung: return QStringLiteral("Dauerfristverlängerung");
+    default: return QStringLiteral("Datenart %1").arg(dataType);
+    }
+}
