@@ -184,4 +184,55 @@ QVector<Figure> figures(const AssessmentResult& result)
     return list;
 }
 
+FigureRef FigureRef::named(const QString& name)
+{
+    FigureRef ref;
+    const QLatin1String personPrefix("person");
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (name.startsWith(personPrefix) && dot == personPrefix.size() + 1) {
+        const int person = name.at(dot - 1).digitValue();
+        const QStringRef field = name.midRef(dot + 1);
+        if (person != 0 && person != 1)
+            return ref;
+        ref.m_person = person;
+        // figures() lists the church tax of both persons last: that name means it.
+        if (field == QLatin1String("churchTax")) {
+            ref.m_kind = Kind::PersonChurchTax;
+            return ref;
+        }
+        for (const auto& f : kPersonFigures) {
+            if (field == QLatin1String(f.name)) {
+                ref.m_kind = Kind::Person;
+                ref.m_personMember = f.member;
+                return ref;
+            }
+        }
+        return ref;
+    }
+    for (const auto& f : kResultFigures) {
+        if (name == QLatin1String(f.name)) {
+            ref.m_kind = Kind::Result;
+            ref.m_resultMember = f.member;
+            return ref;
+        }
+    }
+    return ref;
+}
+
+Cents FigureRef::in(const AssessmentResult& result) const
+{
+    switch (m_kind) {
+    case Kind::Person:
+        for (int i = 0; i < result.personCount; ++i) {
+            if (result.personIndex[i] == m_person)
+                return result.persons[i].*m_personMember;
+        }
+        return 0;
+    case Kind::PersonChurchTax: return result.churchTaxPerson[m_person];
+    case Kind::Result: return result.*m_resultMember;
+    case Kind::None: break;
+    }
+    return 0;
+}
+
 } // namespace TaxCalc
