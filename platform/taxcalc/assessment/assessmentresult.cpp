@@ -184,6 +184,21 @@ QVector<Figure> figures(const AssessmentResult& result)
     return list;
 }
 
+namespace {
+
+// The member of a field table by its name; null when the table has none.
+template <class Struct, size_t N>
+Cents Struct::*memberNamed(const NamedMember<Struct, Cents> (&table)[N], const QStringRef& name)
+{
+    for (const auto& f : table) {
+        if (name == QLatin1String(f.name))
+            return f.member;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 FigureRef FigureRef::named(const QString& name)
 {
     FigureRef ref;
@@ -196,26 +211,14 @@ FigureRef FigureRef::named(const QString& name)
             return ref;
         ref.m_person = person;
         // figures() lists the church tax of both persons last: that name means it.
-        if (field == QLatin1String("churchTax")) {
+        if (field == QLatin1String("churchTax"))
             ref.m_kind = Kind::PersonChurchTax;
-            return ref;
-        }
-        for (const auto& f : kPersonFigures) {
-            if (field == QLatin1String(f.name)) {
-                ref.m_kind = Kind::Person;
-                ref.m_personMember = f.member;
-                return ref;
-            }
-        }
+        else if ((ref.m_personMember = memberNamed(kPersonFigures, field)))
+            ref.m_kind = Kind::Person;
         return ref;
     }
-    for (const auto& f : kResultFigures) {
-        if (name == QLatin1String(f.name)) {
-            ref.m_kind = Kind::Result;
-            ref.m_resultMember = f.member;
-            return ref;
-        }
-    }
+    if ((ref.m_resultMember = memberNamed(kResultFigures, name.midRef(0))))
+        ref.m_kind = Kind::Result;
     return ref;
 }
 
