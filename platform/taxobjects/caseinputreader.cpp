@@ -3,6 +3,7 @@
 #include "core/case/steuer.h"
 #include "core/data/eurotype.h"
 #include "core/model/datenbase.h"
+#include "core/model/recordschema.h"
 #include "interview/bundesland.h"
 #include "interview/personenlist.h"
 #include "taxobjects/businessreturns.h"
@@ -16,18 +17,33 @@ using TaxCalc::Cents;
 // The data paths one read went through, when asked for.
 QSet<QString>* s_pathsRead = nullptr;
 
-// Values of one record of the case.
+// Values of one record of the case. The record and the schema of its
+// fields are found once; a value is then the one stored in the record or,
+// where none is, its field's start value, as DatenBase::getValue reads it.
 class Record
 {
 public:
-    Record(const DatenBase* root, const QString& path) : m_root(root), m_path(path) {}
+    Record(const DatenBase* root, const QString& path)
+        : m_path(path),
+          m_record(const_cast<DatenBase*>(root)->GetDB(path)),
+          m_schema(RecordSchemas::find(vnPath(path)))
+    {
+    }
 
     DatenTyp value(const char* name) const
     {
-        const QString path = m_path + QLatin1Char('\\') + QLatin1String(name);
+        const QString field = QLatin1String(name);
         if (s_pathsRead)
-            s_pathsRead->insert(path);
-        return m_root->getValue(path);
+            s_pathsRead->insert(m_path + QLatin1Char('\\') + field);
+        if (const DatenTyp* stored = m_record ? m_record->storedValue(field) : nullptr)
+            return *stored;
+        if (!m_schema)
+            return DatenTyp();
+        // The reader's names are plain names: the segment is the name alone.
+        DatenPathSegment segment;
+        segment.name = field;
+        const FieldSchema* schema = m_schema->field(segment);
+        return schema ? schema->startValue : DatenTyp();
     }
     Cents amount(const char* name) const
     {
@@ -45,8 +61,9 @@ public:
     QDate date(const char* name) const { return value(name).toDate(); }
 
 private:
-    const DatenBase* m_root;
     QString m_path;
+    const DatenBase* m_record;
+    const RecordSchema* m_schema;
 };
 
 QString personPath(const char* pattern, int person)

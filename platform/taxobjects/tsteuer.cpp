@@ -10,27 +10,73 @@ using TaxCalc::AssessmentKind;
 using TaxCalc::AssessmentResult;
 using TaxCalc::Cents;
 
-// The variables every computation starts with: the catalogue's rows (but
-// those of the wage-tax computation) and their group nodes, all empty.
-const SteuerVariablenListe& variableTemplate()
+// The variables every computation starts with (the catalogue's rows but
+// those of the wage-tax computation, and their group nodes, all empty) and
+// what a computation writes into them, worked out once by position: the
+// variables a result shows with their source, and the delta variables.
+struct VariablePlan
 {
-    static const SteuerVariablenListe variables = [] {
-        SteuerVariablenListe made;
+    enum class Source { Year, Kind, FiledKind, Tariff, Refund, Figure };
+    struct Shown
+    {
+        int position;
+        Source source;
+        TaxCalc::FigureRef figure;
+    };
+    struct Delta
+    {
+        int position;
+        int category;
+        int person;
+    };
+
+    SteuerVariablenListe variables;
+    QVector<Shown> shown;
+    QVector<Delta> deltas;
+};
+
+VariablePlan::Source sourceOf(const QString& source)
+{
+    using Source = VariablePlan::Source;
+    static const QHash<QString, Source> named = {{QStringLiteral("year"), Source::Year},
+                                                  {QStringLiteral("kind"), Source::Kind},
+                                                  {QStringLiteral("filedKind"), Source::FiledKind},
+                                                  {QStringLiteral("tariff"), Source::Tariff},
+                                                  {QStringLiteral("refund"), Source::Refund}};
+    return named.value(source, Source::Figure);
+}
+
+const VariablePlan& variablePlan()
+{
+    static const VariablePlan plan = [] {
+        VariablePlan made;
         for (const SteuerVariablenDef& def : SteuerVariablenKatalog::instance().rows()) {
             if (def.isWage())
                 continue;
-            made.add(SteuerVariable(def.name, def.typ));
+            made.variables.add(SteuerVariable(def.name, def.typ));
             const QStringList parts = def.name.split(QLatin1Char('.'));
             QString group;
             for (int i = 0; i + 1 < parts.size(); ++i) {
                 group += (i ? QStringLiteral(".") : QString()) + parts.at(i);
-                if (!made.findVar(group))
-                    made.add(SteuerVariable(group, SteuerVariable::Gruppe));
+                made.variables.add(SteuerVariable(group, SteuerVariable::Gruppe));
+            }
+        }
+        for (const SteuerVariablenDef& def : SteuerVariablenKatalog::instance().rows()) {
+            if (def.isWage())
+                continue;
+            const int position = made.variables.positionOf(def.name);
+            if (def.isDelta()) {
+                made.deltas.append({position, def.deltaCategory(), def.person < 0 ? 2 : def.person});
+            } else {
+                const VariablePlan::Source source = sourceOf(def.source);
+                made.shown.append({position, source,
+                                   source == VariablePlan::Source::Figure ? TaxCalc::FigureRef::named(def.source)
+                                                                          : TaxCalc::FigureRef()});
             }
         }
         return made;
     }();
-    return variables;
+    return plan;
 }
 
 int kindCode(AssessmentKind kind)
@@ -41,16 +87,6 @@ int kindCode(AssessmentKind kind)
 double euros(Cents cents)
 {
     return double(cents) / 100.0;
-}
-
-// The figures of a result by name; a person the assessment does not cover
-// reads 0.
-QHash<QString, Cents> figureValues(const AssessmentResult& result)
-{
-    QHash<QString, Cents> values;
-    for (const TaxCalc::Figure& figure : TaxCalc::figures(result))
-        values.insert(figure.name, figure.value);
-    return values;
 }
 
 } // namespace
@@ -79,7 +115,7 @@ TSteuer::~TSteuer()
 
 void TSteuer::makeVariables()
 {
-    m_vars = variableTemplate();
+    m_vars = variablePlan().variables;
 }
 
 void TSteuer::copyFrom(const TSteuer& other, bool withParts)
@@ -139,13 +175,10 @@ void TSteuer::setEingaben(const TaxCalc::CaseInput& input, int filedKind, bool w
 TaxCalc::WhatIf TSteuer::whatIf() const
 {
     TaxCalc::WhatIf deltas;
-    for (const SteuerVariablenDef& def : SteuerVariablenKatalog::instance().rows()) {
-        if (!def.isDelta())
-            continue;
-        const SteuerVariable* variable = findVar(def.name);
-        if (variable && !variable->isEmptyValue())
-            TaxCalc::addDelta(deltas, TaxCalc::WhatIfCategory(def.deltaCategory()), def.person < 0 ? 2 : def.person,
-                              variable->toEuro().cents());
+    for (const VariablePlan::Delta& delta : variablePlan().deltas) {
+        const SteuerVariable& variable = m_vars.at(delta.position);
+        if (!variable.isEmptyValue())
+            TaxCalc::addDelta(deltas, TaxCalc::WhatIfCategory(delta.category), delta.person, variable.toEuro().cents());
     }
     return deltas;
 }
@@ -202,33 +235,27 @@ void TSteuer::showPart(int index, const AssessmentResult& result, int code)
     part->Veranlagungsart = code;
     part->VeranlagungsartAbgabe = VeranlagungsartAbgabe;
     part->Ehegatten = false;
-    for (const SteuerVariablenDef& def : SteuerVariablenKatalog::instance().rows()) {
-        if (def.isDelta())
-            *part->getVar(def.name) = *getVar(def.name);
-    }
+    for (const VariablePlan::Delta& delta : variablePlan().deltas)
+        part->m_vars.at(delta.position) = m_vars.at(delta.position);
     part->show(result, result.refund);
 }
 
 void TSteuer::show(const AssessmentResult& result, Cents balance)
 {
-    const QHash<QString, Cents> values = figureValues(result);
-    for (const SteuerVariablenDef& def : SteuerVariablenKatalog::instance().rows()) {
-        if (def.isDelta() || def.isWage())
-            continue;
-        SteuerVariable* variable = getVar(def.name);
-        if (def.source == QLatin1String("year"))
-            variable->setZahl(result.year);
-        else if (def.source == QLatin1String("kind"))
-            variable->setZahl(Veranlagungsart);
-        else if (def.source == QLatin1String("filedKind"))
-            variable->setZahl(VeranlagungsartAbgabe);
-        else if (def.source == QLatin1String("tariff"))
-            variable->setText(result.tariff == TaxCalc::TariffKind::Splitting ? QStringLiteral("Splittingtarif")
-                                                                              : QStringLiteral("Grundtarif"));
-        else if (def.source == QLatin1String("refund"))
-            variable->setEuro(EuroType::fromCents(balance));
-        else
-            variable->setEuro(EuroType::fromCents(values.value(def.source, 0)));
+    using Source = VariablePlan::Source;
+    for (const VariablePlan::Shown& shown : variablePlan().shown) {
+        SteuerVariable& variable = m_vars.at(shown.position);
+        switch (shown.source) {
+        case Source::Year: variable.setZahl(result.year); break;
+        case Source::Kind: variable.setZahl(Veranlagungsart); break;
+        case Source::FiledKind: variable.setZahl(VeranlagungsartAbgabe); break;
+        case Source::Tariff:
+            variable.setText(result.tariff == TaxCalc::TariffKind::Splitting ? QStringLiteral("Splittingtarif")
+                                                                             : QStringLiteral("Grundtarif"));
+            break;
+        case Source::Refund: variable.setEuro(EuroType::fromCents(balance)); break;
+        case Source::Figure: variable.setEuro(EuroType::fromCents(shown.figure.in(result))); break;
+        }
     }
     Grunddaten.m_jahr = result.year;
     Grunddaten.m_keineErstattung = result.nothingToShow();

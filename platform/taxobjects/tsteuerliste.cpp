@@ -95,9 +95,8 @@ void TSteuerListe_::removeJahr(int year)
 
 void TSteuer::store(DatenBase* record) const
 {
-    for (const auto& entry : m_vars) {
-        const SteuerVariable& variable = entry.second;
-        const SteuerVariablenDef* def = SteuerVariablenKatalog::instance().find(entry.first);
+    for (const SteuerVariable& variable : m_vars) {
+        const SteuerVariablenDef* def = SteuerVariablenKatalog::instance().find(variable.getName());
         if (variable.isGenericType() || variable.isEmptyValue() || (def && def->isDelta()))
             continue;
         DatenTyp value;
@@ -107,7 +106,7 @@ void TSteuer::store(DatenBase* record) const
         case SteuerVariable::LangText: value = DatenTyp::longText(variable.toQString()); break;
         default: value = DatenTyp(variable.toQString()); break;
         }
-        record->setValue(valuePath(entry.first), value);
+        record->setValue(valuePath(variable.getName()), value);
     }
     record->setValue(QStringLiteral("_Ehegatten"), DatenTyp(Ehegatten));
     for (int i = 0; i < 5; ++i) {
@@ -119,11 +118,10 @@ void TSteuer::store(DatenBase* record) const
 void TSteuer::restore(const DatenBase& record)
 {
     m_stored = true;
-    for (auto& entry : m_vars) {
-        SteuerVariable& variable = entry.second;
+    for (SteuerVariable& variable : m_vars) {
         if (variable.isGenericType())
             continue;
-        const DatenTyp value = record.getValue(valuePath(entry.first));
+        const DatenTyp value = record.getValue(valuePath(variable.getName()));
         if (value.isEmptyValue())
             continue;
         if (variable.getTyp() == SteuerVariable::Betrag)

@@ -484,6 +484,34 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("refund")));
         QVERIFY(names.contains(QStringLiteral("person1.wageIncome")));
     }
+
+    // A figure found once by its name reads from any result what the list
+    // gives: the joint result and each spouse's individual one (where the
+    // spouse is the result's only person), and 0 for a person a result does
+    // not cover; a name the list never gives is invalid and reads 0.
+    void figureFoundByNameReadsEveryResult()
+    {
+        const CaseResult computed = computeCase(caseB());
+        QVector<Figure> all = figures(computed.main);
+        for (const AssessmentResult* result : {&computed.main, &computed.individual[0], &computed.individual[1]}) {
+            QHash<QString, Cents> given;
+            for (const Figure& f : figures(*result))
+                given.insert(f.name, f.value);
+            for (const Figure& f : all) {
+                const FigureRef ref = FigureRef::named(f.name);
+                QVERIFY2(ref.isValid(), qPrintable(f.name));
+                QCOMPARE(ref.in(*result), given.value(f.name, 0));
+            }
+        }
+        QVERIFY(computed.individual[1].persons[0].wageIncome != 0);
+        QCOMPARE(FigureRef::named(QStringLiteral("person1.wageIncome")).in(computed.individual[1]),
+                 computed.individual[1].persons[0].wageIncome);
+        QCOMPARE(FigureRef::named(QStringLiteral("person1.wageIncome")).in(computed.individual[0]), Cents(0));
+        for (const char* unknown : {"person2.wageIncome", "person0.unknown", "nothing", ""}) {
+            QVERIFY(!FigureRef::named(QLatin1String(unknown)).isValid());
+            QCOMPARE(FigureRef::named(QLatin1String(unknown)).in(computed.main), Cents(0));
+        }
+    }
 };
 
 FENU_TEST_MAIN(AssessmentTest)

@@ -48,13 +48,17 @@ std::vector<DatenBase::UpdateFunction>& updateFunctions()
 
 } // namespace
 
-DatenBase::DatenBase() : m_stamp(nextStamp()), m_treeId(m_stamp)
+DatenBase::DatenBase() : DatenBase(DatenPathSegment(), nullptr)
 {
 }
 
-DatenBase::DatenBase(const DatenPathSegment& segment, DatenBase* parent)
-    : m_segment(segment), m_parent(parent), m_stamp(0)
+DatenBase::DatenBase(const DatenPathSegment& segment, DatenBase* parent) : m_segment(segment), m_parent(parent)
 {
+    if (!parent) {
+        m_tree = std::make_unique<TreeState>();
+        m_tree->stamp = nextStamp();
+        m_tree->treeId = m_tree->stamp;
+    }
 }
 
 DatenBase::~DatenBase() = default;
@@ -95,9 +99,86 @@ QList<DatenBase*> DatenBase::children() const
     return list;
 }
 
+namespace {
+// Up to this many children a record finds one by comparing each.
+constexpr size_t kChildrenScanned = 8;
+}
+
+DatenBase::ChildList::Vector& DatenBase::ChildList::none()
+{
+    static Vector empty;
+    return empty;
+}
+
+const DatenBase::ChildList::Table& DatenBase::ChildList::noTable()
+{
+    static const Table empty;
+    return empty;
+}
+
+DatenBase* DatenBase::ChildList::push_back(std::unique_ptr<DatenBase> child)
+{
+    if (!m_d)
+        m_d = std::make_unique<Data>();
+    m_d->list.push_back(std::move(child));
+    return m_d->list.back().get();
+}
+
 DatenBase* DatenBase::child(const DatenPathSegment& segment) const
 {
-    return m_childBySegment.value(segment, nullptr);
+    const ChildList::Table& table = m_children.table();
+    if (table.empty()) {
+        for (const auto& c : m_children) {
+            if (c->m_segment == segment)
+                return c.get();
+        }
+        return nullptr;
+    }
+    const size_t mask = table.size() - 1;
+    for (size_t i = qHash(segment) & mask; table[i]; i = (i + 1) & mask) {
+        if (table[i]->m_segment == segment)
+            return table[i];
+    }
+    return nullptr;
+}
+
+void DatenBase::indexChild(DatenBase* added)
+{
+    if (m_children.size() <= kChildrenScanned)
+        return;
+    // At most half full, so that a search meets an empty place soon.
+    if (m_children.table()->size() < 2 * m_children.size())
+        reindexChildren();
+    else
+        putIntoTable(added);
+}
+
+void DatenBase::reindexChildren()
+{
+    ChildList::Table* table = m_children.table();
+    if (!table)
+        return;
+    table->clear();
+    if (m_children.size() <= kChildrenScanned) {
+        table->shrink_to_fit();
+        return;
+    }
+    size_t size = 32;
+    while (size < 4 * m_children.size())
+        size *= 2;
+    table->assign(size, nullptr);
+    for (const auto& c : m_children)
+        putIntoTable(c.get());
+}
+
+void DatenBase::putIntoTable(DatenBase* record)
+{
+    ChildList::Table& table = *m_children.table();
+    const size_t mask = table.size() - 1;
+    size_t i = qHash(record->m_segment) & mask;
+    while (table[i])
+        i = (i + 1) & mask;
+    table[i] = record;
 }
 
 namespace {
@@ -124,9 +205,9 @@ DatenBase* DatenBase::addChild(const DatenPathSegment& segment)
     DatenPathSegment shared = segment;
     shared.name = sharedName(segment.name);
     const RecordClasses::Maker maker = RecordClasses::find(*this, shared);
-    m_children.push_back(maker ? maker(shared, this) : std::unique_ptr<DatenBase>(new DatenBase(shared, this)));
-    DatenBase* added = m_children.back().get();
-    m_childBySegment.insert(shared, added);
+    DatenBase* added =
+        m_children.push_back(maker ? maker(shared, this) : std::unique_ptr<DatenBase>(new DatenBase(shared, this)));
+    indexChild(added);
     return added;
 }
 
@@ -135,9 +216,10 @@ void DatenBase::removeChildren(Predicate pick)
 {
     const auto firstRemoved = std::stable_partition(m_children.begin(), m_children.end(),
                                                     [&pick](const std::unique_ptr<DatenBase>& c) { return !pick(c.get()); });
-    for (auto it = firstRemoved; it != m_children.end(); ++it)
-        m_childBySegment.remove((*it)->m_segment);
+    if (firstRemoved == m_children.end())
+        return;
     m_children.erase(firstRemoved, m_children.end());
+    reindexChildren();
 }
 
 const DatenBase* DatenBase::findRecord(const vnPath& path, int segmentCount) const
@@ -277,12 +359,10 @@ bool DatenBase::removeListEntry(const QString& name, int number)
         removeChildren([removed](const DatenBase* c) { return c == removed; });
     for (int later = number + 1; later <= count; ++later) {
         DatenBase* entry = child(entrySegment(name, later));
-        if (!entry)
-            continue;
-        m_childBySegment.remove(entry->m_segment);
-        entry->m_segment.index = later - 1;
-        m_childBySegment.insert(entry->m_segment, entry);
+        if (entry)
+            entry->m_segment.index = later - 1;
     }
+    reindexChildren();
     SetSichernNoetig();
     return true;
 }
@@ -323,6 +403,12 @@ bool DatenBase::setDerivedValue(const QString& path, const DatenTyp& value)
     return true;
 }
 
+const DatenTyp* DatenBase::storedValue(const QString& name) const
+{
+    const Field* field = findField(name);
+    return field ? &field->value : nullptr;
+}
+
 const DatenBase::Field* DatenBase::findField(const QString& name) const
 {
     const auto at = std::lower_bound(m_values.cbegin(), m_values.cend(), name,
@@ -337,7 +423,7 @@ bool DatenBase::putField(const QString& name, const DatenTyp& value)
     if (at == m_values.end() || at->name != name) {
         // Appended and moved into place: fields mostly come in order.
         const int position = int(at - m_values.begin());
-        m_values.append(Field{name, value});
+        m_values.push_back(Field{name, value, 0});
         std::rotate(m_values.begin() + position, m_values.end() - 1, m_values.end());
         return true;
     }
@@ -496,7 +582,7 @@ void DatenBase::releaseBareRecords()
     for (const auto& c : m_children)
         c->releaseBareRecords();
     removeChildren([](const DatenBase* c) {
-        return c->m_values.isEmpty() && c->m_children.empty() && c->m_editingStatus == 0 && c->isAllEmpty();
+        return c->m_values.empty() && c->m_children.empty() && c->m_editingStatus == 0 && c->isAllEmpty();
     });
 }
 
@@ -510,11 +596,10 @@ void DatenBase::clearEmptyCachedDBs()
 
 void DatenBase::ClearAll()
 {
-    if (m_values.isEmpty() && m_children.empty())
+    if (m_values.empty() && m_children.empty())
         return;
     m_values.clear();
     m_children.clear();
-    m_childBySegment.clear();
     SetSichernNoetig();
 }
 
@@ -573,21 +658,21 @@ int DatenBase::postEditDB(const QString&, int)
 
 int DatenBase::SichernNoetig() const
 {
-    return GetRootPtr()->m_changes;
+    return GetRootPtr()->m_tree->changes;
 }
 
 void DatenBase::SetSichernNoetig()
 {
     DatenBase* root = GetRootPtr();
-    ++root->m_changes;
-    root->m_stamp = nextStamp();
+    ++root->m_tree->changes;
+    root->m_tree->stamp = nextStamp();
 }
 
 void DatenBase::ClearSichernNoetig()
 {
     DatenBase* root = GetRootPtr();
-    root->m_changes = 0;
-    root->m_clearedStamp = nextStamp();
+    root->m_tree->changes = 0;
+    root->m_tree->clearedStamp = nextStamp();
 }
 
 void DatenBase::dump(QStringList* lines) const

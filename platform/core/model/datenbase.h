@@ -108,6 +108,9 @@ public:
     // stay valid. A missing record is made only for a value with content (not
     // empty, not zero).
     bool setDerivedValue(const QString& path, const DatenTyp& value);
+    // The value stored under a name of this record's own (a one-segment
+    // path as written); null where nothing is stored.
+    const DatenTyp* storedValue(const QString& name) const;
     // Names of this record's own values.
     QStringList fieldNames() const;
     // Every value of this record and the records below it, in tree order.
@@ -218,14 +221,14 @@ public:
     // A number that differs for every state of every case tree: a new tree
     // and every change get a new one (a save or load does not reuse it).
     // Objects built from the values compare it to know when to rebuild.
-    quint64 changeStamp() const { return GetRootPtr()->m_stamp; }
+    quint64 changeStamp() const { return GetRootPtr()->m_tree->stamp; }
     // The stamp the changes were last cleared at (a save, a load, changes
     // given up); 0 while they never were. A change stamp above it was made
     // since.
-    quint64 clearedStamp() const { return GetRootPtr()->m_clearedStamp; }
+    quint64 clearedStamp() const { return GetRootPtr()->m_tree->clearedStamp; }
     // A number that names the tree this record belongs to, never given to
     // another tree (also not to one made at the same address later).
-    quint64 treeId() const { return GetRootPtr()->m_treeId; }
+    quint64 treeId() const { return GetRootPtr()->m_tree->treeId; }
 
     // One line per value, "<path> = <type letter>:<stored text>", in tree order.
     void dump(QStringList* lines) const;
@@ -260,6 +263,11 @@ private:
     DatenTyp startValue(const vnPath& path) const;
     DatenBase* child(const DatenPathSegment& segment) const;
     DatenBase* addChild(const DatenPathSegment& segment);
+    // Puts a child into the table of children (made or grown as needed), or
+    // makes the table anew from the children.
+    void indexChild(DatenBase* added);
+    void reindexChildren();
+    void putIntoTable(DatenBase* record);
     // Removes the records below this one that clearEmptyCachedDBs gives back.
     void releaseBareRecords();
     // Drops the children the predicate picks, keeping the order of the rest.
@@ -286,18 +294,58 @@ private:
 
     DatenPathSegment m_segment;
     DatenBase* m_parent = nullptr;
-    // Children in the order they were made, and by segment for the lookups
-    // of large lists (thousands of rows under one record).
-    std::vector<std::unique_ptr<DatenBase>> m_children;
-    QHash<DatenPathSegment, DatenBase*> m_childBySegment;
+    // The children in the order they were made, and by segment for the
+    // lookups of large lists (thousands of rows under one record): an
+    // open-addressed table of the children, made once there are more than a
+    // few (a few are found by comparing each). A record without children (a
+    // case holds mostly such) keeps a null pointer alone.
+    class ChildList
+    {
+    public:
+        using Vector = std::vector<std::unique_ptr<DatenBase>>;
+        using Table = std::vector<DatenBase*>;
+
+        Vector::iterator begin() { return m_d ? m_d->list.begin() : none().begin(); }
+        Vector::iterator end() { return m_d ? m_d->list.end() : none().end(); }
+        Vector::const_iterator begin() const { return m_d ? m_d->list.cbegin() : none().cbegin(); }
+        Vector::const_iterator end() const { return m_d ? m_d->list.cend() : none().cend(); }
+        size_t size() const { return m_d ? m_d->list.size() : 0; }
+        bool empty() const { return size() == 0; }
+        const std::unique_ptr<DatenBase>& operator[](size_t i) const { return m_d->list[i]; }
+        DatenBase* push_back(std::unique_ptr<DatenBase> child);
+        void erase(Vector::iterator first, Vector::iterator last) { m_d->list.erase(first, last); }
+        void clear() { m_d.reset(); }
+        const Table& table() const { return m_d ? m_d->table : noTable(); }
+        // Null while there is no child.
+        Table* table() { return m_d ? &m_d->table : nullptr; }
+
+    private:
+        struct Data
+        {
+            Vector list;
+            Table table;
+        };
+        // Empty: what a record without children iterates.
+        static Vector& none();
+        static const Table& noTable();
+
+        std::unique_ptr<Data> m_d;
+    };
+    ChildList m_children;
     // Few per record: a sorted vector costs one allocation, a map two and more.
-    QVector<Field> m_values;
+    std::vector<Field> m_values;
     // Variables handed out by getVar, by value name; they stay valid as long
     // as the record.
     QHash<QString, std::shared_ptr<Variable>> m_variables;
-    int m_changes = 0;
     int m_editingStatus = 0;  // 0: none set
-    quint64 m_stamp;
-    quint64 m_clearedStamp = 0;
-    quint64 m_treeId = 0;
+    // What the root of a tree keeps for the whole tree (null in the records
+    // below it, the many).
+    struct TreeState
+    {
+        int changes = 0;
+        quint64 stamp = 0;
+        quint64 clearedStamp = 0;
+        quint64 treeId = 0;
+    };
+    std::unique_ptr<TreeState> m_tree;
 };

@@ -35,16 +35,18 @@ bool DatenBase::invariantAll() const
             fault(record->GetPath(), QStringLiteral("zu tief"));
             continue;
         }
-        for (int i = 1; i < record->m_values.size(); ++i) {
+        for (size_t i = 1; i < record->m_values.size(); ++i) {
             if (!(record->m_values.at(i - 1).name < record->m_values.at(i).name))
                 fault(record->GetPath(), QStringLiteral("Werte nicht geordnet bei %1").arg(record->m_values.at(i).name));
         }
-        if (int(record->m_children.size()) != record->m_childBySegment.size())
+        const ChildList::Table& table = record->m_children.table();
+        const size_t indexed = size_t(std::count_if(table.begin(), table.end(), [](const DatenBase* c) { return c != nullptr; }));
+        if (indexed != (table.empty() ? 0 : record->m_children.size()))
             fault(record->GetPath(), QStringLiteral("Verzeichnis der Unterknoten passt nicht"));
         for (const auto& child : record->m_children) {
             if (child->m_parent != record)
                 fault(child->GetPath(), QStringLiteral("falscher Elternknoten"));
-            if (record->m_childBySegment.value(child->m_segment) != child.get())
+            if (record->child(child->m_segment) != child.get())
                 fault(child->GetPath(), QStringLiteral("Unterknoten nicht auffindbar"));
             open.push_back({child.get(), level + 1});
         }

@@ -184,4 +184,58 @@ QVector<Figure> figures(const AssessmentResult& result)
     return list;
 }
 
+namespace {
+
+// The member of a field table by its name; null when the table has none.
+template <class Struct, size_t N>
+Cents Struct::*memberNamed(const NamedMember<Struct, Cents> (&table)[N], const QStringRef& name)
+{
+    for (const auto& f : table) {
+        if (name == QLatin1String(f.name))
+            return f.member;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FigureRef FigureRef::named(const QString& name)
+{
+    FigureRef ref;
+    const QLatin1String personPrefix("person");
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (name.startsWith(personPrefix) && dot == personPrefix.size() + 1) {
+        const int person = name.at(dot - 1).digitValue();
+        const QStringRef field = name.midRef(dot + 1);
+        if (person != 0 && person != 1)
+            return ref;
+        ref.m_person = person;
+        // figures() lists the church tax of both persons last: that name means it.
+        if (field == QLatin1String("churchTax"))
+            ref.m_kind = Kind::PersonChurchTax;
+        else if ((ref.m_personMember = memberNamed(kPersonFigures, field)))
+            ref.m_kind = Kind::Person;
+        return ref;
+    }
+    if ((ref.m_resultMember = memberNamed(kResultFigures, name.midRef(0))))
+        ref.m_kind = Kind::Result;
+    return ref;
+}
+
+Cents FigureRef::in(const AssessmentResult& result) const
+{
+    switch (m_kind) {
+    case Kind::Person:
+        for (int i = 0; i < result.personCount; ++i) {
+            if (result.personIndex[i] == m_person)
+                return result.persons[i].*m_personMember;
+        }
+        return 0;
+    case Kind::PersonChurchTax: return result.churchTaxPerson[m_person];
+    case Kind::Result: return result.*m_resultMember;
+    case Kind::None: break;
+    }
+    return 0;
+}
+
 } // namespace TaxCalc

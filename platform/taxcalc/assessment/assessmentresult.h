@@ -232,4 +232,23 @@ struct Figure
 // "person<i>.<field>" with i the input person (0 taxpayer, 1 spouse).
 QVector<Figure> figures(const AssessmentResult& result);
 
+// One figure of figures() by its name, found once and then read from any
+// result without making the list: the value figures() gives that name, 0
+// where the result has no such figure (a person it does not cover).
+class FigureRef
+{
+public:
+    // Invalid (reads 0) for a name figures() never gives.
+    static FigureRef named(const QString& name);
+    bool isValid() const { return m_kind != Kind::None; }
+    Cents in(const AssessmentResult& result) const;
+
+private:
+    enum class Kind : char { None, Person, PersonChurchTax, Result };
+    Kind m_kind = Kind::None;
+    int m_person = 0;
+    Cents PersonResult::*m_personMember = nullptr;
+    Cents AssessmentResult::*m_resultMember = nullptr;
+};
+
 } // namespace TaxCalc

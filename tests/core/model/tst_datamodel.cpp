@@ -253,15 +253,33 @@ private slots:
     }
 
     // Entries are numbered from 1 without gaps; removing one moves the later
-    // ones up together with their values.
+    // ones up together with their values. A long list (its records found
+    // through a table of the children) keeps every entry findable.
+    void listEntries_data()
+    {
+        QTest::addColumn<int>("extra");
+        QTest::newRow("three entries") << 0;
+        QTest::newRow("long list") << 60;
+    }
+
     void listEntries()
     {
+        QFETCH(int, extra);
         DatenBase root;
         DatenBase* children = root.GetDB(QStringLiteral("Ki_[M]\\Ki0000_"), true);
         for (const char* name : {"Anna", "Ben", "Clara"})
             children->appendListEntry(QStringLiteral("Ki0001_"))->setValue(QStringLiteral("ki1_Vorname"), DatenTyp(name));
+        for (int i = 0; i < extra; ++i)
+            children->GetDB(QStringLiteral("Kx_[%1]").arg(i), true)->setValue(QStringLiteral("kx_Wert"), DatenTyp(i));
         QCOMPARE(children->listEntryCount(QStringLiteral("Ki0001_")), 3);
         QCOMPARE(root.getValue(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{3}\\ki1_Vorname")).toQString(), QStringLiteral("Clara"));
+        // A record given back leaves the others findable.
+        if (extra > 0) {
+            children->GetDB(QStringLiteral("Kx_[%1]").arg(extra), true)->release();
+            QVERIFY(!children->GetDB(QStringLiteral("Kx_[%1]").arg(extra)));
+            for (int i = 0; i < extra; ++i)
+                QCOMPARE(root.getValue(QStringLiteral("Ki_[M]\\Ki0000_\\Kx_[%1]\\kx_Wert").arg(i)).toInt(), i);
+        }
 
         root.ClearSichernNoetig();
         QVERIFY(!children->removeListEntry(QStringLiteral("Ki0001_"), 4));
@@ -273,10 +291,15 @@ private slots:
         QCOMPARE(children->listEntry(QStringLiteral("Ki0001_"), 2)->GetPath(), QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{2}"));
         QCOMPARE(root.getValue(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{2}\\ki1_Vorname")).toQString(), QStringLiteral("Clara"));
         QVERIFY(!children->listEntry(QStringLiteral("Ki0001_"), 3));
+        QVERIFY(root.invariantAll());
+        for (int i = 0; i < extra; ++i)
+            children->GetDB(QStringLiteral("Kx_[%1]").arg(i))->ClearAll();
+        children->killAllEmpty();
         QStringList lines;
         root.dump(&lines);
         QCOMPARE(lines, (QStringList{QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\ki1_Vorname = S:Anna"),
                                      QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{2}\\ki1_Vorname = S:Clara")}));
+        QVERIFY(root.invariantAll());
     }
 
     // A record with a schema reads unentered values as the start value of
