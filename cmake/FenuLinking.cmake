@@ -53,3 +53,10 @@ option(FENU_SPLIT_DWARF "Keep debug information out of the link (-gsplit-dwarf)"
 if(FENU_SPLIT_DWARF)
   add_compile_options("$<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>")
 endif()
+
+# The optimised build links every library whole into each of its programs:
+# its debug information is kept compressed, in the .dwo files and in the
+# programs, about a third of the size. The Debug build leaves it plain, so
+# its edit-build loop does not pay for the compression.
+add_compile_options("$<$<CONFIG:RelWithDebInfo>:-gz>")
+add_link_options("$<$<CONFIG:RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>")
