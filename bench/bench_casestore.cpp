@@ -12,16 +12,18 @@
 // Raw SQLite is the floor a store of the same file can reach with the same
 // safety: it saves rows it holds as strings into the same tables, in one
 // transaction, into a temporary file that is synced and renamed (and the
-// folder synced); it opens by SQLite's integrity check and reading every row
-// into strings. The store does what the program needs besides: the checks
-// of a file from outside (schema, limits, every path and value), the case
-// tree, the stamp of the file.
+// folder synced); it opens by reading every row into strings while a second
+// thread runs SQLite's integrity check and the file's SHA-1, as the store
+// does. The store does what the program needs besides: the checks of a file
+// from outside (schema, limits, every path and value), the case tree. Times
+// are given as wall and as CPU time (all threads of the process).
 
 #include "core/case/casestore.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,7 +36,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <future>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -164,17 +168,30 @@ QString columnText(sqlite3_stmt* statement, int column)
                              sqlite3_column_bytes(statement, column));
 }
 
-bool rawOpen(const QString& path, QVector<Row>* rows)
+// What any reader of a file that may be damaged must do: SQLite's check of
+// its structure, and the digest that later tells whether it was replaced.
+bool rawChecks(const QString& path)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    QFile file(path);
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    if (!file.open(QIODevice::ReadOnly) || !digest.addData(&file))
         return false;
-    // What any reader of a file that may be damaged must do first.
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     sqlite3_stmt* check = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK
+    ok = ok && sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK
         && sqlite3_step(check) == SQLITE_ROW
         && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
     sqlite3_finalize(check);
+    sqlite3_close(db);
+    return ok && !digest.result().isEmpty();
+}
+
+bool rawOpen(const QString& path, QVector<Row>* rows)
+{
+    std::future<bool> checks = std::async(std::launch::async, rawChecks, path);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     for (const char* sql : {"SELECT key, value, '' FROM header", "SELECT name, type, value FROM properties",
                             "SELECT path, type, value FROM case_values", "SELECT key, value, '' FROM case_state",
                             "SELECT path, flag, '' FROM visited_nodes"}) {
@@ -185,7 +202,7 @@ bool rawOpen(const QString& path, QVector<Row>* rows)
         sqlite3_finalize(statement);
     }
     sqlite3_close(db);
-    return ok;
+    return checks.get() && ok;
 }
 
 // ---- one measured run ---------------------------------------------------
@@ -193,6 +210,7 @@ bool rawOpen(const QString& path, QVector<Row>* rows)
 struct Figures
 {
     double ms = 0;
+    double cpuMs = 0;  // of the same run, all threads
     qint64 peakKiB = 0;
     qint64 heldKiB = 0;  // open: resident memory the opened case added
 };
@@ -200,6 +218,13 @@ struct Figures
 // The process's figures of its first run; its time is the shortest of
 // kRepeats runs, the least disturbed by whatever else the machine does.
 constexpr int kRepeats = 5;
+
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 Figures measureOne(const QString& who, const QString& what, int count, const QString& file)
 {
@@ -221,11 +246,14 @@ Figures measureOne(const QString& who, const QString& what, int count, const QSt
         residentKiB();
         resetPeak();
         for (int run = 0; run < kRepeats; ++run) {
+            const double cpuStart = processCpuMs();
             timer.start();
             const bool ok = store ? CaseStore::save(file, ProjektIndex::defaultIndex()) == 0 : rawSave(file, rows);
             const double ms = timer.nsecsElapsed() / 1e6;
             if (!ok)
-                return Figures{-1, 0, 0};
+                return Figures{-1, 0, 0, 0};
+            if (shortest < 0 || ms < shortest)
+                figures.cpuMs = processCpuMs() - cpuStart;
             shortest = shortest < 0 ? ms : qMin(shortest, ms);
             if (run == 0)
                 figures.peakKiB = peakKiB();
@@ -236,12 +264,15 @@ Figures measureOne(const QString& who, const QString& what, int count, const QSt
             DeleteSteuerPtr(ProjektIndex::defaultIndex());
             const qint64 before = residentKiB();
             resetPeak();
+            const double cpuStart = processCpuMs();
             timer.start();
             const bool ok = store ? CaseStore::load(file, ProjektIndex::defaultIndex(), 0, nullptr, 0) == 0
                                   : rawOpen(file, &rows);
             const double ms = timer.nsecsElapsed() / 1e6;
             if (!ok)
-                return Figures{-1, 0, 0};
+                return Figures{-1, 0, 0, 0};
+            if (shortest < 0 || ms < shortest)
+                figures.cpuMs = processCpuMs() - cpuStart;
             shortest = shortest < 0 ? ms : qMin(shortest, ms);
             if (run == 0) {
                 figures.peakKiB = peakKiB();
@@ -263,10 +294,11 @@ Figures runChild(const QString& who, const QString& what, int count, const QStri
     child.waitForFinished(-1);
     const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
     Figures figures;
-    if (parts.size() == 3) {
+    if (parts.size() == 4) {
         figures.ms = parts.at(0).toDouble();
-        figures.peakKiB = parts.at(1).toLongLong();
-        figures.heldKiB = parts.at(2).toLongLong();
+        figures.cpuMs = parts.at(1).toDouble();
+        figures.peakKiB = parts.at(2).toLongLong();
+        figures.heldKiB = parts.at(3).toLongLong();
     }
     return figures;
 }
@@ -299,7 +331,7 @@ void comparePaired(int count, int runs, const QString& folder)
     QTextStream out(stdout);
     const QString storeFile = QDir(folder).filePath(QStringLiteral("store.tolm2017"));
     const QString rawFile = QDir(folder).filePath(QStringLiteral("raw.tolm2017"));
-    QVector<double> saveMs[2], openMs[2], savePeak[2], held[2];
+    QVector<double> saveMs[2], saveCpu[2], openMs[2], openCpu[2], savePeak[2], held[2];
     runChild(QStringLiteral("store"), QStringLiteral("save"), count, storeFile);  // warm-up
     runChild(QStringLiteral("raw"), QStringLiteral("save"), count, rawFile);
     for (int run = 0; run < runs; ++run) {
@@ -309,6 +341,8 @@ void comparePaired(int count, int runs, const QString& folder)
             const Figures saved = runChild(who, QStringLiteral("save"), count, file);
             const Figures opened = runChild(who, QStringLiteral("open"), count, file);
             saveMs[side].append(saved.ms);
+            saveCpu[side].append(saved.cpuMs);
+            openCpu[side].append(opened.cpuMs);
             savePeak[side].append(saved.peakKiB / 1024.0);
             openMs[side].append(opened.ms);
             held[side].append(opened.heldKiB / 1024.0);
@@ -317,8 +351,10 @@ void comparePaired(int count, int runs, const QString& folder)
     out << QStringLiteral("%1 values, %2 paired runs, medians:   store        raw SQLite     store/raw\n")
                .arg(count)
                .arg(runs);
-    printRow(out, QStringLiteral("save"), saveMs[0], saveMs[1], QStringLiteral("ms"));
-    printRow(out, QStringLiteral("open"), openMs[0], openMs[1], QStringLiteral("ms"));
+    printRow(out, QStringLiteral("save, wall"), saveMs[0], saveMs[1], QStringLiteral("ms"));
+    printRow(out, QStringLiteral("save, CPU"), saveCpu[0], saveCpu[1], QStringLiteral("ms"));
+    printRow(out, QStringLiteral("open, wall"), openMs[0], openMs[1], QStringLiteral("ms"));
+    printRow(out, QStringLiteral("open, CPU"), openCpu[0], openCpu[1], QStringLiteral("ms"));
     printRow(out, QStringLiteral("peak memory of a save"), savePeak[0], savePeak[1], QStringLiteral("MiB"));
     printRow(out, QStringLiteral("memory of the open case"), held[0], held[1], QStringLiteral("MiB"));
 }
@@ -334,7 +370,7 @@ int main(int argc, char** argv)
 
     if (arguments.value(0) == QLatin1String("--one") && arguments.size() == 5) {
         const Figures figures = measureOne(arguments.at(1), arguments.at(2), arguments.at(3).toInt(), arguments.at(4));
-        std::printf("%.3f %lld %lld\n", figures.ms, figures.peakKiB, figures.heldKiB);
+        std::printf("%.3f %.3f %lld %lld\n", figures.ms, figures.cpuMs, figures.peakKiB, figures.heldKiB);
         return figures.ms < 0 ? 1 : 0;
     }
     int runs = 5;

@@ -1,7 +1,8 @@
 // Scrolls a recycling list of accordion rows and prints how long it took and
 // how many row widgets it needed, so a change to the list can be compared
 // against the previous figures. Some rows are open and taller, as in the
-// booking overview.
+// booking overview. Every step is painted at once (repaint), as a screen
+// shows it: the figures include the rows' painting.
 // Usage: QT_QPA_PLATFORM=offscreen bench_recyclinglist [number of rows, default 100000]
 
 #include "widgets/accordion/accordion.h"
@@ -78,14 +79,18 @@ int main(int argc, char** argv)
 
     QScrollBar* bar = list.verticalScrollBar();
     const int steps = 2000;
-    for (int step = 0; step < steps; ++step)
+    for (int step = 0; step < steps; ++step) {
         bar->setValue(bar->value() + 40);
-    out << steps << " scroll steps of 40 px: " << timer.restart() << " ms\n";
+        list.repaint();
+    }
+    out << steps << " scroll steps of 40 px, each painted: " << timer.restart() << " ms\n";
 
     const int jumps = 500;
-    for (int jump = 0; jump < jumps; ++jump)
+    for (int jump = 0; jump < jumps; ++jump) {
         bar->setValue(int(qint64(bar->maximum()) * ((jump * 7919) % jumps) / jumps));
-    out << jumps << " jumps across the list: " << timer.restart() << " ms\n";
+        list.repaint();
+    }
+    out << jumps << " jumps across the list, each painted: " << timer.restart() << " ms\n";
 
     list.slotResetAll();
     out << "reset: " << timer.elapsed() << " ms; row widgets made: " << adapter.made << "\n";

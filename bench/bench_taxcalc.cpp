@@ -1,11 +1,18 @@
-// Times the tax computation: tariff evaluations per second (goal: a million)
-// and the full recomputation of a couple's case (joint and both individual
-// assessments), as the tax slider and the tax meter trigger it.
-// Usage: bench_taxcalc [tariff evaluations, default 5000000] [case runs, default 20000]
+// Times the tax computation: tariff evaluations per second (goal: a million),
+// the tax core's recomputation of a couple (joint and both individual
+// assessments) and, beside it, the full computation of the same couple's
+// case as the program runs it (the case's records read, every assessment,
+// the next year, the derived form fields; goal: at most 5x the core).
+// Usage: bench_taxcalc [tariff evaluations, default 5000000] [core runs, default 20000; a tenth of them
+// for the full computation]
 
+#include "couplecase.h"
+#include "core/case/steuer.h"
+#include "interview/formcatalog.h"
 #include "taxcalc/assessment/assessment.h"
 #include "taxcalc/law/tariff.h"
 #include "taxcalc/wagetax/wagetaxflowplan.h"
+#include "taxobjects/zeigesteuer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -91,5 +98,21 @@ int main(int argc, char** argv)
     const CaseResult r = computeCase(input);
     out << "couple: " << runs << " full recomputations in " << caseNs / 1000000 << " ms = " << caseNs / runs / 1000
         << " us each (joint refund " << formatCents(r.main.refund) << ", checksum " << refund << ")\n";
+
+    FormCatalog::instance();
+    const ProjektIndex slot = ProjektIndex::defaultIndex();
+    fillCoupleCase(vn_neuesProjekt(slot));
+    ZeigeSteuer* computation = slot.getSteuerberechnungPtr();
+    const int caseRuns = qMax(1, runs / 10);
+    timer.restart();
+    for (int i = 0; i < caseRuns; ++i) {
+        computation->setBerechnungNoetig(true);
+        computation->SteuerBerechnung(true);
+    }
+    const qint64 fullNs = qMax<qint64>(1, timer.nsecsElapsed());
+    out << "couple's case: " << caseRuns << " full computations in " << fullNs / 1000000 << " ms = "
+        << fullNs / caseRuns / 1000 << " us each, " << QString::number(double(fullNs) / caseRuns * runs / caseNs, 'f', 1)
+        << "x the tax core (goal: at most 5x)\n";
+    DeleteSteuerPtr(slot);
     return 0;
 }

@@ -2,8 +2,11 @@
 // slider steps as the mouse gives them (each writes the delta into the
 // what-if copy in delta mode, recomputes and refreshes the 28 records), for
 // the joint and the individual filing and on the whole copy (every
-// assessment kind at once), and setPath of the household page "HND" (three
-// sliders, each with a fresh deep copy of the case's computation).
+// assessment kind at once), setPath of the household page "HND" (three
+// sliders, each with a fresh deep copy of the case's computation), and a
+// step on that page's first slider widget as a user moves it: the slider's
+// value set, the step computed, and the event loop's turn that paints what
+// changed (slider, table, captions).
 // Goal: at least 200 steps per second (5 ms, well under a frame).
 // Usage: QT_QPA_PLATFORM=offscreen bench_taxslider [steps, default 2000]
 
@@ -11,6 +14,8 @@
 #include "core/case/steuer.h"
 #include "interview/formcatalog.h"
 #include "steuer/KvoSteuerSchieberKategorien/vntaxcategorydata.h"
+#include "steuer/KvoSteuerSchieberKategorien/vntaxcategorysliderwidget.h"
+#include "steuer/KvoSteuerSchieberKategorien/vntaxslider.h"
 #include "steuer/KvoSteuerSchieberKategorien/vntaxsliderwidget.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
@@ -115,6 +120,25 @@ int main(int argc, char** argv)
     for (int i = 0; i < pages; ++i)
         panel.setPath(household);
     out << "setPath(\"TRICKS[M]\\HND\"): " << timer.nsecsElapsed() / pages / 1e6 << " ms\n";
+
+    // The same page on screen: each step through the slider widget, then the
+    // turn of the event loop that paints it.
+    panel.show();
+    QApplication::processEvents();
+    vnTaxCategorySliderWidget* first = panel.categoryWidgets().value(0);
+    if (first && first->hasCategory()) {
+        vnTaxSlider* slider = first->slider();
+        timer.restart();
+        for (int i = 0; i < steps; ++i) {
+            slider->setValue(1 + i % 300);
+            QApplication::processEvents();
+        }
+        const qint64 elapsed = timer.nsecsElapsed();
+        out << "slider steps with the widget, each painted: " << stepsPerSecond(elapsed, steps) << " steps/s ("
+            << elapsed / steps / 1000.0 << " us a step)\n";
+    } else {
+        out << "slider steps with the widget: the household page shows no slider\n";
+    }
     DeleteSteuerPtr(slot);
     return 0;
 }
