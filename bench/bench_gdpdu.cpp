@@ -13,6 +13,7 @@
 #include "core/case/casefileformat.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlDatabase>

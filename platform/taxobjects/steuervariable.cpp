@@ -1,3 +1,4 @@
+#include "core/data/datentyp.h"
 #include "taxobjects/steuervariable.h"
 
 bool SteuerVariable::isEmptyValue() const

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/data/datentyp.h"
 #include "core/data/eurotype.h"
 
 #include <QDate>
 #include <QString>
+
+class DatenTyp;
 
 // One variable of a tax computation (TSteuer, TLohnsteuerBeide): a name from
 // the variable catalogue, a type code and a value of that type. Group nodes

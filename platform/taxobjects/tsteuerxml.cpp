@@ -2,6 +2,7 @@
 #include "taxobjects/tsteuer.h"
 
 #include "core/case/casefileversion.h"
+#include "core/data/datentyp.h"
 #include "core/text/datehelper.h"
 #include "taxobjects/computationtree.h"
 

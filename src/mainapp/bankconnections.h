@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/data/datentyp.h"
 #include "core/text/ulqstype.h"
 
 #include <QList>
 
+class DatenTyp;
 class KontoDB;
+class TabListeSum;
 
 // The framework's questions about the bank connections of the case's
 // accounts database (eurBankverbindung, accounts/konten/kontodb.h).

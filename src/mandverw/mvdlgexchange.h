@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/data/datentyp.h"
-
 #include <QList>
 #include <QString>
+
+class DatenTyp;
 
 class DatenBase;
 class QTableWidget;

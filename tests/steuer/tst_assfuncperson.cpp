@@ -11,6 +11,7 @@
 #include "core/unittest/vnunittestbase.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
+#include "interview/formcatalog.h"
 #include "interview/personenlist.h"
 #include "steuer/assfunc.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
+#include "core/data/datentyp.h"
 
 #include <QFile>
 #include <QFileInfo>

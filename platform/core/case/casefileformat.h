@@ -3,7 +3,6 @@
 #include "core/case/casefileconnection.h"
 #include "core/case/caserecords.h"
 #include "core/case/hortelprojectinfoprogramdata.h"
-#include "core/data/datentyp.h"
 
 #include <QList>
 #include <QMap>
@@ -13,6 +12,8 @@
 #include <QVector>
 
 #include <functional>
+
+class DatenTyp;
 
 // The layout of a case file (format version 1): one SQLite database with
 //

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/case/projektindex.h"
-#include "core/data/datentyp.h"
 
 #include <QMap>
 #include <QString>
 
 #include <functional>
+
+class DatenTyp;
 
 class CaseFileConnection;
 class CaseRecordTables;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/data/datentyp.h"
-
 #include <QString>
+
+class DatenTyp;
 
 // The options of the section "Private", where the program keeps its own
 // state across its parts: read and written by key.

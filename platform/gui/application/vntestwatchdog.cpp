@@ -1,6 +1,7 @@
 #include "gui/application/vntestwatchdog.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/options/privateoptions.h"
 
 #include <QCoreApplication>

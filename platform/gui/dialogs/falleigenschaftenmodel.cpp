@@ -1,6 +1,7 @@
 #include "gui/dialogs/falleigenschaftenmodel.h"
 
 #include "core/case/casepassword.h"
+#include "core/data/datentyp.h"
 
 namespace {
 

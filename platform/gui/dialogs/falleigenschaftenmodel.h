@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/data/datentyp.h"
-
 #include <QAbstractTableModel>
 #include <QList>
 #include <QMap>
 #include <QPair>
+
+class DatenTyp;
 
 // The properties of a case file as a read-only table: name and value, by
 // name. Secrets never appear: the password digest ("FallPasswort") and the

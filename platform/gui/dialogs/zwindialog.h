@@ -4,10 +4,11 @@
 #include "core/flags/vnstatusflags.h"
 #include "core/model/besitzertype.h"
 #include "interview/dialogvariante.h"
-#include "interview/formcatalog.h"
 
 #include <QPointer>
 #include <QWidget>
+
+struct FormBinding;
 
 class DatenBase;
 class DlgFrame;

@@ -1,5 +1,6 @@
 #include "steuer/KvoSteuerSchieberKategorien/vntaxcategorydata.h"
 
+#include "core/data/datentyp.h"
 #include "interview/personenlist.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
