@@ -27,6 +27,8 @@ vnCalendarDialog::vnCalendarDialog(QWidget* parent)
     m_calendar->setGridVisible(true);
     m_dayList->setObjectName(QStringLiteral("calendarDayList"));
     m_dayList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Wide enough for a payment date's title beside its time.
+    m_dayList->setMinimumWidth(m_dayList->fontMetrics().averageCharWidth() * 56);
 
     auto* add = new QPushButton(QStringLiteral("&Neu …"), this);
     auto* presets = new QPushButton(QStringLiteral("&Vorauszahlungstermine …"), this);
