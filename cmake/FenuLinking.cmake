@@ -53,3 +53,8 @@ option(FENU_SPLIT_DWARF "Keep debug information out of the link (-gsplit-dwarf)"
 if(FENU_SPLIT_DWARF)
   add_compile_options("$<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>")
 endif()
+
+# The optimised build links every library whole into each of its programs,
+# so each test program carries the debug information of the whole program:
+# the linker keeps it compressed (zlib), which only costs link time.
+add_link_options("$<$<CONFIG:RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>")
