@@ -60,11 +60,11 @@ void exportDump(QTextStream& stream, const QString& kind)
     }
 }
 
-void exportToFile(const QString& prefix, const QString& specification)
+void exportToFile(const QString& prefix, const QString& target)
 {
-    const int hash = specification.indexOf(QLatin1Char('#'));
-    const QString kind = hash < 0 ? specification : specification.left(hash);
-    const QString named = hash < 0 ? QString() : specification.mid(hash + 1);
+    const int hash = target.indexOf(QLatin1Char('#'));
+    const QString kind = hash < 0 ? target : target.left(hash);
+    const QString named = hash < 0 ? QString() : target.mid(hash + 1);
     const QString path = named.isEmpty() ? homeFile(prefix + QLatin1Char('.') + kind) : absoluteFromStart(named);
     const QString shown = QDir::toNativeSeparators(path);
 

@@ -26,4 +26,4 @@ void exportDlgTree(QTextStream& stream);
 // Only a file of the data folder is ever replaced (a regular file of this
 // user); an existing file elsewhere stays untouched and the export is a
 // fatal line. A file that cannot be written is a warning.
-void exportToFile(const QString& prefix, const QString& specification);
+void exportToFile(const QString& prefix, const QString& target);
