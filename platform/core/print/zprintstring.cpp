@@ -343,6 +343,26 @@ void zPrintString::endline(int thickness, const QPoint& end)
     write(QStringLiteral("\\hline "));
 }
 
+void zPrintString::beginPageHeader()
+{
+    append(QStringLiteral("\\header {"));
+    resetPar();
+    setTab(2, 0);
+    setTab(40, 0);
+    setTab(170, 1);
+    font(16, 0);
+}
+
+void zPrintString::endPageHeaderWithRule()
+{
+    font(16, 0);
+    starthline(1);
+    tab(3);
+    endline(1, QPoint(-1, -1));
+    linefeed();
+    append(QStringLiteral("}"));
+}
+
 void zPrintString::appendTable(const psTable& table)
 {
     QString rows;

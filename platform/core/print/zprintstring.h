@@ -86,6 +86,11 @@ public:
     // (-1, -1)); the numbers are its thickness.
     void starthline(int thickness);
     void endline(int thickness, const QPoint& end);
+    // The program's page header: opens it with stops at 2 and 40 mm and a
+    // right-aligned one at the text's end (170 mm), in the 8-point text font;
+    // closes it with a rule across the page under its lines.
+    void beginPageHeader();
+    void endPageHeaderWithRule();
     // Adds the table after the text so far (psTable::toPrintString).
     void appendTable(const psTable& table);
 

@@ -22,21 +22,11 @@ constexpr int kAmountFormat = 76;
 
 void header(zPrintString& text, const QDate& date)
 {
-    text.append(QStringLiteral("\\header {"));
-    text.resetPar();
-    text.setTab(2, 0);
-    text.setTab(40, 0);
-    text.setTab(170, 1);
-    text.font(16, 0);
+    text.beginPageHeader();
     text.appendText(QStringLiteral("Datum: ") + date.toString(QStringLiteral("dd.MM.yyyy")));
     text.tab(3);
     text.linefeed(2);
-    text.font(16, 0);
-    text.starthline(1);
-    text.tab(3);
-    text.endline(1, QPoint(-1, -1));
-    text.linefeed();
-    text.append(QStringLiteral("}"));
+    text.endPageHeaderWithRule();
 }
 
 void memberBlock(zPrintString& text, const HortelPersonInfo& member)

@@ -24,7 +24,6 @@
 #include "devtest/comparetestbase.h"
 #include "devtest/testobjects.h"
 #include "elster/history/prt.h"
-#include "elster/taxoffice/taxofficereceipt.h"
 #include "gui/application/vntestrun.h"
 #include "gui/application/vntestwatchdog.h"
 #include "kvoservices/interaction/qtuserinteraction.h"
@@ -39,6 +38,8 @@
 
 #include <atomic>
 #include <memory>
+
+#include "wagecase.h"
 
 using KvoPlatformApi::LogCapture;
 
@@ -69,21 +70,8 @@ private:
     QString m_original;
 };
 
-const QString kWage = QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn");
-const QString kWageTax = QStringLiteral("N_[M]\\N0001_\\n1_Lohnsteuer");
-
-// A receipt file of the local tax office's format for the taxpayer of
-// writeCaseWithIdNr.
-QByteArray wageReceipt(const QString& wage)
-{
-    TaxOfficeReceipt receipt;
-    receipt.id = QStringLiteral("LSTB-1");
-    receipt.kind = QStringLiteral("Lohnsteuerbescheinigung");
-    receipt.year = 2017;
-    receipt.idnr = QStringLiteral("86095742719");
-    receipt.values = {{kWage, wage}, {kWageTax, QStringLiteral("6000.00")}};
-    return receipt.toFileContent();
-}
+using WageCase::kWage;
+using WageCase::kWageTax;
 
 } // namespace
 
@@ -477,7 +465,7 @@ private slots:
         ModeFixture::activeCase()->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_IdentifikationsnummerString"),
                                             DatenTyp("86 095 742 719"));
         QCOMPARE(vn_sichernDB(caseFile, ProjektIndex::activeIndex()), 0);
-        CaseFileFixture::writeBytes(file(QStringLiteral("beleg.json")), wageReceipt(wage));
+        CaseFileFixture::writeBytes(file(QStringLiteral("beleg.json")), WageCase::receipt(wage));
         QDir().mkpath(file(QStringLiteral("Generiert")));
         CaseFileFixture::writeBytes(file(QStringLiteral("Generiert/b_daten_beleg.txt")), "b\n");
         const QString referencePath = file(QStringLiteral("Referenz/anna_daten_beleg.txt"));

@@ -26,12 +26,14 @@
 
 #include <memory>
 
+#include "wagecase.h"
+
 using namespace KvoPlatformApi;
 using KvoServices::AskKind;
 
 namespace {
 
-const QString kWage = QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn");
+using WageCase::kWage;
 
 QByteArray formTestJson(int year, const QByteArray& fields, const QByteArray& headerExtra = QByteArray())
 {

@@ -11,7 +11,6 @@
 #include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/params/hortelparameter.h"
-#include "elster/taxoffice/taxofficereceipt.h"
 #include "gui/navigation/vnnavitree.h"
 #include "mainapp/fenutest/casedumps.h"
 #include "mainapp/fenutest/datadeletiontest.h"
@@ -26,12 +25,14 @@
 
 #include <functional>
 
+#include "wagecase.h"
+
 using KvoPlatformApi::LogCapture;
 
 namespace {
 
-const QString kWage = QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn");
-const QString kWageTax = QStringLiteral("N_[M]\\N0001_\\n1_Lohnsteuer");
+using WageCase::kWage;
+using WageCase::kWageTax;
 const QString kIdNr = QStringLiteral("Aa_[M]\\Aa0001_\\aa1_IdentifikationsnummerString");
 
 QByteArray readFile(const QString& path)
@@ -287,13 +288,7 @@ private slots:
             ModeFixture::startWith();
             ModeFixture::activeCase()->setValue(kIdNr, DatenTyp("86 095 742 719"));
             QCOMPARE(CaseStore::save(caseFile, ProjektIndex::activeIndex()), 0);
-            TaxOfficeReceipt receipt;
-            receipt.id = QStringLiteral("LSTB-1");
-            receipt.kind = QStringLiteral("Lohnsteuerbescheinigung");
-            receipt.year = 2017;
-            receipt.idnr = QStringLiteral("86095742719");
-            receipt.values = {{kWage, wage}, {kWageTax, QStringLiteral("6000.00")}};
-            writeFile(file(QStringLiteral("beleg.json")), receipt.toFileContent());
+            writeFile(file(QStringLiteral("beleg.json")), WageCase::receipt(wage));
             runDataDeletionTest(caseFile, create);
         };
         QDir().mkpath(file(QStringLiteral("Generiert")));

@@ -22,11 +22,13 @@
 
 #include <memory>
 
+#include "wagecase.h"
+
 using namespace KvoPlatformApi;
 
 namespace {
 
-const QString kWage = QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn");
+using WageCase::kWage;
 
 QByteArray readFile(const QString& path)
 {

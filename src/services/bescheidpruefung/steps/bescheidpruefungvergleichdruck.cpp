@@ -76,12 +76,7 @@ void header(zPrintString& text, int filter, const BescheidpruefungWizardData* da
     static const char* const titles[] = {"Relevante Abweichungen", "Ungeprüfte Abweichungen", "Geprüfte Abweichungen",
                                          "Alles"};
     text.doctitle(kTitel);
-    text.append(QStringLiteral("\\header {"));
-    text.resetPar();
-    text.setTab(2, 0);
-    text.setTab(40, 0);
-    text.setTab(170, 1);
-    text.font(16, 0);
+    text.beginPageHeader();
     text.bold(true);
     QString name;
     QString second;
@@ -100,12 +95,7 @@ void header(zPrintString& text, int filter, const BescheidpruefungWizardData* da
     text.linefeed();
     text.appendText(KvoServices::Parser::instance()->replaceMacro(QStringLiteral("$MODITITLE(0)"), KvoServices::ParserConfig()));
     text.linefeed(2);
-    text.font(16, 0);
-    text.starthline(1);
-    text.tab(3);
-    text.endline(1, QPoint(-1, -1));
-    text.linefeed();
-    text.append(QStringLiteral("}"));
+    text.endPageHeaderWithRule();
     text.font(16, 0);
 }
 
