@@ -23,12 +23,7 @@ QSet<QString>* s_pathsRead = nullptr;
 class Record
 {
 public:
-    Record(const DatenBase* root, const QString& path)
-        : m_path(path),
-          m_record(const_cast<DatenBase*>(root)->GetDB(path)),
-          m_schema(RecordSchemas::find(vnPath(path)))
-    {
-    }
+    Record(const DatenBase* root, const QString& path) : Record(root, path, vnPath(path)) {}
 
     DatenTyp value(const char* name) const
     {
@@ -61,6 +56,12 @@ public:
     QDate date(const char* name) const { return value(name).toDate(); }
 
 private:
+    // The path is parsed once for the record and its schema.
+    Record(const DatenBase* root, const QString& path, const vnPath& parsed)
+        : m_path(path), m_record(const_cast<DatenBase*>(root)->GetDB(parsed)), m_schema(RecordSchemas::find(parsed))
+    {
+    }
+
     QString m_path;
     const DatenBase* m_record;
     const RecordSchema* m_schema;

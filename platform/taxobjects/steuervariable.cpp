@@ -1,6 +1,38 @@
 #include "core/data/datentyp.h"
 #include "taxobjects/steuervariable.h"
 
+#include <QHash>
+
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+struct NameHash
+{
+    size_t operator()(const QString& name) const { return qHash(name); }
+};
+
+// The one copy of a name. The names stay until the program ends (a set
+// made once and never freed, so no variable outlives its name).
+const QString* keptName(const QString& name)
+{
+    static std::mutex lock;
+    static auto* names = new std::unordered_set<QString, NameHash>();
+    const std::lock_guard<std::mutex> guard(lock);
+    return &*names->insert(name).first;
+}
+
+} // namespace
+
+SteuerVariable::SteuerVariable() : m_name(keptName(QString()))
+{
+}
+
+SteuerVariable::SteuerVariable(const QString& name, int typ) : m_name(keptName(name)), m_typ(typ)
+{
+}
+
 bool SteuerVariable::isEmptyValue() const
 {
     switch (m_typ) {

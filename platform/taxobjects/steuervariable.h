@@ -18,10 +18,10 @@ public:
     // Type codes (getTyp).
     enum Typ { Betrag = 100, Zahl = 73, Datum = 68, Text = 83, LangText = 85, Gruppe = 71 };
 
-    SteuerVariable() = default;
-    SteuerVariable(const QString& name, int typ) : m_name(name), m_typ(typ) {}
+    SteuerVariable();
+    SteuerVariable(const QString& name, int typ);
 
-    const QString& getName() const { return m_name; }
+    const QString& getName() const { return *m_name; }
     int getTyp() const { return m_typ; }
     bool isArithmetisch() const { return m_typ == Betrag || m_typ == Zahl; }
     bool isGenericType() const { return m_typ == Gruppe; }
@@ -53,7 +53,9 @@ public:
     void clear();
 
 private:
-    QString m_name;
+    // Every computation copies the same few hundred variables many times:
+    // the name is kept once for the program's life and copied as a pointer.
+    const QString* m_name;
     int m_typ = Gruppe;
     EuroType m_euro = EuroType::null;
     qint64 m_zahl = 0;

@@ -95,7 +95,8 @@ void TSteuerListe_::removeJahr(int year)
 
 void TSteuer::store(DatenBase* record) const
 {
-    for (const SteuerVariable& variable : m_vars) {
+    for (int i = 0; i < m_vars.size(); ++i) {
+        const SteuerVariable& variable = m_vars.at(i);
         const SteuerVariablenDef* def = SteuerVariablenKatalog::instance().find(variable.getName());
         if (variable.isGenericType() || variable.isEmptyValue() || (def && def->isDelta()))
             continue;
@@ -118,7 +119,8 @@ void TSteuer::store(DatenBase* record) const
 void TSteuer::restore(const DatenBase& record)
 {
     m_stored = true;
-    for (SteuerVariable& variable : m_vars) {
+    for (int i = 0; i < m_vars.size(); ++i) {
+        SteuerVariable& variable = m_vars.at(i);
         if (variable.isGenericType())
             continue;
         const DatenTyp value = record.getValue(valuePath(variable.getName()));

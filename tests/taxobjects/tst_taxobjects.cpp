@@ -690,6 +690,28 @@ private slots:
         *kept = DatenTyp(0.0);
         QVERIFY(!kept->isEmptyValue());
         QCOMPARE(kept->toQString(), QStringLiteral("0,00"));
+
+        // A copy holds the made variables too and shares no value with its
+        // source; a computation assigned over another keeps the variables
+        // that one handed out, whether it has fewer or more of them.
+        *made = DatenTyp(5.0);
+        TSteuer copy(steuer);
+        SteuerVariable* copied = copy.getVar(QStringLiteral("Unbekannt"));
+        QVERIFY(copied && copied != made);
+        QCOMPARE(copied->getName(), QStringLiteral("Unbekannt"));
+        QCOMPARE(copied->toQString(), QStringLiteral("5,00"));
+        *copied = DatenTyp(7.0);
+        QCOMPARE(made->toQString(), QStringLiteral("5,00"));
+        SteuerVariable* held = copy.getVar(QStringLiteral("Einkommen"));
+        copy = TSteuer();
+        QCOMPARE(copy.getVar(QStringLiteral("Einkommen")), held);
+        QVERIFY(held->isEmptyValue());
+        QVERIFY(!copy.getVar(QStringLiteral("Unbekannt")));
+        copy = steuer;
+        QCOMPARE(copy.getVar(QStringLiteral("Einkommen")), held);
+        QCOMPARE(held->toQString(), QStringLiteral("0,00"));
+        QCOMPARE(copy.getVar(QStringLiteral("Neu199"))->getName(), QStringLiteral("Neu199"));
+        QCOMPARE(copy.getVar(QStringLiteral("Unbekannt"))->toQString(), QStringLiteral("5,00"));
     }
 
     // The wage-tax allowance computation: § 39a EStG from the same records.
