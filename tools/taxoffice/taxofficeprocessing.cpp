@@ -425,6 +425,34 @@ bool TaxOfficeProcessing::answer(Entry& entry, QString* problem)
     return true;
 }
 
+namespace {
+
+// Reads a file in one of the office's formats; false when it is none.
+template <typename OfficeFile>
+bool readOfficeFile(const QString& path, qint64 maxBytes, OfficeFile* file)
+{
+    const auto content = KvoPlatformApi::UserFile::read(path, maxBytes);
+    QString unread;
+    return content.state == KvoPlatformApi::UserFile::State::Regular && OfficeFile::read(content.bytes, file, &unread);
+}
+
+// The state's entry of a file that came now (named "<ticket>.json"), due
+// after a delay drawn from the settings.
+TaxOfficeProcessing::Entry newEntry(const QString& file, const QString& name, const QDateTime& now,
+                                    const TaxOfficeSettings& settings)
+{
+    TaxOfficeProcessing::Entry entry;
+    entry.file = file;
+    entry.ticket = QFileInfo(name).completeBaseName();
+    entry.received = now;
+    const int delay = settings.minDelaySeconds
+                      + int(QRandomGenerator::global()->bounded(settings.maxDelaySeconds - settings.minDelaySeconds + 1));
+    entry.due = now.addSecs(delay);
+    return entry;
+}
+
+} // namespace
+
 QStringList TaxOfficeProcessing::process(QString* problem)
 {
     if (!m_folder.prepare(problem))
@@ -439,46 +467,28 @@ QStringList TaxOfficeProcessing::process(QString* problem)
     for (const QString& name : outbox.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         if (known.contains(name))
             continue;
-        Entry entry;
-        entry.file = name;
-        entry.ticket = QFileInfo(name).completeBaseName();
-        entry.received = now;
-        const auto content = KvoPlatformApi::UserFile::read(outbox.filePath(name), TaxOfficeSubmission::kMaxFileBytes);
+        Entry entry = newEntry(name, name, now, settings);
         TaxOfficeSubmission submission;
-        QString unread;
-        if (content.state == KvoPlatformApi::UserFile::State::Regular
-            && TaxOfficeSubmission::read(content.bytes, &submission, &unread)) {
+        if (readOfficeFile(outbox.filePath(name), TaxOfficeSubmission::kMaxFileBytes, &submission)) {
             entry.dataType = submission.dataType;
             // A test filing is taken and never processed.
             if (isTestFiling(m_folder, submission))
                 entry.state = QStringLiteral("test");
         }
-        const int delay = settings.minDelaySeconds
-                          + int(QRandomGenerator::global()->bounded(settings.maxDelaySeconds - settings.minDelaySeconds + 1));
-        entry.due = now.addSecs(delay);
         entries.append(entry);
     }
     const QDir objections(m_folder.path(TaxOfficeFolder::Objections));
     for (const QString& name : objections.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         if (known.contains(kObjectionFolder + name))
             continue;
-        Entry entry;
-        entry.file = kObjectionFolder + name;
-        entry.ticket = QFileInfo(name).completeBaseName();
-        entry.received = now;
-        const auto content = KvoPlatformApi::UserFile::read(objections.filePath(name), TaxOfficeObjection::kMaxFileBytes);
+        Entry entry = newEntry(kObjectionFolder + name, name, now, settings);
         TaxOfficeObjection objection;
-        QString unread;
-        if (content.state == KvoPlatformApi::UserFile::State::Regular
-            && TaxOfficeObjection::read(content.bytes, &objection, &unread)) {
+        if (readOfficeFile(objections.filePath(name), TaxOfficeObjection::kMaxFileBytes, &objection)) {
             entry.notice = objection.notice;
             // A test send is taken and never processed.
             if (objection.test)
                 entry.state = QStringLiteral("test");
         }
-        const int delay = settings.minDelaySeconds
-                          + int(QRandomGenerator::global()->bounded(settings.maxDelaySeconds - settings.minDelaySeconds + 1));
-        entry.due = now.addSecs(delay);
         entries.append(entry);
     }
     QStringList answered;
