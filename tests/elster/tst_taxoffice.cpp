@@ -644,8 +644,8 @@ private slots:
         const kvoElsterJahressteuerData advance = declaration(QStringLiteral("Va_[M]\\Va0001_"));
         QCOMPARE(advance.dataType(), int(EPA_::UStVoranmeldung));
         QCOMPARE(advance.values().value(form + QStringLiteral("va_Kz66")), DatenTyp::amount(380.5).toStorageText());
-        QVERIFY(advance.document().forms.first().rows.contains(
-            FormDocumentRow{false, QStringLiteral("Voranmeldungszeitraum"), QStringLiteral("Januar")}));
+        QCOMPARE(advance.document().forms.first().rows.first(),
+                 (FormDocumentRow{false, QStringLiteral("Voranmeldungszeitraum"), QStringLiteral("Januar")}));
         QStringList errors;
         QVERIFY2(kvoElsterTaxCore::validate(advance, &errors), qPrintable(errors.join('\n')));
         const QString real = fileSigned(advance);

@@ -29,7 +29,17 @@ bool Va0000_::initAbgabe(QStringList* kennziffern) const
     const DatenBase* filed = declaration();
     if (!filed)
         return false;
+    // The catalogue's fields in its order, then the names it does not know.
+    QStringList names;
+    if (const RecordDef* known = FormCatalog::instance().record(filed->GetPath())) {
+        for (const FieldDef& field : known->fields)
+            names.append(field.name);
+    }
     for (const QString& name : filed->fieldNames()) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    for (const QString& name : names) {
         const DatenTyp* value = filed->storedValue(name);
         if (value && value->isNotEmptyValue())
             kennziffern->append(name);

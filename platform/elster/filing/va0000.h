@@ -24,7 +24,8 @@ public:
     bool isKorrigiert() const;
 
     // Prepares the filing: the identifiers (field names) of the
-    // declaration's values, in its order. False (the list empty) when the
+    // declaration's values, in the order of the form catalogue's fields
+    // (names it does not know after them). False (the list empty) when the
     // record is no declaration's of a case or the declaration holds no value.
     bool initAbgabe(QStringList* kennziffern) const;
     // The declaration as e-filing data: the values of the identifiers, one
