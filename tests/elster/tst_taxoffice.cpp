@@ -4,6 +4,8 @@
 #include "base/dirs/directories.h"
 #include "elster/certificates/elstercertificate.h"
 #include "elster/filing/elsterfiling.h"
+#include "elster/filing/va0000.h"
+#include "gui/print/vnprinterlist.h"
 #include "elster/history/prt.h"
 #include "elster/notices/elsterbdsliste.h"
 #include "elster/notices/losst.h"
@@ -184,6 +186,7 @@ private slots:
         QTest::newRow("foreign certificate") << "foreign"
                                              << "Das Zertifikat gehört nicht der Person, deren Erklärung abgegeben wird.";
         QTest::newRow("bad signature") << "signature" << "Die Signatur der Abgabe ist ungültig.";
+        QTest::newRow("other data type") << "type" << "Das Finanzamt nimmt diese Datenart nicht an.";
     }
 
     void receptionRefuses()
@@ -192,6 +195,8 @@ private slots:
         QFETCH(QString, reason);
         makeCase();
         TaxOfficeSubmission submission = ElsterFiling::submission(returnOf(), TaxOfficeSubmission::WithCertificate);
+        if (change == QLatin1String("type"))
+            submission.dataType = EPA_::Gewinnermittlung;
         ElsterCertificate signer = m_certificate;
         QString problem;
         if (change == QLatin1String("unknown") || change == QLatin1String("foreign")) {
@@ -609,6 +614,74 @@ private slots:
         QCOMPARE(settings.maxDelaySeconds, maxDelay);
     }
 
+    // A VAT declaration files its own values as a submission of its data
+    // type, signed and without a notice (no key pair, no computed result);
+    // the office keeps it without answering, a test as a test, and the
+    // income-tax return's submission names no data type, so that the
+    // digests of the filings before stay valid.
+    void vatDeclarationsAreFiledWithoutNotice()
+    {
+        Steuer* steuer = makeCase();
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(folder().root()));
+        QVERIFY(!ElsterFiling::submission(returnOf(), TaxOfficeSubmission::WithCertificate).payload()
+                     .contains(QStringLiteral("dataType")));
+        QStringList kennziffern;
+        DatenBase* empty = steuer->GetDB(QStringLiteral("Va_[M]\\Va0010_\\Va0000_"), true);
+        QVERIFY(!Va0000_(*empty).initAbgabe(&kennziffern));
+        const QString form = QStringLiteral("Va_[M]\\Va0001_\\");
+        steuer->setValue(form + QStringLiteral("va_Zeitraum"), DatenTyp(1));
+        steuer->setValue(form + QStringLiteral("va_Kz81"), DatenTyp(12000));
+        steuer->setValue(form + QStringLiteral("va_Kz66"), DatenTyp::amount(380.5));
+        steuer->setValue(QStringLiteral("Va_[M]\\Va0031_\\va31_Sondervorauszahlung"), DatenTyp(1200));
+
+        const auto declaration = [steuer](const QString& path) {
+            const Va0000_ elster(*steuer->GetDB(path + QStringLiteral("\\Va0000_"), true));
+            QStringList ids;
+            if (!elster.initAbgabe(&ids))
+                return kvoElsterJahressteuerData(ProjektIndex(), 0, QString(), {}, {});
+            return elster.buildElsterData(ids);
+        };
+        const kvoElsterJahressteuerData advance = declaration(QStringLiteral("Va_[M]\\Va0001_"));
+        QCOMPARE(advance.dataType(), int(EPA_::UStVoranmeldung));
+        QCOMPARE(advance.values().value(form + QStringLiteral("va_Kz66")), DatenTyp::amount(380.5).toStorageText());
+        QCOMPARE(advance.document().forms.first().rows.first(),
+                 (FormDocumentRow{false, QStringLiteral("Voranmeldungszeitraum"), QStringLiteral("Januar")}));
+        QStringList errors;
+        QVERIFY2(kvoElsterTaxCore::validate(advance, &errors), qPrintable(errors.join('\n')));
+        const QString real = fileSigned(advance);
+        QVERIFY(!real.isEmpty());
+        const QJsonObject filed = jsonOf(submissionFile(real)).value(QStringLiteral("submission")).toObject();
+        QCOMPARE(filed.value(QStringLiteral("dataType")).toInt(), int(EPA_::UStVoranmeldung));
+        QCOMPARE(filed.value(QStringLiteral("values")).toObject().size(), 3);
+        QVERIFY(filed.value(QStringLiteral("result")).toObject().value(QStringLiteral("balance")).toString().isEmpty());
+        const kvoAbgabeDaten kept = steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, 1);
+        QCOMPARE(kept.getElsterTelenummer(), real);
+        QVERIFY(!kept.getElsterBescheidRueck() && !kept.hasFile(kvoAbgabeDaten::BescheidSchluesselPrivat));
+
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("ElsterTestversandAnwender"), OptionSection::Printer);
+        const QString test = fileSigned(advance);
+        const QString extension = fileSigned(declaration(QStringLiteral("Va_[M]\\Va0031_")));
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("ElsterTestversandAnwender"), OptionSection::Printer);
+        QVERIFY(!test.isEmpty() && !extension.isEmpty());
+
+        QString problem;
+        m_now = m_now.addDays(1);
+        QCOMPARE(office().release(&problem), QStringList{real});
+        QVERIFY(TaxOfficeAnswer::readAll(folder()).isEmpty());
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        TaxOfficeCommands commands(FormCatalog::instance(), outStream, errStream);
+        QCOMPARE(commands.run({QStringLiteral("status")}), 0);
+        QVERIFY2(out.contains(real + QStringLiteral("  Umsatzsteuer-Voranmeldung: eingegangen und abgelegt (kein Bescheid)")),
+                 qPrintable(out));
+        QVERIFY(out.contains(test + QStringLiteral("  Umsatzsteuer-Voranmeldung: Testversand, nicht bearbeitet")));
+        QVERIFY(out.contains(extension + QStringLiteral("  Dauerfristverlängerung: Testversand, nicht bearbeitet")));
+        QVERIFY(!office().amend(real, &problem));
+        qunsetenv(TaxOfficeFolder::rootVariable());
+    }
+
     // The e-filing core files without a window: signed with the PIN the
     // certificate configuration brings (a wrong one files nothing), its item
     // naming the filed return's and the send report's PDFs; the office's
@@ -641,6 +714,19 @@ private slots:
         }
         QVERIFY(core.preview(data));
         QVERIFY(QFile::exists(data.getItemList().first().getPreviewResponse().getPDFPath()));
+
+        // A print leaves the package's page tree: the return's forms, marked.
+        kvoPrintJobOptions print(3, kvoPrintJobOptions::CopyOwnRecords, true, 1, QString());
+        print.setPrinter({vnPrinterList::pdfPrinterName(), m_dir.filePath(QStringLiteral("druck.pdf"))});
+        QVERIFY(core.print(data, print));
+        const std::unique_ptr<vnFviewTreeNode> tree = data.getPrintResult()->takeFviewTree();
+        QVERIFY(tree && tree->isSelected());
+        QVERIFY(!data.dlgPaths().isEmpty());
+        QCOMPARE(tree->childCount(), data.dlgPaths().size());
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QVERIFY(tree->child(i)->isPage());
+            QCOMPARE(tree->child(i)->page(), Identifikator(data.dlgPaths().at(i)));
+        }
         KvoServices::TemporarilyFilesTrash::instance()->cleanup(0, false);
         QVERIFY(!QFile::exists(item.getSendeberichtPath()));
 

@@ -2,6 +2,7 @@
 
 #include "bank/console.h"
 #include "base/files/userfile.h"
+#include "elster/api/elsterservice.h"
 #include "elster/certificates/elstercertificate.h"
 #include "elster/taxoffice/taxofficecertificates.h"
 #include "elster/api/steuerbescheiddata.h"
@@ -393,8 +394,15 @@ int TaxOfficeCommands::status()
                 m_out << QStringLiteral("abgelehnt: ") << entry.reasons.join(QStringLiteral("; "));
             else
                 m_out << QStringLiteral("wartet bis %1").arg(entry.due.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-        } else if (entry.state == QLatin1String("test"))
+            m_out << "\n";
+            continue;
+        }
+        if (entry.dataType != EPA_::Einkommensteuer)
+            m_out << kvoElsterCoreHelper::toString(entry.dataType, false) << ": ";
+        if (entry.state == QLatin1String("test"))
             m_out << QStringLiteral("Testversand, nicht bearbeitet");
+        else if (entry.state == QLatin1String("filed"))
+            m_out << QStringLiteral("eingegangen und abgelegt (kein Bescheid)");
         else if (entry.state == QLatin1String("waiting"))
             m_out << QStringLiteral("wartet bis %1").arg(entry.due.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
         else if (entry.state == QLatin1String("rejected"))

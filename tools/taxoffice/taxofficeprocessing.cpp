@@ -5,6 +5,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/tax/steuernummer.h"
+#include "elster/api/elsterservice.h"
 #include "elster/api/steuerbescheid.h"
 #include "elster/certificates/elstercertificate.h"
 #include "elster/notices/bescheidvariablen.h"
@@ -53,19 +54,14 @@ bool ruleApplies(const TaxOfficeSettings::Rule& rule, const QString& path)
     return rule.field == path || QString(rule.field).replace(QLatin1String("[M]"), QLatin1String("[F]")) == path;
 }
 
-// The value after the office's rules, with the explanations of what changed.
 // A filing the filer marked as a test or signed with the office's test
 // certificate.
-bool isTestFiling(const TaxOfficeFolder& folder, const QString& path)
+bool isTestFiling(const TaxOfficeFolder& folder, const TaxOfficeSubmission& submission)
 {
-    const auto content = KvoPlatformApi::UserFile::read(path, TaxOfficeSubmission::kMaxFileBytes);
-    TaxOfficeSubmission submission;
-    QString unread;
-    return content.state == KvoPlatformApi::UserFile::State::Regular
-           && TaxOfficeSubmission::read(content.bytes, &submission, &unread)
-           && (submission.test || TaxOfficeCertificates::isTestCertificate(folder, submission.certificate));
+    return submission.test || TaxOfficeCertificates::isTestCertificate(folder, submission.certificate);
 }
 
+// The value after the office's rules, with the explanations of what changed.
 qint64 adjusted(const TaxOfficeSettings& settings, const QString& path, qint64 cents, QStringList* explanations)
 {
     qint64 result = cents;
@@ -197,7 +193,8 @@ QJsonObject entryJson(const TaxOfficeProcessing::Entry& entry)
                        {QStringLiteral("changes"), entry.changes},
                        {QStringLiteral("amount"), entry.amount},
                        {QStringLiteral("reasons"), QJsonArray::fromStringList(entry.reasons)},
-                       {QStringLiteral("notice"), entry.notice}};
+                       {QStringLiteral("notice"), entry.notice},
+                       {QStringLiteral("dataType"), entry.dataType}};
 }
 
 // The objections' files, by their place below the root.
@@ -296,6 +293,7 @@ QList<TaxOfficeProcessing::Entry> TaxOfficeProcessing::loadState() const
         entry.changes = object.value(QStringLiteral("changes")).toInt();
         entry.amount = object.value(QStringLiteral("amount")).toString();
         entry.notice = object.value(QStringLiteral("notice")).toString();
+        entry.dataType = object.value(QStringLiteral("dataType")).toInt(EPA_::Einkommensteuer);
         for (const QJsonValue& reason : object.value(QStringLiteral("reasons")).toArray())
             entry.reasons.append(reason.toString());
         if (!entry.ticket.isEmpty())
@@ -328,6 +326,15 @@ QList<TaxOfficeProcessing::Entry> TaxOfficeProcessing::entries() const
 QStringList TaxOfficeProcessing::rejectionReasons(const TaxOfficeSubmission& submission) const
 {
     QStringList reasons;
+    // A VAT declaration is the business's, filed under its tax number during
+    // the year; its values are its own, not fields of the return's forms.
+    if (submission.isVatDeclaration()) {
+        if (!ElsterAPI::Service::isDataTypeSupported(submission.dataType, submission.year))
+            reasons.append(QStringLiteral("Das Finanzamt nimmt Anmeldungen für %1 nicht an.").arg(submission.year));
+        if (submission.steuernummer.trimmed().isEmpty())
+            reasons.append(QStringLiteral("Die Steuernummer fehlt."));
+        return reasons;
+    }
     if (submission.year != 2017)
         reasons.append(QStringLiteral("Das Finanzamt nimmt nur Erklärungen für 2017 an."));
     if (!ElsterCertificate::isIdNr(submission.idnr))
@@ -396,6 +403,10 @@ bool TaxOfficeProcessing::answer(Entry& entry, QString* problem)
         entry.reasons = reasons;
         return !written.isEmpty();
     }
+    if (submission.isVatDeclaration()) {
+        entry.state = QStringLiteral("filed");
+        return true;
+    }
     const int changes = entry.changes == 0 ? 1 : qMax(4, entry.changes + 1);
     Assessment assessment;
     if (!assess(submission, TaxOfficeSettings::read(m_folder), m_catalog, changes, now, &assessment, problem))
@@ -414,6 +425,34 @@ bool TaxOfficeProcessing::answer(Entry& entry, QString* problem)
     return true;
 }
 
+namespace {
+
+// Reads a file in one of the office's formats; false when it is none.
+template <typename OfficeFile>
+bool readOfficeFile(const QString& path, qint64 maxBytes, OfficeFile* file)
+{
+    const auto content = KvoPlatformApi::UserFile::read(path, maxBytes);
+    QString unread;
+    return content.state == KvoPlatformApi::UserFile::State::Regular && OfficeFile::read(content.bytes, file, &unread);
+}
+
+// The state's entry of a file that came now (named "<ticket>.json"), due
+// after a delay drawn from the settings.
+TaxOfficeProcessing::Entry newEntry(const QString& file, const QString& name, const QDateTime& now,
+                                    const TaxOfficeSettings& settings)
+{
+    TaxOfficeProcessing::Entry entry;
+    entry.file = file;
+    entry.ticket = QFileInfo(name).completeBaseName();
+    entry.received = now;
+    const int delay = settings.minDelaySeconds
+                      + int(QRandomGenerator::global()->bounded(settings.maxDelaySeconds - settings.minDelaySeconds + 1));
+    entry.due = now.addSecs(delay);
+    return entry;
+}
+
+} // namespace
+
 QStringList TaxOfficeProcessing::process(QString* problem)
 {
     if (!m_folder.prepare(problem))
@@ -428,39 +467,28 @@ QStringList TaxOfficeProcessing::process(QString* problem)
     for (const QString& name : outbox.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         if (known.contains(name))
             continue;
-        Entry entry;
-        entry.file = name;
-        entry.ticket = QFileInfo(name).completeBaseName();
-        entry.received = now;
-        // A test filing is taken and never processed.
-        if (isTestFiling(m_folder, outbox.filePath(name)))
-            entry.state = QStringLiteral("test");
-        const int delay = settings.minDelaySeconds
-                          + int(QRandomGenerator::global()->bounded(settings.maxDelaySeconds - settings.minDelaySeconds + 1));
-        entry.due = now.addSecs(delay);
+        Entry entry = newEntry(name, name, now, settings);
+        TaxOfficeSubmission submission;
+        if (readOfficeFile(outbox.filePath(name), TaxOfficeSubmission::kMaxFileBytes, &submission)) {
+            entry.dataType = submission.dataType;
+            // A test filing is taken and never processed.
+            if (isTestFiling(m_folder, submission))
+                entry.state = QStringLiteral("test");
+        }
         entries.append(entry);
     }
     const QDir objections(m_folder.path(TaxOfficeFolder::Objections));
     for (const QString& name : objections.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         if (known.contains(kObjectionFolder + name))
             continue;
-        Entry entry;
-        entry.file = kObjectionFolder + name;
-        entry.ticket = QFileInfo(name).completeBaseName();
-        entry.received = now;
-        const auto content = KvoPlatformApi::UserFile::read(objections.filePath(name), TaxOfficeObjection::kMaxFileBytes);
+        Entry entry = newEntry(kObjectionFolder + name, name, now, settings);
         TaxOfficeObjection objection;
-        QString unread;
-        if (content.state == KvoPlatformApi::UserFile::State::Regular
-            && TaxOfficeObjection::read(content.bytes, &objection, &unread)) {
+        if (readOfficeFile(objections.filePath(name), TaxOfficeObjection::kMaxFileBytes, &objection)) {
             entry.notice = objection.notice;
             // A test send is taken and never processed.
             if (objection.test)
                 entry.state = QStringLiteral("test");
         }
-        const int delay = settings.minDelaySeconds
-                          + int(QRandomGenerator::global()->bounded(settings.maxDelaySeconds - settings.minDelaySeconds + 1));
-        entry.due = now.addSecs(delay);
         entries.append(entry);
     }
     QStringList answered;

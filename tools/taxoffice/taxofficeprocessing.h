@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elster/taxoffice/taxofficefolder.h"
+#include "gui/print/epa.h"
 
 #include <QDateTime>
 #include <QList>
@@ -67,10 +68,13 @@ struct TaxOfficeSettings
 //                     "state": "waiting" | "notice" | "assessed" | "rejected"
 //                              | "test",
 //                     "changes": <n>, "amount": <the assessed amount>,
-//                     "reasons": [<text>]}]}
+//                     "reasons": [<text>],
+//                     "dataType": <EPA_::ElsterSteuerart; missing: 1>}]}
 // ("assessed": answered without an electronic notice; "test": a test filing,
 // marked "test" or signed with the office's test certificate, taken and
-// never processed).
+// never processed; "filed": a VAT advance declaration or its permanent
+// extension, checked for the year (ElsterAPI::Service) and the tax number
+// and kept, without a notice).
 //
 // Objections (einsprueche/, taxofficeobjection.h) join the state with
 // their file "einsprueche/<ticket>.json" and the ticket of the notice they
@@ -91,6 +95,8 @@ public:
         QString amount;
         QStringList reasons;
         QString notice;
+        // The ELSTER data type of a submission (EPA_::ElsterSteuerart).
+        int dataType = EPA_::Einkommensteuer;
 
         bool isObjection() const;
     };

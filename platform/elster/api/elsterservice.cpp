@@ -5,10 +5,15 @@
 
 namespace {
 const int kFirstYear = 2014;
+// The advance declarations are made during the year: their mode works on the
+// year after the program's tax year.
+const int kLastVatYear = GlobalInst::defaultTaxYear + 1;
 } // namespace
 
 bool ElsterAPI::Service::isDataTypeSupported(int dataType, int taxYear)
 {
+    if (dataType == EPA_::UStVoranmeldung || dataType == EPA_::Dauerfristverlaengerung)
+        return taxYear >= kFirstYear && taxYear <= kLastVatYear;
     return dataType == EPA_::Einkommensteuer && taxYear >= kFirstYear && taxYear <= GlobalInst::defaultTaxYear;
 }
 

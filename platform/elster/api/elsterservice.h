@@ -5,8 +5,11 @@
 namespace ElsterAPI {
 
 // The tax office's service: which data it takes. The local tax office takes
-// the income-tax return (EPA_::Einkommensteuer) of the program's tax year
-// and of the years before it back to 2014; no other data type.
+// the income-tax return (EPA_::Einkommensteuer), the VAT advance declaration
+// and its permanent extension (EPA_::UStVoranmeldung,
+// EPA_::Dauerfristverlaengerung) back to 2014: the return up to the
+// program's tax year, the declarations up to the year after it (their
+// mode's year); no other data type.
 class Service
 {
 public:

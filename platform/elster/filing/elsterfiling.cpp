@@ -109,7 +109,7 @@ QString sendReportRtf(const kvoElsterJahressteuerData& data, const QString& tick
 FormDocument coverLetter(const kvoElsterJahressteuerData& data, const QString& ticket)
 {
     FormDocument letter;
-    letter.title = QStringLiteral("Einkommensteuererklärung %1 - komprimierte Erklärung").arg(data.taxYear());
+    letter.title = QStringLiteral("%1 - komprimierte Erklärung").arg(data.document().title);
     letter.headLines = data.document().headLines;
     letter.headLines.append(QStringLiteral("Steuernummer: %1").arg(data.steuernummer()));
     letter.headLines.append(QStringLiteral("Transferticket: %1").arg(ticket));
@@ -141,7 +141,10 @@ TaxOfficeSubmission ElsterFiling::submission(const kvoElsterJahressteuerData& da
     submission.title = data.document().title;
     submission.values = data.values();
     submission.forms = formsJson(data.document());
-    if (const TSteuer* steuer = computation(data)) {
+    submission.dataType = data.dataType();
+    // Only the income-tax return files the computed result.
+    const TSteuer* steuer = submission.isVatDeclaration() ? nullptr : computation(data);
+    if (steuer) {
         // The computation's refund is positive; the office writes a refund
         // negative.
         submission.balance = amountText(-qRound64(steuer->Erstattung * 100.0));

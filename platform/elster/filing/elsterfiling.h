@@ -20,7 +20,9 @@ class TaxOfficeSubmission;
 // and posts), and so does its filing list with the send report as RTF; the
 // office's note for the owner ("note" of office.json) becomes the case's
 // "AbgabeAbgabeElsterInfo" (the spouse's "AbgabeAbgabeElsterInfoGatte"; none
-// clears the last one). Nothing is transmitted anywhere else.
+// clears the last one). Nothing is transmitted anywhere else. A VAT
+// declaration (kvoElsterJahressteuerData::dataType 7 or 8) files its own
+// values under its data type, without a computed result.
 class ElsterFiling
 {
 public:

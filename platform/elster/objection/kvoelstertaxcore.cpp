@@ -77,7 +77,12 @@ bool kvoElsterTaxCore::validate(const kvoElsterJahressteuerData& data, QStringLi
     errors->clear();
     if (data.isEmpty())
         errors->append(QStringLiteral("Es ist kein Formular mit Angaben für die Erklärung ausgewählt."));
-    else if (!inputCheck())
+    else if (data.dataType() != EPA_::Einkommensteuer) {
+        // The input check is the income-tax return's: the office needs the
+        // business's tax number for any other.
+        if (data.steuernummer().trimmed().isEmpty())
+            errors->append(QStringLiteral("Die Steuernummer fehlt."));
+    } else if (!inputCheck())
         errors->append(QStringLiteral("Die Eingabeprüfung ist nicht eingerichtet."));
     else
         *errors = inputCheck()(data.slot(), data.getBesitzer());
@@ -184,7 +189,7 @@ bool kvoElsterTaxCore::preview(kvoElsterJahressteuerData& data)
         return false;
     }
     setError(QString(), data.getBesitzer());
-    kvoElsterJahressteuerItem item(EPA_::Einkommensteuer, data.getSteuerbescheidRequest());
+    kvoElsterJahressteuerItem item(data.dataType(), data.getSteuerbescheidRequest());
     item.setPreviewResponse(ElsterAPI::PreviewResponseData(path, data.document().title));
     data.setItemList({item});
     return true;
@@ -211,7 +216,7 @@ bool kvoElsterTaxCore::send(kvoElsterJahressteuerData& data, const ElsterAPI::Ce
             return false;
         }
     }
-    kvoElsterJahressteuerItem item(EPA_::Einkommensteuer);
+    kvoElsterJahressteuerItem item(data.dataType());
     const kvoAbgabeDaten filing =
         ElsterFiling::file(data, TaxOfficeFolder(options.taxOfficeRoot), certificate.isEmpty() ? nullptr : &signer,
                            certificate.getPin(), &problem, &item);
@@ -224,13 +229,24 @@ bool kvoElsterTaxCore::send(kvoElsterJahressteuerData& data, const ElsterAPI::Ce
     return true;
 }
 
+std::unique_ptr<vnFviewTreeNode> kvoElsterTaxCore::packageTree(const kvoElsterJahressteuerData& data)
+{
+    auto root = std::make_unique<vnFviewTreeNode>(data.document().title);
+    const QList<FormDocumentForm>& forms = data.document().forms;
+    for (int i = 0; i < data.dlgPaths().size() && i < forms.size(); ++i)
+        root->addChild(std::make_unique<vnFviewTreeNode>(forms.at(i).title, Identifikator(data.dlgPaths().at(i))));
+    root->setSelected(true);
+    return root;
+}
+
 bool kvoElsterTaxCore::print(kvoElsterJahressteuerData& data, const kvoPrintJobOptions& options)
 {
     QString problem;
+    data.setPrintResult(nullptr);
     if (data.isEmpty())
         problem = QStringLiteral("Es ist kein Formular mit Angaben für die Erklärung ausgewählt.");
-    else
-        printDocument(data.document(), options, &problem);
+    else if (printDocument(data.document(), options, &problem))
+        data.setPrintResult(std::make_shared<kvoElsterPrintResult>(packageTree(data)));
     setError(problem, data.getBesitzer());
     return problem.isEmpty();
 }

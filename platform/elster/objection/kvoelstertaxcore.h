@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // The e-filing functions without windows: the check of a return, and for an
 // objection its preview, which renders the reasons ("Allgemein", one per
@@ -44,8 +45,12 @@ public:
     // data's one item then holds the reception's answer (its files in a
     // private temporary folder). Nothing is filed on failure.
     virtual bool send(kvoElsterJahressteuerData& data, const ElsterAPI::CertificateConfiguration& certificate);
-    // Prints the return with the options (copies, printer).
+    // Prints the return with the options (copies, printer). A print leaves
+    // the page tree of the package printed with the data (getPrintResult):
+    // one page per form of the return, marked.
     virtual bool print(kvoElsterJahressteuerData& data, const kvoPrintJobOptions& options);
+    // That page tree: the return's title over its forms, by dialog path.
+    static std::unique_ptr<vnFviewTreeNode> packageTree(const kvoElsterJahressteuerData& data);
     QList<ElsterErrorZeile> getErrorLines() const { return m_errorLines; }
     // Prints the document's copies with the options; false with the reason.
     static bool printDocument(FormDocument document, const kvoPrintJobOptions& options, QString* problem);
@@ -56,7 +61,8 @@ public:
     // Installs the input check; returns the one before (tests put it back).
     static InputCheck setInputCheck(InputCheck check);
     // Whether the return can be filed: it holds a form with values and the
-    // input check finds no error; else false with the errors.
+    // input check finds no error (a return of another data type: it names
+    // the tax number); else false with the errors.
     static bool validate(const kvoElsterJahressteuerData& data, QStringList* errors);
 
     bool preview(kvoElsterEinspruchData& data);

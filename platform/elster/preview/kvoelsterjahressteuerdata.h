@@ -15,6 +15,7 @@
 #include <memory>
 
 class FormCatalog;
+class PersonenList;
 
 // The annual return of one owner (1 taxpayer, 2 spouse, 3 both jointly) as
 // it is previewed, printed or filed: the forms chosen (dialog paths of the
@@ -36,6 +37,13 @@ public:
     // by the data path of their record and field, without the case's values.
     kvoElsterJahressteuerData(const QList<ElsterAPI::JahressteuerData>& records, ProjektIndex slot, int besitzer);
 
+    // A return of another ELSTER data type (EPA_::ElsterSteuerart: 7 a VAT
+    // advance declaration, 8 its permanent extension) of the taxpayer's
+    // business (owner 1), filed signed and without a notice: the document
+    // "<title>" with the one form, and the values it files.
+    kvoElsterJahressteuerData(ProjektIndex slot, int dataType, const QString& title, const FormDocumentForm& form,
+                              const QMap<QString, QString>& values);
+
     // The forms of the catalogue that hold values of the owner's return, as
     // dialog paths, in the catalogue's order (the selection when the user
     // chose nothing else): owner 1 the taxpayer's forms and those of both,
@@ -45,6 +53,12 @@ public:
 
     // No form with a value: nothing to show or file.
     bool isEmpty() const { return m_document.forms.isEmpty(); }
+    // The ELSTER data type (EPA_::ElsterSteuerart); the income-tax return
+    // unless made as another.
+    int dataType() const { return m_dataType; }
+    // The forms the document shows, as dialog paths (none for a return of
+    // another data type or from records).
+    const QStringList& dlgPaths() const { return m_dlgPaths; }
     ProjektIndex slot() const { return m_slot; }
     int getBesitzer() const { return m_besitzer; }
     int taxYear() const { return m_taxYear; }
@@ -78,12 +92,18 @@ public:
     const QList<QPair<QString, QString>>& persons() const { return m_persons; }
     QString steuernummer() const { return m_steuernummer; }
 
-    // A name for the return's file: "Einkommensteuererklaerung2017_<name>".
+    // A name for the return's file: "Einkommensteuererklaerung2017_<name>"
+    // ("UStVoranmeldung2017_<name>", "Dauerfristverlaengerung2017_<name>").
     QString fileBaseName() const;
 
 private:
+    // The persons of the owner's return with their numbers, the holder's
+    // number, the tax number and the name of the file.
+    void takePersons(const PersonenList& persons, int besitzer);
+
     ProjektIndex m_slot;
     int m_besitzer;
+    int m_dataType;
     int m_taxYear = 0;
     bool m_authentifiziert = false;
     bool m_besitzerDaten = false;
@@ -93,6 +113,7 @@ private:
     QList<kvoElsterJahressteuerItem> m_items;
     std::shared_ptr<kvoElsterPrintResult> m_printResult;
     FormDocument m_document;
+    QStringList m_dlgPaths;
     QString m_lastName;
     QMap<QString, QString> m_values;
     QString m_holderIdNr;

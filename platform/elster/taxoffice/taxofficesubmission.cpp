@@ -25,9 +25,12 @@ QJsonObject TaxOfficeSubmission::payload() const
          QJsonObject{{QStringLiteral("balance"), balance}, {QStringLiteral("incomeTax"), incomeTax}}},
         {QStringLiteral("forms"), forms},
     };
-    // Only a test names it: the digests of other filings stay as they were.
+    // Only a test and another data type name it: the digests of the
+    // filings before stay as they were.
     if (test)
         body.insert(QStringLiteral("test"), true);
+    if (dataType != EPA_::Einkommensteuer)
+        body.insert(QStringLiteral("dataType"), dataType);
     return body;
 }
 
@@ -79,6 +82,7 @@ bool TaxOfficeSubmission::read(const QByteArray& content, TaxOfficeSubmission* s
         read.incomeTax = result.value(QStringLiteral("incomeTax")).toString();
         read.forms = body.value(QStringLiteral("forms")).toArray();
         read.test = body.value(QStringLiteral("test")).toBool();
+        read.dataType = body.value(QStringLiteral("dataType")).toInt(EPA_::Einkommensteuer);
         return read.payload();
     };
     if (!envelope().read(content, readBody, &read, problem))
@@ -87,6 +91,15 @@ bool TaxOfficeSubmission::read(const QByteArray& content, TaxOfficeSubmission* s
         *problem = QStringLiteral("Die Abgabeart der Abgabe ist unbekannt.");
         return false;
     }
+    if (read.dataType != EPA_::Einkommensteuer && !read.isVatDeclaration()) {
+        *problem = QStringLiteral("Das Finanzamt nimmt diese Datenart nicht an.");
+        return false;
+    }
     *submission = read;
     return true;
+}
+
+bool TaxOfficeSubmission::isVatDeclaration() const
+{
+    return dataType == EPA_::UStVoranmeldung || dataType == EPA_::Dauerfristverlaengerung;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elster/taxoffice/taxofficeenvelope.h"
+#include "gui/print/epa.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -32,9 +33,15 @@
 //                                     back payment, negative a refund
 //                  "incomeTax": "1234.00"},  the income tax assessed
 //       "forms": [{"title", "rows": [{"section"} | {"label", "value"}]}],
-//       "test": true                  only in a test filing (the filer's
+//       "test": true,                 only in a test filing (the filer's
 //                                     "ElsterTestversandAnwender"): the office
 //                                     takes it and does not process it
+//       "dataType": 7 | 8             only for another return than the
+//                                     income-tax return (EPA_::ElsterSteuerart:
+//                                     7 a VAT advance declaration, 8 its
+//                                     permanent extension; "values" then the
+//                                     declaration's, "result" empty): the
+//                                     office files it without a notice
 //    },
 //    "digest": <hexadecimal SHA-256 of the "submission" object in compact
 //               JSON (keys sorted, as Qt writes it)>,
@@ -71,6 +78,7 @@ public:
     QString incomeTax;
     QJsonArray forms;
     bool test = false;
+    int dataType = EPA_::Einkommensteuer;
     // The seal: signed for kind 4 (signSubmission); ticket and time set by
     // the reception.
 
@@ -78,6 +86,9 @@ public:
     // The hexadecimal SHA-256 of the payload, which a signature signs.
     QString digest() const;
     QByteArray toFileContent() const;
+    // A VAT advance declaration or its permanent extension: filed without
+    // a notice.
+    bool isVatDeclaration() const;
 
     // Reads a submission and checks its format and digest (not the
     // signature: that is the reception's); false with the German reason.

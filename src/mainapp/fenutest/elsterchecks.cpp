@@ -99,6 +99,8 @@ void ElsterChecks::dispatch(bool withoutSending)
                     runOnce(nullptr);
             }
         }
+        if (DatenBase* form = steuer->GetDB(QStringLiteral("Va_[M]\\Va0001_")); form && !form->isAllEmpty())
+            runOnce(form->GetDB(QStringLiteral("Va0000_"), true));
         eachDeclaration(QStringLiteral("Va_[M]\\Va0010_"), false);
         eachDeclaration(QStringLiteral("Va_[M]\\Va0020_"), false);
         eachDeclaration(QStringLiteral("Va_[M]\\Va0031_"), true);

@@ -12,9 +12,11 @@ class vnFhoMainWindow;
 //   advance VAT returns or profit determination (0x20200): with the profit
 //     determination once per ELSTER data type the form contents take (4 the
 //     VAT return, 6 the trade-tax return, 2 the Anlage EÜR; the type's flag
-//     set in the contents' flags), then once per advance VAT declaration
-//     under "Va_[M]\Va0010_", "Va0020_", "Va0031_", "Va0040_" (each with its
-//     ELSTER record "Va0000_", made when missing)
+//     set in the contents' flags), then once for the declaration of the
+//     form "Umsatzsteuer-Voranmeldung" ("Va_[M]\Va0001_") when it holds
+//     values, and once per advance VAT declaration under "Va_[M]\Va0010_",
+//     "Va0020_", "Va0031_", "Va0040_" (each with its ELSTER record
+//     "Va0000_", made when missing)
 //   household mini-jobs (0x100000): once per declaration under
 //     "Zmm_[M]\Va0020_(16)"
 //   any other mode: the warning that the module is not supported.

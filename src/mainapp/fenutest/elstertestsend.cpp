@@ -9,6 +9,7 @@
 #include "core/project/project.h"
 #include "elster/api/elsterservice.h"
 #include "elster/checks/kvoelsterversion.h"
+#include "elster/filing/va0000.h"
 #include "elster/objection/kvoelstertaxcore.h"
 #include "elster/history/prt.h"
 #include "gui/application/vncommonapplication.h"
@@ -25,6 +26,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 const QString kPrinter = QStringLiteral("Printer");
@@ -36,18 +39,6 @@ const QString kProcessAll = QStringLiteral("ProcessAllPossibleSteuerarten");
 const QString kMitwirk = QStringLiteral("MITWIRK_ANGEHOERIGER_STEUERBERATENDER_BERUFE");
 const QString kTestCertificate = QStringLiteral("elster.test/test-vast-soft-pse.pfx");
 const unsigned long kTestField = 9;
-
-// The data type of an advance VAT declaration's ELSTER record: the permanent
-// extension for a record under "Va0031_", else an advance return.
-int elsterDeclarationDataType(const DatenBase& record)
-{
-    return record.GetPath().contains(QLatin1String("Va0031_")) ? EPA_::Dauerfristverlaengerung : EPA_::UStVoranmeldung;
-}
-
-bool isCorrectedDeclaration(const DatenBase& record)
-{
-    return record.getValue(QStringLiteral("va0_Berichtigung")).toInt() == 1;
-}
 
 DatenTyp option(const QString& key, const QString& section = kPrinter)
 {
@@ -153,11 +144,11 @@ vnElsterCheckOptions ElsterTestRun::checkOptions(bool send, DatenBase* record) c
 {
     vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();
     options.setCheckSenden(send);
-    options.setDataType(record ? elsterDeclarationDataType(*record) : EPA_::mapCurrentModi2ElsterSteuerart());
+    options.setDataType(record ? Va0000_(*record).dataType() : EPA_::mapCurrentModi2ElsterSteuerart());
     options.setSteuerjahr(GetGlobal()->getSteuerjahr_4(0));
     options.setParent(nullptr);
     if (record)
-        options.setKorrigierteVoranmeldung(isCorrectedDeclaration(*record));
+        options.setKorrigierteVoranmeldung(Va0000_(*record).isKorrigiert());
     options.setModiEUENextYearActive(KVO::Project::isModiActive(PROGRAM_MODE::EUE)
                                      && options.getSteuerjahr() > GlobalInst::defaultTaxYear);
     return options;
@@ -214,10 +205,41 @@ void ElsterTestRun::runElsterCheckInteractive(DatenBase* record)
     setOption(DatenTyp(elsterTestNoticeAddress()), QStringLiteral("ElsterBescheidrueckEmail"), kFileProperties);
     setOption(DatenTyp(elsterTestNoticeAddress()), QStringLiteral("ElsterBescheidrueckEhepartner"), kFileProperties);
     setForProcess(DatenTyp(1), kProcessAll);
-    checkAndPreview(*info);
+    if (record)
+        checkAndPreview(*record);
+    else
+        checkAndPreview(*info);
     setOption(DatenTyp(email), QStringLiteral("ElsterBescheidrueckEmail"), kFileProperties);
     setOption(DatenTyp(spouseEmail), QStringLiteral("ElsterBescheidrueckEhepartner"), kFileProperties);
     setForProcess(DatenTyp(0), kProcessAll);
+}
+
+void ElsterTestRun::checkAndPreview(DatenBase& record)
+{
+    std::optional<kvoElsterJahressteuerData> data = declarationData(record);
+    if (data)
+        validateAndPreview(*data);
+}
+
+std::optional<kvoElsterJahressteuerData> ElsterTestRun::declarationData(DatenBase& record) const
+{
+    const Va0000_ elster(record);
+    QStringList kennziffern;
+    if (!elster.initAbgabe(&kennziffern)) {
+        vn_logError(QStringLiteral("Va0000_::initAbgabe() fehlerhaft."));
+        return std::nullopt;
+    }
+    return elster.buildElsterData(kennziffern);
+}
+
+void ElsterTestRun::validateAndPreview(kvoElsterJahressteuerData& data)
+{
+    if (!m_core.validate(data, true))
+        logFailure(QStringLiteral("validate"));
+    else if (!m_core.preview(data))
+        logFailure(QStringLiteral("preview"));
+    else
+        checkPdfs(data, QStringLiteral("preview"));
 }
 
 void ElsterTestRun::checkAndPreview(EPA_& printInfo)
@@ -231,12 +253,7 @@ void ElsterTestRun::checkAndPreview(EPA_& printInfo)
         setOption(DatenTyp(signedFiling ? 4 : 2), kAbgabeart);
         kvoElsterJahressteuerData data = annualData(owner, signedFiling, signedFiling && contentFlag(owner, printInfo),
                                                     both, ElsterAPI::SteuerbescheidRequest(true));
-        if (!m_core.validate(data, true))
-            logFailure(QStringLiteral("validate"));
-        else if (!m_core.preview(data))
-            logFailure(QStringLiteral("preview"));
-        else
-            checkPdfs(data, QStringLiteral("preview"));
+        validateAndPreview(data);
     }
 }
 
@@ -258,10 +275,10 @@ void ElsterTestRun::runElsterTestSend(DatenBase* record)
         vn_logError(QStringLiteral("zElster::checkElster liefert Fehler: %1").arg(problem));
         return;
     }
-    sendAll(*info);
+    sendAll(*info, record);
 }
 
-void ElsterTestRun::sendAll(EPA_& printInfo)
+void ElsterTestRun::sendAll(EPA_& printInfo, DatenBase* record)
 {
     const DatenTyp abgabeart = option(kAbgabeart);
     const DatenTyp mitwirk = option(kMitwirk, QString());
@@ -282,9 +299,13 @@ void ElsterTestRun::sendAll(EPA_& printInfo)
     if (!QFileInfo::exists(m_certificate))
         vn_logError(QStringLiteral("Zertifikat nicht gefunden: %1.").arg(m_certificate));
 
-    const bool both = bothFile();
-    for (int owner : owners(both))
-        sendAs(owner, both, printInfo);
+    if (record) {
+        sendDeclaration(*record);
+    } else {
+        const bool both = bothFile();
+        for (int owner : owners(both))
+            sendAs(owner, both, printInfo);
+    }
 
     setOption(abgabeart, kAbgabeart);
     setOption(mitwirk, kMitwirk, QString());
@@ -349,6 +370,20 @@ void ElsterTestRun::sendAs(int owner, bool both, EPA_& printInfo)
     }
 }
 
+// A declaration goes signed and without a notice; its printout of the user's
+// copy is not checked.
+void ElsterTestRun::sendDeclaration(DatenBase& record)
+{
+    setOption(DatenTyp(4), kAbgabeart);
+    setOption(DatenTyp(false), kBescheidRueck);
+    std::optional<kvoElsterJahressteuerData> data = declarationData(record);
+    if (!data || !send(*data, true))
+        return;
+    checkPdfs(*data, QStringLiteral("send"));
+    print(*data, 1, 2);
+    data->setPrintResult(nullptr);
+}
+
 bool ElsterTestRun::send(kvoElsterJahressteuerData& data, bool signedFiling)
 {
     const ElsterAPI::CertificateConfiguration certificate =
@@ -360,14 +395,19 @@ bool ElsterTestRun::send(kvoElsterJahressteuerData& data, bool signedFiling)
     return false;
 }
 
-void ElsterTestRun::printAndCheck(kvoElsterJahressteuerData& data, int owner, bool withSendResult)
+void ElsterTestRun::print(kvoElsterJahressteuerData& data, int owner, int copyKinds)
 {
     // The printouts of a test go to a PDF that is gone after the print.
     QTemporaryDir folder(KvoPlatformApi::Directories::tempDir() + QStringLiteral("/testdruck-XXXXXX"));
-    kvoPrintJobOptions options(owner, 3, true, 0, QString());
+    kvoPrintJobOptions options(owner, copyKinds, true, 0, QString());
     options.setPrinter({vnPrinterList::pdfPrinterName(), folder.filePath(QStringLiteral("Ausdruck.pdf"))});
     if (!m_core.print(data, options))
         logFailure(QStringLiteral("print"));
+}
+
+void ElsterTestRun::printAndCheck(kvoElsterJahressteuerData& data, int owner, bool withSendResult)
+{
+    print(data, owner, 3);
     if (withSendResult) {
         Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
         checkElsterSendResult(steuer ? steuer->Prt()->getLastAbgabe(1, owner) : kvoAbgabeDaten(), data.getItemList());

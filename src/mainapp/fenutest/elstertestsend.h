@@ -1,13 +1,15 @@
 #pragma once
 
 #include "elster/checks/elstererrorzeile.h"
+#include "elster/preview/kvoelsterjahressteuerdata.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class DatenBase;
 class EPA_;
-class kvoElsterJahressteuerData;
 class kvoElsterTaxCore;
 class vnElsterCheckOptions;
 
@@ -21,9 +23,9 @@ class vnElsterCheckOptions;
 //     signed with the test certificate "elster.test/test-vast-soft-pse.pfx"
 //     of the working folder, prints each filing (into a temporary PDF that
 //     is removed at once) and checks its PDFs
-// A record (the ELSTER record "Va0000_" of an advance VAT declaration)
-// names the declaration's data type; the service takes no such type yet, so
-// such a run ends with the warning that says so.
+// With a record (the ELSTER record "Va0000_" of a VAT declaration) the run
+// is over that declaration alone: checked and previewed, or filed signed
+// and without a notice, its PDFs checked and printed.
 // Both change options of section "Printer" for the run and put back what
 // they are to; the certificate's PIN goes into "HerstellerID" and
 // "ElsterSigSelectionPIN" only for the running process and never into a
@@ -55,9 +57,15 @@ protected:
 private:
     bool isSupported(const vnElsterCheckOptions& options) const;
     void checkAndPreview(EPA_& printInfo);
-    void sendAll(EPA_& printInfo);
+    void checkAndPreview(DatenBase& record);
+    // The declaration's e-filing data; none (logged) when it cannot be filed.
+    std::optional<kvoElsterJahressteuerData> declarationData(DatenBase& record) const;
+    void validateAndPreview(kvoElsterJahressteuerData& data);
+    void sendAll(EPA_& printInfo, DatenBase* record);
     void sendAs(int owner, bool both, EPA_& printInfo);
+    void sendDeclaration(DatenBase& record);
     bool send(kvoElsterJahressteuerData& data, bool signedFiling);
+    void print(kvoElsterJahressteuerData& data, int owner, int copyKinds);
     // Prints the filing; then the checks of its send result (with
     // withSendResult; else of its PDFs) and of its print package.
     void printAndCheck(kvoElsterJahressteuerData& data, int owner, bool withSendResult);

@@ -7,6 +7,7 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/history/prt.h"
+#include "elster/objection/kvoelstertaxcore.h"
 #include "mainapp/fenutest/elstersendchecks.h"
 
 #include <QFile>
@@ -226,6 +227,30 @@ private slots:
         checkElsterPrintPackage(&printed, BesitzerBeide, {itemOfType(type), itemOfType(type)});
         QCOMPARE(log.count(QStringLiteral("Elster-Druckpaket-ElsterSendebericht Nr. 1 nicht vorhanden.")), 1);
         QCOMPARE(log.count(QStringLiteral("nicht vorhanden.")), 1 + computationMissing + 2);
+    }
+
+    // The e-filing core's print leaves the package's page tree: the check
+    // files the user's copy and the computation from it into the filing and
+    // examines both.
+    void printedPackageIsFiled()
+    {
+        CaseFixture fixture;
+        fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(42000));
+        fixture.steuer()->UpdateAll();
+        keepFiling(fixture.steuer(), 1);
+        const ProjektIndex slot = ProjektIndex::defaultIndex();
+        const kvoElsterJahressteuerData data(slot, 3, kvoElsterJahressteuerData::formsWithData(slot, 3), true, false, true,
+                                             false, ElsterAPI::SteuerbescheidRequest());
+        kvoElsterPrintResult printed(kvoElsterTaxCore::packageTree(data));
+        KvoPlatformApi::LogCapture log;
+        checkElsterPrintPackage(&printed, BesitzerBeide, {itemOfType(1)});
+        const QString shown = log.lines().join('\n');
+        QVERIFY2(log.contains(QStringLiteral("Elster-Druckpaket-FormulareUndAnlagenEigeneUnterlagen-Größe: ")), qPrintable(shown));
+        QVERIFY2(log.contains(QStringLiteral("Elster-Druckpaket-SteuerberechnungSteuerpflichtiger-Größe: ")), qPrintable(shown));
+        QVERIFY2(!log.contains(QStringLiteral("Elster-Druckpaket-SteuerberechnungSteuerpflichtiger nicht vorhanden.")),
+                 qPrintable(shown));
+        QVERIFY(fixture.steuer()->Prt()->getLastAbgabe(kvoAbgabeDaten::ElsterVersand, 3).hasFile(
+            kvoAbgabeDaten::FormulareEigeneUnterlagen));
     }
 
     // Without a filing: the error, no filing made up, and both options as

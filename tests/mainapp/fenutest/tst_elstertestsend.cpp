@@ -9,6 +9,7 @@
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
+#include "elster/api/elsterservice.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/objection/kvoelstertaxcore.h"
 #include "gui/print/epa.h"
@@ -43,6 +44,7 @@ struct Call
     QString spouseChosen;
     QString herstellerId;
     QString testUser;
+    int dataType;
 
     QString brief() const
     {
@@ -97,7 +99,7 @@ private:
         calls.append({QLatin1String(what), data.getBesitzer(), certificate, data.getSteuerbescheidRequest().isBescheidRueck(),
                       printerOption(QStringLiteral("Abgabeart")), printerOption(QStringLiteral("AuswahlStpfl")),
                       printerOption(QStringLiteral("AuswahlGatte")), printerOption(QStringLiteral("HerstellerID")),
-                      printerOption(QStringLiteral("ElsterTestversandAnwender"))});
+                      printerOption(QStringLiteral("ElsterTestversandAnwender")), data.dataType()});
         return true;
     }
     kvoElsterJahressteuerItem item() const
@@ -338,6 +340,53 @@ private slots:
         run.runElsterCheckInteractive(nullptr);
         QVERIFY2(log.contains(QStringLiteral("kvoElsterTaxCore::preview() PDF für Erklärung nicht gefunden [")),
                  qPrintable(log.lines().join('\n')));
+    }
+
+    // A VAT declaration is its own return: checked and previewed, or filed
+    // once, signed and without a notice, and printed; the service takes its
+    // data type. Without a value it is the error line alone. The options
+    // come back either way.
+    void vatDeclaration_data()
+    {
+        QTest::addColumn<bool>("send");
+        QTest::addColumn<bool>("withValues");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("send") << true << true << QStringList{"send 1 signiert", "print 1"};
+        QTest::newRow("check") << false << true << QStringList{"validate 1", "preview 1"};
+        QTest::newRow("no value, send") << true << false << QStringList{};
+        QTest::newRow("no value, check") << false << false << QStringList{};
+    }
+
+    void vatDeclaration()
+    {
+        QFETCH(bool, send);
+        QFETCH(bool, withValues);
+        QFETCH(QStringList, calls);
+        for (int type : {EPA_::UStVoranmeldung, EPA_::Dauerfristverlaengerung})
+            QVERIFY(ElsterAPI::Service::isDataTypeSupported(type, 2017));
+        start(PROGRAM_MODE::UST_VA, false);
+        Steuer* steuer = ModeFixture::activeCase();
+        const QString entry = QStringLiteral("Va_[M]\\Va0010_\\Va0011_{1}");
+        if (withValues)
+            steuer->setValue(entry + QStringLiteral("\\va11_Monat"), DatenTyp(3));
+        DatenBase* record = steuer->GetDB(entry + QStringLiteral("\\Va0000_"), true);
+        QVERIFY(record);
+        auto recording = core();
+        TestRun run(*recording);
+        KvoPlatformApi::LogCapture log;
+        if (send)
+            run.runElsterTestSend(record);
+        else
+            run.runElsterCheckInteractive(record);
+        QCOMPARE(recording->briefs(), calls);
+        for (const Call& call : recording->calls) {
+            QCOMPARE(call.dataType, int(EPA_::UStVoranmeldung));
+            if (send)
+                QCOMPARE(call.abgabeart, QStringLiteral("4"));
+        }
+        QCOMPARE(log.count(QStringLiteral("Va0000_::initAbgabe() fehlerhaft.")), withValues ? 0 : 1);
+        QVERIFY2(!log.contains(QStringLiteral("kvoElsterTaxCore::")), qPrintable(log.lines().join('\n')));
+        verifyRestored();
     }
 
     // The profit determination's next year is not 2017's.
