@@ -58,3 +58,30 @@ endif()
 # so each test program carries the debug information of the whole program:
 # the linker keeps it compressed (zlib), which only costs link time.
 add_link_options("$<$<CONFIG:RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>")
+
+# Static libraries are thin archives: they name their objects instead of
+# holding a second copy of them.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+
+# Test and bench programs of the optimised build carry no debug information:
+# linked whole, each would hold the whole program's. The program and its
+# helper programs keep theirs; a test is debugged in the Debug build.
+function(fenu_strip_debug_info_under dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:LINKER:--strip-debug>")
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    fenu_strip_debug_info_under(${subdir})
+  endforeach()
+endfunction()
+# Once every folder has made its targets.
+cmake_language(DEFER CALL fenu_strip_debug_info_under ${CMAKE_SOURCE_DIR}/tests)
+if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)
+  cmake_language(DEFER CALL fenu_strip_debug_info_under ${CMAKE_SOURCE_DIR}/bench)
+endif()

@@ -16,6 +16,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/ribbon/vnribbonviewbase.h"
@@ -126,8 +127,11 @@ void WindowServices::setEditingStatusForAllChilds(const QString& dlgPath, int st
     vnNaviView* navigation = vn_getNaviView();
     const vnNaviTreeBase_* tree = navigation ? navigation->getTree() : nullptr;
     const vnNaviNode* node = tree && !dlgPath.isEmpty() ? tree->getNode(dlgPath) : nullptr;
-    if (!node)
+    if (!node) {
+        Hinweis(&m_window,
+                KvoServices::MessageText(QStringLiteral("Bitte wählen Sie zuerst in der Navigation ein Thema aus.")));
         return;
+    }
     if (status == DatenBase::TakenOver)
         navigation->setEditingStatusForAllChildsToGeneratedOrVast(node);
     else

@@ -175,7 +175,9 @@ struct Observation
     QList<QPointer<QWidget>> windows;
     unsigned long mode = 0;
     QString topDialog;
-    bool caseChanged = false;
+    // Changes made to the case: a change is noticed even where the case
+    // was changed before.
+    int caseChanges = 0;
     Steuer* caseObject = nullptr;
     QString title;
     QStringList options;
@@ -200,7 +202,7 @@ struct Observation
         const zWinDialog* top = GetFensterStack(1)->GetTop();
         o.topDialog = top ? top->getDlgPath() : QString();
         o.caseObject = GetSteuerPtr(ProjektIndex::activeIndex());
-        o.caseChanged = o.caseObject && o.caseObject->SichernNoetig();
+        o.caseChanges = o.caseObject ? o.caseObject->SichernNoetig() : 0;
         o.title = window.windowTitle();
         for (QWidget* child : window.findChildren<QWidget*>()) {
             if (child->isVisible()) {
@@ -249,7 +251,7 @@ struct Observation
     bool differsFrom(const Observation& before) const
     {
         return asked != before.asked || newWindowSince(before) || mode != before.mode || topDialog != before.topDialog
-               || caseChanged != before.caseChanged || caseObject != before.caseObject || title != before.title
+               || caseChanges != before.caseChanges || caseObject != before.caseObject || title != before.title
                || options != before.options || shown != before.shown || screen != before.screen || viewId != before.viewId
                || viewer != before.viewer || status != before.status
                || focus != before.focus;
@@ -369,6 +371,80 @@ private:
     std::unique_ptr<RecordingWindow> m_window;
 };
 
+// One stop of the walk: an edition in one of its modes, with what is
+// invoked there.
+struct Stop
+{
+    int edition;
+    unsigned long mode;
+    QList<Walk> walks;
+};
+
+// Where the walk stops and what it invokes at each stop. A command behaves by
+// mode and product line: it is walked once in each of them, an edition's own
+// entries in that edition; a switch to another mode or program does the same
+// from every mode, so it is walked once per product line.
+void plan(QList<Stop>& stops)
+{
+    QSet<QString> walked;
+    const QList<Edition> all = editions();
+    for (int edition = 0; edition < all.size(); ++edition) {
+        ModeFixture::startWith(all[edition].arguments);
+        const bool secondLine = GetGlobal()->isNUVVersion();
+        const QList<unsigned long> modes = modesOf(KVO::Project::getAvailibleModi());
+        QVERIFY2(!modes.isEmpty(), all[edition].name);
+        for (unsigned long mode : modes) {
+            KVO::Project::setCurrentModi(mode);
+            Stop stop{edition, mode, {}};
+            const QString line = QStringLiteral("%1/").arg(secondLine);
+            const QString modeLine = QStringLiteral("%1/").arg(mode) + line;
+            for (const QString& key : reachableCommands()) {
+                const vnCommandDef* command = vnCommandDefinition::instance().command(key);
+                const bool anyMode = command->kind == vnCommandDef::Command
+                                     && (CommandId::contains(CommandId::SwitchMode, command->id)
+                                         || CommandId::contains(CommandId::StartSiblingProgram, command->id));
+                if (!walked.contains((anyMode ? line : modeLine) + key)) {
+                    walked.insert((anyMode ? line : modeLine) + key);
+                    stop.walks.append({QStringLiteral("%1 (%2)").arg(key, command->text), [command] {
+                                           std::unique_ptr<vnAction> action(
+                                               vnCommands::getInstance()->createAction(*command, nullptr));
+                                           action->trigger();
+                                       }});
+                }
+            }
+            for (int id : vnNaviDefinition::instance().toolIds()) {
+                if (!walked.contains(modeLine + QString::number(id))) {
+                    walked.insert(modeLine + QString::number(id));
+                    stop.walks.append({QStringLiteral("Werkzeug %1").arg(id), [id] { vn_buildRootDialog(id, 1); }});
+                }
+            }
+            if (!stop.walks.isEmpty())
+                stops.append(stop);
+        }
+        ModeFixture::cleanUp();
+    }
+}
+
+// The part of the walk one process takes, so that CTest runs the parts side
+// by side: the stops are cut into pieces of a few dozen walks, each piece a
+// run of its own, and part k of n takes every n-th piece. The walks of one
+// mode cost alike and differ much from mode to mode: dealt out this way, a
+// costly mode's pieces go to different parts. Every process makes the same
+// plan, so the parts together walk it whole.
+QList<Stop> partOfWalk(const QList<Stop>& stops, int part, int parts)
+{
+    const int pieceSize = 50;
+    QList<Stop> mine;
+    int piece = 0;
+    for (const Stop& stop : stops) {
+        for (int first = 0; first < stop.walks.size(); first += pieceSize, ++piece) {
+            if (piece % parts == part - 1)
+                mine.append({stop.edition, stop.mode, stop.walks.mid(first, pieceSize)});
+        }
+    }
+    return mine;
+}
+
 } // namespace
 
 class CommandWalkTest : public QObject
@@ -377,69 +453,49 @@ class CommandWalkTest : public QObject
 
 private slots:
     // Every reachable command and every tool, in every mode of every
-    // edition, does something the user notices.
+    // edition, does something the user notices. FENU_WALK_PART="k/n" walks
+    // part k of n; unset, the whole walk.
     void noCommandIsSilent()
     {
+        QList<Stop> stops;
+        plan(stops);
+        if (QTest::currentTestFailed())
+            return;
+        int planned = 0;
+        for (const Stop& stop : stops)
+            planned += stop.walks.size();
+        QVERIFY(planned > 1000);
+        const QByteArray part = qgetenv("FENU_WALK_PART");
+        if (!part.isEmpty()) {
+            const QList<QByteArray> numbers = part.split('/');
+            bool ok = numbers.size() == 2;
+            const int k = ok ? numbers[0].toInt(&ok) : 0;
+            const int n = ok ? numbers[1].toInt(&ok) : 0;
+            QVERIFY2(ok && n > 0 && k >= 1 && k <= n, "FENU_WALK_PART: k/n");
+            stops = partOfWalk(stops, k, n);
+        }
+
+        const QList<Edition> all = editions();
         QStringList silent;
-        QSet<QString> walked;
-        int invoked = 0;
-        for (const Edition& edition : editions()) {
-            ModeFixture::startWith(edition.arguments);
-            const QList<unsigned long> modes = modesOf(KVO::Project::getAvailibleModi());
-            const bool secondLine = GetGlobal()->isNUVVersion();
-            QVERIFY2(!modes.isEmpty(), edition.name);
-            for (unsigned long mode : modes) {
-                // A command behaves by mode and product line: one walk in each
-                // of them, an edition's own entries in that edition; a switch
-                // to another mode or program does the same from every mode.
-                KVO::Project::setCurrentModi(mode);
-                QList<Walk> walks;
-                const QString line = QStringLiteral("%1/").arg(secondLine);
-                const QString modeLine = QStringLiteral("%1/").arg(mode) + line;
-                for (const QString& key : reachableCommands()) {
-                    const vnCommandDef* command = vnCommandDefinition::instance().command(key);
-                    const bool anyMode = command->kind == vnCommandDef::Command
-                                         && (CommandId::contains(CommandId::SwitchMode, command->id)
-                                             || CommandId::contains(CommandId::StartSiblingProgram, command->id));
-                    if (!walked.contains((anyMode ? line : modeLine) + key)) {
-                        walked.insert((anyMode ? line : modeLine) + key);
-                        walks.append({QStringLiteral("%1 (%2)").arg(key, command->text), [command] {
-                                          std::unique_ptr<vnAction> action(
-                                              vnCommands::getInstance()->createAction(*command, nullptr));
-                                          action->trigger();
-                                      }});
-                    }
+        for (const Stop& stop : stops) {
+            const Edition& edition = all[stop.edition];
+            Run run(edition, stop.mode);
+            const QString where = QStringLiteral("%1, Modus 0x%2: ").arg(QLatin1String(edition.name)).arg(stop.mode, 0, 16);
+            for (const Walk& walk : stop.walks) {
+                // A command that leaves nothing to notice in the state
+                // after "Neu" (a view already shown) gets the other
+                // states a user meets.
+                bool seen = run.noticed(walk.invoke);
+                for (int state = Run::FormOpen; !seen && state <= Run::StartPage; ++state) {
+                    run.enter(Run::State(state));
+                    seen = run.noticed(walk.invoke);
+                    run.enter(Run::AfterNew);
                 }
-                for (int id : vnNaviDefinition::instance().toolIds()) {
-                    if (!walked.contains(modeLine + QString::number(id))) {
-                        walked.insert(modeLine + QString::number(id));
-                        walks.append({QStringLiteral("Werkzeug %1").arg(id), [id] { vn_buildRootDialog(id, 1); }});
-                    }
-                }
-                ModeFixture::cleanUp();
-                if (walks.isEmpty())
-                    continue;
-                Run run(edition, mode);
-                const QString where = QStringLiteral("%1, Modus 0x%2: ").arg(QLatin1String(edition.name)).arg(mode, 0, 16);
-                for (const Walk& walk : walks) {
-                    // A command that leaves nothing to notice in the state
-                    // after "Neu" (a view already shown) gets the other
-                    // states a user meets.
-                    bool seen = run.noticed(walk.invoke);
-                    for (int state = Run::FormOpen; !seen && state <= Run::StartPage; ++state) {
-                        run.enter(Run::State(state));
-                        seen = run.noticed(walk.invoke);
-                        run.enter(Run::AfterNew);
-                    }
-                    if (!seen)
-                        silent.append(where + walk.what);
-                    ++invoked;
-                }
+                if (!seen)
+                    silent.append(where + walk.what);
             }
-            ModeFixture::cleanUp();
         }
         QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Ohne Wirkung:\n") + silent.join(QLatin1Char('\n'))));
-        QVERIFY(invoked > 1000);
     }
 };
 

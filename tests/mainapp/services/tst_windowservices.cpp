@@ -240,8 +240,8 @@ private slots:
     }
 
     // "Alle Seiten des Themas als ausgefüllt markieren": the records of the
-    // topic's forms are marked, the case has changed; an unknown path
-    // changes nothing.
+    // topic's forms are marked, the case has changed; without a topic the
+    // user is told and nothing changes.
     void topicMarkedAsFilled()
     {
         ModeFixture::startWith(estEdition());
@@ -261,7 +261,13 @@ private slots:
         DatenBase* record = steuer->GetDB(topic->childAt(0)->getDatapath().toString(), true);
         QVERIFY(record);
         steuer->ClearSichernNoetig();
-        window.setEditingStatusForAllChildsToFilled(QStringLiteral("GIBTESNICHT"));
+        // No topic (none chosen, or one the tree lacks): the user is told.
+        for (const QString& path : {QString(), QStringLiteral("GIBTESNICHT")}) {
+            KvoServices::ScriptedUserInteraction script;
+            window.setEditingStatusForAllChildsToFilled(path);
+            QCOMPARE(script.transcript().size(), 1);
+            QCOMPARE(script.last().text, QStringLiteral("Bitte wählen Sie zuerst in der Navigation ein Thema aus."));
+        }
         QCOMPARE(record->storedEditingStatus(), 0);
         QVERIFY(!steuer->SichernNoetig());
         window.setEditingStatusForAllChildsToFilled(topic->getDlgPath());
