@@ -1,5 +1,6 @@
 #include "core/case/steuer.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/options/vnoption.h"
 #include "core/project/programmode.h"
 
 #include <QMap>
