@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/datentyp.h"
 #include "core/data/eurotype.h"
 
 #include <QDate>

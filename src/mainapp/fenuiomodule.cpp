@@ -9,6 +9,7 @@
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
 #include "core/global/globalinst.h"
 #include "core/global/mandantglobal.h"
 #include "core/options/optionnames.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/datentyp.h"
 #include "samplecases/samplecasedescription.h"
 
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include "core/case/casefileconnection.h"
 #include "core/case/caserecords.h"
 #include "core/case/hortelprojectinfoprogramdata.h"
+#include "core/data/datentyp.h"
 
 #include <QList>
 #include <QMap>

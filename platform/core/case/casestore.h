@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/case/projektindex.h"
+#include "core/data/datentyp.h"
 
 #include <QMap>
 #include <QString>

@@ -9,6 +9,8 @@ Steuer::Steuer(quint32 programMode, int taxYear) : m_programMode(programMode), m
 {
 }
 
+Steuer::~Steuer() = default;
+
 void Steuer::addVisitedNode(const vnPath& path, bool flag)
 {
     if (path.isValid())
@@ -81,6 +83,8 @@ QMap<QString, DatenTyp> Steuer::properties() const
 {
     return isActiveCase() ? vnOptionsGlobal::filePropertiesSnapshot() : m_properties;
 }
+
+DatenTyp Steuer::property(const QString& name) const { return properties().value(name); }
 
 void Steuer::setProperty(const QString& name, const DatenTyp& value)
 {

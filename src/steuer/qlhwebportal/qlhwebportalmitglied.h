@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/datentyp.h"
 #include "imports/plh/diffdata.h"
 
 #include <QList>

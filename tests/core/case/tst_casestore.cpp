@@ -1,4 +1,5 @@
 #include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
 #include "fenutest.h"
 
 #include "core/data/tabliste.h"

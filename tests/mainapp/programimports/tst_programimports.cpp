@@ -4,6 +4,7 @@
 // exported as CSV.
 #include "casefilefixture.h"
 #include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"
