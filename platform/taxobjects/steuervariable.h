@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/data/datentyp.h"
 #include "core/data/eurotype.h"
 
 #include <QDate>

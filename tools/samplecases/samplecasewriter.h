@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/data/datentyp.h"
 #include "samplecases/samplecasedescription.h"
 
 #include <QStringList>

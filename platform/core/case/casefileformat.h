@@ -3,7 +3,6 @@
 #include "core/case/casefileconnection.h"
 #include "core/case/caserecords.h"
 #include "core/case/hortelprojectinfoprogramdata.h"
-#include "core/data/datentyp.h"
 
 #include <QList>
 #include <QMap>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/case/projektindex.h"
-#include "core/data/datentyp.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/options/vnoption.h"
 #include "core/project/programmode.h"
 
 #include <QMap>

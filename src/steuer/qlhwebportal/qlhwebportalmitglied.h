@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/data/datentyp.h"
 #include "imports/plh/diffdata.h"
 
 #include <QList>
