@@ -21,6 +21,7 @@
 #include "core/case/casestore.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -5,6 +5,7 @@
 // recomputed).
 // Usage: bench_taxobjects [runs, default 2000]
 
+#include "core/data/datentyp.h"
 #include "couplecase.h"
 #include "core/case/steuer.h"
 #include "interview/formcatalog.h"

@@ -12,6 +12,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "interview/formcatalog.h"
 #include "steuer/KvoSteuerSchieberKategorien/vntaxcategorydata.h"
 #include "steuer/KvoSteuerSchieberKategorien/vntaxcategorysliderwidget.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 
 // The couple of bench_taxcalc's tax core as case records: wages, commute,
 // insurance, a rental, a child with childcare, burdens and craftsmen.

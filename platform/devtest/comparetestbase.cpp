@@ -5,6 +5,8 @@
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
 #include "core/model/varlist.h"
 #include "devtest/linefile.h"
 

@@ -1,5 +1,6 @@
 #include "interview/addressfields.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/text/streettext.h"
 

@@ -1,5 +1,6 @@
 #include "interview/casedatachecks.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "interview/bundesland.h"
 #include "interview/fieldcheck.h"

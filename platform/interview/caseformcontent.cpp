@@ -1,6 +1,7 @@
 #include "interview/caseformcontent.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 #include "interview/personenlist.h"

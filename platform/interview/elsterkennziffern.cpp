@@ -1,6 +1,7 @@
 #include "interview/elsterkennziffern.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/text/stringhelper.h"
 #include "interview/fieldcheck.h"

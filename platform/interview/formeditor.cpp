@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/projektindexundoredo.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/macro/macrotext.h"
 #include "core/model/datenbase.h"
 #include "core/script/checkergtype.h"

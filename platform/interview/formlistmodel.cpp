@@ -1,5 +1,6 @@
 #include "interview/formlistmodel.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "interview/fieldcheck.h"
 #include "interview/formeditor.h"

@@ -1,6 +1,7 @@
 #include "interview/personenlist.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/text/datehelper.h"
 #include "interview/bundesland.h"
 #include "interview/formcatalog.h"

@@ -1,5 +1,6 @@
 #include "interview/taxnumberformat.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/tax/steuernummer.h"
 

@@ -1,5 +1,6 @@
 #include "interview/taxnumberrecord.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/tax/finanzamt.h"
 

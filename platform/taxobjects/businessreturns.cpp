@@ -1,5 +1,6 @@
 #include "taxobjects/businessreturns.h"
 
+#include "core/data/datentyp.h"
 #include "core/data/tabliste.h"
 #include "core/model/datenbase.h"
 #include "taxcalc/business/vatreturn.h"

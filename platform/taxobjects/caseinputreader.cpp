@@ -1,6 +1,7 @@
 #include "taxobjects/caseinputreader.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/data/eurotype.h"
 #include "core/model/datenbase.h"
 #include "core/model/recordschema.h"

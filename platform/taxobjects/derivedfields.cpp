@@ -1,5 +1,6 @@
 #include "taxobjects/derivedfields.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "interview/addressfields.h"
 #include "interview/personenlist.h"

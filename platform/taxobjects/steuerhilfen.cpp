@@ -1,5 +1,6 @@
 #include "taxobjects/steuerhilfen.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "interview/formcatalog.h"
 #include "interview/personenlist.h"

@@ -1,6 +1,7 @@
 #include "taxobjects/tsteuerliste.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "taxobjects/steuervariablenkatalog.h"
 #include "taxobjects/tsteuer.h"
 

@@ -1,6 +1,7 @@
 #include "mainapp/addonmoduletakeover.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/text/datehelper.h"
 
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"

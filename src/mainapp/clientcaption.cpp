@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/mandantglobal.h"
 #include "core/case/projektindex.h"
 #include "core/model/datenbase.h"

@@ -5,6 +5,7 @@
 #include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"

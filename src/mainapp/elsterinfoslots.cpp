@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/fallinfoxml.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/print/anlage.h"

@@ -2,6 +2,8 @@
 // operations the system names to their areas, and the glue that is the
 // window's alone (caption, start page, connector state).
 #include "mainapp/fenu.h"
+#include "core/data/datentyp.h"
+#include "core/options/vnoptionsdict.h"
 #include "mainapp/fenuexpo.h"
 #include "elster/retrieval/kvobelegabrufassistent.h"
 #include "mainapp/fenu_p.h"

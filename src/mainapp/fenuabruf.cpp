@@ -1,5 +1,6 @@
 #include "mainapp/fenuabruf.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/elsterdokumente.h"
 #include "mainapp/fenu.h"
 

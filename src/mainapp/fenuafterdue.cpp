@@ -1,6 +1,7 @@
 // The takeover into the profit determination and the pre-release mark.
 #include "mainapp/fenuafterdue.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 

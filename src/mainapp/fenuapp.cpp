@@ -6,6 +6,7 @@
 #include "base/window/osversioninfo.h"
 #include "core/case/projektindex.h"
 #include "core/case/projektindexundoredo.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"

@@ -1,6 +1,9 @@
 // The start page's text commands: the interpreter behind backstageAction.
 #include "mainapp/fenubackstage.h"
 
+#include "core/options/vnoption.h"
+#include "core/options/vnoptionsdict.h"
+#include "core/options/vnoptionui.h"
 #include "mainapp/casefilecheck.h"
 #include "mainapp/fenu.h"
 #include "mainapp/opendialog/opendialogrules.h"

@@ -1,6 +1,7 @@
 // The online storage's text commands: the interpreter behind tolmcloudAction.
 #include "mainapp/fenucloud.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/casefilecheck.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"

@@ -1,5 +1,6 @@
 #include "mainapp/fenucloudopen.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/casefilecheck.h"
 #include "mainapp/fenu.h"
 

@@ -1,6 +1,7 @@
 // The main window's first-chance commands: the ids that must not reach the
 // window's own switch or the framework's base class, and the id ranges of
 // the view controller, the tools and the planning mode.
+#include "core/data/datentyp.h"
 #include "mainapp/fenucmd.h"
 
 #include "accounts/konten/kontodb.h"

@@ -3,6 +3,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
 #include "core/options/optionnames.h"

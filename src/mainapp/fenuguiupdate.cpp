@@ -4,6 +4,7 @@
 #include "base/perf/scopeperformancechecker.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
 #include "core/global/mandantglobal.h"

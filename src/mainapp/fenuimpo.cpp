@@ -1,5 +1,7 @@
 #include "mainapp/fenuimpo.h"
 
+#include "core/options/vnoption.h"
+#include "core/options/vnoptionui.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/programimports/programimports.h"

@@ -1,5 +1,6 @@
 #include "mainapp/fenuio.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 
 #include "base/log/vnlog.h"

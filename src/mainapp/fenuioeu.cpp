@@ -8,6 +8,7 @@
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"

@@ -8,6 +8,8 @@
 #include "core/case/fallinfo.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
 #include "core/global/globalinst.h"
 #include "core/global/mandantglobal.h"
 #include "core/options/optionnames.h"

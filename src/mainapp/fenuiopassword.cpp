@@ -1,5 +1,6 @@
 #include "mainapp/fenuiopassword.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 
 #include "core/case/casepassword.h"

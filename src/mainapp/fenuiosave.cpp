@@ -1,5 +1,6 @@
 #include "mainapp/fenuiosave.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 #include "mainapp/casefilenames.h"
 #include "mainapp/savequestion.h"

@@ -3,6 +3,7 @@
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/project/project.h"
 #include "core/text/datehelper.h"

@@ -1,6 +1,7 @@
 #include "mainapp/fenuiospouses.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/checks/kvoelsterversion.h"

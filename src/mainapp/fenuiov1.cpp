@@ -3,6 +3,7 @@
 // the online storage.
 #include "mainapp/fenuiov1.h"
 
+#include "core/options/vnoption.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/filter/vndueauswahl.h"

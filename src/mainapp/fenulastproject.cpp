@@ -1,5 +1,6 @@
 // Reopening a case, normally the last one: in its own program mode, after
 // its password, or handed to the next year's program instead.
+#include "core/data/datentyp.h"
 #include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"

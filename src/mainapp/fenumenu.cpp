@@ -7,6 +7,7 @@
 #include "core/global/mandantglobal.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "gui/application/vncommonapplication.h"

@@ -1,6 +1,7 @@
 // Opening a case from a command or a path.
 #include "mainapp/fenuopen.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/casefilecheck.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuio.h"

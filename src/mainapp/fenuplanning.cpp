@@ -6,6 +6,7 @@
 #include "core/case/localprocess.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"

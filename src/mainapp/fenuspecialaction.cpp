@@ -2,6 +2,7 @@
 // planning mode, each with its action.
 #include "mainapp/fenuspecialaction.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 #include "mainapp/filter/filterdlgpur.h"
 #include "gui/util/findwidgetbyname.h"

@@ -1,5 +1,6 @@
 #include "mainapp/fenustartpage.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/backstage/kvo_startcenter.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"

@@ -2,6 +2,7 @@
 // navigation steps and filter, the print check.
 #include "mainapp/fenuutility.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/backstage/startcenterrules.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"

@@ -10,6 +10,8 @@
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"
+#include "core/options/vnoption.h"
+#include "core/options/vnoptionsdict.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"

@@ -8,6 +8,7 @@
 #include "core/case/steuer.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
 #include "core/global/fileversioninfo.h"
 #include "core/global/globalinst.h"
 #include "core/global/mandantglobal.h"

@@ -1,6 +1,7 @@
 #include "mainapp/nextyearprogram.h"
 
 #include "core/case/casehandover.h"
+#include "core/data/datentyp.h"
 #include "core/macro/macrotext.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"

@@ -1,5 +1,6 @@
 #include "mainapp/oldfilinglist.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/options/vnoptionsdict.h"
 

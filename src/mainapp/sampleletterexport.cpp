@@ -5,6 +5,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"

@@ -1,5 +1,6 @@
 #include "mainapp/showbackstageguard.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"

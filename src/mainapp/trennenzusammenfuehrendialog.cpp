@@ -2,6 +2,7 @@
 
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/help/fenuhelp.h"

@@ -6,6 +6,7 @@
 #include "core/case/projektindex.h"
 #include "core/commands/commandpayload.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/commands/wmcommand.h"
 #include "core/options/optionnames.h"

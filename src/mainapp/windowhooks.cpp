@@ -3,6 +3,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
 #include "core/model/vnpath.h"
 #include "elster/notices/bds003.h"
 #include "gui/dialogs/verwaltung.h"

@@ -4,6 +4,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/model/datenbase.h"

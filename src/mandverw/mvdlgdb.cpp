@@ -1,6 +1,7 @@
 #include "mandverw/mvdlgdb.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/database/vndatasource.h"
 #include "core/global/globalinst.h"
 #include "core/global/mandantglobal.h"

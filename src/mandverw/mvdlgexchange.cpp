@@ -4,6 +4,7 @@
 #include "core/case/fallinfo.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/database/vndatasource.h"
 #include "core/global/mandantglobal.h"
 #include "core/model/datenbase.h"

@@ -1,6 +1,8 @@
 // Script functions about the filing: data taken over and pre-filled, the
 // dates and documents of the last filing, print or objection, the filing
 // through a user account and what the form contents call for.
+#include "core/data/datentyp.h"
+#include "core/options/vnoptionsdict.h"
 #include "steuer/assfunc.h"
 
 #include "base/log/vnlog.h"

@@ -1,5 +1,6 @@
 // Script functions about the assessment notices the case received and the
 // limits of ELSTER field codes.
+#include "core/data/datentyp.h"
 #include "steuer/assfunc.h"
 
 #include "base/log/vnlog.h"

@@ -1,5 +1,6 @@
 // Script functions about the persons of a case: birth dates, family status,
 // disabilities, federal state, assessment kinds and person properties.
+#include "core/data/datentyp.h"
 #include "steuer/assfunc.h"
 
 #include "base/log/vnlog.h"

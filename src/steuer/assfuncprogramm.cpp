@@ -1,4 +1,5 @@
 // Script functions about the program's state and its add-on modules.
+#include "core/data/datentyp.h"
 #include "steuer/assfunc.h"
 #include "steuer/assfuncmodule.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "casefixture.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "core/global/globalinst.h"

@@ -1,6 +1,7 @@
 #include "bescheidfixture.h"
 
 #include "core/case/casestore.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/notices/bds003.h"

@@ -1,5 +1,6 @@
 #include "bescheidfixture.h"
 
+#include "core/data/datentyp.h"
 #include "elster/notices/bds003.h"
 #include "elster/objection/kvoelstertaxcore.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"

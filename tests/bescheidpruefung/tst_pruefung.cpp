@@ -1,6 +1,7 @@
 #include "bescheidfixture.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "definitionfolder.h"
 #include "elster/notices/bds003.h"
 #include "elster/notices/bescheidvariablen.h"

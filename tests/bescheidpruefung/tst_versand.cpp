@@ -1,5 +1,6 @@
 #include "bescheidfixture.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/certificates/elstercertificate.h"

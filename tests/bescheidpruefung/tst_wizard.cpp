@@ -1,6 +1,7 @@
 #include "bescheidfixture.h"
 
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "base/log/vnlog.h"

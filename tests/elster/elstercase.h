@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 
 #include <QDate>
 

@@ -1,5 +1,6 @@
 // The sample-letter lists ("$MBR") and the macros of the add-on modules,
 // the help association's connector and the online storage.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "personcase.h"

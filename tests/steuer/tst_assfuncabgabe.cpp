@@ -1,6 +1,7 @@
 // The script functions about the filing: taken-over and pre-filled data,
 // the last filing, print and objection, the filing through a user account
 // and what the form contents call for.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "assfunccall.h"

@@ -1,5 +1,6 @@
 // The script functions that read the case's assessment notices and the
 // limits of ELSTER field codes.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "assfunccall.h"

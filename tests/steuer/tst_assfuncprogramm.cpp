@@ -1,4 +1,5 @@
 // The script functions about the program's state and its add-on modules.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "assfunccall.h"

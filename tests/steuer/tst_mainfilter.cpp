@@ -1,4 +1,5 @@
 // Which navigation nodes the main filter and the program mode offer.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "casefixture.h"

@@ -1,5 +1,6 @@
 // The association's web portal: the member record with its tables and XML,
 // and one exchange with the stand-in portal component.
+#include "core/options/vnoption.h"
 #include "fenutest.h"
 
 #include "casefixture.h"

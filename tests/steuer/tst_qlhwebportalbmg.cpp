@@ -1,4 +1,5 @@
 // The membership-fee basis of the association's web portal and its printout.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "taxcases.h"

@@ -1,5 +1,6 @@
 // The calculators and overviews of "Extras": what they compute, that they
 // agree with the tax computation, and that every tool opens from its command.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,5 +1,6 @@
 #include "casefilefixture.h"
 
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "core/case/casefileerror.h"

@@ -2,6 +2,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 
 // A fresh case in the default slot, made the active slot, while it lives.
 class CaseFixture

@@ -2,6 +2,7 @@
 
 #include "casefixture.h"
 
+#include "core/data/datentyp.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/tsteuerliste.h"
 

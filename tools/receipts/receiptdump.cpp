@@ -1,6 +1,7 @@
 #include "receiptdump.h"
 
 #include "core/data/eurotype.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/text/datehelper.h"
 #include "peerlink/peerlinkclient.h"

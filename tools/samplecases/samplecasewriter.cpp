@@ -12,6 +12,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/cloud/finanzenstatus.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionfile.h"
 #include "elster/filing/elsterfiling.h"
 #include "elster/history/prt.h"

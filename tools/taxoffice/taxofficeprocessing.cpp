@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/tax/steuernummer.h"
 #include "elster/api/elsterservice.h"
 #include "elster/api/steuerbescheid.h"

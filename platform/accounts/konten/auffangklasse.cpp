@@ -2,6 +2,7 @@
 
 #include "accounts/konten/kontoglobal.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"
 

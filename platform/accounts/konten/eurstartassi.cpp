@@ -7,6 +7,8 @@
 #include "accounts/konten/kontotext.h"
 #include "accounts/konten/vorlagen.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
 #include "core/project/programmode.h"
 
 namespace {

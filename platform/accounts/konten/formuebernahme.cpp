@@ -6,6 +6,7 @@
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "core/case/casefileconnection.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/casedatabasesource.h"
 #include "interview/fieldcheck.h"
 

@@ -9,6 +9,7 @@
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/lockfile.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/model/datenbasebuilder.h"
 #include "core/params/testmode.h"
 

@@ -4,6 +4,7 @@
 #include "core/case/fallinfoxml.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsdict.h"
 
 #include <QFileInfo>

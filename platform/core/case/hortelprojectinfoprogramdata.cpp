@@ -2,6 +2,7 @@
 
 #include "core/case/casefileversion.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 
 namespace {
 

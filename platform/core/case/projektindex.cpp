@@ -3,6 +3,7 @@
 #include "core/case/casefileversion.h"
 #include "core/case/caseprogrammode.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 

@@ -1,5 +1,6 @@
 #include "core/case/steuer.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 Steuer::Steuer(quint32 programMode, int taxYear) : m_programMode(programMode), m_taxYear(taxYear)
 {
 }
+
+Steuer::~Steuer() = default;
 
 void Steuer::addVisitedNode(const vnPath& path, bool flag)
 {
@@ -80,6 +83,8 @@ QMap<QString, DatenTyp> Steuer::properties() const
 {
     return isActiveCase() ? vnOptionsGlobal::filePropertiesSnapshot() : m_properties;
 }
+
+DatenTyp Steuer::property(const QString& name) const { return properties().value(name); }
 
 void Steuer::setProperty(const QString& name, const DatenTyp& value)
 {

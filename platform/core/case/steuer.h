@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+class DatenTyp;
 class FormMarks_;
 class Kont_;
 class Losst_;
@@ -33,6 +34,7 @@ public:
     static constexpr int kNoFilter = -1;
 
     Steuer(quint32 programMode, int taxYear);
+    ~Steuer() override;
 
     // The slot that holds this case (invalid until it is put into one).
     ProjektIndex GetProjektIndex() const override { return m_index; }
@@ -115,7 +117,7 @@ public:
     // in the option section "FileProperties" (so options and case never
     // disagree); the slots hand them over when another case becomes active.
     QMap<QString, DatenTyp> properties() const;
-    DatenTyp property(const QString& name) const { return properties().value(name); }
+    DatenTyp property(const QString& name) const;
     void setProperty(const QString& name, const DatenTyp& value);
     void setProperties(const QMap<QString, DatenTyp>& properties);
     // The read state of a tips page (its path and name), kept with the case

@@ -5,6 +5,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 
 #include <QDir>

@@ -1,4 +1,7 @@
 #include "core/model/datenbase.h"
+#include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
+#include "core/model/datenbasefield.h"
 
 #include "core/model/recordclasses.h"
 
@@ -690,6 +693,10 @@ DatenTyp Variable::getDatenTyp() const
 {
     return m_record->getValue(m_name);
 }
+
+QString Variable::toQString(int flags, const QString& format) const { return getDatenTyp().toQString(flags, format); }
+
+bool Variable::isEmpty() const { return getDatenTyp().isEmptyValue(); }
 
 bool Variable::DatenTypFromString(const QString& text, const QString& format)
 {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class DatenTyp;
 struct RecordSchema;
 
 // A record of the case data: a tree node named by one data-path segment
@@ -38,11 +39,8 @@ struct RecordSchema;
 class DatenBase : public Varlist
 {
 public:
-    struct Entry
-    {
-        QString path;   // full data path of the value, from this record
-        DatenTyp value;
-    };
+    // A value with its path (core/model/datenbaseentry.h).
+    struct Entry;
 
     // A root (or a detached record) without a name.
     DatenBase();
@@ -278,12 +276,7 @@ private:
     bool walkValues(const VariableReceiver& receive) const;
 
     // A named value of the record; the record keeps them sorted by name.
-    struct Field
-    {
-        QString name;
-        DatenTyp value;
-        quint32 status = 0;  // ValueStatus bits
-    };
+    struct Field;
     const Field* findField(const QString& name) const;
     // The field of a value path; null when nothing is stored there.
     const Field* storedField(const QString& path) const;

@@ -1,5 +1,6 @@
 #include "core/model/datenbasebuilder.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
 

@@ -1,5 +1,7 @@
 // The tree checks of test runs: structure, reading back, order.
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
+#include "core/model/datenbasefield.h"
 
 #include "base/log/vnlog.h"
 

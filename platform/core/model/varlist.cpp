@@ -1,5 +1,6 @@
 #include "core/model/varlist.h"
 
+#include "core/data/datentyp.h"
 #include "core/flags/vnstatusflags.h"
 #include "core/model/vnpath.h"
 

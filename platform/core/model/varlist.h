@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/data/datentyp.h"
-
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -9,6 +7,7 @@
 #include <functional>
 
 class DatenBase;
+class DatenTyp;
 class vnStatusFlags;
 struct FieldSchema;
 
@@ -27,8 +26,8 @@ public:
     const FieldSchema* schema() const { return m_schema; }
 
     DatenTyp getDatenTyp() const;
-    QString toQString(int flags = 0, const QString& format = QString()) const { return getDatenTyp().toQString(flags, format); }
-    bool isEmpty() const { return getDatenTyp().isEmptyValue(); }
+    QString toQString(int flags = 0, const QString& format = QString()) const;
+    bool isEmpty() const;
 
     // Stores the value in the variable's type; false (nothing stored) when
     // the text does not fit the type.

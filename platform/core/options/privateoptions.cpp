@@ -1,5 +1,6 @@
 #include "core/options/privateoptions.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"

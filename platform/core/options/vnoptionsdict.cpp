@@ -1,6 +1,7 @@
 #include "core/options/vnoptionsdict.h"
 
 #include "base/log/vnlog.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
 

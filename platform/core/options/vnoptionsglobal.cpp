@@ -2,6 +2,9 @@
 
 #include "core/options/componentswitches.h"
 #include "core/options/optionstore.h"
+#include "core/options/vnoption.h"
+#include "core/options/vnoptionsdict.h"
+#include "core/options/vnoptionui.h"
 #include "core/params/hortelparameter.h"
 
 #include <QRegularExpression>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/data/datentyp.h"
-#include "core/options/vnoption.h"
-#include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionobserver.h"
-#include "core/options/vnoptionsdict.h"
-#include "core/options/vnoptionui.h"
 
 #include <QMap>
 #include <QString>
+
+class DatenTyp;
+class vnOption;
+class vnOptionUI;
+class vnOptionsDict;
 
 namespace KvoPlatformApi {
 class OptionStore;

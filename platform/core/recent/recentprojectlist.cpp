@@ -2,6 +2,7 @@
 
 #include "core/case/casehandover.h"
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/recent/kvodateixml.h"

@@ -2,6 +2,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
 #include "core/script/parsestruct.h"

@@ -2,6 +2,7 @@
 
 #include "core/case/steuer.h"
 #include "core/cloud/vntolmcloudutils.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/taxoffice/taxofficefolder.h"
 #include "elster/taxoffice/taxofficereception.h"

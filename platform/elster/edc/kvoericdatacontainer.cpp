@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/unittest/scratchcase.h"
 #include "interview/elsterkennziffern.h"
 #include "interview/fieldcheck.h"

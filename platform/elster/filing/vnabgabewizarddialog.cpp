@@ -1,6 +1,7 @@
 #include "elster/filing/vnabgabewizarddialog.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "elster/checks/kvoelsterversion.h"

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -4,6 +4,7 @@
 #include "core/case/caserecords.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/model/recordclasses.h"
 #include "elster/notices/elsterbds.h"
 

@@ -1,5 +1,6 @@
 #include "elster/notices/kvoelstersteuerbescheiddata.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 

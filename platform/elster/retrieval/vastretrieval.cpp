@@ -1,6 +1,7 @@
 #include "elster/retrieval/vastretrieval.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/data/eurotype.h"
 #include "elster/history/prt.h"
 #include "elster/taxoffice/taxofficeinbox.h"

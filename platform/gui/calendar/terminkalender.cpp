@@ -1,5 +1,6 @@
 #include "gui/calendar/terminkalender.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "gui/calendar/vncalendardialog.h"
 #include "interview/calendar/vncalendarhelper.h"

@@ -1,6 +1,8 @@
 #include "gui/cases/ehegattendaten.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
 #include "interview/formcatalog.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "core/case/casepassword.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/ini/fenuini.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/cursor/waitcursor.h"

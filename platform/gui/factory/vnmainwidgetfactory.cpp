@@ -1,4 +1,5 @@
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "core/data/datentyp.h"
 #include "gui/guide/vnhelppage.h"
 #include "gui/navigation/vnnavitree.h"
 

@@ -1,6 +1,7 @@
 #include "gui/help/vninet.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/links/vnlinkdispatcher.h"

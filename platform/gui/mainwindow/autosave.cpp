@@ -4,6 +4,7 @@
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/projectmainwindowinterface.h"

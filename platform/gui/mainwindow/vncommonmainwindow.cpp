@@ -1,6 +1,7 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/global/fileversioninfo.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"

@@ -2,7 +2,6 @@
 
 #include "base/window/kvoframelessmainwindow.h"
 #include "core/commands/wmcommand.h"
-#include "core/data/datentyp.h"
 #include "core/flags/vnstatusflags.h"
 #include "core/text/ulqstype.h"
 #include "gui/update/vnupdateinfo.h"
@@ -11,6 +10,7 @@
 #include <QList>
 #include <QVector>
 
+class DatenTyp;
 class QAction;
 class ViewControllerBase;
 class vnBookingButton;

@@ -1,5 +1,6 @@
 #include "gui/navigation/vnnaviview.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"

@@ -3,6 +3,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"

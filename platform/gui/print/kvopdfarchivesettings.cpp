@@ -1,6 +1,7 @@
 #include "gui/print/kvopdfarchivesettings.h"
 
 #include "base/dirs/directories.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 

@@ -1,6 +1,7 @@
 #include "gui/print/vnfviewtreenode.h"
 
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "interview/formularinhalt.h"
 #include "interview/formularseiten.h"

@@ -1,5 +1,6 @@
 #include "gui/print/vnprintdialog.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/options/vnoption.h"

@@ -2,6 +2,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/macro/replacedef.h"
 #include "core/macro/replaceregfunclist.h"
 #include "core/macro/repnode.h"

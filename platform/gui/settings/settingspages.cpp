@@ -1,5 +1,6 @@
 #include "gui/settings/settingspages.h"
 
+#include "core/data/datentyp.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/print/elstersignaturedialogs.h"

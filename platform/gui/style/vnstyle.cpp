@@ -1,5 +1,6 @@
 #include "gui/style/vnstyle.h"
 
+#include "core/data/datentyp.h"
 #include "gui/style/vnicons.h"
 
 #include "base/log/vnlog.h"

@@ -1,5 +1,6 @@
 #include "gui/util/vnsplitter.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 

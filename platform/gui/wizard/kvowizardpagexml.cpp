@@ -1,6 +1,7 @@
 #include "gui/wizard/kvowizardpagexml.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/macro/macrotext.h"
 #include "core/model/datenbase.h"
 #include "core/script/parsestruct.h"

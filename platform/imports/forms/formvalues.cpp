@@ -1,5 +1,6 @@
 #include "imports/forms/formvalues.h"
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"

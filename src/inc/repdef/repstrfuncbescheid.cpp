@@ -1,6 +1,7 @@
 // Report macros of the assessment notices: a value of the current notice,
 // the tax office's explanations, and the lines of the comparison of the
 // program's computation with the notice.
+#include "core/data/datentyp.h"
 #include "inc/repdef/repstrfuncs.h"
 
 #include "base/log/vnlog.h"

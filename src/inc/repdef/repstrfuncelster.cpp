@@ -1,5 +1,6 @@
 // Report macros of the electronic filing: the length limit of an ELSTER
 // field, the text of the receipts choice, a property of the last send.
+#include "core/data/datentyp.h"
 #include "inc/repdef/repstrfuncs.h"
 
 #include "base/log/vnlog.h"

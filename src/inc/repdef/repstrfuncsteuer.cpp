@@ -1,6 +1,7 @@
 // Report macros of the tax computation: a variable of this year's, an earlier
 // year's, the remembered or next year's computation, the refund or back
 // payment, and values of the wage-tax allowance computation.
+#include "core/data/datentyp.h"
 #include "inc/repdef/repstrfuncs.h"
 
 #include "base/log/vnlog.h"

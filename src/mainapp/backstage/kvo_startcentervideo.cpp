@@ -1,5 +1,6 @@
 // The start centre's videos, its help link on finding case files, the menu
 // of the online service and the tip box of the video show.
+#include "core/data/datentyp.h"
 #include "mainapp/backstage/kvo_startcenterwidget.h"
 
 #include "mainapp/backstage/startcenterrules.h"

@@ -1,5 +1,6 @@
 #include "mainapp/fenutest/devbatchfilingtest.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/batchtakeoverrun.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuiov1.h"

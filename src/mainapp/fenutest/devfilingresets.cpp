@@ -1,5 +1,6 @@
 #include "mainapp/fenutest/devfilingresets.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 
 #include "core/case/projektindex.h"

@@ -1,5 +1,6 @@
 #include "mainapp/fenutest/devoptionswitches.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 
 #include "core/model/datenbase.h"

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/hortelprojectinfo.h"
+#include "core/data/datentyp.h"
 #include "core/params/testmode.h"
 #include "gui/cloud/vnmainprogressbar.h"
 #include "gui/dialogs/vnfiledialog.h"

@@ -5,6 +5,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "elster/edc/kvoericdatacontainer.h"

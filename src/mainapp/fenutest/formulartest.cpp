@@ -2,6 +2,7 @@
 
 #include "base/dirs/devdirectories.h"
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "gui/viewer/viewcontrollerbase.h"

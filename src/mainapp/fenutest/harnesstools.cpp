@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "base/window/osversioninfo.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/model/datenbase.h"
 #include "core/options/vnoptionsglobal.h"

@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "core/model/besitzertype.h"
+#include "core/options/vnoptionsdict.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/text/datehelper.h"
 #include "elster/history/prt.h"

@@ -2,6 +2,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/project/programmode.h"
 #include "core/project/project.h"

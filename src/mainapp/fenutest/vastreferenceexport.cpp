@@ -5,6 +5,7 @@
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/flags/vnstatusflags.h"
 #include "core/model/varlist.h"
 #include "core/options/vnoptionsglobal.h"

@@ -1,5 +1,6 @@
 #include "mainapp/filter/themefilter.h"
 
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"

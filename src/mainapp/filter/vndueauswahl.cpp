@@ -1,6 +1,7 @@
 // The takeover run and the takeover selection page.
 #include "mainapp/filter/vndueauswahl.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuiosplit.h"
 

@@ -6,6 +6,7 @@
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/programvariant.h"
 #include "core/project/project.h"

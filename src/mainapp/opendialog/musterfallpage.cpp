@@ -1,5 +1,6 @@
 #include "mainapp/opendialog/musterfallpage.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 #include "mainapp/opendialog/opendialogpage.h"
 

@@ -1,5 +1,6 @@
 #include "mainapp/opendialog/ordnerpage.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
 #include "mainapp/opendialog/opendialogpage.h"
 #include "mainapp/opendialog/offeredfolders.h"

@@ -1,5 +1,6 @@
 #include "mainapp/programimports/caseimports.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/programimports/importwizard.h"
 #include "mainapp/programimports/journalmerge.h"
 #include "mainapp/programimports/sourcecase.h"

@@ -1,5 +1,6 @@
 #include "mainapp/takeoverwizard/dutakeoverrun.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/filter/vndueauswahl.h"
 #include "mainapp/takeoverwizard/dunavibuttonset.h"
 #include "mainapp/takeoverwizard/duwizzarddata.h"

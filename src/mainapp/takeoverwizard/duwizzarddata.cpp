@@ -4,6 +4,7 @@
 #include "core/case/fallinfo.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vntolmcloudutils.h"
+#include "core/data/datentyp.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 
 #include <QString>

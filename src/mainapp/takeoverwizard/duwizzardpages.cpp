@@ -1,5 +1,6 @@
 #include "mainapp/takeoverwizard/duwizzardpages.h"
 
+#include "core/data/datentyp.h"
 #include "mainapp/takeoverwizard/dunavibuttonset.h"
 #include "mainapp/takeoverwizard/duwizzarddata.h"
 #include "mainapp/takeoverwizard/duwizzarddialog.h"

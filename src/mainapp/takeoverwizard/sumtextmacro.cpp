@@ -9,6 +9,7 @@
 // written (logged by the engine).
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/macro/macrotext.h"
 #include "core/macro/replacedef.h"
 #include "core/macro/replaceregfunclist.h"

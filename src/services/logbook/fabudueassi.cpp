@@ -3,6 +3,7 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/case/casefileversion.h"
+#include "core/data/datentyp.h"
 #include "core/model/datenbasebuildlist.h"
 #include "gui/dialogs/vnpassword.h"
 #include "gui/wizard/filechoicerow.h"

@@ -4,6 +4,7 @@
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"

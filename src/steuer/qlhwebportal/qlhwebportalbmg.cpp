@@ -2,6 +2,7 @@
 // amounts of the tax year, form by form and person by person.
 #include "steuer/qlhwebportal/qlhwebportalbmg.h"
 
+#include "core/data/datentyp.h"
 #include "steuer/qlhwebportal/qlhwebportal.h"
 
 #include "base/log/vnlog.h"

@@ -1,5 +1,6 @@
 #include "steuer/qlhwebportal/qlhwebportalbmgdruck.h"
 
+#include "core/data/datentyp.h"
 #include "steuer/qlhwebportal/qlhwebportal.h"
 
 #include "core/options/vnoptionsglobal.h"

@@ -1,6 +1,7 @@
 // The export of the open case's member to the association's web portal. In
 // the portal's words the export is its "MGImport"; its "MGExport" looks
 // members up.
+#include "core/data/datentyp.h"
 #include "steuer/qlhwebportal/qlhwebportal.h"
 
 #include "steuer/qlhwebportal/qlhwebportalbmg.h"

@@ -1,5 +1,6 @@
 #include "steuer/qlhwebportal/qlhwebportalfall.h"
 
+#include "core/data/datentyp.h"
 #include "steuer/qlhwebportal/qlhwebportalmitglied.h"
 
 #include "banking/validate.h"

@@ -1,6 +1,7 @@
 #include "steuer/qlhwebportal/qlhwebportalmitglied.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/model/varlist.h"
 #include "core/params/testmode.h"
 #include "interview/taxnumberrecord.h"

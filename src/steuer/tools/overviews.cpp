@@ -1,5 +1,6 @@
 #include "steuer/tools/overviews.h"
 
+#include "core/data/datentyp.h"
 #include "steuer/tools/toolcase.h"
 
 #include "core/case/steuer.h"

@@ -1,6 +1,7 @@
 #include "steuer/tools/toolcase.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 #include "core/text/stringhelper.h"
 #include "taxcalc/assessment/assessment.h"

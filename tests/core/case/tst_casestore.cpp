@@ -1,3 +1,5 @@
+#include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
 #include "fenutest.h"
 
 #include "core/data/tabliste.h"

@@ -8,6 +8,7 @@
 #include "core/case/casestore.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 
 #include <QFile>
 #include <QStringList>

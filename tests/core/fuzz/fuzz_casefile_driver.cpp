@@ -4,6 +4,7 @@
 // (flipped, cut off, pages overwritten). The generator has a fixed seed, so
 // a failure comes back on every run.
 
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "core/case/casestore.h"

@@ -1,3 +1,6 @@
+#include "core/options/vnoption.h"
+#include "core/options/vnoptiongroup.h"
+#include "core/options/vnoptionsdict.h"
 #include "fenutest.h"
 
 #include "base/log/vnlog.h"

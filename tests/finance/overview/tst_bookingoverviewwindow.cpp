@@ -1,4 +1,5 @@
 #include "bookingfixture.h"
+#include "core/data/datentyp.h"
 #include "overviewplugin.h"
 
 #include "fenutest.h"

@@ -1,6 +1,7 @@
 // The case-file services of the main-window bases: lock files, the
 // recent-project list and menu, the password questions, the messages of load
 // and save results and the auto-save.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefilefixture.h"
 

@@ -1,4 +1,5 @@
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "base/log/vnlog.h"

@@ -1,4 +1,5 @@
 #include "casefixture.h"
+#include "core/options/vnoption.h"
 #include "fenutest.h"
 
 #include "core/options/optionnames.h"

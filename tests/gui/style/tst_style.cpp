@@ -2,6 +2,7 @@
 // kept in the option file, the style sheet written in sizes and colours,
 // and every scheme's text readable on its backgrounds.
 #include "contrastratio.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "base/log/vnlog.h"

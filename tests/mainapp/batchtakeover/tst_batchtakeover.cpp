@@ -2,6 +2,7 @@
 // and the run over good, damaged, protected and existing files, cancelling,
 // and the command with its refusals and its report.
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,6 +1,7 @@
 // The booking imports of the main window: the XML bookings, the dialog
 // "Zuordnung der Buchungen", the receipt collector's dump, the CSV route
 // into the turnovers, the online banking and the home-finance routes.
+#include "core/options/vnoption.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,6 +1,7 @@
 // The case's calendar: the window per person, the appointments kept with
 // the case, the deadline dialogs and their records.
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -13,6 +13,7 @@
 #include "core/case/casestore.h"
 #include "core/case/lockfile.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"

@@ -1,6 +1,7 @@
 // The main window's case files: loading with its result codes and
 // earlier-year routes, the case password, save and save-as with their target
 // checks, the proposed name, the save question and the recent-project list.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefilefixture.h"
 #include "modefixture.h"

@@ -1,6 +1,7 @@
 // The client database through the client state, the processing data of
 // FallAngaben, the master-data exchange by the mapping table, its
 // difference dialog and the update a load in client-management mode posts.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefilefixture.h"
 #include "modefixture.h"

@@ -3,6 +3,7 @@
 // with its persons, statuses and protocol, the save question after it, the
 // selection dialog and the full selection routine (runDueAuswahlDialog).
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "noticefixture.h"

@@ -1,3 +1,5 @@
+#include "core/data/datentyp.h"
+#include "core/options/vnoptionsdict.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,6 +1,7 @@
 // The developer menu's small diagnostics: the module information, the help's
 // search index, the posting check of the active case and the regression
 // run's check of a case's age and origin.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefixture.h"
 #include "modefixture.h"

@@ -1,5 +1,6 @@
 // The developer command switch: which codes act, and the diagnostics family
 // (log file and the test flag that keeps assertion boxes away).
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

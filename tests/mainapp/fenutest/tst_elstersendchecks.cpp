@@ -1,5 +1,6 @@
 // The checks after a scripted ELSTER test send: the submission against the
 // reception's answer, and the printed packages filed into the case.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefixture.h"
 

@@ -1,6 +1,7 @@
 // The regression run's ELSTER check and test send over an e-filing core that
 // records its calls: the owners and the filings per owner, the options
 // during and after a run, the PIN of the test certificate.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -2,6 +2,7 @@
 // list compares, the regression runner's case loop and chain with the
 // program's window, the cycle's findings, the protocol export, the automated
 // test run, the framework's start and end of a run and the watchdog.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefilefixture.h"
 #include "modefixture.h"

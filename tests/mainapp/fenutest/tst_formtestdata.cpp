@@ -1,6 +1,7 @@
 // Form test data and the ELSTER identifiers: the container's self-test and
 // the built-in unit tests' registration, the JSON reader and the field
 // import, the compare of form test data with reference cases.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

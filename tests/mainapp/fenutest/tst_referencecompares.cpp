@@ -1,6 +1,7 @@
 // The reference compares of the regression run: verify markers in the
 // sub-mode, the dumps of the open case and their files, the compare of the
 // values a takeover carries, the data-deletion test.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,6 +1,7 @@
 // The developer menu's references of the open case: the help search, the
 // calculation and its compare, the pre-filled data and the deletion test's
 // reference.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

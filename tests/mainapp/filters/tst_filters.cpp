@@ -1,5 +1,6 @@
 // The theme filter (its entries, the mask it stores, its dialog) and the
 // case-start question of each program mode.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 
 #include "casefixture.h"

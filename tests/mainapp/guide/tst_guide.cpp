@@ -1,5 +1,6 @@
 // The guide toggle: where the guide starts, what it asks, and how the
 // option "Lotse" and the case's "FallPilotAktiv" follow.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

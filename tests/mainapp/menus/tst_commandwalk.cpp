@@ -5,6 +5,7 @@
 // (through the user-interaction seam), change what the program shows or
 // keeps, or answer from the ledger. Headless and without waiting on timers:
 // posted events are delivered at once.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

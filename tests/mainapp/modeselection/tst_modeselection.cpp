@@ -1,6 +1,7 @@
 // The program mode selection: the steps of handelModiSelection, the start of
 // a mode with an action (slotHandleModiSelection), the switch itself and the
 // reopening of a handed-over case.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "core/options/optionnames.h"
 #include "modefixture.h"

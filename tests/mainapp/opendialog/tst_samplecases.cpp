@@ -1,6 +1,7 @@
 // The sample cases: the profit determination's working and master copies,
 // the IBAN calculator of the same slots, and the sample cases the build
 // writes into the installation.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,6 +1,7 @@
 // The planning mode: switching on parks the case and its name, switching
 // off discards or keeps the what-if entries and gives the name back.
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

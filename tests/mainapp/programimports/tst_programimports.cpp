@@ -3,6 +3,8 @@
 // of another mode read into a spare slot, the duty roster and the bookings
 // exported as CSV.
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
+#include "core/model/datenbaseentry.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

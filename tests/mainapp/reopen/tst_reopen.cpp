@@ -1,5 +1,6 @@
 // Reopening the last case: the offer of the next year's program, the case
 // password before the load and what a failed load leaves behind.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefilefixture.h"
 #include "recordingwindow.h"

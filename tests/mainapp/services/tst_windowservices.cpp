@@ -2,6 +2,7 @@
 // filter, the print selection, the read state of tips pages, the default
 // sizes after a resize, the form entry, the editing marks of a topic, the
 // activation message and the start centre.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,6 +1,7 @@
 // The main window's life cycle: the navigation view that init makes, the
 // staged clean-up, the booking plug-in, the quit preparation and the start
 // of the program with a case file.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,6 +1,7 @@
 // Assessment notices from files into the case and out as JSON: record files
 // and JSON files in either encoding, what is refused, the current notice
 // written over a file or not at all, and notices kept with the case file.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefilefixture.h"
 #include "recordingwindow.h"

@@ -2,6 +2,7 @@
 // split-and-merge run with its dialog and the takeover's call back, the
 // spouse's and the taxpayer's copies, a spouse taken from another file and
 // the PDF of a filed return.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefilefixture.h"
 #include "recordingwindow.h"

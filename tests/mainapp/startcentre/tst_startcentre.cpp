@@ -2,6 +2,7 @@
 // per edition, the recent list with its pins and menu, the videos and the
 // video show, and the main window's slots that show, close and return to it,
 // with the quit it asks for.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "gui/help/vnhelpbrowser.h"
 #include "modefixture.h"

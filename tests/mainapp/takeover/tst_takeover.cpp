@@ -4,6 +4,7 @@
 // deleteFileAfterDue), the clean-up of the online storage's takeover copies
 // and the pre-release mark.
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,6 +1,7 @@
 // Takeovers into the open case: a profit case from the program's own VAT and
 // trade-tax files, the master data of another file into the VAT advance
 // returns, the add-on modules' files and the client's master data.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefilefixture.h"
 #include "recordingwindow.h"

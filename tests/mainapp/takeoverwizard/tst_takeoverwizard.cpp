@@ -1,6 +1,7 @@
 // The takeover wizard: its data object (description of the earlier case,
 // icons, family-status rules), the page XML of both pages and the takeover
 // run with its persons and themes.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

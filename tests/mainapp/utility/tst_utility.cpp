@@ -1,5 +1,6 @@
 // The main window's small services (help, toolbar fly-outs, navigation
 // steps and filter, visited forms) and its special actions.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
 #include "recordingwindow.h"

@@ -1,6 +1,7 @@
 // Areas of the main window: the announcement boxes, the client caption,
 // the database viewer and the set-up of the notice record.
 #include "casefixture.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "recordingwindow.h"
 

@@ -1,6 +1,7 @@
 // The main window's hooks around input dialogs: the computation after a
 // save, the check after a close and the pop-ups.
 #include "casefixture.h"
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "recordingwindow.h"
 

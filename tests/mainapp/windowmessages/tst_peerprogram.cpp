@@ -1,6 +1,7 @@
 // The window messages from other programs: the stand-in peer fenu-peer
 // asks the window over the peer link, and a second start of the program
 // brings the first one forward.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "messagefixture.h"
 

@@ -1,6 +1,7 @@
 // The main window's update events (customEvent) and window messages
 // (dispatch), the auto-save tick, the settings change and the developer
 // checks.
+#include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "core/options/optionnames.h"
 #include "messagefixture.h"

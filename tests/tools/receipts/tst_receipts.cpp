@@ -1,5 +1,6 @@
 // The stand-in receipt collector: the receipts file, the check that the
 // program does not run, and the hand-over in the option file.
+#include "core/options/vnoption.h"
 #include "fenutest.h"
 
 #include "receiptdump.h"

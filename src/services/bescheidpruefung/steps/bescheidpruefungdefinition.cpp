@@ -1,6 +1,7 @@
 #include "services/bescheidpruefung/steps/bescheidpruefungdefinition.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/macro/macrotext.h"
 #include "core/script/parsestruct.h"
 #include "core/script/vnexecute.h"

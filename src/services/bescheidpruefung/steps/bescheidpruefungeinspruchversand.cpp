@@ -2,6 +2,7 @@
 // through ELSTER, its PDFs go to the case's filings (letter and e-mail) and
 // the user may keep copies; then the chapter "Nach der Abgabe" opens.
 
+#include "core/data/datentyp.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungstepeinspruch.h"
 
 #include "base/files/userfile.h"

@@ -1,6 +1,7 @@
 #include "services/bescheidpruefung/steps/bescheidpruefunginfocenter.h"
 
 #include "base/dirs/devdirectories.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"

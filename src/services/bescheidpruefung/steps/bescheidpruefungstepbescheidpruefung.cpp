@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/text/datehelper.h"

@@ -2,6 +2,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"

@@ -3,6 +3,7 @@
 #include "base/dirs/devdirectories.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "core/params/testmode.h"

@@ -1,5 +1,6 @@
 #include "services/bescheidpruefung/steps/bescheidpruefungvergleichdruck.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/print/anlage.h"
 #include "elster/notices/bds003.h"

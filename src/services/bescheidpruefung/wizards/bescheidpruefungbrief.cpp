@@ -1,5 +1,6 @@
 // The objection letter of the assessment check: the letter operations of
 // BescheidpruefungWizardData.
+#include "core/options/vnoption.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 
 #include "base/log/vnlog.h"

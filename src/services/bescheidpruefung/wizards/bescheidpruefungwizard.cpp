@@ -9,6 +9,7 @@
 #include "core/model/vnpath.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"
+#include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "elster/filing/kvooxutaxgui.h"

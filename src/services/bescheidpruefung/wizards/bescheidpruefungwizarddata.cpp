@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/database/vnresourcetable.h"
 #include "core/global/globalinst.h"
 #include "core/global/kvotriggersurvey.h"

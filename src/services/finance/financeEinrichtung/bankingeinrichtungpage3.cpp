@@ -1,5 +1,6 @@
 #include "services/finance/financeEinrichtung/bankingeinrichtungpage3.h"
 
+#include "core/data/datentyp.h"
 #include "services/finance/financeEinrichtung/bankingeinrichtungwizard.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 

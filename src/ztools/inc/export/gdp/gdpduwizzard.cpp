@@ -1,5 +1,6 @@
 #include "ztools/inc/export/gdp/gdpduwizzard.h"
 
+#include "core/data/datentyp.h"
 #include "ztools/inc/export/gdp/gdpdubuchhaltung.h"
 #include "ztools/inc/export/gdp/gdpduexportselection.h"
 #include "ztools/inc/export/gdp/gdpdufahrtenbuch.h"
