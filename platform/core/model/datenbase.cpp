@@ -66,6 +66,16 @@ DatenBase::DatenBase(const DatenPathSegment& segment, DatenBase* parent) : m_seg
 
 DatenBase::~DatenBase() = default;
 
+void* DatenBase::operator new(std::size_t size)
+{
+    return RecordPool::allocate(size);
+}
+
+void DatenBase::operator delete(void* place, std::size_t size) noexcept
+{
+    RecordPool::deallocate(place, size);
+}
+
 DatenBase* DatenBase::GetRootPtr()
 {
     DatenBase* node = this;
@@ -166,8 +176,10 @@ void DatenBase::reindexChildren()
         table->shrink_to_fit();
         return;
     }
+    // Just over twice the children: each page of a large list's table is
+    // memory a load writes anew.
     size_t size = 32;
-    while (size < 4 * m_children.size())
+    while (size <= 2 * m_children.size())
         size *= 2;
     table->assign(size, nullptr);
     for (const auto& c : m_children)

@@ -3,6 +3,7 @@
 #include "core/case/projektindex.h"
 #include "core/data/datentyp.h"
 #include "core/flags/vnstatusflags.h"
+#include "core/model/recordpool.h"
 #include "core/model/varlist.h"
 #include "core/model/vnpath.h"
 
@@ -47,6 +48,9 @@ public:
     ~DatenBase() override;
     DatenBase(const DatenBase&) = delete;
     DatenBase& operator=(const DatenBase&) = delete;
+    // Records live in the record pool (a case makes them by the hundred thousand).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* place, std::size_t size) noexcept;
 
     const DatenPathSegment& segment() const { return m_segment; }
     DatenBase* GetParentPtr() const { return m_parent; }
@@ -326,7 +330,7 @@ private:
     };
     ChildList m_children;
     // Few per record: a sorted vector costs one allocation, a map two and more.
-    std::vector<Field> m_values;
+    std::vector<Field, RecordPool::Allocator<Field>> m_values;
     // Variables handed out by getVar, by value name; they stay valid as long
     // as the record.
     QHash<QString, std::shared_ptr<Variable>> m_variables;

@@ -3,6 +3,7 @@
 #include "core/model/datenbase.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -20,6 +21,14 @@ QHash<QString, QList<Registration>>& registry()
     return byName;
 }
 
+// The bare names of those records (without owner and index), so that a
+// record of another name is turned away without the text of its segment.
+QSet<QString>& registeredNames()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 } // namespace
 
 namespace RecordClasses {
@@ -29,6 +38,7 @@ void add(const QString& path, const Maker& maker)
     const vnPath parsed(path);
     if (!parsed.isValid())
         return;
+    registeredNames().insert(parsed.last().name);
     QList<Registration>& named = registry()[parsed.last().toString()];
     const QString parentPath = parsed.parentPath().toString();
     for (Registration& held : named) {
@@ -42,6 +52,8 @@ void add(const QString& path, const Maker& maker)
 
 Maker find(const DatenBase& parent, const DatenPathSegment& segment)
 {
+    if (!registeredNames().contains(segment.name))
+        return {};
     const auto named = registry().constFind(segment.toString());
     if (named == registry().constEnd())
         return {};

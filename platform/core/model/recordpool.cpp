@@ -1,0 +1,205 @@
+#include "core/model/recordpool.h"
+
+#include <sys/mman.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace {
+
+// Blocks lie at a multiple of their size, so that a place finds its block by
+// its address alone. The system gives a block's pages as they are first
+// written, so a small tree does not hold a whole block of memory.
+constexpr std::size_t kBlockSize = std::size_t(1) << 18;
+// Pages are asked for this many bytes at a time as a block fills: one call
+// instead of a fault for every page, which is most of what making a large
+// case's records costs (in a virtual machine above all).
+constexpr std::size_t kPopulateStep = std::size_t(1) << 16;
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargestPooled = 256;
+constexpr std::size_t kClassCount = kLargestPooled / kGrain;
+
+struct SizeClass;
+
+struct Block
+{
+    SizeClass* owner;
+    // In the owner's list of blocks with a free place while listed.
+    Block* previous;
+    Block* next;
+    bool listed;
+    void* freed;        // places given back, each holding the next one's address
+    char* unused;       // places never handed out begin here
+    char* populated;    // pages asked for up to here
+    char* end;
+    std::size_t live;   // places handed out and not given back
+};
+
+struct SizeClass
+{
+    std::mutex mutex;
+    std::size_t slotSize = 0;
+    Block* available = nullptr;
+};
+
+// Never destroyed: trees held by static objects are freed after the others.
+std::array<SizeClass, kClassCount>& sizeClasses()
+{
+    static auto* classes = [] {
+        auto* made = new std::array<SizeClass, kClassCount>;
+        for (std::size_t i = 0; i < kClassCount; ++i)
+            (*made)[i].slotSize = (i + 1) * kGrain;
+        return made;
+    }();
+    return *classes;
+}
+
+std::atomic<std::size_t> blocksHeld{0};
+
+constexpr std::size_t headerSize()
+{
+    return (sizeof(Block) + kGrain - 1) / kGrain * kGrain;
+}
+
+// Where the system cannot, the pages come as they are first written.
+void populate(char* start, std::size_t length)
+{
+#ifdef MADV_POPULATE_WRITE
+    madvise(start, length, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)length;
+#endif
+}
+
+Block* mapBlock(SizeClass* owner)
+{
+    // Twice the size mapped, then cut to the aligned block inside.
+    void* mapped = mmap(nullptr, 2 * kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kBlockSize - 1) & ~(kBlockSize - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    const std::uintptr_t tail = aligned + kBlockSize;
+    const std::uintptr_t mappedEnd = start + 2 * kBlockSize;
+    if (mappedEnd > tail)
+        munmap(reinterpret_cast<void*>(tail), mappedEnd - tail);
+    auto* block = new (reinterpret_cast<void*>(aligned)) Block();
+    block->owner = owner;
+    block->unused = reinterpret_cast<char*>(aligned) + headerSize();
+    block->end = block->unused + (kBlockSize - headerSize()) / owner->slotSize * owner->slotSize;
+    block->populated = reinterpret_cast<char*>(aligned) + kPopulateStep;
+    populate(reinterpret_cast<char*>(aligned), kPopulateStep);
+    ++blocksHeld;
+    return block;
+}
+
+void unmapBlock(Block* block)
+{
+    block->~Block();
+    munmap(block, kBlockSize);
+    --blocksHeld;
+}
+
+void link(SizeClass& sizeClass, Block* block)
+{
+    block->previous = nullptr;
+    block->next = sizeClass.available;
+    if (block->next)
+        block->next->previous = block;
+    sizeClass.available = block;
+    block->listed = true;
+}
+
+void unlink(SizeClass& sizeClass, Block* block)
+{
+    if (block->previous)
+        block->previous->next = block->next;
+    else
+        sizeClass.available = block->next;
+    if (block->next)
+        block->next->previous = block->previous;
+    block->previous = block->next = nullptr;
+    block->listed = false;
+}
+
+bool isFull(const Block* block)
+{
+    return !block->freed && block->unused == block->end;
+}
+
+SizeClass* classOf(std::size_t size)
+{
+    if (size == 0 || size > kLargestPooled)
+        return nullptr;
+    return &sizeClasses()[(size - 1) / kGrain];
+}
+
+} // namespace
+
+namespace RecordPool {
+
+void* allocate(std::size_t size)
+{
+    SizeClass* sizeClass = classOf(size);
+    if (!sizeClass)
+        return ::operator new(size);
+    std::lock_guard<std::mutex> lock(sizeClass->mutex);
+    Block* block = sizeClass->available;
+    if (!block) {
+        block = mapBlock(sizeClass);
+        link(*sizeClass, block);
+    }
+    void* place;
+    if (block->freed) {
+        place = block->freed;
+        block->freed = *static_cast<void**>(place);
+    } else {
+        place = block->unused;
+        block->unused += sizeClass->slotSize;
+        if (block->unused > block->populated) {
+            populate(block->populated, kPopulateStep);
+            block->populated += kPopulateStep;
+        }
+    }
+    ++block->live;
+    if (isFull(block))
+        unlink(*sizeClass, block);
+    return place;
+}
+
+void deallocate(void* place, std::size_t size) noexcept
+{
+    if (!place)
+        return;
+    SizeClass* sizeClass = classOf(size);
+    if (!sizeClass) {
+        ::operator delete(place);
+        return;
+    }
+    auto* block = reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(place) & ~(kBlockSize - 1));
+    std::lock_guard<std::mutex> lock(sizeClass->mutex);
+    *static_cast<void**>(place) = block->freed;
+    block->freed = place;
+    --block->live;
+    if (!block->listed)
+        link(*sizeClass, block);
+    // An empty block goes back unless it is the only one left to hand out
+    // from (a tree made and deleted over and over keeps it).
+    if (block->live == 0 && (block->next || block->previous)) {
+        unlink(*sizeClass, block);
+        unmapBlock(block);
+    }
+}
+
+std::size_t heldBytes()
+{
+    return blocksHeld * kBlockSize;
+}
+
+} // namespace RecordPool
