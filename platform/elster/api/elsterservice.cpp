@@ -12,9 +12,14 @@ const int kLastVatYear = GlobalInst::defaultTaxYear + 1;
 
 bool ElsterAPI::Service::isDataTypeSupported(int dataType, int taxYear)
 {
-    if (dataType == EPA_::UStVoranmeldung || dataType == EPA_::Dauerfristverlaengerung)
+    if (isVatDeclaration(dataType))
         return taxYear >= kFirstYear && taxYear <= kLastVatYear;
     return dataType == EPA_::Einkommensteuer && taxYear >= kFirstYear && taxYear <= GlobalInst::defaultTaxYear;
+}
+
+bool ElsterAPI::Service::isVatDeclaration(int dataType)
+{
+    return dataType == EPA_::UStVoranmeldung || dataType == EPA_::Dauerfristverlaengerung;
 }
 
 QString kvoElsterCoreHelper::toString(int dataType, bool)

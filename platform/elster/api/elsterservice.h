@@ -14,6 +14,9 @@ class Service
 {
 public:
     static bool isDataTypeSupported(int dataType, int taxYear);
+    // A VAT advance declaration or its permanent extension: the office files
+    // it without a notice.
+    static bool isVatDeclaration(int dataType);
 };
 
 } // namespace ElsterAPI

@@ -1,5 +1,7 @@
 #include "elster/taxoffice/taxofficesubmission.h"
 
+#include "elster/api/elsterservice.h"
+
 const QString TaxOfficeSubmission::kFormat = QStringLiteral("fenu-abgabe");
 
 QJsonObject TaxOfficeSubmission::payload() const
@@ -101,5 +103,5 @@ bool TaxOfficeSubmission::read(const QByteArray& content, TaxOfficeSubmission* s
 
 bool TaxOfficeSubmission::isVatDeclaration() const
 {
-    return dataType == EPA_::UStVoranmeldung || dataType == EPA_::Dauerfristverlaengerung;
+    return ElsterAPI::Service::isVatDeclaration(dataType);
 }
