@@ -79,20 +79,31 @@ private slots:
     }
 
     // Bookings added in slices hang where the whole list puts them; rows under
-    // a category follow the order they came in.
+    // a category follow the order they came in. The proxy shows them as if
+    // arranged at once, whether a slice joins at the end or falls between.
+    void slicesGiveTheSameRows_data()
+    {
+        QTest::addColumn<bool>("newestFirst");
+        QTest::newRow("in the list's order") << true;
+        QTest::newRow("older slice first") << false;
+    }
+
     void slicesGiveTheSameRows()
     {
+        QFETCH(bool, newestFirst);
         const QList<KVO::ItemData> items =
             KVO::buildBookingItems(BookingFixture::bookings(), KVO::TaxCategoryIndex(BookingFixture::tree()));
+        const int split = newestFirst ? 2 : items.size() - 2;
+        const QList<KVO::ItemData> arrival = newestFirst ? items : items.mid(2) + items.mid(0, 2);
         BookingOverviewModel whole(items, BookingFixture::tree());
         BookingOverviewModel sliced(BookingFixture::tree());
         QAbstractItemModelTester tester(&sliced, QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto* proxy = new BookingOverviewFilterModel(&sliced);
         proxy->setSourceModel(&sliced);
         QAbstractItemModelTester proxyTester(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        sliced.appendBookings(items.mid(0, 2));
-        sliced.appendBookings(items.mid(2));
-        const auto rows = [](BookingOverviewModel& model) {
+        sliced.appendBookings(arrival.mid(0, split));
+        sliced.appendBookings(arrival.mid(split));
+        const auto rows = [](QAbstractItemModel& model, bool sorted) {
             QStringList result;
             const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
                 for (int row = 0; row < model.rowCount(parent); ++row) {
@@ -104,11 +115,17 @@ private slots:
                 }
             };
             walk(QModelIndex());
-            result.sort();
+            if (sorted)
+                result.sort();
             return result;
         };
-        QCOMPARE(rows(sliced), rows(whole));
+        QCOMPARE(rows(sliced, true), rows(whole, true));
+        BookingOverviewFilterModel arrangedAtOnce(nullptr);
+        arrangedAtOnce.setSourceModel(&sliced);
+        QCOMPARE(rows(*proxy, false), rows(arrangedAtOnce, false));
         QCOMPARE(proxy->countBookings(QModelIndex()), 6);
+        if (!newestFirst)
+            return;
         const QModelIndex underA = sliced.index(3, 0, sliced.index(0, 0, sliced.index(0, 0)));
         QVERIFY(sliced.setData(underA, true, BookingOverviewModel::AssignedRole));
         QVERIFY(sliced.nodeOf(underA)->twin()->data().booking.isAssigned());

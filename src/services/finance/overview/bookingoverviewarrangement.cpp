@@ -22,6 +22,17 @@ void ShownRows::indexSources(int childCount)
         proxyRows[sourceRows.at(row)] = row;
 }
 
+void ShownRows::appendSources(const QVector<int>& rows, int childCount)
+{
+    proxyRows.reserve(childCount);
+    while (proxyRows.size() < childCount)
+        proxyRows.append(-1);
+    for (int row : rows) {
+        proxyRows[row] = sourceRows.size();
+        sourceRows.append(row);
+    }
+}
+
 BookingOverviewArrangement::BookingOverviewArrangement(const QVector<const BookingOverviewItem*>& parents,
                                                        Before before, Accepts accepts, OrderTree orders)
     : m_parents(parents), m_before(std::move(before)), m_accepts(std::move(accepts)), m_orders(std::move(orders))

@@ -16,6 +16,9 @@ struct ShownRows
 
     // Fills proxyRows from sourceRows for a parent of that many children.
     void indexSources(int childCount);
+    // Shows rows appended to the parent at the end of the list, indexing
+    // only them: the parent has grown to childCount children.
+    void appendSources(const QVector<int>& rows, int childCount);
 };
 
 using ShownTree = QHash<const BookingOverviewItem*, ShownRows>;

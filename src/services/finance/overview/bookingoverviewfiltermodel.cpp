@@ -283,11 +283,17 @@ void BookingOverviewFilterModel::onRowsInserted(const QModelIndex& sourceParent,
     QVector<int> fresh(last - first + 1);
     std::iota(fresh.begin(), fresh.end(), first);
     std::stable_sort(fresh.begin(), fresh.end(), ordered);
+    // The loader's slices come in the list's order, so they usually join at
+    // the end: a merge over all rows per slice would make a load quadratic.
     QVector<int>& order = m_orders[parent];
-    QVector<int> merged;
-    merged.reserve(order.size() + fresh.size());
-    std::merge(order.cbegin(), order.cend(), fresh.cbegin(), fresh.cend(), std::back_inserter(merged), ordered);
-    order = merged;
+    if (order.isEmpty() || !ordered(fresh.first(), order.last())) {
+        order += fresh;
+    } else {
+        QVector<int> merged;
+        merged.reserve(order.size() + fresh.size());
+        std::merge(order.cbegin(), order.cend(), fresh.cbegin(), fresh.cend(), std::back_inserter(merged), ordered);
+        order = merged;
+    }
 
     ShownRows& shown = m_shown[parent];
     QVector<int> accepted;
@@ -297,14 +303,13 @@ void BookingOverviewFilterModel::onRowsInserted(const QModelIndex& sourceParent,
     }
     const int count = shown.sourceRows.size();
     if (accepted.isEmpty()) {
-        shown.indexSources(parent->childCount());
+        shown.appendSources({}, parent->childCount());
     } else if (shown.sourceRows.isEmpty() || ordered(shown.sourceRows.last(), accepted.first())) {
         // The usual case while loading: the newest first, sorted by date descending.
         const QModelIndex proxyParent =
             parent == m_model->root() ? QModelIndex() : proxyIndexOf(parent->parent(), parent->row(), 0);
         beginInsertRows(proxyParent, count, count + accepted.size() - 1);
-        shown.sourceRows += accepted;
-        shown.indexSources(parent->childCount());
+        shown.appendSources(accepted, parent->childCount());
         endInsertRows();
     } else {
         relayout([&] {
