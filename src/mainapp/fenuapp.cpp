@@ -4,6 +4,10 @@
 #include "base/perf/scopeperformancechecker.h"
 #include "base/window/kvologoframe.h"
 #include "base/window/osversioninfo.h"
+#include "core/case/casefileerror.h"
+#include "core/case/casepreloader.h"
+#include "core/case/casestore.h"
+#include "core/case/hortelprojectinfo.h"
 #include "core/case/projektindex.h"
 #include "core/case/projektindexundoredo.h"
 #include "core/data/datentyp.h"
@@ -13,10 +17,12 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "core/script/parserfunction.h"
+#include "elster/notices/bds003.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/script/anlagendb2parserfunction.h"
 #include "gui/style/vnstyle.h"
 #include "mainapp/fenu.h"
+#include "mainapp/modulelibraries.h"
 #include "mainapp/vers.h"
 #include "kvoservices/observer/coreobserver.h"
 #include "office/vnmsoffice.h"
@@ -200,10 +206,24 @@ void vnFenuApplication::initAllLocal()
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("validateDataOXUactive"),
                                                    OptionSection::Printer);
     performance.snapshot(QStringLiteral("updateOptionDataNotPersistent"));
+    preloadCaseFileArgument();
+}
+
+void vnFenuApplication::preloadCaseFileArgument()
+{
+    const QString caseFile = caseFileArgument();
+    if (caseFile.isEmpty() || HortelProjectInfo(caseFile).readStatus() != CaseFileOk)
+        return;
+    // The read makes the records of the libraries' own classes: they are
+    // registered before, as the first mode switch would.
+    ModuleLibraries::init();
+    Bds003_::registerRecordClass();
+    CaseStore::preload(caseFile);
 }
 
 void vnFenuApplication::exitCleanUp()
 {
+    CasePreloader::drop();
     GetFensterStack(-1);
     DeleteUndoRedo();
     DeleteSteuerPtr(ProjektIndex::activeIndex());

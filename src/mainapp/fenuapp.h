@@ -24,6 +24,10 @@ protected:
     void deleteMainWindow() override;
     void initAllLocal() override;
     void exitCleanUp() override;
+
+private:
+    // The case named on the command line is read while the window is made.
+    void preloadCaseFileArgument();
 };
 
 // Logs one line when an argument after the program path starts with "-TEST";

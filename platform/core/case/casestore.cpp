@@ -6,6 +6,7 @@
 #include "core/case/casefileformat.h"
 #include "core/case/casefileleftovers.h"
 #include "core/case/casefileversion.h"
+#include "core/case/casepreloader.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/lockfile.h"
 #include "core/case/steuer.h"
@@ -203,8 +204,7 @@ bool readRecordTables(CaseFileConnection& db, Steuer* steuer)
         tables.setRows(table, rows);
     }
     steuer->setRecordTables(tables);
-    return std::all_of(recordHooks().begin(), recordHooks().end(),
-                       [steuer](const CaseStore::RecordHook& hook) { return !hook.read || hook.read(*steuer); });
+    return true;
 }
 
 // Inside the save's transaction: what the case's keepers (filings, notices)
@@ -237,10 +237,10 @@ bool isIntact(const QString& path)
     return db.status() == CaseFileOk && CaseFileFormat::passesIntegrityCheck(db);
 }
 
-// Reads the whole case; CaseFileOk or the reason it could not be read. The
-// rows go straight into the case, one by one. (SQLite reads a damaged file
-// safely; the load counts only when isIntact() passes as well.)
-int readCase(const QString& path, std::unique_ptr<Steuer>* out)
+// Reads the case's own rows; CaseFileOk or the reason it could not be read.
+// The rows go straight into the case, one by one. (SQLite reads a damaged
+// file safely; the load counts only when isIntact() passes as well.)
+int readCase(const QString& path, CaseFileRead* out)
 {
     CaseFileConnection db(path, CaseFileConnection::ReadOnly);
     if (db.status() != CaseFileOk)
@@ -252,21 +252,53 @@ int readCase(const QString& path, std::unique_ptr<Steuer>* out)
 
     auto steuer = std::make_unique<Steuer>(program.programMode, program.taxYear);
     steuer->setPreviousYearMark(program.previousYear);
-    QMap<QString, DatenTyp> properties;
     DatenBaseBuilder values(steuer.get());
-    const bool read = CaseFileFormat::readProperties(db, &properties)
+    const bool read = CaseFileFormat::readProperties(db, &out->properties)
         && CaseFileFormat::readTypedRows(db, kValues,
                                          [&values](const QString& path, const DatenTyp& value) {
                                              return values.add(path, value);
                                          })
         && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get())
-        && readStatuses(db, steuer.get()) && readHookTables(db, steuer.get());
+        && readStatuses(db, steuer.get());
     if (!read)
         return CaseFileDamaged;
-    steuer->setProperties(properties);
-    steuer->ClearSichernNoetig();
-    *out = std::move(steuer);
+    out->steuer = std::move(steuer);
     return CaseFileOk;
+}
+
+// Everything of a load that needs the file alone, on any thread: the case's
+// rows, and beside them the file's stamp, taken before the read (should
+// another program replace the file meanwhile, the stamp is the older state
+// and a save asks rather than overwrites), its digest and SQLite's check of
+// the file's structure, which the case must pass to count.
+CaseFileRead readRows(const QString& path)
+{
+    auto stamp = std::make_shared<PendingCaseFileStamp>(path);
+    // On a thread of its own; where none can be started, when get() asks.
+    std::future<FileChecks> checks = std::async(std::launch::async | std::launch::deferred, [stamp, path] {
+        return FileChecks{stamp->finish(), isIntact(path)};
+    });
+    CaseFileRead read;
+    read.status = readCase(path, &read);
+    const FileChecks checked = checks.get();
+    if (read.status == CaseFileOk && !checked.intact)
+        read.status = CaseFileDamaged;
+    read.stamp = checked.stamp;
+    return read;
+}
+
+// The libraries' parts of the case, on the thread of the case's window:
+// what they make belongs to it (the accounts' working copy is a database
+// connection of that thread).
+bool readLibraryParts(const QString& path, Steuer* steuer)
+{
+    if (!std::all_of(recordHooks().begin(), recordHooks().end(),
+                     [steuer](const CaseStore::RecordHook& hook) { return !hook.read || hook.read(*steuer); }))
+        return false;
+    if (tableHooks().empty())
+        return true;
+    CaseFileConnection db(path, CaseFileConnection::ReadOnly);
+    return db.status() == CaseFileOk && readHookTables(db, steuer);
 }
 
 // Writes the case in one transaction, its values straight from the case.
@@ -365,29 +397,24 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
         vn_logWarning(QStringLiteral("Falldatei %1 einer Vorabversion wird mit dem Testflag %2 geöffnet")
                           .arg(path)
                           .arg(CaseFileVersion::kOpenPreReleaseTestFlag));
-    else if (verdict != CaseFileOk && verdict != CaseFileNewerVersion)
+    else if (verdict != CaseFileOk && verdict != CaseFileNewerVersion) {
+        CasePreloader::drop();
         return verdict;
-
-    // The stamp is taken before the file is read: should another program
-    // replace it meanwhile, the stamp is the older state and a save asks
-    // rather than overwrites. Its digest and SQLite's check of the file's
-    // structure need not wait for the rows: they are made beside the read,
-    // and the case counts only when the check passes.
-    auto stamp = std::make_shared<PendingCaseFileStamp>(path);
-    // On a thread of its own; where none can be started, when get() asks.
-    std::future<FileChecks> checks = std::async(std::launch::async | std::launch::deferred, [stamp, path] {
-        return FileChecks{stamp->finish(), isIntact(path)};
-    });
-    std::unique_ptr<Steuer> steuer;
-    int read = readCase(path, &steuer);
-    const FileChecks checked = checks.get();
-    if (read == CaseFileOk && !checked.intact)
-        read = CaseFileDamaged;
-    if (read != CaseFileOk) {
-        vn_logWarning(QStringLiteral("Falldatei %1 nicht geladen: Fehler %2").arg(path).arg(read));
-        return read;
     }
-    steuer->setFileStamp(checked.stamp);
+
+    CaseFileRead read;
+    if (!CasePreloader::take(path, &read))
+        read = readRows(path);
+    if (read.status == CaseFileOk && !readLibraryParts(path, read.steuer.get()))
+        read.status = CaseFileDamaged;
+    if (read.status != CaseFileOk) {
+        vn_logWarning(QStringLiteral("Falldatei %1 nicht geladen: Fehler %2").arg(path).arg(read.status));
+        return read.status;
+    }
+    std::unique_ptr<Steuer> steuer = std::move(read.steuer);
+    steuer->setProperties(read.properties);
+    steuer->ClearSichernNoetig();
+    steuer->setFileStamp(read.stamp);
     if (earlierYear) {
         steuer->setDatenuebernahmeVeranlagungsjahr(steuer->taxYear());
         steuer->setTaxYear(CaseFileVersion::kTaxYear);
@@ -401,6 +428,11 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
     }
     CaseSlots::install(slot, std::move(steuer));
     return verdict == CaseFileNewerVersion ? CaseFileNewerVersion : CaseFileOk;
+}
+
+void CaseStore::preload(const QString& path)
+{
+    CasePreloader::start(path, &readRows);
 }
 
 int CaseStore::save(const QString& path, ProjektIndex slot, Existing existing)

@@ -36,6 +36,12 @@ public:
     static constexpr int kSourceOfAnyMode = 2;
     static int load(const QString& path, ProjektIndex slot, int importMode, HortelProjectInfoInfoCollection* infos,
                     int flags);
+    // Starts reading the file on a thread of its own for the next load,
+    // which takes the read over when it is of that file and the file has not
+    // changed since, and otherwise drops it (the case named on the command
+    // line is read while the window is made). The record classes of the
+    // libraries must be registered before (the read makes the records).
+    static void preload(const QString& path);
     // Writes the case of the slot to the file: into a temporary file beside
     // it (CaseFileLeftovers), in one transaction, synced to disk, which
     // replaces the file in one rename only when it is complete. On success

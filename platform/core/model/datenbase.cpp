@@ -10,6 +10,7 @@
 #include "core/model/recordschema.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -37,9 +38,10 @@ DatenPathSegment entrySegment(const QString& name, int number)
     return segment;
 }
 
+// A case may be read on a thread of its own while others change.
 quint64 nextStamp()
 {
-    static quint64 last = 0;
+    static std::atomic<quint64> last{0};
     return ++last;
 }
 

@@ -14,6 +14,7 @@
 #include "core/case/casefileerror.h"
 #include "core/case/casefileformat.h"
 #include "core/case/casefileversion.h"
+#include "core/case/casepreloader.h"
 #include "core/case/caseprogrammode.h"
 #include "core/case/casestore.h"
 #include "core/case/formmarks.h"
@@ -24,6 +25,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +77,13 @@ QString deepPath(int segments)
         parts.append(QStringLiteral("R%1_").arg(i));
     parts.append(QStringLiteral("wert"));
     return parts.join(vnPath::separator());
+}
+
+CaseFileFixture::CaseContents namedCase(const QString& lastName)
+{
+    CaseFileFixture::CaseContents contents;
+    contents.last = lastName;
+    return contents;
 }
 
 QStringList dumpOf(const Steuer* steuer)
@@ -231,6 +241,86 @@ private slots:
         QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(GetSteuerPtr(other)->getValue(kBirthday).toDate(), QDate(1971, 6, 2));
         DeleteSteuerPtr(other);
+    }
+
+    // A case read ahead on a thread of its own (the case named on the
+    // command line) is the case a plain load reads, statuses and stamp
+    // included.
+    void preloadedCaseIsTheCaseRead()
+    {
+        const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+        Steuer* original = fillCase(work);
+        QVERIFY(original->setValueStatus(kBirthday, 0x4));
+        original->setEditingStatuses({{QStringLiteral("Ad_[M]\\Ad0020_(2)"), 3}});
+        const QString path = filePath(QStringLiteral("vorab.fenu"));
+        QCOMPARE(CaseStore::save(path, work), int(CaseFileOk));
+        DeleteSteuerPtr(work);
+
+        const ProjektIndex plain = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, plain, 0, nullptr, 0), int(CaseFileOk));
+        const ProjektIndex ahead = vn_getNextFreeSteuerPtrIndex();
+        CaseStore::preload(path);
+        QCOMPARE(CaseStore::load(path, ahead, 0, nullptr, 0), int(CaseFileOk));
+        const Steuer* read = GetSteuerPtr(plain);
+        const Steuer* adopted = GetSteuerPtr(ahead);
+        QCOMPARE(dumpOf(adopted), dumpOf(read));
+        QCOMPARE(adopted->properties(), read->properties());
+        QCOMPARE(adopted->valueStatuses(), read->valueStatuses());
+        QCOMPARE(adopted->valueStatuses().value(kBirthday), quint32(0x4));
+        QCOMPARE(adopted->editingStatuses(), read->editingStatuses());
+        QCOMPARE(adopted->visitedNodes(), read->visitedNodes());
+        QCOMPARE(adopted->getMainFilter(), read->getMainFilter());
+        QCOMPARE(adopted->fileStamp().digest, read->fileStamp().digest);
+        QVERIFY(adopted->fileStamp().isValid());
+        QCOMPARE(adopted->SichernNoetig(), 0);
+        DeleteSteuerPtr(plain);
+        DeleteSteuerPtr(ahead);
+    }
+
+    // A read ahead is taken over only by a load of its file, unchanged since
+    // the read began; otherwise the load reads the file as it is now.
+    void preloadIsTakenOnlyForItsUnchangedFile_data()
+    {
+        QTest::addColumn<bool>("otherFile");
+        QTest::addColumn<bool>("replacedWhileRead");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("unchanged") << false << false << true;
+        QTest::newRow("replaced while read") << false << true << false;
+        QTest::newRow("another file loaded") << true << false << false;
+    }
+
+    void preloadIsTakenOnlyForItsUnchangedFile()
+    {
+        QFETCH(bool, otherFile);
+        QFETCH(bool, replacedWhileRead);
+        QFETCH(bool, taken);
+        const QString path = filePath(QStringLiteral("frueh.fenu"));
+        const QString replacement = filePath(QStringLiteral("ersatz.fenu"));
+        const QString other = filePath(QStringLiteral("anderer.fenu"));
+        CaseFileFixture::writeCase(path, namedCase(QStringLiteral("Alt")));
+        CaseFileFixture::writeCase(replacement, namedCase(QStringLiteral("Neu")));
+        CaseFileFixture::writeCase(other, namedCase(QStringLiteral("Anders")));
+        // The read hands back a case of its own making, so that the load
+        // shows whether it took it.
+        CasePreloader::start(path, [&](const QString& file) {
+            if (replacedWhileRead)
+                std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(file).constData());
+            CaseFileRead read;
+            read.steuer = std::make_unique<Steuer>(PROGRAM_MODE::EST, CaseFileVersion::kTaxYear);
+            read.steuer->setValue(CaseFileFixture::kLastName, DatenTyp("Vorab"));
+            read.stamp = CaseFileStamp::of(file);
+            return read;
+        });
+        const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(otherFile ? other : path, work, 0, nullptr, 0), int(CaseFileOk));
+        const QString last = GetSteuerPtr(work)->getValue(CaseFileFixture::kLastName).toQString();
+        QCOMPARE(last, taken ? QStringLiteral("Vorab")
+                             : otherFile ? QStringLiteral("Anders") : QStringLiteral("Neu"));
+        DeleteSteuerPtr(work);
+        // Taken or not, the read is gone.
+        QCOMPARE(CaseStore::load(path, work, 0, nullptr, 0), int(CaseFileOk));
+        QVERIFY(GetSteuerPtr(work)->getValue(CaseFileFixture::kLastName).toQString() != QStringLiteral("Vorab"));
+        DeleteSteuerPtr(work);
     }
 
     // The file holds the password's digest: the user's alone after a save,

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/case/casefilestamp.h"
+#include "core/data/datentyp.h"
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Steuer;
+
+// What reading a case file's rows gave (CaseStore): the case as read, its
+// properties to be set once the libraries' parts are read, and the stamp
+// of the file taken before the read.
+struct CaseFileRead
+{
+    CaseFileRead();
+    CaseFileRead(CaseFileRead&&) noexcept;
+    CaseFileRead& operator=(CaseFileRead&&) noexcept;
+    ~CaseFileRead();
+
+    int status = 0;  // CaseFileError
+    std::unique_ptr<Steuer> steuer;
+    QMap<QString, DatenTyp> properties;
+    CaseFileStamp stamp;
+};
+
+// Reads one case file on a thread of its own ahead of the load that will ask
+// for it (the case named on the command line, while the window is made), and
+// hands the read over to that load when the file is still the one that was
+// read: same file, size, modification and change time. Start and take
+// happen on the thread of the case's window; the reader touches nothing but
+// the file and the case it makes.
+class CasePreloader
+{
+public:
+    using Reader = std::function<CaseFileRead(const QString& path)>;
+
+    // Starts reading the file; a read started before is dropped.
+    static void start(const QString& path, Reader reader);
+    // The read of the file at path when one was started for it and the file
+    // has not changed since; waits for the read to end. Any read is gone
+    // afterwards: one that does not fit is dropped.
+    static bool take(const QString& path, CaseFileRead* read);
+    // Drops a read (waiting for it to end).
+    static void drop();
+};
