@@ -1,5 +1,6 @@
 #include "core/case/casehandover.h"
 
+#include "core/data/datentyp.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"

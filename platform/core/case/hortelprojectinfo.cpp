@@ -6,6 +6,7 @@
 #include "core/case/casefileformat.h"
 #include "core/case/casefileversion.h"
 #include "core/case/caseprogrammode.h"
+#include "core/data/datentyp.h"
 
 ProjectFileInfo::ProjectFileInfo(const QString& path)
     : m_path(path), m_status(CaseFileFormat::checkContainer(path))
@@ -24,6 +25,8 @@ ProjectFileInfo::ProjectFileInfo(const QString& path)
         m_status = CaseFileDamaged;
     }
 }
+
+ProjectFileInfo::~ProjectFileInfo() = default;
 
 HortelProjectInfo::HortelProjectInfo(const QString& path, bool logProblems) : ProjectFileInfo(path)
 {
@@ -111,4 +114,9 @@ bool HortelProjectInfo::isLastVersion() const
     return isCurrentVersion()
         && program().compareVersion(CaseFileVersion::kMajorVersion, CaseFileVersion::kMinorVersion,
                                     CaseFileVersion::kBuildVersion) >= 0;
+}
+
+QMap<QString, DatenTyp> HortelProjectInfo::getXmlInfo() const
+{
+    return properties();
 }

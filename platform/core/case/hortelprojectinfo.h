@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/case/hortelprojectinfoprogramdata.h"
-#include "core/data/datentyp.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+class DatenTyp;
 
 // What a case file says about itself, read without loading the case: the
 // header's program data and the case properties. It only reports; it never
@@ -14,7 +15,7 @@ class ProjectFileInfo
 {
 public:
     explicit ProjectFileInfo(const QString& path);
-    virtual ~ProjectFileInfo() = default;
+    virtual ~ProjectFileInfo();
 
     QString path() const { return m_path; }
     // 0 when the header could be read, else CaseFileMissing,
@@ -60,7 +61,7 @@ public:
     // The program mode exactly as the file stores it.
     quint32 getModiToLoadWithAbs() const;
     // The case properties stored in the file.
-    QMap<QString, DatenTyp> getXmlInfo() const { return properties(); }
+    QMap<QString, DatenTyp> getXmlInfo() const;
     // The header's program data; null when the header could not be read.
     const HortelProjectInfoProgramData* getProgramInfoPtr() const;
     // 1 for a case of an earlier tax year (a takeover source), else 0; as a

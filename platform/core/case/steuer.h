@@ -3,7 +3,6 @@
 #include "core/case/casefilestamp.h"
 #include "core/case/caserecords.h"
 #include "core/case/projektindex.h"
-#include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
 
 #include <QList>

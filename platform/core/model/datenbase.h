@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/case/projektindex.h"
-#include "core/data/datentyp.h"
 #include "core/flags/vnstatusflags.h"
 #include "core/model/recordpool.h"
 #include "core/model/varlist.h"
