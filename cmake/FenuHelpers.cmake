@@ -162,20 +162,39 @@ function(fenu_system_library name)
   endforeach()
 endfunction()
 
-# fenu_add_test(<name> LABEL <label> SOURCES <files>... [LIBS <targets>...] [WHOLE <targets>...])
+# fenu_add_test(<name> LABEL <label> SOURCES <files>... [LIBS <targets>...] [WHOLE <targets>...]
+#               [PARTS <n>] [COST <seconds>])
 # A Qt Test program registered with CTest. Tests run offscreen; FENU_TEST_MAIN
-# moves every user folder into a fresh temporary FENU_HOME.
+# moves every user folder into a fresh temporary FENU_HOME. PARTS: a long
+# program runs as n CTest entries <name>_1 ... <name>_n side by side, each
+# taking every n-th test function (FENU_TEST_PART). COST: its seconds on a
+# quiet machine, so that a fresh build folder starts the longest tests first
+# (CTest measures them itself afterwards).
 function(fenu_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;PARTS;COST" "SOURCES;LIBS;WHOLE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${FENU_WARNINGS})
   target_link_libraries(${name} PRIVATE fenu_testsupport Qt5::Test ${ARG_LIBS})
   if(ARG_WHOLE)
     fenu_link_whole(${name} ${ARG_WHOLE})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
+  if(NOT ARG_PARTS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(tests ${name})
+  else()
+    set(tests)
+    foreach(part RANGE 1 ${ARG_PARTS})
+      add_test(NAME ${name}_${part} COMMAND ${name})
+      set_tests_properties(${name}_${part} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FENU_TEST_PART=${part}/${ARG_PARTS}")
+      list(APPEND tests ${name}_${part})
+    endforeach()
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     LABELS "${ARG_LABEL}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 300)
+  if(ARG_COST)
+    set_tests_properties(${tests} PROPERTIES COST ${ARG_COST})
+  endif()
 endfunction()

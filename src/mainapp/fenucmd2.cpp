@@ -29,6 +29,8 @@
 #include "mainapp/windowservices.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QStatusBar>
+
 namespace {
 
 const char* const source = "mainapp/fenucmd2";
@@ -150,7 +152,12 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {{CommandId::ClearFlagAllChilds},
          "clearFlagAllChilds",
          [](Window& window, vnCommandEvt*) {
-             WindowServices(window).clearFlagAllChilds(WindowServices::kTakeoverMark, 0);
+             const int cleared = WindowServices(window).clearFlagAllChilds(WindowServices::kTakeoverMark, 0);
+             // A case without marks changes nothing: the bar says so.
+             window.statusBar()->showMessage(
+                 cleared > 0 ? QStringLiteral("Bearbeitungsmarken zurückgesetzt: %1.").arg(cleared)
+                             : QStringLiteral("Der Fall hat keine Bearbeitungsmarken."),
+                 8000);
              return 1;
          }},
         {CommandId::UpdateCheck, "updateCheck", Commands::route<&Commands::updateCheck>},

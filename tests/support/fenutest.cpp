@@ -112,4 +112,35 @@ void startWith(const QStringList& arguments)
     HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
 }
 
+QStringList argumentsOfPart(const QObject& test, int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QList<QByteArray> part = qgetenv("FENU_TEST_PART").split('/');
+    if (part.size() != 2)
+        return arguments;
+    const int k = part[0].toInt();
+    const int n = part[1].toInt();
+    if (n < 1 || k < 1 || k > n)
+        qFatal("FENU_TEST_PART: k/n");
+    const QMetaObject* meta = test.metaObject();
+    const int given = arguments.size();
+    int function = 0;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const QByteArray name = method.name();
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private
+            || method.parameterCount() != 0 || name.endsWith("_data") || name == "initTestCase"
+            || name == "cleanupTestCase" || name == "init" || name == "cleanup")
+            continue;
+        if (function++ % n == k - 1)
+            arguments.append(QString::fromLatin1(name));
+    }
+    // A part without a function would run them all.
+    if (arguments.size() == given)
+        qFatal("FENU_TEST_PART: more parts than test functions");
+    return arguments;
+}
+
 } // namespace FenuTest

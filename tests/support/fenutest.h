@@ -29,6 +29,11 @@ void startWith(const QStringList& arguments = QStringList());
 // Removes the settings files of the run: option file, ini file and the
 // recent-files registries, as a first start finds them.
 void removeSettingsFiles();
+// The arguments for QTest::qExec: the command line's, and with
+// FENU_TEST_PART="k/n" (set by CTest) the k-th of every n test functions of
+// the object after them, so that CTest runs a long program in parts side by
+// side and the parts together run every function.
+QStringList argumentsOfPart(const QObject& test, int argc, char** argv);
 
 } // namespace FenuTest
 
@@ -45,5 +50,5 @@ void removeSettingsFiles();
         KvoServices::ScriptedUserInteraction unexpectedQuestions; \
         TestObject tc;                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                \
-        return QTest::qExec(&tc, argc, argv);                     \
+        return QTest::qExec(&tc, FenuTest::argumentsOfPart(tc, argc, argv)); \
     }

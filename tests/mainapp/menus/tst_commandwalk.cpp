@@ -297,6 +297,9 @@ public:
             stop();
             start();
         }
+        // What the restore posted (a blank dialog area filled again) happens
+        // now: left for later, it would count as the next command's effect.
+        deliverPosted();
     }
 
     // Whether the invocation shows the user anything: a window, a question
