@@ -548,18 +548,22 @@ void BookingOverviewFilterModel::appendShownBookings(const QModelIndex& index, Q
 {
     // Subcategories come first, the last row's first, then the category's
     // own bookings in row order.
+    // One look-up of the parent's rows, not one per row: the end of a load
+    // lists 100,000 bookings in one turn.
     const BookingOverviewItem* node = sourceNode(index);
+    const auto rows = m_shown.constFind(node);
+    if (rows == m_shown.constEnd())
+        return;
     const bool myTax = node->data().booking.getCategory() == BookingOverviewModel::MyTaxCategoryId;
-    const int rows = rowCount(index);
     const int firstOwn = shown.size();
     QVector<QModelIndex> subcategories;
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = this->index(row, 0, index);
-        const BookingOverviewItem* childNode = sourceNode(child);
+    auto* parent = const_cast<BookingOverviewItem*>(node);
+    for (int row = 0; row < rows->sourceRows.size(); ++row) {
+        const BookingOverviewItem* childNode = node->child(rows->sourceRows.at(row));
         if (childNode->isBooking())
-            shown.append(child);
+            shown.append(createIndex(row, 0, parent));
         else if (childNode->isCategory() && !myTax)
-            subcategories.append(child);
+            subcategories.append(createIndex(row, 0, parent));
     }
     if (subcategories.isEmpty())
         return;
