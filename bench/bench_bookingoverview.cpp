@@ -312,13 +312,16 @@ void openWindow(int count, const QString& shot)
     });
     clock.start();
     beat.start(1);
+    const double cpuStart = cpuMs();
     KVO::BankingOverview* overview = KVO::BankingOverview::showBankingOverview(&window, &window);
     overview->resize(1250, 820);
     const qint64 shown = clock.elapsed();
+    const double cpuShown = cpuMs() - cpuStart;
     PaintWatch painted(overview, clock);
     while (!overview->mainpage()->isLoaded() && clock.elapsed() < 120000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 loaded = clock.elapsed();
+    const double cpuLoaded = cpuMs() - cpuStart;
     KVO::BookingOverviewListview* list = overview->mainpage()->bookings()->listView();
     while (!list->recyclingList()->widgetForRow(0) && clock.elapsed() < 120000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -358,6 +361,10 @@ void openWindow(int count, const QString& shot)
                .arg(loaded)
                .arg(firstBooking)
                .arg(openingLongest);
+    out << QStringLiteral("CPU time of the opening (the bench's own thread and the platform's): window made %1 ms, "
+                          "all bookings loaded %2 ms\n")
+               .arg(cpuShown, 0, 'f', 0)
+               .arg(cpuLoaded, 0, 'f', 0);
     out << QStringLiteral("Stalls over one frame (16 ms): %1\n").arg(openingStalls.join(QStringLiteral(", ")));
     out << QStringLiteral("Typing \"%1\" letter by letter (150 ms apart): longest event-loop stall %2 ms (goal: at "
                           "most 33 ms); the list showed the result %3 ms after the last letter (%4 bookings)\n")

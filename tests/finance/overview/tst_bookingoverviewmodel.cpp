@@ -102,6 +102,8 @@ private slots:
         proxy->setSourceModel(&sliced);
         QAbstractItemModelTester proxyTester(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
         sliced.appendBookings(arrival.mid(0, split));
+        // Counts asked between slices are kept, and must follow the next one.
+        QCOMPARE(proxy->countBookings(QModelIndex()), split);
         sliced.appendBookings(arrival.mid(split));
         const auto rows = [](QAbstractItemModel& model, bool sorted) {
             QStringList result;

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <numeric>
 
 namespace KVO {
@@ -24,9 +25,13 @@ void ShownRows::indexSources(int childCount)
 
 void ShownRows::appendSources(const QVector<int>& rows, int childCount)
 {
-    proxyRows.reserve(childCount);
-    while (proxyRows.size() < childCount)
-        proxyRows.append(-1);
+    // Grows by the vector's own steps: an exact reserve per slice would copy
+    // all rows each time, making a load quadratic.
+    const int before = proxyRows.size();
+    if (childCount > before) {
+        proxyRows.resize(childCount);
+        std::fill(proxyRows.begin() + before, proxyRows.end(), -1);
+    }
     for (int row : rows) {
         proxyRows[row] = sourceRows.size();
         sourceRows.append(row);

@@ -76,7 +76,7 @@ void BookingOverviewFilterModel::rebuildAll()
     beginResetModel();
     m_arrangement.reset();
     m_announce = 0;
-    m_parents = parentNodes();
+    collectParents();
     BookingOverviewArrangement whole(
         m_parents, [this](const BookingOverviewItem* a, const BookingOverviewItem* b) { return before(a, b, m_wanted); },
         [this](const BookingOverviewItem* node) { return accepts(node, m_wanted); }, OrderTree());
@@ -87,21 +87,23 @@ void BookingOverviewFilterModel::rebuildAll()
     endResetModel();
 }
 
-QVector<const BookingOverviewItem*> BookingOverviewFilterModel::parentNodes() const
+void BookingOverviewFilterModel::collectParents()
 {
-    QVector<const BookingOverviewItem*> parents;
+    m_parents.clear();
+    m_subcategories.clear();
     if (!m_model)
-        return parents;
-    parents.append(m_model->root());
-    for (int next = 0; next < parents.size(); ++next) {
-        const BookingOverviewItem* node = parents.at(next);
+        return;
+    m_parents.append(m_model->root());
+    for (int next = 0; next < m_parents.size(); ++next) {
+        const BookingOverviewItem* node = m_parents.at(next);
         for (int row = 0; row < node->childCount(); ++row) {
             const BookingOverviewItem* child = node->child(row);
-            if (!child->isBooking())
-                parents.append(child);
+            if (!child->isBooking()) {
+                m_parents.append(child);
+                m_subcategories[node].append(child);
+            }
         }
     }
-    return parents;
 }
 
 bool BookingOverviewFilterModel::accepts(const BookingOverviewItem* node, const Settings& settings) const
@@ -546,18 +548,22 @@ void BookingOverviewFilterModel::appendShownBookings(const QModelIndex& index, Q
 {
     // Subcategories come first, the last row's first, then the category's
     // own bookings in row order.
+    // One look-up of the parent's rows, not one per row: the end of a load
+    // lists 100,000 bookings in one turn.
     const BookingOverviewItem* node = sourceNode(index);
+    const auto rows = m_shown.constFind(node);
+    if (rows == m_shown.constEnd())
+        return;
     const bool myTax = node->data().booking.getCategory() == BookingOverviewModel::MyTaxCategoryId;
-    const int rows = rowCount(index);
     const int firstOwn = shown.size();
     QVector<QModelIndex> subcategories;
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = this->index(row, 0, index);
-        const BookingOverviewItem* childNode = sourceNode(child);
+    auto* parent = const_cast<BookingOverviewItem*>(node);
+    for (int row = 0; row < rows->sourceRows.size(); ++row) {
+        const BookingOverviewItem* childNode = node->child(rows->sourceRows.at(row));
         if (childNode->isBooking())
-            shown.append(child);
+            shown.append(createIndex(row, 0, parent));
         else if (childNode->isCategory() && !myTax)
-            subcategories.append(child);
+            subcategories.append(createIndex(row, 0, parent));
     }
     if (subcategories.isEmpty())
         return;
@@ -581,17 +587,14 @@ int BookingOverviewFilterModel::countBookings(const QModelIndex& index, const Bo
         return cached.value();
     // Categories always pass the filter, so the bookings that pass are the
     // proxy's rows less the category children: no walk over the bookings.
+    // The subcategories are looked up, not found among 100,000 booking rows:
+    // the counts are asked again after each slice of a load.
     const bool myTax = node->data().booking.getCategory() == BookingOverviewModel::MyTaxCategoryId;
-    int count = rowCount(index);
-    for (int row = 0; row < node->childCount(); ++row) {
-        const BookingOverviewItem* child = node->child(row);
-        if (child->isBooking())
-            continue;
-        --count;
-        if (child->isCategory() && !myTax) {
-            const QModelIndex proxyChild = mapFromSource(m_model->indexOf(child));
-            count += countBookings(proxyChild, child);
-        }
+    const QVector<const BookingOverviewItem*> subcategories = m_subcategories.value(node);
+    int count = rowCount(index) - subcategories.size();
+    if (!myTax) {
+        for (const BookingOverviewItem* child : subcategories)
+            count += countBookings(mapFromSource(m_model->indexOf(child)), child);
     }
     m_counts.insert(node, count);
     return count;

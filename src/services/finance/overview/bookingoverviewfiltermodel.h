@@ -131,7 +131,7 @@ private:
     // Whether every row these settings let through is shown now.
     bool narrowsShown(const Settings& settings) const;
     // The model's parents, the root first: its categories, fixed once built.
-    QVector<const BookingOverviewItem*> parentNodes() const;
+    void collectParents();
     // A layout change around change(), the persistent indexes carried over.
     void relayout(const std::function<void()>& change);
     QModelIndex proxyIndexOf(const BookingOverviewItem* parent, int sourceRow, int column) const;
@@ -149,6 +149,8 @@ private:
     Settings m_applied;    // of the rows shown
     Settings m_arranging;  // of the change in work
     QVector<const BookingOverviewItem*> m_parents;
+    // The non-booking children of each parent (all of them categories).
+    QHash<const BookingOverviewItem*, QVector<const BookingOverviewItem*>> m_subcategories;
     OrderTree m_orders;
     ShownTree m_shown;
     std::unique_ptr<BookingOverviewArrangement> m_arrangement;

@@ -25,6 +25,8 @@ namespace {
 const char* const kSource = "services/finance/overview/bookingoverviewnavigation";
 
 constexpr int kNameFontType = 11;
+// How often the counts repaint while bookings come in.
+constexpr int kAddedRepaintMs = 100;
 
 bool isCategory(const QModelIndex& index)
 {
@@ -134,8 +136,11 @@ void BookingOverviewTreeViewDelegate::paint(QPainter* painter, const QStyleOptio
 // --- tree view
 
 BookingOverviewTreeView::BookingOverviewTreeView(QWidget* parent)
-    : QTreeView(parent), m_delegate(new BookingOverviewTreeViewDelegate(this))
+    : QTreeView(parent), m_delegate(new BookingOverviewTreeViewDelegate(this)), m_addedRepaint(new QTimer(this))
 {
+    m_addedRepaint->setSingleShot(true);
+    m_addedRepaint->setInterval(kAddedRepaintMs);
+    connect(m_addedRepaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     setItemDelegate(m_delegate);
     setFrameStyle(QFrame::NoFrame);
     header()->hide();
@@ -176,6 +181,12 @@ QModelIndex BookingOverviewTreeView::toProxy(const QModelIndex& index) const
 void BookingOverviewTreeView::onModelChanged()
 {
     viewport()->update();
+}
+
+void BookingOverviewTreeView::onBookingsAdded()
+{
+    if (!m_addedRepaint->isActive())
+        m_addedRepaint->start();
 }
 
 void BookingOverviewTreeView::updateCurrentSelection()
@@ -253,7 +264,11 @@ BookingOverviewNavigation::BookingOverviewNavigation(QWidget* parent)
         for (auto signal : {&BookingOverviewFilterModel::filterChanged, &BookingOverviewFilterModel::filterReseted,
                             &BookingOverviewFilterModel::sortChanged})
             connect(proxy, signal, m_tree, &BookingOverviewTreeView::updateCurrentSelection);
-        connect(proxy, &BookingOverviewFilterModel::modelChanged, m_tree, &BookingOverviewTreeView::onModelChanged);
+        connect(proxy, &QAbstractItemModel::layoutChanged, m_tree, &BookingOverviewTreeView::onModelChanged);
+        connect(proxy, &QAbstractItemModel::dataChanged, m_tree, &BookingOverviewTreeView::onModelChanged);
+        connect(proxy, &QAbstractItemModel::rowsRemoved, m_tree, &BookingOverviewTreeView::onModelChanged);
+        connect(proxy, &QAbstractItemModel::rowsMoved, m_tree, &BookingOverviewTreeView::onModelChanged);
+        connect(proxy, &QAbstractItemModel::rowsInserted, m_tree, &BookingOverviewTreeView::onBookingsAdded);
         connect(proxy, &BookingOverviewFilterModel::filterChanged, this, &BookingOverviewNavigation::hideMyTaxBookings);
         connect(proxy, &BookingOverviewFilterModel::filterReseted, this, &BookingOverviewNavigation::hideMyTaxBookings);
     }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 namespace KVO {
@@ -73,6 +74,9 @@ signals:
 
 public slots:
     void onModelChanged();
+    // Bookings added (a load's slices): the counts repaint a few times a
+    // second, not after every slice.
+    void onBookingsAdded();
     void updateCurrentSelection();
 
 protected:
@@ -82,6 +86,7 @@ protected:
 
 private:
     BookingOverviewTreeViewDelegate* m_delegate;
+    QTimer* m_addedRepaint;
 };
 
 // The left pane: "Meine Buchungen" over the category tree.
