@@ -59,6 +59,19 @@ endif()
 # the linker keeps it compressed (zlib), which only costs link time.
 add_link_options("$<$<CONFIG:RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>")
 
+# The optimised build's objects and .dwo files hold their debug information
+# compressed too (zlib, about 40 % of its size); linker and debugger read it
+# as it is.
+add_compile_options("$<$<CONFIG:RelWithDebInfo>:-gz=zlib>")
+
+# Libraries linked whole bring every function into every program, used or
+# not: in the optimised build each function and datum gets its own section
+# and the linker keeps only those reachable from the entry point, the
+# static initialisers (registration objects) and the exported symbols.
+add_compile_options("$<$<CONFIG:RelWithDebInfo>:-ffunction-sections>"
+                    "$<$<CONFIG:RelWithDebInfo>:-fdata-sections>")
+add_link_options("$<$<CONFIG:RelWithDebInfo>:LINKER:--gc-sections>")
+
 # Static libraries are thin archives: they name their objects instead of
 # holding a second copy of them.
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
