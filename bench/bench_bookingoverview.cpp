@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSortFilterProxyModel>
@@ -294,10 +295,18 @@ void openWindow(int count, const QString& shot)
     KVO::BookingFactory::instance()->addPlugin(0, plugin);
     const qint64 withStore = residentKilobytes();
 
+    // The overview opens from a window the user already sees, whose text
+    // has loaded the fonts: the window's own first paint is not the
+    // overview's.
     QWidget window;
     window.resize(1300, 860);
-    window.show();
+    QLabel caption(QStringLiteral("fenu"), &window);
     QElapsedTimer clock;
+    clock.start();
+    PaintWatch windowPainted(&window, clock);
+    window.show();
+    while (windowPainted.first < 0 && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     qint64 last = 0;
     qint64 longest = 0;
     QStringList stalls;  // those over a frame: where the time goes
