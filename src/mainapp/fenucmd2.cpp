@@ -29,8 +29,6 @@
 #include "mainapp/windowservices.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
-#include <QStatusBar>
-
 namespace {
 
 const char* const source = "mainapp/fenucmd2";
@@ -154,10 +152,9 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
          [](Window& window, vnCommandEvt*) {
              const int cleared = WindowServices(window).clearFlagAllChilds(WindowServices::kTakeoverMark, 0);
              // A case without marks changes nothing: the bar says so.
-             window.statusBar()->showMessage(
-                 cleared > 0 ? QStringLiteral("Bearbeitungsmarken zurückgesetzt: %1.").arg(cleared)
-                             : QStringLiteral("Der Fall hat keine Bearbeitungsmarken."),
-                 8000);
+             vn_statusHint(&window, cleared > 0
+                                        ? QStringLiteral("Bearbeitungsmarken zurückgesetzt: %1.").arg(cleared)
+                                        : QStringLiteral("Der Fall hat keine Bearbeitungsmarken."));
              return 1;
          }},
         {CommandId::UpdateCheck, "updateCheck", Commands::route<&Commands::updateCheck>},
