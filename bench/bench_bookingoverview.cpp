@@ -5,8 +5,9 @@
 // until the list follows) and the memory per booking of the store and of
 // the overview.
 // Usage: bench_bookingoverview [bookings, default 100000] [--shot picture.png]
-// (under a display, or QT_QPA_PLATFORM=offscreen; --shot saves the opened
-// window with its first booking open and a search typed).
+// [--opening] (under a display, or QT_QPA_PLATFORM=offscreen; --shot saves
+// the opened window with its first booking open and a search typed;
+// --opening leaves out the filter changes, for a profile of the opening).
 
 #include "services/finance/overview/bankingoverview.h"
 #include "services/finance/overview/bookingoverviewaccordion.h"
@@ -21,6 +22,7 @@
 
 #include "accounts/booking/bookingfactory.h"
 #include "core/macro/macrotext.h"
+#include "gui/style/vnicons.h"
 #include "gui/style/vnstyle.h"
 #include "accounts/booking/bookingplugin.h"
 #include "accounts/booking/bookingstore.h"
@@ -296,11 +298,18 @@ void openWindow(int count, const QString& shot)
     const qint64 withStore = residentKilobytes();
 
     // The overview opens from a window the user already sees, whose text
-    // has loaded the fonts: the window's own first paint is not the
+    // has loaded the fonts and whose toolbar has loaded the icon table, the
+    // icon theme and the colours: the window's own first paint is not the
     // overview's.
     QWidget window;
     window.resize(1300, 860);
     QLabel caption(QStringLiteral("fenu"), &window);
+    QPalette captionColours = caption.palette();
+    captionColours.setColor(QPalette::WindowText, vn_getColor(QStringLiteral("COLOR_TEXT")));
+    caption.setPalette(captionColours);
+    QLabel toolbarIcon(&window);
+    toolbarIcon.move(0, 30);
+    toolbarIcon.setPixmap(kvo_getPixmap(QStringLiteral("ICON_SUCHEN"), 16, 0));
     QElapsedTimer clock;
     clock.start();
     PaintWatch windowPainted(&window, clock);
@@ -413,15 +422,19 @@ int main(int argc, char** argv)
     });
     int count = 100000;
     QString shot;
+    bool filters = true;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument == QLatin1String("--shot") && i + 1 < argc)
             shot = QString::fromLocal8Bit(argv[++i]);
+        else if (argument == QLatin1String("--opening"))
+            filters = false;
         else if (argument.toInt() > 0)
             count = argument.toInt();
     }
     openWindow(count, shot);
-    compareFilters(count);
+    if (filters)
+        compareFilters(count);
     out.flush();
     return 0;
 }

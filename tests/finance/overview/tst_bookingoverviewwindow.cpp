@@ -177,6 +177,39 @@ private slots:
         delete second;
     }
 
+    // The tree paints at once without its pictures and draws them in the
+    // turns after: once the events are processed every category shows its.
+    void treeShowsCategoryPicturesOnceDrawn()
+    {
+        MainWindowStub window;
+        window.show();
+        OverviewPlugin::install(BookingFixture::bookings());
+        BankingOverview* overview = open(window);
+        BookingOverviewShared& shared = BookingOverviewShared::instance();
+        const auto allDrawn = [&] {
+            for (const BookingTaxCategory& top : shared.categories()) {
+                if (shared.hasCategoryPicture(top.getId()) && shared.drawnCategoryPixmap(top.getId()).isNull())
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(allDrawn());
+        BookingOverviewTreeView* tree = overview->mainpage()->navigation()->treeView();
+        const QModelIndex myTax = tree->model()->index(0, 0);
+        QVERIFY(shared.hasCategoryPicture(myTax.data(BookingOverviewModel::CategoryIdRole).toString()));
+        settle();
+        const QRect row = tree->visualRect(myTax);
+        const QImage shown = tree->viewport()->grab(row).toImage();
+        const QRgb background = shown.pixel(2, row.height() / 2);
+        int pictured = 0;  // the picture's place: after the margin, 16 x 16
+        for (int y = 7; y < 23; ++y) {
+            for (int x = 10; x < 26; ++x)
+                pictured += shown.pixel(x, y) != background;
+        }
+        QVERIFY(pictured > 20);
+        delete overview;
+    }
+
     // A search running while the bookings load hides no category for good:
     // the empty ones are those without any booking.
     void searchWhileLoadingHidesNoCategory()

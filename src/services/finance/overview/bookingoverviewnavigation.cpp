@@ -57,7 +57,13 @@ bool BookingOverviewCategoryLayer::filterAcceptsRow(int sourceRow, const QModelI
 
 // --- delegate
 
-BookingOverviewTreeViewDelegate::BookingOverviewTreeViewDelegate(QObject* parent) : QStyledItemDelegate(parent)
+BookingOverviewTreeViewDelegate::BookingOverviewTreeViewDelegate(QObject* parent)
+    : QStyledItemDelegate(parent),
+      m_selectedBackground(vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_SELECTED"))),
+      m_hoverBackground(vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_HOVER"))),
+      m_countBackground(vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND"))),
+      m_selectedCountBackground(vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND_SELECTED"))),
+      m_nameFont(vn_getFont(kNameFontType))
 {
 }
 
@@ -85,9 +91,7 @@ void BookingOverviewTreeViewDelegate::paint(QPainter* painter, const QStyleOptio
     QRect r = option.rect;
 
     painter->save();
-    const QColor background = selected ? vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_SELECTED"))
-                              : hover  ? vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_HOVER"))
-                                       : option.palette.window().color();
+    const QColor background = selected ? m_selectedBackground : hover ? m_hoverBackground : option.palette.window().color();
     painter->fillRect(r, background);
 
     r = r.marginsRemoved(QMargins(m_margins.left(), 0, m_margins.right(), 0));
@@ -104,11 +108,11 @@ void BookingOverviewTreeViewDelegate::paint(QPainter* painter, const QStyleOptio
     icon.setWidth(16);
     icon.adjust(0, 7, 0, -7);
     const QPixmap picture =
-        BookingOverviewShared::instance().categoryPixmap(index.data(BookingOverviewModel::CategoryIdRole).toString(), 0);
+        BookingOverviewShared::instance().drawnCategoryPixmap(index.data(BookingOverviewModel::CategoryIdRole).toString());
     if (!picture.isNull())
         painter->drawPixmap(icon.topLeft() + QPoint(0, (icon.height() - 16) / 2), picture);
 
-    const QFont nameFont = selected || hover ? vn_getFont(kNameFontType) : option.font;
+    const QFont& nameFont = selected || hover ? m_nameFont : option.font;
     painter->setFont(nameFont);
     r.setLeft(r.left() + m_badgeGap + 16);
     painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
@@ -117,17 +121,21 @@ void BookingOverviewTreeViewDelegate::paint(QPainter* painter, const QStyleOptio
     const QRect pill = badge.adjusted(0, 5, 0, -5);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(selected || hover ? vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND_SELECTED"))
-                                        : vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND")));
+    painter->setBrush(selected || hover ? m_selectedCountBackground : m_countBackground);
     painter->drawRoundedRect(pill, 5, 5);
-    QFont countFont = selected || mouseOver ? option.font : vn_getFont(kNameFontType);
-    if (selected || mouseOver)
-        countFont.setBold(true);
-    if (countFont.pixelSize() > 0)
-        countFont.setPixelSize(countFont.pixelSize() - 2);
-    else
-        countFont.setPointSizeF(countFont.pointSizeF() - 1.5);
-    painter->setFont(countFont);
+    if (!m_countFontsMade) {
+        m_countFontsMade = true;
+        m_countFonts[0] = m_nameFont;
+        m_countFonts[1] = option.font;
+        m_countFonts[1].setBold(true);
+        for (QFont& font : m_countFonts) {
+            if (font.pixelSize() > 0)
+                font.setPixelSize(font.pixelSize() - 2);
+            else
+                font.setPointSizeF(font.pointSizeF() - 1.5);
+        }
+    }
+    painter->setFont(m_countFonts[selected || mouseOver ? 1 : 0]);
     painter->setPen(option.palette.text().color());
     painter->drawText(badge, Qt::AlignCenter, count);
     painter->restore();
@@ -136,11 +144,17 @@ void BookingOverviewTreeViewDelegate::paint(QPainter* painter, const QStyleOptio
 // --- tree view
 
 BookingOverviewTreeView::BookingOverviewTreeView(QWidget* parent)
-    : QTreeView(parent), m_delegate(new BookingOverviewTreeViewDelegate(this)), m_addedRepaint(new QTimer(this))
+    : QTreeView(parent),
+      m_delegate(new BookingOverviewTreeViewDelegate(this)),
+      m_addedRepaint(new QTimer(this)),
+      m_pictures(new QTimer(this))
 {
     m_addedRepaint->setSingleShot(true);
     m_addedRepaint->setInterval(kAddedRepaintMs);
     connect(m_addedRepaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+    m_pictures->setInterval(0);
+    connect(m_pictures, &QTimer::timeout, this, &BookingOverviewTreeView::drawNextPicture);
+    viewport()->installEventFilter(this);
     setItemDelegate(m_delegate);
     setFrameStyle(QFrame::NoFrame);
     header()->hide();
@@ -176,6 +190,23 @@ QModelIndex BookingOverviewTreeView::toProxy(const QModelIndex& index) const
 {
     const auto* layer = qobject_cast<const BookingOverviewCategoryLayer*>(model());
     return layer ? layer->mapToSource(index) : index;
+}
+
+bool BookingOverviewTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewport() && event->type() == QEvent::Paint) {
+        viewport()->removeEventFilter(this);
+        m_pictures->start();
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
+void BookingOverviewTreeView::drawNextPicture()
+{
+    if (BookingOverviewShared::instance().drawNextCategoryPixmap())
+        return;
+    m_pictures->stop();
+    viewport()->update();
 }
 
 void BookingOverviewTreeView::onModelChanged()

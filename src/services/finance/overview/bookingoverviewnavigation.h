@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
@@ -31,6 +33,8 @@ private:
 };
 
 // Paints a category row: background, picture, name and the count badge.
+// Its colours and fonts are looked up once; a picture not drawn yet is left
+// out until the tree has drawn it.
 class BookingOverviewTreeViewDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -47,6 +51,15 @@ public:
     bool isHovered() const { return m_hovered; }
 
 private:
+    QColor m_selectedBackground;
+    QColor m_hoverBackground;
+    QColor m_countBackground;
+    QColor m_selectedCountBackground;
+    QFont m_nameFont;
+    // The count's fonts, from the view's font at the first paint: plain and
+    // for a selected or hovered row.
+    mutable QFont m_countFonts[2];
+    mutable bool m_countFontsMade = false;
     int m_badgeGap = 5;
     QMargins m_margins{10, 0, 10, 0};
     int m_levelIndent = 30;
@@ -85,8 +98,14 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
+    // After its first paint the tree draws the category pictures, one a turn
+    // of the event loop, and then repaints with them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void drawNextPicture();
+
     BookingOverviewTreeViewDelegate* m_delegate;
     QTimer* m_addedRepaint;
+    QTimer* m_pictures;
 };
 
 // The left pane: "Meine Buchungen" over the category tree.

@@ -59,11 +59,32 @@ QPixmap BookingOverviewShared::categoryPixmap(const QString& categoryId, int siz
                       QStringLiteral("größe noch nicht behandelt (@m. harvel)"));
         return QPixmap();
     }
-    const QIcon icon = m_pictures.value(categoryId);
-    if (categoryId.isEmpty() || icon.isNull())
+    if (categoryId.isEmpty() || !m_pictures.contains(categoryId))
         return QPixmap();
-    const int pixels = size == 0 ? 16 : 24;
-    return icon.pixmap(pixels, pixels, QIcon::Normal, QIcon::Off);
+    QHash<QString, QPixmap>& drawn = m_drawn[size];
+    auto it = drawn.constFind(categoryId);
+    if (it == drawn.cend()) {
+        const int pixels = size == 0 ? 16 : 24;
+        it = drawn.insert(categoryId, m_pictures.value(categoryId).pixmap(pixels, pixels, QIcon::Normal, QIcon::Off));
+    }
+    return *it;
+}
+
+QPixmap BookingOverviewShared::drawnCategoryPixmap(const QString& categoryId) const
+{
+    return m_drawn[0].value(categoryId);
+}
+
+bool BookingOverviewShared::drawNextCategoryPixmap()
+{
+    loadPictures();
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
+        if (!m_drawn[0].contains(it.key())) {
+            categoryPixmap(it.key(), 0);
+            return true;
+        }
+    }
+    return false;
 }
 
 void BookingOverviewShared::releaseModel()
