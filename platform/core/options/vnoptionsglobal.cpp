@@ -7,7 +7,7 @@
 #include "core/options/vnoptionui.h"
 #include "core/params/hortelparameter.h"
 
-#include <QRegularExpression>
+#include <QVector>
 #include <memory>
 
 using KvoPlatformApi::OptionStore;
@@ -20,14 +20,27 @@ std::unique_ptr<OptionStore>& storeInstance()
     return instance;
 }
 
-// "*" stands for any text; everything else stands for itself.
+// "*" stands for any text; everything else stands for itself. Colours and
+// commands ask this on every paint and lookup, so it matches in place: the
+// first part is a prefix, the last a suffix, the others come in order
+// between them (the leftmost place of each leaves the most room).
 bool matchesPattern(const QString& pattern, const QString& text)
 {
-    QStringList parts = pattern.split(QLatin1Char('*'));
-    for (QString& part : parts)
-        part = QRegularExpression::escape(part);
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))));
-    return expression.match(text).hasMatch();
+    const QVector<QStringRef> parts = pattern.splitRef(QLatin1Char('*'));
+    if (parts.size() == 1)
+        return text == pattern;
+    const QStringRef& last = parts.last();
+    int from = parts.first().size();
+    const int end = text.size() - last.size();
+    if (end < from || text.leftRef(from) != parts.first() || text.rightRef(last.size()) != last)
+        return false;
+    for (int i = 1; i < parts.size() - 1; ++i) {
+        const int at = text.indexOf(parts.at(i), from);
+        if (at < 0 || at + parts.at(i).size() > end)
+            return false;
+        from = at + parts.at(i).size();
+    }
+    return true;
 }
 
 } // namespace

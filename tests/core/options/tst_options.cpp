@@ -74,6 +74,9 @@ private slots:
         QTest::newRow("question mark is literal") << "HQ_STD" << "HQ?STD" << false;
         QTest::newRow("dot is literal") << "HQ_STD" << "HQ.STD" << false;
         QTest::newRow("star alone") << "DU_ROZEZOZI" << "*" << true;
+        QTest::newRow("prefix and suffix may not overlap") << "HQ_" << "HQ_*_" << false;
+        QTest::newRow("middle before the suffix") << "A_B_B" << "A*B*B" << true;
+        QTest::newRow("middle only inside the suffix") << "A_B" << "A*B*B" << false;
     }
 
     void isProgMatchesWildcards()

@@ -57,14 +57,19 @@ bool BookingOverviewCategoryLayer::filterAcceptsRow(int sourceRow, const QModelI
 
 // --- delegate
 
-BookingOverviewTreeViewDelegate::BookingOverviewTreeViewDelegate(QObject* parent)
-    : QStyledItemDelegate(parent),
-      m_selectedBackground(vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_SELECTED"))),
-      m_hoverBackground(vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_HOVER"))),
-      m_countBackground(vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND"))),
-      m_selectedCountBackground(vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND_SELECTED"))),
-      m_nameFont(vn_getFont(kNameFontType))
+BookingOverviewTreeViewDelegate::BookingOverviewTreeViewDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
+    refreshLook();
+}
+
+void BookingOverviewTreeViewDelegate::refreshLook()
+{
+    m_selectedBackground = vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_SELECTED"));
+    m_hoverBackground = vn_getColor(QStringLiteral("COLOR_BOOKINGS_TREEVIEW_NODE_BACKGROUND_HOVER"));
+    m_countBackground = vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND"));
+    m_selectedCountBackground = vn_getColor(QStringLiteral("COLOR_BOOKINGS_COUNT_BACKGROUND_SELECTED"));
+    m_nameFont = vn_getFont(kNameFontType);
+    m_countFontsMade = false;
 }
 
 QSize BookingOverviewTreeViewDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
@@ -154,6 +159,10 @@ BookingOverviewTreeView::BookingOverviewTreeView(QWidget* parent)
     connect(m_addedRepaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     m_pictures->setInterval(0);
     connect(m_pictures, &QTimer::timeout, this, &BookingOverviewTreeView::drawNextPicture);
+    connect(vnStyleNotifier::instance(), &vnStyleNotifier::styleChanged, this, [this] {
+        m_delegate->refreshLook();
+        viewport()->update();
+    });
     viewport()->installEventFilter(this);
     setItemDelegate(m_delegate);
     setFrameStyle(QFrame::NoFrame);
@@ -232,6 +241,8 @@ bool BookingOverviewTreeView::event(QEvent* event)
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         m_delegate->setHovered(event->type() == QEvent::Enter);
         viewport()->update();
+    } else if (event->type() == QEvent::FontChange) {
+        m_delegate->refreshLook();
     }
     return QTreeView::event(event);
 }

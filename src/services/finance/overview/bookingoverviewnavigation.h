@@ -33,8 +33,9 @@ private:
 };
 
 // Paints a category row: background, picture, name and the count badge.
-// Its colours and fonts are looked up once; a picture not drawn yet is left
-// out until the tree has drawn it.
+// Its colours and fonts are looked up once and again only when the fonts or
+// the colour scheme change; a picture not drawn yet is left out until the
+// tree has drawn it.
 class BookingOverviewTreeViewDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
     void setLevelIndent(int indent) { m_levelIndent = indent; }
     void setHovered(bool hovered) { m_hovered = hovered; }
     bool isHovered() const { return m_hovered; }
+    void refreshLook();
 
 private:
     QColor m_selectedBackground;
