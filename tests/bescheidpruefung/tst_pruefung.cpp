@@ -19,6 +19,7 @@
 #include <QDialog>
 
 #include <QDomDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace KVO;

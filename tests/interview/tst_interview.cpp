@@ -15,6 +15,8 @@
 #include "interview/postleitzahl.h"
 #include "interview/taxnumberformat.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 

@@ -3,7 +3,7 @@
 #include "core/case/steuer.h"
 #include "elster/notices/losst.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Adds a notice with these records and explanations to the taxpayer's (0)
 // or the spouse's (1) list of the case; it becomes the current notice.

@@ -8,6 +8,7 @@
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/ini/settingsfilecheck.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
 

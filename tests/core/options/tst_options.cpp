@@ -13,6 +13,7 @@
 #include "core/params/hortelparameter.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <memory>
 
 using KvoPlatformApi::LogCapture;

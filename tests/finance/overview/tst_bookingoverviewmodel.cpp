@@ -6,7 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using KVO::BookingOverviewFilterModel;
 using KVO::BookingOverviewModel;

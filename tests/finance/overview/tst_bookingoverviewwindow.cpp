@@ -40,7 +40,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

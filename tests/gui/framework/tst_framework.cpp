@@ -1,6 +1,7 @@
 #include "fenutest.h"
 
 #include <QDesktopServices>
+#include <QSignalSpy>
 #include <QUrl>
 
 #include "base/log/vnlog.h"

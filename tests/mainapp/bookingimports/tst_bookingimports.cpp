@@ -32,7 +32,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using FenuTest::RecordingWindow;
 using KvoServices::ScriptedUserInteraction;

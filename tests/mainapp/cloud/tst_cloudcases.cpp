@@ -28,6 +28,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using KvoServices::ScriptedUserInteraction;

@@ -43,7 +43,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using FenuTest::RecordingWindow;
 using KvoServices::ScriptedUserInteraction;
