@@ -157,13 +157,15 @@ void zWinDialog::buildForm(const FormBinding& binding)
         header->addWidget(m_personSwitch);
     }
 
-    m_view = new vnFormView(m_editor, this);
+    // Each widget is made in the place it stays: moving a polished widget
+    // under another parent polishes it and all it holds once more.
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setObjectName(QStringLiteral("formScroll"));
-    auto* page = new QWidget(scroll);
+    auto* page = new QWidget(scroll->viewport());
     page->setObjectName(QStringLiteral("formPage"));
+    m_view = new vnFormView(m_editor, page);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 12, 0);
     pageLayout->addWidget(m_view);

@@ -149,6 +149,11 @@ void vnCentralWidget::showDialog(zWinDialog* dialog)
     showDialogs();
 }
 
+QWidget* vnCentralWidget::dialogArea() const
+{
+    return m_dialogs;
+}
+
 void vnCentralWidget::showViewer(QWidget* viewer)
 {
     if (m_content->indexOf(viewer) < 0)

@@ -43,6 +43,9 @@ public:
 
     // Shows the dialog in the dialog area (the area takes ownership).
     void showDialog(zWinDialog* dialog);
+    // The parent to make a dialog with that showDialog gets: made there, it
+    // is not polished a second time when it moves in.
+    QWidget* dialogArea() const;
     // Shows a viewer over the whole area (the area takes ownership).
     void showViewer(QWidget* viewer);
     // Whether the viewer is what the area shows.

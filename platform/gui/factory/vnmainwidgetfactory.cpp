@@ -139,7 +139,7 @@ zWinDialog* vnMainWidgetFactory::openDialogSubByDlgPath(const QString& path)
     if (!stack->leaveTop())
         return nullptr;
     stack->KillAll();
-    zWinDialog* dialog = vnDialogFactory::getDialogFactory()->buildDialog(path, m_central);
+    zWinDialog* dialog = vnDialogFactory::getDialogFactory()->buildDialog(path, m_central->dialogArea());
     if (!dialog) {
         vn_logWarning(QStringLiteral("Kein Dialog zum Pfad \"%1\"").arg(path));
         return nullptr;

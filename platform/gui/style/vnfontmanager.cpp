@@ -118,7 +118,9 @@ void vnFontManager::setAppFonts()
 {
     QFont font = QApplication::font();
     font.setPointSize(fontSize(applicationType));
-    QApplication::setFont(font);
+    // Setting a font reaches every widget: only a new size is worth that.
+    if (font != QApplication::font())
+        QApplication::setFont(font);
     vn_refreshStyle();
 }
 

@@ -107,7 +107,11 @@ void vn_refreshStyle()
         if (contrast.open(QIODevice::ReadOnly))
             sheet += QString::fromUtf8(contrast.readAll());
     }
-    qApp->setStyleSheet(KVO::Css::instance().replaceCss(vn_getFontManager()->replaceFontSizes(sheet)));
+    // A new style sheet polishes every widget anew: only a changed one is
+    // worth that (a mode switch or a scheme chosen again changes nothing).
+    const QString styled = KVO::Css::instance().replaceCss(vn_getFontManager()->replaceFontSizes(sheet));
+    if (styled != qApp->styleSheet())
+        qApp->setStyleSheet(styled);
 }
 
 bool vn_setStyle(int scheme)
