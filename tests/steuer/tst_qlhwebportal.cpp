@@ -198,6 +198,8 @@ private slots:
         // The records know their fields from the forms.
         FormCatalog::instance();
         qputenv("FENU_QLHPORTAL", m_portal.path().toLocal8Bit());
+        // Every exchange checks the login in the component: a cheap digest.
+        PortalStore::setRoundsForTests(1000);
         PortalStore store(m_portal.path());
         QString error;
         QVERIFY(store.load(&error));
@@ -438,10 +440,10 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QString, error);
         qputenv("FENU_QLHPORTAL_FAULT", fault);
-        // Only the hang waits out a lowered limit: the login's digest takes
-        // its time on a busy machine.
+        // Only the hang waits out a lowered limit: the component sleeps far
+        // longer before it does anything, so any shorter limit ends the same.
         if (fault.startsWith("sleep"))
-            KVO_QlhWebPortal::setTimeLimits({5000, 1500});
+            KVO_QlhWebPortal::setTimeLimits({5000, 300});
         KVO_QlhWebPortal portal;
         portal.setLogin(kCentre);
         portal.setPassword(password);

@@ -192,6 +192,8 @@ bool MvClientDatabase::open(QString* error)
         return failed(query.lastError().text(), error);
     query.exec(QStringLiteral("SELECT count(*) FROM MandantenFelder"));
     if (query.next() && query.value(0).toInt() == 0) {
+        // One transaction: one write to the disk instead of one per row.
+        m_db.transaction();
         for (const MvMapping& mapping : mvMappingSeed()) {
             const QMap<QString, QVariant> row{{QStringLiteral("PRODUKTJAHR_AB"), mapping.fromYear},
                                               {QStringLiteral("PRODUKTJAHR_BIS"), mapping.toYear},
@@ -201,9 +203,13 @@ bool MvClientDatabase::open(QString* error)
                                               {QStringLiteral("dbfeldname"), mapping.column},
                                               {QStringLiteral("bezeichnung"), mapping.caption},
                                               {QStringLiteral("typ"), mapping.type}};
-            if (!writeRow(m_db, QStringLiteral("MandantenFelder"), row, error))
+            if (!writeRow(m_db, QStringLiteral("MandantenFelder"), row, error)) {
+                m_db.rollback();
                 return false;
+            }
         }
+        if (!m_db.commit())
+            return failed(m_db.lastError().text(), error);
     }
     return true;
 }

@@ -19,6 +19,8 @@ constexpr int kRounds = 100000;
 constexpr int kSaltBytes = 16;
 constexpr int kDigestBytes = 32;
 
+int g_roundsForTests = 0;
+
 QString membersFile() { return QStringLiteral("members.json"); }
 QString loginsFile() { return QStringLiteral("logins.json"); }
 
@@ -116,10 +118,15 @@ bool PortalStore::addLogin(const QString& centre, const QString& password, QStri
     Login login;
     login.salt.resize(kSaltBytes);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(login.salt.data()), kSaltBytes / 4);
-    login.rounds = kRounds;
+    login.rounds = g_roundsForTests > 0 ? g_roundsForTests : kRounds;
     login.digest = digestOf(password, login.salt, login.rounds);
     m_logins.insert(centre.trimmed(), login);
     return saveLogins(error);
+}
+
+void PortalStore::setRoundsForTests(int rounds)
+{
+    g_roundsForTests = rounds;
 }
 
 bool PortalStore::checkLogin(const QString& centre, const QString& password) const

@@ -38,6 +38,9 @@ public:
     // digest, never as it was typed.
     bool addLogin(const QString& centre, const QString& password, QString* error);
     bool checkLogin(const QString& centre, const QString& password) const;
+    // Tests add logins with this count instead of the real one (0: back to
+    // it); a login records its count, so it still checks either way.
+    static void setRoundsForTests(int rounds);
 
     QList<PortalMember> members(const QString& centre) const;
     QList<PortalMember> allMembers() const { return m_members; }

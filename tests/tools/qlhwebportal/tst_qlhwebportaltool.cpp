@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -82,6 +84,13 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Each test function adds its logins afresh: cheap digests, checked
+        // like real ones; one test keeps the real count.
+        PortalStore::setRoundsForTests(1000);
+    }
+
     void init()
     {
         QVERIFY(m_dir.isValid());
@@ -110,6 +119,18 @@ private slots:
         QVERIFY(store.checkLogin(kCentre, kPassword));
         QVERIFY(!store.checkLogin(kCentre, QStringLiteral("geheim")));
         QVERIFY(!store.checkLogin(QStringLiteral("9999"), kPassword));
+
+        // A login made outside the tests records the real count and checks.
+        PortalStore::setRoundsForTests(0);
+        QVERIFY(store.addLogin(QStringLiteral("0816"), kPassword, &error));
+        PortalStore::setRoundsForTests(1000);
+        logins.close();
+        QVERIFY(logins.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(logins.readAll()).object();
+        QCOMPARE(saved.value(QStringLiteral("0816")).toObject().value(QStringLiteral("rounds")).toInt(), 100000);
+        PortalStore reread(m_dir.path());
+        QVERIFY(reread.load(&error));
+        QVERIFY(reread.checkLogin(QStringLiteral("0816"), kPassword));
     }
 
     void aWrongLoginAnswersError()

@@ -26,6 +26,7 @@
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -38,26 +39,38 @@ KontoGlobal* accounts()
     return GetKontoGlobal(ProjektIndex::activeIndex(), false);
 }
 
-// The rows of a table file as Python's csv module reads them (";" between
-// fields, '"' around texts); blank lines left out.
-QList<QStringList> readCsv(const QString& path)
+// The rows of every table file (".txt") of the folder as Python's csv module
+// reads them (";" between fields, '"' around texts; blank lines left out), by
+// file name. One interpreter reads them all: its start costs far more.
+QMap<QString, QList<QStringList>> readCsvFolder(const QString& folder)
 {
+    const QDir dir(folder);
+    QStringList arguments{QStringLiteral("-c"),
+                          QStringLiteral("import csv,json,os,sys\n"
+                                         "tables = {}\n"
+                                         "for path in sys.argv[1:]:\n"
+                                         "    with open(path, encoding='utf-8', newline='') as f:\n"
+                                         "        tables[os.path.basename(path)] = "
+                                         "[r for r in csv.reader(f, delimiter=';', quotechar='\"') if r]\n"
+                                         "print(json.dumps(tables))")};
+    for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files))
+        arguments.append(dir.filePath(name));
     QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv,json,sys\n"
-                                 "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
-                                 "    print(json.dumps([r for r in csv.reader(f, delimiter=';', quotechar='\"') if r]))"),
-                  path});
+    python.start(QStringLiteral("python3"), arguments);
     python.waitForFinished(30000);
-    QList<QStringList> rows;
-    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue& field : row.toArray())
-            fields.append(field.toString());
-        rows.append(fields);
+    QMap<QString, QList<QStringList>> tables;
+    const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    for (auto table = read.constBegin(); table != read.constEnd(); ++table) {
+        QList<QStringList> rows;
+        for (const QJsonValue& row : table.value().toArray()) {
+            QStringList fields;
+            for (const QJsonValue& field : row.toArray())
+                fields.append(field.toString());
+            rows.append(fields);
+        }
+        tables.insert(table.key(), rows);
     }
-    return rows;
+    return tables;
 }
 
 // xmllint's verdict on the index against the DTD beside it; empty when valid.
@@ -267,6 +280,7 @@ private slots:
         const QString out = folder.path() + QStringLiteral("/GDP_Export/");
         const QString verdict = validate(out + QStringLiteral("index.xml"));
         QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+        const QMap<QString, QList<QStringList>> tables = readCsvFolder(out);
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("GDP_Export")});
         // The delimiters are bare character references (no blank or line
@@ -277,7 +291,7 @@ private slots:
         QCOMPARE(index.count("<ColumnDelimiter>&#59;</ColumnDelimiter>"), 6);
         QCOMPARE(index.count("<RecordDelimiter>&#10;</RecordDelimiter>"), 6);
 
-        const QList<QStringList> list = readCsv(out + QStringLiteral("Buchungsliste17.txt"));
+        const QList<QStringList> list = tables.value(QStringLiteral("Buchungsliste17.txt"));
         QCOMPARE(list.first(), QStringLiteral("Belegdatum;Buchungsdatum;Buchungsnummer;Belegnummer;Buchungstext;Konto;Gegenkonto;"
                                               "Betrag;SollHaben").split(QLatin1Char(';')));
         QStringList odd;
@@ -296,7 +310,7 @@ private slots:
             reversed = reversed || row.value(4) == QLatin1String("Storniert: Porto");
         QVERIFY(reversed);
 
-        const QList<QStringList> chart = readCsv(out + QStringLiteral("Kontenplan17.txt"));
+        const QList<QStringList> chart = tables.value(QStringLiteral("Kontenplan17.txt"));
         bool inactive = false;
         for (const QStringList& row : chart)
             inactive = inactive || row.value(0) == QLatin1String("4910");
@@ -304,10 +318,10 @@ private slots:
 
         // The line with tax key 999999 stays in its ledger account.
         bool keyed = false;
-        for (const QStringList& row : readCsv(out + QStringLiteral("Sachkonten17.txt")))
+        for (const QStringList& row : tables.value(QStringLiteral("Sachkonten17.txt")))
             keyed = keyed || (row.value(0) == QLatin1String("4210") && row.value(7) == QLatin1String("1234,50"));
         QVERIFY(keyed);
-        QCOMPARE(readCsv(out + QStringLiteral("Firmenstammblatt17.txt")).value(1).value(8),
+        QCOMPARE(tables.value(QStringLiteral("Firmenstammblatt17.txt")).value(1).value(8),
                  QStringLiteral("EinnahmenÜberschussrechnung"));
         QVERIFY(accounts()->getFestgeschriebenBis(nullptr).isValid());
     }
@@ -425,7 +439,8 @@ private slots:
         const QString out = folder.path() + QStringLiteral("/GDP_Export/");
         const QString verdict = validate(out + QStringLiteral("index.xml"));
         QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
-        const QList<QStringList> trips = readCsv(out + QStringLiteral("Fahrten17.txt"));
+        const QMap<QString, QList<QStringList>> tables = readCsvFolder(out);
+        const QList<QStringList> trips = tables.value(QStringLiteral("Fahrten17.txt"));
         QCOMPARE(trips.size(), 3);
         QCOMPARE(trips.at(1).mid(0, 10),
                  (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Dienstreise"),
@@ -433,15 +448,15 @@ private slots:
                               QStringLiteral("Kunde \"A\""), QStringLiteral("Termin\nzwei"), QStringLiteral("01.01.2017")}));
         QCOMPARE(trips.at(2).value(0), QStringLiteral("3"));
         QCOMPARE(trips.at(2).value(3), QStringLiteral("Dienstreise"));
-        const QList<QStringList> vehicles = readCsv(out + QStringLiteral("Fahrzeuge17.txt"));
+        const QList<QStringList> vehicles = tables.value(QStringLiteral("Fahrzeuge17.txt"));
         QCOMPARE(vehicles.first().value(3), QStringLiteral(" Marke"));
         QCOMPARE(vehicles.at(1).mid(2, 3), (QStringList{QStringLiteral("Pkw"), QStringLiteral("Kombi; \"Alt\""),
                                                         QStringLiteral("30000,00")}));
         QCOMPARE(vehicles.at(1).value(16), QStringLiteral("gekauft"));
-        QCOMPARE(readCsv(out + QStringLiteral("Kostentenarten17.txt")).at(1).value(3), QStringLiteral("nicht gesetzt"));
-        QCOMPARE(readCsv(out + QStringLiteral("Kosten17.txt")).at(1).value(6), QStringLiteral("45,99"));
+        QCOMPARE(tables.value(QStringLiteral("Kostentenarten17.txt")).at(1).value(3), QStringLiteral("nicht gesetzt"));
+        QCOMPARE(tables.value(QStringLiteral("Kosten17.txt")).at(1).value(6), QStringLiteral("45,99"));
         // Tables without rows hold the empty record.
-        QCOMPARE(readCsv(out + QStringLiteral("Zwecke17.txt")).value(1), (QStringList{QString(), QString()}));
+        QCOMPARE(tables.value(QStringLiteral("Zwecke17.txt")).value(1), (QStringList{QString(), QString()}));
 
         QTemporaryDir early;
         GdpduExportSelection nine = logbookTables(early.path(), 2009);
