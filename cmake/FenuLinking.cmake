@@ -294,6 +294,8 @@ function(fenu_link_shared_code_under dir)
     if(uses_window)
       fenu_compile_stand_in_links(mapped ignored "${links}")
       set_property(TARGET ${target} PROPERTY LINK_LIBRARIES "${mapped};fenu_shared_code")
+      # A change of the system's code relinks the shared library alone.
+      set_property(TARGET ${target} PROPERTY LINK_DEPENDS_NO_SHARED ON)
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
