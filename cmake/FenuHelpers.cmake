@@ -67,6 +67,7 @@ function(fenu_platform_library name)
   target_compile_options(${name} PRIVATE ${FENU_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY FENU_PLATFORM_LIBS ${name})
+  fenu_share_imported_libraries(${ARG_DEPS})
 endfunction()
 
 # The libraries of the layer description that a target links, directly or
