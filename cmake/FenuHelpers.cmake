@@ -125,13 +125,20 @@ function(fenu_link_whole target)
   endforeach()
 endfunction()
 
+# <out>: the target the alias <target> names, or <target> itself.
+function(fenu_aliased_target out target)
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(${out} ${aliased} PARENT_SCOPE)
+  else()
+    set(${out} ${target} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The link item that links a library whole (an alias by the library's own
 # name, so that every link of it names it the same way).
 function(fenu_whole_link_item out lib)
-  get_target_property(aliased ${lib} ALIASED_TARGET)
-  if(aliased)
-    set(lib ${aliased})
-  endif()
+  fenu_aliased_target(lib ${lib})
   get_target_property(type ${lib} TYPE)
   if(type STREQUAL "SHARED_LIBRARY")
     set(${out} "$<LINK_LIBRARY:NO_AS_NEEDED,${lib}>" PARENT_SCOPE)
