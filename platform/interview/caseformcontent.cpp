@@ -4,6 +4,7 @@
 #include "core/data/datentyp.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "interview/personenlist.h"
 
 namespace {

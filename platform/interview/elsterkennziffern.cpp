@@ -6,6 +6,7 @@
 #include "core/text/stringhelper.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 #include <QFile>
 #include <QRegularExpression>

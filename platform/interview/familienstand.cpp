@@ -1,6 +1,7 @@
 #include "interview/familienstand.h"
 
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 int getFamilienStandFromString(const QString& text)
 {

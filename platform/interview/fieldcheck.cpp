@@ -2,6 +2,7 @@
 
 #include "core/text/datehelper.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,4 +1,5 @@
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 #include "base/log/vnlog.h"
 #include "core/model/vnpath.h"

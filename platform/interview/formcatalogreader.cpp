@@ -3,6 +3,7 @@
 #include "core/model/vnpath.h"
 #include "core/text/datehelper.h"
 #include "interview/fieldcheck.h"
+#include "interview/recorddef.h"
 
 #include <QHash>
 #include <QRegularExpression>

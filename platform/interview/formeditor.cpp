@@ -12,6 +12,7 @@
 #include "core/script/vnexecute.h"
 #include "interview/fieldcheck.h"
 #include "interview/postleitzahl.h"
+#include "interview/recorddef.h"
 
 #include <algorithm>
 

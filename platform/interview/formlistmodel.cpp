@@ -4,6 +4,7 @@
 #include "core/model/datenbase.h"
 #include "interview/fieldcheck.h"
 #include "interview/formeditor.h"
+#include "interview/recorddef.h"
 
 FormListModel::FormListModel(const FormEditor* editor, const FormItem& list, QObject* parent)
     : QAbstractTableModel(parent), m_editor(editor), m_list(list),

@@ -13,6 +13,7 @@
 #include "gui/navigation/vnnavitree.h"
 #include "interview/casedatachecks.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "interview/formeditor.h"
 #include "interview/personenlist.h"
 

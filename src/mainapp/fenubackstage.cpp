@@ -1,6 +1,7 @@
 // The start page's text commands: the interpreter behind backstageAction.
 #include "mainapp/fenubackstage.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionsdict.h"
 #include "core/options/vnoptionui.h"

@@ -1,5 +1,6 @@
 #include "mainapp/fenucloudslots.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "mainapp/backstage/kvo_startcenter.h"
 #include "mainapp/backstage/kvo_startcenterwidget.h"

@@ -1,6 +1,7 @@
 // The start of a data takeover and the window's set-up after the wizard.
 #include "mainapp/fenuduestart.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuiosave.h"

@@ -1,5 +1,6 @@
 // The main window's font sizes and colour schemes (menu "Schrift und
 // Farben"): which font types change and what is refreshed afterwards.
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "mainapp/fenu.h"
 

@@ -1,5 +1,6 @@
 #include "mainapp/fenuinit.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"

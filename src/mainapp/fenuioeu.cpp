@@ -15,6 +15,7 @@
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "kvoservices/cursor/nowaitcursor.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "mainapp/fenu.h"

@@ -1,6 +1,7 @@
 // The takeover of an earlier case: its entry points, the refresh and save
 // question after it, its temporary case file and the copies fetched from
 // the online storage.
+#include "core/data/datentyp.h"
 #include "mainapp/fenuiov1.h"
 
 #include "core/options/vnoption.h"

@@ -4,6 +4,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/global/mandantglobal.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"

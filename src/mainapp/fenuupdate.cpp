@@ -1,6 +1,7 @@
 // The main window's part of the update check: which information files
 // belong to this edition, and the bookkeeping after a check and after an
 // update (ini keys of the ELSTER module's age, options of the last check).
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "mainapp/fenu.h"
 

@@ -5,6 +5,7 @@
 #include "core/case/fallinfo.h"
 #include "core/case/projektindex.h"
 #include "core/commands/wmcommand.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
 #include "core/macro/macrotext.h"

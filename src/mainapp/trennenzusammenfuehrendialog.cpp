@@ -1,6 +1,7 @@
 #include "mainapp/trennenzusammenfuehrendialog.h"
 
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"

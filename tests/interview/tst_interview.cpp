@@ -8,6 +8,7 @@
 #include "core/script/vnexecute.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "interview/formcatalogreader.h"
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"

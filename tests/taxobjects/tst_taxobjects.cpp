@@ -7,6 +7,7 @@
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "taxcalc/assessment/assessmentresult.h"
 #include "core/data/tabliste.h"
 #include "taxobjects/businessreturns.h"

@@ -21,6 +21,7 @@
 #include "elster/preview/kvoelsterjahressteuerdata.h"
 #include "elster/taxoffice/taxofficereceipt.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
 

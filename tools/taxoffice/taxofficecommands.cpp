@@ -11,6 +11,7 @@
 #include "elster/taxoffice/taxofficereceipt.h"
 #include "elster/taxoffice/taxofficeretrievalservice.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -16,6 +16,7 @@
 #include "elster/taxoffice/taxofficereception.h"
 #include "elster/taxoffice/taxofficesubmission.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
 

@@ -1,6 +1,7 @@
 #include "core/options/optionfile.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/ini/settingsfilecheck.h"
 #include "core/options/optionnames.h"
 

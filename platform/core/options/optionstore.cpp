@@ -1,6 +1,7 @@
 #include "core/options/optionstore.h"
 
 #include "base/dirs/directories.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionobserver.h"

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QString>
 #include <QVariant>
 
-#include "core/data/datentyp.h"
-
-#include <QString>
 #include <functional>
+#include <memory>
+
+class DatenTyp;
 
 // One option: a key and its typed value inside a section of the option store
 // (or inside an entry of an option group). setData changes the value in
@@ -25,8 +26,8 @@ public:
     vnOption& operator=(const vnOption&) = delete;
 
     const QString& key() const { return m_key; }
-    const DatenTyp& data() const { return m_value; }
-    DatenTyp getData() const { return m_value; }
+    const DatenTyp& data() const;
+    DatenTyp getData() const;
     void setData(const DatenTyp& value);
     // Value for this session only: write() will not store it.
     void setSessionData(const DatenTyp& value);
@@ -35,7 +36,7 @@ public:
     // Same value: numbers compare by amount, everything else by its text.
     bool isData(const DatenTyp& value) const;
     // The value is switched on (a nonzero number).
-    bool isActive() const { return m_value.toBool(); }
+    bool isActive() const;
     // The user chose not to be asked again (the check box of a question or
     // a choice box that stands for the option): a flag of its own, beside
     // the value, kept by write(). For a question option (vnOptionUI) the
@@ -58,7 +59,8 @@ public:
 
 private:
     QString m_key;
-    DatenTyp m_value;
+    // Held apart so that users of the option need not see the value type.
+    std::unique_ptr<DatenTyp> m_value;
     bool m_sessionOnly = false;
     bool m_question = false;
     bool m_dontAskAgain = false;

@@ -1,5 +1,7 @@
 #include "core/options/vnoptiongroup.h"
 
+#include "core/data/datentyp.h"
+
 #include <utility>
 
 vnOptionGroup::vnOptionGroup(const QString& key, const QStringList& entryKeys, StoreFunction store)

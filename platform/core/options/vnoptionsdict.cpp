@@ -1,6 +1,7 @@
 #include "core/options/vnoptionsdict.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"
@@ -26,6 +27,11 @@ vnOption* vnOptionsDict::getOption(const QString& key) const
 {
     const auto it = m_options.find(key);
     return it == m_options.end() ? nullptr : it->second.get();
+}
+
+DatenTyp vnOptionsDict::getData(const QString& key) const
+{
+    return getData(key, DatenTyp());
 }
 
 DatenTyp vnOptionsDict::getData(const QString& key, const DatenTyp& defaultValue) const

@@ -27,7 +27,9 @@ public:
     // Null when the option does not exist.
     vnOption* getOption(const QString& key) const;
     bool contains(const QString& key) const { return getOption(key) != nullptr; }
-    DatenTyp getData(const QString& key, const DatenTyp& defaultValue = DatenTyp()) const;
+    // The option's value; an empty value (or defaultValue) when it does not exist.
+    DatenTyp getData(const QString& key) const;
+    DatenTyp getData(const QString& key, const DatenTyp& defaultValue) const;
     // Sets and stores the value.
     void setData(const QString& key, const DatenTyp& value);
     // Sets the value for this session only.

@@ -1,5 +1,6 @@
 #include "core/options/vnoptionsglobal.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/componentswitches.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoption.h"

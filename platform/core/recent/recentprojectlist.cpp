@@ -1,6 +1,7 @@
 #include "core/recent/recentprojectlist.h"
 
 #include "core/case/casehandover.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptiongroup.h"

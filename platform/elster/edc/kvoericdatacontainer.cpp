@@ -7,6 +7,7 @@
 #include "interview/elsterkennziffern.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 namespace {
 

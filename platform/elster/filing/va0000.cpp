@@ -5,6 +5,7 @@
 #include "gui/print/epa.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 DatenBase* Va0000_::declaration() const
 {

@@ -6,6 +6,7 @@
 #include "interview/caseformcontent.h"
 #include "interview/formcatalog.h"
 #include "interview/personenlist.h"
+#include "interview/recorddef.h"
 
 kvoElsterJahressteuerData::kvoElsterJahressteuerData(ProjektIndex slot, int besitzer, const QStringList& dlgPaths,
                                                      bool authentifiziert, bool besitzerDaten, bool vollstaendig,

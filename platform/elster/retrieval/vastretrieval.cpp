@@ -7,6 +7,7 @@
 #include "elster/taxoffice/taxofficeinbox.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "interview/personenlist.h"
 
 #include <QHash>

@@ -2,6 +2,7 @@
 
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/zwindialog.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "interview/formeditor.h"
 
 #include <QApplication>

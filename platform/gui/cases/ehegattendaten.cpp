@@ -4,6 +4,7 @@
 #include "core/data/datentyp.h"
 #include "core/model/datenbaseentry.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 #include <memory>
 

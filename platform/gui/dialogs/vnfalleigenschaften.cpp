@@ -1,5 +1,6 @@
 #include "gui/dialogs/vnfalleigenschaften.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoptionsdict.h"
 #include "gui/dialogs/falleigenschaftenmodel.h"
 #include "kvoservices/interaction/userinteraction.h"

@@ -8,6 +8,7 @@
 #include "interview/fieldcheck.h"
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
+#include "interview/recorddef.h"
 #include "widgets/style/pictures.h"
 
 #include <QCheckBox>

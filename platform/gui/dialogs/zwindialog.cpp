@@ -21,6 +21,7 @@
 #include "gui/navigation/vnnavitree.h"
 #include "interview/formeditor.h"
 #include "interview/personenlist.h"
+#include "interview/recorddef.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"

@@ -4,6 +4,7 @@
 #include "gui/navigation/vnnavibasenode.h"
 #include "gui/navigation/vnnavidefinition.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 #include <QDirIterator>
 #include <QFile>

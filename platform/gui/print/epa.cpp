@@ -2,6 +2,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"

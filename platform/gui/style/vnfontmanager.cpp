@@ -1,5 +1,6 @@
 #include "gui/style/vnfontmanager.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "gui/style/vnstyle.h"
 

@@ -4,6 +4,7 @@
 #include "core/model/datenbase.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 #include <QFile>
 #include <QFileInfo>

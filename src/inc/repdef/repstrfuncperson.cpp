@@ -2,6 +2,7 @@
 // "Steuerpflichtiger" and "Ehepartner", owner references, the names of the
 // persons' header icons, and single facts of the case (letter directories,
 // tax and identification numbers, last print or send, eTIN).
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "inc/repdef/repstrfuncs.h"
 

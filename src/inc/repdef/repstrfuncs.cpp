@@ -3,6 +3,7 @@
 #include "accounts/konten/kontparser.h"
 #include "base/dirs/directories.h"
 #include "core/cloud/vncloudaccessmanager.h"
+#include "core/data/datentyp.h"
 #include "core/global/mandantglobal.h"
 #include "core/macro/macrotext.h"
 #include "core/macro/repnode.h"

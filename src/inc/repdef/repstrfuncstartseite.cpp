@@ -6,6 +6,7 @@
 #include "core/case/fallinfo.h"
 #include "core/case/projektindex.h"
 #include "core/case/protokoll.h"
+#include "core/data/datentyp.h"
 #include "core/macro/macrotext.h"
 #include "core/macro/repnode.h"
 #include "core/options/vnoptionsdict.h"

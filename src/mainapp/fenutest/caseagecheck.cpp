@@ -1,6 +1,7 @@
 #include "mainapp/fenutest/caseagecheck.h"
 
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsdict.h"
 #include "core/options/vnoptionsglobal.h"

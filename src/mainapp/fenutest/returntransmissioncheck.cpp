@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/data/datentyp.h"
 #include "core/model/besitzertype.h"
 #include "core/options/vnoptionsdict.h"
 #include "core/options/vnoptionsglobal.h"

@@ -1,5 +1,6 @@
 #include "mainapp/opendialog/opendialogrules.h"
 
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsglobal.h"

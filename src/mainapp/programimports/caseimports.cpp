@@ -17,6 +17,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "interview/personenlist.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/message/message.h"

@@ -3,6 +3,7 @@
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"

@@ -21,6 +21,7 @@
 #include "core/text/csvreader.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 
 #include <QDir>
 #include <QFileInfo>

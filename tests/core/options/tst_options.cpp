@@ -1,3 +1,4 @@
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsdict.h"

@@ -1,6 +1,7 @@
 // The window's font sizes and colour schemes, the settings dialog, the
 // update check's bookkeeping and the recent files of the mode.
 #include "contrastratio.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "fenutest.h"
 #include "modefixture.h"

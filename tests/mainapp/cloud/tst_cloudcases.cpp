@@ -1,4 +1,5 @@
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "fenutest.h"
 #include "modefixture.h"

@@ -3,6 +3,7 @@
 // pages, the sample cases and the takeover sources; one open of a recent and
 // of a sample case from end to end.
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "fenutest.h"
 #include "modefixture.h"

@@ -1,6 +1,7 @@
 // The start page's text commands (backstageAction) and the open commands:
 // fOpen, openProjectByPath with the case named on the command line, loadFall.
 #include "casefilefixture.h"
+#include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
 #include "fenutest.h"
 #include "modefixture.h"
