@@ -7,7 +7,6 @@
 #include "core/case/lockfile.h"
 #include "core/crypto/passworddigest.h"
 #include "core/global/coreglobals.h"
-#include "core/global/mandantglobal.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionstore.h"
 #include "core/params/hortelparameter.h"
@@ -24,7 +23,6 @@
 #include "widgets/style/css.h"
 #include "widgets/style/font.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -58,10 +56,6 @@ void prepareEnvironment()
     // Tests make many password digests; the fewest iterations a digest may
     // record keep that quick. tst_passworddigest checks the real count.
     PasswordDigest::setIterationsForTests(1000);
-    // The client database's connection belongs to a static: it closes with
-    // the application, while Qt's SQL layer exists (at exit its own statics
-    // may go first).
-    qAddPostRoutine([] { GetMandantGlobal(-1); });
 }
 
 QString homeDir()

@@ -4,6 +4,7 @@
 #include "core/database/vndatasource.h"
 #include "core/global/globalinst.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -122,7 +123,15 @@ MandantGlobal* GetMandantGlobal(int which)
         state.reset();
         return nullptr;
     }
-    if (!state)
+    if (!state) {
+        // Its client database goes with the application, before the SQL
+        // drivers do: at exit their statics may be gone first.
+        static const bool closedAtExit = [] {
+            qAddPostRoutine([] { GetMandantGlobal(-1); });
+            return true;
+        }();
+        Q_UNUSED(closedAtExit)
         state = std::make_unique<MandantGlobal>();
+    }
     return state.get();
 }
