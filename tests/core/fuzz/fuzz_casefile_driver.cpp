@@ -1,8 +1,8 @@
 // Runs the case-file fuzz entry without libFuzzer, within a short budget:
 // case files saved by the store, then the same files changed at random, at
 // the level of SQL (odd header values, rows of the wrong kind) and of bytes
-// (flipped, cut off, pages overwritten). The generator has a fixed seed, so
-// a failure comes back on every run.
+// (flipped, cut off, pages overwritten). Each file's generator has a fixed
+// seed, so a failure comes back on every run.
 
 #include "core/data/datentyp.h"
 #include "fenutest.h"
@@ -73,6 +73,8 @@ void changeBySql(const QString& path, QRandomGenerator& random)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mutation"));
         db.setDatabaseName(path);
         if (db.open()) {
+            // The changes need not survive a crash: no waits for the disk.
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
             for (int i = random.bounded(1, 4); i > 0; --i)
                 QSqlQuery(db).exec(QString::fromUtf8(kSqlChanges[random.bounded(count)]));
         }
@@ -130,6 +132,28 @@ private:
         return saved == 0 ? path : QString();
     }
 
+    enum class MutationKind { Sql, Bytes, SqlAndBytes };
+
+    // The kind's share of the 400 changed files. Each file's changes come
+    // from a generator seeded with its number, so each can be made again alone.
+    void runMutations(MutationKind kind)
+    {
+        const QString original = seed(QStringLiteral("original.tolm2017"), 40);
+        QVERIFY(!original.isEmpty());
+        const QString work = m_dir.filePath(QStringLiteral("arbeit.tolm2017"));
+        for (int i = int(kind); i < 400; i += 3) {
+            QRandomGenerator random(20171231 + i);
+            QFile::remove(work);
+            QVERIFY(QFile::copy(original, work));
+            if (kind != MutationKind::Bytes)
+                changeBySql(work, random);
+            QByteArray bytes = contentsOf(work);
+            if (kind != MutationKind::Sql)
+                bytes = changeBytes(bytes, random);
+            run(bytes);
+        }
+    }
+
 private slots:
     void seeds()
     {
@@ -142,24 +166,10 @@ private slots:
         run(QByteArray("SQLite format 3\0", 16));
     }
 
-    void mutatedFiles()
-    {
-        const QString original = seed(QStringLiteral("original.tolm2017"), 40);
-        QVERIFY(!original.isEmpty());
-        const QString work = m_dir.filePath(QStringLiteral("arbeit.tolm2017"));
-        QRandomGenerator random(20171231);
-        for (int i = 0; i < 400; ++i) {
-            QFile::remove(work);
-            QVERIFY(QFile::copy(original, work));
-            const int kind = random.bounded(3);
-            if (kind != 1)
-                changeBySql(work, random);
-            QByteArray bytes = contentsOf(work);
-            if (kind != 0)
-                bytes = changeBytes(bytes, random);
-            run(bytes);
-        }
-    }
+    // 400 changed files, a third each changed by SQL, by bytes, and by both.
+    void mutatedBySql() { runMutations(MutationKind::Sql); }
+    void mutatedByBytes() { runMutations(MutationKind::Bytes); }
+    void mutatedBySqlAndBytes() { runMutations(MutationKind::SqlAndBytes); }
 };
 
 FENU_TEST_MAIN(CaseFileFuzzDriver)

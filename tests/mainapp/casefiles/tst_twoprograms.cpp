@@ -112,6 +112,81 @@ private:
     QTemporaryDir m_dir;
     QString m_home;
 
+    // Saves killed after each of their steps in turn: the file is the old
+    // or the new case, complete; the killed program's leftovers and lock go
+    // at the next open. Each round's program is the next open of the round
+    // before it, and starts while that round still runs.
+    void killSaves(const QString& fileName, int rounds)
+    {
+        const QString path = m_dir.filePath(fileName);
+        writeCase(path, QStringLiteral("Alt"));
+        QString before = QStringLiteral("Alt");
+        int leftBehind = 0;
+        auto program = std::make_unique<CaseProgram>(m_home);
+        for (int round = 0; round <= rounds; ++round) {
+            const int step = round % 3;
+            auto next = round < rounds ? std::make_unique<CaseProgram>(m_home) : nullptr;
+            QCOMPARE(program->ask(QStringLiteral("open ") + path), QStringLiteral("open 1 0"));
+            if (round > 0) {
+                QCOMPARE(leftoversBeside(path), QStringList());
+                const QString name = lastNameIn(path);
+                QVERIFY2(name == before || name == QStringLiteral("Neu%1").arg(round - 1), qPrintable(name));
+                before = name;
+            }
+            if (!next)
+                break;
+            QCOMPARE(program->ask(QStringLiteral("fill 5000")), QStringLiteral("fill"));
+            QCOMPARE(program->ask(QStringLiteral("set Neu%1").arg(round)), QStringLiteral("set"));
+            program->send(QStringLiteral("steps"));
+            program->send(QStringLiteral("save"));
+            QString line;
+            do
+                line = program->reply();
+            while (!line.isEmpty() && line != QStringLiteral("step %1").arg(step));
+            QCOMPARE(line, QStringLiteral("step %1").arg(step));
+            program->kill();
+            leftBehind += leftoversBeside(path).size();
+            program = std::move(next);
+        }
+        qInfo("kills during save: %d leftover files, all removed by the next open", leftBehind);
+        QVERIFY(leftBehind > 0);
+    }
+
+    // Both save a new case under the same name at the same moment: one wins,
+    // and the file holds the winner's case.
+    void raceSaves(const QString& prefix, int rounds)
+    {
+        CaseProgram a(m_home);
+        CaseProgram b(m_home);
+        int winsA = 0;
+        int winsB = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const QString path = m_dir.filePath(QStringLiteral("%1%2.tolm2017").arg(prefix).arg(round));
+            // Cases big enough that the saves overlap.
+            for (CaseProgram* program : {&a, &b}) {
+                QCOMPARE(program->ask(QStringLiteral("close")), QStringLiteral("close"));
+                QCOMPARE(program->ask(QStringLiteral("name ") + path), QStringLiteral("name"));
+                QCOMPARE(program->ask(QStringLiteral("fill 2000")), QStringLiteral("fill"));
+            }
+            QCOMPARE(a.ask(QStringLiteral("set A%1").arg(round)), QStringLiteral("set"));
+            QCOMPARE(b.ask(QStringLiteral("set B%1").arg(round)), QStringLiteral("set"));
+            // Who is asked first changes from round to round.
+            CaseProgram& first = round % 2 == 0 ? a : b;
+            CaseProgram& second = round % 2 == 0 ? b : a;
+            first.send(QStringLiteral("save"));
+            second.send(QStringLiteral("save"));
+            const QString replyA = a.reply();
+            const QString replyB = b.reply();
+            const bool savedA = replyA.startsWith(QLatin1String("save 1"));
+            const bool savedB = replyB.startsWith(QLatin1String("save 1"));
+            QVERIFY2(savedA != savedB, qPrintable(QStringLiteral("round %1: %2 %3").arg(round).arg(savedA).arg(savedB)));
+            QCOMPARE(lastNameIn(path), (savedA ? QStringLiteral("A%1") : QStringLiteral("B%1")).arg(round));
+            winsA += savedA ? 1 : 0;
+            winsB += savedB ? 1 : 0;
+        }
+        qInfo("simultaneous saves: A won %d, B won %d of %d", winsA, winsB, rounds);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -171,77 +246,15 @@ private slots:
         QCOMPARE(lastNameIn(path), symbolic ? QStringLiteral("A") : QStringLiteral("Alt"));
     }
 
-    // Both save a new case under the same name at the same moment: one wins,
-    // and the file holds the winner's case.
-    void simultaneousSaves()
-    {
-        CaseProgram a(m_home);
-        CaseProgram b(m_home);
-        int winsA = 0;
-        int winsB = 0;
-        for (int round = 0; round < 50; ++round) {
-            const QString path = m_dir.filePath(QStringLiteral("neu%1.tolm2017").arg(round));
-            // Cases big enough that the saves overlap.
-            for (CaseProgram* program : {&a, &b}) {
-                QCOMPARE(program->ask(QStringLiteral("close")), QStringLiteral("close"));
-                QCOMPARE(program->ask(QStringLiteral("name ") + path), QStringLiteral("name"));
-                QCOMPARE(program->ask(QStringLiteral("fill 2000")), QStringLiteral("fill"));
-            }
-            QCOMPARE(a.ask(QStringLiteral("set A%1").arg(round)), QStringLiteral("set"));
-            QCOMPARE(b.ask(QStringLiteral("set B%1").arg(round)), QStringLiteral("set"));
-            // Who is asked first changes from round to round.
-            CaseProgram& first = round % 2 == 0 ? a : b;
-            CaseProgram& second = round % 2 == 0 ? b : a;
-            first.send(QStringLiteral("save"));
-            second.send(QStringLiteral("save"));
-            const QString replyA = a.reply();
-            const QString replyB = b.reply();
-            const bool savedA = replyA.startsWith(QLatin1String("save 1"));
-            const bool savedB = replyB.startsWith(QLatin1String("save 1"));
-            QVERIFY2(savedA != savedB, qPrintable(QStringLiteral("round %1: %2 %3").arg(round).arg(savedA).arg(savedB)));
-            QCOMPARE(lastNameIn(path), (savedA ? QStringLiteral("A%1") : QStringLiteral("B%1")).arg(round));
-            winsA += savedA ? 1 : 0;
-            winsB += savedB ? 1 : 0;
-        }
-        qInfo("simultaneous saves: A won %d, B won %d of 50", winsA, winsB);
-    }
+    // Fifty rounds of saves at the same moment, in two series that run side
+    // by side.
+    void simultaneousSaves() { raceSaves(QStringLiteral("neu"), 25); }
+    void simultaneousSavesSecondSeries() { raceSaves(QStringLiteral("zweit"), 25); }
 
-    // A save killed after each of its steps: the file is the old or the new
-    // case, complete; the killed program's leftovers and lock go at the next
-    // open.
-    void killDuringSave()
-    {
-        const QString path = m_dir.filePath(QStringLiteral("abbruch.tolm2017"));
-        writeCase(path, QStringLiteral("Alt"));
-        int leftBehind = 0;
-        for (int round = 0; round < 12; ++round) {
-            const int step = round % 3;
-            {
-                CaseProgram program(m_home);
-                QCOMPARE(program.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 0"));
-                QCOMPARE(program.ask(QStringLiteral("fill 5000")), QStringLiteral("fill"));
-                QCOMPARE(program.ask(QStringLiteral("set Neu%1").arg(round)), QStringLiteral("set"));
-                program.send(QStringLiteral("steps"));
-                program.send(QStringLiteral("save"));
-                QString line;
-                do
-                    line = program.reply();
-                while (!line.isEmpty() && line != QStringLiteral("step %1").arg(step));
-                QCOMPARE(line, QStringLiteral("step %1").arg(step));
-                program.kill();
-            }
-            leftBehind += leftoversBeside(path).size();
-            CaseProgram next(m_home);
-            QCOMPARE(next.ask(QStringLiteral("open ") + path), QStringLiteral("open 1 0"));
-            QCOMPARE(leftoversBeside(path), QStringList());
-            next.quit();
-            const QString name = lastNameIn(path);
-            QVERIFY2(name == QStringLiteral("Alt") || name == QStringLiteral("Neu%1").arg(round), qPrintable(name));
-            writeCase(path, QStringLiteral("Alt"));
-        }
-        qInfo("kills during save: %d leftover files, all removed by the next open", leftBehind);
-        QVERIFY(leftBehind > 0);
-    }
+    // Twelve saves killed, four after each step, in two series that run
+    // side by side.
+    void killDuringSave() { killSaves(QStringLiteral("abbruch.tolm2017"), 6); }
+    void killDuringSaveSecondSeries() { killSaves(QStringLiteral("abbruch2.tolm2017"), 6); }
 };
 
 FENU_TEST_MAIN(TwoProgramsTest)
