@@ -29,6 +29,7 @@
 #include "widgets/accordion/accordionpart.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -281,6 +282,36 @@ void compareFilters(int count)
 // Opens the overview and watches the event loop with a 1 ms timer.
 void openWindow(int count, const QString& shot)
 {
+    // The overview opens from a window the user already sees, whose text
+    // has loaded the fonts and whose toolbar and menu have loaded the icon
+    // table, the icon theme, the SVG pictures and the colours: the window's own first paint is not the
+    // overview's. It is up before the case's bookings are read, as the
+    // program's main window is: the platform's start-up work after the first
+    // window (without a session bus the D-Bus library starts a helper
+    // process, whose fork makes every page of the process copy-on-write) then
+    // falls on a small process, not on one holding the bookings.
+    QWidget window;
+    window.resize(1300, 860);
+    QLabel caption(QStringLiteral("fenu"), &window);
+    QPalette captionColours = caption.palette();
+    captionColours.setColor(QPalette::WindowText, vn_getColor(QStringLiteral("COLOR_TEXT")));
+    caption.setPalette(captionColours);
+    QLabel toolbarIcon(&window);
+    toolbarIcon.move(0, 30);
+    toolbarIcon.setPixmap(kvo_getPixmap(QStringLiteral("ICON_SUCHEN"), 16, 0));
+    // The overview's own command, with its picture, in the program's menu.
+    QLabel commandIcon(&window);
+    commandIcon.move(20, 30);
+    commandIcon.setPixmap(kvo_getPixmap(QStringLiteral("ICON_BANKING"), 16, 0));
+    QElapsedTimer clock;
+    clock.start();
+    PaintWatch windowPainted(&window, clock);
+    window.show();
+    while (windowPainted.first < 0 && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (clock.elapsed() < windowPainted.first + 500)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
     const qint64 before = residentKilobytes();
     auto* plugin = new StorePlugin;
     qint32 a = 0, b = 0, c = 0;
@@ -296,26 +327,6 @@ void openWindow(int count, const QString& shot)
     plugin->store.setVisibleBookingAccountIds(chosen.toJSON(), false);
     KVO::BookingFactory::instance()->addPlugin(0, plugin);
     const qint64 withStore = residentKilobytes();
-
-    // The overview opens from a window the user already sees, whose text
-    // has loaded the fonts and whose toolbar has loaded the icon table, the
-    // icon theme and the colours: the window's own first paint is not the
-    // overview's.
-    QWidget window;
-    window.resize(1300, 860);
-    QLabel caption(QStringLiteral("fenu"), &window);
-    QPalette captionColours = caption.palette();
-    captionColours.setColor(QPalette::WindowText, vn_getColor(QStringLiteral("COLOR_TEXT")));
-    caption.setPalette(captionColours);
-    QLabel toolbarIcon(&window);
-    toolbarIcon.move(0, 30);
-    toolbarIcon.setPixmap(kvo_getPixmap(QStringLiteral("ICON_SUCHEN"), 16, 0));
-    QElapsedTimer clock;
-    clock.start();
-    PaintWatch windowPainted(&window, clock);
-    window.show();
-    while (windowPainted.first < 0 && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     qint64 last = 0;
     qint64 longest = 0;
     QStringList stalls;  // those over a frame: where the time goes
@@ -370,6 +381,31 @@ void openWindow(int count, const QString& shot)
     const qint64 followed = clock.elapsed() - lastKey;
     beat.stop();
     const qint64 withOverview = residentKilobytes();
+    const qint64 typingLongest = longest;
+    const QStringList typingStalls = stalls;
+
+    // The baseline: a bare dialog of the overview's size opened over the same
+    // window, one label in it. Its first paint fills a new window's backing
+    // store, as the overview's does.
+    longest = 0;
+    stalls.clear();
+    const qint64 bareStart = clock.elapsed();
+    last = bareStart;
+    beat.start(1);
+    const double bareCpuStart = cpuMs();
+    auto* bare = new QDialog(&window);
+    new QLabel(QStringLiteral("fenu"), bare);
+    bare->resize(overview->size());
+    bare->show();
+    const qint64 bareMade = clock.elapsed() - bareStart;
+    PaintWatch barePainted(bare, clock);
+    while (barePainted.first < 0 && clock.elapsed() < bareStart + 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    for (int i = 0; i < 50; ++i)
+        QApplication::processEvents();
+    const double bareCpu = cpuMs() - bareCpuStart;
+    beat.stop();
+    delete bare;
     out << QStringLiteral("Opening on %1 bookings: window made after %2 ms, first painted after %3 ms, all "
                           "bookings loaded after %4 ms, first booking shown after %5 ms; longest event-loop stall "
                           "%6 ms (goal: at most 33 ms)\n")
@@ -384,13 +420,19 @@ void openWindow(int count, const QString& shot)
                .arg(cpuShown, 0, 'f', 0)
                .arg(cpuLoaded, 0, 'f', 0);
     out << QStringLiteral("Stalls over one frame (16 ms): %1\n").arg(openingStalls.join(QStringLiteral(", ")));
+    out << QStringLiteral("Baseline, a bare dialog of the same size over the same window: made after %1 ms, first "
+                          "painted after %2 ms, longest stall %3 ms, CPU %4 ms\n")
+               .arg(bareMade)
+               .arg(barePainted.first - bareStart)
+               .arg(longest)
+               .arg(bareCpu, 0, 'f', 0);
     out << QStringLiteral("Typing \"%1\" letter by letter (150 ms apart): longest event-loop stall %2 ms (goal: at "
                           "most 33 ms); the list showed the result %3 ms after the last letter (%4 bookings)\n")
                .arg(word)
-               .arg(longest)
+               .arg(typingLongest)
                .arg(rebuilt ? QString::number(followed) : QStringLiteral("never"))
                .arg(KVO::BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()));
-    out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(stalls.join(QStringLiteral(", ")));
+    out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(typingStalls.join(QStringLiteral(", ")));
     out << QStringLiteral("Memory per booking: store %1 bytes, overview %2 bytes (resident growth / bookings)\n")
                .arg(double(withStore - before) * 1024 / count, 0, 'f', 0)
                .arg(double(withOverview - withStore) * 1024 / count, 0, 'f', 0);
@@ -415,11 +457,13 @@ void openWindow(int count, const QString& shot)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // The program's colours in its style sheets, as the application sets them.
+    // The program's colours in its style sheets and the user's font sizes
+    // and colour scheme, as the application sets them at start.
     vn_setMacroColorLookup([](const QString& key) {
         const QColor color = vn_getColor(key);
         return color.isValid() ? color.name() : QString();
     });
+    vn_applyUserStyle();
     int count = 100000;
     QString shot;
     bool filters = true;

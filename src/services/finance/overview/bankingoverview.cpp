@@ -53,13 +53,15 @@ BankingOverview::BankingOverview(QWidget* mainWindow, QWidget* parent)
     if (actionBar())
         actionBar()->setStyleSheet(vn_replaceMacroText(
             QStringLiteral("QFrame#frameActionBar { background-color: $COLOR(COLOR_HEADER_BACKGROUND); }")));
+    // The sheet before the page: its widgets are styled once as they come,
+    // not all over again by a sheet set on their window afterwards.
+    loadStyleSheet();
     createMainpage();
     connect(this, &BankingOverview::rebuildRequest, this, &BankingOverview::rebuild, Qt::QueuedConnection);
     connect(this, &Dialog::helpClicked, this, &BankingOverview::onHelpClicked);
     resize(width(), 650);
     vnProfileChangeAction::restoreWidgetGeometry(this, QLatin1String(GeometryKey),
                                                  vnPlacement(QPoint(), sizeHint(), Qt::WindowNoState, 2));
-    loadStyleSheet();
     QTimer::singleShot(1000, m_mainpage, &BookingOverviewMainpage::setDefaultFocus);
 }
 
