@@ -17,6 +17,7 @@ set(program_folder ${prefix}/lib/fenu)
 foreach(file IN ITEMS
     bin/fenu bin/fenu-taxoffice bin/fenu-bank
     lib/fenu/fenu lib/fenu/QLHWebPortal lib/fenu/fenu-bank lib/fenu/tests.conf
+    lib/fenu/libfenuwebview.so
     lib/fenu/resources/main18.mdb lib/fenu/resources/konfigurator_ledig.conf2017
     lib/fenu/resources/zusatz/BriefbogenWeb.docx
     share/applications/fenu.desktop share/icons/hicolor/scalable/apps/fenu.svg)

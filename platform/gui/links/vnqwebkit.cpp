@@ -2,18 +2,19 @@
 
 #include "base/log/vnlog.h"
 #include "gui/links/vnlinkdispatcher.h"
+#include "gui/links/webviewengine.h"
+#include "gui/links/webviewmodule.h"
 #include "gui/style/vnicons.h"
 
 #include <QBuffer>
-
 #include <QFile>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QWebFrame>
-#include <QWebPage>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -106,27 +107,46 @@ protected:
 
 } // namespace
 
-VNQWebKit::VNQWebKit(QWidget* parent) : QWebView(parent)
+VNQWebKit::VNQWebKit(QWidget* parent) : VNQWebKit(WebViewModule::ofProgram(), parent) {}
+
+VNQWebKit::VNQWebKit(const WebViewModule& module, QWidget* parent) : QWidget(parent)
 {
-    page()->setNetworkAccessManager(new OwnPagesAccess(page()));
-    page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
-    page()->settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
-    page()->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    connect(this, &QWebView::linkClicked, this, &VNQWebKit::onLinkClicked);
-    connect(page(), &QWebPage::frameCreated, this, &VNQWebKit::watchFrame);
-    watchFrame(page()->mainFrame());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!module.engine) {
+        auto* missing = new QLabel(QStringLiteral("Diese Seite kann nicht angezeigt werden: die Anzeige von Webseiten "
+                                                  "(%1) fehlt in der Installation. Bitte installieren Sie das "
+                                                  "Programm neu.")
+                                       .arg(WebViewModule::fileName()),
+                                   this);
+        missing->setObjectName(QStringLiteral("webViewMissing"));
+        missing->setWordWrap(true);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setToolTip(module.problem);
+        layout->addWidget(missing);
+        return;
+    }
+    WebViewPort::Hooks hooks;
+    hooks.linkClicked = [this](const QUrl& url) { onLinkClicked(url); };
+    hooks.loadFinished = [this](bool ok) { emit loadFinished(ok); };
+    // The page asked for is what counts: the frame's address is still the
+    // resource it was served from.
+    hooks.windowObjects = [this](const QUrl& requested, const QUrl& shown) {
+        return isOwnPage(requested) || shown.scheme() == QLatin1String("qrc") ? javaScriptWindowObjects()
+                                                                                : QVector<QPair<QString, QObject*>>();
+    };
+    m_port = module.engine->createView(this, new OwnPagesAccess, std::move(hooks));
+    setFocusProxy(m_port->widget());
+    layout->addWidget(m_port->widget());
 }
 
 VNQWebKit::~VNQWebKit()
 {
-    disconnect(this, nullptr, nullptr, nullptr);
-    page()->disconnect(this);
-    QList<QWebFrame*> frames{page()->mainFrame()};
-    while (!frames.isEmpty()) {
-        QWebFrame* frame = frames.takeFirst();
-        frame->disconnect(this);
-        frames.append(frame->childFrames());
+    // The engine's view outlives this part of the widget: it reports
+    // nothing more, and goes first.
+    if (m_port) {
+        m_port->dropHooks();
+        delete m_port->widget();
     }
 }
 
@@ -137,10 +157,21 @@ void VNQWebKit::setResourceContext(const QString& context)
 
 void VNQWebKit::loadUrl(const QUrl& url)
 {
-    if (isOwnPage(url))
-        load(url);
-    else
+    if (!isOwnPage(url))
         vn_logWarning(QStringLiteral("Seite nicht geladen: %1").arg(url.toString()));
+    else if (m_port)
+        m_port->load(url);
+}
+
+QVariant VNQWebKit::evaluateJavaScript(const QString& script)
+{
+    return m_port ? m_port->evaluateJavaScript(script) : QVariant();
+}
+
+void VNQWebKit::setScrollBarPolicy(Qt::Orientation orientation, Qt::ScrollBarPolicy policy)
+{
+    if (m_port)
+        m_port->setScrollBarPolicy(orientation, policy);
 }
 
 bool VNQWebKit::isOwnPage(const QUrl& url)
@@ -169,7 +200,10 @@ bool VNQWebKit::doNotLoadUrl(const QUrl& url)
     return true;
 }
 
-void VNQWebKit::setJavaScriptWindowObjects(QWebFrame*) {}
+QVector<QPair<QString, QObject*>> VNQWebKit::javaScriptWindowObjects()
+{
+    return {};
+}
 
 void VNQWebKit::linkActivated(const QString& link)
 {
@@ -180,14 +214,4 @@ void VNQWebKit::onLinkClicked(const QUrl& url)
 {
     if (!doNotLoadUrl(url))
         loadUrl(url);
-}
-
-void VNQWebKit::watchFrame(QWebFrame* frame)
-{
-    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, [this, frame] {
-        // The page asked for is what counts: the frame's address is still
-        // the resource it was served from.
-        if (isOwnPage(frame->requestedUrl()) || frame->url().scheme() == QLatin1String("qrc"))
-            setJavaScriptWindowObjects(frame);
-    });
 }

@@ -45,7 +45,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebFrame>
 
 #include <optional>
 
@@ -327,7 +326,7 @@ vnDueAuswahl::vnDueAuswahl(const QString& path, const QString& title, int* mode,
 
     m_browser = new vnDueAuswahlBrowser(this);
     m_browser->setObjectName(QStringLiteral("vnDueAuswahlBrowser"));
-    m_browser->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAsNeeded);
+    m_browser->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAsNeeded);
     const int side = isPartial() ? 650 : 600;
     m_browser->resize(side, side);
     m_browser->setMinimumSize(side, 200);
@@ -358,7 +357,7 @@ vnDueAuswahl::vnDueAuswahl(const QString& path, const QString& title, int* mode,
     connect(m_browser, &vnDueAuswahlBrowser::actionLink, this, &vnDueAuswahl::linkClicked);
     connect(m_browser, &vnDueAuswahlBrowser::geoUpdated, this, &vnDueAuswahl::updatePos);
     connect(m_browser, &vnDueAuswahlBrowser::teilDueAuswahl, this, &vnDueAuswahl::setTeilDueAuswahl);
-    connect(m_browser, &QWebView::loadFinished, m_browser, &vnDueAuswahlBrowser::updateGeo);
+    connect(m_browser, &VNQWebKit::loadFinished, m_browser, &vnDueAuswahlBrowser::updateGeo);
 
     if (Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll()) {
         protocol->Add(kProtocolTakeover, 0,
@@ -488,9 +487,7 @@ QString vnDueAuswahlBrowser::teilDueHtmlTree() const
 
 void vnDueAuswahlBrowser::updateGeo()
 {
-    if (!page() || !page()->mainFrame())
-        return;
-    const QVariant height = page()->mainFrame()->evaluateJavaScript(QStringLiteral("vnGetContentHeight();"));
+    const QVariant height = evaluateJavaScript(QStringLiteral("vnGetContentHeight();"));
     bool ok = false;
     const int pixels = height.toInt(&ok);
     if (ok && pixels > 0 && parentWidget())
@@ -510,11 +507,9 @@ bool vnDueAuswahlBrowser::doNotLoadUrl(const QUrl& url)
     return VNQWebKit::doNotLoadUrl(url);
 }
 
-void vnDueAuswahlBrowser::setJavaScriptWindowObjects(QWebFrame* frame)
+QVector<QPair<QString, QObject*>> vnDueAuswahlBrowser::javaScriptWindowObjects()
 {
-    if (frame)
-        frame->addToJavaScriptWindowObject(QStringLiteral("vnDueAuswahlBrowser"), this);
-    VNQWebKit::setJavaScriptWindowObjects(frame);
+    return {{QStringLiteral("vnDueAuswahlBrowser"), this}};
 }
 
 // The partial takeover's tree.

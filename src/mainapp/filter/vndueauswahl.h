@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -15,8 +16,6 @@ class vnDueAuswahlBrowser;
 class vnNaviNode;
 class vnOptionsDict;
 class QCloseEvent;
-class QUrl;
-class QWebFrame;
 
 // The takeover choice: how an earlier case becomes the new case. The
 // selection page's links and the preset "Private"/
@@ -166,5 +165,5 @@ public slots:
 
 protected:
     bool doNotLoadUrl(const QUrl& url) override;
-    void setJavaScriptWindowObjects(QWebFrame* frame) override;
+    QVector<QPair<QString, QObject*>> javaScriptWindowObjects() override;
 };

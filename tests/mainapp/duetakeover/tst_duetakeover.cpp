@@ -35,8 +35,6 @@
 #include <QDesktopWidget>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QWebElement>
-#include <QWebFrame>
 
 using KvoServices::ScriptedUserInteraction;
 using TakeoverFixture::Connector;
@@ -740,17 +738,16 @@ private slots:
         int mode = 0;
         int flag = 0;
         vnDueAuswahl dialog(QString(), QString(), &mode, ProjektIndex::activeIndex(), &flag, m_window.get());
-        QWebFrame* frame = dialog.browser()->page()->mainFrame();
-        QSignalSpy loaded(dialog.browser(), &QWebView::loadFinished);
+        VNQWebKit* browser = dialog.browser();
+        QSignalSpy loaded(browser, &VNQWebKit::loadFinished);
         QVERIFY(loaded.wait(5000) || loaded.count() > 0);
         QCOMPARE(loaded.first().first().toBool(), true);
-        QVERIFY(frame->evaluateJavaScript(QStringLiteral("vnGetContentHeight();")).toInt() > 0);
-        QCOMPARE(frame->evaluateJavaScript(QStringLiteral("typeof vnDueAuswahlBrowser")).toString(),
-                 QStringLiteral("object"));
-        const QWebElement link = frame->findFirstElement(QStringLiteral("a[href=\"vnaction:///nur_persoenliche_ehegatte\"]"));
-        QVERIFY(!link.isNull());
-        QVERIFY(frame->findFirstElement(QStringLiteral("a[href=\"vnaction:///teildatenuebernahme\"]")).isNull());
-        const_cast<QWebElement&>(link).evaluateJavaScript(QStringLiteral("this.click();"));
+        const auto script = [browser](const char* code) { return browser->evaluateJavaScript(QLatin1String(code)); };
+        QVERIFY(script("vnGetContentHeight();").toInt() > 0);
+        QCOMPARE(script("typeof vnDueAuswahlBrowser").toString(), QStringLiteral("object"));
+        QVERIFY(script("document.querySelector('a[href=\"vnaction:///teildatenuebernahme\"]') === null").toBool());
+        QVERIFY(script("var link = document.querySelector('a[href=\"vnaction:///nur_persoenliche_ehegatte\"]');"
+                       "if (link) link.click(); link !== null").toBool());
         QTRY_COMPARE(dialog.getAuswahl(), 6);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
@@ -857,10 +854,10 @@ private slots:
         partner->setValue(kIllness, DatenTyp::amount(300));
         int mode = 1;
         vnDueAuswahl dialog(QString(), QString(), &mode, other, nullptr, m_window.get());
-        QSignalSpy loaded(dialog.browser(), &QWebView::loadFinished);
+        VNQWebKit* browser = dialog.browser();
+        QSignalSpy loaded(browser, &VNQWebKit::loadFinished);
         QVERIFY(loaded.wait(10000));
-        QWebFrame* frame = dialog.browser()->page()->mainFrame();
-        const auto script = [frame](const char* code) { return frame->evaluateJavaScript(QLatin1String(code)); };
+        const auto script = [browser](const char* code) { return browser->evaluateJavaScript(QLatin1String(code)); };
         QVERIFY(script("document.querySelectorAll('input[name=\"NodeRadio\"]').length").toInt() >= 6);
         QVERIFY(dialog.getTeilDueAuswahl().contains(QStringLiteral("MN_[M]\\N0001_")));
         QVERIFY(dialog.getTeilDueAuswahl().contains(QStringLiteral("MAgb_[M]\\Agb0001_")));

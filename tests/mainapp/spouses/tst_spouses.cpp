@@ -29,7 +29,6 @@
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QWebView>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -123,7 +122,7 @@ KvoServices::ScriptedUserInteraction::DialogStep choosePage(const char* action, 
         if (tree)
             *tree = vnDueAuswahl::teilDueHtmlTree();
         // The page reports its rows' choices once it has loaded.
-        QSignalSpy loaded(page->browser(), &QWebView::loadFinished);
+        QSignalSpy loaded(page->browser(), &VNQWebKit::loadFinished);
         loaded.wait(10000);
         page->linkClicked(QUrl(QStringLiteral("vnaction:///") + QLatin1String(action)));
         return page->result();
