@@ -38,9 +38,14 @@ WebViewModule WebViewModule::loadFrom(const QStringList& folders)
 const WebViewModule& WebViewModule::ofProgram()
 {
     static const WebViewModule module = [] {
-        QStringList folders{QCoreApplication::applicationDirPath()};
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        QStringList folders{programFolder};
+        // The build's program folder serves only programs of the same build
+        // (its tests): an installed program never loads code from there.
+        const QString buildRoot = QDir(QStringLiteral(FENU_BUILD_ROOT)).canonicalPath();
         const QString built = QStringLiteral(FENU_WEBVIEW_BUILD_DIR);
-        if (QDir(built) != QDir(folders.first()))
+        if (!buildRoot.isEmpty() && QDir(programFolder).canonicalPath().startsWith(buildRoot + QLatin1Char('/'))
+            && QDir(built) != QDir(programFolder))
             folders << built;
         WebViewModule loaded = loadFrom(folders);
         if (!loaded.engine)

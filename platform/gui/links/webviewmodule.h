@@ -12,8 +12,9 @@ struct WebViewModule
     WebViewEngine* engine = nullptr;
     QString problem;
 
-    // The module beside the program (the installed program folder), else in
-    // the build's program folder (for the tests); looked for once.
+    // The module beside the program (the installed program folder), else,
+    // for a program inside the build folder (the tests), in the build's
+    // program folder; looked for once.
     static const WebViewModule& ofProgram();
     // The module in the first of folders that holds one.
     static WebViewModule loadFrom(const QStringList& folders);
