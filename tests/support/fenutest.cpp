@@ -9,6 +9,7 @@
 #include "core/global/coreglobals.h"
 #include "core/ini/fenuini.h"
 #include "core/options/optionstore.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/params/testmode.h"
 #include "core/recent/kvodateixml.h"
@@ -99,10 +100,16 @@ void addResetStep(void (*step)())
     resetSteps().push_back(step);
 }
 
+void removeOptionFile()
+{
+    vnOptionsGlobal::releaseStore();
+    QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
+}
+
 void removeSettingsFiles()
 {
-    for (const QString& path : {KvoPlatformApi::OptionStore::defaultPath(), FenuIni::getDefaultIniPath(),
-                                kvoDateiXml::registryPath(2017), kvoDateiXml::registryPath(2016)})
+    removeOptionFile();
+    for (const QString& path : {FenuIni::getDefaultIniPath(), kvoDateiXml::registryPath(2017), kvoDateiXml::registryPath(2016)})
         QFile::remove(path);
 }
 

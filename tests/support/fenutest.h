@@ -29,6 +29,9 @@ void startWith(const QStringList& arguments = QStringList());
 // Removes the settings files of the run: option file, ini file and the
 // recent-files registries, as a first start finds them.
 void removeSettingsFiles();
+// Removes the option file as a first start finds it. The options in memory
+// go first: the changes they still hold for the file would bring it back.
+void removeOptionFile();
 // The arguments for QTest::qExec: the command line's, and with
 // FENU_TEST_PART="k/n" (set by CTest) the k-th of every n test functions of
 // the object after them, so that CTest runs a long program in parts side by

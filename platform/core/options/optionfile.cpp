@@ -5,6 +5,10 @@
 #include "core/ini/settingsfilecheck.h"
 #include "core/options/optionnames.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+
 namespace KvoPlatformApi {
 
 namespace {
@@ -29,6 +33,14 @@ OptionFile::OptionFile(const QString& path) : m_path(path)
 {
     if (SettingsFileCheck::prepare(path))
         m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(0);
+    QObject::connect(&m_flushTimer, &QTimer::timeout, [this] { flush(); });
+}
+
+OptionFile::~OptionFile()
+{
+    writePending();
 }
 
 QString OptionFile::fileSection(const QString& section)
@@ -137,7 +149,7 @@ void OptionFile::writeValue(const QString& section, const QString& key, const Da
     if (!isStorable(section, key) || !writable())
         return;
     m_settings->setValue(fileSection(section) + QLatin1Char('/') + key, encode(value));
-    flush();
+    scheduleFlush();
 }
 
 void OptionFile::writeGroup(const QString& section, const QString& name,
@@ -158,7 +170,7 @@ void OptionFile::writeGroup(const QString& section, const QString& name,
     }
     settings.endArray();
     settings.endGroup();
-    flush();
+    scheduleFlush();
 }
 
 bool OptionFile::writable() const
@@ -167,8 +179,28 @@ bool OptionFile::writable() const
     return m_settings && SettingsFileCheck::mayWrite(m_path);
 }
 
+void OptionFile::writePending()
+{
+    if (m_flushTimer.isActive())
+        flush();
+}
+
+void OptionFile::scheduleFlush()
+{
+    // The timer needs the event loop of its own thread.
+    const bool loopRuns = QCoreApplication::instance() && QThread::currentThread() == m_flushTimer.thread()
+                          && QAbstractEventDispatcher::instance(m_flushTimer.thread());
+    if (!loopRuns)
+        flush();
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start();
+}
+
 void OptionFile::flush()
 {
+    m_flushTimer.stop();
+    if (!m_settings)
+        return;
     m_settings->sync();
     if (m_settings->status() == QSettings::AccessError)
         vn_logError(QStringLiteral("option file %1 could not be written").arg(path()));

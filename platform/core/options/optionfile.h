@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSettings>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 #include <memory>
@@ -20,6 +21,10 @@ namespace KvoPlatformApi {
 // The file is checked first (SettingsFileCheck); lines and values that do not
 // fit this format are skipped, logged and reported. A refused file is
 // neither read nor written: the options live in memory for the run.
+// Changes reach the disk together once control is back in the event loop
+// (a window made sets a dozen options): a program killed after that keeps
+// them. Without an event loop, and when the file object or the application
+// ends, they are written at once.
 class OptionFile
 {
 public:
@@ -30,6 +35,9 @@ public:
     };
 
     explicit OptionFile(const QString& path);
+    ~OptionFile();
+    OptionFile(const OptionFile&) = delete;
+    OptionFile& operator=(const OptionFile&) = delete;
 
     QString path() const { return m_path; }
     // Every well-formed section, value and group of the file.
@@ -42,6 +50,9 @@ public:
     // of the keys kept for the session only (case passwords and their state).
     static bool isStorable(const QString& section, const QString& key);
 
+    // Writes the changes still waiting for the event loop.
+    void writePending();
+
     static QString encode(const DatenTyp& value);
     // False when the text is no well-formed value.
     static bool decode(const QString& text, DatenTyp* value);
@@ -53,11 +64,14 @@ private:
     // Whether a change may go to the file now.
     bool writable() const;
     void flush();
+    // After a change: written when control is back in the event loop.
+    void scheduleFlush();
     void logSkipped(const QString& what) const;
 
     QString m_path;
     // Null while the file is refused.
     std::unique_ptr<QSettings> m_settings;
+    QTimer m_flushTimer;
 };
 
 } // namespace KvoPlatformApi

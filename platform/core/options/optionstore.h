@@ -14,8 +14,8 @@
 namespace KvoPlatformApi {
 
 // The sections of the options: loaded from the option file, changed in
-// memory, and written back option by option (or group by group) as they are
-// stored. The sections "", "Private" and "Printer", the built-in option
+// memory, and written back as they are stored (to the disk once control is
+// back in the event loop, OptionFile). The sections "", "Private" and "Printer", the built-in option
 // groups and the question options (vnOptionUI) always exist. "FileProperties" holds the properties of the open case
 // in memory; the case store loads and saves them with the case, the option
 // file never sees them.
@@ -38,6 +38,8 @@ public:
     static QStringList keptProperties() { return {QStringLiteral("IMPORT_DUMP_COUNT")}; }
 
     QString path() const { return m_file.path(); }
+    // Writes the changes still waiting for the event loop.
+    void writePending() { m_file.writePending(); }
     // Null when the section does not exist.
     vnOptionsDict* section(const QString& name) const;
     vnOptionsDict* ensureSection(const QString& name);

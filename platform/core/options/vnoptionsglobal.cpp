@@ -8,6 +8,7 @@
 #include "core/options/vnoptionui.h"
 #include "core/params/hortelparameter.h"
 
+#include <QCoreApplication>
 #include <QVector>
 #include <memory>
 
@@ -44,20 +45,33 @@ bool matchesPattern(const QString& pattern, const QString& text)
     return true;
 }
 
+// Changes wait for the event loop, which ends with the application: its
+// end writes them.
+void writePendingChanges()
+{
+    if (storeInstance())
+        storeInstance()->writePending();
+}
+
 } // namespace
 
 OptionStore& vnOptionsGlobal::store()
 {
     std::unique_ptr<OptionStore>& instance = storeInstance();
-    if (!instance)
+    if (!instance) {
         instance = std::make_unique<OptionStore>(OptionStore::defaultPath());
+        qAddPostRoutine(writePendingChanges);
+    }
     return *instance;
 }
 
 void vnOptionsGlobal::releaseStore()
 {
+    if (storeInstance())
+        qRemovePostRoutine(writePendingChanges);
     storeInstance().reset();
 }
+
 
 vnOption* vnOptionsGlobal::getOption(const QString& key, const QString& section)
 {

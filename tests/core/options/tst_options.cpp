@@ -24,8 +24,10 @@ Q_DECLARE_METATYPE(DatenTyp)
 
 namespace {
 
+// The file as another reader finds it once control is back in the event loop.
 QString optionFileText()
 {
+    QCoreApplication::processEvents();
     QFile file(OptionStore::defaultPath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -109,7 +111,9 @@ private slots:
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Shadowed"), section), DatenTyp(9));
         QVERIFY(vnOptionsGlobal::getBoolOption(OptionKey::DueErzwingen, section));
 
-        // A second store on the same file sees only what was kept.
+        // Once control is back in the event loop, a second store on the same
+        // file sees only what was kept.
+        QCoreApplication::processEvents();
         OptionStore other(OptionStore::defaultPath());
         QCOMPARE(other.section(section)->getData(QStringLiteral("Kept")), DatenTyp(1));
         QCOMPARE(other.section(section)->getData(QStringLiteral("Shadowed")), DatenTyp(5));

@@ -79,7 +79,7 @@ private slots:
     // No option of an earlier test function.
     void init()
     {
-        QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
+        FenuTest::removeOptionFile();
         FenuTest::resetGlobalState();
     }
 

@@ -70,8 +70,11 @@ namespace {
 
 const QString kPassword = QStringLiteral("Kirchensteuer!9");
 
+// The option file as another reader finds it once control is back in the
+// event loop.
 QString optionFileText()
 {
+    QCoreApplication::processEvents();
     return QString::fromUtf8(contentsOf(KvoPlatformApi::OptionStore::defaultPath()));
 }
 

@@ -66,7 +66,7 @@ TestApplication* application()
 // mode, on a fresh option file.
 std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> createWindowOf(const QString& progId)
 {
-    QFile::remove(KvoPlatformApi::OptionStore::defaultPath());
+    FenuTest::removeOptionFile();
     FenuTest::startWith({QStringLiteral("-progid=") + progId});
     KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
     return std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow>(application()->createMainWindow());
