@@ -14,6 +14,7 @@
 #include "core/global/mandantglobal.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"
+#include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
@@ -744,6 +745,8 @@ int MainWindowCommands::startSiblingProgram(vnCommandEvt* evt)
     const unsigned short id = evt->id();
     const QString program
         = siblingProgramPath(QCoreApplication::applicationDirPath(), GetGlobal()->starterFilename(), id);
+    // The sibling reads the same option file as it starts.
+    vnOptionsGlobal::store().writePending();
     if (!QProcess::startDetached(program, QStringList())) {
         kvoMessageError(&m_window,
                         QStringLiteral("Das Programm \"$MODITITLE(0,%1)\" konnte nicht gestartet werden.")

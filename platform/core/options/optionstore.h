@@ -15,10 +15,11 @@ namespace KvoPlatformApi {
 
 // The sections of the options: loaded from the option file, changed in
 // memory, and written back as they are stored (to the disk once control is
-// back in the event loop, OptionFile). The sections "", "Private" and "Printer", the built-in option
-// groups and the question options (vnOptionUI) always exist. "FileProperties" holds the properties of the open case
-// in memory; the case store loads and saves them with the case, the option
-// file never sees them.
+// back in the event loop, OptionFile). The sections "", "Private" and
+// "Printer", the built-in option groups and the question options
+// (vnOptionUI) always exist. "FileProperties" holds the properties of the
+// open case in memory; the case store loads and saves them with the case,
+// the option file never sees them.
 class OptionStore
 {
 public:

@@ -72,7 +72,6 @@ void vnOptionsGlobal::releaseStore()
     storeInstance().reset();
 }
 
-
 vnOption* vnOptionsGlobal::getOption(const QString& key, const QString& section)
 {
     const vnOptionsDict* dict = store().section(section);
