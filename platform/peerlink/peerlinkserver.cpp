@@ -18,13 +18,6 @@
 namespace KvoPlatformApi {
 namespace PeerLink {
 
-namespace {
-
-// How often the server makes sure it still listens.
-constexpr int kWatchMs = 2000;
-
-} // namespace
-
 // One connected peer. It handles its frames one at a time and reads no
 // further bytes while a request is being answered (they wait in the socket,
 // which buffers at most one frame). It is deleted only when no request of it
@@ -228,6 +221,7 @@ PeerLinkServer::PeerLinkServer(QObject* parent)
     : QObject(parent), m_server(new QLocalServer(this)), m_watch(new QTimer(this)), m_allowedUser(::geteuid())
 {
     connect(m_server, &QLocalServer::newConnection, this, &PeerLinkServer::acceptConnections);
+    m_watch->setInterval(kWatchMs);
     connect(m_watch, &QTimer::timeout, this, &PeerLinkServer::checkListening);
     m_clock.start();
 }
@@ -237,10 +231,11 @@ PeerLinkServer::~PeerLinkServer()
     close();
 }
 
-void PeerLinkServer::setTimes(int idleMs, int frameMs)
+void PeerLinkServer::setTimes(int idleMs, int frameMs, int watchMs)
 {
     m_idleMs = idleMs;
     m_frameMs = frameMs;
+    m_watch->setInterval(watchMs); // restarts a running check with the new time
 }
 
 bool PeerLinkServer::listen(const QString& socketPath)
@@ -273,7 +268,7 @@ bool PeerLinkServer::openSocket(const QString& socketPath)
         return false;
     }
     m_socketPath = socketPath;
-    m_watch->start(kWatchMs);
+    m_watch->start();
     return true;
 }
 

@@ -46,6 +46,8 @@ public:
     static constexpr int kMaxConnections = 64;
     static constexpr int kIdleMs = 10000;
     static constexpr int kFrameMs = 5000;
+    // How often the server makes sure it still listens.
+    static constexpr int kWatchMs = 2000;
     static constexpr int kMaxNestedAnswers = 4;
     static constexpr int kLogLinesPerConnection = 10;
     static constexpr int kLogLinesPerSecond = 20;
@@ -62,8 +64,8 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     // Only peers of this user are served (default: the user of this process).
     void setAllowedUser(uint uid) { m_allowedUser = uid; }
-    // Other idle and frame times (tests).
-    void setTimes(int idleMs, int frameMs);
+    // Other idle, frame and listening-check times (tests).
+    void setTimes(int idleMs, int frameMs, int watchMs = kWatchMs);
 
     // Listens at the path. A stale socket there (no server answers) is
     // removed first; anything else there, or a failure to listen, leaves the

@@ -206,9 +206,11 @@ void StartPageDisplay::deleteStartCentre()
 }
 
 // The news were loaded, or failed to: the start page in the window shows
-// them anew a moment later. After a failure with an unreadable feed the
-// window stops listening to failures, so a feed that keeps failing does not
-// rebuild the page each time.
+// them anew a moment later, once for loads that come within that moment.
+// The timer is the window's child named "startPageNewsRefresh", so that
+// tests see whether a refresh is due. After a failure with an unreadable
+// feed the window stops listening to failures, so a feed that keeps failing
+// does not rebuild the page each time.
 void vnFhoMainWindow::onNewsLoadStateChange()
 {
     KVO::NewsManager* news = d->m_newsManager;
@@ -217,6 +219,18 @@ void vnFhoMainWindow::onNewsLoadStateChange()
         return;
     if (news->hasError())
         disconnect(news, &KVO::NewsManager::updateFailed, this, &vnFhoMainWindow::onNewsLoadStateChange);
-    vnCentralWidget* central = factory->getCentralWidget();
-    QTimer::singleShot(1000, central, [central] { central->refresh(0, 0, 0); });
+    const QString timerName = QStringLiteral("startPageNewsRefresh");
+    auto* refresh = findChild<QTimer*>(timerName, Qt::FindDirectChildrenOnly);
+    if (!refresh) {
+        refresh = new QTimer(this);
+        refresh->setObjectName(timerName);
+        refresh->setSingleShot(true);
+        refresh->setInterval(1000);
+        connect(refresh, &QTimer::timeout, this, [this] {
+            if (vnCentralWidget* central = mainWidgetFactory() ? mainWidgetFactory()->getCentralWidget() : nullptr)
+                central->refresh(0, 0, 0);
+        });
+    }
+    if (!refresh->isActive())
+        refresh->start();
 }

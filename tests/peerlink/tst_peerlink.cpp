@@ -573,6 +573,9 @@ private slots:
             QTRY_VERIFY(!echo.server.isListening());
         }
 
+        // Checked often only now: while no descriptor is left, a quick check
+        // could open the socket again before the test saw it closed.
+        echo.server.setTimes(PeerLinkServer::kIdleMs, PeerLinkServer::kFrameMs, 50);
         KvoPlatformApi::LogCapture log;
         QTRY_VERIFY(echo.server.isListening());
         QVERIFY(log.contains(QStringLiteral("Peer-Verbindung unterbrochen")));

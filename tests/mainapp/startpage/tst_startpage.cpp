@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 
 using KVO::DialogButton;
 using KvoServices::AskKind;
@@ -463,12 +464,18 @@ private slots:
         writeFeed("Neue Nachricht");
         m_window->onNewsLoadStateChange();
         QVERIFY(!page->toPlainText().contains(QStringLiteral("Neue Nachricht")));
+        auto* refresh = m_window->findChild<QTimer*>(QStringLiteral("startPageNewsRefresh"));
+        QVERIFY(refresh && refresh->isActive());
+        QCOMPARE(refresh->interval(), 1000);
+        refresh->start(0); // the moment's wait proves nothing more
         QTRY_VERIFY_WITH_TIMEOUT(page->toPlainText().contains(QStringLiteral("Neue Nachricht")), 5000);
 
+        // Hidden, the page is not rebuilt: no refresh is due.
         m_window->mainWidgetFactory()->closeBackStage();
         writeFeed("Spaeter");
         m_window->onNewsLoadStateChange();
-        QTest::qWait(1500);
+        QVERIFY(!refresh->isActive());
+        QCoreApplication::processEvents();
         QVERIFY(!page->toPlainText().contains(QStringLiteral("Spaeter")));
     }
 
