@@ -284,12 +284,13 @@ void openWindow(int count, const QString& shot)
 {
     // The overview opens from a window the user already sees, whose text
     // has loaded the fonts and whose toolbar and menu have loaded the icon
-    // table, the icon theme, the SVG pictures and the colours: the window's own first paint is not the
-    // overview's. It is up before the case's bookings are read, as the
-    // program's main window is: the platform's start-up work after the first
-    // window (without a session bus the D-Bus library starts a helper
-    // process, whose fork makes every page of the process copy-on-write) then
-    // falls on a small process, not on one holding the bookings.
+    // table, the icon theme, the SVG pictures and the colours: the window's
+    // own first paint is not the overview's. It is up before the case's
+    // bookings are read, as the program's main window is: the platform's
+    // start-up work after the first window (without a session bus the D-Bus
+    // library starts a helper process, whose fork makes every page of the
+    // process copy-on-write) then falls on a small process, not on one
+    // holding the bookings.
     QWidget window;
     window.resize(1300, 860);
     QLabel caption(QStringLiteral("fenu"), &window);

@@ -120,9 +120,12 @@ VNQWebKit::VNQWebKit(const WebViewModule& module, QWidget* parent) : QWidget(par
                                        .arg(WebViewModule::fileName()),
                                    this);
         missing->setObjectName(QStringLiteral("webViewMissing"));
+        missing->setTextFormat(Qt::PlainText);
         missing->setWordWrap(true);
         missing->setAlignment(Qt::AlignCenter);
-        missing->setToolTip(module.problem);
+        // The reason names folders and the loader's own words: shown as
+        // written, never as markup.
+        missing->setToolTip(QStringLiteral("<p>%1</p>").arg(module.problem.toHtmlEscaped()));
         layout->addWidget(missing);
         return;
     }

@@ -3,6 +3,7 @@
 #include "gui/links/vnqwebkit.h"
 #include "gui/links/webviewmodule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -39,17 +40,24 @@ private slots:
         QVERIFY(loaded.wait(10000));
         QCOMPARE(loaded.first().first().toBool(), true);
         QVERIFY(view.evaluateJavaScript(QStringLiteral("document.links.length")).toInt() > 0);
-        view.loadUrl(QUrl(QStringLiteral("file:///etc/hostname")));
+        QTemporaryDir dir;
+        QFile local(dir.filePath(QStringLiteral("seite.html")));
+        QVERIFY(local.open(QIODevice::WriteOnly));
+        local.write("<html><body>fremd</body></html>");
+        local.close();
+        view.loadUrl(QUrl::fromLocalFile(local.fileName()));
         QVERIFY(!loaded.wait(300));
         QVERIFY(view.evaluateJavaScript(QStringLiteral("document.links.length")).toInt() > 0);
     }
 
     // Without the module the view says so, names the module and does
-    // nothing else.
+    // nothing else; the reason's folder names stay text.
     void missingModuleIsShown()
     {
-        QTemporaryDir empty;
-        const WebViewModule module = WebViewModule::loadFrom({empty.path()});
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("<b>fett</b>"));
+        QVERIFY(QDir().mkpath(empty));
+        const WebViewModule module = WebViewModule::loadFrom({empty});
         QVERIFY(!module.engine);
         QVERIFY(module.problem.contains(WebViewModule::fileName()));
         VNQWebKit view(module, nullptr);
@@ -57,6 +65,8 @@ private slots:
         const auto* missing = view.findChild<QLabel*>(QStringLiteral("webViewMissing"));
         QVERIFY(missing);
         QVERIFY(missing->text().contains(WebViewModule::fileName()));
+        QVERIFY(missing->toolTip().contains(QStringLiteral("&lt;b&gt;fett&lt;/b&gt;")));
+        QVERIFY(!missing->toolTip().contains(QStringLiteral("<b>")));
         QSignalSpy loaded(&view, &VNQWebKit::loadFinished);
         view.setResourceContext(QStringLiteral("FENUHTML_SELECTOR_"));
         QVERIFY(!view.evaluateJavaScript(QStringLiteral("1 + 1")).isValid());
