@@ -443,7 +443,7 @@ private slots:
         // Only the hang waits out a lowered limit: the component sleeps far
         // longer before it does anything, so any shorter limit ends the same.
         if (fault.startsWith("sleep"))
-            KVO_QlhWebPortal::setTimeLimits({5000, 300});
+            KVO_QlhWebPortal::setTimeLimits({5000, 50});
         KVO_QlhWebPortal portal;
         portal.setLogin(kCentre);
         portal.setPassword(password);

@@ -10,7 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <cstdarg>
-#include <iterator>
+#include <limits>
 
 namespace KvoPlatformApi {
 
@@ -66,6 +66,11 @@ struct LogState
     int levelCounts[5] = {};
     QList<LogCapture*> captures;
     QHash<QString, Site> sites;
+    // When the first burst of a site ends, and whether sites whose burst
+    // ended are kept: until one of them has something to do, a line does
+    // not walk through the sites.
+    qint64 nextBurstEnd = 0;
+    bool keepsEndedBursts = false;
     QElapsedTimer clock;
 
     void writeEntry(LogLevel level, const QString& source, int line, const QString& text);
@@ -124,15 +129,28 @@ void LogState::writeDroppedCounts(bool all)
 {
     const qint64 now = clock.isValid() ? clock.elapsed() : 0;
     const bool prune = sites.size() > kKeptLines;
+    if (!all && now < nextBurstEnd && !(prune && keepsEndedBursts))
+        return;
+    nextBurstEnd = std::numeric_limits<qint64>::max();
+    keepsEndedBursts = false;
     for (auto it = sites.begin(); it != sites.end();) {
         Site& site = it.value();
-        const bool over = all || now - site.burstStart >= kBurstMs;
+        const bool ended = now - site.burstStart >= kBurstMs;
+        const bool over = all || ended;
         if (over && site.dropped > 0) {
             writeEntry(LogLevel::Warning, site.source, site.line,
                        QStringLiteral("%1 weitere gleiche Zeilen nicht geschrieben").arg(site.dropped));
             site.dropped = 0;
         }
-        it = prune && over ? sites.erase(it) : std::next(it);
+        if (prune && over) {
+            it = sites.erase(it);
+            continue;
+        }
+        if (ended)
+            keepsEndedBursts = true;
+        else
+            nextBurstEnd = qMin(nextBurstEnd, site.burstStart + kBurstMs);
+        ++it;
     }
 }
 
@@ -174,6 +192,7 @@ void Log::write(LogLevel level, const char* source, int line, const QString& tex
         site.line = line;
         site.burstStart = now;
         site.written = 0;
+        s.nextBurstEnd = qMin(s.nextBurstEnd, now + kBurstMs);
     }
     if (site.written >= kBurstLines) {
         ++site.dropped;

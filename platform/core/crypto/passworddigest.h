@@ -22,7 +22,8 @@ public:
     // Whether the password fits the digest; false for a malformed digest.
     static bool matches(const QString& digest, const QString& password);
 
-    // Tests make digests with this count instead of kIterations (0: back to
-    // it); a digest records its count, so it still verifies either way.
+    // Tests make every digest with this count instead of the one asked for
+    // (0: back to that); a digest records its count, so it still verifies
+    // either way.
     static void setIterationsForTests(int iterations);
 };

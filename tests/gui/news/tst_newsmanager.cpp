@@ -6,10 +6,12 @@
 #include "gui/news/newsmanager.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -147,9 +149,15 @@ private slots:
         QVERIFY(!news.needsUpdate());
         QSignalSpy finished(&news, &KVO::NewsManager::updateFinished);
         QSignalSpy failed(&news, &KVO::NewsManager::updateFailed);
+        // Waits for the update's end itself, not in polling steps.
+        QEventLoop ended;
+        connect(&news, &KVO::NewsManager::updateFinished, &ended, &QEventLoop::quit);
+        connect(&news, &KVO::NewsManager::updateFailed, &ended, &QEventLoop::quit);
+        QTimer::singleShot(10000, &ended, &QEventLoop::quit);
         news.updateNews();
         QVERIFY(news.isLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count() + failed.count(), 1, 10000);
+        ended.exec();
+        QCOMPARE(finished.count() + failed.count(), 1);
         QCOMPARE(finished.count(), replaced ? 1 : 0);
         QCOMPARE(feedFile(), replaced ? kNewFeed : kOldFeed);
         QVERIFY(!news.isLoading());

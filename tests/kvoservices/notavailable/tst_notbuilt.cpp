@@ -148,6 +148,14 @@ Answers scanSources()
     const QDir root(QStringLiteral(FENU_SOURCE_DIR));
     const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
     const QRegularExpression declaration(QStringLiteral("^(const\\s|QString\\s|char\\s)"));
+    // Per answer function: a call of it, and a call of it as a member.
+    QVector<QVector<QRegularExpression>> calls;
+    for (const AnswerFunction& function : kAnswerFunctions) {
+        calls.append({QRegularExpression(QStringLiteral("(?<![\\w.>:]|::)") + QLatin1String(function.name)
+                                         + QStringLiteral("\\s*\\(")),
+                      QRegularExpression(QStringLiteral("(?<=[.>:])") + QLatin1String(function.name)
+                                         + QStringLiteral("\\s*\\("))});
+    }
     for (const QString& folder : {QStringLiteral("src"), QStringLiteral("platform")}) {
         QDirIterator files(root.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                            QDirIterator::Subdirectories);
@@ -160,13 +168,14 @@ Answers scanSources()
             QFile source(path);
             if (!source.open(QIODevice::ReadOnly))
                 continue;
-            const QString code = withoutComments(QString::fromUtf8(source.readAll()));
-            for (const AnswerFunction& function : kAnswerFunctions) {
-                const QRegularExpression call(QStringLiteral("(?<![\\w.>:]|::)") + QLatin1String(function.name)
-                                              + QStringLiteral("\\s*\\("));
-                const QRegularExpression memberCall(QStringLiteral("(?<=[.>:])") + QLatin1String(function.name)
-                                                    + QStringLiteral("\\s*\\("));
-                for (const QRegularExpression& pattern : {call, memberCall}) {
+            const QString text = QString::fromUtf8(source.readAll());
+            // Both answer functions are named so: a file without the name calls neither.
+            if (!text.contains(QLatin1String("notAvailable")))
+                continue;
+            const QString code = withoutComments(text);
+            for (int f = 0; f < calls.size(); ++f) {
+                const AnswerFunction& function = kAnswerFunctions[f];
+                for (const QRegularExpression& pattern : qAsConst(calls.at(f))) {
                     auto matches = pattern.globalMatch(code);
                     while (matches.hasNext()) {
                         const QRegularExpressionMatch match = matches.next();
@@ -200,6 +209,13 @@ Answers scanSources()
             }
         }
     }
+    return answers;
+}
+
+// The sources do not change while the tests run: one scan serves them all.
+const Answers& scannedSources()
+{
+    static const Answers answers = scanSources();
     return answers;
 }
 
@@ -275,7 +291,7 @@ private slots:
     // operation of the ledger, in a form the scan reads.
     void everyAnswerHasItsRow()
     {
-        const Answers answers = scanSources();
+        const Answers& answers = scannedSources();
         QVERIFY2(answers.unread.isEmpty(), qPrintable(QStringLiteral("calls the scan cannot read (name their "
                                                                      "operation as a literal or list the "
                                                                      "forwarder):\n")
@@ -296,7 +312,7 @@ private slots:
     // is gone (the operation was built) goes with it.
     void everyRowIsStillAnswered()
     {
-        const Answers answers = scanSources();
+        const Answers& answers = scannedSources();
         QStringList stale;
         for (const NotBuiltOperation& row : notBuiltLedger()) {
             if (!answers.operations.contains(QString::fromUtf8(row.operation)))
