@@ -370,6 +370,7 @@ void openWindow(int count, const QString& shot)
     QObject::connect(list, &KVO::BookingOverviewListview::bookingsRebuilt, [&] { rebuilt = true; });
     const QString word = QStringLiteral("zahnarzt");
     qint64 lastKey = 0;
+    const double cpuTyping = cpuMs();
     for (int letter = 1; letter <= word.size(); ++letter) {
         field->setText(word.left(letter));
         lastKey = clock.elapsed();
@@ -380,6 +381,7 @@ void openWindow(int count, const QString& shot)
     while (!rebuilt && clock.elapsed() < lastKey + 120000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 followed = clock.elapsed() - lastKey;
+    const double typingCpu = cpuMs() - cpuTyping;
     beat.stop();
     const qint64 withOverview = residentKilobytes();
     const qint64 typingLongest = longest;
@@ -428,11 +430,13 @@ void openWindow(int count, const QString& shot)
                .arg(longest)
                .arg(bareCpu, 0, 'f', 0);
     out << QStringLiteral("Typing \"%1\" letter by letter (150 ms apart): longest event-loop stall %2 ms (goal: at "
-                          "most 33 ms); the list showed the result %3 ms after the last letter (%4 bookings)\n")
+                          "most 33 ms); the list showed the result %3 ms after the last letter (%4 bookings); CPU time from the first "
+                          "letter to the result %5 ms\n")
                .arg(word)
                .arg(typingLongest)
                .arg(rebuilt ? QString::number(followed) : QStringLiteral("never"))
-               .arg(KVO::BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()));
+               .arg(KVO::BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()))
+               .arg(typingCpu, 0, 'f', 0);
     out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(typingStalls.join(QStringLiteral(", ")));
     out << QStringLiteral("Memory per booking: store %1 bytes, overview %2 bytes (resident growth / bookings)\n")
                .arg(double(withStore - before) * 1024 / count, 0, 'f', 0)

@@ -35,8 +35,13 @@ public:
         return account;
     }
 
-    // All bookings: the fixture's accounts are not the store's choice.
+    // All bookings: the fixture's accounts are not the store's choice. The
+    // overview reads them in ranges, as from the case's store.
     QList<KVO::Booking> getBookings(bool) override { return store.getBookings(true); }
+    QList<KVO::Booking> getBookingRange(bool, int from, int count, int& total) override
+    {
+        return store.getBookingRange(true, from, count, total);
+    }
     bool updateBookings(const QList<KVO::Booking>& bookings, qint32& count) override
     {
         return store.updateBookings(KVO::Booking::toJSON(bookings), count) == KVO::BookingStore::Ok;

@@ -38,6 +38,9 @@ const char* const kSource = "services/finance/overview/bookingoverviewlistview";
 // within a frame, the announcements of quick typing taken as one.
 constexpr int kFilterDelayMs = 16;
 constexpr int kSpacing = 10;
+// New rows are made until a turn has spent this long, the rest in the
+// next turns: their first paint comes on top of it in the same turn.
+constexpr int kMakingBudgetMs = 4;
 
 // The data-path fragments of the input forms that fit a category, from the
 // bank bookings' plug-in.
@@ -245,6 +248,7 @@ BookingOverviewListview::BookingOverviewListview(QWidget* parent)
     onCategorySelected(start);
     m_list = new BookingOverviewRecyclingList(m_adapter, this);
     m_list->setSpacing(kSpacing);
+    m_list->setMakingBudget(kMakingBudgetMs);
     m_list->setVerticalMargins(kSpacing, kSpacing);
     connect(m_adapter, &RecyclingListAdapter::signalUpdateRecyclingListOne, m_list, &RecyclingList::slotUpdateOne);
     connect(m_adapter, &RecyclingListAdapter::signalUpdateRecyclingListAll, m_list, &RecyclingList::slotUpdateAll);
@@ -295,10 +299,8 @@ void BookingOverviewListview::onCategorySelected(const QModelIndex& index)
         return;
     }
     m_adapter->setCurrentCategory(index);
-    if (m_list) {
+    if (m_list)
         m_list->slotResetAll();
-        m_list->slotUpdateAll();
-    }
     const QPixmap icon =
         BookingOverviewShared::instance().categoryPixmap(index.data(BookingOverviewModel::CategoryIdRole).toString(), 1);
     if (!icon.isNull())

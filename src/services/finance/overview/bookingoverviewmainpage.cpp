@@ -12,6 +12,7 @@
 #include "accounts/booking/bookingfactory.h"
 
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace KVO {
@@ -78,11 +79,12 @@ void BookingOverviewMainpage::buildLayout()
     layout->addWidget(m_splitter);
     m_navigation->selectDefaultCategory();
     // The categories show at once, the bookings follow; the empty categories
-    // are known after the last slice.
+    // are known after the last slice. The list takes the bookings in the
+    // next turn: with the last slice in one turn it would stall the window.
     connect(m_loader, &BookingOverviewLoader::finished, m_navigation, [this] {
         m_navigation->hideZeroBookingsCategory();
         m_navigation->hideMyTaxBookings();
-        m_bookings->listView()->workNewFilter();
+        QTimer::singleShot(0, m_bookings->listView(), &BookingOverviewListview::workNewFilter);
     });
     m_loader->start(this);
 }

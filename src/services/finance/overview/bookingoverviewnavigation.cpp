@@ -229,13 +229,6 @@ void BookingOverviewTreeView::onBookingsAdded()
         m_addedRepaint->start();
 }
 
-void BookingOverviewTreeView::updateCurrentSelection()
-{
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
-    if (selected.size() == 1)
-        emit newSelection(toProxy(selected.first()));
-}
-
 bool BookingOverviewTreeView::event(QEvent* event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
@@ -302,10 +295,10 @@ BookingOverviewNavigation::BookingOverviewNavigation(QWidget* parent)
         m_tree->sortByColumn(0, Qt::DescendingOrder);
         for (int r = 0; r < m_layer->rowCount(); ++r)
             m_tree->expand(m_layer->index(r, 0));
+        // Only a category chosen here is news to the list: it holds its
+        // category as a persistent index and follows a new filter or order
+        // on its own (selecting again would fill its rows once more).
         connect(m_tree, &BookingOverviewTreeView::newSelection, this, &BookingOverviewNavigation::newSelection);
-        for (auto signal : {&BookingOverviewFilterModel::filterChanged, &BookingOverviewFilterModel::filterReseted,
-                            &BookingOverviewFilterModel::sortChanged})
-            connect(proxy, signal, m_tree, &BookingOverviewTreeView::updateCurrentSelection);
         connect(proxy, &QAbstractItemModel::layoutChanged, m_tree, &BookingOverviewTreeView::onModelChanged);
         connect(proxy, &QAbstractItemModel::dataChanged, m_tree, &BookingOverviewTreeView::onModelChanged);
         connect(proxy, &QAbstractItemModel::rowsRemoved, m_tree, &BookingOverviewTreeView::onModelChanged);

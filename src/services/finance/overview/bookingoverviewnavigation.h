@@ -92,7 +92,6 @@ public slots:
     // Bookings added (a load's slices): the counts repaint a few times a
     // second, not after every slice.
     void onBookingsAdded();
-    void updateCurrentSelection();
 
 protected:
     bool event(QEvent* event) override;
