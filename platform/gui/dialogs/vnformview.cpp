@@ -43,6 +43,14 @@ QString choiceText(const FieldDef& field, const QString& stored)
     return QString();
 }
 
+// Only a change is applied: showing a widget lays out what it holds at once,
+// even while its form is still being built.
+void setShown(QWidget* widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
 } // namespace
 
 vnFormView::vnFormView(FormEditor* editor, QObject* dialog, QWidget* parent)
@@ -188,6 +196,7 @@ void vnFormView::addRow(const FormItem& item)
     row.container = new QWidget(this);
     auto* box = new QHBoxLayout(row.container);
     box->setContentsMargins(0, 0, 0, 0);
+    // Made in the box it stays in (moved there, it would be styled twice).
     row.entry = makeEntry(row);
     row.entry->setObjectName(item.name);
     if (qobject_cast<QLineEdit*>(row.entry))
@@ -228,13 +237,15 @@ QWidget* vnFormView::makeEntry(Row& row)
     const FieldDef& field = *row.field;
     const QString name = row.name;
     if (!field.choices.isEmpty() && !field.derived) {
-        auto* box = new QComboBox(this);
+        auto* box = new QComboBox(row.container);
         // Without a start value the field may stay unanswered.
         if (field.startText.isEmpty())
             box->addItem(QString(), QString());
+        // The choices are fixed, so the default size policy (the contents,
+        // measured when first shown) fits them; setting any policy would
+        // build the popup list at once instead of when first opened.
         for (const auto& choice : field.choices)
             box->addItem(choice.second, choice.first);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         box->setFocusPolicy(Qt::StrongFocus);
         box->installEventFilter(this);
         connect(box, QOverload<int>::of(&QComboBox::activated), this, [this, box, name](int index) {
@@ -243,14 +254,14 @@ QWidget* vnFormView::makeEntry(Row& row)
         return box;
     }
     if (field.typ == DatenTyp::Bool && !field.derived) {
-        auto* check = new QCheckBox(this);
+        auto* check = new QCheckBox(row.container);
         connect(check, &QCheckBox::clicked, this, [this, name](bool on) {
             m_editor->setText(name, on ? QStringLiteral("1") : QStringLiteral("0"));
         });
         return check;
     }
     if (field.typ == DatenTyp::LongText) {
-        auto* text = new QPlainTextEdit(this);
+        auto* text = new QPlainTextEdit(row.container);
         text->setMaximumHeight(fontMetrics().height() * 5);
         text->setReadOnly(field.derived);
         connect(text, &QPlainTextEdit::textChanged, this, [this, text, name]() {
@@ -259,7 +270,7 @@ QWidget* vnFormView::makeEntry(Row& row)
         });
         return text;
     }
-    auto* line = new QLineEdit(this);
+    auto* line = new QLineEdit(row.container);
     line->setFixedWidth(entryWidth(line, field.typ));
     if (field.typ == DatenTyp::Amount || field.typ == DatenTyp::Double || field.typ == DatenTyp::Int
         || field.typ == DatenTyp::Unsigned)
@@ -328,11 +339,11 @@ void vnFormView::refreshState()
     for (const Row& row : m_rows) {
         const bool visible = m_editor->isVisible(row.name);
         const QString hint = m_editor->hint(row.name);
-        row.label->setVisible(visible);
-        row.container->setVisible(visible);
-        row.note->setVisible(visible && !row.field->hint.isEmpty());
+        setShown(row.label, visible);
+        setShown(row.container, visible);
+        setShown(row.note, visible && !row.field->hint.isEmpty());
         row.hint->setText(hint);
-        row.hint->setVisible(visible && !hint.isEmpty());
+        setShown(row.hint, visible && !hint.isEmpty());
         // A failed check marks the entry itself too (the style sheet draws its border).
         if (row.entry->property("invalid").toBool() != !hint.isEmpty()) {
             row.entry->setProperty("invalid", !hint.isEmpty());

@@ -143,7 +143,6 @@ void zWinDialog::buildForm(const FormBinding& binding)
         // The same form for the other person: the switch stores first.
         m_personSwitch = new QComboBox(this);
         m_personSwitch->setObjectName(QStringLiteral("personSwitch"));
-        m_personSwitch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         for (int index : {0, 1}) {
             const Person* person = persons->getPerson(index);
             QString name = person ? QStringLiteral("%1 %2").arg(person->getVorname(), person->getNachname()).trimmed() : QString();
@@ -166,7 +165,8 @@ void zWinDialog::buildForm(const FormBinding& binding)
     scroll->setObjectName(QStringLiteral("formScroll"));
     auto* page = new QWidget(scroll->viewport());
     page->setObjectName(QStringLiteral("formPage"));
-    m_view = new vnFormView(m_editor, page);
+    // The view's macros ask the dialog (not the page) for the form's person.
+    m_view = new vnFormView(m_editor, this, page);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 12, 0);
     pageLayout->addWidget(m_view);

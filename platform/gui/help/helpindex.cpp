@@ -46,14 +46,22 @@ HelpIndex::HelpIndex(const HelpPages& pages) : m_source(pages)
 
 int HelpIndex::rebuild()
 {
-    m_pages.clear();
+    QHash<QString, Entry> read;
     for (const QString& page : m_source.pages()) {
         Entry entry;
+        entry.html = m_source.html(page);
         entry.title = m_source.title(page);
-        entry.words = counted(words(QTextDocumentFragment::fromHtml(m_source.html(page)).toPlainText()));
+        // Making the text of a page costs most: a page read as before keeps its words.
+        const auto known = m_pages.constFind(page);
+        if (known != m_pages.constEnd() && known->html == entry.html && known->title == entry.title) {
+            read.insert(page, *known);
+            continue;
+        }
+        entry.words = counted(words(QTextDocumentFragment::fromHtml(entry.html).toPlainText()));
         entry.titleWords = counted(words(entry.title));
-        m_pages.insert(page, entry);
+        read.insert(page, entry);
     }
+    m_pages = read;
     return m_pages.size();
 }
 

@@ -27,7 +27,8 @@ public:
     static HelpIndex& instance();
     explicit HelpIndex(const HelpPages& pages);
 
-    // Reads every page anew; the number of pages indexed.
+    // Reads every page anew (a page as before keeps its words); the number
+    // of pages indexed.
     int rebuild();
     int pageCount() const { return m_pages.size(); }
 
@@ -45,6 +46,7 @@ public:
 private:
     struct Entry
     {
+        QString html;
         QString title;
         QHash<QString, int> words;
         QHash<QString, int> titleWords;

@@ -95,7 +95,8 @@ vnHelpBrowser* vnHelpBrowser::existing()
 }
 
 vnHelpBrowser::vnHelpBrowser(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_centre(new vnHelpCenter(this)), m_view(new vnHelpPageView(this))
+    : QWidget(parent, Qt::Window), m_splitter(new QSplitter(this)), m_centre(new vnHelpCenter(m_splitter)),
+      m_view(new vnHelpPageView(m_splitter))
 {
     setObjectName(QStringLiteral("vnHelpBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -119,16 +120,15 @@ vnHelpBrowser::vnHelpBrowser(QWidget* parent)
     buttons->addWidget(home);
     buttons->addStretch();
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(m_centre);
-    splitter->addWidget(m_view);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 640});
+    m_splitter->addWidget(m_centre);
+    m_splitter->addWidget(m_view);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({260, 640});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(buttons);
-    layout->addWidget(splitter);
+    layout->addWidget(m_splitter);
     resize(960, 680);
 }
 

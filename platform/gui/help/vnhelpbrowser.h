@@ -6,6 +6,8 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+class QSplitter;
+
 // The rich text of a help page. Its resources come only from the help's
 // own pages (HelpPages); nothing is read from files or the network. (When
 // the platform's document class that answers only from the program's
@@ -62,6 +64,9 @@ private:
     void pageShown(const QUrl& source);
     void moveTo(QWidget* parent);
 
+    // The centre and the page are made in the splitter that holds them, so
+    // they are styled once.
+    QSplitter* m_splitter;
     vnHelpCenter* m_centre;
     vnHelpPageView* m_view;
     QString m_helpFile;

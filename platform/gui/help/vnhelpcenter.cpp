@@ -39,15 +39,23 @@ QListView* makeList(QWidget* parent, QAbstractItemModel* model)
 vnHelpCenter::vnHelpCenter(QWidget* parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("HelpCenter"));
-    addTab(makeContentsPanel(), QStringLiteral("Inhalt"));
-    addTab(makeIndexPanel(), QStringLiteral("Index"));
-    addTab(makeSearchPanel(), QStringLiteral("Suche"));
+    fillContentsPanel(addPanel(QStringLiteral("Inhalt")));
+    fillIndexPanel(addPanel(QStringLiteral("Index")));
+    fillSearchPanel(addPanel(QStringLiteral("Suche")));
     connect(this, &QTabWidget::currentChanged, this, &vnHelpCenter::focusPanel);
 }
 
-QWidget* vnHelpCenter::makeContentsPanel()
+// A panel goes into its tab empty and is filled there: moved in filled, all
+// it holds would be styled once more.
+QWidget* vnHelpCenter::addPanel(const QString& title)
 {
-    auto* panel = new QWidget(this);
+    auto* panel = new QWidget;
+    addTab(panel, title);
+    return panel;
+}
+
+void vnHelpCenter::fillContentsPanel(QWidget* panel)
+{
     m_contentsModel = HelpContents::makeModel(this);
     m_contents = new QTreeView(panel);
     m_contents->setObjectName(QStringLiteral("helpContents"));
@@ -57,12 +65,10 @@ QWidget* vnHelpCenter::makeContentsPanel()
     connect(m_contents, &QTreeView::activated, this, &vnHelpCenter::choose);
     connect(m_contents, &QTreeView::clicked, this, &vnHelpCenter::choose);
     panelLayout(panel)->addWidget(m_contents);
-    return panel;
 }
 
-QWidget* vnHelpCenter::makeIndexPanel()
+void vnHelpCenter::fillIndexPanel(QWidget* panel)
 {
-    auto* panel = new QWidget(this);
     m_indexModel = new QStandardItemModel(this);
     m_indexProxy = new QSortFilterProxyModel(this);
     m_indexProxy->setSourceModel(m_indexModel);
@@ -80,12 +86,10 @@ QWidget* vnHelpCenter::makeIndexPanel()
     QVBoxLayout* layout = panelLayout(panel);
     layout->addWidget(m_indexFilter);
     layout->addWidget(list);
-    return panel;
 }
 
-QWidget* vnHelpCenter::makeSearchPanel()
+void vnHelpCenter::fillSearchPanel(QWidget* panel)
 {
-    auto* panel = new QWidget(this);
     m_searchLine = new QLineEdit(panel);
     m_searchLine->setObjectName(QStringLiteral("helpSearchLine"));
     m_searchLine->setPlaceholderText(QStringLiteral("Suchbegriff"));
@@ -106,7 +110,6 @@ QWidget* vnHelpCenter::makeSearchPanel()
     layout->addWidget(start);
     layout->addWidget(results);
     layout->addWidget(m_status);
-    return panel;
 }
 
 void vnHelpCenter::fillIndex()

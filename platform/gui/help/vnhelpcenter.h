@@ -40,9 +40,10 @@ signals:
     void pageChosen(const QString& page);
 
 private:
-    QWidget* makeContentsPanel();
-    QWidget* makeIndexPanel();
-    QWidget* makeSearchPanel();
+    QWidget* addPanel(const QString& title);
+    void fillContentsPanel(QWidget* panel);
+    void fillIndexPanel(QWidget* panel);
+    void fillSearchPanel(QWidget* panel);
     // The panel's line takes the keys, so that one can type at once.
     void focusPanel(int panel);
     void fillIndex();

@@ -25,10 +25,13 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (const DatenTabelle::Feld& feld : felder) {
+        // The entry and its error are made in their cell: moved there, they
+        // would be styled a second time.
+        auto* cell = new QWidget(this);
         QWidget* input = nullptr;
         switch (feld.art) {
         case DatenTabelle::FeldArt::Haken: {
-            auto* box = new QCheckBox(this);
+            auto* box = new QCheckBox(cell);
             connect(box, &QCheckBox::toggled, this, [this, name = feld.name] { noteChange(name); });
             input = box;
             break;
@@ -37,7 +40,7 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
         case DatenTabelle::FeldArt::Schluessel:
         case DatenTabelle::FeldArt::Auswahl:
         case DatenTabelle::FeldArt::Vorschlag: {
-            auto* box = new QComboBox(this);
+            auto* box = new QComboBox(cell);
             // An account may also be typed as its number, an offered text
             // as a text of its own.
             box->setEditable(feld.art == DatenTabelle::FeldArt::Konto || feld.art == DatenTabelle::FeldArt::Vorschlag);
@@ -50,7 +53,7 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
             break;
         }
         default: {
-            auto* line = new QLineEdit(this);
+            auto* line = new QLineEdit(cell);
             if (feld.art == DatenTabelle::FeldArt::Datum)
                 line->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
             connect(line, &QLineEdit::textEdited, this, [this, name = feld.name] { noteChange(name); });
@@ -60,11 +63,10 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
         }
         input->setObjectName(feld.name);
         input->setToolTip(feld.hinweis);
-        auto* error = plainLabel(this);
+        auto* error = plainLabel(cell);
         error->setObjectName(QStringLiteral("fehler_") + feld.name);
         error->setStyleSheet(QStringLiteral("color: #b00020;"));
         error->hide();
-        auto* cell = new QWidget(this);
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
         cellLayout->setSpacing(2);

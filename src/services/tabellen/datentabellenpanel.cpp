@@ -28,10 +28,35 @@ QLabel* tabellenUeberschrift(const QString& text, QWidget* parent)
     return heading;
 }
 
-DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QWidget* parent)
-    : QWidget(parent), m_tabelle(std::move(tabelle)), m_model(new DatenTabellenModell(*m_tabelle, this)),
-      m_view(new QTableView(this)), m_buttons(new QWidget(this))
+namespace {
+
+// Tab reaches the scroll area after the fields it holds, not before them,
+// though it is made first (so that its fields are made in their place and
+// styled once).
+void tabAfterItsWidget(QScrollArea* scroll)
 {
+    QWidget* last = nullptr;
+    for (QWidget* next = scroll->widget()->nextInFocusChain(); scroll->widget()->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() != Qt::NoFocus)
+            last = next;
+    }
+    if (last)
+        QWidget::setTabOrder(last, scroll);
+}
+
+} // namespace
+
+DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QWidget* parent)
+    : QWidget(parent), m_tabelle(std::move(tabelle)), m_model(new DatenTabellenModell(*m_tabelle, this))
+{
+    // Asked once: an account field lists the whole chart of accounts.
+    const QVector<DatenTabelle::Feld> felder = m_tabelle->felder();
+    // The list of an editable table is made in the splitter beside its
+    // fields, so that it is styled once.
+    QSplitter* splitter = felder.isEmpty() ? nullptr : new QSplitter(Qt::Horizontal, this);
+    m_view = new QTableView(splitter ? static_cast<QWidget*>(splitter) : this);
+    m_buttons = new QWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const QVector<DatenTabelle::Auswahl> choices = m_tabelle->filter();
@@ -63,24 +88,25 @@ DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QW
     });
     auto* buttons = new QHBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
-    if (m_tabelle->bearbeitbar()) {
-        m_editor = new DatenEditor(m_tabelle->felder(), this);
+    if (splitter) {
+        auto* scroll = new QScrollArea(splitter);
+        m_editor = new DatenEditor(felder, scroll->viewport());
         connect(m_editor, &DatenEditor::feldGeaendert, this,
                 [this](const QString& feld) { m_editor->ergaenze(m_tabelle->folgewerte(feld, m_editor->werte())); });
-        auto* scroll = new QScrollArea(this);
         scroll->setWidget(m_editor);
         scroll->setWidgetResizable(true);
-        auto* splitter = new QSplitter(Qt::Horizontal, this);
+        tabAfterItsWidget(scroll);
         splitter->addWidget(m_view);
         splitter->addWidget(scroll);
         splitter->setStretchFactor(0, 3);
         splitter->setStretchFactor(1, 2);
         layout->addWidget(splitter, 1);
-        if (m_tabelle->neuErlaubt())
+        const bool neuErlaubt = m_tabelle->neuErlaubt();
+        if (neuErlaubt)
             addAktion(QStringLiteral("Neu"), [this](qint64) { neu(); });
         addAktion(QStringLiteral("Speichern"), [this](qint64) { speichern(); });
         addAktion(QStringLiteral("Löschen"), [this](qint64) { loeschen(); });
-        if (m_tabelle->neuErlaubt())
+        if (neuErlaubt)
             m_editor->setWerte(m_tabelle->lesen(0));
     } else {
         layout->addWidget(m_view, 1);

@@ -59,10 +59,10 @@ private:
 
     std::unique_ptr<DatenTabelle> m_tabelle;
     DatenTabellenModell* m_model;
-    QTableView* m_view;
+    QTableView* m_view = nullptr;
     QComboBox* m_filter = nullptr;
     DatenEditor* m_editor = nullptr;
-    QWidget* m_buttons;
+    QWidget* m_buttons = nullptr;
     qint64 m_id = 0;
 };
 

@@ -1,5 +1,6 @@
 // The windows of the profit determination's bookkeeping: every root id of
-// the edit menu's navigation areas opens its window.
+// the edit menu's navigation areas opens its window, and Tab walks a table
+// window in the order it shows.
 #include "fenutest.h"
 #include "modefixture.h"
 
@@ -9,6 +10,12 @@
 #include "gui/dialogs/dbdialog.h"
 #include "gui/factory/vndialogfactory.h"
 #include "gui/navigation/vnnavibasenode.h"
+#include "services/tabellen/dateneditor.h"
+#include "services/tabellen/datentabellenpanel.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
 
 #include <memory>
 
@@ -55,6 +62,41 @@ private slots:
             QVERIFY(qobject_cast<DBDialog*>(dialog.get()));
             QVERIFY2(dialog->windowTitle().contains(title), qPrintable(dialog->windowTitle()));
         }
+    }
+
+    // Tab goes from the list through the record's fields to the scroll area
+    // that holds them, then to the buttons, whatever order they are made in.
+    void tabWalksListFieldsThenButtons()
+    {
+        vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+        const vnNaviBaseNode* node = factory->naviRootNode(nullptr, 0x3240, 1);
+        QVERIFY(node);
+        QVERIFY(GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping());
+        std::unique_ptr<zWinDialog> dialog(factory->buildDialog(node->getDlgPath(), nullptr));
+        auto* panel = dialog ? dialog->findChild<DatenTabellenPanel*>() : nullptr;
+        QVERIFY(panel && panel->editor());
+        auto* scroll = panel->findChild<QScrollArea*>();
+        QVERIFY(scroll && scroll->isAncestorOf(panel->editor()));
+
+        QList<QWidget*> order;
+        QWidget* next = dialog.get();
+        do {
+            next = next->nextInFocusChain();
+            if (next->focusPolicy() & Qt::TabFocus)
+                order.append(next);
+        } while (next != dialog.get());
+        const int list = order.indexOf(panel->view());
+        const int area = order.indexOf(scroll);
+        const int firstButton = order.indexOf(panel->findChild<QPushButton*>(QStringLiteral("Speichern")));
+        QVERIFY(list >= 0 && area > list && firstButton > area);
+        int fields = 0;
+        for (int i = 0; i < order.size(); ++i) {
+            if (!panel->editor()->isAncestorOf(order[i]))
+                continue;
+            ++fields;
+            QVERIFY2(i > list && i < area, qPrintable(order[i]->objectName()));
+        }
+        QVERIFY(fields > 1);
     }
 };
 
