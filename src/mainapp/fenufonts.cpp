@@ -10,7 +10,6 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
-#include "gui/help/vnhelpcenter.h"
 #include "gui/links/vnhtmlview.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/style/vnstyle.h"
@@ -126,8 +125,6 @@ void vnFhoMainWindow::refreshAfterFontChange(zWinDialog* top)
     vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
     if (!top && factory)
         factory->reloadHelpPage();
-    if (auto* help = findChild<vnHelpCenter*>(QStringLiteral("HelpCenter")))
-        help->refresh();
     if (!GetGlobal()->isNUVVersion())
         updateToolbar();
     if (factory && factory->getBackStageWidget() && factory->isBackStageActive())

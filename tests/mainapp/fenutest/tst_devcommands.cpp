@@ -1000,6 +1000,9 @@ private slots:
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(childMark), QStringLiteral("1"));
+        // The crash leaves the child's temporary folders behind: in ours.
+        const QTemporaryDir childTemp;
+        environment.insert(QStringLiteral("TMPDIR"), childTemp.path());
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("crashTestEndsTheProcess")});

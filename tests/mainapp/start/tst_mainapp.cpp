@@ -33,6 +33,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
@@ -644,13 +645,16 @@ private slots:
             QFile::remove(path);
     }
 
+    // The window is gone when main() returns: its destructor ran to the end
+    // (the log's line of it may be a dropped repeat after the windows before).
     void programShowsItsWindowAndEndsWithZero()
     {
-        KvoPlatformApi::LogCapture log;
         bool shown = false;
-        QTimer::singleShot(0, this, [&shown] {
+        QPointer<vnCommonMainWindow> made;
+        QTimer::singleShot(0, this, [&shown, &made] {
             vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
             shown = window && window->isVisible() && window->isFramelessWindow();
+            made = window;
             if (window)
                 window->close();
         });
@@ -658,7 +662,7 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(application()->exitStatus(), 0);
         QVERIFY(!vnCommonApplication::commonMainWidget());
-        QVERIFY(log.contains(QStringLiteral("vnFhoMainWindow Destructor5")));
+        QVERIFY(!made);
     }
 };
 
