@@ -52,12 +52,6 @@ void prepareEnvironment()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The program syncs every case, option and lock file it writes; on a disk
-    // the tests would wait on those syncs. Unless the developer chose a
-    // temporary folder, the test's files (and its child programs') live in
-    // memory, where a sync costs nothing.
-    if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        qputenv("TMPDIR", "/dev/shm");
     home() = std::make_unique<QTemporaryDir>();
     qputenv(KvoPlatformApi::Directories::homeVariable(), home()->path().toLocal8Bit());
     // Tests make many password digests; the fewest iterations a digest may

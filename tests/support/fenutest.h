@@ -8,8 +8,7 @@
 namespace FenuTest {
 
 // Moves every user folder into a fresh temporary folder (FENU_HOME) that is
-// removed when the test program ends, puts temporary folders in memory
-// (/dev/shm) unless TMPDIR names one, and makes the program headless.
+// removed when the test program ends, and makes the program headless.
 void prepareEnvironment();
 // The temporary FENU_HOME of this test program.
 QString homeDir();

@@ -5,11 +5,6 @@
 # once the printed forms against the references of tests/regression/Referenz. Fails when either run fails.
 set -euo pipefail
 root="$1" program="$2" install="$3"
-# Temporary files in memory, as the test programs keep them
-# (FenuTest::prepareEnvironment): the program's syncs cost nothing there.
-if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then
-  export TMPDIR=/dev/shm
-fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/r"
