@@ -80,6 +80,7 @@ void vnFhoMainWindow::decCurrentFont()
 
 void vnFhoMainWindow::stepCurrentFont(bool larger)
 {
+    const QList<int> before = currentSizes();
     zWinDialog* top = topDialog();
     if (top) {
         if (larger)
@@ -94,6 +95,10 @@ void vnFhoMainWindow::stepCurrentFont(bool larger)
     refreshAfterFontChange(top);
     vn_getFontManager()->setKvoSdkFontScale();
     fontSizeChanged();
+    if (currentSizes() == before)
+        statusBar()->showMessage(larger ? QStringLiteral("Die Schrift hat bereits die größte Größe.")
+                                        : QStringLiteral("Die Schrift hat bereits die kleinste Größe."),
+                                 statusMessageMs);
 }
 
 void vnFhoMainWindow::resetCurrentFont()

@@ -326,9 +326,13 @@ int ViewController::command(vnCommandEvt* evt)
     case CommandId::FormEntryView:
     case CommandId::InterviewView:
         return viewCommand(id);
-    case CommandId::DefaultView:
+    case CommandId::DefaultView: {
+        const ViewerType before = currentViewerType();
         selectDefaultViewer(false, false);
+        if (currentViewerType() == before)
+            vn_statusHint(m_window, QStringLiteral("Die Standardansicht ist schon geöffnet."));
         return 1;
+    }
     case CommandId::FormPreview:
     case CommandId::FormEntry:
         return formViewerCommand(id);

@@ -232,8 +232,10 @@ void EditMenu::clearFiltersAndReopen()
 {
     const QString dlgPath = navigationDlgPath();
     m_window.closePopups(-1);
+    bool filtered = false;
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex())) {
-        if (steuer->getMainFilter() != Steuer::kNoFilter || steuer->getSubFilter() != Steuer::kNoFilter)
+        filtered = steuer->getMainFilter() != Steuer::kNoFilter || steuer->getSubFilter() != Steuer::kNoFilter;
+        if (filtered)
             m_window.setEditMenuFlag(1);
         steuer->clearMainFilter();
         steuer->clearSubFilter();
@@ -245,4 +247,6 @@ void EditMenu::clearFiltersAndReopen()
     m_window.updateNaviTree();
     if (!dlgPath.isEmpty())
         reopenQueued(dlgPath);
+    if (!filtered)
+        vn_statusHint(&m_window, QStringLiteral("Es ist kein Themenfilter gesetzt: alle Themen werden angezeigt."));
 }

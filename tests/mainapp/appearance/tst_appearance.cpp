@@ -97,6 +97,7 @@ private slots:
     // Without an input dialog the window's types step with the common ones;
     // with one, the dialog's own types do instead. A type at its limit
     // stays while the others change; the reset brings back every default.
+    // A step that changes no size says so.
     void fontSteps_data()
     {
         QTest::addColumn<bool>("dialog");
@@ -133,6 +134,11 @@ private slots:
             QCOMPARE(vn_getFontManager()->fontSize(type), vn_getFontManager()->defaultSize(type));
         // The widget kit's scale follows the reset too.
         QCOMPARE(KVO::Font::scale(), 1.0);
+        for (int type = 0; type < vnFontManager::typeCount; ++type)
+            vn_getFontManager()->decFont(type, 40);
+        window.statusBar()->clearMessage();
+        window.decCurrentFont();
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Die Schrift hat bereits die kleinste Größe."));
     }
 
     // A scheme is stored and applied once; choosing it again does nothing,

@@ -24,6 +24,7 @@
 #include "gui/factory/vndialogfactory.h"
 #include "gui/menu/vnaction.h"
 #include "gui/print/formdocumentview.h"
+#include "gui/style/vnfontmanager.h"
 #include "gui/viewer/formularapp.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/menu/vncommanddefinition.h"
@@ -169,6 +170,15 @@ QString screenText(QWidget* widget)
     return QString();
 }
 
+// The sizes the window's parts are drawn with.
+QList<int> fontSizes()
+{
+    QList<int> sizes;
+    for (int type = 0; type < vnFontManager::typeCount; ++type)
+        sizes.append(vn_getFontManager()->fontSize(type));
+    return sizes;
+}
+
 // What the user can notice of the program.
 struct Observation
 {
@@ -190,6 +200,8 @@ struct Observation
     QString viewer;
     QString status;
     QWidget* focus = nullptr;
+    // A larger or smaller font changes no text.
+    QList<int> fonts;
 
     static Observation take(QWidget& window, const KvoServices::ScriptedUserInteraction& script)
     {
@@ -212,6 +224,7 @@ struct Observation
             }
         }
         o.focus = QApplication::focusWidget();
+        o.fonts = fontSizes();
         if (ViewControllerBase* controller = static_cast<vnFhoMainWindow&>(window).getViewControllerBase()) {
             o.viewId = controller->currentViewId();
             o.viewer = QString::number(int(controller->currentViewerType()));
@@ -255,7 +268,7 @@ struct Observation
                || caseChanges != before.caseChanges || caseObject != before.caseObject || title != before.title
                || options != before.options || shown != before.shown || screen != before.screen || viewId != before.viewId
                || viewer != before.viewer || status != before.status
-               || focus != before.focus;
+               || focus != before.focus || fonts != before.fonts;
     }
 };
 
@@ -286,6 +299,7 @@ public:
         if (baseline.topDialog.isEmpty())
             GetFensterStack(1)->KillAll();
         m_window->statusBar()->clearMessage();
+        restoreFonts(baseline.fonts);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (KVO::Project::getCurrentModi() != m_mode || !GetSteuerPtr(ProjektIndex::activeIndex())) {
             // Back as the start page's "Neu" comes back: the mode with a new
@@ -343,6 +357,23 @@ public:
     }
 
 private:
+    // The font sizes are options of their own that no new case resets.
+    static void restoreFonts(const QList<int>& sizes)
+    {
+        if (fontSizes() == sizes)
+            return;
+        vnFontManager* fonts = vn_getFontManager();
+        for (int type = 0; type < sizes.size(); ++type) {
+            const int steps = sizes[type] - fonts->fontSize(type);
+            if (steps > 0)
+                fonts->incFont(type, steps);
+            else if (steps < 0)
+                fonts->decFont(type, -steps);
+        }
+        fonts->setAppFonts();
+        fonts->setKvoSdkFontScale();
+    }
+
     void start()
     {
         ModeFixture::startWith(m_edition.arguments);

@@ -799,7 +799,8 @@ private slots:
         }
     }
 
-    // The bookings as CSV, read back; without accounts nothing is asked.
+    // The bookings as CSV, read back; without accounts nothing is asked
+    // and the user is told why.
     void bookingsCsv()
     {
         QTemporaryDir dir;
@@ -807,7 +808,8 @@ private slots:
         {
             ScriptedUserInteraction script;
             BookingsCsv::exportBuchungenAsCSV(nullptr, ProjektIndex::activeIndex());
-            QCOMPARE(script.transcript().size(), 0);
+            QCOMPARE(script.transcript().size(), 1);
+            QVERIFY(script.last().text.contains(QStringLiteral("keine Buchungen")));
         }
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
         ModeFixture::activeCase()->setProgramMode(PROGRAM_MODE::EUE);

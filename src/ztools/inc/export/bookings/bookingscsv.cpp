@@ -67,8 +67,10 @@ void exportBuchungenAsCSV(QWidget* parent, ProjektIndex slot)
     // A case whose bookkeeping was never set up has no accounts to export.
     KontoGlobal* accounts = GetKontoGlobalExternal(slot, false);
     const KontoDB* db = accounts ? accounts->GetDBConnectKonto_Ptr() : nullptr;
-    if (!db || db->isEmpty())
+    if (!db || db->isEmpty()) {
+        kvoMessageHinweis(parent, QStringLiteral("In diesem Fall gibt es noch keine Buchungen, die exportiert werden könnten."));
         return;
+    }
     const QString path = KvoServices::askFiles(KvoServices::AskKind::SaveFile, parent,
                                                QStringLiteral("Buchungen als CSV exportieren"),
                                                QDir::home().filePath(QStringLiteral("Buchungen.csv")),
