@@ -11,13 +11,13 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnhtmlview.h"
+#include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "gui/style/vnstyle.h"
 #include "gui/widgets/vntableview.h"
 #include "kvoservices/cursor/waitcursor.h"
 
 #include <QHeaderView>
-#include <QStatusBar>
 
 namespace {
 
@@ -29,15 +29,6 @@ const int windowStepped[] = {7, 8, 11, 12};
 const int alwaysReset[] = {13, 14};
 const int windowReset[] = {15, 16};
 
-const int statusMessageMs = 5000;
-
-QList<int> currentSizes()
-{
-    QList<int> sizes;
-    for (int type = 0; type < vnFontManager::typeCount; ++type)
-        sizes.append(vn_getFontManager()->fontSize(type));
-    return sizes;
-}
 
 zWinDialog* topDialog()
 {
@@ -80,7 +71,7 @@ void vnFhoMainWindow::decCurrentFont()
 
 void vnFhoMainWindow::stepCurrentFont(bool larger)
 {
-    const QList<int> before = currentSizes();
+    const QList<int> before = vn_getFontManager()->sizes();
     zWinDialog* top = topDialog();
     if (top) {
         if (larger)
@@ -95,16 +86,15 @@ void vnFhoMainWindow::stepCurrentFont(bool larger)
     refreshAfterFontChange(top);
     vn_getFontManager()->setKvoSdkFontScale();
     fontSizeChanged();
-    if (currentSizes() == before)
-        statusBar()->showMessage(larger ? QStringLiteral("Die Schrift hat bereits die größte Größe.")
-                                        : QStringLiteral("Die Schrift hat bereits die kleinste Größe."),
-                                 statusMessageMs);
+    if (vn_getFontManager()->sizes() == before)
+        vn_statusHint(this, larger ? QStringLiteral("Die Schrift hat bereits die größte Größe.")
+                                   : QStringLiteral("Die Schrift hat bereits die kleinste Größe."));
 }
 
 void vnFhoMainWindow::resetCurrentFont()
 {
     vnFontManager* fonts = vn_getFontManager();
-    const QList<int> before = currentSizes();
+    const QList<int> before = vn_getFontManager()->sizes();
     fonts->setKvoSdkFontScale();
     zWinDialog* top = topDialog();
     if (top) {
@@ -121,8 +111,8 @@ void vnFhoMainWindow::resetCurrentFont()
     // reset, which would leave the widget kit's texts at the old scale.
     fonts->setKvoSdkFontScale();
     fontSizeChanged();
-    if (currentSizes() == before)
-        statusBar()->showMessage(QStringLiteral("Die Schrift hat bereits die Standardgröße."), statusMessageMs);
+    if (vn_getFontManager()->sizes() == before)
+        vn_statusHint(this, QStringLiteral("Die Schrift hat bereits die Standardgröße."));
 }
 
 void vnFhoMainWindow::refreshAfterFontChange(zWinDialog* top)
@@ -148,7 +138,7 @@ void vnFhoMainWindow::setFarbschema(int schema)
     if (!option)
         return;
     if (option->data().toInt() == schema) {
-        statusBar()->showMessage(QStringLiteral("Dieses Farbschema ist bereits gewählt."), statusMessageMs);
+        vn_statusHint(this, QStringLiteral("Dieses Farbschema ist bereits gewählt."));
         return;
     }
     const KvoServices::WaitCursor wait;

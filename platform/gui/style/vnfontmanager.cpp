@@ -68,6 +68,14 @@ int vnFontManager::fontSize(int type) const
     return stored >= row.minimum && stored <= row.maximum ? stored : row.defaultSize;
 }
 
+QList<int> vnFontManager::sizes() const
+{
+    QList<int> all;
+    for (int type = 0; type < typeCount; ++type)
+        all.append(fontSize(type));
+    return all;
+}
+
 QFont vnFontManager::getFont(int type) const
 {
     QFont font = QApplication::font();

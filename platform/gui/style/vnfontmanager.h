@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QString>
 
 // The program's fonts by type. Each type has a size in points that the user
@@ -37,6 +38,8 @@ public:
     QFont getFont(int type) const;
     // The size in points; an unknown type has the application's.
     int fontSize(int type) const;
+    // Every type's size, in type order.
+    QList<int> sizes() const;
     int defaultSize(int type) const;
     int minimumSize(int type) const;
     int maximumSize(int type) const;

@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace KvoServices;
 
 namespace {
@@ -169,8 +172,9 @@ Answers scanSources()
             if (!source.open(QIODevice::ReadOnly))
                 continue;
             const QString text = QString::fromUtf8(source.readAll());
-            // Both answer functions are named so: a file without the name calls neither.
-            if (!text.contains(QLatin1String("notAvailable")))
+            // A file that names no answer function calls none.
+            if (std::none_of(std::begin(kAnswerFunctions), std::end(kAnswerFunctions),
+                             [&text](const AnswerFunction& function) { return text.contains(QLatin1String(function.name)); }))
                 continue;
             const QString code = withoutComments(text);
             for (int f = 0; f < calls.size(); ++f) {

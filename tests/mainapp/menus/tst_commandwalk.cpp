@@ -170,15 +170,6 @@ QString screenText(QWidget* widget)
     return QString();
 }
 
-// The sizes the window's parts are drawn with.
-QList<int> fontSizes()
-{
-    QList<int> sizes;
-    for (int type = 0; type < vnFontManager::typeCount; ++type)
-        sizes.append(vn_getFontManager()->fontSize(type));
-    return sizes;
-}
-
 // What the user can notice of the program.
 struct Observation
 {
@@ -224,7 +215,7 @@ struct Observation
             }
         }
         o.focus = QApplication::focusWidget();
-        o.fonts = fontSizes();
+        o.fonts = vn_getFontManager()->sizes();
         if (ViewControllerBase* controller = static_cast<vnFhoMainWindow&>(window).getViewControllerBase()) {
             o.viewId = controller->currentViewId();
             o.viewer = QString::number(int(controller->currentViewerType()));
@@ -360,7 +351,7 @@ private:
     // The font sizes are options of their own that no new case resets.
     static void restoreFonts(const QList<int>& sizes)
     {
-        if (fontSizes() == sizes)
+        if (vn_getFontManager()->sizes() == sizes)
             return;
         vnFontManager* fonts = vn_getFontManager();
         for (int type = 0; type < sizes.size(); ++type) {
