@@ -341,10 +341,16 @@ private slots:
     }
 
     // The bookkeeping's six tables: index and DTD validate, each file reads
-    // back as written, reversals are marked, the lock date moves.
+    // back as written, reversals are marked, a payee text and an account
+    // name that start like formulas stay text, the lock date moves.
     void bookkeepingExport()
     {
         const Bookkeeping bookkeeping;
+        const QString payee = QStringLiteral("=HYPERLINK(\"http://example.org\";\"Beleg\")");
+        book(payee, QStringLiteral("F-1"));
+        KontoDB& db = *accounts()->GetDBConnectKonto_Ptr();
+        QSqlQuery query = db.query();
+        QVERIFY(db.exec(query, QStringLiteral("UPDATE eurKontenplan SET Bezeichnung = '-Miete' WHERE Nummer = 4210")));
         QTemporaryDir folder;
         QCOMPARE(exportAll(folder.path()), 6);
         const QString out = folder.path() + QStringLiteral("/GDP_Export/");
@@ -393,6 +399,19 @@ private slots:
         QVERIFY(keyed);
         QCOMPARE(tables.value(QStringLiteral("Firmenstammblatt17.txt")).value(1).value(8),
                  QStringLiteral("EinnahmenÜberschussrechnung"));
+
+        const auto has = [&tables](const char* file, int column, const QString& cell) {
+            for (const QStringList& row : tables.value(QLatin1String(file)))
+                if (row.value(column) == cell)
+                    return true;
+            return false;
+        };
+        QVERIFY(has("Buchungsliste17.txt", 4, QLatin1Char('\'') + payee));
+        QVERIFY(has("Sachkonten17.txt", 5, QLatin1Char('\'') + payee));
+        QVERIFY(has("Sachkonten17.txt", 1, QStringLiteral("'-Miete")));
+        QVERIFY(has("Kontenplan17.txt", 1, QStringLiteral("'-Miete")));
+        QVERIFY(has("SuSaliste17.txt", 1, QStringLiteral("'-Miete")));
+        QVERIFY(has("Buchungsliste17.txt", 7, QStringLiteral("12,50")));
         QVERIFY(accounts()->getFestgeschriebenBis(nullptr).isValid());
     }
 
@@ -683,36 +702,6 @@ private slots:
         writeFile(path, "earlier");
         QCOMPARE(BookingsCsv::write(db, path, &error), -1);
         QCOMPARE(snapshot(folder.path()).value(path), QCryptographicHash::hash("earlier", QCryptographicHash::Sha1));
-    }
-
-    // A payee text and an account name that start like formulas reach the
-    // GDPdU tables as text; the index still validates.
-    void formulaCellsInGdpduTables()
-    {
-        const Bookkeeping bookkeeping;
-        const QString payee = QStringLiteral("=HYPERLINK(\"http://example.org\";\"Beleg\")");
-        book(payee, QStringLiteral("F-1"));
-        KontoDB& db = *accounts()->GetDBConnectKonto_Ptr();
-        QSqlQuery query = db.query();
-        QVERIFY(db.exec(query, QStringLiteral("UPDATE eurKontenplan SET Bezeichnung = '-Miete' WHERE Nummer = 4210")));
-        QTemporaryDir folder;
-        QCOMPARE(exportAll(folder.path()), 6);
-        const QString out = folder.path() + QStringLiteral("/GDP_Export/");
-        const QString verdict = validate(out + QStringLiteral("index.xml"));
-        QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
-        const QMap<QString, QList<QStringList>> tables = readCsvFolder(out);
-        const auto has = [&tables](const char* file, int column, const QString& cell) {
-            for (const QStringList& row : tables.value(QLatin1String(file)))
-                if (row.value(column) == cell)
-                    return true;
-            return false;
-        };
-        QVERIFY(has("Buchungsliste17.txt", 4, QLatin1Char('\'') + payee));
-        QVERIFY(has("Sachkonten17.txt", 5, QLatin1Char('\'') + payee));
-        QVERIFY(has("Sachkonten17.txt", 1, QStringLiteral("'-Miete")));
-        QVERIFY(has("Kontenplan17.txt", 1, QStringLiteral("'-Miete")));
-        QVERIFY(has("SuSaliste17.txt", 1, QStringLiteral("'-Miete")));
-        QVERIFY(has("Buchungsliste17.txt", 7, QStringLiteral("12,50")));
     }
 
     // The logbook's ten tables of 2017: trips of the protected vehicle in
