@@ -76,10 +76,13 @@ void GdpduExportCommand::run(int exportType)
         return;
     }
     if (progress.failed()) {
-        KvoServices::Message::message(
-            &m_window, QStringLiteral("Datenexport"),
-            KvoServices::MessageText(QStringLiteral("Der Export ist fehlgeschlagen. Es wurden keine Dateien geändert.\n%1"))
-                .arg(progress.error()));
+        // Unchanged unless the switch of the folders could not be undone;
+        // the error then says what lies where.
+        const QString text = progress.filesChanged()
+                                 ? QStringLiteral("Der Export ist fehlgeschlagen.\n%1")
+                                 : QStringLiteral("Der Export ist fehlgeschlagen. Es wurden keine Dateien geändert.\n%1");
+        KvoServices::Message::message(&m_window, QStringLiteral("Datenexport"),
+                                      KvoServices::MessageText(text).arg(progress.error()));
         return;
     }
     if (written < 1) {

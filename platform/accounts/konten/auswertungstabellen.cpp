@@ -7,6 +7,7 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
+#include "core/text/spreadsheetcell.h"
 
 namespace {
 
@@ -92,10 +93,10 @@ int Saldenliste2::Print2CSV(QString& data) const
     };
     for (const Auswertung::SaldenZeile& row : Auswertung(*db, year).summenUndSalden(Zeitraum::jahr(year))) {
         const Kontenplan::KontoEintrag* account = plan.konto(row.konto);
-        data += QStringLiteral("%1;\"%2\";%3;%4;%5;%6\n")
+        data += QStringLiteral("%1;%2;%3;%4;%5;%6\n")
                     .arg(row.konto)
-                    .arg(account ? QString(account->name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) : QString(),
-                         sides(row.vortrag), row.soll.getText(2), row.haben.getText(2), sides(row.saldo));
+                    .arg(csvTextCell(account ? account->name : QString()), sides(row.vortrag), row.soll.getText(2),
+                         row.haben.getText(2), sides(row.saldo));
     }
     return data.isEmpty() ? 0 : 1;
 }

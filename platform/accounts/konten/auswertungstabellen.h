@@ -63,8 +63,9 @@ public:
 
 // The totals and balances list as the data-access export writes it:
 // records "KontoNummer;KontenName;AnfangssaldoSoll;AnfangssaldoHaben;
-// BuchungsSummeSoll;BuchungsSummeHaben;SaldoSoll;SaldoHaben", amounts with
-// a decimal comma, each record ended by a line feed.
+// BuchungsSummeSoll;BuchungsSummeHaben;SaldoSoll;SaldoHaben", the account's
+// name a text cell (csvTextCell), amounts with a decimal comma, each record
+// ended by a line feed.
 class Saldenliste2
 {
 public:

@@ -114,8 +114,9 @@ bool vnDomDocumentTreeBase::writeBytes(const QString& path, const QByteArray& by
         m_error = file.errorString();
         return false;
     }
-    file.write(bytes);
-    if (!file.commit()) {
+    // QSaveFile::commit does not see a buffered write that fails at its
+    // flush (a full disk): it would put the short file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         m_error = file.errorString();
         return false;
     }

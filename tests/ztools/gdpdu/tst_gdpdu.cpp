@@ -13,7 +13,9 @@
 #include "logbook/fabuglobal.h"
 #include "core/options/vnoptionsglobal.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "core/text/csvreader.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "ztools/inc/export/bookings/bookingscsv.h"
 #include "ztools/inc/export/gdp/gdpdubuchhaltung.h"
 #include "ztools/inc/export/gdp/gdpduexportrun.h"
 #include "ztools/inc/export/gdp/gdpduexportselection.h"
@@ -30,6 +32,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +102,70 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
         files.insert(path, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
     }
     return files;
+}
+
+// What stands in a run's way.
+enum Obstacle { LinkedFolder, DanglingLink, FullDisk, FullDiskAtIndex };
+
+// The umask for a scope.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+// Files of the process may grow to the size while it lives: a write beyond
+// fails with EFBIG (SIGXFSZ ignored), as a write on a full disk fails.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        const struct rlimit limit = {bytes, m_old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    struct rlimit m_old;
+    void (*m_signal)(int);
+};
+
+// The permission bits of the path itself (a link is not followed).
+mode_t modeOf(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// What the base directory holds: a run leaves no staging folder behind.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+// Books one line of 12,50 with the text and the document number.
+void book(const QString& text, const QString& document)
+{
+    QVERIFY(Journal(*accounts()).buchen(BuchungsEingabe::einfach(QDate(2017, 5, 2), document, text, 4210, 1200,
+                                                                 EuroType(12.5), 0),
+                                        nullptr) > 0);
 }
 
 // A bookkeeping of 2017: a booking with ; " ' and a line break in its text,
@@ -271,10 +341,16 @@ private slots:
     }
 
     // The bookkeeping's six tables: index and DTD validate, each file reads
-    // back as written, reversals are marked, the lock date moves.
+    // back as written, reversals are marked, a payee text and an account
+    // name that start like formulas stay text, the lock date moves.
     void bookkeepingExport()
     {
         const Bookkeeping bookkeeping;
+        const QString payee = QStringLiteral("=HYPERLINK(\"http://example.org\";\"Beleg\")");
+        book(payee, QStringLiteral("F-1"));
+        KontoDB& db = *accounts()->GetDBConnectKonto_Ptr();
+        QSqlQuery query = db.query();
+        QVERIFY(db.exec(query, QStringLiteral("UPDATE eurKontenplan SET Bezeichnung = '-Miete' WHERE Nummer = 4210")));
         QTemporaryDir folder;
         QCOMPARE(exportAll(folder.path()), 6);
         const QString out = folder.path() + QStringLiteral("/GDP_Export/");
@@ -323,6 +399,19 @@ private slots:
         QVERIFY(keyed);
         QCOMPARE(tables.value(QStringLiteral("Firmenstammblatt17.txt")).value(1).value(8),
                  QStringLiteral("EinnahmenÜberschussrechnung"));
+
+        const auto has = [&tables](const char* file, int column, const QString& cell) {
+            for (const QStringList& row : tables.value(QLatin1String(file)))
+                if (row.value(column) == cell)
+                    return true;
+            return false;
+        };
+        QVERIFY(has("Buchungsliste17.txt", 4, QLatin1Char('\'') + payee));
+        QVERIFY(has("Sachkonten17.txt", 5, QLatin1Char('\'') + payee));
+        QVERIFY(has("Sachkonten17.txt", 1, QStringLiteral("'-Miete")));
+        QVERIFY(has("Kontenplan17.txt", 1, QStringLiteral("'-Miete")));
+        QVERIFY(has("SuSaliste17.txt", 1, QStringLiteral("'-Miete")));
+        QVERIFY(has("Buchungsliste17.txt", 7, QStringLiteral("12,50")));
         QVERIFY(accounts()->getFestgeschriebenBis(nullptr).isValid());
     }
 
@@ -420,6 +509,199 @@ private slots:
         QVERIFY2(progress.error().contains(QStringLiteral("GDP_Export")), qPrintable(progress.error()));
         QCOMPARE(snapshot(folder.path()), before);
         QVERIFY(!accounts()->getFestgeschriebenBis(nullptr).isValid());
+    }
+
+    void obstaclesLeaveEverything_data()
+    {
+        QTest::addColumn<int>("obstacle");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("GDP_Export links to another folder") << int(LinkedFolder) << "GDP_Export" << "Verknüpfung";
+        QTest::newRow("GDP_Export is a dangling link") << int(DanglingLink) << "GDP_Export" << "Verknüpfung";
+        QTest::newRow("disk full at a table") << int(FullDisk) << "GDP_Export/" << "nicht geschrieben";
+        QTest::newRow("disk full at the index") << int(FullDiskAtIndex) << "GDP_Export/index.xml" << "nicht geschrieben";
+    }
+
+    // A linked "GDP_Export" is refused before anything is written, and a
+    // disk that fills up half-way fails the run: the base directory, the
+    // folder a link points to and the export stay byte for byte, no staging
+    // folder stays behind, nothing is locked; the failure names the place.
+    void obstaclesLeaveEverything()
+    {
+        QFETCH(int, obstacle);
+        QFETCH(QString, named);
+        QFETCH(QString, reason);
+        const Bookkeeping bookkeeping;
+        QTemporaryDir folder;
+        const QString exportFolder = folder.path() + QStringLiteral("/GDP_Export");
+        const bool fullDisk = obstacle == FullDisk || obstacle == FullDiskAtIndex;
+        if (fullDisk) {
+            QCOMPARE(exportAll(folder.path()), 6);
+            writeFile(exportFolder + QStringLiteral("/Notiz.txt"), "mine");
+        } else {
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("elsewhere")));
+            writeFile(folder.path() + QStringLiteral("/elsewhere/index.xml"), "theirs");
+            writeFile(folder.path() + QStringLiteral("/elsewhere/Kontenplan17.txt"), "theirs");
+            QVERIFY(QFile::link(obstacle == LinkedFolder ? QStringLiteral("elsewhere") : QStringLiteral("nowhere"),
+                                exportFolder));
+        }
+        const QMap<QString, QByteArray> before = snapshot(folder.path());
+        const QStringList entries = entriesOf(folder.path());
+        const QDate locked = accounts()->getFestgeschriebenBis(nullptr);
+        GdpduExportSelection selection = allTables(folder.path());
+        // The company sheet alone fits below the limit, its index does not.
+        for (int i = 1; obstacle == FullDiskAtIndex && i < selection.tables.size(); ++i)
+            selection.tables[i].selected = 0;
+        KvoServices::ScriptedUserInteraction script;
+        script.answer(KvoServices::UserAnswer::choiceWithCheckBox(KVO::DialogButton::Yes, true));
+        GdpduProgress progress;
+        {
+            const FileSizeLimit limit(obstacle == FullDisk ? 256 : obstacle == FullDiskAtIndex ? 1024 : RLIM_INFINITY);
+            QCOMPARE(runGdpduExport(selection, progress), 0);
+        }
+        QVERIFY(progress.failed());
+        QVERIFY(!progress.filesChanged());
+        QVERIFY2(progress.error().startsWith(folder.path() + QLatin1Char('/') + named) && progress.error().contains(reason),
+                 qPrintable(progress.error()));
+        QCOMPARE(snapshot(folder.path()), before);
+        QCOMPARE(entriesOf(folder.path()), entries);
+        QCOMPARE(QFileInfo(exportFolder).isSymLink(), !fullDisk);
+        QCOMPARE(accounts()->getFestgeschriebenBis(nullptr), locked);
+    }
+
+    // The wizard's second page names a linked "GDP_Export" and stays.
+    void wizardRefusesLinkedFolder()
+    {
+        const Bookkeeping bookkeeping;
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(QFile::link(QStringLiteral("elsewhere"), folder.path() + QStringLiteral("/GDP_Export")));
+        KvoServices::ScriptedUserInteraction script;
+        script.answerDialog([](QDialog& dialog) {
+            auto& wizard = static_cast<GDPDUWizzardDialog&>(dialog);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            return wizard.result();
+        });
+        GdpduExportSelection selection;
+        QString directory = folder.path();
+        int kind = GdpduExportSelection::Buchhaltung;
+        QCOMPARE(GDPDUWizzardDialog::start(nullptr, &selection, &kind, directory), 0);
+        QCOMPARE(script.transcript().size(), 2);
+        const QString shown = script.transcript().first().text;
+        QVERIFY2(shown.contains(folder.path() + QStringLiteral("/GDP_Export")) && shown.contains(QStringLiteral("Verknüpfung")),
+                 qPrintable(shown));
+        QVERIFY(QDir(folder.path() + QStringLiteral("/elsewhere")).isEmpty());
+    }
+
+    // Under umask 000 the export folder is 0700 and its files 0600. A second
+    // export replaces the folder: it keeps what it does not replace (the
+    // user's file, a folder, a link), drops the earlier file it was allowed
+    // to delete, and leaves nothing beside it.
+    void reexportIsPrivateAndKeepsTheRest()
+    {
+        const Umask open(0);
+        const Bookkeeping bookkeeping;
+        QTemporaryDir folder;
+        const QString out = folder.path() + QStringLiteral("/GDP_Export");
+        QCOMPARE(exportAll(folder.path()), 6);
+        const QStringList exported = QDir(out).entryList(QDir::Files);
+        QCOMPARE(exported.size(), 8);
+        const auto modes = [&out, &exported] {
+            QStringList found{QString::number(modeOf(out), 8)};
+            for (const QString& name : exported)
+                found.append(QString::number(modeOf(out + QLatin1Char('/') + name), 8));
+            return found;
+        };
+        QStringList privateModes{QStringLiteral("700")};
+        for (int i = 0; i < exported.size(); ++i)
+            privateModes.append(QStringLiteral("600"));
+        QCOMPARE(modes(), privateModes);
+        writeFile(out + QStringLiteral("/Notiz.txt"), "mine");
+        writeFile(out + QStringLiteral("/Kontenplan9.txt"), "earlier");
+        QVERIFY(QDir(out).mkdir(QStringLiteral("Belege")));
+        writeFile(out + QStringLiteral("/Belege/beleg.txt"), "receipt");
+        QVERIFY(QFile::link(QStringLiteral("Notiz.txt"), out + QStringLiteral("/verweis")));
+
+        GdpduExportSelection selection = allTables(folder.path());
+        selection.deleteOnCommit = QStringList{QStringLiteral("Kontenplan9.txt")};
+        KvoServices::ScriptedUserInteraction script;
+        script.answer(KvoServices::UserAnswer::choiceWithCheckBox(KVO::DialogButton::Yes, true));
+        GdpduProgress progress;
+        QCOMPARE(runGdpduExport(selection, progress), 6);
+        QCOMPARE(modes(), privateModes);
+        QCOMPARE(entriesOf(folder.path()), QStringList{QStringLiteral("GDP_Export")});
+        QVERIFY(!QFile::exists(out + QStringLiteral("/Kontenplan9.txt")));
+        QFile mine(out + QStringLiteral("/Notiz.txt"));
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("mine"));
+        QVERIFY(QFile::exists(out + QStringLiteral("/Belege/beleg.txt")));
+        QCOMPARE(QFileInfo(out + QStringLiteral("/verweis")).symLinkTarget(), out + QStringLiteral("/Notiz.txt"));
+    }
+
+    void formulaCells_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        const QString link = QStringLiteral("=HYPERLINK(\"http://example.org\";\"Beleg\")");
+        QTest::newRow("=") << link << QLatin1Char('\'') + link;
+        QTest::newRow("+") << "+49 30 1234" << "'+49 30 1234";
+        QTest::newRow("-") << "-2+3" << "'-2+3";
+        QTest::newRow("@") << "@SUMME(A1)" << "'@SUMME(A1)";
+        QTest::newRow("tab") << "\t=1+1" << "'\t=1+1";
+        QTest::newRow("carriage return") << "\r=1+1" << "'\r=1+1";
+        QTest::newRow("plain text") << "Miete Januar" << "Miete Januar";
+        QTest::newRow("= inside") << "Rabatt = 5 %" << "Rabatt = 5 %";
+        QTest::newRow("digit first") << "2 Kartons" << "2 Kartons";
+    }
+
+    // "Buchungen als CSV": a text that a spreadsheet would read as a formula
+    // gets a leading apostrophe, numbers stay as they are; the file is 0600
+    // under umask 000.
+    void formulaCells()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        const Bookkeeping bookkeeping;
+        book(text, QStringLiteral("F-1"));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Buchungen.csv"));
+        QString error;
+        {
+            const Umask open(0);
+            QVERIFY2(BookingsCsv::write(*accounts()->GetDBConnectKonto_Ptr(), path, &error) > 0, qPrintable(error));
+        }
+        QCOMPARE(modeOf(path), mode_t(0600));
+        const CsvTable table = CsvReader::read(path);
+        QVERIFY(table.ok());
+        QStringList accounts;
+        for (const QStringList& row : table.rows) {
+            if (row.value(3) != QLatin1String("F-1"))
+                continue;
+            QCOMPARE(row.value(4), cell);
+            QCOMPARE(row.value(8), QStringLiteral("12,50"));
+            accounts.append(row.value(5));
+        }
+        QCOMPARE(accounts, (QStringList{QStringLiteral("4210"), QStringLiteral("1200")}));
+    }
+
+    // A bookings CSV that fails leaves no file it made, and a file it was
+    // to replace as it was.
+    void failedCsvLeavesNoFile()
+    {
+        const Bookkeeping bookkeeping;
+        KontoDB& db = *accounts()->GetDBConnectKonto_Ptr();
+        QSqlQuery query = db.query();
+        QVERIFY(db.exec(query, QStringLiteral("DROP TABLE eurVerbuchtBuchungszeilen")));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Buchungen.csv"));
+        QString error;
+        QCOMPARE(BookingsCsv::write(db, path, &error), -1);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(entriesOf(folder.path()), QStringList());
+        writeFile(path, "earlier");
+        QCOMPARE(BookingsCsv::write(db, path, &error), -1);
+        QCOMPARE(snapshot(folder.path()).value(path), QCryptographicHash::hash("earlier", QCryptographicHash::Sha1));
     }
 
     // The logbook's ten tables of 2017: trips of the protected vehicle in

@@ -5,15 +5,19 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
+#include "base/files/userfile.h"
 #include "core/text/bufferedtextwriter.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/message/message.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 namespace BookingsCsv {
+
+using KvoPlatformApi::UserFile;
 
 namespace {
 
@@ -22,9 +26,9 @@ QString datum(const QVariant& iso)
     return KontoText::datum(KontoText::fromIso(iso.toString()));
 }
 
-} // namespace
-
-int write(const KontoDB& db, const QString& path, QString* error)
+// The header and one line per booking line; the number of lines, or -1
+// with the reason.
+int writeRows(const KontoDB& db, const QString& path, QString* error)
 {
     BufferedTextWriter out(path, BufferedTextWriter::Target::Whole);
     if (!out.open()) {
@@ -59,6 +63,25 @@ int write(const KontoDB& db, const QString& path, QString* error)
         *error = out.errorString();
         return -1;
     }
+    return lines;
+}
+
+} // namespace
+
+int write(const KontoDB& db, const QString& path, QString* error)
+{
+    // Made 0600 first: the writer keeps the mode of the file it replaces. A
+    // file made here goes again when the export fails.
+    const bool existed = UserFile::inspect(path, -1) != UserFile::State::Missing;
+    if (!UserFile::makePrivate(path)) {
+        const UserFile::State state = UserFile::inspect(path, -1);
+        *error = state == UserFile::State::Missing ? QStringLiteral("Die Datei kann dort nicht angelegt werden.")
+                                                   : QStringLiteral("Die Datei ist %1.").arg(UserFile::describe(state));
+        return -1;
+    }
+    const int lines = writeRows(db, path, error);
+    if (lines < 0 && !existed)
+        QFile::remove(path);
     return lines;
 }
 

@@ -8,16 +8,19 @@ class KontoDB;
 class QWidget;
 
 // The bookings of the profit determination's journal as a CSV file for a
-// spreadsheet: UTF-8, ";" between fields, texts in double quotes, amounts
-// with a decimal comma, one line per booking line:
+// spreadsheet: UTF-8, ";" between fields, texts as text cells (csvTextCell:
+// in double quotes, a text that a spreadsheet would take as a formula with a
+// leading apostrophe), amounts with a decimal comma, one line per booking
+// line:
 //   Buchungsnummer;Buchungsdatum;Belegdatum;Belegnummer;Buchungstext;Konto;
 //   Gegenkonto;Soll/Haben;Betrag;Steuerschlüssel;Storno
 // Dates "dd.MM.yyyy"; Soll/Haben "S" or "H"; Storno "Storno" for a reversal,
 // "storniert" for a reversed booking, else empty.
 namespace BookingsCsv {
 
-// Writes the file (in place only when complete); the number of lines
-// written below the header, or -1 with the reason.
+// Writes the file, 0600 (in place only when complete; a file it made is
+// removed again on failure); the number of lines written below the header,
+// or -1 with the reason.
 int write(const KontoDB& db, const QString& path, QString* error);
 
 // The bookings of the case's accounts: the file chosen through the

@@ -1,6 +1,7 @@
 #include "ztools/inc/export/gdp/gdpduexportrun.h"
 
 #include "ztools/inc/export/gdp/gdpdubuchhaltung.h"
+#include "ztools/inc/export/gdp/gdpduexportfolder.h"
 #include "ztools/inc/export/gdp/gdpduexportselection.h"
 #include "ztools/inc/export/gdp/gdpdufahrtenbuch.h"
 #include "ztools/inc/export/gdp/gdpdutablefile.h"
@@ -9,38 +10,15 @@
 #include "accounts/konten/kontoglobal.h"
 #include "core/global/globalinst.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
-// Moves the staged files into "GDP_Export", after deleting the files the
-// user allowed to delete. False (progress failed) when a file cannot move.
-bool commit(const GdpduExportSelection& selection, GdpduProgress& progress)
+void commit(GdpduExportFolder& folder, const GdpduExportSelection& selection, GdpduProgress& progress)
 {
-    const QString target = selection.exportFolder();
-    if (!QDir().mkpath(target)) {
-        progress.fail(target, QStringLiteral("Der Ordner kann nicht angelegt werden."));
-        return false;
-    }
-    for (const QString& name : selection.deleteOnCommit)
-        QFile::remove(QStringLiteral("%1/%2").arg(target, name));
-    const QDir staged(selection.stagingDir);
-    for (const QString& name : staged.entryList(QDir::Files | QDir::Hidden)) {
-        const QString destination = QStringLiteral("%1/%2").arg(target, name);
-        if (QFileInfo::exists(destination) && !QFile::remove(destination)) {
-            progress.fail(destination, QStringLiteral("Die vorhandene Datei kann nicht ersetzt werden."));
-            return false;
-        }
-        QFile file(staged.filePath(name));
-        if (!file.rename(destination)) {
-            progress.fail(destination, file.errorString());
-            return false;
-        }
-    }
-    return true;
+    GdpduExportFolder::Failure failure;
+    if (!folder.commit(selection.deleteOnCommit, &failure))
+        progress.fail(failure.path, failure.reason, failure.changed);
 }
 
 void lockBookings()
@@ -70,12 +48,18 @@ int runGdpduExport(GdpduExportSelection& selection, GdpduProgress& progress)
         progress.fail(selection.targetDir, QStringLiteral("Das Verzeichnis gibt es nicht."));
         return 0;
     }
-    QTemporaryDir staging(QStringLiteral("%1/.%2-XXXXXX").arg(selection.targetDir, QLatin1String(kGdpduExportFolder)));
-    if (!staging.isValid()) {
-        progress.fail(selection.targetDir, staging.errorString());
+    const QString refused = GdpduExportFolder::refusal(selection.targetDir);
+    if (!refused.isEmpty()) {
+        progress.fail(selection.exportFolder(), refused);
         return 0;
     }
-    selection.stagingDir = staging.path();
+    GdpduExportFolder folder(selection.targetDir);
+    QString reason;
+    if (!folder.stage(&reason)) {
+        progress.fail(selection.targetDir, reason);
+        return 0;
+    }
+    selection.stagingDir = folder.stagingPath();
     vnDomDocumentExportTree tree;
     tree.createDataSet();
     int total = 0;
@@ -90,16 +74,15 @@ int runGdpduExport(GdpduExportSelection& selection, GdpduProgress& progress)
         total += writeGdpduFahrtenbuch(selection, 1, progress, tree);
     }
     if (total > 0 && !progress.stopped()) {
-        const QString index = QStringLiteral("%1/index.xml").arg(selection.stagingDir);
-        QString reason;
-        if (!tree.writeTreeFile(index, 1))
-            progress.fail(QStringLiteral("%1/index.xml").arg(selection.exportFolder()), tree.errorString());
+        if (!tree.writeTreeFile(QStringLiteral("%1/index.xml").arg(selection.stagingDir), 1))
+            progress.failWriting(QStringLiteral("%1/index.xml").arg(selection.exportFolder()), tree.errorString());
         else if (!writeGdpduDtd(selection.stagingDir, &reason))
-            progress.fail(QStringLiteral("%1/gdpdu-01-08-2002.dtd").arg(selection.exportFolder()), reason);
+            progress.failWriting(QStringLiteral("%1/gdpdu-01-08-2002.dtd").arg(selection.exportFolder()), reason);
+        else
+            commit(folder, selection, progress);
     }
-    const bool committed = total > 0 && !progress.stopped() && commit(selection, progress);
     selection.stagingDir.clear();
-    if (!committed)
+    if (total < 1 || progress.stopped())
         return 0;
     if (selection.kind == GdpduExportSelection::Buchhaltung)
         lockBookings();

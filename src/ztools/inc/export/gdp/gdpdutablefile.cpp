@@ -5,6 +5,7 @@
 
 #include "core/database/vndatasource.h"
 #include "core/text/bufferedtextwriter.h"
+#include "core/text/spreadsheetcell.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "kvoservices/message/message.h"
@@ -69,7 +70,7 @@ QString GdpduQueryTable::columnTypes() const
 
 QString gdpduQuoted(const QString& value)
 {
-    return csvQuoted(value);
+    return csvTextCell(value);
 }
 
 QString gdpduCents(qint64 cents)
@@ -115,10 +116,17 @@ void GdpduProgress::setLabel(const QString& text)
     }
 }
 
-void GdpduProgress::fail(const QString& path, const QString& reason)
+void GdpduProgress::fail(const QString& path, const QString& reason, bool filesChanged)
 {
-    if (m_error.isEmpty())
-        m_error = QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), reason);
+    if (!m_error.isEmpty())
+        return;
+    m_error = QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), reason);
+    m_filesChanged = filesChanged;
+}
+
+void GdpduProgress::failWriting(const QString& path, const QString& reason)
+{
+    fail(path, QStringLiteral("Die Datei konnte nicht geschrieben werden (%1).").arg(reason));
 }
 
 GdpduTableFileWriter& GdpduTableFileWriter::bookkeeping()
@@ -170,7 +178,7 @@ int GdpduTableFileWriter::write(const GdpduExportSelection& selection, const QSt
     const QString shown = QStringLiteral("%1/%2").arg(selection.exportFolder(), fileName);
     BufferedTextWriter out(path);
     if (!out.open()) {
-        progress.fail(shown, out.errorString());
+        progress.failWriting(shown, out.errorString());
         return 0;
     }
     out.write(header);
@@ -178,7 +186,7 @@ int GdpduTableFileWriter::write(const GdpduExportSelection& selection, const QSt
     const bool complete = records(out);
     out.write('\n');
     if (!out.close()) {
-        progress.fail(shown, out.errorString());
+        progress.failWriting(shown, out.errorString());
         return 0;
     }
     return complete && !progress.stopped() ? 1 : 0;

@@ -15,8 +15,8 @@ class vnFields;
 
 // How a column's value is written into a table file:
 // - Plain: as stored (whole numbers), NULL empty;
-// - Quoted: a text between double quotes, inner quotes doubled, ";" and
-//   line breaks kept inside;
+// - Quoted: a text cell (csvTextCell: between double quotes, inner quotes
+//   doubled, ";" and line breaks kept inside, a formula start defused);
 // - Date: a date "yyyy-MM-dd" as "DD.MM.YYYY" between double quotes, none
 //   empty;
 // - Cents: whole cents as a number with two decimals and a decimal comma,
@@ -48,7 +48,7 @@ struct GdpduQueryTable
     QString columnTypes() const;
 };
 
-// A value as a quoted text field (inner double quotes doubled).
+// A value as a quoted text cell (csvTextCell).
 QString gdpduQuoted(const QString& value);
 // Whole cents as a number with two decimals and a decimal comma.
 QString gdpduCents(qint64 cents);
@@ -67,12 +67,18 @@ public:
     // False once the run is to stop (cancelled or failed).
     bool tick();
     void setLabel(const QString& text);
-    void fail(const QString& path, const QString& reason);
+    // The first failure counts; filesChanged: it left a change outside the
+    // staging folder, which the reason names.
+    void fail(const QString& path, const QString& reason, bool filesChanged = false);
+    // fail for a file that could not be written (a full disk), with the
+    // system's reason.
+    void failWriting(const QString& path, const QString& reason);
 
     bool cancelled() const { return m_cancelled; }
     bool failed() const { return !m_error.isEmpty(); }
     bool stopped() const { return m_cancelled || failed(); }
     QString error() const { return m_error; }
+    bool filesChanged() const { return m_filesChanged; }
 
 protected:
     // Whether the user asked to cancel.
@@ -82,6 +88,7 @@ private:
     QProgressDialog* m_dialog;
     qint64 m_lastRepaint = 0;
     bool m_cancelled = false;
+    bool m_filesChanged = false;
     QString m_error;
 };
 

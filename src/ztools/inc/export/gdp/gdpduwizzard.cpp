@@ -2,6 +2,7 @@
 
 #include "core/data/datentyp.h"
 #include "ztools/inc/export/gdp/gdpdubuchhaltung.h"
+#include "ztools/inc/export/gdp/gdpduexportfolder.h"
 #include "ztools/inc/export/gdp/gdpduexportselection.h"
 #include "ztools/inc/export/gdp/gdpdufahrtenbuch.h"
 
@@ -307,6 +308,15 @@ bool GDPDUWizzardPage02::eingabeOk()
         KvoServices::Message::message(this, QStringLiteral("Export"),
                                       KvoServices::MessageText(QStringLiteral("Das Verzeichnis \"%1\" gibt es nicht."))
                                           .arg(QDir::toNativeSeparators(selection.targetDir)));
+        return false;
+    }
+    const QString refused = GdpduExportFolder::refusal(selection.targetDir);
+    if (!refused.isEmpty()) {
+        KvoServices::Message::message(this, QStringLiteral("Export"),
+                                      KvoServices::MessageText(QStringLiteral("Der Export kann nicht in den Ordner \"%1\" "
+                                                                              "schreiben.\n%2"))
+                                          .arg(QDir::toNativeSeparators(selection.exportFolder()))
+                                          .arg(refused));
         return false;
     }
     selection.deleteOnCommit.clear();

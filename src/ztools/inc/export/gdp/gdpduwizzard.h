@@ -92,7 +92,8 @@ private:
     QComboBox* m_year;
 };
 
-// The base directory and the check for an earlier export there.
+// The base directory and the checks of its "GDP_Export": refused when a
+// link or a file, a question before an earlier export there.
 class GDPDUWizzardPage02 : public GDPDUWizzardPage
 {
     Q_OBJECT

@@ -163,8 +163,12 @@ bool writeGdpduDtd(const QString& folder, QString* error)
         reason = source.errorString();
     else if (!target.open(QIODevice::WriteOnly))
         reason = target.errorString();
-    else if (target.write(source.readAll()) < 0 || !target.commit())
-        reason = target.errorString();
+    else {
+        const QByteArray text = source.readAll();
+        // Flushed first: commit does not see a write that fails at its flush.
+        if (target.write(text) != text.size() || !target.flush() || !target.commit())
+            reason = target.errorString();
+    }
     if (error)
         *error = reason;
     return reason.isEmpty();
