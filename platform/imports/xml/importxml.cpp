@@ -139,13 +139,7 @@ int writeImportFileXML(int, const vnImportTree& tree, const QString& file, QStri
     QDomElement root = out.createElement(kRoot);
     root.setAttribute(QStringLiteral("version"), 1);
     out.appendChild(root);
-    int written = 0;
-    for (QDomElement source = tree.documentElement().firstChildElement(QStringLiteral("Import")); !source.isNull();
-         source = source.nextSiblingElement(QStringLiteral("Import"))) {
-        QDomElement copy = out.importNode(source, true).toElement();
-        written += copy.elementsByTagName(QStringLiteral("Buchung")).size();
-        root.appendChild(copy);
-    }
+    const int written = tree.toDocument(out, root);
     if (written == 0)
         return 0;
     if (!out.writeTreeFile(file, 1)) {

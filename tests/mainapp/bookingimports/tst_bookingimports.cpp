@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -538,6 +539,22 @@ private slots:
         QCOMPARE(window.runImportWizzard(25), 2);
         QCOMPARE(window.getImportTree()->count(), 2);
         QVERIFY(window.importTreeDialog());
+    }
+
+    // A file of many pieces goes through the wizard and into the tree whole.
+    void aLargeCsvIntoTheTree()
+    {
+        QByteArray content = "Buchungstag;Betrag;Auftraggeber;Verwendungszweck\n";
+        int rows = 0;
+        for (; content.size() < 700 * 1024; ++rows)
+            content += QStringLiteral("%1.03.2017;-%2,00;Bäckerei;Beleg %3\n").arg(1 + rows % 28).arg(1 + rows % 50).arg(rows).toUtf8();
+        QTemporaryDir dir;
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        script.answerDialog(csvWizardWith(writeFile(dir, QStringLiteral("gross.csv"), content)));
+        QCOMPARE(window.runImportWizzard(25), rows);
+        QCOMPARE(window.getImportTree()->count(), rows);
+        QCOMPARE(window.importTreeDialog()->findChild<QTableView*>()->model()->rowCount(), rows);
     }
 
     // Assigned bookings taken over are in the case's bookings, used by
