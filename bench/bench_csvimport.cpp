@@ -15,7 +15,7 @@
 #include "imports/tree/vnimporttreemodel.h"
 #include "imports/wizard/backgroundread.h"
 #include "imports/wizard/treeimport.h"
-#include "imports/wizard/vncsvwizzarddialog.h"
+#include "imports/wizard/vnwizzarddialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -60,12 +62,9 @@ qint64 writeCsv(const QString& path, qint64 bytes)
 
 long peakMegabytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
-    return 0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 // The longest gap between two ticks of the window's thread since the last reset.
