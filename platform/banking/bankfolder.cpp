@@ -5,6 +5,7 @@
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/crypto/passworddigest.h"
+#include "core/text/checkedreader.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -269,7 +270,7 @@ Outcome BankFolder::run(const Work& work) const
     QJsonObject bank;
     const KvoPlatformApi::UserFile::Content in = KvoPlatformApi::UserFile::read(path, kMaxRecordBytes);
     if (in.state != KvoPlatformApi::UserFile::State::Missing) {
-        const QJsonDocument document = QJsonDocument::fromJson(in.bytes);
+        const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(in.bytes, kMaxRecordBytes);
         if (document.isNull() || !document.isObject() || document.object().value(QStringLiteral("format")).toInt(kFormat) > kFormat) {
             vn_logError(QStringLiteral("Bank: %1 ist nicht lesbar").arg(path));
             return unavailable();

@@ -8,6 +8,7 @@
 #include "core/cloud/finanzenstatus.h"
 #include "core/cloud/foldercloudstorage.h"
 #include "core/files/filenamehelper.h"
+#include "core/text/checkedreader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -246,7 +247,7 @@ CloudResult BankingServiceFolder::run(const CloudAccount& account, bool create, 
     const KvoPlatformApi::UserFile::Content in = KvoPlatformApi::UserFile::read(path, kMaxRecordBytes);
     const bool exists = in.state != KvoPlatformApi::UserFile::State::Missing;
     if (exists) {
-        const QJsonDocument document = QJsonDocument::fromJson(in.bytes);
+        const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(in.bytes, kMaxRecordBytes);
         if (!document.isObject() || document.object().value(QStringLiteral("format")).toInt(kFormat) > kFormat) {
             vn_logError(QStringLiteral("Bankdienst: %1 ist nicht lesbar").arg(path));
             return Error(Error::StoreDamaged);

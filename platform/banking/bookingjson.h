@@ -40,6 +40,8 @@
 namespace BookingJson {
 
 constexpr int kAnswerFormat = 1;
+// A booking list, an account list or an answer is read up to this size.
+constexpr qint64 kMaxJsonBytes = 64 << 20;
 
 inline QLatin1String id() { return QLatin1String("id"); }
 inline QLatin1String source() { return QLatin1String("source"); }

@@ -1,5 +1,7 @@
 #include "banking/bankstatement.h"
 
+#include "core/text/checkedreader.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -107,11 +109,18 @@ StatementParseResult BankStatementReader::parseCamt053(const QByteArray& content
         result.error = QStringLiteral("Die Datei ist größer als %1 MB.").arg(kMaxFileBytes / (1024 * 1024));
         return result;
     }
+    // Without a declaration the text is decoded as the bank wrote it.
+    const bool declared = !declaredEncoding(content).isEmpty();
+    const QString text = declared ? QString() : decode(content, result.warnings);
+    using KvoPlatformApi::CheckedReader;
+    if (declared ? !CheckedReader::checkXml(content, kMaxFileBytes, &result.error)
+                 : !CheckedReader::checkXml(text, kMaxFileBytes, &result.error))
+        return result;
     QXmlStreamReader xml;
-    if (declaredEncoding(content).isEmpty())
-        xml.addData(decode(content, result.warnings));
-    else
+    if (declared)
         xml.addData(content);
+    else
+        xml.addData(text);
 
     QStringList path;       // local names from the root
     int entryDepth = -1;    // depth of the open Ntry, -1 outside

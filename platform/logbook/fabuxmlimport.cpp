@@ -1,11 +1,11 @@
 #include "logbook/fabuxmlimport.h"
 
+#include "core/text/checkedreader.h"
 #include "logbook/fabuarten.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabulisten.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
 
@@ -35,12 +35,14 @@ QString iso(const QDate& date)
 FabuXmlImport FabuXmlImport::read(const QString& path, int jahr, const FabuDB& db)
 {
     FabuXmlImport result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.fehler << QStringLiteral("Die Datei kann nicht gelesen werden: %1").arg(file.errorString());
+    QByteArray bytes;
+    QString problem;
+    if (!KvoPlatformApi::CheckedReader::readFile(path, kMaxFileBytes, &bytes, &problem)
+        || !KvoPlatformApi::CheckedReader::checkXml(bytes, kMaxFileBytes, &problem)) {
+        result.fehler << problem;
         return result;
     }
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(bytes);
     if (!xml.readNextStartElement() || xml.name() != kRoot) {
         result.fehler << QStringLiteral("Die Datei ist kein Export eines mobilen Fahrtenbuchs (erwartet: <%1>).").arg(kRoot);
         return result;

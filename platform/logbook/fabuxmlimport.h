@@ -32,6 +32,10 @@ class FabuDB;
 class FabuXmlImport
 {
 public:
+    // Files above this size are refused unread: far more than the trips of
+    // years take.
+    static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
+
     struct Fahrzeug
     {
         QString kennzeichen, marke;

@@ -1,5 +1,6 @@
 #include "office/docxbasedocument.h"
 
+#include "core/text/checkedreader.h"
 #include "office/docxwriter.h"
 
 #include <QTextBlock>
@@ -51,6 +52,9 @@ bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QSt
     const QString xml = QString::fromUtf8(bytes);
     if (xml.toUtf8() != bytes)
         return fail(error, QStringLiteral("Der Text des Dokuments ist nicht in UTF-8 geschrieben."));
+    QString problem;
+    if (!KvoPlatformApi::CheckedReader::checkXml(xml, kMaxDocumentBytes, &problem))
+        return fail(error, QStringLiteral("Der Text des Dokuments kann nicht gelesen werden. %1").arg(problem));
 
     QXmlStreamReader reader(xml);
     QVector<OpenParagraph> open;

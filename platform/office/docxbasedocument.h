@@ -20,6 +20,9 @@ class QTextDocument;
 class DocxBaseDocument
 {
 public:
+    // The text part is read whole up to the package's unpacked size.
+    static constexpr qint64 kMaxDocumentBytes = 64 << 20;
+
     // Reads the file and finds the placeholder's paragraph; false, with the
     // reason in error, for a file that is no DOCX, is too large, has broken
     // XML or no paragraph with the placeholder.

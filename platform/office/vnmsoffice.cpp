@@ -1,6 +1,8 @@
 #include "office/vnmsoffice.h"
 
 #include "core/print/rtftokenizer.h"
+#include "core/text/checkedreader.h"
+#include "office/docxbasedocument.h"
 
 #include <QDomDocument>
 
@@ -10,6 +12,7 @@ namespace {
 // word processors write it; read without namespace processing, so that the
 // document keeps its one declaration of the prefix.
 const QString kDocumentPart = QStringLiteral("word/document.xml");
+constexpr qint64 kMaxDocumentBytes = DocxBaseDocument::kMaxDocumentBytes;
 // The red of passages to fill in.
 const QString kRed = QStringLiteral("FF0000");
 
@@ -124,6 +127,11 @@ bool vnMSOffice::open(const QString& path, int)
         m_error = QStringLiteral("Das Dokument hat keinen Text (%1 fehlt).").arg(kDocumentPart);
         return false;
     }
+    QString problem;
+    if (!KvoPlatformApi::CheckedReader::checkXml(package.part(kDocumentPart), kMaxDocumentBytes, &problem)) {
+        m_error = QStringLiteral("Der Text des Dokuments kann nicht gelesen werden. %1").arg(problem);
+        return false;
+    }
     m_package = package;
     return true;
 }
@@ -132,7 +140,8 @@ bool vnMSOffice::searchAndReplaceWithPar(const QString& placeholder, const QStri
                                          const QString&)
 {
     QDomDocument document;
-    if (placeholder.isEmpty() || !document.setContent(m_package.part(kDocumentPart), false))
+    if (placeholder.isEmpty()
+        || !KvoPlatformApi::CheckedReader::readXml(m_package.part(kDocumentPart), kMaxDocumentBytes, &document))
         return false;
     const QDomNodeList paragraphs = document.elementsByTagName(QStringLiteral("w:p"));
     for (int i = 0; i < paragraphs.size(); ++i) {
@@ -172,7 +181,7 @@ QStringList vnMSOffice::paragraphs() const
 {
     QStringList texts;
     QDomDocument document;
-    if (!document.setContent(m_package.part(kDocumentPart), false))
+    if (!KvoPlatformApi::CheckedReader::readXml(m_package.part(kDocumentPart), kMaxDocumentBytes, &document))
         return texts;
     const QDomNodeList paragraphs = document.elementsByTagName(QStringLiteral("w:p"));
     for (int i = 0; i < paragraphs.size(); ++i)

@@ -1,5 +1,6 @@
 #include "taxobjects/computationtree.h"
 
+#include "core/text/checkedreader.h"
 #include "taxobjects/steuervariablenkatalog.h"
 #include "taxobjects/tsteuer.h"
 
@@ -100,6 +101,8 @@ QByteArray ComputationTree::toXml(const Values& values, const ComputationTreeSha
 bool ComputationTree::fromXml(const QByteArray& xml, Values* values, ComputationTreeShape* shape, QString* error)
 {
     values->clear();
+    if (!KvoPlatformApi::CheckedReader::checkXml(xml, kMaxXmlBytes, error))
+        return false;
     QXmlStreamReader reader(xml);
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Steuerberechnung")) {
         *error = reader.hasError() ? reader.errorString() : QStringLiteral("kein Element \"Steuerberechnung\"");

@@ -41,9 +41,12 @@ public:
 
     static Values values(const TSteuer& steuer, const ComputationTreeShape& shape);
     static QByteArray toXml(const Values& values, const ComputationTreeShape& shape);
+    // A tree file is read whole up to this size.
+    static constexpr qint64 kMaxXmlBytes = 64 * 1024 * 1024;
     // Reads a tree file; false with the reason when it is no tree of this
-    // format (bad XML, another root, a value without a name). A later value
-    // of one name replaces an earlier one.
+    // format (beyond the size or depth CheckedReader allows, bad XML, another
+    // root, a value without a name). A later value of one name replaces an
+    // earlier one.
     static bool fromXml(const QByteArray& xml, Values* values, ComputationTreeShape* shape, QString* error);
     // Reads the "Wert" elements below the reader's current element (others
     // are skipped) into values; false with the reason (a value without a

@@ -13,7 +13,7 @@ using KvoPlatformApi::UserFile;
 
 namespace {
 
-const qint64 kMaxTreeBytes = 64 * 1024 * 1024;
+const qint64 kMaxTreeBytes = ComputationTree::kMaxXmlBytes;
 
 QString referenceFolder(const QFileInfo& caseFile)
 {

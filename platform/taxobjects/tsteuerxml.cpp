@@ -3,6 +3,7 @@
 
 #include "core/case/casefileversion.h"
 #include "core/data/datentyp.h"
+#include "core/text/checkedreader.h"
 #include "core/text/datehelper.h"
 #include "taxobjects/computationtree.h"
 
@@ -17,6 +18,8 @@ const QLatin1String kEstimatorRoot("SteuerSchaetzer");
 // Reads the flat estimator form into values; false with the reason.
 bool readEstimator(const QString& text, ComputationTree::Values* values, QString* error)
 {
+    if (!KvoPlatformApi::CheckedReader::checkXml(text, ComputationTree::kMaxXmlBytes, error))
+        return false;
     QXmlStreamReader reader(text);
     if (!reader.readNextStartElement() || reader.name() != kEstimatorRoot) {
         *error = reader.hasError() ? reader.errorString()

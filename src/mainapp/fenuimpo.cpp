@@ -32,7 +32,7 @@
 #include "imports/tree/vnimporttree.h"
 #include "imports/xml/importxml.h"
 #include "imports/tree/vnimporttreedialog.h"
-#include "imports/tree/vnimporttreemodel.h"
+#include "imports/wizard/treeimport.h"
 #include "imports/wizard/vncsvwizzarddialog.h"
 #include "imports/wizard/vnhbqwizzarddialog.h"
 #include "interview/personenlist.h"
@@ -162,13 +162,12 @@ int BookingImports::showImportTreeDialog(int)
     } else {
         FenuIni ini;
         const int times = ini.getInt(QStringLiteral("Times.ZuordnungsDialog"), 0);
-        dialog = new vnImportTreeDialog(&m_window, new vnImportTreeModel(*tree));
+        dialog = new vnImportTreeDialog(&m_window, makeImportTreeModel(&m_window, *tree));
         vnFhoMainWindow* window = &m_window;
         QObject::connect(dialog, &vnImportTreeDialog::bookingsTakenOver, window, [window](const QStringList& taken) {
             window->getImportTree()->remove(taken);
             vnDlgInfoThek::refreshBookingWidget();
         });
-        dialog->rebuildTree(*tree);
         dialog->show();
         dialog->raise();
         if (times == 0) {
@@ -260,7 +259,7 @@ int BookingImports::csvOrExchange(int id, int importType, bool exchange)
                           : vnCSVWizzardDialog::start(&m_window, importType, bookings);
     if (result > 0 && !KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
         const ImportTypes::Info* info = ImportTypes::find(importType);
-        importTree()->create(QString::fromUtf8(info ? info->title : "Bankumsätze"), bookings);
+        addToImportTree(&m_window, *importTree(), QString::fromUtf8(info ? info->title : "Bankumsätze"), bookings);
     }
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE) && !bookings.isEmpty()) {
         KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/text/checkedreader.h"
 #include "elster/api/steuerbescheid.h"
 #include "elster/filing/elsterfiling.h"
 #include "elster/notices/elsterbds.h"
@@ -41,7 +42,17 @@ QByteArray readFile(QWidget* parent, const QString& path)
                         false, kError);
         return QByteArray();
     }
-    QByteArray content = file.readAll();
+    // A notice, as a record or as JSON, is far smaller.
+    constexpr qint64 kMaxBytes = ElsterAPI::Steuerbescheid::kMaxJsonBytes;
+    QByteArray content = file.read(kMaxBytes + 1);
+    if (content.size() > kMaxBytes) {
+        kvoMessageError(parent,
+                        KvoServices::MessageText(QStringLiteral("%1"))
+                            .arg(KvoPlatformApi::CheckedReader::tooLarge(kMaxBytes))
+                            .withFileName(path),
+                        false, kError);
+        return QByteArray();
+    }
     // An empty file is read all the same (and refused by its parser).
     return content.isNull() ? QByteArray("") : content;
 }
@@ -121,8 +132,9 @@ void NoticeFiles::importRecordFile()
 
 void NoticeFiles::importJsonFile()
 {
+    QString path;
     const QByteArray bytes = chooseAndRead(QStringLiteral("Steuerbescheid-JSON importieren ..."),
-                                           QStringLiteral("*.json;*.*"));
+                                           QStringLiteral("*.json;*.*"), &path);
     if (bytes.isNull())
         return;
     QJsonParseError error;
@@ -130,7 +142,8 @@ void NoticeFiles::importJsonFile()
     if (error.error != QJsonParseError::NoError)
         notice = ElsterAPI::Steuerbescheid::fromJson(systemText(bytes), &error);
     if (error.error != QJsonParseError::NoError) {
-        kvoMessageError(m_parent, KvoServices::MessageText(error.errorString()), false, kError);
+        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("%1")).arg(error.errorString()).withFileName(path),
+                        false, kError);
         return;
     }
     storeAndTell(notice, 1338, QStringLiteral("Der Import des Steuerbescheid-JSON hat Fehler verursacht."),

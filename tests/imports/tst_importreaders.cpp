@@ -166,6 +166,84 @@ private slots:
         QCOMPARE(readImportFileXML(1344, state, path, 0, flag, fresh), -1);
     }
 
+    // A file of many pieces is read record by record as it was written:
+    // quoted line breaks, doubled quotes, umlauts and CR LF fall on every
+    // boundary between two pieces somewhere. Nothing is kept but the
+    // bookings.
+    void aLargeCsvIsStreamedAsWritten()
+    {
+        QByteArray content = kHeader;
+        QStringList names;
+        int lines = 1;
+        QList<int> lineOfRecord;
+        for (int i = 0; content.size() < 1500 * 1024; ++i) {
+            const QString name = QStringLiteral("Müller \"%1\"\n%2").arg(i).arg(QString(i % 7, QLatin1Char('x')));
+            names << name;
+            lineOfRecord << ++lines;
+            content += QStringLiteral("0%1.03.2017;-%2,50;\"%3\";Miete;EUR%4")
+                           .arg(1 + i % 9)
+                           .arg(i)
+                           .arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")),
+                                i % 2 ? QStringLiteral("\r\n") : QStringLiteral("\n"))
+                           .toUtf8();
+            ++lines; // the line break inside the name
+        }
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("gross.csv"), content);
+        CsvTable table;
+        CsvBookingReader reader(CsvMapping::guess(QString::fromUtf8(kHeader.trimmed()).split(QLatin1Char(';'))), 12,
+                                QStringLiteral("Giro"));
+        int records = 0;
+        qint64 lastDone = 0;
+        QVERIFY(CsvReader::stream(path, table,
+                                  [&](const QStringList& fields, int line) {
+                                      if (fields.at(2) != names.value(records) || line != lineOfRecord.value(records))
+                                          return false;
+                                      reader.take(fields, line);
+                                      ++records;
+                                      return true;
+                                  },
+                                  [&lastDone](qint64 done, qint64 total) {
+                                      lastDone = done;
+                                      return done <= total;
+                                  }));
+        QVERIFY2(table.errors.isEmpty(), qPrintable(table.errors.value(0).reason));
+        QCOMPARE(records, names.size());
+        QCOMPARE(lastDone, qint64(content.size()));
+        QVERIFY(table.rows.isEmpty());
+        HbsQifBuchungListe bookings;
+        QVector<TextLineError> errors;
+        QVERIFY(reader.finish(table.errors, bookings, errors));
+        QCOMPARE(bookings.size(), names.size());
+        QCOMPARE(bookings.last().name(), names.last());
+        QCOMPARE(bookings.last().amount().cents(), -(qint64(names.size() - 1) * 100 + 50));
+        QCOMPARE(CsvReader::read(path).rows.size(), names.size());
+    }
+
+    // A reading stopped after its first piece hands on no more records and
+    // says so; its bookings are never finished, so none is imported.
+    void aCancelledReadingStops()
+    {
+        QByteArray content = kHeader;
+        while (content.size() < 1024 * 1024)
+            content += "01.03.2017;-4,20;Bäcker;Brötchen;EUR\n";
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("gross.csv"), content);
+        CsvTable table;
+        int records = 0;
+        int pieces = 0;
+        QVERIFY(!CsvReader::stream(
+            path, table, [&records](const QStringList&, int) { return ++records > 0; },
+            [&pieces](qint64, qint64) { return ++pieces < 2; }));
+        QCOMPARE(pieces, 2);
+        QVERIFY(records > 0);
+        QVERIFY(records < content.count('\n') - 1);
+        // The sink may stop it too.
+        records = 0;
+        QVERIFY(!CsvReader::stream(path, table, [&records](const QStringList&, int) { return ++records < 10; }));
+        QCOMPARE(records, 10);
+    }
+
     void csvFileOverTheCapIsRefusedUnread()
     {
         QTemporaryDir dir;

@@ -10,6 +10,7 @@
 #include "base/dirs/directories.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
+#include "core/text/checkedreader.h"
 #include "interview/formcatalog.h"
 #include "core/ini/fenuini.h"
 #include "gui/dialogs/vnlogin.h"
@@ -27,6 +28,7 @@
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using M = KVO_QlhWebPortalMitglied;
@@ -428,6 +430,8 @@ private slots:
                                << "Die Antwort des $TR(QLH WebPortal) ist leer.";
         QTest::newRow("not XML") << QByteArray("notxml") << kPassword << false
                                  << "Die Antwort des $TR(QLH WebPortal) konnte nicht gelesen werden.";
+        QTest::newRow("nested too deep") << QByteArray("nested=50000") << kPassword << false
+                                         << "Die Antwort des $TR(QLH WebPortal) konnte nicht gelesen werden.";
         QTest::newRow("ERROR and two Msg") << QByteArray("error=Erst;msg=$TR(x)|<b>zwei</b>") << kPassword << false
                                            << "Erst\n$TR(x)\n<b>zwei</b>";
         QTest::newRow("Err without Msg") << QByteArray("msg=") << kPassword << true << QString();
@@ -644,6 +648,42 @@ private slots:
         script.answerNothing();
         QVERIFY(!KVO_QlhWebPortal().importMitglied());
         QCOMPARE(script.transcript().size(), 1);
+    }
+
+    // An answer nested beyond the limit is refused with its reason and its
+    // file; one at the limit is read (its members carry no fields).
+    void anAnswerBeyondTheNestingLimitIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        // The member list is the first level.
+        QTest::newRow("at the limit") << QByteArray("nested=255") << "Hinweis"
+                                      << "Es wurden keine Mitglieder zu Ihrer Anfrage übermittelt.";
+        QTest::newRow("a level over it") << QByteArray("nested=256") << "Fehler"
+                                         << KvoPlatformApi::CheckedReader::tooDeep();
+        QTest::newRow("50,000 levels") << QByteArray("nested=50000") << "Fehler"
+                                       << KvoPlatformApi::CheckedReader::tooDeep();
+    }
+
+    void anAnswerBeyondTheNestingLimitIsRefused()
+    {
+        QFETCH(QByteArray, fault);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        CaseFixture fall;
+        qputenv("FENU_QLHPORTAL_FAULT", fault);
+        KvoServices::ScriptedUserInteraction script;
+        script.answerDialog(fillLogin(kCentre, kPassword, false));
+        QVERIFY(!KVO_QlhWebPortal().importMitglied());
+        QCOMPARE(script.last().title, title);
+        QVERIFY2(script.last().text.contains(text), qPrintable(script.last().text));
+        if (title == QLatin1String("Fehler")) {
+            QVERIFY(script.last().text.startsWith(QStringLiteral("Die Antwort des QLH-WebPortal konnte nicht gelesen werden.")));
+            QVERIFY2(script.last().text.contains(QRegularExpression(QStringLiteral("qlhwebportal\\d{9}answer\\.xml"))),
+                     qPrintable(script.last().text));
+        }
+        QCOMPARE(exchangeFiles(), QStringList());
     }
 
     void anImportWithoutChoiceOrDifferencesEndsThere()

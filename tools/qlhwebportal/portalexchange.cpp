@@ -172,6 +172,8 @@ PortalFaults PortalFaults::fromText(const QString& text)
             faults.empty = true;
         else if (name == QLatin1String("notxml"))
             faults.notXml = true;
+        else if (name == QLatin1String("nested"))
+            faults.nestedLevels = value.toInt();
         else if (name == QLatin1String("error")) {
             faults.hasError = true;
             faults.error = value;
@@ -266,6 +268,9 @@ int runExchange(const ExchangeArguments& arguments, const PortalFaults& faults)
         // an empty answer file
     } else if (faults.notXml) {
         answer = QByteArrayLiteral("<MGListe><MG>");
+    } else if (faults.nestedLevels > 0) {
+        answer = "<MGListe>" + QByteArray("<MG>").repeated(faults.nestedLevels)
+                 + QByteArray("</MG>").repeated(faults.nestedLevels) + "</MGListe>";
     } else if (faults.hasError || faults.hasErr) {
         answer = AnswerWriter().errors(faults.hasError, faults.error, faults.hasErr, faults.messages);
     } else {

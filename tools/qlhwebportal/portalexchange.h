@@ -34,8 +34,8 @@ struct ExchangeArguments
 
 // For tests: the environment variable FENU_QLHPORTAL_FAULT holds faults
 // separated by ";": "sleep=MS" (before answering), "crash", "exit=N" (after
-// answering), "noanswer" (no answer file), "empty" (an empty answer), "notxml", "error=TEXT" (an "ERROR"
-// element), "msg=TEXT|TEXT" (an "Err" element with one "Msg" per text; "msg="
+// answering), "noanswer" (no answer file), "empty" (an empty answer), "notxml", "nested=N" (members
+// nested N levels deep), "error=TEXT" (an "ERROR" element), "msg=TEXT|TEXT" (an "Err" element with one "Msg" per text; "msg="
 // gives "Err" alone). "error" and "msg" make one answer together.
 struct PortalFaults
 {
@@ -45,6 +45,7 @@ struct PortalFaults
     bool noAnswer = false;
     bool empty = false;
     bool notXml = false;
+    int nestedLevels = 0; // an answer of members nested this deep
     bool hasError = false;
     QString error;
     bool hasErr = false;

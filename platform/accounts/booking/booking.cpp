@@ -1,6 +1,7 @@
 #include "accounts/booking/booking.h"
 
 #include "banking/bookingjson.h"
+#include "core/text/checkedreader.h"
 #include "core/text/datehelper.h"
 
 #include <QJsonArray>
@@ -239,7 +240,7 @@ QString Booking::toJSON(const QList<Booking>& bookings)
 bool Booking::fromJSON(const QString& text, QList<Booking>& bookings, QString* error)
 {
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(text.toUtf8(), BookingJson::kMaxJsonBytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isArray())
         return fail(error, QStringLiteral("Buchungsliste unlesbar"));
     QList<Booking> read;

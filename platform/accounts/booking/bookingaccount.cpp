@@ -1,6 +1,7 @@
 #include "accounts/booking/bookingaccount.h"
 
 #include "banking/bookingjson.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -154,7 +155,7 @@ bool BookingAccounts::fromJSON(const QString& text, QString& error, const QStrin
     if (text.trimmed().isEmpty())
         return true;
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(text.toUtf8(), BookingJson::kMaxJsonBytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
         error = QStringLiteral("Kontenliste unlesbar");
         return false;

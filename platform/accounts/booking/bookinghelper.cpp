@@ -2,6 +2,7 @@
 
 #include "banking/bookingjson.h"
 #include "base/log/vnlog.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,7 +26,7 @@ bool BookingHelper::retriveGetBookingsResult(const QString& answer, BookingAccou
     accounts.clear();
     bookings.clear();
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(answer.toUtf8(), &parseError);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(answer.toUtf8(), BookingJson::kMaxJsonBytes, &parseError);
     const QJsonObject root = document.object();
     const QJsonValue format = root.value(BookingJson::format());
     if (parseError.error != QJsonParseError::NoError || !document.isObject() || !format.isDouble()

@@ -1,10 +1,12 @@
 #include "accounts/booking/sks0001.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casefileformat.h"
 #include "core/case/caserecords.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/model/recordclasses.h"
+#include "core/text/checkedreader.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -24,7 +26,7 @@ bool isOwnRow(const CaseRecordRow& row)
 bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
 {
     QJsonParseError parsed;
-    const QJsonDocument document = QJsonDocument::fromJson(row.content, &parsed);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(row.content, CaseFileFormat::kMaxTextBytes, &parsed);
     QString error;
     if (row.kind == Sks0001_::BookingRow) {
         KVO::Booking booking;

@@ -7,6 +7,7 @@
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontomeldung.h"
 #include "accounts/konten/kontotext.h"
+#include "core/text/checkedreader.h"
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/interaction/userinteraction.h"
 
@@ -20,8 +21,6 @@ namespace {
 constexpr unsigned kStandardKasse = 1000;
 const QString kFilter = QStringLiteral("Kassenbuch (*.kasse.xml *.xml)");
 const QString kHerkunft = QStringLiteral("kasse");
-// Files of other programs may be large; a cash book of one year is not.
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
 QString plain(const EuroType& amount)
 {
@@ -162,9 +161,12 @@ QString askFile(KvoServices::AskKind kind, const QString& caption)
     return KvoServices::askFiles(kind, KvoServices::DialogHelper::getDialogParent(), caption, QString(), kFilter).value(0);
 }
 
-void zeigeFehler(const QString& was, const QStringList& fehler)
+// The faults of a file name it (path), those of the case do not.
+void zeigeFehler(const QString& was, const QStringList& fehler, const QString& path = QString())
 {
-    KontoMeldung::fehler(KvoServices::MessageText(was + QStringLiteral("\n%1")).arg(fehler.join(QLatin1Char('\n'))));
+    KontoMeldung::fehler(KvoServices::MessageText(was + QStringLiteral("\n%1"))
+                             .arg(fehler.join(QLatin1Char('\n')))
+                             .withFileName(path));
 }
 
 } // namespace
@@ -242,6 +244,11 @@ QByteArray Kassenbuch::schreiben(bool mitStammdaten, const QDate& von, const QDa
 bool Kassenbuch::lesen(const QByteArray& text, Datei* datei, QStringList* fehler)
 {
     *datei = Datei();
+    QString problem;
+    if (!KvoPlatformApi::CheckedReader::checkXml(text, kMaxFileBytes, &problem)) {
+        fehler->append(problem);
+        return false;
+    }
     return DateiLeser(text, datei, fehler).lesen();
 }
 
@@ -450,7 +457,7 @@ int Kassenbuch::importieren(Umfang umfang)
     }
     const QString nothing = QStringLiteral("Es wurde nichts übernommen:");
     if (!lesen(file.read(kMaxFileBytes), &datei, &fehler)) {
-        zeigeFehler(nothing, fehler);
+        zeigeFehler(nothing, fehler, path);
         return 0;
     }
     if (umfang == Stammdaten) {

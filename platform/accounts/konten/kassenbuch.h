@@ -37,6 +37,9 @@ class KontoGlobal;
 class Kassenbuch
 {
 public:
+    // Files of other programs may be large; a cash book of one year is not.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
     enum Umfang { MitStammdaten, Stammdaten, Buchungen };
 
     // What a file holds.

@@ -1,7 +1,9 @@
 #include "core/case/formmarks.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casefileformat.h"
 #include "core/case/steuer.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,7 +22,7 @@ FormMarks_::FormMarks_(Steuer* steuer) : m_steuer(steuer)
     QMap<QString, FormMark>& marks = m_marks;
     steuer->recordTables().take(CaseRecordTables::kFormMarks, [&marks](const CaseRecordRow& row) {
         QJsonParseError error;
-        const QJsonObject object = QJsonDocument::fromJson(row.content, &error).object();
+        const QJsonObject object = KvoPlatformApi::CheckedReader::readJson(row.content, CaseFileFormat::kMaxTextBytes, &error).object();
         const QString path = object.value(QStringLiteral("dlgPath")).toString();
         if (row.kind != kMarkKind || error.error != QJsonParseError::NoError || path.isEmpty()) {
             vn_logWarning(QStringLiteral("Markierung %1 der Falldatei nicht lesbar, bleibt unverändert").arg(row.id));

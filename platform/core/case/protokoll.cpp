@@ -1,7 +1,9 @@
 #include "core/case/protokoll.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casefileformat.h"
 #include "core/case/steuer.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,14 +21,14 @@ Protokoll_::Protokoll_(Steuer* steuer) : m_steuer(steuer)
 {
     const CaseRecordRows rows = steuer->recordTables().take(CaseRecordTables::kProtocol, [](const CaseRecordRow& row) {
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(row.content, &error);
+        const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(row.content, CaseFileFormat::kMaxTextBytes, &error);
         if (error.error == QJsonParseError::NoError && document.isObject())
             return true;
         vn_logWarning(QStringLiteral("Protokolleintrag %1 der Falldatei nicht lesbar, bleibt unverändert").arg(row.id));
         return false;
     });
     for (const CaseRecordRow& row : rows) {
-        const QJsonObject object = QJsonDocument::fromJson(row.content).object();
+        const QJsonObject object = KvoPlatformApi::CheckedReader::readJson(row.content, CaseFileFormat::kMaxTextBytes).object();
         ProtokollNode node;
         node.action = row.kind;
         node.data = quint32(object.value(QStringLiteral("data")).toDouble());

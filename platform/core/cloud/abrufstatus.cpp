@@ -1,6 +1,7 @@
 #include "core/cloud/abrufstatus.h"
 
 #include "base/log/vnlog.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +15,8 @@ const QString kStatus = QStringLiteral("status");
 const QString kEntries = QStringLiteral("entries");
 const QString kPerson = QStringLiteral("person");
 const QString kSteuerIdNr = QStringLiteral("steuerIdNr");
+// The status with its entries, a few per person.
+constexpr qint64 kMaxJsonBytes = 1 << 20;
 
 } // namespace
 
@@ -30,7 +33,7 @@ QByteArray vnAbrufStatus::toJson() const
 bool vnAbrufStatus::fromJson(const QByteArray& json, vnAbrufStatus& out)
 {
     out = vnAbrufStatus();
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    const QJsonDocument doc = KvoPlatformApi::CheckedReader::readJson(json, kMaxJsonBytes);
     const QJsonObject record = doc.object();
     const int status = record.value(kStatus).toInt(-1);
     if (!doc.isObject() || status < NotSetUp || status > Active) {

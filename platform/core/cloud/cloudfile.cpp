@@ -3,6 +3,7 @@
 #include "base/files/userfile.h"
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/project/modefacts.h"
+#include "core/text/checkedreader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,10 +110,11 @@ cloudFile cloudFile::fromAccFile(const QString& path)
     if (!accPath.contains(QLatin1Char('/')) && !accPath.contains(QLatin1Char('\\')))
         accPath = QDir(vnTolmCloudUtils::cloudFileDirectory(false)).filePath(accPath);
     // A description of a few hundred bytes.
-    const KvoPlatformApi::UserFile::Content in = KvoPlatformApi::UserFile::read(accPath, 1 << 16);
+    constexpr qint64 kMaxBytes = 1 << 16;
+    const KvoPlatformApi::UserFile::Content in = KvoPlatformApi::UserFile::read(accPath, kMaxBytes);
     if (in.state != KvoPlatformApi::UserFile::State::Regular)
         return cloudFile();
-    const QJsonDocument doc = QJsonDocument::fromJson(in.bytes);
+    const QJsonDocument doc = KvoPlatformApi::CheckedReader::readJson(in.bytes, kMaxBytes);
     if (!doc.isObject())
         return cloudFile();
     return fromJson(doc.object());

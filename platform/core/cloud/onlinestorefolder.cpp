@@ -3,6 +3,7 @@
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/crypto/passworddigest.h"
+#include "core/text/checkedreader.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ Error readJson(const QString& path, QJsonObject& out)
     if (in.state == UserFile::State::Missing)
         return Error();
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(in.bytes, &parseError);
+    const QJsonDocument doc = KvoPlatformApi::CheckedReader::readJson(in.bytes, kMaxRecordBytes, &parseError);
     if (in.state != UserFile::State::Regular || parseError.error != QJsonParseError::NoError || !doc.isObject()
         || doc.object().value(QStringLiteral("format")).toInt(Format) > Format) {
         vn_logError(QStringLiteral("Online-Speicher: %1 ist nicht lesbar").arg(path));
@@ -325,7 +326,7 @@ CloudResult OnlineStoreFolder::writeRecord(const CloudAccount& account, const QS
     return run(account, [&](Session&) {
         const QString path = recordPath(account.id, name);
         QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+        const QJsonDocument doc = KvoPlatformApi::CheckedReader::readJson(json, kMaxRecordBytes, &parseError);
         if (path.isEmpty() || parseError.error != QJsonParseError::NoError || !doc.isObject())
             return CloudResult(Error(Error::InvalidInput));
         if (!UserFile::makePrivateFolder(accountFolder(account.id)))

@@ -1,9 +1,17 @@
 #include "core/data/tabliste.h"
 
 #include "core/data/eurotype.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+namespace {
+
+// The storage text of a table in the settings or a case.
+constexpr qint64 kMaxStorageBytes = 64 << 20;
+
+} // namespace
 
 Zeile TabListeSum::getSumZeile() const
 {
@@ -50,7 +58,7 @@ QString TabListeSum::toStorageText() const
 
 bool TabListeSum::fromStorageText(const QString& text, TabListeSum* table)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(text.toUtf8(), kMaxStorageBytes);
     if (!document.isArray())
         return false;
     QVector<Zeile> rows;

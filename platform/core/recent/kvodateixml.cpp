@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/casefileversion.h"
 #include "core/ini/settingsfilecheck.h"
+#include "core/text/checkedreader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -213,6 +214,9 @@ void kvoDateiXml::read()
     if (file.state != UserFile::State::Regular)
         return fail(Unreadable, UserFile::describe(file.state));
 
+    QString problem;
+    if (!KvoPlatformApi::CheckedReader::checkXml(file.bytes, kMaxFileSize, &problem))
+        return fail(Malformed, problem);
     QXmlStreamReader xml(file.bytes);
     if (!xml.readNextStartElement() || xml.name() != kRoot)
         return fail(Malformed, QStringLiteral("kein Element \"%1\"").arg(kRoot));

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/params/testmode.h"
+#include "core/text/checkedreader.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -49,12 +50,9 @@ bool readXmlDocument(const QString& name, QDomDocument& dom)
             vn_logWarning(QStringLiteral("XML-Definition %1 ist nicht lesbar").arg(file.fileName()));
             return false;
         }
-        QString error;
-        int line = 0;
-        int column = 0;
-        if (!dom.setContent(&file, &error, &line, &column)) {
-            vn_logWarning(QStringLiteral("XML-Definition %1:%2:%3: %4").arg(file.fileName()).arg(line).arg(column).arg(error));
-            dom.clear();
+        QString problem;
+        if (!KvoPlatformApi::CheckedReader::readXml(file.readAll(), kMaxDocumentSize, &dom, &problem)) {
+            vn_logWarning(QStringLiteral("XML-Definition %1: %2").arg(file.fileName(), problem));
             return false;
         }
         return true;

@@ -16,7 +16,8 @@ class QDomDocument;
 //   3. the program's resources, ":/definitions/" (resources/definitions/).
 // The file is parsed as it stands: no external entities are fetched. False
 // (dom emptied) for a name that is no name, a missing file, a file larger
-// than 4 MiB or one that is not well-formed (logged with line and column).
+// than 4 MiB, nested too deep (CheckedReader) or not well-formed (logged
+// with line and column).
 bool readXmlDocument(const QString& name, QDomDocument& dom);
 
 namespace KvoPlatformApi {

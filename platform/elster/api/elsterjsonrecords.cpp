@@ -1,6 +1,7 @@
 #include "elster/api/elsterjsonrecords.h"
 
 #include "core/case/casefileversion.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,7 +15,15 @@ namespace {
 bool readObject(const QString& text, QJsonObject* object, QString& error)
 {
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(text.toUtf8(), JahressteuerData::kMaxJsonBytes, &parseError);
+    if (parseError.error == QJsonParseError::DeepNesting) {
+        error = KvoPlatformApi::CheckedReader::tooDeep();
+        return false;
+    }
+    if (parseError.error == QJsonParseError::DocumentTooLarge) {
+        error = KvoPlatformApi::CheckedReader::tooLarge(JahressteuerData::kMaxJsonBytes);
+        return false;
+    }
     if (parseError.error != QJsonParseError::NoError) {
         error = QStringLiteral("%1 (Zeichen %2)").arg(parseError.errorString()).arg(parseError.offset);
         return false;

@@ -45,6 +45,9 @@ struct EinspruchData
 //                                      their field; required
 struct JahressteuerData
 {
+    // A return as the tax office's envelope carries it is read up to this size.
+    static constexpr qint64 kMaxJsonBytes = 4 << 20;
+
     int jahr = 0;
     QString steuernummer;
     QString idnr;

@@ -1,6 +1,7 @@
 #include "elster/api/steuerbescheid.h"
 
 #include "base/log/vnlog.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonObject>
 
@@ -67,12 +68,8 @@ Steuerbescheid Steuerbescheid::fromJson(const QString& text, QJsonParseError* er
 Steuerbescheid Steuerbescheid::fromJson(const QByteArray& utf8, QJsonParseError* error)
 {
     // A notice is kept in one row of the case file, which holds at most this.
-    if (utf8.size() > kMaxJsonBytes) {
-        setFailed(error, QJsonParseError::DocumentTooLarge);
-        return Steuerbescheid();
-    }
     QJsonParseError parsed;
-    const QJsonDocument document = QJsonDocument::fromJson(utf8, &parsed);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(utf8, kMaxJsonBytes, &parsed);
     if (error)
         *error = parsed;
     if (parsed.error != QJsonParseError::NoError)

@@ -1,6 +1,7 @@
 #include "elster/certificates/elstercertificate.h"
 
 #include "base/files/userfile.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -126,7 +127,7 @@ QByteArray ElsterCertificate::toFileContent() const
 
 bool ElsterCertificate::fromFileContent(const QByteArray& content, ElsterCertificate* certificate, QString* problem)
 {
-    const QJsonObject object = QJsonDocument::fromJson(content).object();
+    const QJsonObject object = KvoPlatformApi::CheckedReader::readJson(content, kMaxFileBytes).object();
     ElsterCertificate read;
     read.idnr = object.value(QStringLiteral("idnr")).toString();
     read.name = object.value(QStringLiteral("name")).toString();

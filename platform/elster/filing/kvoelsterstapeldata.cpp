@@ -3,6 +3,7 @@
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "core/case/steuer.h"
+#include "core/text/checkedreader.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/filing/elsterfiling.h"
 #include "elster/history/prt.h"
@@ -45,7 +46,7 @@ QJsonObject readObject(const QString& path)
     const auto content = KvoPlatformApi::UserFile::read(path, kMaxRowBytes);
     if (content.state != KvoPlatformApi::UserFile::State::Regular)
         return QJsonObject();
-    const QJsonObject object = QJsonDocument::fromJson(content.bytes).object();
+    const QJsonObject object = KvoPlatformApi::CheckedReader::readJson(content.bytes, kMaxRowBytes).object();
     return object.value(QStringLiteral("format")).toString() == kFormat
                    && object.value(QStringLiteral("version")).toInt() == kVersion
                ? object

@@ -1,5 +1,8 @@
 #include "elster/filing/oxudaten.h"
 
+#include "core/case/casefileformat.h"
+#include "core/text/checkedreader.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -7,7 +10,7 @@ namespace KVO {
 
 bool OXUDaten::fromJSON(int owner, const QString& json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(json.toUtf8(), CaseFileFormat::kMaxTextBytes);
     const QJsonObject object = document.object();
     if (!document.isObject() || object.value(QStringLiteral("owner")).toInt(-1) != owner)
         return false;

@@ -1,8 +1,10 @@
 #include "elster/history/prt.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casefileformat.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
+#include "core/text/checkedreader.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -61,7 +63,7 @@ QString text(const QJsonObject& object, const char* key)
 QJsonObject parseObject(const QByteArray& content, bool* ok)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(content, CaseFileFormat::kMaxTextBytes, &error);
     *ok = error.error == QJsonParseError::NoError && document.isObject();
     return document.object();
 }

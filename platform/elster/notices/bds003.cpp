@@ -1,11 +1,13 @@
 #include "elster/notices/bds003.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casefileformat.h"
 #include "core/case/caserecords.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
 #include "core/model/recordclasses.h"
+#include "core/text/checkedreader.h"
 #include "elster/notices/elsterbds.h"
 
 #include <algorithm>
@@ -429,7 +431,7 @@ QByteArray Bds003_::toJson() const
 bool Bds003_::fromJson(const QByteArray& json)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(json, CaseFileFormat::kMaxTextBytes, &error);
     const QJsonObject root = document.object();
     if (error.error != QJsonParseError::NoError || !document.isObject()
         || root.value(QStringLiteral("format")).toString() != kFormat)

@@ -1,6 +1,7 @@
 #include "elster/taxoffice/taxofficeanswer.h"
 
 #include "base/files/userfile.h"
+#include "core/text/checkedreader.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -24,7 +25,7 @@ TaxOfficeAnswer TaxOfficeAnswer::fromContent(const QByteArray& content, const QS
 {
     TaxOfficeAnswer answer;
     answer.fileName = fileName;
-    const QJsonObject root = QJsonDocument::fromJson(content).object();
+    const QJsonObject root = KvoPlatformApi::CheckedReader::readJson(content, ElsterAPI::Steuerbescheid::kMaxJsonBytes).object();
     if (root.value(QStringLiteral("format")).toString() == kRejectionFormat) {
         answer.kind = Rejection;
         answer.ticket = root.value(QStringLiteral("transferTicket")).toString();

@@ -1,6 +1,7 @@
 #include "elster/taxoffice/taxofficecertificates.h"
 
 #include "base/files/userfile.h"
+#include "core/text/checkedreader.h"
 #include "elster/certificates/elstercertificate.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ QJsonObject TaxOfficeCertificates::registered(const TaxOfficeFolder& folder, con
     const auto content = KvoPlatformApi::UserFile::read(registrationPath(folder, idnr), ElsterCertificate::kMaxFileBytes);
     if (content.state != KvoPlatformApi::UserFile::State::Regular)
         return QJsonObject();
-    const QJsonObject object = QJsonDocument::fromJson(content.bytes).object();
+    const QJsonObject object = KvoPlatformApi::CheckedReader::readJson(content.bytes, ElsterCertificate::kMaxFileBytes).object();
     return object.value(QStringLiteral("idnr")).toString() == idnr ? object : QJsonObject();
 }
 

@@ -1,5 +1,7 @@
 #include "elster/taxoffice/taxofficeenvelope.h"
 
+#include "core/text/checkedreader.h"
+
 #include <QCryptographicHash>
 #include <QJsonDocument>
 
@@ -35,7 +37,11 @@ bool TaxOfficeEnvelope::open(const QByteArray& content, QJsonObject* root, QStri
         return false;
     }
     QJsonParseError error;
-    *root = QJsonDocument::fromJson(content, &error).object();
+    *root = KvoPlatformApi::CheckedReader::readJson(content, kMaxFileBytes, &error).object();
+    if (error.error == QJsonParseError::DeepNesting) {
+        *problem = KvoPlatformApi::CheckedReader::tooDeep();
+        return false;
+    }
     if (error.error != QJsonParseError::NoError || root->value(QStringLiteral("format")).toString() != m_layout.format
         || root->value(QStringLiteral("version")).toInt() != m_layout.version
         || !root->value(m_layout.bodyKey).isObject()) {

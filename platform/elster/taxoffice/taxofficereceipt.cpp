@@ -1,5 +1,6 @@
 #include "elster/taxoffice/taxofficereceipt.h"
 
+#include "core/text/checkedreader.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
@@ -81,7 +82,9 @@ bool TaxOfficeReceipt::read(const QByteArray& content, const FormCatalog& catalo
     if (content.size() > kMaxFileBytes)
         return fail(problem, QStringLiteral("Die Datei ist zu groß für einen Beleg."));
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(content, kMaxFileBytes, &error);
+    if (error.error == QJsonParseError::DeepNesting)
+        return fail(problem, KvoPlatformApi::CheckedReader::tooDeep());
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return fail(problem, QStringLiteral("Die Datei ist kein Beleg (kein gültiges JSON-Objekt)."));
     return fromJson(document.object(), catalog, receipt, problem);

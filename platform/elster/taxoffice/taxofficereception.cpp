@@ -1,5 +1,6 @@
 #include "elster/taxoffice/taxofficereception.h"
 
+#include "core/text/checkedreader.h"
 #include "elster/certificates/elstercertificate.h"
 #include "elster/taxoffice/taxofficecertificates.h"
 #include "elster/taxoffice/taxofficeobjection.h"
@@ -165,7 +166,7 @@ QJsonObject officeSettings(const TaxOfficeFolder& folder)
     const auto content = KvoPlatformApi::UserFile::read(folder.rootFile(QStringLiteral("office.json")), kMaxSettingsBytes);
     if (content.state != KvoPlatformApi::UserFile::State::Regular)
         return QJsonObject();
-    return QJsonDocument::fromJson(content.bytes).object();
+    return KvoPlatformApi::CheckedReader::readJson(content.bytes, kMaxSettingsBytes).object();
 }
 } // namespace
 

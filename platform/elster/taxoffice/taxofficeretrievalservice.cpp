@@ -2,6 +2,7 @@
 
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
+#include "core/text/checkedreader.h"
 #include "interview/fieldcheck.h"
 
 #include <QCryptographicHash>
@@ -64,7 +65,7 @@ QJsonObject readObject(const QString& path)
     const auto content = KvoPlatformApi::UserFile::read(path, kMaxFileBytes);
     if (content.state != KvoPlatformApi::UserFile::State::Regular)
         return QJsonObject();
-    return QJsonDocument::fromJson(content.bytes).object();
+    return KvoPlatformApi::CheckedReader::readJson(content.bytes, kMaxFileBytes).object();
 }
 
 bool writeObject(const QString& path, const QJsonObject& object)

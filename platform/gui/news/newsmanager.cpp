@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/text/checkedreader.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -86,6 +87,8 @@ bool NewsManager::hasError() const
 
 bool NewsManager::parse(const QByteArray& text, QList<NewsData>* items)
 {
+    if (!KvoPlatformApi::CheckedReader::checkXml(text, kMaxFeedBytes))
+        return false;
     QList<NewsData> read;
     QXmlStreamReader xml(text);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("steuernews"))

@@ -3,6 +3,7 @@
 #include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/text/checkedreader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +15,8 @@ namespace {
 
 const QString kArray = QStringLiteral("ElsterSigArray");
 const QString kChosen = QStringLiteral("ElsterSigAuswahl");
+// A list of a few signature images.
+constexpr qint64 kMaxJsonBytes = 1 << 20;
 
 } // namespace
 
@@ -21,7 +24,7 @@ QList<ElsterSignatureList::Entry> ElsterSignatureList::entries()
 {
     const QString text = vnOptionsGlobal::getOptionData(kArray, OptionSection::Printer).toQString();
     QList<Entry> list;
-    for (const QJsonValue& value : QJsonDocument::fromJson(text.toUtf8()).array()) {
+    for (const QJsonValue& value : KvoPlatformApi::CheckedReader::readJson(text.toUtf8(), kMaxJsonBytes).array()) {
         const QJsonObject object = value.toObject();
         const Entry entry{object.value(QStringLiteral("path")).toString(), object.value(QStringLiteral("name")).toString()};
         if (!entry.path.isEmpty())

@@ -1,7 +1,9 @@
 #include "gui/xml/vndomdocumenttreebase.h"
 
+#include "base/files/userfile.h"
+#include "core/text/checkedreader.h"
+
 #include <QDomImplementation>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -80,17 +82,13 @@ void vnDomDocumentTreeBase::append(const QString& name, const QDomElement& eleme
 
 bool vnDomDocumentTreeBase::readTreeFile(const QString& path, int)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+    using KvoPlatformApi::UserFile;
+    const UserFile::Content file = UserFile::readChosen(path, kMaxTreeFileBytes);
+    if (file.state != UserFile::State::Regular) {
+        m_error = UserFile::describe(file.state);
         return false;
     }
-    QString message;
-    if (!setContent(&file, &message)) {
-        m_error = message;
-        return false;
-    }
-    return true;
+    return KvoPlatformApi::CheckedReader::readXml(file.bytes, kMaxTreeFileBytes, this, &m_error);
 }
 
 bool vnDomDocumentTreeBase::writeTreeFile(const QString& path, int)

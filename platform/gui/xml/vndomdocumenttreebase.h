@@ -24,8 +24,10 @@ public:
     // document when there is none).
     virtual void append(const QString& name, const QDomElement& element);
     // Replaces the content with the XML of the file; the flag is not read.
-    // False when the file cannot be read or holds no XML.
+    // False with the reason (errorString) when the file cannot be read, is
+    // larger than kMaxTreeFileBytes, nested too deep or holds no XML.
     virtual bool readTreeFile(const QString& path, int flag);
+    static constexpr qint64 kMaxTreeFileBytes = 64 << 20;
     // Writes the document with an XML declaration for UTF-8, indented by
     // two blanks; the flag is not read. False with the reason (errorString)
     // when the file cannot be written.

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <cstring>
+
 void HbsQifBuchung::setData(const QString& name, const QDate& date, const EuroType& amount, const QString& memo,
                             const QString& category, const QString& account, const QString& reference, int number)
 {
@@ -31,14 +33,23 @@ QString HbsQifBuchung::identity() const
 
 QString HbsQifBuchung::key() const
 {
-    return QString::fromLatin1(QCryptographicHash::hash(identity().toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QString::fromLatin1(digest().toHex());
+}
+
+QByteArray HbsQifBuchung::digest() const
+{
+    return QCryptographicHash::hash(identity().toUtf8(), QCryptographicHash::Sha1);
 }
 
 void numberEqualBookings(HbsQifBuchungListe& bookings)
 {
-    QHash<QString, int> seen;
+    // Eight bytes of the digest tell equal bookings apart: two others that
+    // shared them would only be numbered on, and stay two bookings.
+    QHash<quint64, int> seen;
     for (HbsQifBuchung& booking : bookings) {
         booking.setOccurrence(1);
-        booking.setOccurrence(++seen[booking.identity()]);
+        quint64 key = 0;
+        std::memcpy(&key, booking.digest().constData(), sizeof(key));
+        booking.setOccurrence(++seen[key]);
     }
 }

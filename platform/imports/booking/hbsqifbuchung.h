@@ -59,6 +59,9 @@ public:
     // The identity as a short key (hexadecimal SHA-1) for the stores that
     // keep the booking: the case's bookings, the turnovers.
     QString key() const;
+    // The identity's SHA-1 as bytes: the key in memory, where many bookings
+    // are held.
+    QByteArray digest() const;
 
 private:
     int m_accountType = 0;

@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/text/checkedreader.h"
 #include "interview/elsterkennziffern.h"
 
 #include <QJsonDocument>
@@ -29,7 +30,7 @@ int Dido::import(const QString& text, int inputType, DidoImportHeader& header, Q
     if (inputType != 0)
         return DidoImportInterface::UnknownInputType;
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(text.toUtf8(), kMaxJsonBytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return DidoImportInterface::NotJson;
     const QJsonValue head = document.object().value(QStringLiteral("Kopf"));

@@ -64,6 +64,9 @@ public:
 class Dido
 {
 public:
+    // Test data of one return's forms is read up to this size.
+    static constexpr qint64 kMaxJsonBytes = 16 << 20;
+
     // Reads form test data; input type 0 is the JSON text above (the only
     // one). Answers a DidoImportInterface::ErrorCode; only with NoError are
     // the header and the fields (identifier -> value) filled.

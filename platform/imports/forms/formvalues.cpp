@@ -2,11 +2,11 @@
 
 #include "core/data/datentyp.h"
 #include "core/model/datenbase.h"
+#include "core/text/checkedreader.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -42,13 +42,12 @@ QStringList FormValues::recordPrefixes(Kind kind)
 FormValues FormValues::read(const QString& path, Kind kind, int taxYear, const FormCatalog& catalog)
 {
     FormValues result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Die Datei kann nicht gelesen werden: %1").arg(file.errorString());
+    QByteArray bytes;
+    if (!KvoPlatformApi::CheckedReader::readFile(path, kMaxFileBytes, &bytes, &result.error)
+        || !KvoPlatformApi::CheckedReader::checkXml(bytes, kMaxFileBytes, &result.error))
         return result;
-    }
     const QStringList prefixes = recordPrefixes(kind);
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(bytes);
     if (!xml.readNextStartElement() || xml.name() != kRoot) {
         result.error = QStringLiteral("Die Datei enthält keine Formularwerte (erwartet: <%1>).").arg(kRoot);
         return result;

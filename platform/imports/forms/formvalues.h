@@ -29,6 +29,10 @@ class DatenBase;
 class FormValues
 {
 public:
+    // Files above this size are refused unread: far more than every value
+    // of a case takes.
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
     // What a kind of import may fill: the records whose data path begins with
     // one of these prefixes ("G_[" the business profits).
     enum class Kind {

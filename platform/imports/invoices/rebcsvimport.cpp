@@ -28,9 +28,19 @@ vnRebCsvWizzardDialog::vnRebCsvWizzardDialog(QWidget* parent, RechnungsImport& i
     setObjectName(QStringLiteral("vnRebCsvWizzardDialog"));
 }
 
-void vnRebCsvWizzardDialog::takeRows(const CsvColumns& columns)
+bool vnRebCsvWizzardDialog::takeRows(const CsvColumns& columns)
 {
-    m_import.lesen(table, columns, errors);
+    // Invoices are few: the whole table is read, then checked together.
+    CsvTable all;
+    if (table.errors.isEmpty()
+        && !readRecords(this, QStringLiteral("Die Datei wird gelesen …"), all, [&all](const QStringList& fields, int line) {
+               all.rows.append(fields);
+               all.rowLines.append(line);
+               return true;
+           }))
+        return false;
+    m_import.lesen(table.errors.isEmpty() ? all : table, columns, errors);
+    return true;
 }
 
 QString vnRebCsvWizzardDialog::summary() const

@@ -13,7 +13,7 @@ class vnRebCsvWizzardDialog : public vnCSVWizzardDialog
 public:
     vnRebCsvWizzardDialog(QWidget* parent, RechnungsImport& import);
 
-    void takeRows(const CsvColumns& columns) override;
+    bool takeRows(const CsvColumns& columns) override;
     QString summary() const override;
 
 private:

@@ -88,42 +88,59 @@ EuroType parseImportAmount(const QString& text)
     return EuroType::fromText(t);
 }
 
+CsvBookingReader::CsvBookingReader(const CsvMapping& mapping, int importType, const QString& account)
+    : m_mapping(mapping), m_importType(importType), m_account(account)
+{
+}
+
+void CsvBookingReader::take(const QStringList& row, int line)
+{
+    if (!m_mapping.isComplete())
+        return;
+    const auto cell = [&row](int col) { return col >= 0 ? row.at(col).trimmed() : QString(); };
+    QStringList reasons;
+    const QDate date = parseImportDate(cell(m_mapping.date));
+    if (!date.isValid())
+        reasons << QStringLiteral("Datum \"%1\" ungültig").arg(cell(m_mapping.date));
+    const EuroType amount = parseImportAmount(cell(m_mapping.amount));
+    if (amount.isNull())
+        reasons << QStringLiteral("Betrag \"%1\" ungültig").arg(cell(m_mapping.amount));
+    const QString currency = cell(m_mapping.currency);
+    if (!currency.isEmpty() && currency != QLatin1String("EUR") && currency != QStringLiteral("€"))
+        reasons << QStringLiteral("Währung \"%1\" wird nicht unterstützt").arg(currency);
+    if (!reasons.isEmpty()) {
+        m_errors.append({line, reasons.join(QStringLiteral("; "))});
+        return;
+    }
+    // A failed file keeps no bookings: they would only be dropped.
+    if (!m_errors.isEmpty())
+        return;
+    HbsQifBuchung booking(m_importType, HbsQifBuchung::kEuro);
+    booking.setData(cell(m_mapping.name), date, amount, cell(m_mapping.memo), QString(), m_account, QString(), 0);
+    m_read.append(booking);
+}
+
+bool CsvBookingReader::finish(const QVector<TextLineError>& fileErrors, HbsQifBuchungListe& bookings,
+                              QVector<TextLineError>& errors)
+{
+    errors = fileErrors;
+    if (errors.isEmpty() && !m_mapping.isComplete())
+        errors.append({0, QStringLiteral("Datum und Betrag müssen einer Spalte zugeordnet sein")});
+    if (errors.isEmpty())
+        errors = m_errors;
+    if (!errors.isEmpty())
+        return false;
+    numberEqualBookings(m_read);
+    bookings.append(m_read);
+    return true;
+}
+
 bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importType, const QString& account,
                    HbsQifBuchungListe& bookings, QVector<TextLineError>& errors)
 {
-    errors = table.errors;
-    if (errors.isEmpty() && !mapping.isComplete())
-        errors.append({0, QStringLiteral("Datum und Betrag müssen einer Spalte zugeordnet sein")});
-    if (!errors.isEmpty())
-        return false;
-    HbsQifBuchungListe read;
-    read.reserve(table.rows.size());
-    auto cell = [](const QStringList& row, int col) { return col >= 0 ? row.at(col).trimmed() : QString(); };
-    for (int i = 0; i < table.rows.size(); ++i) {
-        const QStringList& row = table.rows.at(i);
-        const int line = table.rowLines.at(i);
-        QStringList reasons;
-        const QDate date = parseImportDate(cell(row, mapping.date));
-        if (!date.isValid())
-            reasons << QStringLiteral("Datum \"%1\" ungültig").arg(cell(row, mapping.date));
-        const EuroType amount = parseImportAmount(cell(row, mapping.amount));
-        if (amount.isNull())
-            reasons << QStringLiteral("Betrag \"%1\" ungültig").arg(cell(row, mapping.amount));
-        const QString currency = cell(row, mapping.currency);
-        if (!currency.isEmpty() && currency != QLatin1String("EUR") && currency != QStringLiteral("€"))
-            reasons << QStringLiteral("Währung \"%1\" wird nicht unterstützt").arg(currency);
-        if (!reasons.isEmpty()) {
-            errors.append({line, reasons.join(QStringLiteral("; "))});
-            continue;
-        }
-        HbsQifBuchung booking(importType, HbsQifBuchung::kEuro);
-        booking.setData(cell(row, mapping.name), date, amount, cell(row, mapping.memo), QString(), account, QString(),
-                        0);
-        read.append(booking);
-    }
-    if (!errors.isEmpty())
-        return false;
-    numberEqualBookings(read);
-    bookings.append(read);
-    return true;
+    CsvBookingReader reader(mapping, importType, account);
+    if (table.errors.isEmpty())
+        for (int i = 0; i < table.rows.size(); ++i)
+            reader.take(table.rows.at(i), table.rowLines.at(i));
+    return reader.finish(table.errors, bookings, errors);
 }

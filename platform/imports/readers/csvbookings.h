@@ -41,10 +41,32 @@ CsvMapping recall(const QStringList& header);
 void remember(const QStringList& header, const CsvMapping& mapping);
 } // namespace CsvMappingMemory
 
-// The CSV rows as bookings of the import type and account: all of them or,
-// when a row fails (a date or amount that is none, another currency), none,
-// and every failing line in errors. Equal rows are equal bookings of one day
+// The CSV records as bookings of the import type and account, one record at
+// a time as the file is read (CsvReader::stream): all of them or, when a
+// record fails (a date or amount that is none, another currency), none, and
+// every failing line in errors. Equal rows are equal bookings of one day
 // (numberEqualBookings); a booking imported before is found by the tree.
+class CsvBookingReader
+{
+public:
+    CsvBookingReader(const CsvMapping& mapping, int importType, const QString& account);
+
+    void take(const QStringList& row, int line);
+    // Appends the bookings taken when neither the file (fileErrors) nor a
+    // record failed and the mapping has date and amount; otherwise false
+    // with the errors.
+    bool finish(const QVector<TextLineError>& fileErrors, HbsQifBuchungListe& bookings,
+                QVector<TextLineError>& errors);
+
+private:
+    CsvMapping m_mapping;
+    int m_importType;
+    QString m_account;
+    HbsQifBuchungListe m_read;
+    QVector<TextLineError> m_errors;
+};
+
+// The rows of a table read whole, as CsvBookingReader takes them.
 bool csvToBookings(const CsvTable& table, const CsvMapping& mapping, int importType, const QString& account,
                    HbsQifBuchungListe& bookings, QVector<TextLineError>& errors);
 

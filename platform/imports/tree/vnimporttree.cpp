@@ -29,10 +29,16 @@ vnImportTree::vnImportTree(const QString& name) : vnDomDocumentTreeBase(name)
     appendChild(createElement(doctype().name()));
 }
 
-vnImportTree::vnImportTree(const vnImportTree& other) : vnDomDocumentTreeBase(other.doctype().name())
+vnImportTree::vnImportTree(const vnImportTree& other) : vnImportTree(other.doctype().name())
 {
-    appendChild(importNode(other.documentElement(), true));
-    recount();
+    *this = other;
+}
+
+vnImportTree& vnImportTree::operator=(const vnImportTree& other)
+{
+    m_sources = other.m_sources;
+    m_identities = other.m_identities;
+    return *this;
 }
 
 vnImportTree::~vnImportTree() = default;
@@ -42,15 +48,18 @@ QString vnImportTree::treeName()
     return GetGlobal()->isNUVVersion() ? QStringLiteral("Nuv-Import") : QStringLiteral("FENU-Hortel-Import");
 }
 
-QDomElement vnImportTree::importElement(const QString& name)
+HbsQifBuchungListe& vnImportTree::bookingsOf(const QString& source)
 {
-    QDomElement root = documentElement();
-    for (QDomElement e = root.firstChildElement(kImport); !e.isNull(); e = e.nextSiblingElement(kImport))
-        if (e.attribute(QStringLiteral("quelle")) == name)
-            return e;
-    QDomElement e = erzeugeElement(kImport, QString(), QStringLiteral("quelle"), name);
-    root.appendChild(e);
-    return e;
+    for (Source& held : m_sources)
+        if (held.name == source)
+            return held.bookings;
+    m_sources.append({source, {}});
+    return m_sources.last().bookings;
+}
+
+void vnImportTree::create(const QString& name, const vnImportTree& tree)
+{
+    create(name, tree.bookings());
 }
 
 void vnImportTree::create(const QString& name, const QDomDocument& document)
@@ -74,63 +83,77 @@ int vnImportTree::create(const QString& name, const HbsQifBuchungListe& bookings
 
 bool vnImportTree::erzeugeBuchung(const QString& name, const HbsQifBuchung& booking)
 {
-    if (!booking.isValid() || contains(booking))
+    if (!booking.isValid())
         return false;
-    importElement(name).appendChild(toElement(*this, booking));
-    m_identities.insert(booking.identity());
+    const QByteArray digest = booking.digest();
+    if (m_identities.contains(digest))
+        return false;
+    bookingsOf(name).append(booking);
+    m_identities.insert(digest);
     return true;
 }
 
 HbsQifBuchungListe vnImportTree::bookings() const
 {
+    if (m_sources.size() == 1)
+        return m_sources.first().bookings;
     HbsQifBuchungListe list;
-    forEachBooking(documentElement(), [&list](const QDomElement& e) {
-        HbsQifBuchung booking;
-        if (fromElement(e, booking, nullptr))
-            list.append(booking);
-    });
+    for (const Source& source : m_sources)
+        list += source.bookings;
     return list;
 }
 
 void vnImportTree::takeAssignments(const HbsQifBuchungListe& edited)
 {
-    QHash<QString, const HbsQifBuchung*> byIdentity;
+    QHash<QByteArray, const HbsQifBuchung*> byIdentity;
     for (const HbsQifBuchung& booking : edited)
-        byIdentity.insert(booking.identity(), &booking);
-    forEachBooking(documentElement(), [&](QDomElement e) {
-        HbsQifBuchung held;
-        if (!fromElement(e, held, nullptr))
-            return;
-        const HbsQifBuchung* changed = byIdentity.value(held.identity());
-        if (!changed)
-            return;
-        e.setAttribute(QStringLiteral("formular"), changed->form());
-        e.setAttribute(QStringLiteral("kategorie"), changed->category());
-    });
+        byIdentity.insert(booking.digest(), &booking);
+    for (Source& source : m_sources) {
+        for (HbsQifBuchung& held : source.bookings) {
+            const HbsQifBuchung* changed = byIdentity.value(held.digest());
+            if (!changed)
+                continue;
+            held.setForm(changed->form());
+            held.setCategory(changed->category());
+        }
+    }
 }
 
 void vnImportTree::remove(const QStringList& identities)
 {
     const QSet<QString> dropped(identities.cbegin(), identities.cend());
-    QList<QDomElement> gone;
-    forEachBooking(documentElement(), [&](const QDomElement& e) {
-        HbsQifBuchung held;
-        if (fromElement(e, held, nullptr) && dropped.contains(held.identity()))
-            gone.append(e);
-    });
-    for (QDomElement& e : gone)
-        e.parentNode().removeChild(e);
+    for (Source& source : m_sources) {
+        HbsQifBuchungListe kept;
+        for (const HbsQifBuchung& held : qAsConst(source.bookings))
+            if (!dropped.contains(held.identity()))
+                kept.append(held);
+        source.bookings = kept;
+    }
     recount();
 }
 
 void vnImportTree::recount()
 {
     m_identities.clear();
-    forEachBooking(documentElement(), [this](const QDomElement& e) {
-        HbsQifBuchung held;
-        if (fromElement(e, held, nullptr))
-            m_identities.insert(held.identity());
-    });
+    for (const Source& source : qAsConst(m_sources))
+        for (const HbsQifBuchung& held : source.bookings)
+            m_identities.insert(held.digest());
+}
+
+int vnImportTree::toDocument(QDomDocument& document, QDomElement& root) const
+{
+    int written = 0;
+    for (const Source& source : m_sources) {
+        if (source.bookings.isEmpty())
+            continue;
+        QDomElement element = document.createElement(kImport);
+        element.setAttribute(QStringLiteral("quelle"), source.name);
+        for (const HbsQifBuchung& booking : source.bookings)
+            element.appendChild(toElement(document, booking));
+        root.appendChild(element);
+        written += source.bookings.size();
+    }
+    return written;
 }
 
 QDomElement vnImportTree::toElement(QDomDocument& document, const HbsQifBuchung& booking)

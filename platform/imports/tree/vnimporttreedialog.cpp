@@ -2,6 +2,7 @@
 
 #include "imports/tree/importtakeover.h"
 #include "imports/tree/vnimporttreemodel.h"
+#include "imports/wizard/backgroundread.h"
 #include "kvoservices/message/message.h"
 
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The proposals of many bookings take a while.
+const QString kProposing = QStringLiteral("Die Kategorien werden vorgeschlagen …");
 
 // Category and form are chosen from lists, never typed.
 class AssignmentDelegate : public QStyledItemDelegate
@@ -96,6 +100,7 @@ vnImportTreeDialog::vnImportTreeDialog(QWidget* parent, vnImportTreeModel* model
     connect(m_model, &QAbstractItemModel::modelReset, this, &vnImportTreeDialog::updateSummary);
     layout->addWidget(buttons);
     resize(980, 560);
+    m_view->resizeColumnsToContents();
     updateSummary();
 }
 
@@ -103,12 +108,16 @@ vnImportTreeDialog::~vnImportTreeDialog() = default;
 
 void vnImportTreeDialog::syncronizeTreeData(vnImportTree& tree) const
 {
-    tree.takeAssignments(m_model->bookings());
+    const HbsQifBuchungListe edited = m_model->bookings();
+    runInBackground(parentWidget(), QStringLiteral("Die Zuordnungen werden übernommen …"),
+                    [&tree, &edited] { tree.takeAssignments(edited); });
 }
 
 void vnImportTreeDialog::rebuildTree(const vnImportTree& tree)
 {
-    m_model->setTree(tree);
+    HbsQifBuchungListe proposed;
+    runInBackground(this, kProposing, [&] { proposed = vnImportTreeModel::proposedBookings(tree); });
+    m_model->setBookings(proposed);
     m_view->resizeColumnsToContents();
 }
 

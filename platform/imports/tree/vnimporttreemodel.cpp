@@ -12,10 +12,21 @@ vnImportTreeModel::vnImportTreeModel(vnImportTree tree, QObject* parent) : QAbst
 
 void vnImportTreeModel::setTree(const vnImportTree& tree)
 {
-    beginResetModel();
-    m_bookings = tree.bookings();
-    for (HbsQifBuchung& booking : m_bookings)
+    setBookings(proposedBookings(tree));
+}
+
+HbsQifBuchungListe vnImportTreeModel::proposedBookings(const vnImportTree& tree)
+{
+    HbsQifBuchungListe bookings = tree.bookings();
+    for (HbsQifBuchung& booking : bookings)
         propose(booking);
+    return bookings;
+}
+
+void vnImportTreeModel::setBookings(const HbsQifBuchungListe& bookings)
+{
+    beginResetModel();
+    m_bookings = bookings;
     endResetModel();
 }
 

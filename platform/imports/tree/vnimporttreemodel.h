@@ -31,6 +31,11 @@ public:
 
     // Shows the tree anew (its bookings, proposals for the new ones).
     void setTree(const vnImportTree& tree);
+    // The tree's bookings with the proposals: the work of setTree, which
+    // takes a while for many bookings and may run on another thread.
+    static HbsQifBuchungListe proposedBookings(const vnImportTree& tree);
+    // Shows bookings that proposedBookings gave.
+    void setBookings(const HbsQifBuchungListe& bookings);
     const HbsQifBuchungListe& bookings() const { return m_bookings; }
     int assignedCount() const;
     // Drops the rows of the bookings (taken over into the case).

@@ -7,24 +7,75 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work)
+#include <atomic>
+#include <limits>
+
+namespace {
+
+// A work shorter than this shows no window.
+constexpr int kShowAfterMs = 300;
+constexpr int kSteps = 1000;
+
+bool run(QWidget* parent, const QString& label, const std::function<void(const BackgroundProgress&)>& work,
+         bool cancellable)
 {
-    QFutureWatcher<void> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> step{0};
     vnProgressDialog progress(parent);
     progress.setWindowTitle(QStringLiteral("Import"));
     progress.setLabelText(label);
-    progress.setRange(0, 0);
-    progress.setCancelButton(nullptr);
+    // Shown by the loop below, never by the dialog's own estimate.
+    progress.setMinimumDuration(std::numeric_limits<int>::max());
+    if (cancellable) {
+        progress.setRange(0, kSteps);
+        progress.setCancelButtonText(QStringLiteral("Abbrechen"));
+        QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&progress, &cancelled] {
+            cancelled = true;
+            progress.setLabelText(QStringLiteral("Wird abgebrochen …"));
+        });
+    } else {
+        progress.setRange(0, 0);
+        progress.setCancelButton(nullptr);
+    }
     progress.hide();
-    QTimer showLater;
-    showLater.setSingleShot(true);
-    QObject::connect(&showLater, &QTimer::timeout, &progress, &QWidget::show);
-    watcher.setFuture(QtConcurrent::run(work));
+    // The worker posts a step only when it changed: at most kSteps events.
+    const BackgroundProgress report = [&](qint64 done, qint64 total) {
+        const int now = total > 0 ? int(qBound<qint64>(0, done * kSteps / total, kSteps)) : 0;
+        if (now != step.exchange(now))
+            QMetaObject::invokeMethod(&progress, [&progress, now] { progress.setValue(now); }, Qt::QueuedConnection);
+        return !cancelled;
+    };
+
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&work, &report] { work(report); }));
+    // First a moment without the window, in which the user's input waits;
+    // then the modal window, whose button alone takes input.
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (!watcher.isFinished()) {
-        showLater.start(300);
+        moment.start(kShowAfterMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        moment.stop();
+    }
+    if (!watcher.isFinished()) {
+        progress.show();
+        loop.exec();
     }
     watcher.waitForFinished();
+    return !cancelled;
+}
+
+} // namespace
+
+bool runInBackground(QWidget* parent, const QString& label, const std::function<void(const BackgroundProgress&)>& work)
+{
+    return run(parent, label, work, true);
+}
+
+void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work)
+{
+    run(parent, label, [&work](const BackgroundProgress&) { work(); }, false);
 }

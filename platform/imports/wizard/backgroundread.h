@@ -6,8 +6,16 @@
 
 class QWidget;
 
+// How far a work on a worker thread is (done of total); false once the user
+// cancelled it, so that it stops.
+using BackgroundProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Runs the reading of a file on a worker thread while the window stays
-// responsive; a busy progress dialog shows when it takes longer than a
-// moment. Returns when the work is done. The work must touch no widget and
-// nothing the GUI thread uses meanwhile.
+// responsive, and returns when the work is done. When it takes longer than
+// a moment, a progress window shows a bar as the work reports and
+// "Abbrechen"; the window is modal, so the user reaches nothing else
+// meanwhile. The work must touch no widget and nothing the GUI thread uses.
+// False when the user cancelled (the work has stopped then).
+bool runInBackground(QWidget* parent, const QString& label, const std::function<void(const BackgroundProgress&)>& work);
+// The same for a work that cannot stop: a busy bar and no "Abbrechen".
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work);

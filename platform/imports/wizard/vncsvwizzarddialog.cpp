@@ -12,13 +12,24 @@
 
 namespace {
 
+// The file's header, the first rows for the preview and every error of its
+// form; the records are taken once the columns are known (takeRows).
 bool readCsv(vnImportWizzard& wizard, QWidget* page)
 {
     auto& csv = static_cast<vnCSVWizzardDialog&>(wizard);
-    const QString path = wizard.path;
     CsvTable table;
-    runInBackground(page, QStringLiteral("Die Datei wird gelesen …"), [&table, path] { table = CsvReader::read(path); });
+    const bool read = csv.readRecords(page, QStringLiteral("Die Datei wird gelesen …"), table,
+                                      [&table](const QStringList& fields, int line) {
+                                          if (table.rows.size() < CsvPreviewModel::kRows) {
+                                              table.rows.append(fields);
+                                              table.rowLines.append(line);
+                                          }
+                                          return true;
+                                      });
+    if (!read)
+        return false;
     csv.table = table;
+    const QString path = wizard.path;
     if (table.header.isEmpty() || table.rows.isEmpty()) {
         KvoServices::Message::message(page, QStringLiteral("Hinweis"),
                                       KvoServices::MessageText(QStringLiteral("Die Datei \"%1\" kann nicht importiert werden:\n%2"))
@@ -63,10 +74,33 @@ int vnCSVWizzardDialog::start(QWidget* parent, int importType, HbsQifBuchungList
     return read;
 }
 
-void vnCSVWizzardDialog::takeRows(const CsvColumns& columns)
+bool vnCSVWizzardDialog::readRecords(QWidget* parent, const QString& label, CsvTable& read,
+                                     const CsvReader::RecordSink& sink) const
 {
-    csvToBookings(table, CsvMapping::fromColumns(columns), importType(), QFileInfo(path).completeBaseName(), bookings,
-                  errors);
+    const QString file = path;
+    return runInBackground(parent, label, [&](const BackgroundProgress& progress) {
+        CsvReader::stream(file, read, sink, progress);
+    });
+}
+
+bool vnCSVWizzardDialog::takeRows(const CsvColumns& columns)
+{
+    // A file whose form failed is not read again: its errors are the answer.
+    CsvBookingReader reader(CsvMapping::fromColumns(columns), importType(), QFileInfo(path).completeBaseName());
+    if (!table.errors.isEmpty()) {
+        reader.finish(table.errors, bookings, errors);
+        return true;
+    }
+    const QString file = path;
+    return runInBackground(this, QStringLiteral("Die Buchungen werden gelesen …"), [&](const BackgroundProgress& progress) {
+        CsvTable read;
+        const auto take = [&reader](const QStringList& fields, int line) {
+            reader.take(fields, line);
+            return true;
+        };
+        if (CsvReader::stream(file, read, take, progress) && reader.finish(read.errors, bookings, errors))
+            setSummary(bookingsSummary(bookings));
+    });
 }
 
 CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* parent)
@@ -134,8 +168,6 @@ bool CsvMappingPage::eingabeOk()
         return false;
     }
     CsvColumnMemory::remember(wizard->importName(), wizard->table.header, chosen);
-    wizard->bookings.clear();
-    wizard->errors.clear();
-    wizard->takeRows(chosen);
-    return true;
+    wizard->clearRead();
+    return wizard->takeRows(chosen);
 }

@@ -25,10 +25,16 @@ public:
     // Under which name the confirmed columns are remembered.
     const QString& importName() const { return m_importName; }
 
-    // Takes the rows with the confirmed columns: what they give, or every
-    // bad line in errors.
-    virtual void takeRows(const CsvColumns& columns);
+    // Takes the records with the confirmed columns: what they give, or every
+    // bad line in errors. False when the user cancelled the reading.
+    virtual bool takeRows(const CsvColumns& columns);
+    // Reads the file's records into the sink on a worker thread with a
+    // progress window (runInBackground); the rest of the file's reading
+    // goes into read. False when the user cancelled.
+    bool readRecords(QWidget* parent, const QString& label, CsvTable& read, const CsvReader::RecordSink& sink) const;
 
+    // The file's header, its first rows (the preview) and the errors of its
+    // form; the records themselves are read as they are taken.
     CsvTable table;
 
 protected:

@@ -48,6 +48,18 @@ int vnImportWizzard::run(HbsQifBuchungListe& list)
 
 QString vnImportWizzard::summary() const
 {
+    return m_summary.isEmpty() ? bookingsSummary(bookings) : m_summary;
+}
+
+void vnImportWizzard::clearRead()
+{
+    bookings.clear();
+    errors.clear();
+    m_summary.clear();
+}
+
+QString vnImportWizzard::bookingsSummary(const HbsQifBuchungListe& bookings)
+{
     EuroType in = EuroType::fromCents(0), out = EuroType::fromCents(0);
     QDate first, last;
     for (const HbsQifBuchung& b : bookings) {
@@ -87,8 +99,7 @@ bool ImportFilePage::eingabeOk()
         return false;
     }
     wizard->path = path;
-    wizard->bookings.clear();
-    wizard->errors.clear();
+    wizard->clearRead();
     return m_read(*wizard, this);
 }
 

@@ -41,9 +41,16 @@ public:
     // What the result page says of a file read without errors: the number
     // of bookings, their period and sums.
     virtual QString summary() const;
+    // That text of the bookings; a reader on a worker thread makes it there
+    // (setSummary), since many bookings take a while.
+    static QString bookingsSummary(const HbsQifBuchungListe& bookings);
+    void setSummary(const QString& text) { m_summary = text; }
+    // Forgets what was read, for the next reading.
+    void clearRead();
 
 private:
     int m_importType;
+    QString m_summary;
 };
 
 // The pages of the import wizards. Page ids (resources/wizards/pages.json):

@@ -1,5 +1,6 @@
 #include "imports/xml/importxml.h"
 
+#include "core/text/checkedreader.h"
 #include "imports/booking/importtypes.h"
 #include "imports/tree/vnimporttree.h"
 
@@ -103,6 +104,7 @@ int readImportFileXML(int, int&, const QString& file, int currencyType, int&, vn
 {
     QStringList reasons;
     QList<QPair<QString, HbsQifBuchungListe>> sources;
+    QString problem;
     QFile in(file);
     if (currencyType != HbsQifBuchung::kEuro)
         reasons << QStringLiteral("Nur Buchungen in Euro werden gelesen");
@@ -110,8 +112,11 @@ int readImportFileXML(int, int&, const QString& file, int currencyType, int&, vn
         reasons << QStringLiteral("Die Datei kann nicht gelesen werden: %1").arg(in.errorString());
     else if (in.size() > ImportXml::kMaxFileBytes)
         reasons << QStringLiteral("Die Datei ist größer als %1 MB").arg(ImportXml::kMaxFileBytes / (1024 * 1024));
+    else if (const QByteArray bytes = in.readAll();
+             !KvoPlatformApi::CheckedReader::checkXml(bytes, ImportXml::kMaxFileBytes, &problem))
+        reasons << problem;
     else
-        parse(in.readAll(), sources, reasons);
+        parse(bytes, sources, reasons);
     if (!reasons.isEmpty()) {
         if (errors)
             *errors << reasons;
@@ -134,13 +139,7 @@ int writeImportFileXML(int, const vnImportTree& tree, const QString& file, QStri
     QDomElement root = out.createElement(kRoot);
     root.setAttribute(QStringLiteral("version"), 1);
     out.appendChild(root);
-    int written = 0;
-    for (QDomElement source = tree.documentElement().firstChildElement(QStringLiteral("Import")); !source.isNull();
-         source = source.nextSiblingElement(QStringLiteral("Import"))) {
-        QDomElement copy = out.importNode(source, true).toElement();
-        written += copy.elementsByTagName(QStringLiteral("Buchung")).size();
-        root.appendChild(copy);
-    }
+    const int written = tree.toDocument(out, root);
     if (written == 0)
         return 0;
     if (!out.writeTreeFile(file, 1)) {

@@ -1,5 +1,8 @@
 #include "interview/calendar/vntermin.h"
 
+#include "core/case/casefileformat.h"
+#include "core/text/checkedreader.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -32,7 +35,7 @@ QByteArray vnTermin::toJson() const
 bool vnTermin::fromJson(const QByteArray& json, BesitzerType owner, vnTermin* termin)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(json, CaseFileFormat::kMaxTextBytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
     const QJsonObject object = document.object();

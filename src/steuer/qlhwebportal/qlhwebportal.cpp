@@ -7,6 +7,7 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoption.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/text/checkedreader.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/dialogs/vnlogin.h"
@@ -20,12 +21,10 @@
 #include <QTextCodec>
 #include <QTime>
 
+using KvoPlatformApi::CheckedReader;
 using KvoPlatformApi::UserFile;
 
 namespace {
-
-// The component's answer is read whole up to this size.
-constexpr qint64 kMaxAnswerBytes = 64 * 1024 * 1024;
 
 KVO_QlhWebPortal::TimeLimits& limits()
 {
@@ -120,6 +119,8 @@ bool KVO_QlhWebPortal::callPortal(const QString& action, const QString& request,
     answer->clear();
     error->clear();
     m_errorFromPortal = false;
+    m_answerProblem.clear();
+    m_answerProblemFile.clear();
 
     const QString program = componentPath();
     if (!QFileInfo(program).isFile()) {
@@ -172,9 +173,10 @@ bool KVO_QlhWebPortal::callPortal(const QString& action, const QString& request,
                     *error = QStringLiteral("Die Antwort des $TR(QLH WebPortal) konnte nicht geöffnet werden.");
                 else if ((*answer = windows1252()->toUnicode(content.bytes)).isEmpty())
                     *error = QStringLiteral("Die Antwort des $TR(QLH WebPortal) ist leer.");
-                else if (!document.setContent(*answer))
+                else if (!CheckedReader::readXml(*answer, kMaxAnswerBytes, &document, &m_answerProblem)) {
                     *error = QStringLiteral("Die Antwort des $TR(QLH WebPortal) konnte nicht gelesen werden.");
-                else
+                    m_answerProblemFile = answerFile;
+                } else
                     m_errorFromPortal = !(ok = readErrors(document, error));
             }
         }

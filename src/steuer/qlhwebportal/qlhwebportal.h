@@ -26,6 +26,9 @@ public:
     // Tests shorten the waits; the defaults come back with TimeLimits().
     static void setTimeLimits(const TimeLimits& limits);
 
+    // The component's answer is read whole up to this size.
+    static constexpr qint64 kMaxAnswerBytes = 64 * 1024 * 1024;
+
     // The component's file; the exchange files' names for a time stamp.
     static QString componentPath();
     static QString requestPath(const QString& stamp);
@@ -79,4 +82,7 @@ private:
     QString m_login;
     QString m_password;
     bool m_errorFromPortal = false;
+    // Why the last answer could not be read, and its file, for the message.
+    QString m_answerProblem;
+    QString m_answerProblemFile;
 };

@@ -57,5 +57,12 @@ KVO_QlhWebPortalMitglied vn_qlhChooseMember(const QList<KVO_QlhWebPortalMitglied
 void KVO_QlhWebPortal::showExchangeError(const QString& error) const
 {
     // The portal's own texts are shown as written; ours carry their macros.
-    vn_qlhShowError(m_errorFromPortal ? KvoServices::MessageText("%1").arg(error) : KvoServices::MessageText(error));
+    if (m_errorFromPortal)
+        vn_qlhShowError(KvoServices::MessageText("%1").arg(error));
+    else if (!m_answerProblem.isEmpty())
+        vn_qlhShowError(KvoServices::MessageText(error)
+                            .followedBy(KvoServices::MessageText("%1").arg(m_answerProblem))
+                            .withFileName(m_answerProblemFile));
+    else
+        vn_qlhShowError(KvoServices::MessageText(error));
 }

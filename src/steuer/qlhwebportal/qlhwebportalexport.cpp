@@ -10,6 +10,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/text/checkedreader.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
@@ -84,7 +85,8 @@ bool confirmAgainst(const M& portal, const M& member)
 bool confirmsExport(const QString& answer)
 {
     QDomDocument document;
-    return document.setContent(answer) && document.elementsByTagName(QStringLiteral("MGListe")).count() > 0;
+    return KvoPlatformApi::CheckedReader::readXml(answer, KVO_QlhWebPortal::kMaxAnswerBytes, &document)
+           && document.elementsByTagName(QStringLiteral("MGListe")).count() > 0;
 }
 
 // The portal's member number goes into a case that has none yet, and into

@@ -4,7 +4,9 @@
 #include "core/data/datentyp.h"
 #include "core/model/varlist.h"
 #include "core/params/testmode.h"
+#include "core/text/checkedreader.h"
 #include "interview/taxnumberrecord.h"
+#include "steuer/qlhwebportal/qlhwebportal.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>
@@ -289,7 +291,7 @@ QList<KVO_QlhWebPortalMitglied> vn_qlhReadMitgliedListe(const QString& answer)
 {
     QList<KVO_QlhWebPortalMitglied> members;
     QDomDocument document;
-    if (!document.setContent(answer))
+    if (!KvoPlatformApi::CheckedReader::readXml(answer, KVO_QlhWebPortal::kMaxAnswerBytes, &document))
         return members;
     const QDomNodeList elements = document.elementsByTagName(QStringLiteral("MG"));
     for (int i = 0; i < elements.size(); ++i) {

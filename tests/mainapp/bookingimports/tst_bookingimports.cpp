@@ -14,6 +14,7 @@
 #include "core/ini/fenuini.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
+#include "core/text/checkedreader.h"
 #include "imports/tree/vnimporttree.h"
 #include "imports/tree/vnimporttreedialog.h"
 #include "imports/tree/vnimporttreemodel.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +165,41 @@ private slots:
         QCOMPARE(window.getImportTree()->count(), 2);
         QVERIFY(script.last().text.contains(QStringLiteral("keine neuen Daten")));
         QVERIFY(!window.importXmlBuchungen(25));
+    }
+
+    // A file nested too deep or too large is refused and named with the
+    // reason; one at the limits is read.
+    void xmlFilesAtAndBeyondTheLimits_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason"); // empty: read
+        // Root and source are the first two levels.
+        const auto nested = [](int levels) {
+            return xmlBookings(kTwoBookings + QByteArray("<x>").repeated(levels - 2) + QByteArray("</x>").repeated(levels - 2));
+        };
+        QTest::newRow("at the nesting limit") << nested(256) << QString();
+        QTest::newRow("a level over it") << nested(257) << KvoPlatformApi::CheckedReader::tooDeep();
+        QTest::newRow("50,000 levels") << nested(50000) << KvoPlatformApi::CheckedReader::tooDeep();
+        const QByteArray atSize = xmlBookings(kTwoBookings).leftJustified(ImportXml::kMaxFileBytes, ' ');
+        QTest::newRow("at the size limit") << atSize << QString();
+        QTest::newRow("a byte over it") << atSize + ' ' << QStringLiteral("Die Datei ist größer als 32 MB");
+    }
+
+    void xmlFilesAtAndBeyondTheLimits()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("buchungen.xml"), content);
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        script.answerFiles({path});
+        QVERIFY(window.importXmlBuchungen(1344));
+        QCOMPARE(window.getImportTree()->count(), reason.isEmpty() ? 2 : 0);
+        if (!reason.isEmpty()) {
+            const QString shown = script.transcript().at(1).text;
+            QVERIFY2(shown.contains(QStringLiteral("buchungen.xml, ") + reason), qPrintable(shown));
+        }
     }
 
     // The one-time hint shows when the dialog is first made, never again.
@@ -502,6 +539,22 @@ private slots:
         QCOMPARE(window.runImportWizzard(25), 2);
         QCOMPARE(window.getImportTree()->count(), 2);
         QVERIFY(window.importTreeDialog());
+    }
+
+    // A file of many pieces goes through the wizard and into the tree whole.
+    void aLargeCsvIntoTheTree()
+    {
+        QByteArray content = "Buchungstag;Betrag;Auftraggeber;Verwendungszweck\n";
+        int rows = 0;
+        for (; content.size() < 700 * 1024; ++rows)
+            content += QStringLiteral("%1.03.2017;-%2,00;Bäckerei;Beleg %3\n").arg(1 + rows % 28).arg(1 + rows % 50).arg(rows).toUtf8();
+        QTemporaryDir dir;
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        script.answerDialog(csvWizardWith(writeFile(dir, QStringLiteral("gross.csv"), content)));
+        QCOMPARE(window.runImportWizzard(25), rows);
+        QCOMPARE(window.getImportTree()->count(), rows);
+        QCOMPARE(window.importTreeDialog()->findChild<QTableView*>()->model()->rowCount(), rows);
     }
 
     // Assigned bookings taken over are in the case's bookings, used by

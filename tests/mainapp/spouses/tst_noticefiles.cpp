@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +45,15 @@ QByteArray noticeJson()
     return ElsterAPI::Steuerbescheid(ElsterAPI::SteuerbescheidData::fromString(kRecord, &error),
                                      ElsterAPI::SteuerbescheidInfo(), ElsterAPI::MetaData(), error)
         .toJson();
+}
+
+// The notice with a key of its own holding arrays nested so that the
+// document reaches the levels given (its object is the first).
+QByteArray nestedNoticeJson(int levels)
+{
+    QByteArray json = noticeJson().trimmed();
+    json.chop(1);
+    return json + ", \"x\": " + QByteArray("[").repeated(levels - 1) + QByteArray("]").repeated(levels - 1) + "}";
 }
 
 const ElsterBDSListe_* taxpayerNotices()
@@ -111,6 +121,21 @@ private slots:
         QTest::newRow("JSON array") << true << QByteArray("UTF-8") << QByteArray("[1, 2]") << "Fehler" << "" << 0;
         QTest::newRow("JSON without records")
             << true << QByteArray("UTF-8") << QByteArray(R"({"data": {"records": []}})") << "Fehler" << "" << 0;
+        QTest::newRow("JSON at the nesting limit") << true << QByteArray("UTF-8") << nestedNoticeJson(256) << "Hinweis"
+                                                   << kJsonImported << 1;
+        QTest::newRow("JSON a level over it") << true << QByteArray("UTF-8") << nestedNoticeJson(257) << "Fehler"
+                                              << "too deeply nested document" << 0;
+        QTest::newRow("JSON 50,000 levels deep") << true << QByteArray("UTF-8") << nestedNoticeJson(50000) << "Fehler"
+                                                 << "too deeply nested document" << 0;
+        const int limit = ElsterAPI::Steuerbescheid::kMaxJsonBytes;
+        QByteArray atLimit = noticeJson();
+        atLimit += QByteArray(limit - atLimit.size(), ' ');
+        QTest::newRow("JSON at the size limit") << true << QByteArray("UTF-8") << atLimit << "Hinweis" << kJsonImported
+                                                << 1;
+        QTest::newRow("JSON a byte over it") << true << QByteArray("UTF-8") << atLimit + ' ' << "Fehler"
+                                             << "Der Inhalt ist größer als 1.048.576 Bytes." << 0;
+        QTest::newRow("record a byte over it") << false << QByteArray("UTF-8") << kRecord.toUtf8().leftJustified(limit + 1, '\n')
+                                               << "Fehler" << "Der Inhalt ist größer als 1.048.576 Bytes." << 0;
     }
 
     void imports()
@@ -134,9 +159,9 @@ private slots:
         QCOMPARE(script.transcript().size(), 2);
         QCOMPARE(script.last().title, title);
         QVERIFY2(script.last().text.contains(message), qPrintable(script.last().text));
-        // A refused record file is named.
-        if (!json && !stored && !message.isEmpty())
-            QVERIFY2(script.last().text.contains(QStringLiteral("bescheid.001")), qPrintable(script.last().text));
+        // A refused file is named.
+        if (!stored && !message.isEmpty())
+            QVERIFY2(script.last().text.contains(QFileInfo(path).fileName()), qPrintable(script.last().text));
         QCOMPARE(noticeCount(), stored);
         if (stored) {
             const ElsterAPI::SteuerbescheidData& data = taxpayerNotices()->GetAktuellerBescheid()->getSteuerbescheid().getData();

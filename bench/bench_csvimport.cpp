@@ -1,0 +1,152 @@
+// The bank CSV import of a large file, step by step as the import runs it:
+// the file page's reading (header, preview, the file's form), the records
+// taken as bookings with the result page's summary, the bookings taken into
+// the import tree and the model
+// of the dialog "Zuordnung der Buchungen" with its proposals, each on a
+// worker thread behind the progress window. Prints for each step its time,
+// the process's peak memory so far and the window's longest stall (the
+// largest gap of a 5 ms timer on the window's thread). The goals: memory
+// within a small multiple of the file, no stall above 100 ms.
+//
+//   QT_QPA_PLATFORM=offscreen build-release/bench/bench_csvimport [MB]   (default 27.9)
+
+#include "imports/readers/csvbookings.h"
+#include "imports/tree/vnimporttree.h"
+#include "imports/tree/vnimporttreemodel.h"
+#include "imports/wizard/backgroundread.h"
+#include "imports/wizard/treeimport.h"
+#include "imports/wizard/vnwizzarddialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Rows as a German bank exports them, about 45 bytes each.
+qint64 writeCsv(const QString& path, qint64 bytes)
+{
+    const char* const names[] = {"Müller GmbH", "Stadtwerke", "Finanzamt", "Arzt Dr. Kern",
+                                 "Versicherung AG", "Spende e.V.", "Bäckerei", "Tankstelle"};
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << "Buchungstag;Betrag;Empfänger;Verwendungszweck;Währung\n";
+    QRandomGenerator random(2017);
+    qint64 rows = 0;
+    while (file.pos() + 64 < bytes) {
+        out << QStringLiteral("%1.%2.2017;%3%4,%5;%6;RE %7;EUR\n")
+                   .arg(1 + rows % 28, 2, 10, QLatin1Char('0'))
+                   .arg(1 + (rows / 28) % 12, 2, 10, QLatin1Char('0'))
+                   .arg(random.bounded(2) ? QStringLiteral("-") : QString())
+                   .arg(random.bounded(1, 1000))
+                   .arg(random.bounded(100), 2, 10, QLatin1Char('0'))
+                   .arg(QString::fromUtf8(names[random.bounded(8)]))
+                   .arg(rows);
+        ++rows;
+        if (rows % 4096 == 0)
+            out.flush();
+    }
+    return rows;
+}
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// The longest gap between two ticks of the window's thread since the last reset.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_clock.start();
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+        m_timer.start();
+    }
+    qint64 takeLongest()
+    {
+        tick();
+        const qint64 longest = m_longest;
+        m_longest = 0;
+        return longest;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = qMax(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const double megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 27.9;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("giro.csv"));
+    const qint64 rows = writeCsv(path, qint64(megabytes * 1024 * 1024));
+    std::printf("%s: %.1f MB, %lld rows; peak %ld MB before the import\n", qPrintable(path),
+                double(QFile(path).size()) / (1024 * 1024), rows, peakMegabytes());
+
+    StallMeter stalls;
+    QElapsedTimer clock;
+    const auto step = [&](const char* name, const std::function<void()>& work) {
+        stalls.takeLongest();
+        clock.start();
+        work();
+        std::printf("%-28s %7lld ms   peak %5ld MB   longest stall %5lld ms\n", name, clock.elapsed(), peakMegabytes(),
+                    stalls.takeLongest());
+    };
+    CsvTable table;
+    step("file page (worker)", [&] {
+        runInBackground(nullptr, QStringLiteral("Die Datei wird gelesen …"), [&](const BackgroundProgress& progress) {
+            CsvReader::stream(path, table, [](const QStringList&, int) { return true; }, progress);
+        });
+    });
+    HbsQifBuchungListe bookings;
+    QVector<TextLineError> errors;
+    step("bookings (worker)", [&] {
+        CsvBookingReader reader(CsvMapping::guess(table.header), 12, QStringLiteral("giro"));
+        runInBackground(nullptr, QStringLiteral("Die Buchungen werden gelesen …"), [&](const BackgroundProgress& progress) {
+            CsvTable read;
+            CsvReader::stream(path, read, [&reader](const QStringList& fields, int line) {
+                reader.take(fields, line);
+                return true;
+            }, progress);
+            if (reader.finish(read.errors, bookings, errors))
+                vnImportWizzard::bookingsSummary(bookings);
+        });
+    });
+    vnImportTree tree(QStringLiteral("FENU-Hortel-Import"));
+    step("import tree (worker)", [&] { addToImportTree(nullptr, tree, QStringLiteral("Bank"), bookings); });
+    bookings.clear();
+    // The dialog keeps its model.
+    std::unique_ptr<vnImportTreeModel> model;
+    step("dialog's model (worker)", [&] { model.reset(makeImportTreeModel(nullptr, tree)); });
+    std::printf("%d bookings in the dialog, %d errors\n", model->rowCount(), errors.size());
+    return 0;
+}

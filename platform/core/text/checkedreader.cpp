@@ -1,0 +1,195 @@
+#include "core/text/checkedreader.h"
+
+#include "base/files/userfile.h"
+
+#include <QDomDocument>
+#include <QLocale>
+#include <QXmlStreamReader>
+
+namespace KvoPlatformApi {
+
+namespace {
+
+struct XmlScan
+{
+    enum Result { Fits, TooDeep, Malformed } result = Fits;
+    QString reason; // for Malformed, with line and column
+};
+
+// One pass of a stream reader that counts open elements and stops at the
+// first one too deep; it keeps nothing of the document. Prefixes are not
+// resolved, as the DOM reads them (an undeclared prefix is no error there).
+template <class Input>
+XmlScan scanXml(const Input& input)
+{
+    QXmlStreamReader xml(input);
+    xml.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > CheckedReader::kMaxDepth)
+            return {XmlScan::TooDeep, QString()};
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (!xml.hasError())
+        return {};
+    return {XmlScan::Malformed, QStringLiteral("Der Inhalt ist kein gültiges XML: %1 (Zeile %2, Spalte %3).")
+                                    .arg(xml.errorString())
+                                    .arg(xml.lineNumber())
+                                    .arg(xml.columnNumber())};
+}
+
+// Whether the brackets of the JSON text, outside its strings, open no more
+// than kMaxDepth levels at once. A text that is no JSON may pass: the
+// parser refuses it.
+bool jsonFitsDepth(const QByteArray& utf8)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : utf8) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > CheckedReader::kMaxDepth)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+template <class Input>
+bool checkXmlInput(const Input& input, qint64 maxSize, QString* problem)
+{
+    QString reason;
+    if (input.size() > maxSize)
+        reason = CheckedReader::tooLarge(maxSize);
+    else if (scanXml(input).result == XmlScan::TooDeep)
+        reason = CheckedReader::tooDeep();
+    if (problem)
+        *problem = reason;
+    return reason.isEmpty();
+}
+
+template <class Input>
+bool readXmlInput(const Input& input, qint64 maxSize, QDomDocument* dom, QString* problem)
+{
+    dom->clear();
+    QString reason;
+    if (input.size() > maxSize) {
+        reason = CheckedReader::tooLarge(maxSize);
+    } else {
+        const XmlScan scan = scanXml(input);
+        if (scan.result == XmlScan::TooDeep) {
+            reason = CheckedReader::tooDeep();
+        } else if (scan.result == XmlScan::Malformed) {
+            reason = scan.reason;
+        } else {
+            QString error;
+            int line = 0;
+            int column = 0;
+            if (!dom->setContent(input, false, &error, &line, &column)) {
+                dom->clear();
+                reason = QStringLiteral("Der Inhalt ist kein gültiges XML: %1 (Zeile %2, Spalte %3).")
+                             .arg(error)
+                             .arg(line)
+                             .arg(column);
+            }
+        }
+    }
+    if (problem)
+        *problem = reason;
+    return reason.isEmpty();
+}
+
+} // namespace
+
+QString CheckedReader::tooLarge(qint64 maxSize)
+{
+    return QStringLiteral("Der Inhalt ist größer als %1 Bytes.").arg(QLocale(QLocale::German).toString(maxSize));
+}
+
+QString CheckedReader::tooDeep()
+{
+    return QStringLiteral("Der Inhalt ist tiefer als %1 Ebenen verschachtelt.").arg(kMaxDepth);
+}
+
+QJsonDocument CheckedReader::readJson(const QByteArray& utf8, qint64 maxSize, QJsonParseError* error)
+{
+    QJsonParseError parsed{0, QJsonParseError::NoError};
+    QJsonDocument document;
+    if (utf8.size() > maxSize)
+        parsed.error = QJsonParseError::DocumentTooLarge;
+    else if (!jsonFitsDepth(utf8))
+        parsed.error = QJsonParseError::DeepNesting;
+    else
+        document = QJsonDocument::fromJson(utf8, &parsed);
+    if (error)
+        *error = parsed;
+    return document;
+}
+
+QJsonDocument CheckedReader::readJson(const QByteArray& utf8, qint64 maxSize, QString* problem)
+{
+    QJsonParseError error;
+    const QJsonDocument document = readJson(utf8, maxSize, &error);
+    if (problem) {
+        if (error.error == QJsonParseError::NoError)
+            problem->clear();
+        else if (error.error == QJsonParseError::DocumentTooLarge && utf8.size() > maxSize)
+            *problem = tooLarge(maxSize);
+        else if (error.error == QJsonParseError::DeepNesting)
+            *problem = tooDeep();
+        else
+            *problem = QStringLiteral("Der Inhalt ist kein gültiges JSON: %1 (Zeichen %2).")
+                           .arg(error.errorString())
+                           .arg(error.offset);
+    }
+    return document;
+}
+
+bool CheckedReader::readFile(const QString& path, qint64 maxSize, QByteArray* bytes, QString* problem)
+{
+    UserFile::Content file = UserFile::readChosen(path, maxSize);
+    bytes->clear();
+    problem->clear();
+    if (file.state == UserFile::State::TooLarge)
+        *problem = tooLarge(maxSize);
+    else if (file.state != UserFile::State::Regular)
+        *problem = QStringLiteral("Die Datei kann nicht gelesen werden (%1).").arg(UserFile::describe(file.state));
+    else
+        bytes->swap(file.bytes);
+    return problem->isEmpty();
+}
+
+bool CheckedReader::readXml(const QByteArray& bytes, qint64 maxSize, QDomDocument* dom, QString* problem)
+{
+    return readXmlInput(bytes, maxSize, dom, problem);
+}
+
+bool CheckedReader::readXml(const QString& text, qint64 maxSize, QDomDocument* dom, QString* problem)
+{
+    return readXmlInput(text, maxSize, dom, problem);
+}
+
+bool CheckedReader::checkXml(const QByteArray& bytes, qint64 maxSize, QString* problem)
+{
+    return checkXmlInput(bytes, maxSize, problem);
+}
+
+bool CheckedReader::checkXml(const QString& text, qint64 maxSize, QString* problem)
+{
+    return checkXmlInput(text, maxSize, problem);
+}
+
+} // namespace KvoPlatformApi

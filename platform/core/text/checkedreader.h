@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QString>
+
+class QDomDocument;
+
+namespace KvoPlatformApi {
+
+// The one way to read XML and JSON that comes from outside the program
+// (answers of the tax office and the portal, notices, receipts, imported
+// files, the files of shared folders, records a case file brings): within a
+// size and a nesting depth. Qt's DOM and JSON readers recurse once per
+// level, so a text nested tens of thousands of levels deep would overflow
+// the stack before anything could refuse it; the depth is therefore checked
+// first, by a linear scan that builds nothing and stops at the first level
+// too many (XML with QXmlStreamReader, JSON byte by byte with its strings
+// skipped). A size counts the bytes of an array and the characters of a
+// text. A refusal says why in German, for the message that names the file.
+class CheckedReader
+{
+public:
+    // Deeper than any format read here nests, far below what a stack bears.
+    static constexpr int kMaxDepth = 256;
+
+    // The document; null with the reason when the text is larger than
+    // maxSize, nested deeper than kMaxDepth or no JSON.
+    static QJsonDocument readJson(const QByteArray& utf8, qint64 maxSize, QString* problem = nullptr);
+    // The same, the reason as Qt's reader names it: DocumentTooLarge,
+    // DeepNesting or the parse error with its offset.
+    static QJsonDocument readJson(const QByteArray& utf8, qint64 maxSize, QJsonParseError* error);
+
+    // The document in dom; false (dom emptied) with the reason when the text
+    // is beyond the limits or not well-formed XML.
+    static bool readXml(const QByteArray& bytes, qint64 maxSize, QDomDocument* dom, QString* problem = nullptr);
+    static bool readXml(const QString& text, qint64 maxSize, QDomDocument* dom, QString* problem = nullptr);
+
+    // For a reader that walks the XML with a QXmlStreamReader of its own:
+    // false with the reason when the text is larger than maxSize or nested
+    // deeper than kMaxDepth. A text that is not well-formed passes; the
+    // reader meets the same error at the same place and reports it.
+    static bool checkXml(const QByteArray& bytes, qint64 maxSize, QString* problem = nullptr);
+    static bool checkXml(const QString& text, qint64 maxSize, QString* problem = nullptr);
+
+    // A file the user chose or a folder holds, read whole as
+    // UserFile::readChosen takes it (a regular file, never a pipe or
+    // device): false with the reason when it is none or larger than maxSize.
+    static bool readFile(const QString& path, qint64 maxSize, QByteArray* bytes, QString* problem);
+
+    // The reasons of a refusal for the size and the depth.
+    static QString tooLarge(qint64 maxSize);
+    static QString tooDeep();
+};
+
+} // namespace KvoPlatformApi
