@@ -51,6 +51,35 @@ void setShown(QWidget* widget, bool shown)
         widget->setVisible(shown);
 }
 
+// The hint under an entry is one line of its own font high even while it
+// is empty, so the line it keeps follows the font size setting.
+class HintLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(oneLine()); }
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().expandedTo(oneLine()); }
+
+private:
+    // As high as the label with one line of text.
+    QSize oneLine() const
+    {
+        const QMargins margins = contentsMargins();
+        return QSize(0, qMax(fontMetrics().height(), fontMetrics().lineSpacing()) + margins.top() + margins.bottom()
+                            + 2 * margin());
+    }
+};
+
+// The hint's place stays in the layout while hidden (retain) or goes with it.
+void retainWhenHidden(QWidget* widget, bool retain)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    if (policy.retainSizeWhenHidden() == retain)
+        return;
+    policy.setRetainSizeWhenHidden(retain);
+    widget->setSizePolicy(policy);
+}
+
 } // namespace
 
 vnFormView::vnFormView(FormEditor* editor, QObject* dialog, QWidget* parent)
@@ -219,10 +248,11 @@ void vnFormView::addRow(const FormItem& item)
     row.note->setObjectName(QStringLiteral("fieldNote"));
 
     row.note->setVisible(!row.field->hint.isEmpty());
-    row.hint = new QLabel(this);
+    row.hint = new HintLabel(this);
     row.hint->setTextFormat(Qt::PlainText);
     row.hint->setWordWrap(true);
     row.hint->setObjectName(QStringLiteral("fieldHint"));
+    row.reservesHint = !row.field->derived && (qobject_cast<QLineEdit*>(row.entry) || qobject_cast<QPlainTextEdit*>(row.entry));
 
     row.hint->hide();
     grid->addWidget(row.label, line, 0);
@@ -343,6 +373,7 @@ void vnFormView::refreshState()
         setShown(row.container, visible);
         setShown(row.note, visible && !row.field->hint.isEmpty());
         row.hint->setText(hint);
+        retainWhenHidden(row.hint, visible && row.reservesHint);
         setShown(row.hint, visible && !hint.isEmpty());
         // A failed check marks the entry itself too (the style sheet draws its border).
         if (row.entry->property("invalid").toBool() != !hint.isEmpty()) {

@@ -54,6 +54,9 @@ private:
         QWidget* entry = nullptr;
         QLabel* note = nullptr;
         QLabel* hint = nullptr;
+        // A typed entry keeps its hint's line while it shows, so that a hint
+        // coming or going as the user types moves nothing below it.
+        bool reservesHint = false;
     };
 
     void addItem(const FormItem& item);
