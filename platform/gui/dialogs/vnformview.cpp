@@ -70,6 +70,14 @@ private:
     }
 };
 
+// A typed entry whose usual text may be refused: a number, date or amount,
+// a checked code (IBAN, postcode ...) or a rule of its record. A plain text
+// is refused only beyond its length.
+bool canHintWhileTyping(const FieldDef& field)
+{
+    return !field.derived && (field.typ != DatenTyp::Text || !field.check.isEmpty() || !field.validIf.isEmpty());
+}
+
 // The hint's place stays in the layout while hidden (retain) or goes with it.
 void retainWhenHidden(QWidget* widget, bool retain)
 {
@@ -252,7 +260,7 @@ void vnFormView::addRow(const FormItem& item)
     row.hint->setTextFormat(Qt::PlainText);
     row.hint->setWordWrap(true);
     row.hint->setObjectName(QStringLiteral("fieldHint"));
-    row.reservesHint = !row.field->derived && (qobject_cast<QLineEdit*>(row.entry) || qobject_cast<QPlainTextEdit*>(row.entry));
+    row.reservesHint = canHintWhileTyping(*row.field) && qobject_cast<QLineEdit*>(row.entry);
 
     row.hint->hide();
     grid->addWidget(row.label, line, 0);

@@ -54,8 +54,9 @@ private:
         QWidget* entry = nullptr;
         QLabel* note = nullptr;
         QLabel* hint = nullptr;
-        // A typed entry keeps its hint's line while it shows, so that a hint
-        // coming or going as the user types moves nothing below it.
+        // An entry that may be refused as the user types keeps its hint's
+        // line while it shows, so that a hint coming or going moves nothing
+        // below it.
         bool reservesHint = false;
     };
 
