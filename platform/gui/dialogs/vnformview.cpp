@@ -78,6 +78,18 @@ bool canHintWhileTyping(const FieldDef& field)
     return !field.derived && (field.typ != DatenTyp::Text || !field.check.isEmpty() || !field.validIf.isEmpty());
 }
 
+// While an entry is marked, its row keeps the height it had: the marked
+// border may make the entry lower, and the rows below must not move.
+void holdHeight(QWidget* row, bool hold)
+{
+    if (hold && row->height() > 0) {
+        row->setFixedHeight(row->height());
+    } else if (!hold) {
+        row->setMinimumHeight(0);
+        row->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
 // The hint's place stays in the layout while hidden (retain) or goes with it.
 void retainWhenHidden(QWidget* widget, bool retain)
 {
@@ -385,6 +397,7 @@ void vnFormView::refreshState()
         setShown(row.hint, visible && !hint.isEmpty());
         // A failed check marks the entry itself too (the style sheet draws its border).
         if (row.entry->property("invalid").toBool() != !hint.isEmpty()) {
+            holdHeight(row.container, !hint.isEmpty());
             row.entry->setProperty("invalid", !hint.isEmpty());
             row.entry->style()->unpolish(row.entry);
             row.entry->style()->polish(row.entry);

@@ -113,6 +113,16 @@ class TestBookingOverviewWindow : public QObject
         return overview->mainpage()->bookings()->listView();
     }
 
+    // Opens the accordion as a click does and waits for its new height.
+    static bool openAsAClickDoes(BookingOverviewAccordion* accordion)
+    {
+        QSignalSpy opened(accordion->part(), &AccordionPart::animationFinished);
+        accordion->part()->setStateAnimated(AccordionOpen);
+        const bool done = opened.wait(30000);
+        settle();
+        return done;
+    }
+
     static BookingOverviewAccordion* accordionAt(BankingOverview* overview, int row)
     {
         return qobject_cast<BookingOverviewAccordion*>(listOf(overview)->recyclingList()->widgetForRow(row));
@@ -476,10 +486,7 @@ private slots:
         BookingOverviewListview* list = listOf(overview);
         BookingOverviewAccordion* first = accordionAt(overview, 0);
         QVERIFY(first);
-        QSignalSpy opened(first->part(), &AccordionPart::animationFinished);
-        first->part()->setStateAnimated(AccordionOpen);
-        QVERIFY(opened.wait(30000));
-        settle();
+        QVERIFY(openAsAClickDoes(first));
         QVERIFY(first->proxyIndex().data(BookingOverviewModel::ExpandedRole).toBool());
         // The design's height, or what the details need in their font.
         QVERIFY(first->height() >= 156 && first->height() >= first->part()->sizeHint().height());
@@ -527,10 +534,7 @@ private slots:
         settle();
         BookingOverviewAccordion* first = accordionAt(overview, 0);
         QVERIFY(first);
-        QSignalSpy opened(first->part(), &AccordionPart::animationFinished);
-        first->part()->setStateAnimated(AccordionOpen);
-        QVERIFY(opened.wait(30000));
-        settle();
+        QVERIFY(openAsAClickDoes(first));
         QWidget* header = first->part()->header();
         QVERIFY2(header->width() >= header->minimumSizeHint().width(),
                  qPrintable(QStringLiteral("%1 < %2").arg(header->width()).arg(header->minimumSizeHint().width())));
