@@ -1,4 +1,4 @@
-#include "logbook/fabukosten.h"
+#include "logbook/fabutabellen.h"
 
 #include "logbook/fabuarten.h"
 #include "logbook/fabudb.h"
@@ -10,7 +10,21 @@
 
 using namespace FabuFelder;
 
+QVector<DatenTabelle::Auswahl> FabuTabelle::intervalle()
+{
+    return {{QStringLiteral("1"), QStringLiteral("monatlich")},
+            {QStringLiteral("3"), QStringLiteral("vierteljährlich")},
+            {QStringLiteral("6"), QStringLiteral("halbjährlich")},
+            {QStringLiteral("12"), QStringLiteral("jährlich")}};
+}
+
 namespace {
+
+using Auswahl = DatenTabelle::Auswahl;
+using Feld = DatenTabelle::Feld;
+using FeldArt = DatenTabelle::FeldArt;
+using Werte = DatenTabelle::Werte;
+using Zeile = DatenTabelle::Zeile;
 
 const QString kVollerSatz = QStringLiteral("19");
 
@@ -53,49 +67,38 @@ DatenTabelle::Werte steuersatzDerArt(const FabuDB& db, const DatenTabelle::Werte
     return rate.isValid() ? DatenTabelle::Werte{{QStringLiteral("Steuersatz"), rate.toString()}} : DatenTabelle::Werte{};
 }
 
-} // namespace
-
 // --- Kostenarten
 
-QString FabuKostenartenTabelle::titel() const
+QVector<Zeile> kostenartenZeilen(const FabuTabelle& tabelle)
 {
-    return QStringLiteral("Kostenarten");
-}
-
-QVector<DatenTabelle::Spalte> FabuKostenartenTabelle::spalten() const
-{
-    return {{QStringLiteral("Bezeichnung")}, {QStringLiteral("Art")}, {QStringLiteral("Steuersatz %"), true}};
-}
-
-QVector<DatenTabelle::Zeile> FabuKostenartenTabelle::zeilen() const
-{
+    FabuDB& db = tabelle.db();
     QVector<Zeile> rows;
     const QStringList kinds = FabuArten::kosten();
-    QSqlQuery query = m_db.query();
-    if (m_db.exec(query, QStringLiteral("SELECT KostenartID, Bezeichnung, Art, Steuersatz FROM fabuKostenarten ORDER BY Bezeichnung"))) {
+    QSqlQuery query = db.query();
+    if (db.exec(query, QStringLiteral("SELECT KostenartID, Bezeichnung, Art, Steuersatz FROM fabuKostenarten ORDER BY Bezeichnung"))) {
         while (query.next())
             rows.append({query.value(0).toLongLong(),
-                         {query.value(1).toString(), FabuArten::text(kinds, query.value(2).toInt()), query.value(3).toString()}});
+                       {query.value(1).toString(), FabuArten::text(kinds, query.value(2).toInt()), query.value(3).toString()}});
     }
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FabuKostenartenTabelle::felder() const
+QVector<Feld> kostenartenFelder(const FabuTabelle&)
 {
     return {feld(QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung")),
             feld(QStringLiteral("Art"), QStringLiteral("Art"), FeldArt::Auswahl, artAuswahl(FabuArten::kosten())),
             feld(QStringLiteral("Steuersatz"), QStringLiteral("Steuersatz in Prozent"), FeldArt::Zahl)};
 }
 
-DatenTabelle::Werte FabuKostenartenTabelle::lesen(qint64 id) const
+Werte kostenartenLesen(const FabuTabelle& tabelle, qint64 id)
 {
     if (id == 0)
         return {{QStringLiteral("Art"), QStringLiteral("0")}, {QStringLiteral("Steuersatz"), kVollerSatz}};
-    return lesenAnzeige(m_db, QStringLiteral("fabuKostenarten"), QStringLiteral("KostenartID"), id,
+    return lesenAnzeige(tabelle.db(), QStringLiteral("fabuKostenarten"), QStringLiteral("KostenartID"), id,
                         {QStringLiteral("Bezeichnung"), QStringLiteral("Art"), QStringLiteral("Steuersatz")}, {}, {});
 }
 
-FeldFehler FabuKostenartenTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler kostenartenSpeichern(const FabuTabelle& tabelle, qint64& id, const Werte& werte)
 {
     FeldFehler fehler;
     const QString name = pflichttext(werte, QStringLiteral("Bezeichnung"), QStringLiteral("Bitte geben Sie eine Bezeichnung ein."), &fehler);
@@ -103,29 +106,28 @@ FeldFehler FabuKostenartenTabelle::speichern(qint64& id, const Werte& werte)
     prozent(werte, QStringLiteral("Steuersatz"), &rate, &fehler);
     if (!fehler.isEmpty())
         return fehler;
-    if (!WorkingCopyRecords::store(m_db, QStringLiteral("fabuKostenarten"), QStringLiteral("KostenartID"), id,
+    if (!WorkingCopyRecords::store(tabelle.db(), QStringLiteral("fabuKostenarten"), QStringLiteral("KostenartID"), id,
                                    {QStringLiteral("Bezeichnung"), QStringLiteral("Art"), QStringLiteral("Steuersatz")},
                                    {name, art(werte, QStringLiteral("Art"), FabuArten::kosten()), rate}))
         fehler.insert(QStringLiteral("Bezeichnung"), QStringLiteral("Die Kostenart konnte nicht gespeichert werden."));
     return fehler;
 }
 
-QString FabuKostenartenTabelle::loeschen(qint64 id)
+QString kostenartenLoeschen(const FabuTabelle& tabelle, qint64 id)
 {
-    if (m_db.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM fabuKosten WHERE KostenartID = ?) + "
-                                  "(SELECT COUNT(*) FROM fabuRegelmaessig WHERE KostenartID = ?)"),
-                   {id, id})
+    FabuDB& db = tabelle.db();
+    if (db.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM fabuKosten WHERE KostenartID = ?) + "
+                                "(SELECT COUNT(*) FROM fabuRegelmaessig WHERE KostenartID = ?)"),
+                 {id, id})
             .toLongLong()
         > 0)
         return QStringLiteral("Auf diese Kostenart sind Kosten erfasst; sie bleibt erhalten.");
-    return entfernen(m_db, QStringLiteral("fabuKostenarten"), QStringLiteral("KostenartID"), id);
+    return entfernen(db, QStringLiteral("fabuKostenarten"), QStringLiteral("KostenartID"), id);
 }
 
 // --- Kosten
 
-namespace {
-
-const QStringList& kostenFelder()
+const QStringList& kostenNamen()
 {
     static const QStringList names{QStringLiteral("FahrzeugID"),  QStringLiteral("Datum"),      QStringLiteral("KostenartID"),
                                    QStringLiteral("Belegnummer"), QStringLiteral("Buchungstext"), QStringLiteral("Betrag"),
@@ -133,29 +135,16 @@ const QStringList& kostenFelder()
     return names;
 }
 
-} // namespace
-
-QString FabuKostenTabelle::titel() const
+QVector<Zeile> kostenZeilen(const FabuTabelle& tabelle)
 {
-    return QStringLiteral("Kosten");
-}
-
-QVector<DatenTabelle::Spalte> FabuKostenTabelle::spalten() const
-{
-    return {{QStringLiteral("Datum")},        {QStringLiteral("Fahrzeug")},        {QStringLiteral("Kostenart")},
-            {QStringLiteral("Beleg")},        {QStringLiteral("Text")},            {QStringLiteral("Betrag"), true},
-            {QStringLiteral("Steuersatz %"), true}};
-}
-
-QVector<DatenTabelle::Zeile> FabuKostenTabelle::zeilen() const
-{
+    FabuDB& db = tabelle.db();
     QVector<Zeile> rows;
-    QSqlQuery query = m_db.query();
-    if (!m_db.exec(query, QStringLiteral("SELECT c.KostenID, c.Datum, v.Kennzeichen, k.Bezeichnung, c.Belegnummer, c.Buchungstext, "
-                                         "c.Betrag, c.Steuersatz FROM fabuKosten c "
-                                         "LEFT JOIN fabuFahrzeuge v ON v.FahrzeugID = c.FahrzeugID "
-                                         "LEFT JOIN fabuKostenarten k ON k.KostenartID = c.KostenartID "
-                                         "ORDER BY c.Datum, c.KostenID")))
+    QSqlQuery query = db.query();
+    if (!db.exec(query, QStringLiteral("SELECT c.KostenID, c.Datum, v.Kennzeichen, k.Bezeichnung, c.Belegnummer, c.Buchungstext, "
+                                       "c.Betrag, c.Steuersatz FROM fabuKosten c "
+                                       "LEFT JOIN fabuFahrzeuge v ON v.FahrzeugID = c.FahrzeugID "
+                                       "LEFT JOIN fabuKostenarten k ON k.KostenartID = c.KostenartID "
+                                       "ORDER BY c.Datum, c.KostenID")))
         return rows;
     while (query.next()) {
         rows.append({query.value(0).toLongLong(),
@@ -166,11 +155,11 @@ QVector<DatenTabelle::Zeile> FabuKostenTabelle::zeilen() const
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FabuKostenTabelle::felder() const
+QVector<Feld> kostenFelder(const FabuTabelle& tabelle)
 {
-    return {feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, fahrzeugAuswahl()),
+    return {feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, tabelle.fahrzeugAuswahl()),
             feld(QStringLiteral("Datum"), QStringLiteral("Datum"), FeldArt::Datum),
-            feld(QStringLiteral("KostenartID"), QStringLiteral("Kostenart"), FeldArt::Auswahl, kostenartAuswahl()),
+            feld(QStringLiteral("KostenartID"), QStringLiteral("Kostenart"), FeldArt::Auswahl, tabelle.kostenartAuswahl()),
             feld(QStringLiteral("Belegnummer"), QStringLiteral("Belegnummer")),
             feld(QStringLiteral("Buchungstext"), QStringLiteral("Buchungstext")),
             feld(QStringLiteral("Betrag"), QStringLiteral("Betrag (brutto)"), FeldArt::Betrag),
@@ -179,23 +168,25 @@ QVector<DatenTabelle::Feld> FabuKostenTabelle::felder() const
             feld(QStringLiteral("Zusatzinfo"), QStringLiteral("Zusatzinformation"))};
 }
 
-DatenTabelle::Werte FabuKostenTabelle::lesen(qint64 id) const
+Werte kostenLesen(const FabuTabelle& tabelle, qint64 id)
 {
+    FabuDB& db = tabelle.db();
     if (id == 0) {
-        Werte werte{{QStringLiteral("FahrzeugID"), ersterWert(fahrzeugAuswahl())},
-                    {QStringLiteral("KostenartID"), ersterWert(kostenartAuswahl())},
-                    {QStringLiteral("Datum"), anzeige(iso(neuesDatum(QStringLiteral("fabuKosten"), QStringLiteral("Datum"))))}};
-        werte.insert(QStringLiteral("Steuersatz"), steuersatzDerArt(m_db, werte).value(QStringLiteral("Steuersatz"), kVollerSatz));
+        Werte werte{{QStringLiteral("FahrzeugID"), ersterWert(tabelle.fahrzeugAuswahl())},
+                    {QStringLiteral("KostenartID"), ersterWert(tabelle.kostenartAuswahl())},
+                    {QStringLiteral("Datum"), anzeige(iso(tabelle.neuesDatum(QStringLiteral("fabuKosten"), QStringLiteral("Datum"))))}};
+        werte.insert(QStringLiteral("Steuersatz"), steuersatzDerArt(db, werte).value(QStringLiteral("Steuersatz"), kVollerSatz));
         return werte;
     }
-    return lesenAnzeige(m_db, QStringLiteral("fabuKosten"), QStringLiteral("KostenID"), id, kostenFelder(), {QStringLiteral("Betrag")},
+    return lesenAnzeige(db, QStringLiteral("fabuKosten"), QStringLiteral("KostenID"), id, kostenNamen(), {QStringLiteral("Betrag")},
                         {QStringLiteral("Datum")});
 }
 
-FeldFehler FabuKostenTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler kostenSpeichern(const FabuTabelle& tabelle, qint64& id, const Werte& werte)
 {
+    FabuDB& db = tabelle.db();
     FeldFehler fehler;
-    const qint64 vehicle = fahrzeug(m_db, werte, &fehler);
+    const qint64 vehicle = fahrzeug(db, werte, &fehler);
     QDate day;
     datum(werte, QStringLiteral("Datum"), &day, &fehler, false);
     qint64 amount = 0, odometer = 0;
@@ -214,26 +205,24 @@ FeldFehler FabuKostenTabelle::speichern(qint64& id, const Werte& werte)
                               rate,
                               odometer,
                               werte.value(QStringLiteral("Zusatzinfo")).trimmed()};
-    if (!WorkingCopyRecords::store(m_db, QStringLiteral("fabuKosten"), QStringLiteral("KostenID"), id, kostenFelder(), values))
+    if (!WorkingCopyRecords::store(db, QStringLiteral("fabuKosten"), QStringLiteral("KostenID"), id, kostenNamen(), values))
         fehler.insert(QStringLiteral("Betrag"), QStringLiteral("Die Kosten konnten nicht gespeichert werden."));
     return fehler;
 }
 
-QString FabuKostenTabelle::loeschen(qint64 id)
+QString kostenLoeschen(const FabuTabelle& tabelle, qint64 id)
 {
-    return entfernen(m_db, QStringLiteral("fabuKosten"), QStringLiteral("KostenID"), id);
+    return entfernen(tabelle.db(), QStringLiteral("fabuKosten"), QStringLiteral("KostenID"), id);
 }
 
-DatenTabelle::Werte FabuKostenTabelle::folgewerte(const QString& feld, const Werte& werte) const
+Werte kostenFolgewerte(const FabuTabelle& tabelle, const QString& feld, const Werte& werte)
 {
-    return feld == QLatin1String("KostenartID") ? steuersatzDerArt(m_db, werte) : Werte{};
+    return feld == QLatin1String("KostenartID") ? steuersatzDerArt(tabelle.db(), werte) : Werte{};
 }
 
 // --- Tanken
 
-namespace {
-
-const QStringList& tankenFelder()
+const QStringList& tankenNamen()
 {
     static const QStringList names{QStringLiteral("FahrzeugID"), QStringLiteral("Datum"),      QStringLiteral("Kilometerstand"),
                                    QStringLiteral("Menge"),      QStringLiteral("Betrag"),     QStringLiteral("Steuersatz"),
@@ -248,27 +237,14 @@ DatenTabelle::Werte treibstoffDes(const FabuDB& db, const DatenTabelle::Werte& w
     return fuel.isValid() ? DatenTabelle::Werte{{QStringLiteral("Treibstoffart"), fuel.toString()}} : DatenTabelle::Werte{};
 }
 
-} // namespace
-
-QString FabuTankenTabelle::titel() const
+QVector<Zeile> tankenZeilen(const FabuTabelle& tabelle)
 {
-    return QStringLiteral("Tanken");
-}
-
-QVector<DatenTabelle::Spalte> FabuTankenTabelle::spalten() const
-{
-    return {{QStringLiteral("Datum")},         {QStringLiteral("Fahrzeug")},      {QStringLiteral("Kilometerstand"), true},
-            {QStringLiteral("Menge"), true},   {QStringLiteral("Treibstoff")},    {QStringLiteral("Betrag"), true},
-            {QStringLiteral("Vollgetankt")}};
-}
-
-QVector<DatenTabelle::Zeile> FabuTankenTabelle::zeilen() const
-{
+    FabuDB& db = tabelle.db();
     QVector<Zeile> rows;
-    QSqlQuery query = m_db.query();
-    if (!m_db.exec(query, QStringLiteral("SELECT t.TankenID, t.Datum, v.Kennzeichen, t.Kilometerstand, t.Menge, t.Treibstoffart, "
-                                         "t.Betrag, t.Vollgetankt FROM fabuTanken t "
-                                         "LEFT JOIN fabuFahrzeuge v ON v.FahrzeugID = t.FahrzeugID ORDER BY t.Datum, t.TankenID")))
+    QSqlQuery query = db.query();
+    if (!db.exec(query, QStringLiteral("SELECT t.TankenID, t.Datum, v.Kennzeichen, t.Kilometerstand, t.Menge, t.Treibstoffart, "
+                                       "t.Betrag, t.Vollgetankt FROM fabuTanken t "
+                                       "LEFT JOIN fabuFahrzeuge v ON v.FahrzeugID = t.FahrzeugID ORDER BY t.Datum, t.TankenID")))
         return rows;
     while (query.next()) {
         rows.append({query.value(0).toLongLong(),
@@ -279,13 +255,13 @@ QVector<DatenTabelle::Zeile> FabuTankenTabelle::zeilen() const
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FabuTankenTabelle::felder() const
+QVector<Feld> tankenFelder(const FabuTabelle& tabelle)
 {
-    return {feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, fahrzeugAuswahl()),
+    return {feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, tabelle.fahrzeugAuswahl()),
             feld(QStringLiteral("Datum"), QStringLiteral("Datum"), FeldArt::Datum),
             feld(QStringLiteral("Kilometerstand"), QStringLiteral("Kilometerstand"), FeldArt::Zahl),
             feld(QStringLiteral("Treibstoffart"), QStringLiteral("Treibstoff"), FeldArt::Vorschlag,
-                 texte(m_db, QStringLiteral("SELECT Treibstoffart1 FROM fabuFahrzeuge WHERE Treibstoffart1 <> '' UNION "
+                 texte(tabelle.db(), QStringLiteral("SELECT Treibstoffart1 FROM fabuFahrzeuge WHERE Treibstoffart1 <> '' UNION "
                                             "SELECT Treibstoffart2 FROM fabuFahrzeuge WHERE Treibstoffart2 <> '' ORDER BY 1"))),
             feld(QStringLiteral("Menge"), QStringLiteral("Menge"), FeldArt::Betrag, {}, QStringLiteral("Menge wie 45,12")),
             feld(QStringLiteral("Betrag"), QStringLiteral("Betrag (brutto)"), FeldArt::Betrag),
@@ -293,24 +269,26 @@ QVector<DatenTabelle::Feld> FabuTankenTabelle::felder() const
             feld(QStringLiteral("Vollgetankt"), QStringLiteral("Vollgetankt"), FeldArt::Haken)};
 }
 
-DatenTabelle::Werte FabuTankenTabelle::lesen(qint64 id) const
+Werte tankenLesen(const FabuTabelle& tabelle, qint64 id)
 {
+    FabuDB& db = tabelle.db();
     if (id == 0) {
-        Werte werte{{QStringLiteral("FahrzeugID"), ersterWert(fahrzeugAuswahl())},
-                    {QStringLiteral("Datum"), anzeige(iso(neuesDatum(QStringLiteral("fabuTanken"), QStringLiteral("Datum"))))},
+        Werte werte{{QStringLiteral("FahrzeugID"), ersterWert(tabelle.fahrzeugAuswahl())},
+                    {QStringLiteral("Datum"), anzeige(iso(tabelle.neuesDatum(QStringLiteral("fabuTanken"), QStringLiteral("Datum"))))},
                     {QStringLiteral("Steuersatz"), kVollerSatz},
                     {QStringLiteral("Vollgetankt"), QStringLiteral("1")}};
-        werte.insert(treibstoffDes(m_db, werte));
+        werte.insert(treibstoffDes(db, werte));
         return werte;
     }
-    return lesenAnzeige(m_db, QStringLiteral("fabuTanken"), QStringLiteral("TankenID"), id, tankenFelder(),
+    return lesenAnzeige(db, QStringLiteral("fabuTanken"), QStringLiteral("TankenID"), id, tankenNamen(),
                         {QStringLiteral("Menge"), QStringLiteral("Betrag")}, {QStringLiteral("Datum")});
 }
 
-FeldFehler FabuTankenTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler tankenSpeichern(const FabuTabelle& tabelle, qint64& id, const Werte& werte)
 {
+    FabuDB& db = tabelle.db();
     FeldFehler fehler;
-    const qint64 vehicle = fahrzeug(m_db, werte, &fehler);
+    const qint64 vehicle = fahrzeug(db, werte, &fehler);
     QDate day;
     datum(werte, QStringLiteral("Datum"), &day, &fehler, false);
     qint64 odometer = 0, quantity = 0, amount = 0;
@@ -323,26 +301,24 @@ FeldFehler FabuTankenTabelle::speichern(qint64& id, const Werte& werte)
         return fehler;
     const QVariantList values{vehicle, iso(day),    odometer, quantity, amount, rate, haken(werte, QStringLiteral("Vollgetankt")) ? 1 : 0,
                               werte.value(QStringLiteral("Treibstoffart")).trimmed()};
-    if (!WorkingCopyRecords::store(m_db, QStringLiteral("fabuTanken"), QStringLiteral("TankenID"), id, tankenFelder(), values))
+    if (!WorkingCopyRecords::store(db, QStringLiteral("fabuTanken"), QStringLiteral("TankenID"), id, tankenNamen(), values))
         fehler.insert(QStringLiteral("Betrag"), QStringLiteral("Die Tankquittung konnte nicht gespeichert werden."));
     return fehler;
 }
 
-QString FabuTankenTabelle::loeschen(qint64 id)
+QString tankenLoeschen(const FabuTabelle& tabelle, qint64 id)
 {
-    return entfernen(m_db, QStringLiteral("fabuTanken"), QStringLiteral("TankenID"), id);
+    return entfernen(tabelle.db(), QStringLiteral("fabuTanken"), QStringLiteral("TankenID"), id);
 }
 
-DatenTabelle::Werte FabuTankenTabelle::folgewerte(const QString& feld, const Werte& werte) const
+Werte tankenFolgewerte(const FabuTabelle& tabelle, const QString& feld, const Werte& werte)
 {
-    return feld == QLatin1String("FahrzeugID") ? treibstoffDes(m_db, werte) : Werte{};
+    return feld == QLatin1String("FahrzeugID") ? treibstoffDes(tabelle.db(), werte) : Werte{};
 }
 
 // --- Regelmäßige Kosten
 
-namespace {
-
-const QStringList& regelmaessigFelder()
+const QStringList& regelmaessigNamen()
 {
     static const QStringList names{QStringLiteral("Bezeichnung"), QStringLiteral("FahrzeugID"), QStringLiteral("KostenartID"),
                                    QStringLiteral("Betrag"),      QStringLiteral("Steuersatz"), QStringLiteral("Intervall"),
@@ -350,37 +326,17 @@ const QStringList& regelmaessigFelder()
     return names;
 }
 
-} // namespace
-
-QVector<DatenTabelle::Auswahl> FabuRegelmaessigTabelle::intervalle()
+QVector<Zeile> regelmaessigZeilen(const FabuTabelle& tabelle)
 {
-    return {{QStringLiteral("1"), QStringLiteral("monatlich")},
-            {QStringLiteral("3"), QStringLiteral("vierteljährlich")},
-            {QStringLiteral("6"), QStringLiteral("halbjährlich")},
-            {QStringLiteral("12"), QStringLiteral("jährlich")}};
-}
-
-QString FabuRegelmaessigTabelle::titel() const
-{
-    return QStringLiteral("Regelmäßige Kosten");
-}
-
-QVector<DatenTabelle::Spalte> FabuRegelmaessigTabelle::spalten() const
-{
-    return {{QStringLiteral("Bezeichnung")}, {QStringLiteral("Fahrzeug")}, {QStringLiteral("Betrag"), true},
-            {QStringLiteral("Intervall")},   {QStringLiteral("Nächste Fälligkeit")}, {QStringLiteral("Ausführung")}};
-}
-
-QVector<DatenTabelle::Zeile> FabuRegelmaessigTabelle::zeilen() const
-{
+    FabuDB& db = tabelle.db();
     QVector<Zeile> rows;
     QMap<QString, QString> intervals;
-    for (const Auswahl& choice : intervalle())
+    for (const Auswahl& choice : FabuTabelle::intervalle())
         intervals.insert(choice.wert, choice.text);
-    QSqlQuery query = m_db.query();
-    if (!m_db.exec(query, QStringLiteral("SELECT r.RegelmaessigID, r.Bezeichnung, v.Kennzeichen, r.Betrag, r.Intervall, r.Naechste, "
-                                         "r.Erinnern FROM fabuRegelmaessig r LEFT JOIN fabuFahrzeuge v ON v.FahrzeugID = r.FahrzeugID "
-                                         "ORDER BY r.Bezeichnung, r.RegelmaessigID")))
+    QSqlQuery query = db.query();
+    if (!db.exec(query, QStringLiteral("SELECT r.RegelmaessigID, r.Bezeichnung, v.Kennzeichen, r.Betrag, r.Intervall, r.Naechste, "
+                                       "r.Erinnern FROM fabuRegelmaessig r LEFT JOIN fabuFahrzeuge v ON v.FahrzeugID = r.FahrzeugID "
+                                       "ORDER BY r.Bezeichnung, r.RegelmaessigID")))
         return rows;
     while (query.next()) {
         const QString next = anzeige(query.value(5).toString());
@@ -393,40 +349,42 @@ QVector<DatenTabelle::Zeile> FabuRegelmaessigTabelle::zeilen() const
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FabuRegelmaessigTabelle::felder() const
+QVector<Feld> regelmaessigFelder(const FabuTabelle& tabelle)
 {
     return {feld(QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung")),
-            feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, fahrzeugAuswahl()),
-            feld(QStringLiteral("KostenartID"), QStringLiteral("Kostenart"), FeldArt::Auswahl, kostenartAuswahl()),
+            feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, tabelle.fahrzeugAuswahl()),
+            feld(QStringLiteral("KostenartID"), QStringLiteral("Kostenart"), FeldArt::Auswahl, tabelle.kostenartAuswahl()),
             feld(QStringLiteral("Betrag"), QStringLiteral("Betrag (brutto)"), FeldArt::Betrag),
             feld(QStringLiteral("Steuersatz"), QStringLiteral("Steuersatz in Prozent"), FeldArt::Zahl),
-            feld(QStringLiteral("Intervall"), QStringLiteral("Intervall"), FeldArt::Auswahl, intervalle()),
+            feld(QStringLiteral("Intervall"), QStringLiteral("Intervall"), FeldArt::Auswahl, FabuTabelle::intervalle()),
             feld(QStringLiteral("Naechste"), QStringLiteral("Nächste Fälligkeit"), FeldArt::Datum),
             feld(QStringLiteral("Ende"), QStringLiteral("Letzte Fälligkeit (leer: ohne Ende)"), FeldArt::Datum),
             feld(QStringLiteral("Erinnern"), QStringLiteral("Nur erinnern, nicht eintragen"), FeldArt::Haken, {},
                  QStringLiteral("Fällige Kosten werden dann unter \"Erinnerungen\" genannt statt in die Kosten eingetragen."))};
 }
 
-DatenTabelle::Werte FabuRegelmaessigTabelle::lesen(qint64 id) const
+Werte regelmaessigLesen(const FabuTabelle& tabelle, qint64 id)
 {
+    FabuDB& db = tabelle.db();
     if (id == 0) {
-        Werte werte{{QStringLiteral("FahrzeugID"), ersterWert(fahrzeugAuswahl())},
-                    {QStringLiteral("KostenartID"), ersterWert(kostenartAuswahl())},
+        Werte werte{{QStringLiteral("FahrzeugID"), ersterWert(tabelle.fahrzeugAuswahl())},
+                    {QStringLiteral("KostenartID"), ersterWert(tabelle.kostenartAuswahl())},
                     {QStringLiteral("Intervall"), QStringLiteral("1")},
-                    {QStringLiteral("Naechste"), anzeige(iso(neuesDatum(QStringLiteral("fabuKosten"), QStringLiteral("Datum"))))},
+                    {QStringLiteral("Naechste"), anzeige(iso(tabelle.neuesDatum(QStringLiteral("fabuKosten"), QStringLiteral("Datum"))))},
                     {QStringLiteral("Erinnern"), QStringLiteral("0")}};
-        werte.insert(QStringLiteral("Steuersatz"), steuersatzDerArt(m_db, werte).value(QStringLiteral("Steuersatz"), kVollerSatz));
+        werte.insert(QStringLiteral("Steuersatz"), steuersatzDerArt(db, werte).value(QStringLiteral("Steuersatz"), kVollerSatz));
         return werte;
     }
-    return lesenAnzeige(m_db, QStringLiteral("fabuRegelmaessig"), QStringLiteral("RegelmaessigID"), id, regelmaessigFelder(),
+    return lesenAnzeige(db, QStringLiteral("fabuRegelmaessig"), QStringLiteral("RegelmaessigID"), id, regelmaessigNamen(),
                         {QStringLiteral("Betrag")}, {QStringLiteral("Naechste"), QStringLiteral("Ende")});
 }
 
-FeldFehler FabuRegelmaessigTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler regelmaessigSpeichern(const FabuTabelle& tabelle, qint64& id, const Werte& werte)
 {
+    FabuDB& db = tabelle.db();
     FeldFehler fehler;
     const QString name = pflichttext(werte, QStringLiteral("Bezeichnung"), QStringLiteral("Bitte geben Sie eine Bezeichnung ein."), &fehler);
-    const qint64 vehicle = fahrzeug(m_db, werte, &fehler);
+    const qint64 vehicle = fahrzeug(db, werte, &fehler);
     qint64 amount = 0;
     betrag(werte, QStringLiteral("Betrag"), &amount, &fehler);
     int rate = 0;
@@ -438,7 +396,7 @@ FeldFehler FabuRegelmaessigTabelle::speichern(qint64& id, const Werte& werte)
         fehler.insert(QStringLiteral("Ende"), QStringLiteral("Die letzte Fälligkeit liegt vor der nächsten."));
     const int interval = werte.value(QStringLiteral("Intervall")).toInt();
     bool known = false;
-    for (const Auswahl& choice : intervalle())
+    for (const Auswahl& choice : FabuTabelle::intervalle())
         known = known || choice.wert.toInt() == interval;
     if (!known)
         fehler.insert(QStringLiteral("Intervall"), QStringLiteral("Bitte wählen Sie ein Intervall."));
@@ -447,18 +405,42 @@ FeldFehler FabuRegelmaessigTabelle::speichern(qint64& id, const Werte& werte)
     const QVariantList values{name,         vehicle,   werte.value(QStringLiteral("KostenartID")).toLongLong(),
                               amount,       rate,      interval,
                               iso(next),    iso(end),  haken(werte, QStringLiteral("Erinnern")) ? 1 : 0};
-    if (!WorkingCopyRecords::store(m_db, QStringLiteral("fabuRegelmaessig"), QStringLiteral("RegelmaessigID"), id, regelmaessigFelder(),
+    if (!WorkingCopyRecords::store(db, QStringLiteral("fabuRegelmaessig"), QStringLiteral("RegelmaessigID"), id, regelmaessigNamen(),
                                    values))
         fehler.insert(QStringLiteral("Bezeichnung"), QStringLiteral("Die regelmäßigen Kosten konnten nicht gespeichert werden."));
     return fehler;
 }
 
-QString FabuRegelmaessigTabelle::loeschen(qint64 id)
+QString regelmaessigLoeschen(const FabuTabelle& tabelle, qint64 id)
 {
-    return entfernen(m_db, QStringLiteral("fabuRegelmaessig"), QStringLiteral("RegelmaessigID"), id);
+    return entfernen(tabelle.db(), QStringLiteral("fabuRegelmaessig"), QStringLiteral("RegelmaessigID"), id);
 }
 
-DatenTabelle::Werte FabuRegelmaessigTabelle::folgewerte(const QString& feld, const Werte& werte) const
+Werte regelmaessigFolgewerte(const FabuTabelle& tabelle, const QString& feld, const Werte& werte)
 {
-    return feld == QLatin1String("KostenartID") ? steuersatzDerArt(m_db, werte) : Werte{};
+    return feld == QLatin1String("KostenartID") ? steuersatzDerArt(tabelle.db(), werte) : Werte{};
 }
+
+} // namespace
+
+// The rows of the tables this file holds: title, columns, and what each does.
+const FabuTabelle::Art FabuTabelle::Kostenarten{QStringLiteral("Kostenarten"),
+    {{QStringLiteral("Bezeichnung")}, {QStringLiteral("Art")}, {QStringLiteral("Steuersatz %"), true}},
+    kostenartenZeilen, kostenartenFelder, kostenartenLesen, kostenartenSpeichern, kostenartenLoeschen, nullptr};
+
+const FabuTabelle::Art FabuTabelle::Kosten{QStringLiteral("Kosten"),
+    {{QStringLiteral("Datum")},        {QStringLiteral("Fahrzeug")},        {QStringLiteral("Kostenart")},
+     {QStringLiteral("Beleg")},        {QStringLiteral("Text")},            {QStringLiteral("Betrag"), true},
+     {QStringLiteral("Steuersatz %"), true}},
+    kostenZeilen, kostenFelder, kostenLesen, kostenSpeichern, kostenLoeschen, kostenFolgewerte};
+
+const FabuTabelle::Art FabuTabelle::Tanken{QStringLiteral("Tanken"),
+    {{QStringLiteral("Datum")},         {QStringLiteral("Fahrzeug")},      {QStringLiteral("Kilometerstand"), true},
+     {QStringLiteral("Menge"), true},   {QStringLiteral("Treibstoff")},    {QStringLiteral("Betrag"), true},
+     {QStringLiteral("Vollgetankt")}},
+    tankenZeilen, tankenFelder, tankenLesen, tankenSpeichern, tankenLoeschen, tankenFolgewerte};
+
+const FabuTabelle::Art FabuTabelle::Regelmaessig{QStringLiteral("Regelmäßige Kosten"),
+    {{QStringLiteral("Bezeichnung")}, {QStringLiteral("Fahrzeug")}, {QStringLiteral("Betrag"), true},
+     {QStringLiteral("Intervall")},   {QStringLiteral("Nächste Fälligkeit")}, {QStringLiteral("Ausführung")}},
+    regelmaessigZeilen, regelmaessigFelder, regelmaessigLesen, regelmaessigSpeichern, regelmaessigLoeschen, regelmaessigFolgewerte};

@@ -12,6 +12,46 @@
 
 using namespace FabuFelder;
 
+QString FabuTabelle::titel() const
+{
+    return m_art.titel;
+}
+
+QVector<DatenTabelle::Spalte> FabuTabelle::spalten() const
+{
+    return m_art.spalten;
+}
+
+QVector<DatenTabelle::Zeile> FabuTabelle::zeilen() const
+{
+    return m_art.zeilen(*this);
+}
+
+QVector<DatenTabelle::Feld> FabuTabelle::felder() const
+{
+    return m_art.felder(*this);
+}
+
+DatenTabelle::Werte FabuTabelle::lesen(qint64 id) const
+{
+    return m_art.lesen(*this, id);
+}
+
+FeldFehler FabuTabelle::speichern(qint64& id, const Werte& werte)
+{
+    return m_art.speichern(*this, id, werte);
+}
+
+QString FabuTabelle::loeschen(qint64 id)
+{
+    return m_art.loeschen(*this, id);
+}
+
+DatenTabelle::Werte FabuTabelle::folgewerte(const QString& feld, const Werte& werte) const
+{
+    return m_art.folgewerte ? m_art.folgewerte(*this, feld, werte) : Werte{};
+}
+
 QVector<DatenTabelle::Auswahl> FabuTabelle::fahrzeugAuswahl() const
 {
     return auswahl(m_db, QStringLiteral("SELECT FahrzeugID, Kennzeichen FROM fabuFahrzeuge ORDER BY Kennzeichen"));
@@ -44,13 +84,19 @@ QDate FabuTabelle::neuesDatum(const QString& table, const QString& column) const
     return last.isValid() ? last : QDate(m_jahr, 1, 1);
 }
 
-// --- Fahrzeuge
-
 namespace {
+
+using Auswahl = DatenTabelle::Auswahl;
+using Feld = DatenTabelle::Feld;
+using FeldArt = DatenTabelle::FeldArt;
+using Werte = DatenTabelle::Werte;
+using Zeile = DatenTabelle::Zeile;
+
+// --- Fahrzeuge
 
 // The vehicle's fields as the window edits them, in the table's order;
 // amounts in cents, the flags and kinds as numbers.
-const QStringList& fahrzeugFelder()
+const QStringList& fahrzeugNamen()
 {
     static const QStringList names{
         QStringLiteral("Kennzeichen"),     QStringLiteral("Art"),
@@ -76,26 +122,14 @@ QVector<DatenTabelle::Auswahl> angebot(const QStringList& texts)
     return choices;
 }
 
-} // namespace
-
-QString FabuFahrzeugeTabelle::titel() const
+QVector<Zeile> fahrzeugeZeilen(const FabuTabelle& tabelle)
 {
-    return QStringLiteral("Fahrzeuge");
-}
-
-QVector<DatenTabelle::Spalte> FabuFahrzeugeTabelle::spalten() const
-{
-    return {{QStringLiteral("Kennzeichen")}, {QStringLiteral("Art")}, {QStringLiteral("Marke")},
-            {QStringLiteral("Anfangskilometerstand"), true}, {QStringLiteral("Geschützt")}};
-}
-
-QVector<DatenTabelle::Zeile> FabuFahrzeugeTabelle::zeilen() const
-{
+    FabuDB& db = tabelle.db();
     QVector<Zeile> rows;
     const QStringList kinds = FabuArten::fahrzeuge();
-    QSqlQuery query = m_db.query();
-    if (!m_db.exec(query, QStringLiteral("SELECT FahrzeugID, Kennzeichen, Art, Marke, Anfangskilometerstand, geschuetzt "
-                                         "FROM fabuFahrzeuge ORDER BY Kennzeichen")))
+    QSqlQuery query = db.query();
+    if (!db.exec(query, QStringLiteral("SELECT FahrzeugID, Kennzeichen, Art, Marke, Anfangskilometerstand, geschuetzt "
+                                       "FROM fabuFahrzeuge ORDER BY Kennzeichen")))
         return rows;
     while (query.next()) {
         rows.append({query.value(0).toLongLong(),
@@ -105,9 +139,9 @@ QVector<DatenTabelle::Zeile> FabuFahrzeugeTabelle::zeilen() const
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FabuFahrzeugeTabelle::felder() const
+QVector<Feld> fahrzeugeFelder(const FabuTabelle& tabelle)
 {
-    const QVector<Auswahl> drivers = fahrerAuswahl(QStringLiteral("(keiner)"));
+    const QVector<Auswahl> drivers = tabelle.fahrerAuswahl(QStringLiteral("(keiner)"));
     const QVector<Auswahl> fuels = angebot({QStringLiteral("Benzin"), QStringLiteral("Diesel"), QStringLiteral("Autogas (LPG)"),
                                             QStringLiteral("Erdgas (CNG)"), QStringLiteral("Strom")});
     const QVector<Auswahl> units = angebot({QStringLiteral("l"), QStringLiteral("kg"), QStringLiteral("kWh")});
@@ -134,7 +168,7 @@ QVector<DatenTabelle::Feld> FabuFahrzeugeTabelle::felder() const
                  QStringLiteral("Fahrten eines geschützten Fahrtenbuchs werden beim Löschen nur als gelöscht markiert."))};
 }
 
-DatenTabelle::Werte FabuFahrzeugeTabelle::lesen(qint64 id) const
+Werte fahrzeugeLesen(const FabuTabelle& tabelle, qint64 id)
 {
     if (id == 0) {
         return {{QStringLiteral("Art"), QStringLiteral("0")}, {QStringLiteral("Anschaffungsart"), QStringLiteral("0")},
@@ -143,15 +177,15 @@ DatenTabelle::Werte FabuFahrzeugeTabelle::lesen(qint64 id) const
                 {QStringLiteral("Treibstoffeinheit1"), QStringLiteral("l")}};
     }
     Werte werte = WorkingCopyRecords::read(
-        m_db, QStringLiteral("SELECT %1 FROM fabuFahrzeuge WHERE FahrzeugID = ?").arg(fahrzeugFelder().join(QLatin1Char(','))), id,
-        fahrzeugFelder());
+        tabelle.db(), QStringLiteral("SELECT %1 FROM fabuFahrzeuge WHERE FahrzeugID = ?").arg(fahrzeugNamen().join(QLatin1Char(','))), id,
+        fahrzeugNamen());
     werte.insert(QStringLiteral("Datum"), anzeige(werte.value(QStringLiteral("Datum"))));
     for (const QString& name : kBetragsfelder)
         werte.insert(name, betragText(werte.value(name).toLongLong()));
     return werte;
 }
 
-FeldFehler FabuFahrzeugeTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler fahrzeugeSpeichern(const FabuTabelle& tabelle, qint64& id, const Werte& werte)
 {
     FeldFehler fehler;
     const QString plate = pflichttext(werte, QStringLiteral("Kennzeichen"), QStringLiteral("Bitte geben Sie das Kennzeichen ein."), &fehler);
@@ -185,105 +219,91 @@ FeldFehler FabuFahrzeugeTabelle::speichern(qint64& id, const Werte& werte)
                         haken(werte, QStringLiteral("geschuetzt")) ? 1 : 0,
                         start,
                         haken(werte, QStringLiteral("umsatzsteuerpflichtig")) ? 1 : 0};
-    for (int i = values.size(); i < fahrzeugFelder().size(); ++i)
-        values.append(werte.value(fahrzeugFelder().at(i)).trimmed());
-    QStringList columns = fahrzeugFelder();
+    for (int i = values.size(); i < fahrzeugNamen().size(); ++i)
+        values.append(werte.value(fahrzeugNamen().at(i)).trimmed());
+    QStringList columns = fahrzeugNamen();
     columns.append(QStringLiteral("Leasing"));
     values.append(acquisition == 1 ? 1 : 0);
-    if (!WorkingCopyRecords::store(m_db, QStringLiteral("fabuFahrzeuge"), QStringLiteral("FahrzeugID"), id, columns, values))
+    if (!WorkingCopyRecords::store(tabelle.db(), QStringLiteral("fabuFahrzeuge"), QStringLiteral("FahrzeugID"), id, columns, values))
         fehler.insert(QStringLiteral("Kennzeichen"), QStringLiteral("Das Fahrzeug konnte nicht gespeichert werden."));
     return fehler;
 }
 
-QString FabuFahrzeugeTabelle::loeschen(qint64 id)
+QString fahrzeugeLoeschen(const FabuTabelle& tabelle, qint64 id)
 {
-    if (m_db.value(QStringLiteral("SELECT COUNT(*) FROM fabuFahrten WHERE FahrzeugID = ?"), {id}).toLongLong() > 0)
+    FabuDB& db = tabelle.db();
+    if (db.value(QStringLiteral("SELECT COUNT(*) FROM fabuFahrten WHERE FahrzeugID = ?"), {id}).toLongLong() > 0)
         return QStringLiteral("Zu diesem Fahrzeug sind Fahrten erfasst; es bleibt erhalten.");
-    return WorkingCopyRecords::remove(m_db, QStringLiteral("fabuFahrzeuge"), QStringLiteral("FahrzeugID"), id)
+    return WorkingCopyRecords::remove(db, QStringLiteral("fabuFahrzeuge"), QStringLiteral("FahrzeugID"), id)
                ? QString()
                : QStringLiteral("Das Fahrzeug konnte nicht gelöscht werden.");
 }
 
 // --- Fahrer
 
-namespace {
-
-const QStringList& fahrerFelder()
+const QStringList& fahrerNamen()
 {
     static const QStringList names{QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Strasse"),
                                    QStringLiteral("Plz"), QStringLiteral("Ort")};
     return names;
 }
 
-} // namespace
-
-QString FabuFahrerTabelle::titel() const
+QVector<Zeile> fahrerZeilen(const FabuTabelle& tabelle)
 {
-    return QStringLiteral("Fahrer");
-}
-
-QVector<DatenTabelle::Spalte> FabuFahrerTabelle::spalten() const
-{
-    return {{QStringLiteral("Name")}, {QStringLiteral("Vorname")}, {QStringLiteral("Straße")}, {QStringLiteral("PLZ")},
-            {QStringLiteral("Ort")}};
-}
-
-QVector<DatenTabelle::Zeile> FabuFahrerTabelle::zeilen() const
-{
+    FabuDB& db = tabelle.db();
     QVector<Zeile> rows;
-    QSqlQuery query = m_db.query();
-    if (m_db.exec(query, QStringLiteral("SELECT FahrerID, Name, Vorname, Strasse, Plz, Ort FROM fabuFahrer ORDER BY Name, Vorname"))) {
+    QSqlQuery query = db.query();
+    if (db.exec(query, QStringLiteral("SELECT FahrerID, Name, Vorname, Strasse, Plz, Ort FROM fabuFahrer ORDER BY Name, Vorname"))) {
         while (query.next())
             rows.append({query.value(0).toLongLong(), rowTexts(query, 1, 5)});
     }
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FabuFahrerTabelle::felder() const
+QVector<Feld> fahrerFelder(const FabuTabelle&)
 {
     return {feld(QStringLiteral("Name"), QStringLiteral("Name")), feld(QStringLiteral("Vorname"), QStringLiteral("Vorname")),
             feld(QStringLiteral("Strasse"), QStringLiteral("Straße")), feld(QStringLiteral("Plz"), QStringLiteral("PLZ")),
             feld(QStringLiteral("Ort"), QStringLiteral("Ort"))};
 }
 
-DatenTabelle::Werte FabuFahrerTabelle::lesen(qint64 id) const
+Werte fahrerLesen(const FabuTabelle& tabelle, qint64 id)
 {
     if (id == 0)
         return {};
-    return WorkingCopyRecords::read(m_db, QStringLiteral("SELECT Name, Vorname, Strasse, Plz, Ort FROM fabuFahrer WHERE FahrerID = ?"),
-                                    id, fahrerFelder());
+    return WorkingCopyRecords::read(tabelle.db(), QStringLiteral("SELECT Name, Vorname, Strasse, Plz, Ort FROM fabuFahrer WHERE FahrerID = ?"),
+                                    id, fahrerNamen());
 }
 
-FeldFehler FabuFahrerTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler fahrerSpeichern(const FabuTabelle& tabelle, qint64& id, const Werte& werte)
 {
     FeldFehler fehler;
     pflichttext(werte, QStringLiteral("Name"), QStringLiteral("Bitte geben Sie den Namen ein."), &fehler);
     if (!fehler.isEmpty())
         return fehler;
     QVariantList values;
-    for (const QString& name : fahrerFelder())
+    for (const QString& name : fahrerNamen())
         values.append(werte.value(name).trimmed());
-    if (!WorkingCopyRecords::store(m_db, QStringLiteral("fabuFahrer"), QStringLiteral("FahrerID"), id, fahrerFelder(), values))
+    if (!WorkingCopyRecords::store(tabelle.db(), QStringLiteral("fabuFahrer"), QStringLiteral("FahrerID"), id, fahrerNamen(), values))
         fehler.insert(QStringLiteral("Name"), QStringLiteral("Der Fahrer konnte nicht gespeichert werden."));
     return fehler;
 }
 
-QString FabuFahrerTabelle::loeschen(qint64 id)
+QString fahrerLoeschen(const FabuTabelle& tabelle, qint64 id)
 {
-    if (m_db.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM fabuFahrten WHERE FahrerID = ?) + "
-                                  "(SELECT COUNT(*) FROM fabuFahrzeuge WHERE StandardFahrerID = ? OR HalterID = ?)"),
-                   {id, id, id})
+    FabuDB& db = tabelle.db();
+    if (db.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM fabuFahrten WHERE FahrerID = ?) + "
+                                "(SELECT COUNT(*) FROM fabuFahrzeuge WHERE StandardFahrerID = ? OR HalterID = ?)"),
+                 {id, id, id})
             .toLongLong()
         > 0)
         return QStringLiteral("Dieser Fahrer ist bei Fahrten oder Fahrzeugen eingetragen; er bleibt erhalten.");
-    return WorkingCopyRecords::remove(m_db, QStringLiteral("fabuFahrer"), QStringLiteral("FahrerID"), id)
+    return WorkingCopyRecords::remove(db, QStringLiteral("fabuFahrer"), QStringLiteral("FahrerID"), id)
                ? QString()
                : QStringLiteral("Der Fahrer konnte nicht gelöscht werden.");
 }
 
 // --- Fahrten
-
-namespace {
 
 const QStringList& fahrtTexte()
 {
@@ -292,30 +312,17 @@ const QStringList& fahrtTexte()
     return names;
 }
 
-} // namespace
-
-QString FabuFahrtenTabelle::titel() const
+QVector<Zeile> fahrtenZeilen(const FabuTabelle& tabelle)
 {
-    return QStringLiteral("Fahrten");
-}
-
-QVector<DatenTabelle::Spalte> FabuFahrtenTabelle::spalten() const
-{
-    return {{QStringLiteral("Abfahrt")},          {QStringLiteral("Fahrzeug")},       {QStringLiteral("Fahrer")},
-            {QStringLiteral("Art")},              {QStringLiteral("Start")},          {QStringLiteral("Ziel")},
-            {QStringLiteral("km Abfahrt"), true}, {QStringLiteral("km Ankunft"), true}, {QStringLiteral("Strecke"), true}};
-}
-
-QVector<DatenTabelle::Zeile> FabuFahrtenTabelle::zeilen() const
-{
+    FabuDB& db = tabelle.db();
     QVector<Zeile> rows;
     const QStringList kinds = FabuArten::fahrten();
-    QSqlQuery query = m_db.query();
-    if (!m_db.exec(query, QStringLiteral("SELECT t.FahrtID, t.DatumAbfahrt, t.ZeitAbfahrt, v.Kennzeichen, d.Name, t.Art, t.Start, "
-                                         "t.Ziel, t.KilometerstandAbfahrt, t.KilometerstandAnkunft "
-                                         "FROM fabuFahrten t LEFT JOIN fabuFahrzeuge v ON v.FahrzeugID = t.FahrzeugID "
-                                         "LEFT JOIN fabuFahrer d ON d.FahrerID = t.FahrerID WHERE t.geloescht = 0 "
-                                         "ORDER BY t.DatumAbfahrt, t.ZeitAbfahrt, t.FahrtID")))
+    QSqlQuery query = db.query();
+    if (!db.exec(query, QStringLiteral("SELECT t.FahrtID, t.DatumAbfahrt, t.ZeitAbfahrt, v.Kennzeichen, d.Name, t.Art, t.Start, "
+                                       "t.Ziel, t.KilometerstandAbfahrt, t.KilometerstandAnkunft "
+                                       "FROM fabuFahrten t LEFT JOIN fabuFahrzeuge v ON v.FahrzeugID = t.FahrzeugID "
+                                       "LEFT JOIN fabuFahrer d ON d.FahrerID = t.FahrerID WHERE t.geloescht = 0 "
+                                       "ORDER BY t.DatumAbfahrt, t.ZeitAbfahrt, t.FahrtID")))
         return rows;
     while (query.next()) {
         const QString time = query.value(2).toString();
@@ -330,14 +337,15 @@ QVector<DatenTabelle::Zeile> FabuFahrtenTabelle::zeilen() const
     return rows;
 }
 
-QVector<DatenTabelle::Feld> FabuFahrtenTabelle::felder() const
+QVector<Feld> fahrtenFelder(const FabuTabelle& tabelle)
 {
-    const QVector<Auswahl> places = texte(m_db, QStringLiteral("SELECT Bezeichnung FROM fabuOrte ORDER BY Bezeichnung"));
+    FabuDB& db = tabelle.db();
+    const QVector<Auswahl> places = texte(db, QStringLiteral("SELECT Bezeichnung FROM fabuOrte ORDER BY Bezeichnung"));
     QVector<Auswahl> routes{{QStringLiteral("0"), QStringLiteral("(keine)")}};
-    QSqlQuery query = m_db.query();
-    if (m_db.exec(query, QStringLiteral("SELECT r.RouteID, s.Bezeichnung, z.Bezeichnung, r.Ueber, r.Entfernung FROM fabuRouten r "
-                                        "JOIN fabuOrte s ON s.OrtID = r.Start JOIN fabuOrte z ON z.OrtID = r.Ziel "
-                                        "ORDER BY s.Bezeichnung, z.Bezeichnung, r.Ueber"))) {
+    QSqlQuery query = db.query();
+    if (db.exec(query, QStringLiteral("SELECT r.RouteID, s.Bezeichnung, z.Bezeichnung, r.Ueber, r.Entfernung FROM fabuRouten r "
+                                      "JOIN fabuOrte s ON s.OrtID = r.Start JOIN fabuOrte z ON z.OrtID = r.Ziel "
+                                      "ORDER BY s.Bezeichnung, z.Bezeichnung, r.Ueber"))) {
         while (query.next()) {
             const QString via = query.value(3).toString();
             routes.append({query.value(0).toString(),
@@ -346,8 +354,8 @@ QVector<DatenTabelle::Feld> FabuFahrtenTabelle::felder() const
                                     via.isEmpty() ? QString() : QStringLiteral(" über ") + via, query.value(4).toString())});
         }
     }
-    return {feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, fahrzeugAuswahl()),
-            feld(QStringLiteral("FahrerID"), QStringLiteral("Fahrer"), FeldArt::Auswahl, fahrerAuswahl(QStringLiteral("(keiner)"))),
+    return {feld(QStringLiteral("FahrzeugID"), QStringLiteral("Fahrzeug"), FeldArt::Auswahl, tabelle.fahrzeugAuswahl()),
+            feld(QStringLiteral("FahrerID"), QStringLiteral("Fahrer"), FeldArt::Auswahl, tabelle.fahrerAuswahl(QStringLiteral("(keiner)"))),
             feld(QStringLiteral("Art"), QStringLiteral("Art der Fahrt"), FeldArt::Auswahl, artAuswahl(FabuArten::fahrten())),
             feld(QStringLiteral("RouteID"), QStringLiteral("Route"), FeldArt::Auswahl, routes,
                  QStringLiteral("Eine Route übernimmt Start, Ziel, Weg und Entfernung.")),
@@ -355,9 +363,9 @@ QVector<DatenTabelle::Feld> FabuFahrtenTabelle::felder() const
             feld(QStringLiteral("Ziel"), QStringLiteral("Ziel"), FeldArt::Vorschlag, places),
             feld(QStringLiteral("Ueber"), QStringLiteral("Über"), FeldArt::Vorschlag, places),
             feld(QStringLiteral("Geschaeftspartner"), QStringLiteral("Geschäftspartner"), FeldArt::Vorschlag,
-                 texte(m_db, QStringLiteral("SELECT Name FROM fabuGeschaeftspartner ORDER BY Name"))),
+                 texte(db, QStringLiteral("SELECT Name FROM fabuGeschaeftspartner ORDER BY Name"))),
             feld(QStringLiteral("Zweck"), QStringLiteral("Zweck"), FeldArt::Vorschlag,
-                 texte(m_db, QStringLiteral("SELECT Zweck FROM fabuZwecke ORDER BY Zweck"))),
+                 texte(db, QStringLiteral("SELECT Zweck FROM fabuZwecke ORDER BY Zweck"))),
             feld(QStringLiteral("DatumAbfahrt"), QStringLiteral("Abfahrt am"), FeldArt::Datum),
             feld(QStringLiteral("ZeitAbfahrt"), QStringLiteral("Abfahrtszeit"), FeldArt::Text, {}, QStringLiteral("Uhrzeit wie 08:30")),
             feld(QStringLiteral("KilometerstandAbfahrt"), QStringLiteral("Kilometerstand bei Abfahrt"), FeldArt::Zahl),
@@ -366,15 +374,16 @@ QVector<DatenTabelle::Feld> FabuFahrtenTabelle::felder() const
             feld(QStringLiteral("KilometerstandAnkunft"), QStringLiteral("Kilometerstand bei Ankunft"), FeldArt::Zahl)};
 }
 
-DatenTabelle::Werte FabuFahrtenTabelle::folgewerte(const QString& name, const Werte& werte) const
+Werte fahrtenFolgewerte(const FabuTabelle& tabelle, const QString& name, const Werte& werte)
 {
+    FabuDB& db = tabelle.db();
     if (name != QLatin1String("RouteID"))
         return {};
-    QSqlQuery query = m_db.query();
-    if (!m_db.exec(query, QStringLiteral("SELECT s.Bezeichnung, z.Bezeichnung, r.Ueber, r.Entfernung FROM fabuRouten r "
-                                         "JOIN fabuOrte s ON s.OrtID = r.Start JOIN fabuOrte z ON z.OrtID = r.Ziel "
-                                         "WHERE r.RouteID = ?"),
-                   {werte.value(name).toLongLong()})
+    QSqlQuery query = db.query();
+    if (!db.exec(query, QStringLiteral("SELECT s.Bezeichnung, z.Bezeichnung, r.Ueber, r.Entfernung FROM fabuRouten r "
+                                       "JOIN fabuOrte s ON s.OrtID = r.Start JOIN fabuOrte z ON z.OrtID = r.Ziel "
+                                       "WHERE r.RouteID = ?"),
+                 {werte.value(name).toLongLong()})
         || !query.next())
         return {};
     Werte route{{QStringLiteral("Start"), query.value(0).toString()},
@@ -387,20 +396,20 @@ DatenTabelle::Werte FabuFahrtenTabelle::folgewerte(const QString& name, const We
     return route;
 }
 
-
-DatenTabelle::Werte FabuFahrtenTabelle::lesen(qint64 id) const
+Werte fahrtenLesen(const FabuTabelle& tabelle, qint64 id)
 {
+    FabuDB& db = tabelle.db();
     if (id == 0) {
         // A new trip continues the first vehicle's last one.
-        const QVector<Auswahl> vehicles = fahrzeugAuswahl();
+        const QVector<Auswahl> vehicles = tabelle.fahrzeugAuswahl();
         const QString vehicle = vehicles.isEmpty() ? QString() : vehicles.first().wert;
         const qint64 odometer =
-            m_db.value(QStringLiteral("SELECT MAX(COALESCE((SELECT MAX(KilometerstandAnkunft) FROM fabuFahrten "
-                                      "WHERE FahrzeugID = ? AND geloescht = 0), 0), Anfangskilometerstand) "
-                                      "FROM fabuFahrzeuge WHERE FahrzeugID = ?"),
-                       {vehicle.toLongLong(), vehicle.toLongLong()})
+            db.value(QStringLiteral("SELECT MAX(COALESCE((SELECT MAX(KilometerstandAnkunft) FROM fabuFahrten "
+                                    "WHERE FahrzeugID = ? AND geloescht = 0), 0), Anfangskilometerstand) "
+                                    "FROM fabuFahrzeuge WHERE FahrzeugID = ?"),
+                     {vehicle.toLongLong(), vehicle.toLongLong()})
                 .toLongLong();
-        const QString date = anzeige(iso(neuesDatum(QStringLiteral("fabuFahrten"), QStringLiteral("DatumAbfahrt"))));
+        const QString date = anzeige(iso(tabelle.neuesDatum(QStringLiteral("fabuFahrten"), QStringLiteral("DatumAbfahrt"))));
         return {{QStringLiteral("FahrzeugID"), vehicle},
                 {QStringLiteral("FahrerID"), QStringLiteral("0")},
                 {QStringLiteral("Art"), QStringLiteral("0")},
@@ -415,18 +424,19 @@ DatenTabelle::Werte FabuFahrtenTabelle::lesen(qint64 id) const
     names << QStringLiteral("DatumAbfahrt") << QStringLiteral("ZeitAbfahrt") << QStringLiteral("KilometerstandAbfahrt")
           << QStringLiteral("DatumAnkunft") << QStringLiteral("ZeitAnkunft") << QStringLiteral("KilometerstandAnkunft");
     Werte werte = WorkingCopyRecords::read(
-        m_db, QStringLiteral("SELECT %1 FROM fabuFahrten WHERE FahrtID = ?").arg(names.join(QLatin1Char(','))), id, names);
+        db, QStringLiteral("SELECT %1 FROM fabuFahrten WHERE FahrtID = ?").arg(names.join(QLatin1Char(','))), id, names);
     werte.insert(QStringLiteral("DatumAbfahrt"), anzeige(werte.value(QStringLiteral("DatumAbfahrt"))));
     werte.insert(QStringLiteral("DatumAnkunft"), anzeige(werte.value(QStringLiteral("DatumAnkunft"))));
     return werte;
 }
 
-FeldFehler FabuFahrtenTabelle::speichern(qint64& id, const Werte& werte)
+FeldFehler fahrtenSpeichern(const FabuTabelle& tabelle, qint64& id, const Werte& werte)
 {
+    FabuDB& db = tabelle.db();
     FeldFehler fehler;
     const qint64 vehicle = werte.value(QStringLiteral("FahrzeugID")).toLongLong();
     const QVariant startOdometer =
-        m_db.value(QStringLiteral("SELECT Anfangskilometerstand FROM fabuFahrzeuge WHERE FahrzeugID = ?"), {vehicle});
+        db.value(QStringLiteral("SELECT Anfangskilometerstand FROM fabuFahrzeuge WHERE FahrzeugID = ?"), {vehicle});
     if (!startOdometer.isValid())
         fehler.insert(QStringLiteral("FahrzeugID"), QStringLiteral("Bitte wählen Sie ein Fahrzeug."));
     QDate departed, arrived;
@@ -468,35 +478,55 @@ FeldFehler FabuFahrtenTabelle::speichern(qint64& id, const Werte& werte)
             << QStringLiteral("LetzteAenderung");
     values << iso(departed) << (departedAt.isValid() ? departedAt.toString(QStringLiteral("hh:mm")) : QString()) << kmFrom
            << iso(arrived) << (arrivedAt.isValid() ? arrivedAt.toString(QStringLiteral("hh:mm")) : QString()) << kmTo
-           << iso(m_heute);
+           << iso(tabelle.heute());
     if (id == 0) {
         columns << QStringLiteral("Erfassungsdatum") << QStringLiteral("geloescht");
-        values << iso(m_heute) << 0;
+        values << iso(tabelle.heute()) << 0;
     }
-    if (!WorkingCopyRecords::store(m_db, QStringLiteral("fabuFahrten"), QStringLiteral("FahrtID"), id, columns, values)) {
+    if (!WorkingCopyRecords::store(db, QStringLiteral("fabuFahrten"), QStringLiteral("FahrtID"), id, columns, values)) {
         fehler.insert(QStringLiteral("FahrzeugID"), QStringLiteral("Die Fahrt konnte nicht gespeichert werden."));
         return fehler;
     }
     const auto text = [&werte](const char* name) { return werte.value(QLatin1String(name)).trimmed(); };
-    FabuListen(m_db).ausFahrt(text("Start"), text("Ziel"), text("Ueber"), text("Geschaeftspartner"), text("Zweck"), kmTo - kmFrom);
+    FabuListen(db).ausFahrt(text("Start"), text("Ziel"), text("Ueber"), text("Geschaeftspartner"), text("Zweck"), kmTo - kmFrom);
     return fehler;
 }
 
-QString FabuFahrtenTabelle::loeschen(qint64 id)
+QString fahrtenLoeschen(const FabuTabelle& tabelle, qint64 id)
 {
+    FabuDB& db = tabelle.db();
     const bool protectedLog =
-        m_db.value(QStringLiteral("SELECT v.geschuetzt FROM fabuFahrten t JOIN fabuFahrzeuge v ON v.FahrzeugID = t.FahrzeugID "
-                                  "WHERE t.FahrtID = ?"),
-                   {id})
+        db.value(QStringLiteral("SELECT v.geschuetzt FROM fabuFahrten t JOIN fabuFahrzeuge v ON v.FahrzeugID = t.FahrzeugID "
+                                "WHERE t.FahrtID = ?"),
+                 {id})
             .toInt()
         == 1;
     if (!protectedLog) {
-        return WorkingCopyRecords::remove(m_db, QStringLiteral("fabuFahrten"), QStringLiteral("FahrtID"), id)
+        return WorkingCopyRecords::remove(db, QStringLiteral("fabuFahrten"), QStringLiteral("FahrtID"), id)
                    ? QString()
                    : QStringLiteral("Die Fahrt konnte nicht gelöscht werden.");
     }
-    return WorkingCopyRecords::store(m_db, QStringLiteral("fabuFahrten"), QStringLiteral("FahrtID"), id,
-                                     {QStringLiteral("geloescht"), QStringLiteral("LetzteAenderung")}, {1, iso(m_heute)})
+    return WorkingCopyRecords::store(db, QStringLiteral("fabuFahrten"), QStringLiteral("FahrtID"), id,
+                                     {QStringLiteral("geloescht"), QStringLiteral("LetzteAenderung")}, {1, iso(tabelle.heute())})
                ? QString()
                : QStringLiteral("Die Fahrt konnte nicht gelöscht werden.");
 }
+
+} // namespace
+
+// The rows of the tables this file holds: title, columns, and what each does.
+const FabuTabelle::Art FabuTabelle::Fahrzeuge{QStringLiteral("Fahrzeuge"),
+    {{QStringLiteral("Kennzeichen")}, {QStringLiteral("Art")}, {QStringLiteral("Marke")},
+     {QStringLiteral("Anfangskilometerstand"), true}, {QStringLiteral("Geschützt")}},
+    fahrzeugeZeilen, fahrzeugeFelder, fahrzeugeLesen, fahrzeugeSpeichern, fahrzeugeLoeschen, nullptr};
+
+const FabuTabelle::Art FabuTabelle::Fahrer{QStringLiteral("Fahrer"),
+    {{QStringLiteral("Name")}, {QStringLiteral("Vorname")}, {QStringLiteral("Straße")}, {QStringLiteral("PLZ")},
+     {QStringLiteral("Ort")}},
+    fahrerZeilen, fahrerFelder, fahrerLesen, fahrerSpeichern, fahrerLoeschen, nullptr};
+
+const FabuTabelle::Art FabuTabelle::Fahrten{QStringLiteral("Fahrten"),
+    {{QStringLiteral("Abfahrt")},          {QStringLiteral("Fahrzeug")},       {QStringLiteral("Fahrer")},
+     {QStringLiteral("Art")},              {QStringLiteral("Start")},          {QStringLiteral("Ziel")},
+     {QStringLiteral("km Abfahrt"), true}, {QStringLiteral("km Ankunft"), true}, {QStringLiteral("Strecke"), true}},
+    fahrtenZeilen, fahrtenFelder, fahrtenLesen, fahrtenSpeichern, fahrtenLoeschen, fahrtenFolgewerte};

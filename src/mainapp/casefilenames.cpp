@@ -34,8 +34,13 @@ QString defaultSaveAsName(const SaveAsNameParts& parts)
                      .replace(lastYear, QStringLiteral("EÜR %1").arg(CaseFileVersion::kTaxYear + 1));
         keepAsItIs = true;
     }
-    if (person.isEmpty())
-        person = parts.firstPlate;
+    for (const QString& name : {parts.caseName,
+                                personName(parts.entrepreneurFirstName, parts.entrepreneurLastName, parts.firstNameFirst),
+                                parts.firm, parts.firstPlate}) {
+        if (!person.isEmpty())
+            break;
+        person = name.trimmed();
+    }
 
     QString name = FileNameHelper::removeInvalidCharsFromFileName(person);
     if (!name.isEmpty() && !parts.planning) {

@@ -21,8 +21,14 @@ struct SaveAsNameParts
     // The earlier year's profit file the case was taken over from (profit
     // determination only; empty otherwise).
     QString profitTakeoverFile;
-    // The first vehicle's plate of the logbook (logbook mode only): the
-    // name when the case names no person.
+    // What names the case when it names no person, in this order: the name
+    // the logbook's takeover assistant was given (logbook mode only), the
+    // business's entrepreneur ("Name, Vorname" as for a person) and its
+    // firm, the first vehicle's plate (logbook mode only).
+    QString caseName;
+    QString entrepreneurFirstName;
+    QString entrepreneurLastName;
+    QString firm;
     QString firstPlate;
     PROGRAM_MODE mode = PROGRAM_MODE::KEIN_MODUS;
     // The program's case-file extension with its point.
@@ -34,8 +40,9 @@ struct SaveAsNameParts
 
 // The proposed file name: "<person> - <mode> <year><extension>"; the name of
 // the case's original file or of the profit file taken over (with the year
-// moved on by one) as they are; without a person, or in planning mode, the
-// first free "Datei<n>" or "Planspiel<n>".
+// moved on by one) as they are; without a person the case's other names
+// (SaveAsNameParts::caseName ...) in place of the person; without any, or in
+// planning mode, the first free "Datei<n>" or "Planspiel<n>".
 QString defaultSaveAsName(const SaveAsNameParts& parts);
 
 // "Muster, Max" or "Max Muster"; one name alone without a separator.

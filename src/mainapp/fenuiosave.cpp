@@ -385,7 +385,22 @@ QString CaseSave::defaultSaveAsName(ProjektIndex slot)
         parts.originalFile = properties.value(QStringLiteral("FallUrspruenglicherName")).toQString();
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE))
         parts.profitTakeoverFile = m_window.getProjectDueFilename();
+    // A business's case names its entrepreneur or firm: the master data of
+    // the VAT and trade-tax returns, or of the profit determination.
+    const auto business = [steuer](const QString& field) {
+        for (const QString& record : {QStringLiteral("Kont_[M]\\Stamm001_\\"), QStringLiteral("Kont_[M]\\Stamm001_[0]\\")}) {
+            const QString text = steuer ? steuer->getValue(record + field).toQString() : QString();
+            if (!text.trimmed().isEmpty())
+                return text;
+        }
+        return QString();
+    };
+    parts.entrepreneurFirstName = business(QStringLiteral("st1_VornameUnternehmer"));
+    parts.entrepreneurLastName = business(QStringLiteral("st1_NachnameUnternehmer"));
+    parts.firm = business(QStringLiteral("st1_Firma"));
     if (KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH)) {
+        // The name the takeover assistant was given for the new logbook.
+        parts.caseName = properties.value(QStringLiteral("FallName")).toQString();
         if (FabuGlobal* logbook = GetFabuGlobalExternal(slot.slot())) {
             if (FabuDB* db = logbook->database())
                 parts.firstPlate = db->value(QStringLiteral("SELECT Kennzeichen FROM fabuFahrzeuge ORDER BY FahrzeugID")).toString();

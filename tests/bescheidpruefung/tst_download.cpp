@@ -250,7 +250,7 @@ private slots:
         answers.answerChoice(answer);
         QVERIFY(!BescheidpruefungWizard::downloadElsterBescheid(2));
         QCOMPARE(routes.accountOwners, QList<int>{2});
-        QCOMPARE(answers.transcript().first().title, QStringLiteral("Falsches zelk:Konto"));
+        QCOMPARE(answers.transcript().first().title, QStringLiteral("Falsches tolm:web-Konto"));
         QVERIFY(answers.transcript().first().text.contains(QStringLiteral("erika@example.org")));
         QCOMPARE(answers.transcript().first().buttons,
                  (QStringList{QStringLiteral("Abmelden"), QStringLiteral("Abbrechen")}));

@@ -2,7 +2,7 @@
 #include "fabuabfrage.h"
 
 #include "logbook/fabudb.h"
-#include "logbook/fabukosten.h"
+#include "logbook/fabutabellen.h"
 #include "logbook/faburegelmaessig.h"
 
 #include <QSqlQuery>
@@ -33,7 +33,7 @@ private slots:
     {
         FabuDB db;
         fixture(db);
-        FabuKostenTabelle costs(db, kHeute);
+        FabuTabelle costs(FabuTabelle::Kosten, db, kHeute);
         DatenTabelle::Werte werte = costs.lesen(0);
         QCOMPARE(werte.value(QStringLiteral("Steuersatz")), QStringLiteral("0"));
         QCOMPARE(werte.value(QStringLiteral("Datum")), QStringLiteral("01.05.2017"));
@@ -45,9 +45,9 @@ private slots:
                  QStringLiteral("2017-05-01 123450 R-7; \"A\""));
         QCOMPARE(costs.zeilen().first().werte.at(5), QStringLiteral("1234,50"));
         // A kind in use stays.
-        QVERIFY(!FabuKostenartenTabelle(db).loeschen(1).isEmpty());
+        QVERIFY(!FabuTabelle(FabuTabelle::Kostenarten, db).loeschen(1).isEmpty());
         QVERIFY(costs.loeschen(id).isEmpty());
-        QVERIFY(FabuKostenartenTabelle(db).loeschen(1).isEmpty());
+        QVERIFY(FabuTabelle(FabuTabelle::Kostenarten, db).loeschen(1).isEmpty());
     }
 
     void entriesRefusedAtTheirField_data()
@@ -68,8 +68,8 @@ private slots:
         QFETCH(QString, wert);
         FabuDB db;
         fixture(db);
-        FabuKostenTabelle costs(db, kHeute);
-        FabuTankenTabelle fuel(db, kHeute);
+        FabuTabelle costs(FabuTabelle::Kosten, db, kHeute);
+        FabuTabelle fuel(FabuTabelle::Tanken, db, kHeute);
         for (DatenTabelle* table : {static_cast<DatenTabelle*>(&costs), static_cast<DatenTabelle*>(&fuel)}) {
             DatenTabelle::Werte werte = table->lesen(0);
             werte.insert(feld, wert);
@@ -84,7 +84,7 @@ private slots:
     {
         FabuDB db;
         fixture(db);
-        FabuTankenTabelle fuel(db, kHeute);
+        FabuTabelle fuel(FabuTabelle::Tanken, db, kHeute);
         DatenTabelle::Werte werte = fuel.lesen(0);
         QCOMPARE(werte.value(QStringLiteral("Treibstoffart")), QStringLiteral("Diesel"));
         QCOMPARE(fuel.folgewerte(QStringLiteral("FahrzeugID"), werte), (DatenTabelle::Werte{{"Treibstoffart", "Diesel"}}));
@@ -103,7 +103,7 @@ private slots:
     {
         FabuDB db;
         fixture(db);
-        FabuRegelmaessigTabelle recurring(db, kHeute);
+        FabuTabelle recurring(FabuTabelle::Regelmaessig, db, kHeute);
         DatenTabelle::Werte werte = recurring.lesen(0);
         werte.insert(QStringLiteral("Bezeichnung"), QStringLiteral("Versicherung"));
         werte.insert(QStringLiteral("Betrag"), QStringLiteral("80"));

@@ -14,10 +14,10 @@ const QDate kEntered(2017, 3, 1);
 // vehicle's id.
 qint64 fahrzeug(FabuDB& db, bool geschuetzt)
 {
-    FabuFahrerTabelle drivers(db);
+    FabuTabelle drivers(FabuTabelle::Fahrer, db);
     qint64 driver = 0;
     drivers.speichern(driver, {{QStringLiteral("Name"), QStringLiteral("Vogt")}});
-    FabuFahrzeugeTabelle vehicles(db);
+    FabuTabelle vehicles(FabuTabelle::Fahrzeuge, db);
     DatenTabelle::Werte werte = vehicles.lesen(0);
     werte.insert(QStringLiteral("Kennzeichen"), geschuetzt ? QStringLiteral("B-XY 1") : QStringLiteral("B-Q 2"));
     werte.insert(QStringLiteral("Anfangskilometerstand"), QStringLiteral("1000"));
@@ -64,7 +64,7 @@ private slots:
     void newVehicleIsProtectedAndNeedsAPlate()
     {
         FabuDB db;
-        FabuFahrzeugeTabelle vehicles(db);
+        FabuTabelle vehicles(FabuTabelle::Fahrzeuge, db);
         QCOMPARE(vehicles.lesen(0).value(QStringLiteral("geschuetzt")), QStringLiteral("1"));
         qint64 id = 0;
         QVERIFY(vehicles.speichern(id, vehicles.lesen(0)).contains(QStringLiteral("Kennzeichen")));
@@ -97,7 +97,7 @@ private slots:
         FabuDB db;
         DatenTabelle::Werte werte = fahrt(fahrzeug(db, true));
         werte.insert(feld, wert);
-        FabuFahrtenTabelle trips(db, kEntered);
+        FabuTabelle trips(FabuTabelle::Fahrten, db, kEntered);
         qint64 id = 0;
         const FeldFehler fehler = trips.speichern(id, werte);
         QCOMPARE(fehler.keys(), refusedAt.isEmpty() ? QStringList() : QStringList{refusedAt});
@@ -110,12 +110,12 @@ private slots:
         FabuDB db;
         const qint64 vehicle = fahrzeug(db, true);
         qint64 id = 0;
-        QVERIFY(FabuFahrtenTabelle(db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
+        QVERIFY(FabuTabelle(FabuTabelle::Fahrten, db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
         QCOMPARE(row(db, id), (QVariantList{"2017-03-01", "2017-03-01", 0}));
         // A new trip starts where the vehicle's last one ended.
-        QCOMPARE(FabuFahrtenTabelle(db, kEntered).lesen(0).value(QStringLiteral("KilometerstandAbfahrt")), QStringLiteral("1570"));
+        QCOMPARE(FabuTabelle(FabuTabelle::Fahrten, db, kEntered).lesen(0).value(QStringLiteral("KilometerstandAbfahrt")), QStringLiteral("1570"));
 
-        FabuFahrtenTabelle later(db, QDate(2017, 4, 2));
+        FabuTabelle later(FabuTabelle::Fahrten, db, QDate(2017, 4, 2));
         DatenTabelle::Werte werte = later.lesen(id);
         QCOMPARE(werte.value(QStringLiteral("DatumAbfahrt")), QStringLiteral("01.03.2017"));
         werte.insert(QStringLiteral("Zweck"), QStringLiteral("Messe"));
@@ -136,21 +136,21 @@ private slots:
         FabuDB db;
         const qint64 vehicle = fahrzeug(db, geschuetzt);
         qint64 id = 0;
-        QVERIFY(FabuFahrtenTabelle(db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
-        FabuFahrtenTabelle trips(db, QDate(2017, 5, 5));
+        QVERIFY(FabuTabelle(FabuTabelle::Fahrten, db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
+        FabuTabelle trips(FabuTabelle::Fahrten, db, QDate(2017, 5, 5));
         QCOMPARE(trips.loeschen(id), QString());
         QVERIFY(trips.zeilen().isEmpty());
         QCOMPARE(row(db, id), geschuetzt ? (QVariantList{"2017-03-01", "2017-05-05", 1}) : QVariantList());
         // The vehicle and the driver of the trip stay while the marked trip is kept.
-        QCOMPARE(FabuFahrzeugeTabelle(db).loeschen(vehicle).isEmpty(), !geschuetzt);
-        QCOMPARE(FabuFahrerTabelle(db).loeschen(1).isEmpty(), !geschuetzt);
+        QCOMPARE(FabuTabelle(FabuTabelle::Fahrzeuge, db).loeschen(vehicle).isEmpty(), !geschuetzt);
+        QCOMPARE(FabuTabelle(FabuTabelle::Fahrer, db).loeschen(1).isEmpty(), !geschuetzt);
     }
 
     void tripsFillTheLists()
     {
         FabuDB db;
         const qint64 vehicle = fahrzeug(db, true);
-        FabuFahrtenTabelle trips(db, kEntered);
+        FabuTabelle trips(FabuTabelle::Fahrten, db, kEntered);
         DatenTabelle::Werte werte = fahrt(vehicle);
         werte.insert(QStringLiteral("Ueber"), QStringLiteral("Hannover"));
         werte.insert(QStringLiteral("Geschaeftspartner"), QStringLiteral("Kunde \"A\"; GmbH"));
@@ -228,8 +228,8 @@ private slots:
         const qint64 vehicle = fahrzeug(db, true);
         qint64 id = 0;
         if (withTrip)
-            QVERIFY(FabuFahrtenTabelle(db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
-        const DatenTabelle::Werte werte = FabuFahrtenTabelle(db, heute, jahr).lesen(0);
+            QVERIFY(FabuTabelle(FabuTabelle::Fahrten, db, kEntered).speichern(id, fahrt(vehicle)).isEmpty());
+        const DatenTabelle::Werte werte = FabuTabelle(FabuTabelle::Fahrten, db, heute, jahr).lesen(0);
         QCOMPARE(werte.value(QStringLiteral("DatumAbfahrt")), datum);
         QCOMPARE(werte.value(QStringLiteral("DatumAnkunft")), datum);
     }
@@ -238,7 +238,7 @@ private slots:
     {
         FabuDB db;
         fahrzeug(db, true);
-        FabuFahrzeugeTabelle vehicles(db);
+        FabuTabelle vehicles(FabuTabelle::Fahrzeuge, db);
         DatenTabelle::Werte werte = vehicles.lesen(0);
         werte.insert(QStringLiteral("Kennzeichen"), QStringLiteral("L-AB 12"));
         werte.insert(QStringLiteral("Listenpreis"), QStringLiteral("34.500,50"));

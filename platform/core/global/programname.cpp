@@ -6,8 +6,6 @@
 
 namespace {
 
-const int programYear = GlobalInst::defaultTaxYear + 1;
-
 QString nameWithYear(int year)
 {
     return QStringLiteral("%1 %2").arg(QCoreApplication::applicationName()).arg(year);
@@ -15,12 +13,17 @@ QString nameWithYear(int year)
 
 } // namespace
 
+int getProgramYear()
+{
+    return GlobalInst::defaultTaxYear + 1;
+}
+
 QString getProgramNameWithYear()
 {
-    return nameWithYear(programYear);
+    return nameWithYear(getProgramYear());
 }
 
 QString getProgramNameWithPrevYear()
 {
-    return nameWithYear(programYear - 1);
+    return nameWithYear(getProgramYear() - 1);
 }

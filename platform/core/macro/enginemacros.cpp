@@ -2,6 +2,7 @@
 
 #include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
+#include "core/global/programname.h"
 #include "core/macro/macrotext.h"
 #include "core/macro/replacedef.h"
 #include "core/macro/repnode.h"
@@ -165,13 +166,13 @@ void macroTaxYear(RepNode* node, const QString& args)
         node->setDest(QString::number(GetGlobal()->getSteuerjahr_4(offset)));
 }
 
-// $PRJYEAR / $PRJYEAR(offset): the program year (the year after the tax
-// year) plus the offset.
+// $PRJYEAR / $PRJYEAR(offset): the program year plus the offset; the same
+// in every program mode, whatever tax year the mode works on.
 void macroProgramYear(RepNode* node, const QString& args)
 {
     int offset = 0;
     if (readOffset(node, args, offset))
-        node->setDest(QString::number(GetGlobal()->getSteuerjahr_4(1 + offset)));
+        node->setDest(QString::number(getProgramYear() + offset));
 }
 
 void macroSemiboldOn(RepNode* node, const QString&)

@@ -51,6 +51,55 @@ void setShown(QWidget* widget, bool shown)
         widget->setVisible(shown);
 }
 
+// The hint under an entry is one line of its own font high even while it
+// is empty, so the line it keeps follows the font size setting.
+class HintLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(oneLine()); }
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().expandedTo(oneLine()); }
+
+private:
+    // As high as the label with one line of text.
+    QSize oneLine() const
+    {
+        const QMargins margins = contentsMargins();
+        return QSize(0, qMax(fontMetrics().height(), fontMetrics().lineSpacing()) + margins.top() + margins.bottom()
+                            + 2 * margin());
+    }
+};
+
+// A typed entry whose usual text may be refused: a number, date or amount,
+// a checked code (IBAN, postcode ...) or a rule of its record. A plain text
+// is refused only beyond its length.
+bool canHintWhileTyping(const FieldDef& field)
+{
+    return !field.derived && (field.typ != DatenTyp::Text || !field.check.isEmpty() || !field.validIf.isEmpty());
+}
+
+// While an entry is marked, its row keeps the height it had: the marked
+// border may make the entry lower, and the rows below must not move.
+void holdHeight(QWidget* row, bool hold)
+{
+    if (hold && row->height() > 0) {
+        row->setFixedHeight(row->height());
+    } else if (!hold) {
+        row->setMinimumHeight(0);
+        row->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+// The hint's place stays in the layout while hidden (retain) or goes with it.
+void retainWhenHidden(QWidget* widget, bool retain)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    if (policy.retainSizeWhenHidden() == retain)
+        return;
+    policy.setRetainSizeWhenHidden(retain);
+    widget->setSizePolicy(policy);
+}
+
 } // namespace
 
 vnFormView::vnFormView(FormEditor* editor, QObject* dialog, QWidget* parent)
@@ -219,10 +268,11 @@ void vnFormView::addRow(const FormItem& item)
     row.note->setObjectName(QStringLiteral("fieldNote"));
 
     row.note->setVisible(!row.field->hint.isEmpty());
-    row.hint = new QLabel(this);
+    row.hint = new HintLabel(this);
     row.hint->setTextFormat(Qt::PlainText);
     row.hint->setWordWrap(true);
     row.hint->setObjectName(QStringLiteral("fieldHint"));
+    row.reservesHint = canHintWhileTyping(*row.field) && qobject_cast<QLineEdit*>(row.entry);
 
     row.hint->hide();
     grid->addWidget(row.label, line, 0);
@@ -343,9 +393,11 @@ void vnFormView::refreshState()
         setShown(row.container, visible);
         setShown(row.note, visible && !row.field->hint.isEmpty());
         row.hint->setText(hint);
+        retainWhenHidden(row.hint, visible && row.reservesHint);
         setShown(row.hint, visible && !hint.isEmpty());
         // A failed check marks the entry itself too (the style sheet draws its border).
         if (row.entry->property("invalid").toBool() != !hint.isEmpty()) {
+            holdHeight(row.container, !hint.isEmpty());
             row.entry->setProperty("invalid", !hint.isEmpty());
             row.entry->style()->unpolish(row.entry);
             row.entry->style()->polish(row.entry);

@@ -54,6 +54,10 @@ private:
         QWidget* entry = nullptr;
         QLabel* note = nullptr;
         QLabel* hint = nullptr;
+        // An entry that may be refused as the user types keeps its hint's
+        // line while it shows, so that a hint coming or going moves nothing
+        // below it.
+        bool reservesHint = false;
     };
 
     void addItem(const FormItem& item);

@@ -77,12 +77,30 @@ int kvoOverlayWizzardDialog::showWizzard(int state)
     showPage(neighbour(-1, 1));
     if (m_current < 0)
         return 0;
+    fitWidthToTitleAndText();
     const int result = KvoServices::runModalDialog(*this);
     return result == kCompleted ? kCompleted : 0;
 }
 
 void kvoOverlayWizzardDialog::initDialog()
 {
+}
+
+void kvoOverlayWizzardDialog::fitWidthToTitleAndText()
+{
+    // Measured in the wizard's own font, so that the font size setting
+    // still fits: the title as a title bar shows it (bold, beside the
+    // window's buttons) and lines of text that read as lines.
+    constexpr int kCharactersPerLine = 60;
+    constexpr int kTitleBarButtons = 4;
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const int wanted = qMax(title.horizontalAdvance(windowTitle()) + kTitleBarButtons * title.height() * 2,
+                            fontMetrics().averageCharWidth() * kCharactersPerLine);
+    // A wizard of a fixed width keeps it.
+    if (wanted > minimumWidth() && minimumWidth() != maximumWidth())
+        setMinimumWidth(qMin(wanted, maximumWidth()));
 }
 
 kvoOverlayWizzardPage* kvoOverlayWizzardDialog::currentPage() const

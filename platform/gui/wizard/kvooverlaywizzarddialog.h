@@ -70,6 +70,8 @@ protected:
     virtual void initDialog();
 
 private:
+    // Opens at least as wide as its title and a readable line of its text.
+    void fitWidthToTitleAndText();
     // The index of the next page in that direction that is not skipped; -1 for none.
     int neighbour(int from, int step) const;
     void showPage(int index);

@@ -1,5 +1,6 @@
 #include "imports/plh/vnplhimport.h"
 
+#include "base/log/vnlog.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/ini/fenuini.h"
 
@@ -26,7 +27,9 @@ void vnPlhImport::setInstance(vnPlhImport* connector)
 
 void vnPlhImport::bind()
 {
-    throw vnErrorException(0, QStringLiteral("Kein PLH-Connector installiert."));
+    // Nothing to bind to: the program runs unconnected, as in every other
+    // edition, and says so when an action needs the association's program.
+    vn_logInfo(QStringLiteral("Kein PLH-Connector installiert; das Programm arbeitet ohne Verbindung zur Plattform."));
 }
 
 int vnPlhImport::getAction(PROGRAM_MODE) const

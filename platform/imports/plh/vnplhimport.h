@@ -7,9 +7,9 @@
 
 // The connector to a help association's program, which can hand the program
 // its member, the mode to start and the action to take. No connector is
-// installed with this program: the connector here is never connected, and
-// binding it reports that. A test installs its own connector with
-// setInstance.
+// installed with this program: the connector here is never connected;
+// binding it only logs that, and the actions that need the association's
+// program report it. A test installs its own connector with setInstance.
 class vnPlhImport
 {
 public:
@@ -21,7 +21,7 @@ public:
     static void setInstance(vnPlhImport* connector);
 
     // Connects to the association's program; throws vnErrorException when
-    // that fails.
+    // that fails (the program's own connector has nothing to connect to).
     virtual void bind();
     virtual bool isConnected() const { return false; }
     // The association's program holds the tax program locked (it reactivates

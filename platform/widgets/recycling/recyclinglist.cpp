@@ -206,6 +206,7 @@ void RecyclingList::layoutRows()
                                 m_rows.height(it.key()));
         it.value()->show();
     }
+    widenForRows();
     m_layingOut = false;
     if (deferred && !m_makingLater) {
         m_makingLater = true;
@@ -217,6 +218,22 @@ void RecyclingList::layoutRows()
             },
             Qt::QueuedConnection);
     }
+}
+
+void RecyclingList::widenForRows()
+{
+    int widest = m_rowMinimumWidth;
+    for (const QWidget* widget : qAsConst(m_shown))
+        widest = qMax(widest, widget->minimumSizeHint().width());
+    if (widest == m_rowMinimumWidth)
+        return;
+    m_rowMinimumWidth = widest;
+    updateGeometry();
+}
+
+QSize RecyclingList::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(m_rowMinimumWidth + m_scrollBar->sizeHint().width(), 0));
 }
 
 void RecyclingList::resizeEvent(QResizeEvent* event)

@@ -59,6 +59,10 @@ public:
     // Scrolls so that the row's top is at the top of the list.
     void scrollToRow(int row);
 
+    // As wide as the widest row shown so far needs (its minimum size hint)
+    // beside the scroll bar, so that rows that fill the width are never cut.
+    QSize minimumSizeHint() const override;
+
 public slots:
     void slotResetAll();
     void slotUpdateAll();
@@ -78,6 +82,7 @@ private:
     void layoutRows();
     void updateScrollRange();
     void announceEmptiness();
+    void widenForRows();
 
     QPointer<RecyclingListAdapter> m_adapter;
     QWidget* m_container;
@@ -86,6 +91,7 @@ private:
     QHash<int, QWidget*> m_shown;
     QList<QWidget*> m_free;
     bool m_layingOut = false;
+    int m_rowMinimumWidth = 0;
     bool m_makingLater = false;
     int m_makingBudget = 10;
 };

@@ -1,7 +1,6 @@
 #include "gui/factory/vndialogfactory.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
-#include "logbook/fabukosten.h"
 #include "logbook/fabutabellen.h"
 #include "services/tabellen/datentabellenpanel.h"
 
@@ -90,26 +89,26 @@ const vnDialogRegistration s_windows[] = {
     fenster(QStringLiteral("FABU\\FABU0001"),
             [](const QString& path, FabuGlobal&, FabuDB& db, QWidget* parent) -> zWinDialog* {
                 return new TabellenDialog(path, QStringLiteral("Fahrzeuge"),
-                                          tabellen(std::make_unique<FabuFahrzeugeTabelle>(db), std::make_unique<FabuFahrerTabelle>(db)),
+                                          tabellen(std::make_unique<FabuTabelle>(FabuTabelle::Fahrzeuge, db), std::make_unique<FabuTabelle>(FabuTabelle::Fahrer, db)),
                                           parent);
             }),
     fenster(QStringLiteral("FABU\\FABU0002"),
             [](const QString& path, FabuGlobal& logbook, FabuDB& db, QWidget* parent) -> zWinDialog* {
-                return new DatenTabellenDialog(path, std::make_unique<FabuFahrtenTabelle>(db, QDate::currentDate(), logbook.jahr()),
+                return new DatenTabellenDialog(path, std::make_unique<FabuTabelle>(FabuTabelle::Fahrten, db, QDate::currentDate(), logbook.jahr()),
                                                parent);
             }),
     fenster(QStringLiteral("FABU\\FABU0003"),
             [](const QString& path, FabuGlobal& logbook, FabuDB& db, QWidget* parent) -> zWinDialog* {
                 const QDate today = QDate::currentDate();
                 return new TabellenDialog(path, QStringLiteral("Kosten"),
-                                          tabellen(std::make_unique<FabuKostenTabelle>(db, today, logbook.jahr()),
-                                                   std::make_unique<FabuKostenartenTabelle>(db),
-                                                   std::make_unique<FabuRegelmaessigTabelle>(db, today, logbook.jahr())),
+                                          tabellen(std::make_unique<FabuTabelle>(FabuTabelle::Kosten, db, today, logbook.jahr()),
+                                                   std::make_unique<FabuTabelle>(FabuTabelle::Kostenarten, db),
+                                                   std::make_unique<FabuTabelle>(FabuTabelle::Regelmaessig, db, today, logbook.jahr())),
                                           parent);
             }),
     fenster(QStringLiteral("FABU\\FABU0004"),
             [](const QString& path, FabuGlobal& logbook, FabuDB& db, QWidget* parent) -> zWinDialog* {
-                return new DatenTabellenDialog(path, std::make_unique<FabuTankenTabelle>(db, QDate::currentDate(), logbook.jahr()),
+                return new DatenTabellenDialog(path, std::make_unique<FabuTabelle>(FabuTabelle::Tanken, db, QDate::currentDate(), logbook.jahr()),
                                                parent);
             }),
 };

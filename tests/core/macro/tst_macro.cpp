@@ -3,6 +3,7 @@
 #include "casefixture.h"
 
 #include "base/log/vnlog.h"
+#include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
 #include "core/macro/replacedef.h"
 #include "core/macro/replaceregfunclist.h"
@@ -336,6 +337,16 @@ private slots:
         QCOMPARE(MacroRegistry::findMacro(QStringLiteral("$GET")),
                  MacroRegistry::findSet(QStringLiteral("000_Engine"))->find(QStringLiteral("$GET")));
         QCOMPARE(vn_replaceMacroText(QStringLiteral("$GET"), nullptr), QString());
+    }
+
+    // The program's year is one in every mode (the title names it); the tax
+    // year follows the mode (the profit determination's 2018).
+    void programYearIsOneInEveryMode()
+    {
+        GetGlobal()->setSteuerjahr(2018);
+        const QString expanded = vn_replaceMacroText(QStringLiteral("$TR(PROGNAMEJAHR) $PRJYEAR(1) $Y()"));
+        GetGlobal()->setSteuerjahr(GlobalInst::defaultTaxYear);
+        QCOMPARE(expanded, QStringLiteral("fenu 2018 2019 2018"));
     }
 
     void badNamesAreRefused()

@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -296,6 +297,43 @@ private slots:
         QVERIFY(titlesOf(script).contains(QStringLiteral("Einrichtung von tolm:Banking fehlgeschlagen")));
         QCOMPARE(plugin()->countAccounts(), 0);
         QCOMPARE(plugin()->countBookings(), 0);
+    }
+
+    // Page 2 says what it does: the page names the storage account once, the
+    // message names the service's own window once it started, and a window
+    // that did not start is said so and the page stays.
+    void setUpWindowIsNamedOnlyOnceStarted_data()
+    {
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("started") << true << "Wir haben <b>das Einrichtungsfenster von kontolupe</b> für Sie geöffnet.";
+        QTest::newRow("did not start") << false << "Das Einrichtungsfenster von kontolupe konnte nicht geöffnet werden.";
+    }
+    void setUpWindowIsNamedOnlyOnceStarted()
+    {
+        QFETCH(bool, starts);
+        QFETCH(QString, says);
+        m_service->finanzenStatus = FinanzenStatus(FinanzenStatus::NotRegistered);
+        setRunFileOpenerForTests([starts](const QString&) { return starts; });
+        login();
+        ScriptedUserInteraction script;
+        QStringList pageTexts;
+        script.answerDialog([&](QDialog& dialog) {
+            wizardOf(dialog).handleButtonAction(kvoOverlayWizzardDialog::kForwardAction); // page 1: logged in already
+            for (const QLabel* label : wizardOf(dialog).currentPage()->findChildren<QLabel*>())
+                pageTexts << label->text();
+            wizardOf(dialog).handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            wizardOf(dialog).reject();
+            return wizardOf(dialog).result();
+        });
+        startBankingEinrichtungWizard(nullptr);
+        QVERIFY(pageTexts.contains(QStringLiteral("Ihr tolm:web-Konto ist noch nicht mit kontolupe verbunden oder es sind noch "
+                                                  "keine Bankkonten eingerichtet.")));
+        QCOMPARE(script.transcript().first().title, QStringLiteral("kontolupe einrichten"));
+        QVERIFY2(script.transcript().first().text.startsWith(says), qPrintable(script.transcript().first().text));
+        QVERIFY(!script.transcript().first().text.contains(QStringLiteral("Browser")));
+        // Without a window nothing was set up there, so nothing is fetched.
+        QCOMPARE(titlesOf(script).contains(QStringLiteral("Einrichtung von tolm:Banking fehlgeschlagen")), starts);
     }
 
     // Set up before, logged in with the case's account: the wizard opens on

@@ -113,6 +113,16 @@ class TestBookingOverviewWindow : public QObject
         return overview->mainpage()->bookings()->listView();
     }
 
+    // Opens the accordion as a click does and waits for its new height.
+    static bool openAsAClickDoes(BookingOverviewAccordion* accordion)
+    {
+        QSignalSpy opened(accordion->part(), &AccordionPart::animationFinished);
+        accordion->part()->setStateAnimated(AccordionOpen);
+        const bool done = opened.wait(30000);
+        settle();
+        return done;
+    }
+
     static BookingOverviewAccordion* accordionAt(BankingOverview* overview, int row)
     {
         return qobject_cast<BookingOverviewAccordion*>(listOf(overview)->recyclingList()->widgetForRow(row));
@@ -476,12 +486,10 @@ private slots:
         BookingOverviewListview* list = listOf(overview);
         BookingOverviewAccordion* first = accordionAt(overview, 0);
         QVERIFY(first);
-        QSignalSpy opened(first->part(), &AccordionPart::animationFinished);
-        first->part()->setStateAnimated(AccordionOpen);
-        QVERIFY(opened.wait(30000));
-        settle();
+        QVERIFY(openAsAClickDoes(first));
         QVERIFY(first->proxyIndex().data(BookingOverviewModel::ExpandedRole).toBool());
-        QCOMPARE(first->height(), 156);
+        // The design's height, or what the details need in their font.
+        QVERIFY(first->height() >= 156 && first->height() >= first->part()->sizeHint().height());
 
         list->recyclingList()->scrollToRow(50);
         settle();
@@ -492,6 +500,47 @@ private slots:
         list->recyclingList()->scrollToRow(0);
         settle();
         QVERIFY(accordionAt(overview, 0)->part()->isOpen());
+        delete overview;
+    }
+
+    // A booking's row is cut neither sideways nor below, in the usual font
+    // and in a large one: the pane is as wide as the row needs (the expand
+    // indicator keeps its pictures, the payee a readable share) and an open
+    // row as high as its details.
+    void rowsFitTheirFont_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("usual font") << 0;
+        QTest::newRow("large font") << 18;
+    }
+    void rowsFitTheirFont()
+    {
+        QFETCH(int, pointSize);
+        struct FontForTheTest
+        {
+            const QFont usual = QApplication::font();
+            explicit FontForTheTest(int pointSize)
+            {
+                QFont font = usual;
+                if (pointSize > 0)
+                    font.setPointSize(pointSize);
+                QApplication::setFont(font);
+            }
+            ~FontForTheTest() { QApplication::setFont(usual); }
+        } font(pointSize);
+        OverviewPlugin::install(BookingFixture::bookings());
+        MainWindowStub window;
+        BankingOverview* overview = open(window);
+        settle();
+        BookingOverviewAccordion* first = accordionAt(overview, 0);
+        QVERIFY(first);
+        QVERIFY(openAsAClickDoes(first));
+        QWidget* header = first->part()->header();
+        QVERIFY2(header->width() >= header->minimumSizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(header->width()).arg(header->minimumSizeHint().width())));
+        auto* indicator = header->findChild<AccordionSimpleHeader*>();
+        QVERIFY(indicator->width() >= indicator->minimumSizeHint().width());
+        QVERIFY(first->height() >= first->part()->sizeHint().height());
         delete overview;
     }
 

@@ -252,6 +252,33 @@ private slots:
         QVERIFY(open(QStringLiteral("AA[M]\\KI0000")));
     }
 
+    // A hint that comes when the user leaves a wrong entry and goes when he
+    // types there again moves no field: its line is kept while the entry
+    // shows.
+    void hintMovesNoField()
+    {
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        dialog->window()->show();
+        vnFormView* form = dialog->formView();
+        const auto places = [form] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QList<int> tops;
+            for (const QWidget* entry : form->findChildren<QLineEdit*>())
+                tops << entry->mapTo(form, QPoint()).y();
+            return tops;
+        };
+        const QList<int> before = places();
+        QLineEdit* date = line(dialog, "aa1_Geburtsdatum");
+        type(date, QStringLiteral("31.02.1980"));
+        emit date->editingFinished();
+        QLabel* hint = form->hintLabel(QStringLiteral("aa1_Geburtsdatum"));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(places(), before);
+        type(date, QStringLiteral("1"));
+        QVERIFY(!hint->isVisible());
+        QCOMPARE(places(), before);
+    }
+
     // Leaving a form with a failed entry asks: correct it (the form stays,
     // the focus on the first marked field, which is marked) or discard the
     // form's entries (the other form opens, nothing is stored).

@@ -2,7 +2,10 @@
 
 #include "gui/viewer/documentviewer.h"
 #include "gui/viewer/pdfdocumentsview.h"
+#include "gui/wizard/kvooverlaywizzarddialog.h"
+#include "gui/wizard/kvooverlaywizzardpage.h"
 #include "gui/wizard/kvowizard.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "gui/wizard/wizarddialoginterface.h"
 
 #include <QLabel>
@@ -230,6 +233,48 @@ private slots:
         viewer.resize(700, 800);
         QTRY_COMPARE(viewer.width(), 700);
         QCOMPARE(viewer.documentsView()->zoom(), int(PdfDocumentsView::kMinZoom));
+    }
+
+    // An overlay wizard opens as wide as its title and a readable line of
+    // its text in its own font, whatever the font size; one of a fixed
+    // width keeps it.
+    void overlayWizardFitsItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("fixedWidth");
+        const QString longTitle = QStringLiteral("Bankumsätze aus einer Austauschdatei (CAMT.053, MT940, QIF) importieren");
+        QTest::newRow("long title") << longTitle << 9 << 0;
+        QTest::newRow("long title, large font") << longTitle << 16 << 0;
+        QTest::newRow("short title") << QStringLiteral("Import") << 9 << 0;
+        QTest::newRow("fixed width") << longTitle << 9 << 780;
+    }
+    void overlayWizardFitsItsTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, pointSize);
+        QFETCH(int, fixedWidth);
+        kvoOverlayWizzardDialog wizard(nullptr, title, {}, 0, QStringLiteral("dofertig"));
+        QFont font = wizard.font();
+        font.setPointSize(pointSize);
+        wizard.setFont(font);
+        if (fixedWidth > 0)
+            wizard.setFixedWidth(fixedWidth);
+        wizard.appendPage(new kvoOverlayWizzardPage(21002, 0));
+        KvoServices::ScriptedUserInteraction script;
+        int opened = 0;
+        script.answerDialog([&opened](QDialog& dialog) {
+            opened = dialog.minimumWidth();
+            return 0;
+        });
+        wizard.showWizzard(kvoOverlayWizzardDialog::kShowState);
+        if (fixedWidth > 0) {
+            QCOMPARE(opened, fixedWidth);
+            return;
+        }
+        font.setBold(true);
+        QVERIFY(opened > QFontMetrics(font).horizontalAdvance(title));
+        QVERIFY(opened >= QFontMetrics(wizard.font()).averageCharWidth() * 60);
     }
 };
 

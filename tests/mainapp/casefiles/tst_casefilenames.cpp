@@ -77,6 +77,47 @@ private slots:
         QTEST(::defaultSaveAsName(parts), "proposal");
     }
 
+    // A case without a person is named by what else names it: the name the
+    // logbook's assistant was given, the business's entrepreneur, its firm,
+    // the first plate; a number only when nothing does.
+    void nameWithoutAPerson_data()
+    {
+        QTest::addColumn<QString>("caseName");
+        QTest::addColumn<QString>("entrepreneurFirst");
+        QTest::addColumn<QString>("entrepreneurLast");
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("proposal");
+        const QString none;
+        QTest::newRow("the logbook's given name before its plate")
+            << "Firmenwagen" << none << none << none << "L-AV 2017" << "Firmenwagen - ESt 2017.tolm2017";
+        QTest::newRow("entrepreneur like a person") << none << "Bernd" << "Brandt" << "Tischlerei Brandt" << none
+                                                    << "Brandt, Bernd - ESt 2017.tolm2017";
+        QTest::newRow("entrepreneur's last name alone") << none << none << "Brandt" << none << none
+                                                        << "Brandt - ESt 2017.tolm2017";
+        QTest::newRow("the firm without an entrepreneur")
+            << none << none << none << "Tischlerei Brandt" << none << "Tischlerei Brandt - ESt 2017.tolm2017";
+        QTest::newRow("blanks name nothing") << "  " << none << none << " " << none << "Datei1 - ESt 2017.tolm2017";
+    }
+
+    void nameWithoutAPerson()
+    {
+        SaveAsNameParts parts;
+        QFETCH(QString, caseName);
+        QFETCH(QString, entrepreneurFirst);
+        QFETCH(QString, entrepreneurLast);
+        QFETCH(QString, firm);
+        QFETCH(QString, plate);
+        parts.caseName = caseName;
+        parts.entrepreneurFirstName = entrepreneurFirst;
+        parts.entrepreneurLastName = entrepreneurLast;
+        parts.firm = firm;
+        parts.firstPlate = plate;
+        parts.mode = PROGRAM_MODE::EST;
+        parts.extension = QStringLiteral(".tolm2017");
+        QTEST(::defaultSaveAsName(parts), "proposal");
+    }
+
     void sampleCaseFileName_data()
     {
         QTest::addColumn<quint32>("mode");

@@ -367,6 +367,8 @@ private slots:
                  QStringLiteral("Aus dem Fahrtenbuch &quot;vogt.fabu2016&quot; wurden übernommen: 1 Fahrzeug, 1 Fahrer."));
         QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::FAHRTENBUCH);
         QCOMPARE(activeCase()->property(QStringLiteral("FallName")).toQString(), QStringLiteral("Vogt 2016"));
+        // The name the assistant was given names the new case's file.
+        QCOMPARE(m_window->defaultSaveAsName(ProjektIndex::activeIndex()), QStringLiteral("Vogt 2016 - Fahrtenbuch 2017.fabu2017"));
         QCOMPARE(activeCase()->taxYear(), 2017);
         QCOMPARE(GetFabuGlobalExternal(ProjektIndex::activeIndex().slot())
                      ->database()
@@ -835,6 +837,37 @@ private slots:
             writeBytes(filePath(existing), "x");
         QCOMPARE(m_window->defaultSaveAsName(ProjektIndex::activeIndex()), proposal);
         QVERIFY(m_window->getProjectDueFilename().isEmpty());
+    }
+
+    // A business's case without a person is named by its entrepreneur or
+    // its firm, from the master data of its mode.
+    void businessNamesItsCase_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("entrepreneur");
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("proposal");
+        const QString profit = QStringLiteral("Kont_[M]\\Stamm001_[0]\\");
+        const QString vat = QStringLiteral("Kont_[M]\\Stamm001_\\");
+        QTest::newRow("profit firm") << quint32(PROGRAM_MODE::EUE) << profit << QString() << "Tischlerei Brandt"
+                                     << "Tischlerei Brandt - EÜR 2017.eur2017";
+        QTest::newRow("profit entrepreneur") << quint32(PROGRAM_MODE::EUE) << profit << "Brandt" << "Tischlerei Brandt"
+                                             << "Brandt - EÜR 2017.eur2017";
+        QTest::newRow("VAT firm") << quint32(PROGRAM_MODE::UST) << vat << QString() << "Tischlerei Brandt"
+                                  << "Tischlerei Brandt - USt 2017.umsatz2017";
+    }
+
+    void businessNamesItsCase()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QString, record);
+        QFETCH(QString, entrepreneur);
+        QFETCH(QString, firm);
+        KVO::Project::setCurrentModi(mode);
+        activeCase()->setValue(record + QStringLiteral("st1_Firma"), DatenTyp(firm));
+        activeCase()->setValue(record + QStringLiteral("st1_NachnameUnternehmer"), DatenTyp(entrepreneur));
+        QTEST(m_window->defaultSaveAsName(ProjektIndex::activeIndex()), "proposal");
     }
 
     void saveQuestion_data()

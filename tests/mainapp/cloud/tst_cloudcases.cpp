@@ -270,7 +270,7 @@ private slots:
         ScriptedUserInteraction script;
         m_window->tolmcloudAction(OpenFile);
         QCOMPARE(script.transcript().size(), 1);
-        QVERIFY(script.last().text.contains(QStringLiteral("gehört zu einem anderen zelk:Konto")));
+        QVERIFY(script.last().text.contains(QStringLiteral("gehört zu einem anderen tolm:web-Konto")));
         QVERIFY(script.last().text.contains(QStringLiteral("&lt;b&gt;bert&lt;/b&gt;")));
         QVERIFY(m_window->selections.isEmpty());
     }

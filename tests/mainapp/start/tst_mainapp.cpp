@@ -25,6 +25,7 @@
 #include "gui/script/anlagendb2parserfunction.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenuapp.h"
+#include "imports/plh/vnplhimport.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "steuer/assfunc.h"
@@ -410,6 +411,43 @@ private slots:
         QCOMPARE(window.findChildren<QShortcut*>().size(), shortcuts);
     }
 
+    // The help-association edition binds its connector at start: without one
+    // installed the program starts as any other, asking nothing; a connector
+    // that fails to bind says why.
+    void helpAssociationStartAsksNothing_data()
+    {
+        QTest::addColumn<bool>("failingConnector");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("no connector installed") << false << QStringList();
+        QTest::newRow("connector that fails")
+            << true << QStringList{QStringLiteral("Der Datenaustausch mit PLH konnte nicht durchgeführt werden aufgrund "
+                                                  "folgenden Fehlers:<br>Plattform antwortet nicht")};
+    }
+
+    void helpAssociationStartAsksNothing()
+    {
+        QFETCH(bool, failingConnector);
+        QFETCH(QStringList, told);
+        struct FailingConnector : vnPlhImport
+        {
+            void bind() override { throw vnErrorException(0, QStringLiteral("Plattform antwortet nicht")); }
+        } connector;
+        FenuTest::startWith({QStringLiteral("-plh")});
+        if (failingConnector)
+            vnPlhImport::setInstance(&connector);
+        KvoServices::ScriptedUserInteraction script;
+        {
+            vnFhoMainWindow window(nullptr, {});
+            QVERIFY(window.isPLHMode());
+            QVERIFY(!window.isPLHConnected());
+        }
+        vnPlhImport::setInstance(nullptr);
+        QStringList texts;
+        for (const KvoServices::TranscriptEntry& entry : script.transcript())
+            texts << entry.text;
+        QCOMPARE(texts, told);
+    }
+
     void titleBarByEdition_data()
     {
         QTest::addColumn<QString>("progId");
@@ -504,10 +542,21 @@ private slots:
     }
 
     // The title ends with the program name as the application's display name,
-    // so the window system does not append a name of its own.
+    // so the window system does not append a name of its own; the name's
+    // year is the program's in every mode, whatever year the mode works on
+    // (the profit determination's 2018).
+    void windowTitleNamesTheProgramOnce_data()
+    {
+        QTest::addColumn<int>("modeYear");
+        QTest::newRow("income tax") << 2017;
+        QTest::newRow("profit determination") << 2018;
+    }
+
     void windowTitleNamesTheProgramOnce()
     {
+        QFETCH(int, modeYear);
         application()->setUpProgramMode();
+        GetGlobal()->setSteuerjahr(modeYear);
         vnFhoMainWindow window(nullptr, {});
         window.setFName(QStringLiteral("/daten/Meier.tolm2017"));
         window.setMainCaption();

@@ -24,13 +24,22 @@ void BankingEinrichtungPage2::doBeforeShow()
 
 bool BankingEinrichtungPage2::eingabeOk()
 {
-    runFile(vn_translate(QStringLiteral("KONTOLUPE_BUCHUNGEN_URL")), 0, QString());
+    const QString title = vn_replaceMacroText(QStringLiteral("$TR(kontolupe) einrichten"));
+    // The service's set-up is a window of this computer; the message names
+    // it only once it was started.
+    if (!runFile(vn_translate(QStringLiteral("KONTOLUPE_BUCHUNGEN_URL")), 0, QString())) {
+        KvoServices::Message::message(
+            this, title,
+            vn_replaceMacroText(QStringLiteral("Das Einrichtungsfenster von $TR(kontolupe) konnte nicht geöffnet werden. "
+                                               "Bitte versuchen Sie es erneut.")));
+        return false;
+    }
     KvoServices::Message::message(
-        this, vn_replaceMacroText(QStringLiteral("$TR(kontolupe) einrichten")),
-        vn_replaceMacroText(QStringLiteral("Wir haben $TR(kontolupe) in <b>Ihrem Internet-Browser</b> für Sie geöffnet. Bitte "
-                                           "richten Sie dort alle Bankkonten ein, die für Ihre Steuererklärung relevant "
-                                           "sind.<br /><br /><b>Schließen Sie diese Meldung</b>, wenn Sie die Einrichtung "
-                                           "abgeschlossen haben.")));
+        this, title,
+        vn_replaceMacroText(QStringLiteral("Wir haben <b>das Einrichtungsfenster von $TR(kontolupe)</b> für Sie geöffnet. "
+                                           "Bitte richten Sie dort alle Bankkonten ein, die für Ihre Steuererklärung "
+                                           "relevant sind.<br /><br /><b>Schließen Sie diese Meldung</b>, wenn Sie die "
+                                           "Einrichtung abgeschlossen haben.")));
     auto* data = dynamic_cast<BankingEinrichtungWizard_*>(editDaten());
     if (!data || !vnCloudAccessManager::hasInstance())
         return true;

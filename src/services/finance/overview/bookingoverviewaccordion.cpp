@@ -32,11 +32,20 @@ namespace {
 
 const char* const kSource = "services/finance/overview/bookingoverviewaccordion";
 
+// The design's sizes at the program's usual font; a larger font gets what
+// its texts need (fitColumns, heightFor).
 constexpr int kClosedHeight = 42;
 constexpr int kOpenHeight = 156;
 constexpr int kOpenWithAccountHeight = 206;
-// The room between the date and the payee.
+constexpr int kIndicatorWidth = 35;
+constexpr int kAmountWidth = 105;
+constexpr int kCategoryWidth = 190;
+// The room between the date and the payee, and beside the amount.
 constexpr int kDateGap = 12;
+constexpr int kAmountGap = 8;
+// Characters of the payee that always show, and of the category.
+constexpr int kPayeeCharacters = 14;
+constexpr int kCategoryCharacters = 26;
 
 QString usedSuffix(bool used)
 {
@@ -66,11 +75,26 @@ BookingOverviewAccordion::BookingOverviewAccordion(QWidget* parent)
     build();
 }
 
-int BookingOverviewAccordion::heightFor(bool open, bool accountLine)
+int BookingOverviewAccordion::heightFor(bool open) const
 {
-    if (!open)
-        return kClosedHeight;
-    return accountLine ? kOpenWithAccountHeight : kOpenHeight;
+    const int design = !open ? kClosedHeight : isAccountLineVisible() ? kOpenWithAccountHeight : kOpenHeight;
+    const QMargins margins = contentsMargins();
+    return qMax(design, m_part->sizeHint().height() + margins.top() + margins.bottom());
+}
+
+void BookingOverviewAccordion::fitColumns()
+{
+    // Every column is as wide as its texts need in the font the style gave
+    // them, at least as the design has it, so the font size setting still
+    // fits; the payee keeps a readable share and the expand indicator its
+    // pictures.
+    const auto characters = [](const QLabel* label, int count) { return label->fontMetrics().averageCharWidth() * count; };
+    m_indicator->setMinimumWidth(m_indicator->minimumSizeHint().width());
+    m_indicator->setMaximumWidth(qMax(kIndicatorWidth, m_indicator->minimumSizeHint().width()));
+    m_date->setFixedWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + kDateGap);
+    m_person->setMinimumWidth(characters(m_person, kPayeeCharacters));
+    m_amount->setFixedWidth(qMax(kAmountWidth, m_amount->fontMetrics().horizontalAdvance(QStringLiteral("+999.999,99 €")) + kAmountGap));
+    m_category->setFixedWidth(qMax(kCategoryWidth, characters(m_category, kCategoryCharacters)));
 }
 
 void BookingOverviewAccordion::build()
@@ -86,24 +110,20 @@ void BookingOverviewAccordion::build()
 
     m_indicator = new AccordionSimpleHeader(m_part, m_header);
     m_indicator->setColoredIndicatorVisible(true);
-    m_indicator->setMaximumWidth(35);
     m_date = new QLabel(m_header);
     m_person = new Label(m_header);
     m_person->setTextInteractionFlags(Qt::NoTextInteraction);
     m_person->setEliding(true);
     m_person->setWordWrap(false);
     m_person->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_person->setMinimumWidth(10);
     m_amount = new QLabel(m_header);
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_amount->setFixedWidth(105);
     m_categoryIcon = new QLabel(m_header);
     m_category = new Label(m_header);
     m_category->setTextInteractionFlags(Qt::NoTextInteraction);
     m_category->setEliding(true);
     m_category->setWordWrap(false);
     m_category->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_category->setFixedWidth(190);
     m_category->setObjectName(QStringLiteral("overview-listview-accordionheader-categorytext"));
     m_documents = new QPushButton(m_header);
     m_documents->setToolTip(QStringLiteral("Dokument anzeigen"));
@@ -233,7 +253,6 @@ void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, c
     m_content->setObjectName(QStringLiteral("acccontent-") + usedSuffix(used));
     m_indicator->setColoredIndicatorVisible(true);
     m_indicator->setColoredIndicatorHighlighted(used);
-    m_indicator->setMaximumWidth(35);
 
     m_date->setText(role(BookingOverviewModel::DateTextRole).toString());
     m_person->setText(person);
@@ -250,9 +269,8 @@ void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, c
         label->setProperty("style", used ? QStringLiteral("assigned") : QStringLiteral("notAssigned"));
         repolish(label);
     }
-    // The date column is as wide as any date in the font the style gave.
-    m_date->setFixedWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + kDateGap);
     repolish(m_header);
+    fitColumns();
     repolish(m_content);
 
     m_documents->setEnabled(!documents.isEmpty());
@@ -283,7 +301,7 @@ void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, c
 
     const bool open = proxyIndex.data(BookingOverviewModel::ExpandedRole).toBool();
     m_part->setState(open ? AccordionOpen : AccordionClosed);
-    setFixedHeight(heightFor(open, severalAccounts));
+    setFixedHeight(heightFor(open));
     repolish(m_part);
     update();
 }

@@ -49,9 +49,10 @@ public:
     AccordionPart* part() const { return m_part; }
     QModelIndex proxyIndex() const { return m_proxyIndex; }
     bool isAccountLineVisible() const;
-    // The height of a closed accordion, and of an open one with and without
-    // its account lines.
-    static int heightFor(bool open, bool accountLine);
+    // The height of the accordion in the state its part shows, closed or
+    // open (with its account lines when they show): the design's height, or
+    // what its header and details need in their font when that is more.
+    int heightFor(bool open) const;
 
     // The icon key of a category id: its first three digits and "0000",
     // else the same with the first digit 1 and 2 swapped (any other first
@@ -76,6 +77,7 @@ public slots:
 
 private:
     void build();
+    void fitColumns();
     QLabel* addContentRow(int row, const QString& caption, QLabel** captionLabel = nullptr);
     // The whole text of a shortened label as its tooltip (the bank's text shown as written).
     void showWholeTextAsToolTip(Label* label);

@@ -160,7 +160,7 @@ void BookingOverviewListviewAdapter::onAccordionPartStateChanged()
         return;
     }
     const bool open = part->isOpen();
-    accordion->setFixedHeight(BookingOverviewAccordion::heightFor(open, accordion->isAccountLineVisible()));
+    accordion->setFixedHeight(accordion->heightFor(open));
     if (m_proxy && accordion->proxyIndex().isValid())
         m_proxy->setData(accordion->proxyIndex(), open, BookingOverviewModel::ExpandedRole);
     bool ok = false;
@@ -451,6 +451,15 @@ BookingOverviewBookings::BookingOverviewBookings(QWidget* parent)
 
 void BookingOverviewBookings::onNewSelection(const QModelIndex&)
 {
+}
+
+bool BookingOverviewBookings::event(QEvent* event)
+{
+    // The list widens to what its bookings' rows need in their font; the
+    // pane follows, never below the minimum it was given.
+    if (event->type() == QEvent::LayoutRequest && layout())
+        setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
+    return QWidget::event(event);
 }
 
 } // namespace KVO

@@ -133,6 +133,9 @@ signals:
 public slots:
     void onNewSelection(const QModelIndex& index);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     BookingOverviewListview* m_listView;
 };
