@@ -6,7 +6,10 @@
 #include "base/log/vnlog.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
+#include "core/project/programmode.h"
 #include "interview/formcatalog.h"
+#include "interview/formeditor.h"
+#include "interview/formularinhalt.h"
 #include "interview/recorddef.h"
 #include "taxcalc/assessment/assessmentresult.h"
 #include "core/data/tabliste.h"
@@ -696,6 +699,84 @@ private slots:
         steuer->UpdateAll();
         QVERIFY(Gst_::getErgebnis(*tradeTax, 1).isNull());
         QVERIFY(Gst_::getErgebnis(*tradeTax, 3).isNull());
+    }
+
+    // The VAT advance return computes as the VAT return does: the tax on the
+    // turnovers of each rate (§ 12 Abs. 1, 2 UStG), their sum, less the input
+    // tax (§ 15, § 16 Abs. 2 UStG) the remaining advance payment Kz 83 (§ 18
+    // Abs. 1 UStG), a surplus negative. A Kz 83 an older file holds gives way
+    // to the computation; the form offers it for reading only.
+    void advanceReturnComputes_data()
+    {
+        QTest::addColumn<int>("kz81");
+        QTest::addColumn<int>("kz86");
+        QTest::addColumn<double>("kz66");
+        QTest::addColumn<QStringList>("expected");  // tax 19 %, tax 7 %, VAT, Kz 83
+        // 19 % of 10,000 = 1,900; 7 % of 2,000 = 140; 2,040 - 900 = 1,140.
+        QTest::newRow("payment") << 10000 << 2000 << 900.0 << QStringList{"1900.00", "140.00", "2040.00", "1140.00"};
+        // 19 % of 1,000 = 190; 190 - 1,090.50 = -900.50, a surplus.
+        QTest::newRow("surplus") << 1000 << 0 << 1090.5 << QStringList{"190.00", "0.00", "190.00", "-900.50"};
+        // A credit note: 19 % of -500 = -95; 7 % of 3 = 0.21; -94.79.
+        QTest::newRow("negative turnover") << -500 << 3 << 0.0 << QStringList{"-95.00", "0.21", "-94.79", "-94.79"};
+    }
+    void advanceReturnComputes()
+    {
+        QFETCH(int, kz81);
+        QFETCH(int, kz86);
+        QFETCH(double, kz66);
+        QFETCH(QStringList, expected);
+        CaseFixture fixture;
+        Steuer* steuer = fixture.steuer();
+        QVERIFY(!Va0001_::record(steuer));
+        const QString form = QStringLiteral("Va_[M]\\Va0001_\\");
+        fixture.set(form + "va_Zeitraum", DatenTyp(1));
+        fixture.set(form + "va_Kz81", DatenTyp(kz81));
+        fixture.set(form + "va_Kz86", DatenTyp(kz86));
+        fixture.set(form + "va_Kz66", euro(kz66));
+        fixture.set(form + "va_Kz83", euro(9999));
+        steuer->ClearSichernNoetig();
+        steuer->UpdateAll();
+        QVERIFY(!steuer->SichernNoetig());
+        QStringList shown;
+        for (const char* field : {"va_Steuer81", "va_Steuer86", "va_Umsatzsteuer", "va_Kz83"})
+            shown.append(QString::number(fixture.value(form + field).toDouble(), 'f', 2));
+        QCOMPARE(shown, expected);
+
+        const FormEditor editor(FormCatalog::instance().bind(QStringLiteral("VA[M]\\VA0001")), ProjektIndex::activeIndex());
+        QVERIFY(editor.isEnabled(QStringLiteral("va_Kz66")));
+        QVERIFY(!editor.isEnabled(QStringLiteral("va_Kz83")));
+    }
+
+    // A VAT advance return prints its computed lines down to Kz 83, under
+    // the persons' names without the income-tax return's personal data.
+    void advanceReturnPrintsItsComputation()
+    {
+        CaseFixture fixture;
+        fixture.steuer()->setProgramMode(PROGRAM_MODE::UST_VA);
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp(QStringLiteral("Erika")));
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Familienstand"), DatenTyp(1));
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Religion"), DatenTyp(2));
+        const QString form = QStringLiteral("Va_[M]\\Va0001_\\");
+        fixture.set(form + QStringLiteral("va_Zeitraum"), DatenTyp(1));
+        fixture.set(form + QStringLiteral("va_Kz81"), DatenTyp(10000));
+        fixture.set(form + QStringLiteral("va_Kz86"), DatenTyp(2000));
+        fixture.set(form + QStringLiteral("va_Kz66"), DatenTyp::amount(900));
+        fixture.steuer()->UpdateAll();
+        FormularType content(ProjektIndex::defaultIndex());
+        QVERIFY2(content.headLines().join(QLatin1Char('\n')).contains(QStringLiteral("Erika")), qPrintable(content.headLines().join('\n')));
+        for (const QString& line : content.headLines())
+            QVERIFY2(!line.startsWith(QStringLiteral("Familienstand")) && !line.startsWith(QStringLiteral("Religion")), qPrintable(line));
+        const FormularSeite* advance = content.findPage(Identifikator(2162, 0, BesitzerBeide, 3, 0, 0));
+        QVERIFY(advance);
+        const QList<FormDocumentRow> rows = advance->content().rows;
+        for (const FormDocumentRow& expected :
+             {FormDocumentRow{false, QStringLiteral("Steuer auf die Umsätze zu 19 %"), QStringLiteral("1.900,00 €")},
+              FormDocumentRow{false, QStringLiteral("Steuer auf die Umsätze zu 7 %"), QStringLiteral("140,00 €")},
+              FormDocumentRow{false, QStringLiteral("Umsatzsteuer"), QStringLiteral("2.040,00 €")},
+              FormDocumentRow{false, QStringLiteral("Abziehbare Vorsteuerbeträge (Kz 66)"), QStringLiteral("900,00 €")},
+              FormDocumentRow{false, QStringLiteral("Verbleibende Umsatzsteuer-Vorauszahlung (Kz 83, Überschuss mit Minus)"),
+                              QStringLiteral("1.140,00 €")}})
+            QVERIFY2(rows.contains(expected), qPrintable(expected.label + QStringLiteral(": ") + expected.value));
     }
 
     // The year list is kept among the case's values: it survives a save and
