@@ -774,7 +774,7 @@ private slots:
               FormDocumentRow{false, QStringLiteral("Steuer auf die Umsätze zu 7 %"), QStringLiteral("140,00 €")},
               FormDocumentRow{false, QStringLiteral("Umsatzsteuer"), QStringLiteral("2.040,00 €")},
               FormDocumentRow{false, QStringLiteral("Abziehbare Vorsteuerbeträge (Kz 66)"), QStringLiteral("900,00 €")},
-              FormDocumentRow{false, QStringLiteral("Verbleibende Umsatzsteuer-Vorauszahlung (Kz 83, Überschuss mit Minus)"),
+              FormDocumentRow{false, QStringLiteral("Verbleibende Vorauszahlung (Kz 83, Überschuss mit Minus)"),
                               QStringLiteral("1.140,00 €")}})
             QVERIFY2(rows.contains(expected), qPrintable(expected.label + QStringLiteral(": ") + expected.value));
     }
