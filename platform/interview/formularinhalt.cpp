@@ -240,9 +240,12 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
         return;
     const PersonenList* persons = PN(slot, 0);
     m_withSpouse = persons->getPerson(1) != nullptr;
-    m_headLines = CaseFormContent::personLines(*persons, BesitzerBeide)
-                  + CaseFormContent::personalDataLines(*steuer, catalog, m_withSpouse);
     const bool incomeTax = steuer->programMode() & PROGRAM_MODE::EST_MODUL_FREIBETRAG;
+    m_headLines = CaseFormContent::personLines(*persons, BesitzerBeide);
+    // Marital status, religion and the refund's account belong to the
+    // income-tax returns; a VAT or trade-tax return states none of them.
+    if (incomeTax)
+        m_headLines += CaseFormContent::personalDataLines(*steuer, catalog, m_withSpouse);
     m_title = incomeTax ? QStringLiteral("Einkommensteuererklärung %1").arg(steuer->taxYear())
                         : GetGlobal()->getProgModeName();
     if (m_title.isEmpty())

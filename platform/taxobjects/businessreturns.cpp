@@ -10,6 +10,8 @@
 const char* const Ust_::kPath = "Ust_[M]";
 const char* const Ust_::kClass = "Ust_";
 const char* const Ust_::kUmsatzTabelle = "ust_Umsaetze";
+const char* const Va0001_::kPath = "Va_[M]\\Va0001_";
+const char* const Va0001_::kClass = "Va0001_";
 const char* const Gst_::kPath = "Gst_[M]";
 const char* const Gst_::kClass = "Gst_";
 
@@ -40,6 +42,8 @@ const bool s_followsTheCase = [] {
     DatenBase::addUpdateFunction([](DatenBase* root) {
         if (DatenBase* vat = Ust_::record(root))
             Ust_::update(vat);
+        if (DatenBase* advance = Va0001_::record(root))
+            Va0001_::update(advance);
         if (DatenBase* tradeTax = Gst_::record(root))
             Gst_::update(tradeTax);
     });
@@ -76,6 +80,25 @@ void Ust_::update(DatenBase* record)
     record->setDerivedValue(QStringLiteral("ust_Umsatzsteuer"), amount(result.outputTax));
     record->setDerivedValue(QStringLiteral("ust_Verbleibend"), amount(result.remaining));
     record->setDerivedValue(QStringLiteral("ust_Saldo"), amount(result.balance));
+}
+
+DatenBase* Va0001_::record(DatenBase* caseRoot)
+{
+    Q_UNUSED(s_followsTheCase)
+    return recordOfClass(caseRoot, kPath, kClass);
+}
+
+void Va0001_::update(DatenBase* record)
+{
+    TaxCalc::VatInput input;
+    input.turnoverStandardEuros = wholeEuros(*record, "va_Kz81");
+    input.turnoverReducedEuros = wholeEuros(*record, "va_Kz86");
+    input.inputTax = cents(*record, "va_Kz66");
+    const TaxCalc::VatResult result = TaxCalc::computeVat(input);
+    record->setDerivedValue(QStringLiteral("va_Steuer81"), amount(result.taxStandard));
+    record->setDerivedValue(QStringLiteral("va_Steuer86"), amount(result.taxReduced));
+    record->setDerivedValue(QStringLiteral("va_Umsatzsteuer"), amount(result.outputTax));
+    record->setDerivedValue(QStringLiteral("va_Kz83"), amount(result.remaining));
 }
 
 DatenBase* Gst_::record(DatenBase* caseRoot)

@@ -249,9 +249,7 @@ void readPerson(const DatenBase* root, int p, const Person* data, TaxCalc::Perso
                         + insurance.amount("vor1_Unfall") + insurance.amount("vor1_Haftpflicht")
                         + insurance.amount("vor1_Lebensversicherung");
     in.healthRefunds = insurance.amount("vor1_Erstattungen");
-    // Without wages or a pension nobody else pays towards the health
-    // insurance: the cap of § 10 Abs. 4 Satz 1 EStG.
-    in.paysOwnHealthInsurance = in.grossWage == 0 && in.civilPension == 0 && in.statutoryPension == 0;
+    in.coveredWithoutOwnContributions = insurance.flag("vor1_BeitragsfreiVersichert");
 
     const Record disability(root, PersonPaths::behinderung(p));
     const Cents actualCosts = disability.amount("aa2_TatsaechlicheKosten");

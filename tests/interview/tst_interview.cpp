@@ -610,6 +610,8 @@ private slots:
                                                         << "ab 0";
         QTest::newRow("capital tax above 25 %") << "KAP[M]\\KAP0001" << QStringList{"kap1_Kapitalertraege=1000", "kap1_SparerpauschbetragGenutzt=801"}
                                                 << "kap1_Kapitalertragsteuer" << "49,76" << "höchstens 25 %";
+        QTest::newRow("letters in the advance return's input tax") << "VA[M]\\VA0001" << QStringList{"va_Kz81=10000"} << "va_Kz66"
+                                                                   << "neunhundert" << "Betrag in Euro";
     }
 
     void lawRefusesImpossibleEntries()

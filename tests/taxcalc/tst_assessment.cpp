@@ -187,6 +187,41 @@ private slots:
         in.persons[0].birthDate = QDate(1953, 1, 2);
         QTest::newRow("64 completed in 2017") << in << "ageRelief" << Cents(0);
 
+        // § 24a Satz 1, 2, first year 2010 (born 1 March 1945): 32 %, at most
+        // 1,520. § 32d Abs. 6: 5,000 taxed at source less the 801 the bank
+        // exempted join the tariff (no tax against 1,049.75 at 25 %), and
+        // with them the base: 4,199 * 32 % = 1,343.68.
+        in = single(0);
+        in.persons[0].birthDate = QDate(1945, 3, 1);
+        in.persons[0].capitalIncomeWithheld = euros(5000);
+        in.persons[0].capitalAllowanceUsed = euros(801);
+        in.persons[0].capitalTaxWithheld = Cents(104975);
+        in.persons[0].capitalFavourableTest = true;
+        QTest::newRow("age relief base with capital income at the tariff") << in << "person0.ageReliefBase" << euros(4199);
+        QTest::newRow("age relief on capital income at the tariff") << in << "ageRelief" << Cents(134368);
+        // § 22 Nr. 1a counts, the annuity (Satz 2 Nr. 2) does not: 4,000
+        // maintenance less the 102 of § 9a Satz 1 Nr. 3 = 3,898; beside a
+        // pension (start 2010, 60 % of 18,000 = 10,800) the lump sum comes
+        // off the pension and the maintenance counts whole.
+        in = single(0);
+        in.persons[0].birthDate = QDate(1945, 3, 1);
+        in.persons[0].maintenanceReceived = euros(4000);
+        QTest::newRow("age relief base with maintenance received") << in << "person0.ageReliefBase" << euros(3898);
+        in.persons[0].statutoryPension = euros(18000);
+        in.persons[0].statutoryPensionStartYear = 2010;
+        QTest::newRow("age relief base with maintenance beside a pension") << in << "person0.ageReliefBase" << euros(4000);
+
+        // § 10 Abs. 4: the cap by the answer on the cover; a wage decides first.
+        in = single(0);
+        QTest::newRow("no wage, no answer: the cover paid alone") << in << "person0.insuranceCapSelfPaid" << euros(2800);
+        in.persons[0].coveredWithoutOwnContributions = true;
+        QTest::newRow("family-insured without wage") << in << "person0.insuranceCapCoveredByOthers" << euros(1900);
+        QTest::newRow("family-insured: not the cap of the cover paid alone") << in << "person0.insuranceCapSelfPaid" << Cents(0);
+        in = single(5400);
+        in.persons[0].coveredWithoutOwnContributions = true;
+        QTest::newRow("family-insured with a wage: the wage decides") << in << "person0.insuranceCapWageOrPension" << euros(1900);
+        QTest::newRow("family-insured with a wage: not the answer") << in << "person0.insuranceCapCoveredByOthers" << Cents(0);
+
         // § 33 Abs. 3 in bands: 15,340 * 5 % + 35,790 * 6 % + 8,870 * 7 %.
         in = single(61000);
         in.burdensWithOwnShare = euros(5000);
@@ -214,7 +249,6 @@ private slots:
         in.persons[0].businessProfit = euros(40000);
         in.persons[0].privateHealthBasic = euros(1000);
         in.persons[0].otherInsurance = euros(4000);
-        in.persons[0].paysOwnHealthInsurance = true;
         QTest::newRow("old law better") << in << "provisionDeducted" << euros(2901);
 
         // §§ 10b, 34g, 35a: party donations 2,000: 1,650 for the reduction

@@ -6,7 +6,10 @@
 #include "base/log/vnlog.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
+#include "core/project/programmode.h"
 #include "interview/formcatalog.h"
+#include "interview/formeditor.h"
+#include "interview/formularinhalt.h"
 #include "interview/recorddef.h"
 #include "taxcalc/assessment/assessmentresult.h"
 #include "core/data/tabliste.h"
@@ -363,6 +366,35 @@ private slots:
                             {certificate + "n1_SolidaritaetszuschlagErmaessigt", euro(495)}}
             << false << QStringList{"68964.00", "19374.00", "1065.57", "0.00", "-3559.57"};
 
+        // § 24a with § 32d Abs. 6: born 1 March 1945, first year 2010: 32 %,
+        // at most 1,520. Pension since 1.7.2010: 60 % of 12,000 = 7,200 less
+        // 102 = 7,098. Capital: 5,000 taxed at source less the 801 exempted
+        // = 4,199 at the tariff (no tax there against 1,049.75 + 57.73 at
+        // 25 %), and so in the base: 4,199 * 32 % = 1,343.68. § 10 Abs. 1
+        // Nr. 3: health 1,000 without sick pay + care 200 = 1,200; § 10c 36.
+        // 7,098 + 4,199 - 1,343.68 - 1,236 = 8,717.32 -> 0; the tax withheld
+        // is credited (§ 36 Abs. 2 Nr. 2).
+        QTest::newRow("pensioner over 64, capital income at the tariff")
+            << person(QDate(1945, 3, 1), 0, 5)
+                   + Values{{pension + "re1_Rentenart", DatenTyp(1)}, {pension + "re1_Rentenbetrag", euro(12000)},
+                            {pension + "re1_Rentenbeginn", DatenTyp(QDate(2010, 7, 1))}, {pension + "re1_KVBeitrag", euro(1000)},
+                            {pension + "re1_PVBeitrag", euro(200)}, {capital + "kap1_Kapitalertraege", euro(5000)},
+                            {capital + "kap1_SparerpauschbetragGenutzt", euro(801)}, {capital + "kap1_Kapitalertragsteuer", euro(1049.75)},
+                            {capital + "kap1_Solidaritaetszuschlag", euro(57.73)}, {capital + "kap1_Guenstigerpruefung", DatenTyp(true)}}
+            << false << QStringList{"8717.32", "0.00", "0.00", "0.00", "1107.48"};
+        // § 24a with § 22 Nr. 1a: pension since 1.7.2010, 60 % of 18,000 =
+        // 10,800, and 4,000 maintenance; the 102 lump sum comes off the
+        // pension, so the base is the 4,000 (the pension stays out, Satz 2
+        // Nr. 2): 32 % = 1,280. 10,800 + 4,000 - 102 - 1,280 - 1,200 - 36 =
+        // 12,182: y = 0.3362, (1,007.27 y + 1,400) y = 584.53 -> 584.
+        QTest::newRow("pensioner over 64 with maintenance received")
+            << person(QDate(1945, 3, 1), 0, 5)
+                   + Values{{pension + "re1_Rentenart", DatenTyp(1)}, {pension + "re1_Rentenbetrag", euro(18000)},
+                            {pension + "re1_Rentenbeginn", DatenTyp(QDate(2010, 7, 1))}, {pension + "re1_KVBeitrag", euro(1000)},
+                            {pension + "re1_PVBeitrag", euro(200)},
+                            {QStringLiteral("So_[M]\\So0001_\\so1_Unterhaltsleistungen"), euro(4000)}}
+            << false << QStringList{"12182.00", "584.00", "0.00", "0.00", "-584.00"};
+
         // § 10 Abs. 1a Nr. 1: 16,000 paid, 13,805 + 2,000 basic cover = 15,805;
         // Nr. 7: 6,000 of 7,000; Abs. 1a Nr. 2: 1,200. 49,000 - 23,005 =
         // 25,995 -> 4,204; surcharge 231.22.
@@ -392,6 +424,31 @@ private slots:
         mixed.append({QStringLiteral("N_[F]\\N0001_\\n1_Solidaritaetszuschlag"), euro(0)});
         QTest::newRow("besonderes Kirchgeld") << mixed << false << QStringList{"78928.00", "17150.00", "943.25", "540.00", "-2808.25"};
 
+        // § 10 Abs. 4 Satz 2: a single-earner couple, the wife family-insured
+        // with 1,000 of accident, liability and disability cover: caps 1,900
+        // (his wage) + 1,900 (her answer) = 3,800. Basic 3,000 - 4 % + 500 =
+        // 3,380, other 120 + 750 + 1,000 = 1,870: 3,800. Abs. 3: 9,350 * 84 %
+        // - 4,675 = 3,179. (Law of 2004: Vorwegabzug used up by 16 % of the
+        // wage, 2,668 + 1,334 = 4,002, lower.) 49,000 - 6,979 - 72 = 41,949;
+        // splitting: 20,974 -> z = 0.7205, 2,782.77 -> 2 * 2,782 = 5,564;
+        // surcharge 5.5 % = 306.02 (below 20 % of 5,564 - 1,944).
+        Values singleEarner = couple(2);
+        singleEarner.append({certificate + "n1_RVBeitragAN", euro(4675)});
+        singleEarner.append({certificate + "n1_RVBeitragAG", euro(4675)});
+        singleEarner.append({certificate + "n1_KVBeitragAN", euro(3000)});
+        singleEarner.append({certificate + "n1_PVBeitragAN", euro(500)});
+        singleEarner.append({certificate + "n1_AVBeitragAN", euro(750)});
+        singleEarner.append({QStringLiteral("N_[F]\\N0001_\\n1_Bruttoarbeitslohn"), euro(0)});
+        singleEarner.append({QStringLiteral("N_[F]\\N0001_\\n1_Lohnsteuer"), euro(0)});
+        singleEarner.append({QStringLiteral("N_[F]\\N0001_\\n1_Solidaritaetszuschlag"), euro(0)});
+        const QString wifeInsurance = QStringLiteral("Vor_[F]\\Vor0001_\\");
+        singleEarner.append({wifeInsurance + "vor1_BeitragsfreiVersichert", DatenTyp(true)});
+        singleEarner.append({wifeInsurance + "vor1_Unfall", euro(300)});
+        singleEarner.append({wifeInsurance + "vor1_Haftpflicht", euro(200)});
+        singleEarner.append({wifeInsurance + "vor1_Berufsunfaehigkeit", euro(500)});
+        QTest::newRow("single earner, wife family-insured") << singleEarner << false
+                                                            << QStringList{"41949.00", "5564.00", "306.02", "0.00", "3413.98"};
+
         const QString benefits = QStringLiteral("Lea_[M]\\Lea0001_\\");
         // § 32b: unemployment benefit 6,000 (the lump sum used by the wage)
         // and 4,000 foreign income exempt by a treaty. zvE 18,964; rate
@@ -409,6 +466,13 @@ private slots:
             << person(QDate(1965, 1, 1), 1, 6) + wage(500000, 200000)
                    + Values{{special + "sa1_KappungBeantragt", DatenTyp(true)}}
             << false << QStringList{"498964.00", "208369.00", "11460.29", "17463.74", "-37293.03"};
+        // The cap's base is the taxable income in whole euros: with a wage of
+        // 500,000.50 the taxable income is 498,964.50, and 3.5 % of 498,964
+        // is still 17,463.74 (not 17,463.75 of the cents).
+        QTest::newRow("Kappung on the whole-euro taxable income")
+            << person(QDate(1965, 1, 1), 1, 6) + wage(500000.5, 200000)
+                   + Values{{special + "sa1_KappungBeantragt", DatenTyp(true)}}
+            << false << QStringList{"498964.50", "208369.00", "11460.29", "17463.74", "-37293.03"};
     }
     void wholeCases()
     {
@@ -635,6 +699,84 @@ private slots:
         steuer->UpdateAll();
         QVERIFY(Gst_::getErgebnis(*tradeTax, 1).isNull());
         QVERIFY(Gst_::getErgebnis(*tradeTax, 3).isNull());
+    }
+
+    // The VAT advance return computes as the VAT return does: the tax on the
+    // turnovers of each rate (§ 12 Abs. 1, 2 UStG), their sum, less the input
+    // tax (§ 15, § 16 Abs. 2 UStG) the remaining advance payment Kz 83 (§ 18
+    // Abs. 1 UStG), a surplus negative. A Kz 83 an older file holds gives way
+    // to the computation; the form offers it for reading only.
+    void advanceReturnComputes_data()
+    {
+        QTest::addColumn<int>("kz81");
+        QTest::addColumn<int>("kz86");
+        QTest::addColumn<double>("kz66");
+        QTest::addColumn<QStringList>("expected");  // tax 19 %, tax 7 %, VAT, Kz 83
+        // 19 % of 10,000 = 1,900; 7 % of 2,000 = 140; 2,040 - 900 = 1,140.
+        QTest::newRow("payment") << 10000 << 2000 << 900.0 << QStringList{"1900.00", "140.00", "2040.00", "1140.00"};
+        // 19 % of 1,000 = 190; 190 - 1,090.50 = -900.50, a surplus.
+        QTest::newRow("surplus") << 1000 << 0 << 1090.5 << QStringList{"190.00", "0.00", "190.00", "-900.50"};
+        // A credit note: 19 % of -500 = -95; 7 % of 3 = 0.21; -94.79.
+        QTest::newRow("negative turnover") << -500 << 3 << 0.0 << QStringList{"-95.00", "0.21", "-94.79", "-94.79"};
+    }
+    void advanceReturnComputes()
+    {
+        QFETCH(int, kz81);
+        QFETCH(int, kz86);
+        QFETCH(double, kz66);
+        QFETCH(QStringList, expected);
+        CaseFixture fixture;
+        Steuer* steuer = fixture.steuer();
+        QVERIFY(!Va0001_::record(steuer));
+        const QString form = QStringLiteral("Va_[M]\\Va0001_\\");
+        fixture.set(form + "va_Zeitraum", DatenTyp(1));
+        fixture.set(form + "va_Kz81", DatenTyp(kz81));
+        fixture.set(form + "va_Kz86", DatenTyp(kz86));
+        fixture.set(form + "va_Kz66", euro(kz66));
+        fixture.set(form + "va_Kz83", euro(9999));
+        steuer->ClearSichernNoetig();
+        steuer->UpdateAll();
+        QVERIFY(!steuer->SichernNoetig());
+        QStringList shown;
+        for (const char* field : {"va_Steuer81", "va_Steuer86", "va_Umsatzsteuer", "va_Kz83"})
+            shown.append(QString::number(fixture.value(form + field).toDouble(), 'f', 2));
+        QCOMPARE(shown, expected);
+
+        const FormEditor editor(FormCatalog::instance().bind(QStringLiteral("VA[M]\\VA0001")), ProjektIndex::activeIndex());
+        QVERIFY(editor.isEnabled(QStringLiteral("va_Kz66")));
+        QVERIFY(!editor.isEnabled(QStringLiteral("va_Kz83")));
+    }
+
+    // A VAT advance return prints its computed lines down to Kz 83, under
+    // the persons' names without the income-tax return's personal data.
+    void advanceReturnPrintsItsComputation()
+    {
+        CaseFixture fixture;
+        fixture.steuer()->setProgramMode(PROGRAM_MODE::UST_VA);
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname"), DatenTyp(QStringLiteral("Erika")));
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Familienstand"), DatenTyp(1));
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Religion"), DatenTyp(2));
+        const QString form = QStringLiteral("Va_[M]\\Va0001_\\");
+        fixture.set(form + QStringLiteral("va_Zeitraum"), DatenTyp(1));
+        fixture.set(form + QStringLiteral("va_Kz81"), DatenTyp(10000));
+        fixture.set(form + QStringLiteral("va_Kz86"), DatenTyp(2000));
+        fixture.set(form + QStringLiteral("va_Kz66"), DatenTyp::amount(900));
+        fixture.steuer()->UpdateAll();
+        FormularType content(ProjektIndex::defaultIndex());
+        QVERIFY2(content.headLines().join(QLatin1Char('\n')).contains(QStringLiteral("Erika")), qPrintable(content.headLines().join('\n')));
+        for (const QString& line : content.headLines())
+            QVERIFY2(!line.startsWith(QStringLiteral("Familienstand")) && !line.startsWith(QStringLiteral("Religion")), qPrintable(line));
+        const FormularSeite* advance = content.findPage(Identifikator(2162, 0, BesitzerBeide, 3, 0, 0));
+        QVERIFY(advance);
+        const QList<FormDocumentRow> rows = advance->content().rows;
+        for (const FormDocumentRow& expected :
+             {FormDocumentRow{false, QStringLiteral("Steuer auf die Umsätze zu 19 %"), QStringLiteral("1.900,00 €")},
+              FormDocumentRow{false, QStringLiteral("Steuer auf die Umsätze zu 7 %"), QStringLiteral("140,00 €")},
+              FormDocumentRow{false, QStringLiteral("Umsatzsteuer"), QStringLiteral("2.040,00 €")},
+              FormDocumentRow{false, QStringLiteral("Abziehbare Vorsteuerbeträge (Kz 66)"), QStringLiteral("900,00 €")},
+              FormDocumentRow{false, QStringLiteral("Verbleibende Vorauszahlung (Kz 83, Überschuss mit Minus)"),
+                              QStringLiteral("1.140,00 €")}})
+            QVERIFY2(rows.contains(expected), qPrintable(expected.label + QStringLiteral(": ") + expected.value));
     }
 
     // The year list is kept among the case's values: it survives a save and

@@ -47,15 +47,19 @@ int FormUebernahme::uebernehmen(int id, bool)
         return -1;
     if (!accounts->hasDatabase())
         return 0;
+    int count = -1;
     switch (id) {
-    case CommandId::TakeOverIntoEcSalesList: return zusammenfassendeMeldung();
+    case CommandId::TakeOverIntoEcSalesList: count = zusammenfassendeMeldung(); break;
     case CommandId::TakeOverIntoAdvanceReturn:
-    case CommandId::TakeOverFromProfitEmbedded: return voranmeldung();
-    case CommandId::TakeOverIntoVatReturn: return umsatzsteuer();
-    case CommandId::TakeOverIntoTradeTaxReturn: return gewerbesteuer();
-    case CommandId::TakeOverIntoProfitForm: return euer();
+    case CommandId::TakeOverFromProfitEmbedded: count = voranmeldung(); break;
+    case CommandId::TakeOverIntoVatReturn: count = umsatzsteuer(); break;
+    case CommandId::TakeOverIntoTradeTaxReturn: count = gewerbesteuer(); break;
+    case CommandId::TakeOverIntoProfitForm: count = euer(); break;
     default: return -1;
     }
+    // The returns' computed fields follow the values taken over at once.
+    m_steuer->UpdateAll();
+    return count;
 }
 
 int FormUebernahme::euer()
@@ -109,7 +113,6 @@ int FormUebernahme::voranmeldung()
     for (int kennzahl : {81, 86, 41, 21, 45})
         setze(kVa + QStringLiteral("va_Kz%1").arg(kennzahl), figures.value(kennzahl).cents(), true, &count);
     setze(kVa + QStringLiteral("va_Kz66"), figures.value(66).cents(), false, &count);
-    setze(kVa + QStringLiteral("va_Kz83"), figures.value(83).cents(), false, &count);
     return count;
 }
 

@@ -14,11 +14,12 @@ class Steuer;
 //   1220, 1225 the advance VAT return ("VA[M]\VA0001", Va_[M]\Va0001_): the
 //        period va_Zeitraum (the one set, else the last one begun, by the
 //        bookkeeping's "VAZeitraum") and the key figures 81, 86, 41, 21, 45
-//        (whole euros), 66 and 83
+//        (whole euros) and 66; the return computes Kz 83 from them
 //   1219 the EC sales list ("VA[M]\ZM0001", Va_[M]\Zm0001_): the period and
 //        one entry per VAT id (zm_UStIdNr, zm_Art "L" or "S", zm_Betrag)
 // The count is the number of values written with content; -1 when the case
-// has no bookkeeping or the id names no form.
+// has no bookkeeping or the id names no form. The case's computed fields
+// are brought up to date after a takeover (DatenBase::UpdateAll).
 class FormUebernahme
 {
 public:

@@ -159,6 +159,7 @@ private:
             } else {
                 p.capitalIncomeFlat = capital[i].taxable;
             }
+            computeAgeRelief(m_law, input(i), p);
             m_r.sumOfIncome += p.sumOfIncome;
             m_r.ageRelief += p.ageRelief;
             m_r.progressionIncome += p.progressionIncome;
@@ -244,6 +245,21 @@ private:
         return advance + basic + half;
     }
 
+    // § 10 Abs. 4 Satz 1, 2: 2,800 for whoever pays the whole health cover
+    // alone, 1,900 for whoever has cover without own expenses or with others
+    // paying towards it: an employee or a pensioner (the employer's share,
+    // the pension's subsidy, the civil servant's Beihilfe) whatever the
+    // answer on the cover, or by that answer the spouse in the free family
+    // insurance. Without wage, pension or answer: 2,800.
+    Cents insuranceCap(const PersonInput& in, PersonResult& person) const
+    {
+        if (in.grossWage > 0 || in.civilPension > 0 || in.statutoryPension > 0)
+            return person.insuranceCapWageOrPension = m_law.insuranceCapOthers.value;
+        if (in.coveredWithoutOwnContributions)
+            return person.insuranceCapCoveredByOthers = m_law.insuranceCapOthers.value;
+        return person.insuranceCapSelfPaid = m_law.insuranceCapSelfPaid.value;
+    }
+
     void computeProvision()
     {
         Cents statutory = 0;   // Nr. 2 Buchstabe a, employee and other
@@ -257,8 +273,7 @@ private:
             statutory += nonNegative(p.pensionContribEmployee) + nonNegative(p.pensionContribOther);
             employer += nonNegative(p.pensionContribEmployer);
             ruerup += nonNegative(p.ruerupContrib);
-            m_r.insuranceCap += p.paysOwnHealthInsurance ? m_law.insuranceCapSelfPaid.value
-                                                         : m_law.insuranceCapOthers.value;
+            m_r.insuranceCap += insuranceCap(p, m_r.persons[i]);
             // Abs. 3 Satz 3 and the law of 2004: the wage of an employment
             // with a pension earned without own contributions.
             const Cents wage = m_r.persons[i].grossWage;
@@ -653,10 +668,12 @@ private:
         m_r.churchTaxBase = tariffBase + flat[0] + flat[1];
         m_r.churchTax = churchTax(m_law, m_r.churchTaxBase, m_in.state);
         // Kappung: the part on the tariff tax at most the state's share of
-        // the (apportioned) taxable income.
+        // the (apportioned) taxable income, in whole euros as the assessment
+        // states it (§ 32a Abs. 1 rounds it down).
         const ChurchTaxStateLaw& stateLaw = churchTaxStateLaw(m_in.state);
         if (stateLaw.capRate.num > 0 && (stateLaw.capAutomatic || m_in.churchTaxCapRequested)) {
-            const Cents taxable = mulDiv(nonNegative(m_r.taxableIncomeForSurcharges), own, whole, Rounding::Floor);
+            const Cents wholeTaxable = euros(floorEuros(nonNegative(m_r.taxableIncomeForSurcharges)));
+            const Cents taxable = mulDiv(wholeTaxable, own, whole, Rounding::Floor);
             const Cents cap = applyRate(taxable, stateLaw.capRate, Rounding::Floor);
             m_r.churchTaxCapReduction = nonNegative(churchTax(m_law, tariffBase, m_in.state) - cap);
             m_r.churchTax -= m_r.churchTaxCapReduction;

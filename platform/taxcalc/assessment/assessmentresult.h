@@ -52,16 +52,25 @@ struct PersonResult
     Cents pensionIncomeExpensesDeducted = 0;
     Cents pensionIncome = 0;
     Cents maintenanceReceived = 0;   // § 22 Nr. 1a
+    Cents maintenanceIncome = 0;     // its income, after its part of the lump sum
     Cents servicesNet = 0;
     Cents servicesTaxable = 0;
     Cents privateSalesNet = 0;
     Cents privateSalesTaxable = 0;
     Cents otherIncome = 0;           // § 22 in all, with § 23
     Cents sumOfIncome = 0;
+    Cents ageReliefBase = 0;         // § 24a Satz 1, 2: wage and the other income it counts
     Cents ageRelief = 0;             // § 24a
     Cents ageReliefOnWages = 0;      // the part the share of the wage alone gives
     Cents progressionIncome = 0;     // § 32b, after the unused employee lump sum
     Cents extraordinaryIncome = 0;   // § 34 Abs. 1, within the income above
+    // § 10 Abs. 4: the person's cap, under the reason that gave it (one of
+    // the three is set): wage or pension (Satz 2, whatever the answer on
+    // the cover), cover without own contributions (Satz 2), or the whole
+    // cover paid alone (Satz 1).
+    Cents insuranceCapWageOrPension = 0;
+    Cents insuranceCapCoveredByOthers = 0;
+    Cents insuranceCapSelfPaid = 0;
 };
 
 struct ChildResult

@@ -112,7 +112,10 @@ struct PersonInput
     Cents healthRefunds = 0;
     Cents unemploymentInsurance = 0;
     Cents otherInsurance = 0;         // liability, accident, disability, life ...
-    bool paysOwnHealthInsurance = false; // cap of 2,800 instead of 1,900
+    // § 10 Abs. 4 Satz 2: insured free of contributions in the family
+    // insurance, or the cover paid by others (the answer of the insurance
+    // form); the cap of 1,900 instead of 2,800.
+    bool coveredWithoutOwnContributions = false;
 
     // § 10 Abs. 1 Nr. 4, § 10b.
     Cents churchTaxPaidOther = 0;     // paid this year beyond withholding and prepayments

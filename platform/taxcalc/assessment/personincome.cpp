@@ -87,13 +87,19 @@ void computeOtherIncome(const LawParameters& law, const PersonInput& in, const P
                                                            : fixedOn - share;
     }
     r.maintenanceReceived = nonNegative(in.maintenanceReceived);
-    r.pensionTaxablePart = r.statutoryPension - r.pensionTaxFreePart + nonNegative(in.otherPensionsTaxable)
-                           + r.maintenanceReceived;
+    const Cents annuities = r.statutoryPension - r.pensionTaxFreePart + nonNegative(in.otherPensionsTaxable);
+    r.pensionTaxablePart = annuities + r.maintenanceReceived;
     // § 9a Satz 1 Nr. 3 (Nr. 1, 1a and 5 of § 22 together) and Satz 2: the
     // lump sum at most the taxable part.
-    r.pensionIncomeExpensesDeducted = qMax(nonNegative(in.pensionIncomeExpenses),
-                                           qMin(law.otherIncomeLumpSum.value, r.pensionTaxablePart));
+    const Cents expenses = nonNegative(in.pensionIncomeExpenses);
+    const Cents lumpSum = qMin(law.otherIncomeLumpSum.value, r.pensionTaxablePart);
+    r.pensionIncomeExpensesDeducted = qMax(expenses, lumpSum);
     r.pensionIncome = r.pensionTaxablePart - r.pensionIncomeExpensesDeducted;
+    // The Nr. 1a income alone (§ 24a counts it, not the annuities): the
+    // expenses entered are the annuities'; the lump sum comes off the
+    // annuities first and only its rest off the maintenance.
+    const Cents lumpSumOnMaintenance = lumpSum > expenses ? nonNegative(lumpSum - annuities) : 0;
+    r.maintenanceIncome = r.maintenanceReceived - lumpSumOnMaintenance;
 
     // Exemption limits: below them nothing is taxed, from them everything;
     // losses of these kinds offset nothing else.
@@ -102,21 +108,6 @@ void computeOtherIncome(const LawParameters& law, const PersonInput& in, const P
     r.privateSalesNet = in.privateSalesGain + delta.privateSales;
     r.privateSalesTaxable = r.privateSalesNet >= law.privateSalesExemptionLimit.value ? r.privateSalesNet : 0;
     r.otherIncome = r.pensionIncome + r.servicesTaxable + r.privateSalesTaxable;
-}
-
-void computeAgeRelief(const LawParameters& law, const PersonInput& in, PersonResult& r)
-{
-    int firstYear = 0;
-    if (!ageReliefApplies(in.birthDate, law.year, &firstYear))
-        return;
-    // § 24a: the wage (without civil-servant pensions) and the positive sum
-    // of the other income apart from pensions.
-    const CohortRow row = ageReliefRow(firstYear);
-    const Cents others = r.agricultureIncome + r.businessIncome + r.selfEmployedIncome + r.rentalIncome
-                         + r.servicesTaxable + r.privateSalesTaxable;
-    const Cents base = r.grossWage + r.extraordinaryWage + nonNegative(others);
-    r.ageRelief = qMin(applyRate(base, row.share, Rounding::Ceil), row.maximum);
-    r.ageReliefOnWages = qMin(r.ageRelief, applyRate(r.grossWage + r.extraordinaryWage, row.share, Rounding::Ceil));
 }
 
 void computeProgression(const LawParameters& law, const PersonInput& in, PersonResult& r)
@@ -146,6 +137,23 @@ bool ageReliefApplies(const QDate& birthDate, int year, int* firstYear)
     return *firstYear <= year;
 }
 
+void computeAgeRelief(const LawParameters& law, const PersonInput& in, PersonResult& r)
+{
+    int firstYear = 0;
+    if (!ageReliefApplies(in.birthDate, law.year, &firstYear))
+        return;
+    // § 24a Satz 1: the wage and the positive sum of the income that is not
+    // wage; Satz 2 leaves out the civil-servant pensions (§ 19 Abs. 2) and
+    // the life annuities of § 22 Nr. 1 Satz 3 Buchstabe a, nothing else of
+    // the income here: capital income at the tariff and § 22 Nr. 1a count.
+    const CohortRow row = ageReliefRow(firstYear);
+    const Cents others = r.agricultureIncome + r.businessIncome + r.selfEmployedIncome + r.capitalIncome
+                         + r.rentalIncome + r.maintenanceIncome + r.servicesTaxable + r.privateSalesTaxable;
+    r.ageReliefBase = r.grossWage + r.extraordinaryWage + nonNegative(others);
+    r.ageRelief = qMin(applyRate(r.ageReliefBase, row.share, Rounding::Ceil), row.maximum);
+    r.ageReliefOnWages = qMin(r.ageRelief, applyRate(r.grossWage + r.extraordinaryWage, row.share, Rounding::Ceil));
+}
+
 PersonResult computePersonIncome(const LawParameters& law, const PersonInput& person, const PersonDeltas& delta)
 {
     PersonResult r;
@@ -156,7 +164,6 @@ PersonResult computePersonIncome(const LawParameters& law, const PersonInput& pe
     computeOtherIncome(law, person, delta, r);
     r.sumOfIncome = r.employmentIncome + r.agricultureIncome + r.businessIncome + r.selfEmployedIncome
                     + r.rentalIncome + r.otherIncome;
-    computeAgeRelief(law, person, r);
     computeProgression(law, person, r);
     return r;
 }
