@@ -3,6 +3,7 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "core/text/bufferedtextwriter.h"
+#include "core/text/spreadsheetcell.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -30,7 +31,7 @@ int KundenCsv::write(KontoGlobal& accounts, const QString& path, QString* error)
     while (query.next()) {
         QStringList fields;
         for (int i = 0; i < 7; ++i)
-            fields << csvQuoted(query.value(i).toString());
+            fields << csvTextCell(query.value(i).toString());
         out.write(fields.join(QLatin1Char(';')) + QStringLiteral("\r\n"));
         ++count;
     }

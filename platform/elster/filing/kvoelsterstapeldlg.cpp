@@ -1,5 +1,6 @@
 #include "elster/filing/kvoelsterstapeldlg.h"
 
+#include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
@@ -195,7 +196,7 @@ int kvoElsterStapelDlg::printChosen()
         }
         const QStringList files = KvoServices::askFiles(KvoServices::AskKind::SaveFile, this,
                                                         QStringLiteral("Erklärung zum Drucken speichern"),
-                                                        QDir::home().filePath(QStringLiteral("Erklaerung.pdf")),
+                                                        QDir(KvoPlatformApi::Directories::documentsDir()).filePath(QStringLiteral("Erklaerung.pdf")),
                                                         QStringLiteral("*.pdf"));
         if (files.isEmpty())
             break;

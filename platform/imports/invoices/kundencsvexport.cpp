@@ -3,6 +3,7 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kundencsv.h"
+#include "base/dirs/directories.h"
 #include "core/case/projektindex.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "kvoservices/message/message.h"
@@ -33,7 +34,7 @@ int kvoKundenCsvExportAssi::start(QWidget* parent, int)
         tell(parent, KvoServices::MessageText(QStringLiteral("Es sind keine Kunden erfasst.")));
         return 0;
     }
-    const QString path = vnFileDialog::getSaveFileName(parent, kTitle, QDir::home().filePath(QStringLiteral("Kunden.csv")),
+    const QString path = vnFileDialog::getSaveFileName(parent, kTitle, QDir(KvoPlatformApi::Directories::documentsDir()).filePath(QStringLiteral("Kunden.csv")),
                                                        QStringLiteral("CSV-Dateien (*.csv)"));
     if (path.isEmpty())
         return 0;

@@ -460,7 +460,8 @@ private slots:
     }
 
     // The customers for form letters: what our CSV reader reads back, in
-    // the order of the customer table; a file that cannot be replaced stays as it was.
+    // the order of the customer table, a text that a spreadsheet would take
+    // as a formula kept as text; a file that cannot be replaced stays as it was.
     void customersAsCsvForFormLetters()
     {
         CaseFixture fixture;
@@ -469,7 +470,7 @@ private slots:
         QSqlQuery query = db->query();
         QVERIFY(db->exec(query, QStringLiteral("INSERT INTO eurKunde VALUES (1, 'Zander; \"Söhne\"', 'Weg 1', '04109', "
                                                "'Leipzig', 'DE', 'DE123456789', 'a@b.de')")));
-        QVERIFY(db->exec(query, QStringLiteral("INSERT INTO eurKunde VALUES (2, 'Ärztehaus', 'Zwei\nZeilen', '', '', "
+        QVERIFY(db->exec(query, QStringLiteral("INSERT INTO eurKunde VALUES (2, 'Ärztehaus', 'Zwei\nZeilen', '', '=SUMME(A1)', "
                                                "'DE', '', '')")));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kunden.csv"));
@@ -483,6 +484,7 @@ private slots:
         QCOMPARE(table.rows.at(0).at(6), QStringLiteral("a@b.de"));
         QCOMPARE(table.rows.at(1).at(0), QStringLiteral("Ärztehaus"));
         QCOMPARE(table.rows.at(1).at(1), QStringLiteral("Zwei\nZeilen"));
+        QCOMPARE(table.rows.at(1).at(3), QStringLiteral("'=SUMME(A1)"));
 
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner")));
         QCOMPARE(KundenCsv::write(*accounts(), dir.filePath(QStringLiteral("ordner")), &error), -1);

@@ -5,6 +5,7 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
+#include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "core/text/bufferedtextwriter.h"
 #include "kvoservices/interaction/userinteraction.h"
@@ -96,7 +97,7 @@ void exportBuchungenAsCSV(QWidget* parent, ProjektIndex slot)
     }
     const QString path = KvoServices::askFiles(KvoServices::AskKind::SaveFile, parent,
                                                QStringLiteral("Buchungen als CSV exportieren"),
-                                               QDir::home().filePath(QStringLiteral("Buchungen.csv")),
+                                               QDir(KvoPlatformApi::Directories::documentsDir()).filePath(QStringLiteral("Buchungen.csv")),
                                                QStringLiteral("CSV-Dateien (*.csv)"))
                              .value(0);
     if (path.isEmpty())
