@@ -18,6 +18,8 @@
 #include "core/crypto/passworddigest.h"
 #include "core/case/casepassword.h"
 #include "core/project/project.h"
+#include "core/commands/wmcommand.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 #include "core/text/csvreader.h"
 #include "core/options/vnoptionsglobal.h"
 #include "logbook/fabudb.h"
@@ -308,6 +310,57 @@ private slots:
         QCOMPARE(startWizardStub(nullptr, 0), 128);
         QCOMPARE(script.transcript().size(), 0);
         QVERIFY(log.lines().isEmpty());
+    }
+
+    // "Import aus einem anderen Programm" with a case open asks where the
+    // values go: "Nein" into the open case with its person, "Ja" into a new
+    // case after the save question, cancel (or cancelling the save question)
+    // changes nothing.
+    void importAsksWhereTheValuesGo_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("saveAnswer"); // -1: no save question expected
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<bool>("personKept");
+        using KVO::DialogButton;
+        QTest::newRow("no: the open case") << int(DialogButton::No) << true << -1 << true << true;
+        QTest::newRow("yes: a new case") << int(DialogButton::Yes) << false << -1 << true << false;
+        QTest::newRow("yes, changed: saved first") << int(DialogButton::Yes) << true << int(DialogButton::Discard) << true << false;
+        QTest::newRow("yes, save question cancelled") << int(DialogButton::Yes) << true << int(DialogButton::Cancel) << false << true;
+        QTest::newRow("cancel") << int(DialogButton::Cancel) << true << -1 << false << true;
+    }
+    void importAsksWhereTheValuesGo()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, changed);
+        QFETCH(int, saveAnswer);
+        QFETCH(bool, imported);
+        QFETCH(bool, personKept);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("werte.xml"), formValues(kOfficeValues));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
+        window.realSaves = false;
+        window.setCaseOpen(true);
+        ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(QStringLiteral("Muster")));
+        if (!changed)
+            ModeFixture::activeCase()->ClearSichernNoetig();
+        ScriptedUserInteraction script;
+        script.answerChoice(answer);
+        if (saveAnswer >= 0)
+            script.answerChoice(saveAnswer);
+        if (imported)
+            script.answerDialog(wizardWith(path));
+
+        QCOMPARE(SendQtWmCommand(window, CommandId::ImportFromOtherProgram, 0), 1l);
+        QCoreApplication::sendPostedEvents();
+
+        QCOMPARE(script.transcript().first().text.contains(QStringLiteral("in eine neue Datei importieren?")), true);
+        QCOMPARE(script.pendingAnswers(), 0);
+        Steuer* active = ModeFixture::activeCase();
+        QCOMPARE(active->getValue(QStringLiteral("G_[M]\\G0001_\\g1_Gewinn")).toDouble(), imported ? 12345.67 : 0.0);
+        QCOMPARE(active->getValue(CaseFileFixture::kLastName).toQString(), personKept ? QStringLiteral("Muster") : QString());
     }
 
     // The form values of the office programs: business and employment forms
