@@ -14,6 +14,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -142,13 +144,22 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
 
     QMap<QString, Use> uses;
     QStringList already;
+    // The bookings left out, by reason, in the order met.
+    QList<QPair<QString, QStringList>> refused;
+    const auto refuse = [&refused](const HbsQifBuchung& imported, const QString& reason) {
+        auto same = std::find_if(refused.begin(), refused.end(), [&reason](const auto& r) { return r.first == reason; });
+        if (same == refused.end())
+            refused.append({reason, {describe(imported)}});
+        else
+            same->second.append(describe(imported));
+    };
     for (const HbsQifBuchung& imported : bookings) {
         if (imported.form().isEmpty())
             continue;
         Target found;
         QString reason;
         if (!target(imported.category(), imported.form(), &found, &reason)) {
-            result.refused << QStringLiteral("%1: %2").arg(describe(imported), reason);
+            refuse(imported, reason);
             continue;
         }
         // An entry of a list (the first child, the first rented object) takes
@@ -157,8 +168,8 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         const bool listEntry = found.recordPath.contains(QLatin1Char('{'));
         const DatenBase* entry = listEntry ? steuer->GetDB(found.recordPath) : nullptr;
         if (listEntry && !found.field.isEmpty() && (!entry || entry->isAllEmpty())) {
-            result.refused << QStringLiteral("%1: Das Formular \"%2\" ist noch leer; füllen Sie es zuerst aus.")
-                                  .arg(describe(imported), found.formTitle);
+            refuse(imported, QStringLiteral("Das Formular \"%1\" ist noch leer; füllen Sie es zuerst aus.")
+                                 .arg(found.formTitle));
             continue;
         }
         KVO::Booking inCase = held.value(imported.reference(), toCaseBooking(imported));
@@ -186,13 +197,19 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
             field && !field->minimum.isEmpty() && after < centsOf(DatenTyp::fromStorageText(field->typ, field->minimum));
         if (belowMinimum) {
             for (const HbsQifBuchung& imported : use.imported)
-                result.refused << QStringLiteral("%1: Das Feld \"%2\" würde damit negativ.")
-                                      .arg(describe(imported), use.target.fieldCaption);
+                refuse(imported, QStringLiteral("Das Feld \"%1\" würde damit negativ.").arg(use.target.fieldCaption));
             it = uses.erase(it);
         } else {
             ++it;
         }
     }
+
+    // One booking is named; more for one reason are counted (they stay in the
+    // list for the user to see).
+    for (const auto& [reason, bookingsOut] : refused)
+        result.refused << (bookingsOut.size() == 1
+                               ? QStringLiteral("%1: %2").arg(bookingsOut.first(), reason)
+                               : QStringLiteral("%1 Buchungen: %2").arg(bookingsOut.size()).arg(reason));
 
     QList<KVO::Booking> delivered;
     KVO::BookingAccounts accounts;

@@ -48,7 +48,8 @@ struct Result
     QStringList written;
     // "<form>: <n> Buchung(en)" per form the bookings are shown in only.
     QStringList informationOnly;
-    // "<date> <amount> <name>: <reason>" per booking left out.
+    // Per reason a booking was left out: "<date> <amount> <name>: <reason>",
+    // or "<n> Buchungen: <reason>" when it kept several out.
     QStringList refused;
     // Bookings that were in the case with this use already (among taken).
     int alreadyInCase = 0;
