@@ -489,9 +489,10 @@ bool MainWindowCommands::switchModeByCommand(vnCommandEvt* evt)
     return switched;
 }
 
-// Leaves the open case with a question: back to the start (LeaveCase), a
-// takeover into a new case (ImportFromOnlineProduct, ImportFromOtherProgram),
-// a new case (NewCase) or close the case (CloseCase).
+// Leaves the open case with a question: back to the start (LeaveCase), an
+// import of form values (ImportFromOnlineProduct, ImportFromOtherProgram:
+// with a case open the user chooses a new case or the open one), a new case
+// (NewCase) or close the case (CloseCase).
 int MainWindowCommands::leaveCase(vnCommandEvt* evt)
 {
     using namespace CommandId;
