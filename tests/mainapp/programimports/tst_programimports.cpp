@@ -398,6 +398,8 @@ private slots:
         QTest::newRow("newer format") << 8 << formValues(kOfficeValues, "FenuFormularwerte version=\"2\" jahr=\"2017\"") << "Format 2";
         QTest::newRow("other schema") << 8 << QByteArray("<FenuBuchungen version=\"1\"/>") << "keine Formularwerte";
         QTest::newRow("truncated") << 8 << formValues(kOfficeValues).left(120) << "unvollständig";
+        QTest::newRow("empty file") << 8 << QByteArray() << "keine Formularwerte";
+        QTest::newRow("no values") << 8 << formValues("") << "keine Werte";
     }
     void refusedFormValues()
     {
