@@ -368,7 +368,8 @@ private slots:
     void officeValuesAreStored()
     {
         QTemporaryDir dir;
-        const QString path = writeFile(dir, QStringLiteral("olbrin.xml"), formValues(kOfficeValues));
+        // A name that looks like a placeholder is told as it stands.
+        const QString path = writeFile(dir, QStringLiteral("olbrin %0.xml"), formValues(kOfficeValues));
         ModeFixture::activeCase()->ClearSichernNoetig();
         ScriptedUserInteraction script;
         script.answerDialog(wizardWith(path));
@@ -376,7 +377,7 @@ private slots:
         QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("G_[M]\\G0001_\\g1_Gewinn")).toDouble(), 12345.67);
         QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("N_[M]\\N0002_\\n2_Arbeitstage")).toInt(), 220);
         QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
-        QVERIFY(script.last().text.contains(QStringLiteral("2 Werte")));
+        QVERIFY2(script.last().text.contains(QStringLiteral("olbrin %0.xml&quot; wurden 2 Werte")), qPrintable(script.last().text));
     }
 
     // A file refused as a whole, or a value that does not fit: the case as it
