@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFormat = 1;
@@ -41,6 +43,12 @@ struct TreeReader
                 category.fragments.append(fragment.toString());
             if (category.fragments.contains(QString()))
                 return failed(QStringLiteral("Kategorie %1 mit leerem Pfadteil").arg(category.id));
+            category.field = entry.value(QStringLiteral("field")).toString();
+            if (!category.field.isEmpty()
+                && std::none_of(category.fragments.cbegin(), category.fragments.cend(), [&category](const QString& f) {
+                       return category.field.startsWith(f + QLatin1Char('\\'));
+                   }))
+                return failed(QStringLiteral("Feld der Kategorie %1 liegt in keinem ihrer Formulare").arg(category.id));
             out.append(category);
             const QJsonValue children = entry.value(QStringLiteral("children"));
             if (!children.isUndefined() && !children.isArray())

@@ -11,7 +11,12 @@
 //          {"id": "1010000", "name": "Arbeitnehmer", "children": [...]}, ...]}, ...]}
 //
 // A category may list "fragments": pieces of data paths of the form
-// catalogue ("N_[M]\N0001_") whose input forms fit its bookings.
+// catalogue ("N_[M]\N0001_") whose input forms fit its bookings, and a
+// "field": the data path of the form field its bookings' amounts are added
+// to when they are taken into a case ("Sa_[M]\Sa0001_\sa1_SpendenGemeinnuetzig",
+// below one of the fragments). A category without a field has bookings
+// whose bank amount is not what a form asks (net pay, net pensions): they
+// are kept with the form for information only.
 //
 // Every id has seven digits and is unique. The first digit says income (1)
 // or expense (2); the first three digits followed by "0000" name the area
@@ -26,6 +31,7 @@ struct BankingCategory
     QString parentId;  // empty for a top entry
     int number = 0;    // position in the file, from 1
     QStringList fragments;  // data-path pieces of the fitting input forms
+    QString field;          // data path of the field the amounts go to; empty: information only
 };
 
 class BankingCategories

@@ -3,6 +3,7 @@
 #include "core/text/checkedreader.h"
 #include "office/docxwriter.h"
 
+#include <QMap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVector>
@@ -58,6 +59,8 @@ bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QSt
 
     QXmlStreamReader reader(xml);
     QVector<OpenParagraph> open;
+    QVector<Paragraph> paragraphs;
+    int letterParagraph = -1;
     int depth = 0;
     bool inText = false;
     while (!reader.atEnd()) {
@@ -90,20 +93,17 @@ bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QSt
             } else if (reader.name() == QLatin1String("pPr") && !open.isEmpty() && open.last().depth == depth) {
                 open.last().propertiesEnd = int(reader.characterOffset());
             } else if (reader.name() == QLatin1String("p") && !open.isEmpty()) {
-                const OpenParagraph paragraph = open.takeLast();
-                const int at = paragraph.text.indexOf(placeholder);
-                if (at < 0)
-                    break;
-                m_package = package;
-                m_xml = xml;
-                m_start = paragraph.start;
-                m_end = int(reader.characterOffset());
-                m_properties = paragraph.propertiesStart >= 0 && paragraph.propertiesEnd > paragraph.propertiesStart
-                                   ? xml.mid(paragraph.propertiesStart, paragraph.propertiesEnd - paragraph.propertiesStart)
-                                   : QString();
-                m_before = paragraph.text.left(at);
-                m_after = paragraph.text.mid(at + placeholder.size());
-                return true;
+                const OpenParagraph closed = open.takeLast();
+                Paragraph paragraph;
+                paragraph.start = closed.start;
+                paragraph.end = int(reader.characterOffset());
+                paragraph.properties = closed.propertiesStart >= 0 && closed.propertiesEnd > closed.propertiesStart
+                                           ? xml.mid(closed.propertiesStart, closed.propertiesEnd - closed.propertiesStart)
+                                           : QString();
+                paragraph.text = closed.text;
+                if (letterParagraph < 0 && paragraph.text.contains(placeholder))
+                    letterParagraph = paragraphs.size();
+                paragraphs.append(paragraph);
             }
             break;
         case QXmlStreamReader::Characters:
@@ -116,25 +116,60 @@ bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QSt
     }
     if (reader.hasError())
         return fail(error, QStringLiteral("Der Text des Dokuments ist kein gültiges XML (%1).").arg(reader.errorString()));
-    return fail(error, QStringLiteral("Das Dokument hat keinen Absatz mit dem Platzhalter %1.").arg(placeholder));
+    if (letterParagraph < 0)
+        return fail(error, QStringLiteral("Das Dokument hat keinen Absatz mit dem Platzhalter %1.").arg(placeholder));
+    m_package = package;
+    m_xml = xml;
+    m_paragraphs = paragraphs;
+    m_letter = letterParagraph;
+    const QString& text = paragraphs.at(letterParagraph).text;
+    const int at = text.indexOf(placeholder);
+    m_before = text.left(at);
+    m_after = text.mid(at + placeholder.size());
+    return true;
 }
 
-QByteArray DocxBaseDocument::filled(const QTextDocument& letter) const
+QString DocxBaseDocument::paragraphXml(const QString& properties, const QString& runs)
 {
     // Each paragraph declares the prefix it uses, whatever prefix the
     // document binds; the copied properties keep the document's own.
-    const QString open = QStringLiteral("<w:p xmlns:w=\"%1\">%2").arg(kWordNamespace, m_properties);
-    QStringList paragraphs;
+    return QStringLiteral("<w:p xmlns:w=\"%1\">%2%3</w:p>").arg(kWordNamespace, properties, runs);
+}
+
+QByteArray DocxBaseDocument::filled(const QTextDocument& letter, const QHash<QString, QString>& fields) const
+{
+    if (m_letter < 0)
+        return QByteArray();
+    const Paragraph& placeholder = m_paragraphs.at(m_letter);
+    QStringList runs;
     for (QTextBlock block = letter.begin(); block.isValid(); block = block.next())
-        paragraphs.append(DocxWriter::runsXml(block));
-    if (paragraphs.isEmpty())
-        paragraphs.append(QString());
-    paragraphs.first().prepend(DocxWriter::textRun(m_before));
-    paragraphs.last().append(DocxWriter::textRun(m_after));
+        runs.append(DocxWriter::runsXml(block));
+    if (runs.isEmpty())
+        runs.append(QString());
+    runs.first().prepend(DocxWriter::textRun(m_before));
+    runs.last().append(DocxWriter::textRun(m_after));
     QString body;
-    for (const QString& runs : paragraphs)
-        body += open + runs + QStringLiteral("</w:p>");
+    for (const QString& blockRuns : runs)
+        body += paragraphXml(placeholder.properties, blockRuns);
+
+    // The replacements in document order; a paragraph inside another one
+    // replaced (a text box's) goes with it.
+    QMap<int, QPair<int, QString>> edits{{placeholder.start, {placeholder.end, body}}};
+    for (const Paragraph& paragraph : m_paragraphs) {
+        const auto field = fields.constFind(paragraph.text.trimmed());
+        if (field != fields.cend())
+            edits.insert(paragraph.start, {paragraph.end, paragraphXml(paragraph.properties, DocxWriter::textRun(*field))});
+    }
+    QString xml;
+    int copied = 0;
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
+        if (it.key() < copied)
+            continue;
+        xml += m_xml.mid(copied, it.key() - copied) + it.value().second;
+        copied = it.value().first;
+    }
+    xml += m_xml.mid(copied);
     DocxPackage package = m_package;
-    package.setPart(kDocumentPart, (m_xml.left(m_start) + body + m_xml.mid(m_end)).toUtf8());
+    package.setPart(kDocumentPart, xml.toUtf8());
     return package.zipped();
 }

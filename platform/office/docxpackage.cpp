@@ -128,8 +128,12 @@ QByteArray DocxPackage::zipped() const
     bool ok = true;
     for (const auto& part : m_parts) {
         QuaZipFile file(&zip);
-        ok = file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first))
-             && file.write(part.second) == part.second.size();
+        // Ordinary file attributes (0644): without them unzip writes parts
+        // nobody may read.
+        QuaZipNewInfo info(part.first);
+        info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
+        ok = file.open(QIODevice::WriteOnly, info) && file.write(part.second) == part.second.size();
         file.close();
         if (!ok || file.getZipError() != 0)
             return QByteArray();

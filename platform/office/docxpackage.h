@@ -23,7 +23,8 @@ public:
     void setPart(const QString& name, const QByteArray& content);
     QStringList names() const;
 
-    // The archive; empty when it cannot be made.
+    // The archive, each part an ordinary file (mode 0644); empty when it
+    // cannot be made.
     QByteArray zipped() const;
     // Writes the archive beside the target, then puts it in place (readable
     // and writable by the owner only); on failure (reason in error) the

@@ -20,7 +20,11 @@
 #include "core/script/vnexecute.h"
 #include "core/data/tabliste.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/formundo.h"
+#include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vndlginfothek.h"
+#include "gui/dialogs/vnformview.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/message/vnmessagebox.h"
@@ -167,6 +171,15 @@ int BookingImports::showImportTreeDialog(int)
         QObject::connect(dialog, &vnImportTreeDialog::bookingsTakenOver, window, [window](const QStringList& taken) {
             window->getImportTree()->remove(taken);
             vnDlgInfoThek::refreshBookingWidget();
+            // The open form (with its undo), the tax meter, the navigation and
+            // the booking button show the amounts now in the fields.
+            if (zWinDialog* form = GetFensterStack(1)->GetTop(); form && form->formView()) {
+                form->formView()->refresh();
+                FormUndo::report(form);
+            }
+            window->updateSteuerData();
+            window->updateNaviTree();
+            window->updateNumberOfUnassigendBookings();
         });
         dialog->show();
         dialog->raise();

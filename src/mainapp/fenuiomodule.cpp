@@ -287,7 +287,8 @@ int ModuleTakeover::importClientMasterData()
 {
     GetFensterStack(1)->KillAll();
     int year = kClientDataYear;
-    const int changed = vn_mvTransferStammdaten(4, true, int(KVO::Project::getCurrentModi()), nullptr, &year);
+    QStringList refused;
+    const int changed = vn_mvTransferStammdaten(4, true, int(KVO::Project::getCurrentModi()), nullptr, &year, &refused);
     if (!GetMandantGlobal(1)->isConnected()) {
         KvoServices::Message::message(&m_window, QStringLiteral("Hinweis"),
                                       KvoServices::MessageText(QStringLiteral(
@@ -308,5 +309,11 @@ int ModuleTakeover::importClientMasterData()
     m_window.refreshStartPage(1, "closeBackStage", "mainapp/fenuio", __LINE__);
     m_window.rebuildNaviView();
     active->UpdateAll();
+    if (!refused.isEmpty())
+        KvoServices::Message::message(
+            &m_window, QStringLiteral("Hinweis"),
+            KvoServices::MessageText(QStringLiteral("Diese Werte der Mandantenverwaltung kann der Fall nicht aufnehmen; "
+                                                    "sie wurden nicht übernommen:\n%1"))
+                .arg(refused.join(QLatin1Char('\n'))));
     return 1;
 }

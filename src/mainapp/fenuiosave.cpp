@@ -27,6 +27,7 @@
 #include "gui/message/vnmessagebox.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
+#include "mandverw/mvdlg.h"
 #include "mandverw/mvmsg.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/message.h"
@@ -160,6 +161,10 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
         result = m_window.saveProjectDB(m_window.getFName(), slot.slot());
     }
     if (result == 0 && m_window.isMVMode()) {
+        // What the client management keeps too (the mapping table names it)
+        // goes back into its database, row by row as the user confirms,
+        // before it learns that the case was saved.
+        vn_mvShowImportDialog(&m_window, 0, int(KVO::Project::getCurrentModi()), nullptr);
         vn_mvSetStatusBits(2);
         vn_mvSignalWaitEvent();
     }

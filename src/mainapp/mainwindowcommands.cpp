@@ -489,9 +489,10 @@ bool MainWindowCommands::switchModeByCommand(vnCommandEvt* evt)
     return switched;
 }
 
-// Leaves the open case with a question: back to the start (LeaveCase), a
-// takeover into a new case (ImportFromOnlineProduct, ImportFromOtherProgram),
-// a new case (NewCase) or close the case (CloseCase).
+// Leaves the open case with a question: back to the start (LeaveCase), an
+// import of form values (ImportFromOnlineProduct, ImportFromOtherProgram:
+// with a case open the user chooses a new case or the open one), a new case
+// (NewCase) or close the case (CloseCase).
 int MainWindowCommands::leaveCase(vnCommandEvt* evt)
 {
     using namespace CommandId;
@@ -521,6 +522,16 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         kvoPlausilistenFlyout::kill();
         return 1;
     }
+    // An import never replaces the open case unasked: the user chooses a new
+    // case or the open one.
+    const bool import = id == ImportFromOnlineProduct || id == ImportFromOtherProgram;
+    if (import && !noCase) {
+        switch (askImportTarget(id)) {
+        case ImportTarget::Cancelled: return 1;
+        case ImportTarget::OpenCase: importIntoOpenCase(id); return 1;
+        case ImportTarget::NewCase: break;
+        }
+    }
 
     if (!noCase && changed) {
         const KvoServices::MessageText lead
@@ -541,7 +552,7 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
                 return 1;
         }
     } else {
-        if (!(id == LeaveCase && nuv)) {
+        if (!(id == LeaveCase && nuv) && !import) {
             const QWidget* mainWidget = vnCommonApplication::commonMainWidget();
             const bool fromStartPage
                 = mainWidget && mainWidget->property("fromBackstage").toString() == QLatin1String("1");
@@ -617,11 +628,29 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
             m_window.setProperty("newvast", false);
             PostQtWmCommand(m_window, FetchPrefilledData);
         }
-    } else if (id == ImportFromOnlineProduct || id == ImportFromOtherProgram) {
-        const int importId = id == ImportFromOnlineProduct ? 51 : 50;
-        QMetaObject::invokeMethod(&m_window, "importFromOtherPrograms", Qt::QueuedConnection, Q_ARG(int, importId));
+    } else if (import) {
+        importIntoOpenCase(id);
     }
     return 1;
+}
+
+MainWindowCommands::ImportTarget MainWindowCommands::askImportTarget(unsigned short id)
+{
+    const KvoServices::MessageText text(QStringLiteral("<p>") + leaveQuestion(id)
+                                        + QStringLiteral("</p><p>Mit „Nein“ übernehmen Sie die Daten in die geöffnete "
+                                                         "Datei.</p>"));
+    const vnError question(&m_window, text, false, QStringLiteral("Neue Datei anlegen?"), 3 | 0x20);
+    if (question.isYes())
+        return ImportTarget::NewCase;
+    return question.isNo() ? ImportTarget::OpenCase : ImportTarget::Cancelled;
+}
+
+// The import of the form values runs after the command, in the case that is
+// open then.
+void MainWindowCommands::importIntoOpenCase(unsigned short id)
+{
+    const int importId = id == CommandId::ImportFromOnlineProduct ? 51 : 50;
+    QMetaObject::invokeMethod(&m_window, "importFromOtherPrograms", Qt::QueuedConnection, Q_ARG(int, importId));
 }
 
 QString MainWindowCommands::leaveQuestion(unsigned short id)

@@ -74,6 +74,10 @@ private:
     void endProgram();
     // The question before the case is left without unsaved data.
     static QString leaveQuestion(unsigned short id);
+    // Where an import of another program's data goes while a case is open.
+    enum class ImportTarget { NewCase, OpenCase, Cancelled };
+    ImportTarget askImportTarget(unsigned short id);
+    void importIntoOpenCase(unsigned short id);
     void openModeAssistantOnce(QWidget* mainWidget);
 
     vnFhoMainWindow& m_window;

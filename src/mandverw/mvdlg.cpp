@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -56,6 +57,17 @@ vnMVImportDialog::vnMVImportDialog(QWidget* parent, int direction, int programMo
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table, 1);
+    const QStringList invalid = vn_mvInvalidRows(*m_table);
+    if (!invalid.isEmpty()) {
+        // The client management's values as written, never as markup.
+        auto* why = new QLabel(QStringLiteral("Diese Werte der Mandantenverwaltung kann der Fall nicht aufnehmen; sie "
+                                              "werden nicht übernommen:\n")
+                               + invalid.join(QLatin1Char('\n')));
+        why->setObjectName(QStringLiteral("invalidValues"));
+        why->setTextFormat(Qt::PlainText);
+        why->setWordWrap(true);
+        layout->addWidget(why);
+    }
     auto* buttons = new QHBoxLayout;
     const QPair<Command, KVO::DialogButton::ButtonType> kinds[] = {
         {OkCommand, KVO::DialogButton::Ok}, {CancelCommand, KVO::DialogButton::Cancel}, {HelpCommand, KVO::DialogButton::Help}};
@@ -102,7 +114,10 @@ int vn_mvShowImportDialog(QWidget* parent, int direction, int programMode, int* 
 {
     vnMVImportDialog dialog(parent, direction, programMode, productYear ? *productYear : 2018);
     if (dialog.count() != 0) {
-        GetFensterStack(1)->KillAll();
+        // Only values coming into the case would leave the open forms stale;
+        // the other direction leaves the user's form open.
+        if (direction == 1)
+            GetFensterStack(1)->KillAll();
         KvoServices::runModalDialog(dialog);
     }
     return dialog.count();

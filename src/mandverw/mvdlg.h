@@ -39,7 +39,9 @@ private:
 };
 
 // Makes the dialog (shown only when something differs) and answers its
-// count.
+// count. productYear: null for 2018. Direction 1 closes the case's open
+// forms first; the program asks direction 1 after a case was opened and
+// direction 0 after each save.
 int vn_mvShowImportDialog(QWidget* parent, int direction, int programMode, int* productYear);
 
 // After a case was loaded or made in client-management mode with a client

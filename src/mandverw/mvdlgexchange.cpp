@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/fallinfo.h"
 #include "core/case/projektindex.h"
+#include "core/case/protokoll.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
 #include "core/database/vndatasource.h"
@@ -20,6 +21,9 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/bundesland.h"
 #include "interview/familienstand.h"
+#include "interview/fieldcheck.h"
+#include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "interview/personenlist.h"
 #include "mandverw/mvdlgdb.h"
 
@@ -29,6 +33,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <QColor>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -42,6 +47,7 @@ const char* const kSource = "mandverw/mvdlg";
 constexpr int kDefaultProductYear = 2018;
 constexpr int kTickColumn = 3;
 constexpr int kIdentityRole = Qt::UserRole;
+constexpr int kInvalidRole = Qt::UserRole + 1;
 
 // A page of the exchange and where our forms keep it.
 struct PagePlace
@@ -196,12 +202,17 @@ public:
 
     int run(const QList<vnMVDialogLocator>& locators);
     const QList<vnMVDifferenz>& differences() const { return m_differences; }
+    // The client values the case could not take: "<caption>: "<value>" – <why>".
+    const QStringList& refused() const { return m_refused; }
 
 private:
     void readTicks(const QTableWidget& table);
     void runPage(const vnMVDialogLocator& locator);
     void runRow(const vnMVDialogLocator& locator, MappingRow row);
     bool isIncoming() const { return m_what == 3 || m_what == 4; }
+    // Why the case cannot hold the client's value for the row; empty when it can.
+    QString problemOfClientValue(const DatenBase* page, const MappingRow& row, const Variable& variable,
+                                 const QString& value) const;
     bool skipsContact(const MappingRow& row) const;
     // Column of the client row as text; empty with an assertion when the
     // row has no such column.
@@ -225,6 +236,7 @@ private:
     int m_count = 0;
     std::optional<QHash<QString, bool>> m_ticks;
     QList<vnMVDifferenz> m_differences;
+    QStringList m_refused;
 };
 
 void MasterDataExchange::readTicks(const QTableWidget& table)
@@ -310,6 +322,23 @@ QString MasterDataExchange::caseValue(DatenBase* page, const MappingRow& row, Va
     return QString();
 }
 
+QString MasterDataExchange::problemOfClientValue(const DatenBase* page, const MappingRow& row, const Variable& variable,
+                                                 const QString& value) const
+{
+    // State names and the marital status have conversions of their own.
+    if (value.trimmed().isEmpty() || stateConversion(row.page, row.field)
+        || row.field == QLatin1String("aa1_FamilienstandString"))
+        return QString();
+    if (const FieldDef* field = FormCatalog::instance().field(page->GetPath() + QLatin1Char('\\') + row.field)) {
+        if (field->typ == DatenTyp::Text || field->typ == DatenTyp::LongText)
+            return QString();
+        const FieldCheck::Result checked = FieldCheck::check(*field, value);
+        return checked.ok ? QString() : checked.hint;
+    }
+    DatenTyp probe = variable.getDatenTyp();
+    return probe.DatenTypFromString(value, QString()) ? QString() : QStringLiteral("Der Wert passt nicht zum Feld.");
+}
+
 void MasterDataExchange::runRow(const vnMVDialogLocator& locator, MappingRow row)
 {
     DatenBase* page = locator.pageVariables;
@@ -391,9 +420,19 @@ void MasterDataExchange::runRow(const vnMVDialogLocator& locator, MappingRow row
     ++m_count;
 
     vnMVDifferenz difference{row.caption, client, fromCase, 1, row.page, mappedField, row.column};
+    // A client value the case cannot hold (a date that does not exist) is
+    // never taken, and the user reads why.
+    if ((isIncoming() || (m_what == 1 && m_mv2fho)) && variable)
+        difference.invalidReason = problemOfClientValue(page, row, *variable, client);
+    const bool valid = difference.invalidReason.isEmpty();
     const bool ticked = m_ticks && m_ticks->value(difference.identity(), false);
     switch (m_what) {
-    case 1: m_differences.append(difference); break;
+    case 1:
+        // An empty case value would only erase what the client database
+        // knows: offered, but not ticked.
+        difference.importFlag = valid && (m_mv2fho || !fromCase.isEmpty()) ? 1 : 0;
+        m_differences.append(difference);
+        break;
     case 2:
         if (ticked) {
             writeColumn(row.column, fromCase);
@@ -402,10 +441,14 @@ void MasterDataExchange::runRow(const vnMVDialogLocator& locator, MappingRow row
         break;
     case 5: writeColumn(row.column, fromCase); break;
     case 3:
-        if (ticked)
+    case 4:
+        if (m_what == 3 && !ticked)
+            break;
+        if (valid)
             writeIntoCase(page, row, client, raw);
+        else
+            m_refused << QStringLiteral("%1: \"%2\" – %3").arg(row.caption, client, difference.invalidReason);
         break;
-    case 4: writeIntoCase(page, row, client, raw); break;
     default: break;
     }
 }
@@ -475,6 +518,18 @@ void fillTable(QTableWidget* table, const QList<vnMVDifferenz>& differences)
         tick->setTextAlignment(Qt::AlignVCenter);
         tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         tick->setCheckState(difference.importFlag ? Qt::Checked : Qt::Unchecked);
+        if (!difference.invalidReason.isEmpty()) {
+            // Shown as it stands in the client database, marked, with why it
+            // stays out; the tick cannot be set.
+            const QString why = QStringLiteral("Ungültig, wird nicht übernommen: %1").arg(difference.invalidReason);
+            table->item(row, 1)->setText(QStringLiteral("%1 (ungültig)").arg(difference.clientValue));
+            table->item(row, 1)->setForeground(QColor(0xB0, 0x00, 0x20));
+            for (int column = 0; column < texts.size(); ++column)
+                table->item(row, column)->setToolTip(why);
+            tick->setFlags(Qt::ItemIsUserCheckable);
+            tick->setToolTip(why);
+            tick->setData(kInvalidRole, difference.invalidReason);
+        }
         table->setItem(row, kTickColumn, tick);
     }
 }
@@ -509,16 +564,21 @@ void writeCombinedStreets(const QSqlDatabase& db, const MandantGlobal& client)
                     client.GetMandantNr());
 }
 
-void followUp(bool mv2fho, int productYear)
+// userTakesClientData: the user asked for the client's data (the command
+// that takes the client's master data), which brings the processing data too.
+void followUp(bool mv2fho, int productYear, bool userTakesClientData)
 {
     MandantGlobal* client = GetMandantGlobal(1);
     if (mv2fho) {
-        // After a data takeover the processing data stay the new case's.
+        // A case made by a data takeover keeps its processing data, also when
+        // it is opened again later: the protocol says where it came from.
         QObject* main = vnCommonApplication::commonMainWidget();
         const int afterTakeover = main ? main->property("slotDoAfterDatenuebernameDialog").toInt() : 0;
         if (main)
             main->setProperty("slotDoAfterDatenuebernameDialog", 0);
-        if (afterTakeover == 0)
+        const Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll();
+        const bool madeByTakeover = afterTakeover != 0 || (protocol && protocol->isAfterDue());
+        if (!madeByTakeover || userTakesClientData)
             vn_mvTransferFallAngaben(nullptr, false);
         return;
     }
@@ -551,6 +611,19 @@ void cleanUpSpouse()
 }
 
 } // namespace
+
+QStringList vn_mvInvalidRows(const QTableWidget& table)
+{
+    QStringList lines;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QTableWidgetItem* caption = table.item(row, 0);
+        const QTableWidgetItem* tick = table.item(row, kTickColumn);
+        const QString why = tick ? tick->data(kInvalidRole).toString() : QString();
+        if (caption && !why.isEmpty())
+            lines << QStringLiteral("%1: %2").arg(caption->text(), why);
+    }
+    return lines;
+}
 
 QString vnMVDifferenz::identity() const
 {
@@ -598,7 +671,8 @@ bool vn_mvSetVariable(const DatenTyp& value, const QString& name, Varlist* list,
     return true;
 }
 
-int vn_mvTransferStammdaten(int what, bool mv2fho, int programMode, QTableWidget* table, int* productYear)
+int vn_mvTransferStammdaten(int what, bool mv2fho, int programMode, QTableWidget* table, int* productYear,
+                            QStringList* refused)
 {
     if (!(what == 4 || what == 5 || table))
         kvo_logAssert(kSource, __LINE__, QStringLiteral("( ( what == 4 ) || ( what == 5 ) ) || table"));
@@ -627,8 +701,10 @@ int vn_mvTransferStammdaten(int what, bool mv2fho, int programMode, QTableWidget
         count = exchange.run(locators);
         if (what == 1 && table)
             fillTable(table, exchange.differences());
+        if (refused)
+            *refused = exchange.refused();
         if (what != 1 || count == 0)
-            followUp(mv2fho, year);
+            followUp(mv2fho, year, what == 4);
     }
     if (what != 4) {
         // Two locators may share a record: each is given back once.

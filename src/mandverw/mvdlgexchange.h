@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class DatenTyp;
 
@@ -16,8 +17,11 @@ class Varlist;
 //
 // what  direction        table     effect
 // 1     either           required  compare; fill the table with the
-//                                  differences, all ticked; when nothing
-//                                  differs, run the follow-up at once
+//                                  differences, ticked but for the client
+//                                  values the case cannot hold (shown with
+//                                  why) and, towards the database, empty
+//                                  case values; when nothing differs, run
+//                                  the follow-up at once
 // 2     case -> database required  write the ticked rows into PersData, then
 //                                  the follow-up
 // 3     database -> case required  write the ticked rows into the case, then
@@ -43,6 +47,9 @@ struct vnMVDifferenz
     QString page;   // "Aa0001_"
     QString field;  // the variable as the mapping names it
     QString column; // the PersData column
+    // Why the case cannot take the client value (a date that does not
+    // exist); empty when it can. Such a row is never ticked nor written.
+    QString invalidReason;
 
     // The text that names the mapping row in the dialog's table.
     QString identity() const;
@@ -69,7 +76,19 @@ QList<vnMVDialogLocator> vn_mvBuildDialogLocators(bool mv2fho, int productYear, 
 // whole-number variable takes the value cut to a whole number.
 bool vn_mvSetVariable(const DatenTyp& value, const QString& name, Varlist* list, bool allowCreate);
 
+// The rows of a compared table whose client value the case cannot hold,
+// "<caption>: <why>", in the table's order.
+QStringList vn_mvInvalidRows(const QTableWidget& table);
+
 // Runs the exchange (what, above) for the program mode; mv2fho: from the
 // client database into the case. productYear points at the product year.
-// The number of rows that differed and were handled.
-int vn_mvTransferStammdaten(int what, bool mv2fho, int programMode, QTableWidget* table, int* productYear);
+// The number of rows that differed and were handled. A client value the
+// case cannot hold is never written into it: refused (when given) receives
+// one line per such value, "<caption>: "<value>" – <why>".
+//
+// The follow-up into the case reads the processing data from FallAngaben,
+// except for a case made by a data takeover (the window's mark right after
+// the takeover, or its protocol later), which keeps its own unless the
+// user takes the client's master data (what 4).
+int vn_mvTransferStammdaten(int what, bool mv2fho, int programMode, QTableWidget* table, int* productYear,
+                            QStringList* refused = nullptr);

@@ -1,13 +1,18 @@
 // The word processor the letters drive: a DOCX opened, a placeholder's
-// paragraph replaced by a letter's paragraphs, saved and read back.
+// paragraph replaced by a letter's paragraphs, saved and read back, also by
+// a word processor's library.
 #include "fenutest.h"
 
+#include "docxcheck.h"
 #include "office/docxpackage.h"
+#include "office/docxwriter.h"
 #include "office/vnmsoffice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -64,6 +69,38 @@ private slots:
         QVERIFY(xml.contains("<w:br/>"));
         // Every new paragraph keeps the placeholder paragraph's layout.
         QCOMPARE(xml.count("<w:jc w:val=\"both\"/>"), 4);
+    }
+
+    // What the program writes as DOCX opens in a word processor (read back
+    // by its library) with the text as written, markup in a text included,
+    // and with parts unzip unpacks readable: the letter of the word
+    // processor and a document of the DOCX writer (the objection letter's).
+    void documentsReadBack()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("Briefbogen.docx"));
+        QVERIFY(DocxPackage::saveZipped(minimalDocx(kDocument), base, nullptr));
+        const vnMSOfficePtr word = vnMSOffice::createInstance(nullptr, nullptr);
+        QVERIFY(word->open(base, 0));
+        QVERIFY(word->searchAndReplaceWithPar(QStringLiteral("[MusterBriefText]"),
+                                              QStringLiteral("Sehr geehrte <b>Damen</b> & \"Herren\","),
+                                              QStringLiteral("["), QStringLiteral("]")));
+        const QString letter = dir.filePath(QStringLiteral("7.docx"));
+        QVERIFY(word->saveAs(letter, 0));
+        FENU_READ_DOCX_BACK(letterRead, letter);
+        QCOMPARE(letterRead.paragraphs,
+                 (QStringList{"Briefkopf", "Vor Sehr geehrte <b>Damen</b> & \"Herren\", nach", "Fuß"}));
+
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        cursor.insertText(QStringLiteral("Lena <b>Berger</b> & Co"));
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("Einspruch gegen den Bescheid"));
+        const QString written = dir.filePath(QStringLiteral("Einspruch.docx"));
+        QString error;
+        QVERIFY2(DocxWriter::write(document, written, DocxPageLayout(), &error), qPrintable(error));
+        FENU_READ_DOCX_BACK(writerRead, written);
+        QCOMPARE(writerRead.paragraphs, (QStringList{"Lena <b>Berger</b> & Co", "Einspruch gegen den Bescheid"}));
     }
 
     void failures()

@@ -2,6 +2,7 @@
 
 #include "base/dirs/directories.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSqlDriver>
@@ -62,6 +63,20 @@ bool writeRow(QSqlDatabase& db, const QString& table, const QMap<QString, QVaria
     for (const QVariant& value : values)
         query.addBindValue(value);
     return query.exec() || failed(query.lastError().text(), error);
+}
+
+// How the office writes the dates of a column: German dates in the PersData
+// columns a mapping row reads as a date, ISO dates in FallAngaben; empty
+// for a column of no date.
+QString dateFormatOf(const QString& column)
+{
+    for (const MvMapping& mapping : mvMappingSeed()) {
+        if (mapping.column == column && mapping.type == QLatin1String("DATE_TYPE"))
+            return QStringLiteral("d.M.yyyy");
+    }
+    if (column.startsWith(QLatin1String("Datum")) && mvFallAngabenColumns().contains(column))
+        return QStringLiteral("yyyy-MM-dd");
+    return QString();
 }
 
 QMap<QString, QVariant> keyed(const QMap<QString, QString>& values, unsigned client)
@@ -312,6 +327,11 @@ bool MvClientDatabase::setColumn(unsigned client, unsigned fallNr, const QString
     const bool processing = !key && m_db.record(QStringLiteral("FallAngaben")).indexOf(column) >= 0;
     if (!personal && !processing)
         return failed(QStringLiteral("Weder PersData noch FallAngaben hat eine Spalte \"%1\".").arg(column), error);
+    const QString dateFormat = dateFormatOf(column);
+    if (!dateFormat.isEmpty() && !value.isEmpty() && !QDate::fromString(value, dateFormat).isValid())
+        return failed(QStringLiteral("\"%1\" ist kein Datum, das es gibt; %2 nimmt ein Datum wie %3.")
+                          .arg(value, column, QDate(2017, 3, 14).toString(dateFormat)),
+                      error);
     QSqlQuery query(m_db);
     const QString quoted = m_db.driver()->escapeIdentifier(column, QSqlDriver::FieldName);
     if (personal) {

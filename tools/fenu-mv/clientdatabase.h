@@ -91,7 +91,8 @@ public:
     QStringList show(unsigned client) const;
     // Changes one column of the client's PersData row, or of the FallAngaben
     // row of its case fallNr; false with the reason when neither table has
-    // such a column (the keys cannot be changed).
+    // such a column (the keys cannot be changed) or a date column is given a
+    // date that does not exist (31.02.1990).
     bool setColumn(unsigned client, unsigned fallNr, const QString& column, const QString& value, QString* error);
     // The client's case of the year; fallNr 0 when it has none.
     MvCase caseOf(const MvClient& client, int year) const;

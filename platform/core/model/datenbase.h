@@ -128,12 +128,14 @@ public:
 
     // Status bits of a stored value (vnStatusFlags): where the value came
     // from. Whoever knows it sets them (the retrieval of pre-filled
-    // receipts); they stay with the value and are saved with the case. A
-    // value nobody marked, and a path where nothing is stored, has none.
+    // receipts, the takeover of imported bookings); they stay with the value
+    // and are saved with the case. A value nobody marked, and a path where
+    // nothing is stored, has none.
     enum ValueStatus : unsigned long {
         FromReceipt = 0x400,         // the value came from a pre-filled receipt
         KeptAgainstReceipt = 0x800,  // the user's value was kept against a receipt's
         InternalValue = 0x1000,      // a receipt's value for a field no form shows
+        FromBookings = 0x2000,       // imported bank bookings were added to the value
     };
     vnStatusFlags valueStatus(const QString& path) const;
     // Sets the bits of flags, then clears those of clearMask; a change marks

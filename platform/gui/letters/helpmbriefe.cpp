@@ -6,6 +6,7 @@
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/letters/basedocx.h"
 #include "gui/letters/letterdocx.h"
+#include "gui/letters/letterhead.h"
 #include "gui/links/runfile.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
@@ -43,9 +44,9 @@ class LetterDialog : public QDialog
 {
 public:
     LetterDialog(QWidget* parent, const QString& title, const QString& html, const QString& body,
-                 const QString& lettersDir, const QString& templatesDir)
-        : QDialog(parent), m_html(html), m_body(body), m_lettersDir(lettersDir), m_templatesDir(templatesDir),
-          m_title(title), m_saved(new QLabel(this))
+                 const QHash<QString, QString>& letterhead, const QString& lettersDir, const QString& templatesDir)
+        : QDialog(parent), m_html(html), m_body(body), m_letterhead(letterhead), m_lettersDir(lettersDir),
+          m_templatesDir(templatesDir), m_title(title), m_saved(new QLabel(this))
     {
         setObjectName(QStringLiteral("vnMusterbrief"));
         setWindowTitle(title);
@@ -97,7 +98,7 @@ private:
         QString path;
         QString error;
         const KVO::LetterDocx::Outcome outcome =
-            KVO::LetterDocx::write(m_title, m_body, m_templatesDir, m_lettersDir, &path, &error);
+            KVO::LetterDocx::write(m_title, m_body, m_letterhead, m_templatesDir, m_lettersDir, &path, &error);
         if (outcome == KVO::LetterDocx::Outcome::BaseDocumentBroken) {
             kvoMessageQuestion question(
                 this,
@@ -124,6 +125,7 @@ private:
 
     QString m_html;
     QString m_body;
+    QHash<QString, QString> m_letterhead;
     QString m_lettersDir;
     QString m_templatesDir;
     QString m_title;
@@ -210,11 +212,12 @@ bool musterbriefeActivated(int id, int kind, const QString& lettersDir, const QS
             continue;
         // Files of the folders are outside input: shown as written; only
         // the program's own letters are filled with the case's values. The
-        // letterhead stays out of the word processor's letter, whose base
-        // document holds the sender; the tax number and identification
-        // number go with the letter.
+        // word processor's letter has its letterhead in the base document,
+        // filled as the preview shows it (empty for a folder's letter); the
+        // tax number and identification number go with the letter.
         QString html;
         QString body;
+        QHash<QString, QString> letterhead = KVO::Letterhead::emptyFields();
         const QString adapted = QDir(templatesDir).filePath(QFileInfo(letter.source).fileName());
         if (association) {
             html = body = readFolderLetter(letter.source);
@@ -223,9 +226,10 @@ bool musterbriefeActivated(int id, int kind, const QString& lettersDir, const QS
         } else {
             body = vn_replaceMacroText(readProgramLetter(QStringLiteral(":/letters/bezug.html")))
                    + vn_replaceMacroText(readProgramLetter(letter.source));
-            html = vn_replaceMacroText(readProgramLetter(QStringLiteral(":/letters/briefkopf.html"))) + body;
+            html = KVO::Letterhead::html() + body;
+            letterhead = KVO::Letterhead::fields(QDate::currentDate());
         }
-        LetterDialog dialog(parent, letter.title, html, body, lettersDir, templatesDir);
+        LetterDialog dialog(parent, letter.title, html, body, letterhead, lettersDir, templatesDir);
         KvoServices::runModalDialog(dialog);
         return true;
     }

@@ -24,7 +24,8 @@ QString LetterDocx::fileName(const QString& title, const QDate& date)
     return QStringLiteral("%1 %2.docx").arg(name, date.toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-LetterDocx::Outcome LetterDocx::write(const QString& title, const QString& html, const QString& templatesDir,
+LetterDocx::Outcome LetterDocx::write(const QString& title, const QString& html,
+                                      const QHash<QString, QString>& letterhead, const QString& templatesDir,
                                       const QString& lettersDir, QString* path, QString* error)
 {
     path->clear();
@@ -38,7 +39,7 @@ LetterDocx::Outcome LetterDocx::write(const QString& title, const QString& html,
         return Outcome::BaseDocumentBroken;
     OwnResourceDocument letter;
     letter.setCappedHtml(html);
-    const QByteArray bytes = base.filled(letter);
+    const QByteArray bytes = base.filled(letter, letterhead);
     if (bytes.isEmpty()) {
         *error = QStringLiteral("Das Dokument konnte nicht zusammengestellt werden.");
         return Outcome::NotSaved;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 namespace KVO {
@@ -25,13 +26,15 @@ public:
     // Reads the letter's HTML as rich text (blocks become paragraphs, bold
     // stays bold; pictures only from the program's resources) and writes it
     // on the base document of the adapted-templates folder (made from the
-    // delivered one when missing) into the letters folder. The file is
+    // delivered one when missing) into the letters folder, the base
+    // document's letterhead placeholders replaced by the texts of
+    // letterhead (letterhead.h). The file is
     // written under a temporary name and then given its name, never over a
     // file: when the name is taken, " (2)", " (3)" ... is added. path
     // receives the file; error the reason of a failure, in which case
     // nothing is written.
-    static Outcome write(const QString& title, const QString& html, const QString& templatesDir,
-                         const QString& lettersDir, QString* path, QString* error);
+    static Outcome write(const QString& title, const QString& html, const QHash<QString, QString>& letterhead,
+                         const QString& templatesDir, const QString& lettersDir, QString* path, QString* error);
 };
 
 } // namespace KVO

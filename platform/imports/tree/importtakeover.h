@@ -3,18 +3,58 @@
 #include "imports/booking/hbsqifbuchung.h"
 
 #include <QString>
+#include <QStringList>
 
-// The imported bookings that carry a form go into the active case's
+// The imported bookings that carry a form go into the active case: into its
 // bookings record (Ad_[M]\Sks0001_) under the source "fenu-import", with
-// their account among the chosen ones, and are marked as used by their
-// form, so the booking overview and the forms' information pane show them.
-// No widget.
+// their account among the chosen ones (a booking of the case's own bank
+// bookings, whose reference is "<source>/<id>", is used as it is), marked as
+// used by the form and field, so the booking overview and the forms'
+// information pane show them; and, where their category names a field
+// (banking/bankingcategories.h), their amounts summed per field into that
+// field (money out adds to an expense field), the value marked as coming
+// from bookings (DatenBase::FromBookings) and each form's change one step of
+// its undo history. A booking already used with the same use is not added
+// twice; an amount for an entry of a list (the first child) waits until the
+// user made that entry. No widget.
 namespace ImportTakeover {
 
 inline QString source() { return QStringLiteral("fenu-import"); }
 
-// The number of bookings taken over (those with a form); -1 with the
-// reason when the case has no bookings record.
-int takeOver(const HbsQifBuchungListe& bookings, QString* error = nullptr);
+// Where a category's bookings assigned to a form (one of the category's
+// data-path fragments) go.
+struct Target
+{
+    QString recordPath;   // the record the bookings are used by
+    QString field;        // its field the amounts go to; empty: information only
+    QString dlgPath;      // the form that shows the record
+    QString formTitle;
+    QString fieldCaption;
+    bool expense = false; // money out adds to the field
+};
+
+// The target; false with the reason when the category is unknown, the form
+// does not fit it or the program has no such form.
+bool target(const QString& categoryId, const QString& form, Target* target, QString* reason);
+
+// What one takeover did.
+struct Result
+{
+    // The case could not take the bookings (none was taken); empty when done.
+    QString error;
+    // HbsQifBuchung::identity of the bookings now in the case.
+    QStringList taken;
+    // "<form>: <field> + 100,00 €" per field written.
+    QStringList written;
+    // "<form>: <n> Buchung(en)" per form the bookings are shown in only.
+    QStringList informationOnly;
+    // Per reason a booking was left out: "<date> <amount> <name>: <reason>",
+    // or "<n> Buchungen: <reason>" when it kept several out.
+    QStringList refused;
+    // Bookings that were in the case with this use already (among taken).
+    int alreadyInCase = 0;
+};
+
+Result takeOver(const HbsQifBuchungListe& bookings);
 
 } // namespace ImportTakeover

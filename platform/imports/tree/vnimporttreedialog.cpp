@@ -1,5 +1,6 @@
 #include "imports/tree/vnimporttreedialog.h"
 
+#include "gui/dialogs/verwaltung.h"
 #include "imports/tree/importtakeover.h"
 #include "imports/tree/vnimporttreemodel.h"
 #include "imports/wizard/backgroundread.h"
@@ -37,7 +38,7 @@ public:
             const QString category =
                 index.sibling(index.row(), vnImportTreeModel::Kategorie).data(Qt::EditRole).toString();
             for (const QString& form : vnImportTreeModel::formsOf(category))
-                box->addItem(form, form);
+                box->addItem(vnImportTreeModel::formTitle(category, form), form);
         }
         return box;
     }
@@ -92,9 +93,12 @@ vnImportTreeDialog::vnImportTreeDialog(QWidget* parent, vnImportTreeModel* model
             KvoServices::MessageText(
                 QStringLiteral("Jede Zeile ist eine importierte Buchung. Die Kategorie schlägt das Programm nach dem "
                                "Buchungstext vor; ändern Sie sie mit einem Doppelklick. Das Formular bestimmt, in "
-                               "welchem Eingabeformular die Buchung erscheint. Mit \"In den Fall übernehmen\" werden "
-                               "die zugeordneten Buchungen im Fall gespeichert; sie erscheinen dann in der "
-                               "Buchungsübersicht und im Informationsbereich des Formulars.")));
+                               "welchem Eingabeformular und Feld die Buchung erscheint. Mit \"In den Fall übernehmen\" "
+                               "werden die zugeordneten Buchungen im Fall gespeichert und ihre Beträge zum Feld "
+                               "addiert (im Formular rückgängig zu machen); sie erscheinen in der Buchungsübersicht "
+                               "und im Informationsbereich des Formulars. Wo der Betrag der Bank nicht der Wert des "
+                               "Formulars ist (z. B. Nettolohn), steht die Buchung nur zur Information beim "
+                               "Formular.")));
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &vnImportTreeDialog::updateSummary);
     connect(m_model, &QAbstractItemModel::modelReset, this, &vnImportTreeDialog::updateSummary);
@@ -130,33 +134,57 @@ void vnImportTreeDialog::close(bool keepChoice)
 int vnImportTreeDialog::takeOver()
 {
     HbsQifBuchungListe assigned;
-    QStringList identities;
     for (const HbsQifBuchung& booking : m_model->bookings()) {
-        if (booking.form().isEmpty())
-            continue;
-        assigned.append(booking);
-        identities.append(booking.identity());
+        if (!booking.form().isEmpty())
+            assigned.append(booking);
     }
+    const QString title = QStringLiteral("Zuordnung der Buchungen");
     if (assigned.isEmpty()) {
-        KvoServices::Message::message(this, QStringLiteral("Zuordnung der Buchungen"),
+        KvoServices::Message::message(this, title,
                                       KvoServices::MessageText(QStringLiteral(
                                           "Keine Buchung ist einem Formular zugeordnet; es wurde nichts übernommen.")));
         return 0;
     }
-    QString error;
-    const int taken = ImportTakeover::takeOver(assigned, &error);
-    if (taken < 0) {
-        KvoServices::Message::message(this, QStringLiteral("Zuordnung der Buchungen"),
-                                      KvoServices::MessageText(QStringLiteral("Nichts übernommen: %1")).arg(error));
+    // An entry still open in a form goes in first, so the amounts add to it.
+    if (!GetFensterStack(1)->saveTop())
+        return 0;
+    const ImportTakeover::Result result = ImportTakeover::takeOver(assigned);
+    if (!result.error.isEmpty()) {
+        KvoServices::Message::message(
+            this, title, KvoServices::MessageText(QStringLiteral("Nichts übernommen: %1")).arg(result.error));
         return -1;
     }
-    m_model->removeBookings(identities);
-    emit bookingsTakenOver(identities);
-    KvoServices::Message::message(
-        this, QStringLiteral("Zuordnung der Buchungen"),
-        KvoServices::MessageText(taken == 1 ? QStringLiteral("Eine Buchung wurde in den Fall übernommen.")
-                                            : QStringLiteral("%1 Buchungen wurden in den Fall übernommen.").arg(taken)));
-    return taken;
+    if (!result.taken.isEmpty()) {
+        m_model->removeBookings(result.taken);
+        emit bookingsTakenOver(result.taken);
+    }
+    KvoServices::Message::message(this, title, takeOverReport(result));
+    return result.taken.size();
+}
+
+KvoServices::MessageText vnImportTreeDialog::takeOverReport(const ImportTakeover::Result& result)
+{
+    const int taken = result.taken.size();
+    const QString first = taken == 0   ? QStringLiteral("Es wurde keine Buchung in den Fall übernommen.")
+                          : taken == 1 ? QStringLiteral("Eine Buchung wurde in den Fall übernommen.")
+                                       : QStringLiteral("%1 Buchungen wurden in den Fall übernommen.").arg(taken);
+    KvoServices::MessageText text(first);
+    // The lines name forms and bookings from outside: they go in as values.
+    const auto section = [&text](const QString& heading, const QStringList& lines) {
+        if (!lines.isEmpty())
+            text = text.followedBy(KvoServices::MessageText(QStringLiteral("\n") + heading + QStringLiteral("\n%1"))
+                                       .arg(lines.join(QLatin1Char('\n'))));
+    };
+    section(QStringLiteral("In die Formulare eingetragen:"), result.written);
+    section(QStringLiteral("Nur zur Information beim Formular (der Betrag der Bank ist nicht der Wert, den das "
+                           "Formular verlangt):"),
+            result.informationOnly);
+    if (result.alreadyInCase > 0)
+        section(QStringLiteral("Schon früher übernommen und nicht noch einmal eingetragen:"),
+                {result.alreadyInCase == 1 ? QStringLiteral("1 Buchung")
+                                           : QStringLiteral("%1 Buchungen").arg(result.alreadyInCase)});
+    section(QStringLiteral("Nicht übernommen (sie bleiben in der Liste):"), result.refused);
+    return text;
 }
 
 void vnImportTreeDialog::updateSummary()

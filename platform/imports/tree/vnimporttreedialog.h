@@ -1,5 +1,8 @@
 #pragma once
 
+#include "imports/tree/importtakeover.h"
+#include "kvoservices/message/messagetext.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,9 +12,11 @@ class vnImportTreeModel;
 
 // "Zuordnung der Buchungen": the imported bookings, each with its tax
 // category and input form, not modal. "In den Fall übernehmen" hands the
-// bookings that have a form to the case (ImportTakeover) and drops them
-// from the list; the window then drops them from its tree
-// (bookingsTakenOver). The dialog owns its model.
+// bookings that have a form to the case (ImportTakeover), drops those the
+// case took from the list and says what went into which field, what is
+// shown for information only and what was left out and why; the window then
+// drops them from its tree and shows the changed case (bookingsTakenOver).
+// The dialog owns its model.
 class vnImportTreeDialog : public QDialog
 {
     Q_OBJECT
@@ -32,6 +37,8 @@ public:
 
     // Runs the take-over button's work; the number taken over, -1 on failure.
     int takeOver();
+    // What the user is told after a takeover.
+    static KvoServices::MessageText takeOverReport(const ImportTakeover::Result& result);
 
 signals:
     // The identities (HbsQifBuchung::identity) of the bookings now in the case.

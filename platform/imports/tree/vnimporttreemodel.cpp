@@ -2,6 +2,7 @@
 
 #include "banking/bankingcategories.h"
 #include "banking/bookingrules.h"
+#include "imports/tree/importtakeover.h"
 
 #include <QSet>
 
@@ -78,7 +79,7 @@ QVariant vnImportTreeModel::data(const QModelIndex& index, int role) const
         const BankingCategory* category = BankingCategories::find(b.category());
         return category ? category->name : QStringLiteral("Nicht steuerlich relevant");
     }
-    case Formular: return b.form().isEmpty() ? QStringLiteral("Nicht zugeordnet") : b.form();
+    case Formular: return b.form().isEmpty() ? QStringLiteral("Nicht zugeordnet") : formTitle(b.category(), b.form());
     default: return QVariant();
     }
 }
@@ -155,4 +156,14 @@ QStringList vnImportTreeModel::formsOf(const QString& categoryId)
     QStringList forms = category ? category->fragments : QStringList();
     forms.removeDuplicates();
     return forms;
+}
+
+QString vnImportTreeModel::formTitle(const QString& categoryId, const QString& form)
+{
+    ImportTakeover::Target target;
+    QString reason;
+    if (!ImportTakeover::target(categoryId, form, &target, &reason))
+        return QStringLiteral("Nicht übernehmbar: %1").arg(reason);
+    return target.fieldCaption.isEmpty() ? target.formTitle
+                                         : QStringLiteral("%1 – %2").arg(target.formTitle, target.fieldCaption);
 }

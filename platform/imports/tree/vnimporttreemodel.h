@@ -45,6 +45,10 @@ public:
     static QVector<QPair<QString, QString>> categories();
     // The forms of the category (data paths).
     static QStringList formsOf(const QString& categoryId);
+    // How the Formular column names a form of a booking of the category:
+    // the form's title and the field its amount goes to, or why it cannot
+    // be taken over.
+    static QString formTitle(const QString& categoryId, const QString& form);
 
 private:
     static void propose(HbsQifBuchung& booking);

@@ -37,10 +37,10 @@ public:
             *message = QStringLiteral("Es wurde nichts übernommen.");
             return false;
         }
-        *message = QStringLiteral("Aus \"%1\" wurden %2 Werte in die Eingabemasken übernommen. Bitte kontrollieren Sie "
-                                  "die Daten.")
-                       .arg(m_name)
-                       .arg(m_values.values.size());
+        // One pass over the text: the file's name stays as written.
+        const int count = m_values.values.size();
+        *message = QStringLiteral("Aus \"%1\" %2 in die Eingabemasken übernommen. Bitte kontrollieren Sie die Daten.")
+                       .arg(m_name, count == 1 ? QStringLiteral("wurde 1 Wert") : QStringLiteral("wurden %1 Werte").arg(count));
         return true;
     }
 

@@ -1,9 +1,12 @@
 // The sample letters' base document and the letter for the word processor.
+#include "casefixture.h"
+#include "docxcheck.h"
 #include "fenutest.h"
 
 #include "gui/letters/basedocx.h"
 #include "gui/letters/helpmbriefe.h"
 #include "gui/letters/letterdocx.h"
+#include "gui/letters/letterhead.h"
 #include "gui/links/runfile.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "office/docxpackage.h"
@@ -140,13 +143,13 @@ private slots:
         QString path;
         QString error;
         const QString html = QStringLiteral("<p><b>Einspruch</b></p><p>Name: &lt;w:p&gt;]]&gt;</p>");
-        QCOMPARE(KVO::LetterDocx::write(QStringLiteral("Einspruch"), html, m_templates, m_letters, &path, &error),
+        QCOMPARE(KVO::LetterDocx::write(QStringLiteral("Einspruch"), html, {}, m_templates, m_letters, &path, &error),
                  KVO::LetterDocx::Outcome::Saved);
         const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Einspruch %1.docx").arg(date));
         QCOMPARE(paragraphs(path), (QStringList{"Absender", "Einspruch", "Name: <w:p>]]>"}));
         QString second;
-        QCOMPARE(KVO::LetterDocx::write(QStringLiteral("Einspruch"), html, m_templates, m_letters, &second, &error),
+        QCOMPARE(KVO::LetterDocx::write(QStringLiteral("Einspruch"), html, {}, m_templates, m_letters, &second, &error),
                  KVO::LetterDocx::Outcome::Saved);
         QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("Einspruch %1 (2).docx").arg(date));
         QCOMPARE(QDir(m_letters).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -182,7 +185,7 @@ private slots:
             writeAll(m_dir->filePath(blocked), "kein Ordner");
         QString path;
         QString error;
-        const auto outcome = KVO::LetterDocx::write(QStringLiteral("Brief"), QStringLiteral("<p>x</p>"), m_templates,
+        const auto outcome = KVO::LetterDocx::write(QStringLiteral("Brief"), QStringLiteral("<p>x</p>"), {}, m_templates,
                                                     m_letters, &path, &error);
         QTEST(int(outcome), "outcome");
         QVERIFY2(error.contains(reason), qPrintable(error));
@@ -191,6 +194,56 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), blocked.isEmpty() ? 0 : 1);
         if (!base.isEmpty())
             QCOMPARE(readAll(KVO::BaseDocument::path(m_templates)), base);
+    }
+
+    // The letter for the word processor, on the delivered letterhead, opens
+    // in one (read back by its library) as the preview shows it: the case's
+    // sender, tax office, place and date where the letterhead has its
+    // placeholders, a name with markup as written; a folder's letter leaves
+    // those lines empty. Never a placeholder.
+    void letterOpensAsItLooks_data()
+    {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<bool>("programLetter");
+        QTest::addColumn<QStringList>("letterhead"); // sender, street, town, tax office, place and date
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        QTest::newRow("program letter") << "Lena" << true
+                                        << QStringList{"Lena Berger", "Lindenstraße 12", "30159 Hannover",
+                                                       "Hannover-Mitte", "Hannover, " + today};
+        QTest::newRow("markup in the name") << "<b>Lena</b> & \"Co\"" << true
+                                            << QStringList{"<b>Lena</b> & \"Co\" Berger", "Lindenstraße 12",
+                                                           "30159 Hannover", "Hannover-Mitte", "Hannover, " + today};
+        QTest::newRow("letter of a folder") << "Lena" << false << QStringList{"", "", "", "", ""};
+    }
+    void letterOpensAsItLooks()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(bool, programLetter);
+        QFETCH(QStringList, letterhead);
+        CaseFixture fixture;
+        const QString person = QStringLiteral("Aa_[M]\\Aa0001_\\");
+        fixture.set(person + "aa1_Vorname", DatenTyp(firstName));
+        fixture.set(person + "aa1_Name", DatenTyp(QStringLiteral("Berger")));
+        fixture.set(person + "aa1_Strasse", DatenTyp(QStringLiteral("Lindenstraße")));
+        fixture.set(person + "aa1_Hausnummer", DatenTyp(QStringLiteral("12")));
+        fixture.set(person + "aa1_Postleitzahl", DatenTyp(QStringLiteral("30159")));
+        fixture.set(person + "aa1_Wohnort", DatenTyp(QStringLiteral("Hannover")));
+        fixture.set(QStringLiteral("Ad_[M]\\Ad0031_\\ad31_Finanzamt.Beide"), DatenTyp(QStringLiteral("Hannover-Mitte")));
+        QDir().mkpath(m_templates);
+        QVERIFY(QFile::copy(QStringLiteral(FENU_DELIVERED_LETTERHEAD), KVO::BaseDocument::path(m_templates)));
+        QString path;
+        QString error;
+        const QHash<QString, QString> fields = programLetter ? KVO::Letterhead::fields(QDate::currentDate())
+                                                             : KVO::Letterhead::emptyFields();
+        QCOMPARE(int(KVO::LetterDocx::write(QStringLiteral("Einspruch"), QStringLiteral("<p>Sehr geehrte Damen und Herren,</p>"),
+                                            fields, m_templates, m_letters, &path, &error)),
+                 int(KVO::LetterDocx::Outcome::Saved));
+        FENU_READ_DOCX_BACK(letter, path);
+        QCOMPARE(letter.paragraphs,
+                 (QStringList{letterhead.at(0), letterhead.at(1), letterhead.at(2), QString(), "An das Finanzamt",
+                              letterhead.at(3), letterhead.at(4), QString(), "Sehr geehrte Damen und Herren,"}));
+        if (programLetter)
+            QVERIFY2(KVO::Letterhead::html().contains(letterhead.at(0).toHtmlEscaped()), qPrintable(KVO::Letterhead::html()));
     }
 
     void fileNames_data()

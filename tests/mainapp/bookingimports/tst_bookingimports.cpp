@@ -15,6 +15,11 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "core/text/checkedreader.h"
+#include "core/case/projektindexundoredo.h"
+#include "core/case/steuer.h"
+#include "taxobjects/steuervariable.h"
+#include "taxobjects/tsteuer.h"
+#include "taxobjects/zeigesteuer.h"
 #include "imports/tree/vnimporttree.h"
 #include "imports/tree/vnimporttreedialog.h"
 #include "imports/tree/vnimporttreemodel.h"
@@ -579,6 +584,130 @@ private slots:
         QCOMPARE(held.size(), 1);
         QCOMPARE(held.first().getPerson(), QStringLiteral("UNICEF"));
         QVERIFY(held.first().isAssigned());
+    }
+
+    // "In den Fall übernehmen" adds each booking's amount to its form's
+    // field (summed per field, money out adding to an expense), marks the
+    // value, the case and the undo step, and the computation follows. A
+    // booking of a category whose bank amount is no form value is kept for
+    // information only; one whose form the program does not have, or that
+    // would take a field below zero or into a list entry the user has not
+    // made, is listed and stays; one taken over before is not added again.
+    void takeOverIntoTheForms_data()
+    {
+        QTest::addColumn<double>("before");
+        QTest::addColumn<QStringList>("bookings"); // category|form|amount
+        QTest::addColumn<double>("after");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<QString>("told");
+        const QString donation = QStringLiteral("2060400|Sa_[M]\\Sa0001_|");
+        QTest::newRow("two donations") << 0.0 << QStringList{donation + "-20.00", donation + "-80.00"} << 100.0 << 2
+                                       << "Sonderausgaben: Spenden für steuerbegünstigte Zwecke + 100,00 €";
+        QTest::newRow("added to the entry") << 50.0 << QStringList{donation + "-20.00"} << 70.0 << 1
+                                            << "+ 20,00 €";
+        QTest::newRow("net pay: information only") << 0.0 << QStringList{"1010100|N_[M]\\N0001_|1500.00", donation + "-10.00"}
+                                                   << 10.0 << 2 << "Lohnsteuerbescheinigung: 1 Buchung";
+        QTest::newRow("form not in the program") << 0.0 << QStringList{"2060400|So_[M]\\So0099_|-20.00", donation + "-5.00"}
+                                                 << 5.0 << 1 << "Das Formular gibt es in diesem Programm nicht.";
+        QTest::newRow("refund below zero") << 10.0 << QStringList{donation + "30.00"} << 10.0 << 0 << "würde damit negativ";
+        QTest::newRow("child not entered yet") << 0.0 << QStringList{"2060600|Ki_[M]\\Ki0000_|-185.00", donation + "-10.00"}
+                                               << 10.0 << 1 << "Angaben zum 1. Kind&quot; ist noch leer";
+    }
+    void takeOverIntoTheForms()
+    {
+        QFETCH(double, before);
+        QFETCH(QStringList, bookings);
+        QFETCH(double, after);
+        QFETCH(int, taken);
+        QFETCH(QString, told);
+        const QString field = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setProgramMode(PROGRAM_MODE::EST);
+        steuer->setTaxYear(2017);
+        if (before != 0)
+            steuer->setValue(field, DatenTyp::amount(before));
+        steuer->ClearSichernNoetig();
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+        HbsQifBuchungListe list;
+        for (const QString& row : bookings) {
+            const QStringList cells = row.split(QLatin1Char('|'));
+            HbsQifBuchung booking(12, 0);
+            booking.setData(QStringLiteral("Empfänger %1").arg(list.size()), QDate(2017, 3, 1 + list.size()),
+                            EuroType::fromPlainText(cells.at(2)), QStringLiteral("Zweck"), cells.at(0),
+                            QStringLiteral("Giro"), QString(), 0);
+            booking.setForm(cells.at(1));
+            list.append(booking);
+        }
+        RecordingWindow window;
+        window.getImportTree()->create(QStringLiteral("Bank"), list);
+        ScriptedUserInteraction script;
+        window.showImportTreeDialog(0);
+        vnImportTreeDialog* dialog = window.importTreeDialog();
+        script.clearTranscript();
+
+        QCOMPARE(dialog->takeOver(), taken);
+        QVERIFY2(script.last().text.contains(told), qPrintable(script.last().text));
+        QCOMPARE(steuer->getValue(field).toDouble(), after);
+        QCOMPARE(dialog->model()->rowCount(), bookings.size() - taken);
+        QCOMPARE(steuer->SichernNoetig() != 0, taken > 0);
+        if (after == before)
+            return;
+        QVERIFY(steuer->valueStatus(field).isFlag(DatenBase::FromBookings));
+        const TSteuer* computation = ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
+        QCOMPARE(computation->findVar(QStringLiteral("Sonderausgaben.Aktuell.Spenden.Steuerbeguenstigt"))->toDouble(), after);
+        // The same bookings again add nothing; the form's undo takes the step back.
+        window.getImportTree()->create(QStringLiteral("Bank"), list);
+        window.showImportTreeDialog(0);
+        dialog->takeOver();
+        QCOMPARE(steuer->getValue(field).toDouble(), after);
+        QVERIFY(GetUndoRedo(ProjektIndex::activeIndex())->undo(QStringLiteral("SA[M]\\SA0001")));
+        QCOMPARE(steuer->getValue(field).toDouble(), before);
+    }
+
+    // A booking of the case's own bank bookings is used as it is: no second
+    // copy, and the button's count of unused bookings goes down.
+    void ownBankBookingIsUsedAsItIs()
+    {
+        Sks0001_::registerRecordClass();
+        auto* record = dynamic_cast<Sks0001_*>(ModeFixture::activeCase()->GetDB(Sks0001_::path(), true, true, false, false));
+        QVERIFY(record);
+        KVO::Booking own;
+        own.setID(QStringLiteral("b1"));
+        own.setSource(QStringLiteral("kontolupe"));
+        own.setAccountID(QStringLiteral("DE02120300000000202051"));
+        own.setDate(QDate(2017, 3, 1));
+        own.setAmount(EuroType(-100.0));
+        own.setPerson(QStringLiteral("UNICEF Deutschland"));
+        qint32 added = 0, changed = 0, unchanged = 0;
+        QCOMPARE(record->setBookings(KVO::Booking::toJSON({own}), own.getSource(), added, changed, unchanged), 0);
+        HbsQifBuchung imported(12, 0);
+        imported.setData(own.getPerson(), own.getDate(), own.getAmount(), QStringLiteral("Spende"), QStringLiteral("2060400"),
+                         own.getAccountID(), QStringLiteral("kontolupe/b1"), 0);
+        RecordingWindow window;
+        window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{imported});
+        ScriptedUserInteraction script;
+        window.showImportTreeDialog(0);
+        QCOMPARE(window.importTreeDialog()->takeOver(), 1);
+        const QList<KVO::Booking> held = record->getBookings(true);
+        QCOMPARE(held.size(), 1);
+        QVERIFY(held.first().isAssigned());
+        QCOMPARE(held.first().getField(), QStringLiteral("sa1_SpendenGemeinnuetzig"));
+        QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig")).toDouble(),
+                 100.0);
+    }
+
+    // The Formular column names the form and its field, never a data path.
+    void formColumnShowsTheTitle()
+    {
+        HbsQifBuchung spende(12, 0);
+        spende.setData(QStringLiteral("UNICEF"), QDate(2017, 2, 1), EuroType(-20.0), QStringLiteral("Spende"), QString(),
+                       QStringLiteral("Giro"), QString(), 0);
+        vnImportTree tree(QStringLiteral("Bank"));
+        tree.create(QStringLiteral("Bank"), HbsQifBuchungListe{spende});
+        vnImportTreeModel model(tree);
+        QCOMPARE(model.index(0, vnImportTreeModel::Formular).data().toString(),
+                 QStringLiteral("Sonderausgaben – Spenden für steuerbegünstigte Zwecke"));
     }
 
     // The remembered version decides without a box: 101 the classic

@@ -12,6 +12,9 @@
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/case/protokoll.h"
+#include "core/commands/wmcommand.h"
+#include "core/options/vnoptionsglobal.h"
 #include "core/database/vndatasource.h"
 #include "core/global/mandantglobal.h"
 #include "core/options/vnoptionsdict.h"
@@ -529,6 +532,107 @@ private slots:
         for (int id : {900, 901, 903})
             QVERIFY(button(dialog, id));
         QCOMPARE(button(dialog, 901)->text(), QStringLiteral("Abbrechen"));
+    }
+
+    // A client value the case cannot hold (a date that does not exist) is
+    // listed with why, not ticked and not tickable, never written, and the
+    // command that takes everything says what it left out; a valid value
+    // beside it goes in.
+    void impossibleClientValues()
+    {
+        const QString birth = kPerson + QStringLiteral("aa1_Geburtsdatum");
+        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Geburtsdatum", "Geburtsdatum", "DATE_TYPE"},
+                             {"Aa0001_", "0", "aa1_Name", "Name"}});
+        m_clients->setPersData({{QStringLiteral("Name"), QStringLiteral("Berger")}});
+        // As another client-management program may have stored it.
+        m_clients->exec(QStringLiteral("UPDATE PersData SET Geburtsdatum = '31.02.1990'"));
+        activeCase()->setValue(birth, DatenTyp(QDate(1990, 3, 14)));
+        QTableWidget table;
+        QCOMPARE(transfer(1, true, &table), 2);
+        QCOMPARE(table.item(0, 3)->checkState(), Qt::Unchecked);
+        QVERIFY(!(table.item(0, 3)->flags() & Qt::ItemIsEnabled));
+        QCOMPARE(table.item(0, 1)->text(), QStringLiteral("31.02.1990 (ungültig)"));
+        const QStringList invalid = vn_mvInvalidRows(table);
+        QCOMPARE(invalid.size(), 1);
+        QVERIFY2(invalid.first().startsWith(QStringLiteral("Feld aa1_Geburtsdatum: ")), qPrintable(invalid.first()));
+        QCOMPARE(table.item(1, 3)->checkState(), Qt::Checked);
+        // Even ticked, the write leaves it out.
+        table.item(0, 3)->setCheckState(Qt::Checked);
+        QCOMPARE(transfer(3, true, &table), 2);
+        QCOMPARE(activeCase()->getValue(birth).toDate(), QDate(1990, 3, 14));
+        QCOMPARE(caseText(kPerson + QStringLiteral("aa1_Name")), QStringLiteral("Berger"));
+
+        ScriptedUserInteraction script;
+        QCOMPARE(SendQtWmCommand(*m_window, CommandId::ImportClientMasterData, 0), 1l);
+        QCOMPARE(activeCase()->getValue(birth).toDate(), QDate(1990, 3, 14));
+        QVERIFY2(script.last().text.contains(QStringLiteral("Geburtsdatum: &quot;31.02.1990&quot;")),
+                 qPrintable(script.last().text));
+    }
+
+    // What the user changed in the case goes back into the client database
+    // when the case is saved, through the difference dialog in that
+    // direction; cancelled, the database keeps its value.
+    void savedChangesGoBack_data()
+    {
+        QTest::addColumn<int>("click");
+        QTest::addColumn<QString>("job");
+        QTest::newRow("confirmed") << 900 << "Bauzeichnerin";
+        QTest::newRow("cancelled") << 901 << "Architektin";
+    }
+    void savedChangesGoBack()
+    {
+        QFETCH(int, click);
+        QFETCH(QString, job);
+        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_AusgeuebterBeruf", "Beruf"}});
+        m_clients->setPersData({{QStringLiteral("Beruf"), QStringLiteral("Architektin")}});
+        const QString path = m_clients->casePath();
+        CaseFileFixture::writeCase(path);
+        HortelParameter::init({QStringLiteral("fenu"), QStringLiteral("-mv=1")});
+        m_link->send(MV_OPEN_PATH, 0, path);
+        ScriptedUserInteraction script;
+        vnCommandEvt open(m_window.get(), 1315);
+        QCOMPARE(m_window->fOpen(&open, 1, ProjektIndex::activeIndex(), 0, QString()), 1);
+        activeCase()->setValue(kPerson + QStringLiteral("aa1_AusgeuebterBeruf"), DatenTyp(QStringLiteral("Bauzeichnerin")));
+        QList<QStringList> shown;
+        script.answerDialog([&](QDialog& dialog) {
+            shown = rowsOf(*dialog.findChild<QTableWidget*>());
+            button(dialog, click)->click();
+            return dialog.result();
+        });
+        vnCommandEvt save(m_window.get(), CommandId::SaveCase);
+        QCOMPARE(m_window->save(&save, ProjektIndex::activeIndex(), 0, QString()), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Unterschiede beim Einladen (Fall -> Mandantendaten)"));
+        QCOMPARE(shown, (QList<QStringList>{{"Feld aa1_AusgeuebterBeruf", "Architektin", "Bauzeichnerin"}}));
+        QCOMPARE(m_clients->value(QStringLiteral("PersData"), QStringLiteral("Beruf")).toString(), job);
+    }
+
+    // The processing data come from FallAngaben, except into a case made by
+    // a data takeover, which keeps its own unless the user takes the
+    // client's master data.
+    void takeoverCaseKeepsItsProcessingData_data()
+    {
+        QTest::addColumn<bool>("madeByTakeover");
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QDate>("deadline");
+        QTest::newRow("opened case") << false << 1 << QDate(2018, 5, 31);
+        QTest::newRow("case of a takeover") << true << 1 << QDate(2018, 7, 31);
+        QTest::newRow("case of a takeover, client's data taken") << true << 4 << QDate(2018, 5, 31);
+    }
+    void takeoverCaseKeepsItsProcessingData()
+    {
+        QFETCH(bool, madeByTakeover);
+        QFETCH(int, what);
+        mapOnly(*m_clients, {});
+        m_clients->exec(QStringLiteral("UPDATE FallAngaben SET DatumFrist = '2018-05-31'"));
+        vnOptionsGlobal::updateOptionData(DatenTyp(QDate(2018, 7, 31)), QStringLiteral("BearbeitungAbgabefrist"),
+                                          QStringLiteral("FileProperties"));
+        if (madeByTakeover)
+            ProjektIndex::activeIndex().GetProtokoll()->Add(Protokoll_::DatenuebernahmeFertig, 0);
+        QTableWidget table;
+        QCOMPARE(transfer(what, true, what == 1 ? &table : nullptr), 0);
+        QTEST(vnOptionsGlobal::getOptionData(QStringLiteral("BearbeitungAbgabefrist"), QStringLiteral("FileProperties"))
+                  .toDate(),
+              "deadline");
     }
 
     // A load in client-management mode with a client number posts the

@@ -18,6 +18,8 @@
 #include "core/crypto/passworddigest.h"
 #include "core/case/casepassword.h"
 #include "core/project/project.h"
+#include "core/commands/wmcommand.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 #include "core/text/csvreader.h"
 #include "core/options/vnoptionsglobal.h"
 #include "logbook/fabudb.h"
@@ -310,12 +312,64 @@ private slots:
         QVERIFY(log.lines().isEmpty());
     }
 
+    // "Import aus einem anderen Programm" with a case open asks where the
+    // values go: "Nein" into the open case with its person, "Ja" into a new
+    // case after the save question, cancel (or cancelling the save question)
+    // changes nothing.
+    void importAsksWhereTheValuesGo_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("saveAnswer"); // -1: no save question expected
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<bool>("personKept");
+        using KVO::DialogButton;
+        QTest::newRow("no: the open case") << int(DialogButton::No) << true << -1 << true << true;
+        QTest::newRow("yes: a new case") << int(DialogButton::Yes) << false << -1 << true << false;
+        QTest::newRow("yes, changed: saved first") << int(DialogButton::Yes) << true << int(DialogButton::Discard) << true << false;
+        QTest::newRow("yes, save question cancelled") << int(DialogButton::Yes) << true << int(DialogButton::Cancel) << false << true;
+        QTest::newRow("cancel") << int(DialogButton::Cancel) << true << -1 << false << true;
+    }
+    void importAsksWhereTheValuesGo()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, changed);
+        QFETCH(int, saveAnswer);
+        QFETCH(bool, imported);
+        QFETCH(bool, personKept);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("werte.xml"), formValues(kOfficeValues));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.removeViewController();
+        window.realSaves = false;
+        window.setCaseOpen(true);
+        ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(QStringLiteral("Muster")));
+        if (!changed)
+            ModeFixture::activeCase()->ClearSichernNoetig();
+        ScriptedUserInteraction script;
+        script.answerChoice(answer);
+        if (saveAnswer >= 0)
+            script.answerChoice(saveAnswer);
+        if (imported)
+            script.answerDialog(wizardWith(path));
+
+        QCOMPARE(SendQtWmCommand(window, CommandId::ImportFromOtherProgram, 0), 1l);
+        QCoreApplication::sendPostedEvents();
+
+        QCOMPARE(script.transcript().first().text.contains(QStringLiteral("in eine neue Datei importieren?")), true);
+        QCOMPARE(script.pendingAnswers(), 0);
+        Steuer* active = ModeFixture::activeCase();
+        QCOMPARE(active->getValue(QStringLiteral("G_[M]\\G0001_\\g1_Gewinn")).toDouble(), imported ? 12345.67 : 0.0);
+        QCOMPARE(active->getValue(CaseFileFixture::kLastName).toQString(), personKept ? QStringLiteral("Muster") : QString());
+    }
+
     // The form values of the office programs: business and employment forms
     // filled, the case marked changed.
     void officeValuesAreStored()
     {
         QTemporaryDir dir;
-        const QString path = writeFile(dir, QStringLiteral("olbrin.xml"), formValues(kOfficeValues));
+        // A name that looks like a placeholder is told as it stands.
+        const QString path = writeFile(dir, QStringLiteral("olbrin %0.xml"), formValues(kOfficeValues));
         ModeFixture::activeCase()->ClearSichernNoetig();
         ScriptedUserInteraction script;
         script.answerDialog(wizardWith(path));
@@ -323,7 +377,7 @@ private slots:
         QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("G_[M]\\G0001_\\g1_Gewinn")).toDouble(), 12345.67);
         QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("N_[M]\\N0002_\\n2_Arbeitstage")).toInt(), 220);
         QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
-        QVERIFY(script.last().text.contains(QStringLiteral("2 Werte")));
+        QVERIFY2(script.last().text.contains(QStringLiteral("olbrin %0.xml&quot; wurden 2 Werte")), qPrintable(script.last().text));
     }
 
     // A file refused as a whole, or a value that does not fit: the case as it
@@ -345,6 +399,8 @@ private slots:
         QTest::newRow("newer format") << 8 << formValues(kOfficeValues, "FenuFormularwerte version=\"2\" jahr=\"2017\"") << "Format 2";
         QTest::newRow("other schema") << 8 << QByteArray("<FenuBuchungen version=\"1\"/>") << "keine Formularwerte";
         QTest::newRow("truncated") << 8 << formValues(kOfficeValues).left(120) << "unvollständig";
+        QTest::newRow("empty file") << 8 << QByteArray() << "keine Formularwerte";
+        QTest::newRow("no values") << 8 << formValues("") << "keine Werte";
     }
     void refusedFormValues()
     {

@@ -140,8 +140,8 @@ private slots:
     }
 
     // "set" changes one column of PersData or FallAngaben, the name checked
-    // against the tables, the value bound; the keys and other names are
-    // refused.
+    // against the tables, the value bound; the keys, other names and a date
+    // that does not exist are refused.
     void setColumn_data()
     {
         QTest::addColumn<QString>("column");
@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("processing data") << "Notizen" << "Rückruf bei O'Brien" << "Notizen = Rückruf bei O'Brien";
         QTest::newRow("statement as a name") << "x; DROP TABLE PersData" << "1" << "";
         QTest::newRow("key") << "MandantNr" << "2" << "";
+        QTest::newRow("birth date") << "Geburtsdatum" << "28.02.1990" << "Geburtsdatum = 28.02.1990";
+        QTest::newRow("impossible birth date") << "Geburtsdatum" << "31.02.1990" << "";
+        QTest::newRow("impossible processing date") << "DatumFrist" << "2018-02-30" << "";
     }
 
     void setColumn()
@@ -167,7 +170,7 @@ private slots:
         QVERIFY(db.addFallAngaben(1, 1, {}, &error));
         QCOMPARE(db.setColumn(1, 1, column, value, &error), !shown.isEmpty());
         if (shown.isEmpty())
-            QVERIFY(error.contains(column));
+            QVERIFY2(error.contains(column), qPrintable(error));
         else
             QVERIFY(db.show(1).contains(shown));
         QVERIFY(db.show(1).contains(QStringLiteral("[PersData]")));
