@@ -96,6 +96,8 @@ private:
     // Sets a member of the check's state; a change marks the case as changed.
     template <class T>
     void assign(T& member, const T& value);
+    // The notice lacks the variable: no values, no check state.
+    void forgetNotice();
 
     Bds003_* m_bds;
     BescheidVariablenDef m_def;
@@ -117,13 +119,15 @@ private:
 // notice variables (a paper notice is entered there; readSteuerbescheid
 // writes an ELSTER notice's values there); the record itself keeps one
 // entry per notice variable (getVar), the objections sent, the program's
-// values at the first check, and the stored paragraphs of the objection
-// letter (head, "Begin", "End").
+// values at the first check, the stored paragraphs of the objection
+// letter (head, "Begin", "End") and whether the objection asks for the
+// suspension of enforcement.
 //
 // What it keeps goes into the case file's "notices" table, one row of kind
 // 2 per record, owner 1 or 2, content UTF-8 JSON:
 //   {"format": "fenu-bescheidpruefung", "version": 1,
 //    "briefkopf": <text>, "begin": <text>, "end": <text>,
+//    "aussetzung": <bool, false when missing>,
 //    "entries": [{"name": <notice variable>, "present": <bool>,
 //                 "office": <stored text>, "filing": <stored text>,
 //                 "current": <stored text>, "status": 1 | 3,
@@ -184,7 +188,9 @@ public:
     // Takes the values of the ELSTER notice (may be null) as the office's
     // values and writes them into the child records, and the program's
     // values now; a variable's first program value is kept as its value at
-    // filing (getOrgwerte).
+    // filing (getOrgwerte). The notice replaces every office value: a
+    // variable it lacks has none and loses its check state; a variable it
+    // carries keeps its state, so a check entered again keeps its work.
     void readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& programm);
     // Judges each difference (BescheidVariable::getBewertung).
     void calcDeltaSteuer();
@@ -204,6 +210,10 @@ public:
     void setBegin(const QString& text);
     QString getEnd() const { return m_end; }
     void setEnd(const QString& text);
+
+    // The objection asks for the suspension of enforcement.
+    bool isAussetzungDerVollziehung() const { return m_aussetzung; }
+    void setAussetzungDerVollziehung(bool requested);
 
     bool isAllEmpty() const override;
 
@@ -228,6 +238,7 @@ private:
     QString m_head;
     QString m_begin;
     QString m_end;
+    bool m_aussetzung = false;
 };
 
 // A child record of the notice record (Bds004_ to Bds008_): one part of the

@@ -102,7 +102,6 @@ void BescheidpruefungWizardData::reset()
     m_fristVerstecken = false;
     m_programmErstattung = false;
     m_finanzamtErstattung = false;
-    m_aussetzung = false;
     m_geaenderterBescheid = false;
     m_programmBetrag = EuroType();
     m_finanzamtBetrag = EuroType();
@@ -118,6 +117,19 @@ Bds003_* BescheidpruefungWizardData::getBescheidDatenBase() const
 {
     Steuer* steuer = activeCase();
     return steuer ? dynamic_cast<Bds003_*>(steuer->GetDB(Bds003_::path(m_besitzer), false, true, false, false)) : nullptr;
+}
+
+bool BescheidpruefungWizardData::isAussetzungDerVollziehung() const
+{
+    const Bds003_* record = getBescheidDatenBase();
+    return record && record->isAussetzungDerVollziehung();
+}
+
+void BescheidpruefungWizardData::setAussetzungDerVollziehung(bool requested)
+{
+    Steuer* steuer = activeCase();
+    if (auto* record = steuer ? dynamic_cast<Bds003_*>(steuer->GetDB(Bds003_::path(m_besitzer), requested)) : nullptr)
+        record->setAussetzungDerVollziehung(requested);
 }
 
 bool BescheidpruefungWizardData::isBescheidVorhanden() const
