@@ -6,6 +6,8 @@
 #include "core/options/vnoptionsglobal.h"
 #include "elster/notices/bds003.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 using KVO::BescheidpruefungWizardData;
@@ -211,10 +213,20 @@ private slots:
     }
 
     // A newer notice with fewer values is the whole notice: the older
-    // notice's values are gone from the record and its parts; the
-    // objections sent and the values at filing stay.
+    // notice's values are gone from the record and its parts, and so is the
+    // check of it (marks, letter, suspension request); the objections sent
+    // and the values at filing stay. The record knows its notice across
+    // saving; one of an older file, which does not, takes the notice it
+    // meets as its own and keeps the work.
+    void newerNoticeReplacesTheRecord_data()
+    {
+        QTest::addColumn<bool>("knowsNotice");
+        QTest::newRow("stored with its notice") << true;
+        QTest::newRow("older file") << false;
+    }
     void newerNoticeReplacesTheRecord()
     {
+        QFETCH(bool, knowsNotice);
         BescheidFixture fixture;
         fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(41000));
         fixture.set(QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel"), DatenTyp::amount(2680));
@@ -225,16 +237,32 @@ private slots:
         data.processBescheidDaten();
         Bds003_* record = data.getBescheidDatenBase();
         QVERIFY(record);
-        BescheidVariable* wk = record->entry(QStringLiteral("Werbungskosten_M"));
-        QVERIFY(wk->isVorhanden());
-        wk->setStatus(BescheidVariable::EinspruchVorgemerkt);
-        wk->setEinspruchText(QStringLiteral("<p>Laptop</p>"));
-        wk->setEinspruchTextIndex(0);
+        for (const QString& name : {QStringLiteral("Werbungskosten_M"), QStringLiteral("Erstattung")}) {
+            BescheidVariable* marked = record->entry(name);
+            QVERIFY2(marked->isVorhanden(), qPrintable(name));
+            marked->setStatus(BescheidVariable::EinspruchVorgemerkt);
+            marked->setGelesen(true);
+            marked->setEinspruchText(QStringLiteral("<p>Laptop</p>"));
+            marked->setEinspruchTextIndex(0);
+        }
+        record->setBegin(QStringLiteral("Anfang"));
+        data.setAussetzungDerVollziehung(true);
         const QList<TBescheidEinspruch> sent = {
             {QDateTime(QDate(2018, 6, 1), QTime(9, 0)), 1, {QStringLiteral("Werbungskosten_M")}}};
         record->setEinsprueche(sent);
         const QList<TBescheidOrgWerte> initial = record->getOrgwerte();
         QCOMPARE(initial.size(), 6);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fall.steuer"));
+        QCOMPARE(vn_sichernDB(path, ProjektIndex::defaultIndex()), 0);
+        QCOMPARE(vn_ladenDB(path, ProjektIndex::defaultIndex(), 0, nullptr, 0), 0);
+        record = data.getBescheidDatenBase();
+        if (!knowsNotice) {
+            QJsonObject stored = QJsonDocument::fromJson(record->toJson()).object();
+            QVERIFY(stored.contains(QStringLiteral("bescheid")));
+            stored.remove(QStringLiteral("bescheid"));
+            QVERIFY(record->fromJson(QJsonDocument(stored).toJson()));
+        }
 
         fixture.addNotice(
             QStringLiteral("0100000001|T|9146021840573\n0100000002|D|01.12.2018\n0702000004|B|-300.00\n"));
@@ -246,8 +274,14 @@ private slots:
                 present.append(entry->definition().name);
         }
         QCOMPARE(present, QStringList{QStringLiteral("Erstattung")});
-        QCOMPARE(record->entry(QStringLiteral("Erstattung"))->getFinanzamtWert().toDouble(), -300.0);
-        wk = record->entry(QStringLiteral("Werbungskosten_M"));
+        const BescheidVariable* refund = record->entry(QStringLiteral("Erstattung"));
+        QCOMPARE(refund->getFinanzamtWert().toDouble(), -300.0);
+        QCOMPARE(refund->getStatus(), int(knowsNotice ? BescheidVariable::NichtVorgemerkt : BescheidVariable::EinspruchVorgemerkt));
+        QCOMPARE(refund->isGelesen(), !knowsNotice);
+        QCOMPARE(refund->getEinspruchTextIndex(), knowsNotice ? -1 : 0);
+        QCOMPARE(record->getBegin().isEmpty(), knowsNotice);
+        QCOMPARE(data.isAussetzungDerVollziehung(), !knowsNotice);
+        const BescheidVariable* wk = record->entry(QStringLiteral("Werbungskosten_M"));
         QVERIFY(wk->isFinanzamtFehlt());
         QCOMPARE(wk->getStatus(), int(BescheidVariable::NichtVorgemerkt));
         QVERIFY(wk->getEinspruchText().isEmpty());

@@ -295,6 +295,12 @@ void Bds003_::readDaten(int, DatenBase* source, const QStringList& names, bool, 
 
 void Bds003_::readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& programm)
 {
+    if (notice) {
+        const QString read = notice->getKennung();
+        if (!m_notice.isEmpty() && m_notice != read)
+            forgetCheck();
+        setText(m_notice, read);
+    }
     bool frozen = false;
     for (const BescheidVariablenDef& def : BescheidVariablenDef::all()) {
         BescheidVariable* held = entry(def.name);
@@ -326,6 +332,17 @@ void Bds003_::readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& p
     }
     if (frozen)
         SetSichernNoetig();
+}
+
+void Bds003_::forgetCheck()
+{
+    for (const auto& held : m_entries)
+        held.second->forgetNotice();
+    m_head.clear();
+    m_begin.clear();
+    m_end.clear();
+    m_aussetzung = false;
+    SetSichernNoetig();
 }
 
 void Bds003_::calcDeltaSteuer()
@@ -411,6 +428,7 @@ Bds003_* Bds003_::buildAfresh(DatenBase& root, int owner)
         old->m_begin.clear();
         old->m_end.clear();
         old->m_aussetzung = false;
+        old->m_notice.clear();
         DatenBase::removeWithData(old);
     }
     return dynamic_cast<Bds003_*>(root.GetDB(at, true, true, false, false));
@@ -419,7 +437,7 @@ Bds003_* Bds003_::buildAfresh(DatenBase& root, int owner)
 bool Bds003_::isAllEmpty() const
 {
     return m_entries.empty() && m_objections.isEmpty() && m_initialValues.isEmpty() && m_head.isEmpty()
-           && m_begin.isEmpty() && m_end.isEmpty() && !m_aussetzung && DatenBase::isAllEmpty();
+           && m_begin.isEmpty() && m_end.isEmpty() && !m_aussetzung && m_notice.isEmpty() && DatenBase::isAllEmpty();
 }
 
 QByteArray Bds003_::toJson() const
@@ -450,7 +468,7 @@ QByteArray Bds003_::toJson() const
     const QJsonObject root{{QStringLiteral("format"), kFormat},       {QStringLiteral("version"), kVersion},
                            {QStringLiteral("briefkopf"), m_head},     {QStringLiteral("begin"), m_begin},
                            {QStringLiteral("end"), m_end},            {QStringLiteral("aussetzung"), m_aussetzung},
-                           {QStringLiteral("entries"), entries},
+                           {QStringLiteral("bescheid"), m_notice},    {QStringLiteral("entries"), entries},
                            {QStringLiteral("objections"), objections}, {QStringLiteral("initialValues"), initial}};
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
@@ -467,6 +485,7 @@ bool Bds003_::fromJson(const QByteArray& json)
     m_begin = root.value(QStringLiteral("begin")).toString();
     m_end = root.value(QStringLiteral("end")).toString();
     m_aussetzung = root.value(QStringLiteral("aussetzung")).toBool();
+    m_notice = root.value(QStringLiteral("bescheid")).toString();
     m_entries.clear();
     for (const QJsonValue& value : root.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject object = value.toObject();

@@ -117,17 +117,19 @@ private:
 // object of this class (RecordClasses). Its child records Bds004_ to
 // Bds008_ hold the notice's values as values of the case, named by the
 // notice variables (a paper notice is entered there; readSteuerbescheid
-// writes an ELSTER notice's values there); the record itself keeps one
-// entry per notice variable (getVar), the objections sent, the program's
-// values at the first check, the stored paragraphs of the objection
-// letter (head, "Begin", "End") and whether the objection asks for the
-// suspension of enforcement.
+// writes an ELSTER notice's values there); the record itself keeps which
+// ELSTER notice it was read from, one entry per notice variable (getVar),
+// the objections sent, the program's values at the first check, the stored
+// paragraphs of the objection letter (head, "Begin", "End") and whether the
+// objection asks for the suspension of enforcement.
 //
 // What it keeps goes into the case file's "notices" table, one row of kind
 // 2 per record, owner 1 or 2, content UTF-8 JSON:
 //   {"format": "fenu-bescheidpruefung", "version": 1,
 //    "briefkopf": <text>, "begin": <text>, "end": <text>,
 //    "aussetzung": <bool, false when missing>,
+//    "bescheid": <ElsterBDS::getKennung of the notice read, empty when
+//                 missing>,
 //    "entries": [{"name": <notice variable>, "present": <bool>,
 //                 "office": <stored text>, "filing": <stored text>,
 //                 "current": <stored text>, "status": 1 | 3,
@@ -189,8 +191,11 @@ public:
     // values and writes them into the child records, and the program's
     // values now; a variable's first program value is kept as its value at
     // filing (getOrgwerte). The notice replaces every office value: a
-    // variable it lacks has none and loses its check state; a variable it
-    // carries keeps its state, so a check entered again keeps its work.
+    // variable it lacks has none and loses its check state. Another notice
+    // than the one read before starts the check anew (every entry's state,
+    // the letter's paragraphs, the suspension request); the objections sent
+    // and the values at filing stay. The same notice read again keeps the
+    // check's work; so does a record that does not yet know its notice.
     void readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& programm);
     // Judges each difference (BescheidVariable::getBewertung).
     void calcDeltaSteuer();
@@ -226,12 +231,16 @@ private:
     friend class BescheidVariable;
     BescheidVariable* ensureEntry(const BescheidVariablenDef& def);
     void setText(QString& member, const QString& text);
+    // Forgets the check of an earlier notice but its objections and values
+    // at filing.
+    void forgetCheck();
     // Takes the record's row out of the case's record tables, when there.
     void takeRows(Steuer& steuer);
     void writeRows(CaseRecordTables& tables) const;
 
     int m_owner;
     int m_mode = 0;
+    QString m_notice;
     std::map<QString, std::unique_ptr<BescheidVariable>> m_entries;
     QList<TBescheidEinspruch> m_objections;
     QList<TBescheidOrgWerte> m_initialValues;

@@ -15,7 +15,6 @@
 #include "core/script/vnexecute.h"
 #include "core/tax/feiertage.h"
 #include "core/tax/steuernummer.h"
-#include "core/text/datehelper.h"
 #include "elster/notices/bds003.h"
 #include "elster/notices/elsterbds.h"
 #include "elster/notices/elsterbdsliste.h"
@@ -315,11 +314,6 @@ void BescheidpruefungWizardData::processBescheidDaten()
         record->setEinsprueche(objections);
     if (!initial.isEmpty())
         record->setOrgWerte(initial);
-    // The letter's opening names the notice objected to: one written for an
-    // earlier notice is written anew; the points marked stay.
-    const QString begin = record->getBegin();
-    if (!begin.isEmpty() && m_bescheiddatum.isValid() && !begin.contains(DateHelper::getString(m_bescheiddatum)))
-        record->setBegin(QString());
     record->CreateViews(1);
     emit progressBarStep();
     record->calcDeltaSteuer();
