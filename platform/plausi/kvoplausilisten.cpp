@@ -148,24 +148,29 @@ QString kvoPlausilistenView::emptyText() const
 
 void kvoPlausilistenView::openEntry(int row)
 {
+    // What the entry names is read first: the form that opens collects the
+    // list anew, and a page that opens may take this list away.
     const QModelIndex index = m_shown->index(row, 0);
     const QString dlgPath = index.data(kvoPlausiListModel::DlgPathRole).toString();
+    const QString field = index.data(kvoPlausiListModel::FieldRole).toString();
+    const bool closeOnOpen = m_closeOnOpen;
     vnCommonMainWindow* window = vn_getCommonMainWindow();
     if (dlgPath.isEmpty() || !window)
         return;
+    const QPointer<kvoPlausilistenView> list(this);
     // The form on screen stays (with its entries); another one replaces it.
     zWinDialog* dialog = GetFensterStack(1)->GetTop();
     if (!dialog || !vn_isSameDlgPath(dialog->getDlgPath(), dlgPath)) {
         window->openDialog(dlgPath);
         dialog = GetFensterStack(1)->GetTop();
     }
-    const QString field = index.data(kvoPlausiListModel::FieldRole).toString();
     if (dialog && !field.isEmpty() && vn_isSameDlgPath(dialog->getDlgPath(), dlgPath)) {
         window->window()->activateWindow();
         dialog->focusField(field);
     }
-    emit formOpened();
-    if (m_closeOnOpen)
+    if (list)
+        emit formOpened();
+    if (closeOnOpen)
         window->window()->activateWindow();
 }
 

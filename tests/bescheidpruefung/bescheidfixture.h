@@ -64,12 +64,13 @@ public:
     }
 
     // Adds a notice of the owner (1 or 2) from the record format.
-    void addNotice(const QString& records, int owner = 1)
+    void addNotice(const QString& records, int owner = 1,
+                   const ElsterAPI::SteuerbescheidInfo& info = ElsterAPI::SteuerbescheidInfo())
     {
         ElsterAPI::Error error;
         const ElsterAPI::SteuerbescheidData data = ElsterAPI::SteuerbescheidData::fromString(records, &error);
         QVERIFY2(error.isEmpty(), qPrintable(records));
-        const ElsterAPI::Steuerbescheid notice(data, ElsterAPI::SteuerbescheidInfo(), ElsterAPI::MetaData(), error);
+        const ElsterAPI::Steuerbescheid notice(data, info, ElsterAPI::MetaData(), error);
         QVERIFY(steuer()->Losst()->createElsterBDSListe(owner - 1)->append(new ElsterBDS(notice)));
     }
 

@@ -159,9 +159,10 @@ private slots:
         QVERIFY(check.data.getOffenePlatzhalter(4).first().contains(QStringLiteral("[D...M]")));
     }
 
-    // A later notice (changed or sent back) keeps the points marked, but the
-    // letter's opening names the later notice.
-    void laterNoticeRenamesTheOpening()
+    // A later notice (changed or sent back) is checked anew: no point of the
+    // earlier check is marked, and the letter's opening names the later
+    // notice.
+    void laterNoticeStartsTheLetterAnew()
     {
         Check check(BescheidFixture::notice(QStringLiteral("0400000002|B|100.00\n")));
         BescheidpruefungVorlagen templates;
@@ -175,7 +176,7 @@ private slots:
         const QString begin = check.data.getBetreffUndAnrede(templates);
         QVERIFY2(begin.contains(QStringLiteral("vom 20.08.2018")), qPrintable(begin));
         QVERIFY(!begin.contains(QStringLiteral("17.05.2018")));
-        QCOMPARE(check.entry(QStringLiteral("Werbungskosten_M"))->getStatus(), int(BescheidVariable::EinspruchVorgemerkt));
+        QCOMPARE(check.entry(QStringLiteral("Werbungskosten_M"))->getStatus(), int(BescheidVariable::NichtVorgemerkt));
 
         // The same notice again keeps what the user wrote.
         check.data.getBescheidDatenBase()->setBegin(begin + QStringLiteral("Eigener Satz."));

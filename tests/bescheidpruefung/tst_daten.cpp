@@ -6,6 +6,8 @@
 #include "core/options/vnoptionsglobal.h"
 #include "elster/notices/bds003.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 using KVO::BescheidpruefungWizardData;
@@ -182,6 +184,7 @@ private slots:
         wk->setEinspruchText(QStringLiteral("<p>Laptop</p><EINSPRUCHSEPERATOR><p>Belege</p>"));
         wk->setEinspruchTextIndex(0);
         record->setBegin(QStringLiteral("Anfang"));
+        data.setAussetzungDerVollziehung(true);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("fall.steuer"));
         QCOMPARE(vn_sichernDB(path, ProjektIndex::defaultIndex()), 0);
@@ -194,6 +197,7 @@ private slots:
         QCOMPARE(back->getEinspruchText(), QStringLiteral("<p>Laptop</p><EINSPRUCHSEPERATOR><p>Belege</p>"));
         QCOMPARE(back->getBewertung(), 2);
         QCOMPARE(loaded->getBegin(), QStringLiteral("Anfang"));
+        QVERIFY(data.isAussetzungDerVollziehung());
 
         // A new check after the return changed: the value at filing stays,
         // the current one follows the return.
@@ -206,6 +210,91 @@ private slots:
         QCOMPARE(back->getProgrammwertAbgabe().toDouble(), 2680.0);
         QCOMPARE(back->getEinspruchTextIndex(), 0);
         QVERIFY(!data.isProgrammwertAbweichend(QStringLiteral("Bruttoarbeitslohn_M"), read));
+    }
+
+    // A newer notice with fewer values is the whole notice: the older
+    // notice's values are gone from the record and its parts, and so is the
+    // check of it (marks, letter, suspension request); the objections sent
+    // and the values at filing stay. The record knows its notice across
+    // saving; one of an older file, which does not, takes the notice it
+    // meets as its own and keeps the work.
+    void newerNoticeReplacesTheRecord_data()
+    {
+        QTest::addColumn<bool>("knowsNotice");
+        QTest::newRow("stored with its notice") << true;
+        QTest::newRow("older file") << false;
+    }
+    void newerNoticeReplacesTheRecord()
+    {
+        QFETCH(bool, knowsNotice);
+        BescheidFixture fixture;
+        fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(41000));
+        fixture.set(QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel"), DatenTyp::amount(2680));
+        fixture.addNotice(BescheidFixture::notice(QStringLiteral(
+            "0400000001|B|41000.00\n0400000002|B|2430.00\n0502000004|B|1800.00\n0702000004|B|-950.00\n"
+            "0802000001|G|1\n0802000002|T|Grundtarif\n")));
+        BescheidpruefungWizardData data(QStringLiteral("test"));
+        data.processBescheidDaten();
+        Bds003_* record = data.getBescheidDatenBase();
+        QVERIFY(record);
+        for (const QString& name : {QStringLiteral("Werbungskosten_M"), QStringLiteral("Erstattung")}) {
+            BescheidVariable* marked = record->entry(name);
+            QVERIFY2(marked->isVorhanden(), qPrintable(name));
+            marked->setStatus(BescheidVariable::EinspruchVorgemerkt);
+            marked->setGelesen(true);
+            marked->setEinspruchText(QStringLiteral("<p>Laptop</p>"));
+            marked->setEinspruchTextIndex(0);
+        }
+        record->setBegin(QStringLiteral("Anfang"));
+        data.setAussetzungDerVollziehung(true);
+        const QList<TBescheidEinspruch> sent = {
+            {QDateTime(QDate(2018, 6, 1), QTime(9, 0)), 1, {QStringLiteral("Werbungskosten_M")}}};
+        record->setEinsprueche(sent);
+        const QList<TBescheidOrgWerte> initial = record->getOrgwerte();
+        QCOMPARE(initial.size(), 6);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fall.steuer"));
+        QCOMPARE(vn_sichernDB(path, ProjektIndex::defaultIndex()), 0);
+        QCOMPARE(vn_ladenDB(path, ProjektIndex::defaultIndex(), 0, nullptr, 0), 0);
+        record = data.getBescheidDatenBase();
+        if (!knowsNotice) {
+            QJsonObject stored = QJsonDocument::fromJson(record->toJson()).object();
+            QVERIFY(stored.contains(QStringLiteral("bescheid")));
+            stored.remove(QStringLiteral("bescheid"));
+            QVERIFY(record->fromJson(QJsonDocument(stored).toJson()));
+        }
+
+        fixture.addNotice(
+            QStringLiteral("0100000001|T|9146021840573\n0100000002|D|01.12.2018\n0702000004|B|-300.00\n"));
+        data.processBescheidDaten();
+        record = data.getBescheidDatenBase();
+        QStringList present;
+        for (const BescheidVariable* entry : record->entries()) {
+            if (entry->isVorhanden())
+                present.append(entry->definition().name);
+        }
+        QCOMPARE(present, QStringList{QStringLiteral("Erstattung")});
+        const BescheidVariable* refund = record->entry(QStringLiteral("Erstattung"));
+        QCOMPARE(refund->getFinanzamtWert().toDouble(), -300.0);
+        QCOMPARE(refund->getStatus(), int(knowsNotice ? BescheidVariable::NichtVorgemerkt : BescheidVariable::EinspruchVorgemerkt));
+        QCOMPARE(refund->isGelesen(), !knowsNotice);
+        QCOMPARE(refund->getEinspruchTextIndex(), knowsNotice ? -1 : 0);
+        QCOMPARE(record->getBegin().isEmpty(), knowsNotice);
+        QCOMPARE(data.isAussetzungDerVollziehung(), !knowsNotice);
+        const BescheidVariable* wk = record->entry(QStringLiteral("Werbungskosten_M"));
+        QVERIFY(wk->isFinanzamtFehlt());
+        QCOMPARE(wk->getStatus(), int(BescheidVariable::NichtVorgemerkt));
+        QVERIFY(wk->getEinspruchText().isEmpty());
+        QCOMPARE(wk->getEinspruchTextIndex(), -1);
+        const auto partValue = [&fixture](const QString& part) {
+            return fixture.steuer()->getValue(Bds003_::path(1) + QLatin1Char('\\') + part);
+        };
+        for (const QString& part : {QStringLiteral("Bds004_\\Werbungskosten_M"), QStringLiteral("Bds005_\\Sonderausgaben"),
+                                    QStringLiteral("Bds008_\\Tarif_TXT"), QStringLiteral("Bds008_\\Veranlagungsart_INT")})
+            QVERIFY2(partValue(part).isEmptyValue(), qPrintable(part));
+        QCOMPARE(partValue(QStringLiteral("Bds007_\\Erstattung")).toDouble(), -300.0);
+        QCOMPARE(record->getEinsprueche(), sent);
+        QCOMPARE(record->getOrgwerte(), initial);
     }
 
     // Stored entries that do not fit their kind are read as empty.

@@ -6,16 +6,19 @@
 #include "elster/certificates/elstercertificate.h"
 #include "elster/history/prt.h"
 #include "elster/notices/bds003.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnmailto.h"
 #include "gui/print/elstersignaturelist.h"
 #include "gui/print/vnprinterlist.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "recordingwindow.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungeinspruchmessages.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungstepeinspruch.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 #include "widgets/combo/combobox.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -47,12 +50,15 @@ private:
     }
 
     // The objection step of a deviating notice whose work equipment is
-    // marked with two reasons, for the way; entered.
+    // marked with two reasons, for the way; entered. The notice came from
+    // the office through ELSTER.
     BescheidpruefungStepEinspruch* enter(EinspruchVersandart way, const QString& taxNumber = QStringLiteral("9146021840573"))
     {
         m_fixture->addNotice(BescheidFixture::notice(QStringLiteral(
                                  "0100000004|B|-100,00\n0400000001|B|30000,00\n0400000002|B|430,00\n0400000003|B|29570,00\n"))
-                                 .replace(QStringLiteral("9146021840573"), taxNumber));
+                                 .replace(QStringLiteral("9146021840573"), taxNumber),
+                             1, ElsterAPI::SteuerbescheidInfo(QStringLiteral("Finanzamt"), QDateTime::currentDateTime(),
+                                                              QStringLiteral("TT-4711")));
         m_wizard = std::make_unique<BescheidpruefungWizard>(kWurzel, 1);
         BescheidpruefungWizardData* wizardData = data();
         wizardData->processBescheidDaten();
@@ -194,7 +200,7 @@ private slots:
     }
 
     // Printing to the PDF printer: the save dialog decides; a made letter
-    // goes to the case's filings with its PDF.
+    // goes to the case's filings with its PDF, and "Nach der Abgabe" opens.
     void letterToThePdfPrinter_data()
     {
         QTest::addColumn<bool>("saved");
@@ -204,7 +210,9 @@ private slots:
     void letterToThePdfPrinter()
     {
         QFETCH(bool, saved);
+        FenuTest::RecordingWindow window;
         BescheidpruefungStepEinspruch* step = enter(EinspruchVersandart::BRIEF);
+        QSignalSpy opened(vnMainWidgetFactory::getMainWidgetFactory(), &vnMainWidgetFactory::dialogOpened);
         step->druckerAuswahl()->setCurrentText(vnPrinterList::pdfPrinterName());
         const QString target = m_dir.filePath(QStringLiteral("einspruch.pdf"));
         QFile::remove(target);
@@ -217,11 +225,50 @@ private slots:
         QCOMPARE(step->checkInput(KVO::WizardForward), saved);
         QCOMPARE(QFile::exists(target), saved);
         QCOMPARE(objections(), saved ? 1 : 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(!opened.isEmpty() && opened.last().first().toString() == QStringLiteral("NB[B]"), saved);
         if (!saved)
             return;
         const kvoAbgabeDaten record = m_fixture->steuer()->Prt()->getLastAbgabe(kvoAbgabeDaten::EinspruchElster, 1);
         QVERIFY(record.hasFile(kvoAbgabeDaten::EinspruchDokument));
         QCOMPARE(script.last().title, QStringLiteral("Einspruch erstellt"));
+    }
+
+    // A send through ELSTER that fails (a wrong PIN) or that the user
+    // cancels says so and keeps the step with the choices made: the
+    // suspension request stays with the case; "Nach der Abgabe" does not
+    // open.
+    void elsterSendFailureKeepsTheStep_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("wrong PIN") << false << "(Fehler -9970)";
+        QTest::newRow("PIN prompt cancelled") << true << "Die Eingabe der PIN wurde abgebrochen.";
+    }
+    void elsterSendFailureKeepsTheStep()
+    {
+        QFETCH(bool, cancelled);
+        QFETCH(QString, said);
+        FenuTest::RecordingWindow window;
+        addCertificate(QStringLiteral("Zertifikat 1"));
+        BescheidpruefungStepEinspruch* step = enter(EinspruchVersandart::ELSTER);
+        data()->setAussetzungDerVollziehung(true);
+        step->zertifikatAuswahl()->setCurrentIndex(1);
+        QSignalSpy opened(vnMainWidgetFactory::getMainWidgetFactory(), &vnMainWidgetFactory::dialogOpened);
+        ScriptedUserInteraction script;
+        if (cancelled)
+            script.answerNothing();
+        else
+            script.answerText(QStringLiteral("falsch"));
+        QVERIFY(!step->checkInput(KVO::WizardForward));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(script.transcript().size(), 2);
+        QVERIFY2(script.last().text.contains(said), qPrintable(script.last().text));
+        QCOMPARE(objections(), 0);
+        QCOMPARE(data()->getVersandart(), int(EinspruchVersandart::ELSTER));
+        QCOMPARE(step->zertifikatAuswahl()->currentIndex(), 1);
+        QVERIFY(BescheidpruefungWizardData(QStringLiteral("später")).isAussetzungDerVollziehung());
     }
 
     // The e-mail's outcomes: handed over and confirmed, handed over and not

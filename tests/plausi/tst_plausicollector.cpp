@@ -1,20 +1,28 @@
 #include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
+#include "recordingwindow.h"
 
 #include "core/case/formmarks.h"
 #include "elster/history/prt.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/dialogs/vnformview.h"
+#include "gui/navigation/vnnavitree.h"
 #include "plausi/kvoplausilisten.h"
 #include "plausi/kvoplausilistmodel.h"
 #include "plausi/vnplausicollector.h"
 
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
 const QString kBirthdayMissing = QStringLiteral("Das Geburtsdatum des Steuerpflichtigen fehlt.");
 const QString kIdNrMissing = QStringLiteral("Die Identifikationsnummer des Steuerpflichtigen fehlt.");
+const QString kMaritalStatusMissing = QStringLiteral("Der Familienstand fehlt.");
 const QString kWageForm = QStringLiteral("N[M]\\N0001");
 
 QStringList textsOf(const QList<vnPlausiInfo>& entries)
@@ -198,6 +206,46 @@ private slots:
         click(0x2);
         QCOMPARE(list.shown()->rowCount(), 0);
         QCOMPARE(list.emptyText(), QStringLiteral("Keine Fehler gefunden."));
+    }
+
+    // A click on an entry opens its form with the focus on the entry's
+    // field, also when the opening settles the entry (as storing the form
+    // left on the way does) and the list, collected anew, moves the next
+    // entry into the clicked row.
+    void clickOpensTheFormOfTheEntryClicked()
+    {
+        FenuTest::RecordingWindow window;
+        Steuer* steuer = ModeFixture::activeCase();
+        vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+        QVERIFY(factory);
+        // Before the list's own refresh: the entry is settled on the way.
+        connect(factory, &vnMainWidgetFactory::dialogOpened, this, [steuer] {
+            steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Familienstand"), DatenTyp(0));
+        });
+        kvoPlausilistenView list(QStringLiteral("Prüfung der Eingaben"), 0x3f7801, 31, false, 3);
+        list.resize(560, 460);
+        list.show();
+        QAbstractItemModel* shown = list.shown();
+        int row = 0;
+        while (row < shown->rowCount() && !shown->index(row, 0).data().toString().contains(kMaritalStatusMissing))
+            ++row;
+        QVERIFY(row + 1 < shown->rowCount());
+        const QString dlgPath = shown->index(row, 0).data(kvoPlausiListModel::DlgPathRole).toString();
+        const QString field = shown->index(row, 0).data(kvoPlausiListModel::FieldRole).toString();
+        QVERIFY(!field.isEmpty());
+        QVERIFY(shown->index(row + 1, 0).data(kvoPlausiListModel::FieldRole).toString() != field);
+        QSignalSpy reset(shown, &QAbstractItemModel::modelReset);
+
+        list.view()->scrollTo(shown->index(row, 0));
+        QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {},
+                          list.view()->visualRect(shown->index(row, 0)).center());
+        QCOMPARE(reset.count(), 1);
+        QVERIFY(!shown->index(row, 0).data().toString().contains(kMaritalStatusMissing));
+        zWinDialog* dialog = GetFensterStack(1)->GetTop();
+        QVERIFY(dialog && vn_isSameDlgPath(dialog->getDlgPath(), dlgPath));
+        QWidget* entry = dialog->formView()->entryWidget(field);
+        QVERIFY(entry);
+        QCOMPARE(dialog->focusWidget(), entry);
     }
 
     // A hint goes once the field holds the receipt's value.

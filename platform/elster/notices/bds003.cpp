@@ -119,6 +119,19 @@ void BescheidVariable::assign(T& member, const T& value)
     m_bds->SetSichernNoetig();
 }
 
+void BescheidVariable::forgetNotice()
+{
+    const DatenTyp none = DatenTyp::ofType(typOf(m_def));
+    m_present = false;
+    m_office = none;
+    m_filing = none;
+    m_current = none;
+    m_status = NichtVorgemerkt;
+    m_read = false;
+    m_objection.clear();
+    m_objectionIndex = -1;
+}
+
 void BescheidVariable::setStatus(int status)
 {
     assign(m_status, status);
@@ -284,16 +297,28 @@ void Bds003_::readDaten(int, DatenBase* source, const QStringList& names, bool, 
 
 void Bds003_::readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& programm)
 {
+    if (notice) {
+        const QString read = notice->getKennung();
+        if (!m_notice.isEmpty() && m_notice != read)
+            forgetCheck();
+        setText(m_notice, read);
+    }
     bool frozen = false;
     for (const BescheidVariablenDef& def : BescheidVariablenDef::all()) {
-        const ElsterAPI::SteuerbescheidRecord record =
-            notice ? notice->getRecord(def.record) : ElsterAPI::SteuerbescheidRecord();
         BescheidVariable* held = entry(def.name);
-        if (!record.isEmpty()) {
-            held = ensureEntry(def);
-            held->m_office = fromRecord(def, record);
-            held->m_present = held->m_office.isNotEmptyValue();
-            setDerivedValue(def.part + QLatin1Char('\\') + def.name, held->m_office);
+        if (notice) {
+            // The notice is whole: a value it lacks is none, whatever an
+            // earlier notice or a paper notice held.
+            const ElsterAPI::SteuerbescheidRecord record = notice->getRecord(def.record);
+            if (!record.isEmpty()) {
+                held = ensureEntry(def);
+                held->m_office = fromRecord(def, record);
+                held->m_present = held->m_office.isNotEmptyValue();
+            } else if (held) {
+                held->forgetNotice();
+            }
+            setDerivedValue(def.part + QLatin1Char('\\') + def.name,
+                            held ? held->m_office : DatenTyp::ofType(typOf(def)));
         }
         if (!held || !held->m_present)
             continue;
@@ -309,6 +334,17 @@ void Bds003_::readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& p
     }
     if (frozen)
         SetSichernNoetig();
+}
+
+void Bds003_::forgetCheck()
+{
+    for (const auto& held : m_entries)
+        held.second->forgetNotice();
+    m_head.clear();
+    m_begin.clear();
+    m_end.clear();
+    m_aussetzung = false;
+    SetSichernNoetig();
 }
 
 void Bds003_::calcDeltaSteuer()
@@ -375,6 +411,14 @@ void Bds003_::setEnd(const QString& text)
     setText(m_end, text);
 }
 
+void Bds003_::setAussetzungDerVollziehung(bool requested)
+{
+    if (m_aussetzung == requested)
+        return;
+    m_aussetzung = requested;
+    SetSichernNoetig();
+}
+
 Bds003_* Bds003_::buildAfresh(DatenBase& root, int owner)
 {
     const QString at = path(owner);
@@ -385,6 +429,8 @@ Bds003_* Bds003_::buildAfresh(DatenBase& root, int owner)
         old->m_head.clear();
         old->m_begin.clear();
         old->m_end.clear();
+        old->m_aussetzung = false;
+        old->m_notice.clear();
         DatenBase::removeWithData(old);
     }
     return dynamic_cast<Bds003_*>(root.GetDB(at, true, true, false, false));
@@ -393,7 +439,7 @@ Bds003_* Bds003_::buildAfresh(DatenBase& root, int owner)
 bool Bds003_::isAllEmpty() const
 {
     return m_entries.empty() && m_objections.isEmpty() && m_initialValues.isEmpty() && m_head.isEmpty()
-           && m_begin.isEmpty() && m_end.isEmpty() && DatenBase::isAllEmpty();
+           && m_begin.isEmpty() && m_end.isEmpty() && !m_aussetzung && m_notice.isEmpty() && DatenBase::isAllEmpty();
 }
 
 QByteArray Bds003_::toJson() const
@@ -423,7 +469,8 @@ QByteArray Bds003_::toJson() const
     }
     const QJsonObject root{{QStringLiteral("format"), kFormat},       {QStringLiteral("version"), kVersion},
                            {QStringLiteral("briefkopf"), m_head},     {QStringLiteral("begin"), m_begin},
-                           {QStringLiteral("end"), m_end},            {QStringLiteral("entries"), entries},
+                           {QStringLiteral("end"), m_end},            {QStringLiteral("aussetzung"), m_aussetzung},
+                           {QStringLiteral("bescheid"), m_notice},    {QStringLiteral("entries"), entries},
                            {QStringLiteral("objections"), objections}, {QStringLiteral("initialValues"), initial}};
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
@@ -439,6 +486,8 @@ bool Bds003_::fromJson(const QByteArray& json)
     m_head = root.value(QStringLiteral("briefkopf")).toString();
     m_begin = root.value(QStringLiteral("begin")).toString();
     m_end = root.value(QStringLiteral("end")).toString();
+    m_aussetzung = root.value(QStringLiteral("aussetzung")).toBool();
+    m_notice = root.value(QStringLiteral("bescheid")).toString();
     m_entries.clear();
     for (const QJsonValue& value : root.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject object = value.toObject();

@@ -96,6 +96,8 @@ private:
     // Sets a member of the check's state; a change marks the case as changed.
     template <class T>
     void assign(T& member, const T& value);
+    // The notice lacks the variable: no values, no check state.
+    void forgetNotice();
 
     Bds003_* m_bds;
     BescheidVariablenDef m_def;
@@ -115,15 +117,19 @@ private:
 // object of this class (RecordClasses). Its child records Bds004_ to
 // Bds008_ hold the notice's values as values of the case, named by the
 // notice variables (a paper notice is entered there; readSteuerbescheid
-// writes an ELSTER notice's values there); the record itself keeps one
-// entry per notice variable (getVar), the objections sent, the program's
-// values at the first check, and the stored paragraphs of the objection
-// letter (head, "Begin", "End").
+// writes an ELSTER notice's values there); the record itself keeps which
+// ELSTER notice it was read from, one entry per notice variable (getVar),
+// the objections sent, the program's values at the first check, the stored
+// paragraphs of the objection letter (head, "Begin", "End") and whether the
+// objection asks for the suspension of enforcement.
 //
 // What it keeps goes into the case file's "notices" table, one row of kind
 // 2 per record, owner 1 or 2, content UTF-8 JSON:
 //   {"format": "fenu-bescheidpruefung", "version": 1,
 //    "briefkopf": <text>, "begin": <text>, "end": <text>,
+//    "aussetzung": <bool, false when missing>,
+//    "bescheid": <ElsterBDS::getKennung of the notice read, empty when
+//                 missing>,
 //    "entries": [{"name": <notice variable>, "present": <bool>,
 //                 "office": <stored text>, "filing": <stored text>,
 //                 "current": <stored text>, "status": 1 | 3,
@@ -184,7 +190,12 @@ public:
     // Takes the values of the ELSTER notice (may be null) as the office's
     // values and writes them into the child records, and the program's
     // values now; a variable's first program value is kept as its value at
-    // filing (getOrgwerte).
+    // filing (getOrgwerte). The notice replaces every office value: a
+    // variable it lacks has none and loses its check state. Another notice
+    // than the one read before starts the check anew (every entry's state,
+    // the letter's paragraphs, the suspension request); the objections sent
+    // and the values at filing stay. The same notice read again keeps the
+    // check's work; so does a record that does not yet know its notice.
     void readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& programm);
     // Judges each difference (BescheidVariable::getBewertung).
     void calcDeltaSteuer();
@@ -205,6 +216,10 @@ public:
     QString getEnd() const { return m_end; }
     void setEnd(const QString& text);
 
+    // The objection asks for the suspension of enforcement.
+    bool isAussetzungDerVollziehung() const { return m_aussetzung; }
+    void setAussetzungDerVollziehung(bool requested);
+
     bool isAllEmpty() const override;
 
     // The record's JSON (above), and reading it back; false for a text that
@@ -216,18 +231,23 @@ private:
     friend class BescheidVariable;
     BescheidVariable* ensureEntry(const BescheidVariablenDef& def);
     void setText(QString& member, const QString& text);
+    // Forgets the check of an earlier notice but its objections and values
+    // at filing.
+    void forgetCheck();
     // Takes the record's row out of the case's record tables, when there.
     void takeRows(Steuer& steuer);
     void writeRows(CaseRecordTables& tables) const;
 
     int m_owner;
     int m_mode = 0;
+    QString m_notice;
     std::map<QString, std::unique_ptr<BescheidVariable>> m_entries;
     QList<TBescheidEinspruch> m_objections;
     QList<TBescheidOrgWerte> m_initialValues;
     QString m_head;
     QString m_begin;
     QString m_end;
+    bool m_aussetzung = false;
 };
 
 // A child record of the notice record (Bds004_ to Bds008_): one part of the

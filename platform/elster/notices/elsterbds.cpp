@@ -2,8 +2,16 @@
 
 #include "elster/notices/elsterbdsliste.h"
 
+#include <QCryptographicHash>
+
 ElsterBDS::ElsterBDS(const ElsterAPI::Steuerbescheid& bescheid) : m_bescheid(bescheid)
 {
+}
+
+QString ElsterBDS::getKennung() const
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(getData().toString().toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 void ElsterBDS::setBescheiddatum(const QDate& date)

@@ -26,6 +26,10 @@ public:
     QString getRecordValueStringDecorated(const QString& number) const { return getRecord(number).toDecoratedString(); }
 
     QDate getBescheiddatum() const { return m_bescheid.getBescheiddatum(); }
+    // Names the notice by its values (records and explanations): the same
+    // notice fetched or imported again has the same one, another notice
+    // another.
+    QString getKennung() const;
     // Changes mark the case as changed.
     void setBescheiddatum(const QDate& date);
     void setUebermittlungsZeitpunkt(const QDateTime& time);

@@ -88,8 +88,11 @@ bool kvoElsterTaxGui::unlock(const ElsterAPI::CertificateConfiguration& certific
     request.title = QStringLiteral("PIN des Zertifikats");
     request.text = QStringLiteral("Bitte geben Sie die PIN des Zertifikats \"%1\" ein:").arg(certificate.getName());
     const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
-    if (!answer.given)
+    if (!answer.given) {
+        kvoMessageHinweis(m_parent,
+                          KvoServices::MessageText(failure).arg(QStringLiteral("Die Eingabe der PIN wurde abgebrochen.")));
         return false;
+    }
     *pin = answer.text;
     return true;
 }

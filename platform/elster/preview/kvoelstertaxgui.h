@@ -69,8 +69,8 @@ public:
 private:
     void show(const FormDocument& document);
     bool print(FormDocument document, const kvoPrintJobOptions& options);
-    // Reads the certificate and asks for its PIN; false (after the failure
-    // text with the reason, or cancelled) when it cannot sign.
+    // Reads the certificate and asks for its PIN; false when it cannot sign,
+    // after the failure text with the reason (a cancelled prompt is one).
     bool unlock(const ElsterAPI::CertificateConfiguration& certificate, const QString& failure,
                 ElsterCertificate* signer, QString* pin);
 

@@ -33,10 +33,21 @@ QString normalized(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+const QString kAllFiles = QStringLiteral("Alle Dateien (*)");
+
 QString caseFileFilter()
 {
     const QString extension = vnCommonApplication::getCurrentFileExtensionWithPoint();
-    return QStringLiteral("Falldateien (*%1);;Alle Dateien (*)").arg(extension);
+    return QStringLiteral("Falldateien (*%1);;%2").arg(extension, kAllFiles);
+}
+
+// A takeover's source is as a rule last year's case of the mode: those files
+// are shown first, this year's after them.
+QString takeoverFileFilter()
+{
+    return QStringList{vnCommonApplication::getFileOpenTypes(2).getFilter(),
+                       vnCommonApplication::getFileOpenTypes(1).getFilter(), kAllFiles}
+        .join(QStringLiteral(";;"));
 }
 
 void rememberFolder(const QString& file)
@@ -89,7 +100,8 @@ bool vnProjectMainWindow::fOpenForm(QString& path, int kind)
     const QString caption = kind == 2 ? QStringLiteral("Datei zur Datenübernahme auswählen")
                                       : QStringLiteral("Datei öffnen");
     const QString folder = path.isEmpty() ? GetGlobal()->getDefaultFileDir() : QFileInfo(path).absolutePath();
-    const QString chosen = vnFileDialog::getOpenFileName(this, caption, folder, caseFileFilter());
+    const QString chosen =
+        vnFileDialog::getOpenFileName(this, caption, folder, kind == 2 ? takeoverFileFilter() : caseFileFilter());
     if (chosen.isEmpty())
         return false;
     path = chosen;

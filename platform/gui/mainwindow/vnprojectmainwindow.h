@@ -49,7 +49,8 @@ public:
     bool checkIfDifferentFile(const QString& path) const;
     // File dialogs through the user-interaction seam; they fill the path and
     // answer false when cancelled. Open: kind 1 opens a case, kind 2 chooses
-    // an earlier case to take over from. Save as: the path is proposed
+    // an earlier case to take over from (the mode's files of last year
+    // offered first, then this year's). Save as: the path is proposed
     // (a relative name in the default folder); an empty filter list offers
     // the case files of the current mode.
     bool fOpenForm(QString& path, int kind);

@@ -33,6 +33,7 @@ UserAnswer ScriptedUserInteraction::ask(const UserRequest& request)
     entry.title = request.title;
     entry.text = request.text;
     entry.buttons = request.choiceLabels();
+    entry.filter = request.filter;
     if (!m_script.isEmpty()) {
         const Step step = m_script.takeFirst();
         entry.scripted = true;

@@ -14,6 +14,8 @@ struct TranscriptEntry
     QString title;
     QString text;
     QStringList buttons;
+    // File dialogs: the name filter offered.
+    QString filter;
     UserAnswer answer;
     // False when the script had run out and the question went unanswered.
     bool scripted = false;

@@ -17,6 +17,7 @@
 #include "core/options/optionnames.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
 #include "core/recent/recentprojectlist.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/vnpassword.h"
@@ -403,6 +404,38 @@ private slots:
         QCOMPARE(vnCommonApplication::getCurrentFileModiShortFileDescription(programMode), description);
         QCOMPARE(vnCommonApplication::getCurrentFileModiShortFileDescription(QStringLiteral("Muster, Max"), programMode),
                  QStringLiteral("Muster, Max - ") + description);
+    }
+
+    // The file dialog of a takeover offers the mode's files of last year
+    // first; opening offers this year's.
+    void fileDialogFilters_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("open, income tax") << quint32(PROGRAM_MODE::EST) << 1
+                                          << "Falldateien (*.tolm2017);;Alle Dateien (*)";
+        QTest::newRow("takeover, income tax")
+            << quint32(PROGRAM_MODE::EST) << 2
+            << "ESt-Dateien 2016 (*.tolm2016);;ESt-Dateien 2017 (*.tolm2017);;Alle Dateien (*)";
+        QTest::newRow("takeover, VAT")
+            << quint32(PROGRAM_MODE::UST) << 2
+            << "USt-Dateien 2016 (*.umsatz2016);;USt-Dateien 2017 (*.umsatz2017);;Alle Dateien (*)";
+        QTest::newRow("takeover, profit")
+            << quint32(PROGRAM_MODE::EUE) << 2
+            << "EÜR-Dateien 2016 (*.eur2016);;EÜR-Dateien 2017 (*.eur2017);;Alle Dateien (*)";
+    }
+    void fileDialogFilters()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(int, kind);
+        KVO::Project::setCurrentModi(mode);
+        ScriptedUserInteraction script;
+        QString path;
+        QVERIFY(!m_window->fOpenForm(path, kind));
+        QCOMPARE(script.last().kind, AskKind::OpenFile);
+        QTEST(script.last().filter, "filter");
+        KVO::Project::reset();
     }
 
     void autoSaveWritesItsOwnFile()

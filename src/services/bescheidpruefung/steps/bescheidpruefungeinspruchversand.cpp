@@ -194,11 +194,13 @@ bool BescheidpruefungStepEinspruch::versendeElster()
         kvoMessageError(this, QStringLiteral("<p>Bitte wählen Sie ein Zertifikat aus.</p>"), false, kFehler);
         return false;
     }
-    const bool sent = sendElster();
-    if (sent)
-        showSuccess(QStringLiteral("Einspruch versendet"), kVersendet);
+    // A send that failed or was cancelled has said why; the user stays on
+    // the step with every choice to try again.
+    if (!sendElster())
+        return false;
+    showSuccess(QStringLiteral("Einspruch versendet"), kVersendet);
     finalStep();
-    return sent;
+    return true;
 }
 
 bool BescheidpruefungStepEinspruch::sendElster()

@@ -198,7 +198,7 @@ QString BescheidpruefungWizardData::getBetreffUndAnrede(BescheidpruefungVorlagen
         text = QStringLiteral("{STEUERNUMMER}\n{STEUERIDENTIFIKATIONSNUMMER}\n\n{EMPFAENGER_ANREDE}\n\n"
                               "gegen den Einkommensteuerbescheid und den Bescheid über den Solidaritätszuschlag für "
                               "{BESCHEIDJAHR} vom {DATUM} {ZUSAMMENEINZELN} Einspruch ein.\n");
-        if (!m_aussetzung)
+        if (!isAussetzungDerVollziehung())
             text += QLatin1Char('\n');
         text = newlineToBr(replaceMusterbriefVariablen(text, false, true));
         if (record)
@@ -240,7 +240,7 @@ QString BescheidpruefungWizardData::getSchluss(BescheidpruefungVorlagen& templat
 
 QString BescheidpruefungWizardData::getAussetzungText() const
 {
-    if (!m_aussetzung)
+    if (!isAussetzungDerVollziehung())
         return QString();
     const QString who = m_besitzer == 3 ? QStringLiteral("beantragen wir") : QStringLiteral("beantrage ich");
     return newlineToBr(QStringLiteral("Gleichzeitig %1 die Aussetzung der Vollziehung des angefochtenen "
@@ -519,7 +519,8 @@ kvoElsterEinspruchData BescheidpruefungWizardData::buildElsterEinspruchData(int*
         }
     }
     add(QStringLiteral("Abschluss"), getSchluss(templates));
-    return kvoElsterEinspruchData(m_besitzer, m_elsterSteuernummer, m_bescheiddatum, items, m_aussetzung);
+    return kvoElsterEinspruchData(m_besitzer, m_elsterSteuernummer, m_bescheiddatum, items,
+                                  isAussetzungDerVollziehung());
 }
 
 QString BescheidpruefungWizardData::getPdfDateiname(bool nameOnly, int counter) const

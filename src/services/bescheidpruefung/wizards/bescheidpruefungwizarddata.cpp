@@ -15,7 +15,6 @@
 #include "core/script/vnexecute.h"
 #include "core/tax/feiertage.h"
 #include "core/tax/steuernummer.h"
-#include "core/text/datehelper.h"
 #include "elster/notices/bds003.h"
 #include "elster/notices/elsterbds.h"
 #include "elster/notices/elsterbdsliste.h"
@@ -102,7 +101,6 @@ void BescheidpruefungWizardData::reset()
     m_fristVerstecken = false;
     m_programmErstattung = false;
     m_finanzamtErstattung = false;
-    m_aussetzung = false;
     m_geaenderterBescheid = false;
     m_programmBetrag = EuroType();
     m_finanzamtBetrag = EuroType();
@@ -118,6 +116,19 @@ Bds003_* BescheidpruefungWizardData::getBescheidDatenBase() const
 {
     Steuer* steuer = activeCase();
     return steuer ? dynamic_cast<Bds003_*>(steuer->GetDB(Bds003_::path(m_besitzer), false, true, false, false)) : nullptr;
+}
+
+bool BescheidpruefungWizardData::isAussetzungDerVollziehung() const
+{
+    const Bds003_* record = getBescheidDatenBase();
+    return record && record->isAussetzungDerVollziehung();
+}
+
+void BescheidpruefungWizardData::setAussetzungDerVollziehung(bool requested)
+{
+    Steuer* steuer = activeCase();
+    if (auto* record = steuer ? dynamic_cast<Bds003_*>(steuer->GetDB(Bds003_::path(m_besitzer), requested)) : nullptr)
+        record->setAussetzungDerVollziehung(requested);
 }
 
 bool BescheidpruefungWizardData::isBescheidVorhanden() const
@@ -303,11 +314,6 @@ void BescheidpruefungWizardData::processBescheidDaten()
         record->setEinsprueche(objections);
     if (!initial.isEmpty())
         record->setOrgWerte(initial);
-    // The letter's opening names the notice objected to: one written for an
-    // earlier notice is written anew; the points marked stay.
-    const QString begin = record->getBegin();
-    if (!begin.isEmpty() && m_bescheiddatum.isValid() && !begin.contains(DateHelper::getString(m_bescheiddatum)))
-        record->setBegin(QString());
     record->CreateViews(1);
     emit progressBarStep();
     record->calcDeltaSteuer();

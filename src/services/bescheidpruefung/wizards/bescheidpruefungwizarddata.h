@@ -90,8 +90,10 @@ public:
 
     bool isEinspruchsfristanzeigeVerstecken() const { return m_fristVerstecken; }
     void setEinspruchsfristanzeigeVerstecken(bool hide) { m_fristVerstecken = hide; }
-    bool isAussetzungDerVollziehung() const { return m_aussetzung; }
-    void setAussetzungDerVollziehung(bool requested) { m_aussetzung = requested; }
+    // The suspension request is kept with the case's notice record, so that
+    // a later check finds it (the record is made for it when missing).
+    bool isAussetzungDerVollziehung() const;
+    void setAussetzungDerVollziehung(bool requested);
     int getVersandart() const { return m_versandart; }
     void setVersandart(int kind) { m_versandart = kind; }
     BescheidpruefungPunkte getEinspruchPunkte() const { return m_einspruchPunkte; }
@@ -196,7 +198,6 @@ private:
     QMap<QString, BescheidpruefungDialogEinsprung> m_dialogEinspruenge;
     BescheidpruefungPunkte m_geaenderteProgrammwerte;
     BescheidpruefungPunkte m_einspruchPunkte;
-    bool m_aussetzung = false;
     int m_versandart = 0;
     bool m_geaenderterBescheid = false;
 };

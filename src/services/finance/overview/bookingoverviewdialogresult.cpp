@@ -191,8 +191,9 @@ void BookingOverviewDialogResult::addButtons(const Groups& groups)
 
 void BookingOverviewDialogResult::slotClicked(const ExpandingOverviewButton::Path& path)
 {
-    emit onClose();
+    // Read before the overview closes: the path belongs to its button.
     const vnPath dialogPath = path.data.value<vnPath>();
+    emit onClose();
     vnLinkAction::getSingleInstanz()->postLinkAction(QStringLiteral("vndlg://") + dialogPath.toString());
 }
 
