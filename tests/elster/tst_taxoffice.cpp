@@ -7,9 +7,11 @@
 #include "elster/filing/elsterfiling.h"
 #include "elster/filing/va0000.h"
 #include "gui/print/vnprinterlist.h"
+#include "base/log/vnlog.h"
 #include "elster/history/prt.h"
 #include "elster/notices/elsterbdsliste.h"
 #include "elster/notices/losst.h"
+#include "elster/notices/kvoelstersteuerbescheiddata.h"
 #include "elster/notices/noticefetch.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/objection/kvoelstertaxcore.h"
@@ -23,6 +25,7 @@
 #include "elster/taxoffice/taxofficesubmission.h"
 #include "interview/formcatalog.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/message/messagelist.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
 #include "taxoffice/taxofficecommands.h"
@@ -34,6 +37,7 @@
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -559,6 +563,44 @@ private slots:
         QVERIFY2(!record.isEmpty(), qPrintable(problem));
         const kvoAbgabeDaten kept = steuer->Prt()->getLastAbgabe(kvoAbgabeDaten::EinspruchElster, 3);
         QCOMPARE(kept.getElsterTelenummer(), record.getElsterTelenummer());
+    // However many files of the office's answers do not read, the download
+    // tells so in one box: twenty by name, the others counted and logged.
+    void brokenAnswersMakeOneBox_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("1") << 1;
+        QTest::newRow("20") << 20;
+        QTest::newRow("21") << 21;
+        QTest::newRow("3,001") << 3001;
+    }
+
+    void brokenAnswersMakeOneBox()
+    {
+        QFETCH(int, files);
+        makeCase();
+        QString problem;
+        QVERIFY(folder().prepare(&problem));
+        const QDir notices(folder().path(TaxOfficeFolder::Notices));
+        for (int i = 0; i < files; ++i) {
+            QFile broken(notices.filePath(QStringLiteral("kaputt-%1.json").arg(i, 4, 10, QLatin1Char('0'))));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("{\"format\": ");
+        }
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(folder().root()));
+        const auto unset = qScopeGuard([] { qunsetenv(TaxOfficeFolder::rootVariable()); });
+        KvoServices::ScriptedUserInteraction answers;
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(!kvoElsterTaxGui(nullptr).download(kvoElsterSteuerbescheidData(3, {}, kvoElsterSteuerbescheidData::NurNeue)));
+        QCOMPARE(answers.transcript().size(), 1);
+        const QString text = answers.last().text;
+        const int shown = qMin(files, KvoServices::MessageList::kShownItems);
+        const int rest = files - shown;
+        QCOMPARE(text.count(QStringLiteral("kaputt-")), shown);
+        QCOMPARE(text.contains(QStringLiteral("… und %1 weitere (siehe Programmprotokoll)").arg(rest)), rest > 0);
+        QCOMPARE(log.count(QStringLiteral("(%1 nicht angezeigt)").arg(rest)), rest > 0 ? 1 : 0);
+        QCOMPARE(log.lines().join(QString()).count(QStringLiteral("kaputt-")), rest);
+    }
+
         QVERIFY(kept.hasFile(kvoAbgabeDaten::EinspruchDokument));
         QVERIFY(ElsterEinspruchFiling::file(objectionTo(filed, true), *steuer, folder(), m_certificate, kPin, &problem)
                     .isFilled());

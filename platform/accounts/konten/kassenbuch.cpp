@@ -9,6 +9,7 @@
 #include "accounts/konten/kontotext.h"
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/messagelist.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -164,7 +165,9 @@ QString askFile(KvoServices::AskKind kind, const QString& caption)
 
 void zeigeFehler(const QString& was, const QStringList& fehler)
 {
-    KontoMeldung::fehler(KvoServices::MessageText(was + QStringLiteral("\n%1")).arg(fehler.join(QLatin1Char('\n'))));
+    const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(fehler);
+    lines.logUnshown(QStringLiteral("Kassenbuch"));
+    KontoMeldung::fehler(lines.lines(was));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "imports/plh/plhimportdialog.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/messagelist.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ KVO_QlhWebPortalMitglied vn_qlhChooseMember(const QList<KVO_QlhWebPortalMitglied
 
 void KVO_QlhWebPortal::showExchangeError(const QString& error) const
 {
-    // The portal's own texts are shown as written; ours carry their macros.
-    vn_qlhShowError(m_errorFromPortal ? KvoServices::MessageText("%1").arg(error) : KvoServices::MessageText(error));
+    // Ours carry their macros. The portal's own texts, one a line, are shown
+    // as written, as many as a box holds; the log has the others.
+    if (!m_errorFromPortal) {
+        vn_qlhShowError(KvoServices::MessageText(error));
+        return;
+    }
+    const KvoServices::MessageList messages = KvoServices::MessageList::ofValues(error.split(QLatin1Char('\n')));
+    messages.logUnshown(QStringLiteral("QLH WebPortal"));
+    vn_qlhShowError(messages.lines());
 }
