@@ -9,6 +9,7 @@
 #include "core/project/programmode.h"
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 
 namespace {
 
@@ -105,12 +106,12 @@ int FabuGlobal::regelmaessigBuchen(int kind, int flags)
     case 1: {
         const QVector<FabuRegelmaessig::Faelligkeit> due = FabuRegelmaessig(*db, jahr()).faellig(today, true);
         if (flags != 0) {
-            QStringList texts;
+            KvoServices::MessageList texts;
             for (const FabuRegelmaessig::Faelligkeit& entry : due)
-                texts.append(entry.text);
+                texts.appendValue(entry.text);
+            texts.logUnshown(QStringLiteral("Fahrtenbuch: fällige regelmäßige Kosten"));
             hinweis(due.isEmpty() ? KvoServices::MessageText(QStringLiteral("Es sind keine Erinnerungen fällig."))
-                                  : KvoServices::MessageText(QStringLiteral("Fällig sind diese regelmäßigen Kosten:\n%1"))
-                                        .arg(texts.join(QLatin1Char('\n'))));
+                                  : texts.lines(QStringLiteral("Fällig sind diese regelmäßigen Kosten:")));
         }
         return due.size();
     }

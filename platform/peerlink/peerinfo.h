@@ -15,8 +15,16 @@ struct PeerInfo
     QString role;
     qint64 pid = 0;
     QString executable; // the target of /proc/<pid>/exe; empty when unreadable
+    // When the process started (clock ticks after boot, /proc/<pid>/stat),
+    // so that a later process of the same number is not taken for it; 0
+    // when unreadable.
+    quint64 started = 0;
 
     bool isLocal() const { return connection == 0; }
+    // Whether the peer's process still runs (a zombie has ended; another
+    // process under its number is not it).
+    bool isRunning() const;
+    static quint64 startTimeOf(qint64 pid);
     // For log lines: connection, role (cut to 32 characters) and process.
     QString describe() const
     {

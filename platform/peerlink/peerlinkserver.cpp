@@ -45,6 +45,8 @@ public:
     const PeerInfo& info() const { return m_info; }
     bool hasRole(const QString& role) const { return m_info.role == role; }
     bool isBusy() const { return m_busy; }
+    bool isKept() const { return m_kept; }
+    void setKept(bool kept) { m_kept = kept; }
     qint64 idleMs() const { return m_lastActive.elapsed(); }
 
     void send(const QJsonObject& object)
@@ -185,6 +187,7 @@ private:
     bool m_framePending = false;
     bool m_busy = false;
     bool m_gone = false;
+    bool m_kept = false;
 };
 
 namespace {
@@ -342,6 +345,17 @@ bool PeerLinkServer::notifyConnection(quint64 connection, const Notification& no
     return false;
 }
 
+bool PeerLinkServer::keepConnection(quint64 connection, bool kept)
+{
+    for (PeerConnection* peer : m_connections) {
+        if (peer->info().connection == connection) {
+            peer->setKept(kept);
+            return true;
+        }
+    }
+    return false;
+}
+
 void PeerLinkServer::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
@@ -362,6 +376,7 @@ void PeerLinkServer::acceptConnections()
         info.connection = ++m_lastConnection;
         info.pid = credentials.pid;
         info.executable = QFileInfo(QStringLiteral("/proc/%1/exe").arg(credentials.pid)).symLinkTarget();
+        info.started = PeerInfo::startTimeOf(credentials.pid);
         auto* connection = new PeerConnection(this, socket, info);
         connection->setParent(this);
         m_connections.append(connection);
@@ -376,7 +391,7 @@ bool PeerLinkServer::makeRoom()
 {
     PeerConnection* idlest = nullptr;
     for (PeerConnection* connection : qAsConst(m_connections)) {
-        if (connection->isBusy())
+        if (connection->isBusy() || connection->isKept())
             continue;
         const auto rank = [](const PeerConnection* c) { return std::make_pair(c->info().role.isEmpty(), c->idleMs()); };
         if (!idlest || rank(connection) > rank(idlest))

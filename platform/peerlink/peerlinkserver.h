@@ -30,7 +30,7 @@ class PeerConnection;
 //
 // A flood of peers costs bounded memory, descriptors and log: at most
 // kMaxConnections connections (a new one closes the one idle longest, those
-// without a role first); each holds at most one frame (kFrameCapacity, so
+// without a role first, never a kept one); each holds at most one frame (kFrameCapacity, so
 // all of them together at most kMaxConnections * kFrameCapacity bytes),
 // which must be complete within the frame time; a connection without a role
 // that sends nothing for the idle time is closed; answers run nested at most
@@ -86,6 +86,9 @@ public:
     int notify(const QString& role, const Notification& notification);
     // Sends the notice to the peer of that connection; false when it is gone.
     bool notifyConnection(quint64 connection, const Notification& notification);
+    // A kept connection is never closed to make room for a new one (the
+    // peer a link is bound to); false when the connection is gone.
+    bool keepConnection(quint64 connection, bool kept = true);
 
 signals:
     void peersChanged();

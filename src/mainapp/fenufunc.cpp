@@ -4,6 +4,7 @@
 #include "core/params/hortelparameter.h"
 #include "gui/application/vncommonapplication.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 #include "mandverw/mvmsg.h"
 #include "peerlink/peerlinkserver.h"
 
@@ -70,17 +71,15 @@ int checkPrograms()
         if (programs.isEmpty())
             return 0;
         // The paths go in as values: shown as written, never read as HTML.
-        QStringList markers;
-        for (int i = 1; i <= programs.size(); ++i)
-            markers << QStringLiteral("%%1").arg(i);
-        KvoServices::MessageText question(
-            QStringLiteral("<p>Um den Vorgang fortzusetzen, müssen folgende abhängige Programme zuvor beendet "
-                           "werden:<ul><li><b>")
-            + markers.join(QStringLiteral("</b></li><li><b>"))
-            + QStringLiteral("</b></li></ul>Bitte beenden Sie die genannten Programme und wählen dann OK, um "
-                             "fortzufahren.</p>"));
-        for (const QString& path : programs)
-            question = question.arg(path);
+        const KvoServices::MessageList paths = KvoServices::MessageList::ofValues(programs.values());
+        paths.logUnshown(QStringLiteral("Abhängiges Programm"));
+        const KvoServices::MessageText question =
+            KvoServices::MessageText(QStringLiteral("<p>Um den Vorgang fortzusetzen, müssen folgende abhängige Programme "
+                                                    "zuvor beendet werden:"))
+                .followedBy(paths.htmlList(QStringLiteral("<li><b>"), QStringLiteral("</b></li>")), QString())
+                .followedBy(QStringLiteral("Bitte beenden Sie die genannten Programme und wählen dann OK, um "
+                                           "fortzufahren.</p>"),
+                            QString());
         const int answer = KvoServices::Message::ask(
             vnCommonApplication::appMainWidget(false), KvoServices::MessageIcon::Information, QStringLiteral("Hinweis"),
             question, KVO::DialogButton::Ok | KVO::DialogButton::Cancel, KVO::DialogButton::Ok,

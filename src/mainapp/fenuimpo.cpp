@@ -41,6 +41,7 @@
 #include "imports/wizard/vnhbqwizzarddialog.h"
 #include "interview/personenlist.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 #include "ztools/inc/export/bookings/bookingscsv.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
@@ -133,20 +134,30 @@ bool BookingImports::importXmlBuchungen(int id)
                 reasons << QStringLiteral("%1, %2").arg(name, error);
         }
     }
+    // One hint names the files that gave nothing, then those that gave
+    // nothing new.
+    KvoServices::MessageText text;
     if (!nothing.isEmpty()) {
-        KvoServices::MessageText text(QStringLiteral("Es konnten keine Daten eingelesen werden aus:\n%1\nBitte überprüfen Sie "
-                                                     "den Dateinamen/die Programmversion."));
-        text = text.arg(nothing.join(QLatin1Char('\n')));
-        if (!reasons.isEmpty())
-            text = text.followedBy(KvoServices::MessageText(QStringLiteral("\n%1")).arg(reasons.join(QLatin1Char('\n'))));
-        hinweis(&m_window, text);
+        const KvoServices::MessageList names = KvoServices::MessageList::ofValues(nothing);
+        const KvoServices::MessageList why = KvoServices::MessageList::ofValues(reasons);
+        names.logUnshown(QStringLiteral("XML-Import: keine Daten"));
+        why.logUnshown(QStringLiteral("XML-Import"));
+        text = names.lines(QStringLiteral("Es konnten keine Daten eingelesen werden aus:"))
+                   .followedBy(QStringLiteral("Bitte überprüfen Sie den Dateinamen/die Programmversion."));
+        if (!why.isEmpty())
+            text = text.followedBy(why.lines(), QStringLiteral("\n\n"));
     }
-    if (!known.isEmpty())
-        hinweis(&m_window, KvoServices::MessageText(
-                               QStringLiteral("Es konnten keine neuen Daten eingelesen werden aus:\n%1\nBitte überprüfen "
-                                              "Sie den Dateinamen/die Programmversion.\nEs können aber eventuell vorher "
-                                              "eingelesene Daten angezeigt werden."))
-                               .arg(known.join(QLatin1Char('\n'))));
+    if (!known.isEmpty()) {
+        const KvoServices::MessageList names = KvoServices::MessageList::ofValues(known);
+        names.logUnshown(QStringLiteral("XML-Import: keine neuen Daten"));
+        text = text.followedBy(names.lines(QStringLiteral("Es konnten keine neuen Daten eingelesen werden aus:"))
+                                   .followedBy(QStringLiteral("Bitte überprüfen Sie den Dateinamen/die "
+                                                              "Programmversion.\nEs können aber eventuell vorher "
+                                                              "eingelesene Daten angezeigt werden.")),
+                               QStringLiteral("\n\n"));
+    }
+    if (!text.text().isEmpty())
+        hinweis(&m_window, text);
     if (!local.isEmpty())
         importTree()->create(description, local);
     if (readFiles > 0)
@@ -560,9 +571,10 @@ int readPrivatImportDump(HbsQifBuchungListe& list)
     // A dump that does not add up is kept whole for a later try: nothing of
     // it is imported.
     if (!problems.isEmpty()) {
+        const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(problems);
+        lines.logUnshown(QStringLiteral("Belegsammlung"));
         hinweis(vnCommonApplication::appMainWidget(false),
-                KvoServices::MessageText(QStringLiteral("Die Belegsammlung wurde nicht importiert und bleibt erhalten:\n%1"))
-                    .arg(problems.join(QLatin1Char('\n'))));
+                lines.lines(QStringLiteral("Die Belegsammlung wurde nicht importiert und bleibt erhalten:")));
         return 0;
     }
     list.append(read);

@@ -22,6 +22,7 @@
 #include "interview/personenlist.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 #include "kvoservices/message/messagetext.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "gui/message/vnmessagebox.h"
@@ -247,13 +248,10 @@ void ModuleTakeover::takeOverIntoModule(Source& source, quint32 activeModule, vn
     m_window.updateNaviTree();
     emit m_window.signal_rebuildNaviView();
     // What was taken, each value as it stands in the income-tax case.
-    QString markers;
-    for (int i = 1; i <= taken.size(); ++i)
-        markers += QLatin1Char('%') + QString::number(i) + QStringLiteral("<br>");
-    KvoServices::MessageText text(QStringLiteral("<p>Übernommen aus dem Fall der Einkommensteuererklärung:</p><p>")
-                                  + markers + QStringLiteral("</p>"));
-    for (const QString& line : taken)
-        text = text.arg(line);
+    const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(taken);
+    lines.logUnshown(QStringLiteral("Datenübernahme"));
+    const KvoServices::MessageText text =
+        lines.lines(QStringLiteral("<p>Übernommen aus dem Fall der Einkommensteuererklärung:</p>"));
     KvoServices::Message::message(&m_window, QStringLiteral("Datenübernahme"), text);
     askToSave(active);
 }

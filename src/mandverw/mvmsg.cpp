@@ -24,6 +24,10 @@ struct LinkState
 {
     // The bound peer; connection 0: none.
     PeerInfo peer;
+    // The bound peer whose connection closed: while its process runs only
+    // that process binds again, until the program has sent its end notice.
+    // Process 0: none.
+    PeerInfo held;
     QMetaObject::Connection watch;
     quint32 window = 0;
     QString openPath;
@@ -46,13 +50,22 @@ bool isBound()
     return link().peer.connection != 0;
 }
 
-void unbind(const QString& why)
+// Ends the binding. A peer that lost its connection keeps its claim (held);
+// one that was unbound on purpose leaves none.
+void unbind(const QString& why, bool keepClaim)
 {
-    if (!isBound())
+    LinkState& state = link();
+    if (!isBound()) {
+        if (!keepClaim)
+            state.held = PeerInfo();
         return;
-    vn_logInfo(QStringLiteral("Mandantenverwaltung abgemeldet (%1): %2").arg(why, link().peer.describe()));
-    QObject::disconnect(link().watch);
-    link().peer = PeerInfo();
+    }
+    vn_logInfo(QStringLiteral("Mandantenverwaltung abgemeldet (%1): %2").arg(why, state.peer.describe()));
+    QObject::disconnect(state.watch);
+    if (PeerLinkServer* server = vnCommonApplication::peerLink())
+        server->keepConnection(state.peer.connection, false);
+    state.held = keepClaim ? state.peer : PeerInfo();
+    state.peer = PeerInfo();
 }
 
 // The link unbinds when the bound peer's connection closes.
@@ -64,15 +77,24 @@ void watchConnection(PeerLinkServer* server)
             if (peer.connection == bound)
                 return;
         }
-        unbind(QStringLiteral("Verbindung geschlossen"));
+        unbind(QStringLiteral("Verbindung geschlossen"), true);
     });
+}
+
+// Whether the sender is the program itself or the client-management program
+// the link is bound to (or was, while it keeps its claim).
+bool isOwnSender(const PeerInfo& sender)
+{
+    const LinkState& state = link();
+    return sender.isLocal() || (isBound() ? sender.connection == state.peer.connection
+                                          : state.held.pid != 0 && sender.pid == state.held.pid);
 }
 
 int process(const MvMessage& message)
 {
     if (message.value == 0) {
-        if (message.sender.isLocal() || message.sender.connection == link().peer.connection)
-            unbind(QStringLiteral("Code 100 mit 0"));
+        if (isOwnSender(message.sender))
+            unbind(QStringLiteral("Code 100 mit 0"), false);
         else
             vn_logWarning(QStringLiteral("Abmeldung von fremdem Absender abgewiesen: %1").arg(message.sender.describe()));
         return 1;
@@ -87,7 +109,19 @@ int process(const MvMessage& message)
                           .arg(message.sender.describe()));
         return 1;
     }
-    link().peer = message.sender;
+    // A peer whose connection was closed (by a flood, say) has not ended:
+    // no other program takes its place until it does.
+    LinkState& state = link();
+    if (state.held.pid != 0 && message.sender.pid != state.held.pid && state.held.isRunning()) {
+        vn_logWarning(QStringLiteral("Anmeldung der Mandantenverwaltung abgewiesen, die angemeldete (Prozess %1) "
+                                     "läuft noch: %2")
+                          .arg(state.held.pid)
+                          .arg(message.sender.describe()));
+        return 1;
+    }
+    state.peer = message.sender;
+    state.held = PeerInfo();
+    server->keepConnection(state.peer.connection);
     watchConnection(server);
     vn_logInfo(QStringLiteral("Mandantenverwaltung angemeldet: %1").arg(message.sender.describe()));
     return 1;
@@ -259,6 +293,8 @@ void vn_mvSignalWaitEvent()
 void vn_mvSendProgramEnd()
 {
     notifyBoundPeer(Notification{QStringLiteral("WM_COMMAND"), kProductYear, 1, std::nullopt});
+    // The link has ended: a closed connection's claim lapses.
+    link().held = PeerInfo();
 }
 
 void vn_mvResetLink()

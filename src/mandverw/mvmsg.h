@@ -16,6 +16,11 @@
 //
 // Code 100 binds the link to one peer: it must have named the role "mv" and
 // send its own process id. Every other code counts only from that peer. The
+// peer link never closes the bound connection to make room for others;
+// should it close all the same, the link unbinds, but only the same process
+// binds again until that process has ended or the program has sent its end
+// notice (code 100 with 0 from the program or that process ends the claim
+// too). The
 // program takes values, never addresses: a path comes as the message's text,
 // and what the client-management program asks for goes back as the reply's
 // value.
@@ -88,7 +93,7 @@ int vn_mvSetStatusBits(int bits);
 // "mv_waitfor_fenu"); nothing without one.
 void vn_mvSignalWaitEvent();
 // Tells the bound peer that the program has ended (the notice "WM_COMMAND"
-// with the product year and 1).
+// with the product year and 1); a claim left by a closed connection ends.
 void vn_mvSendProgramEnd();
 // Unbinds and forgets every value (tests).
 void vn_mvResetLink();

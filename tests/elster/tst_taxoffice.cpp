@@ -7,9 +7,11 @@
 #include "elster/filing/elsterfiling.h"
 #include "elster/filing/va0000.h"
 #include "gui/print/vnprinterlist.h"
+#include "base/log/vnlog.h"
 #include "elster/history/prt.h"
 #include "elster/notices/elsterbdsliste.h"
 #include "elster/notices/losst.h"
+#include "elster/notices/kvoelstersteuerbescheiddata.h"
 #include "elster/notices/noticefetch.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/objection/kvoelstertaxcore.h"
@@ -23,6 +25,7 @@
 #include "elster/taxoffice/taxofficesubmission.h"
 #include "interview/formcatalog.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "kvoservices/message/messagelist.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
 #include "taxoffice/taxofficecommands.h"
@@ -34,8 +37,13 @@
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 
 namespace {
 
@@ -102,6 +110,54 @@ QByteArray fileContent(const QString& path)
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// A certificate whose key is locked as files were before scrypt: PKCS#8
+// with PBKDF2 of that many rounds (2,048 then).
+ElsterCertificate pbkdf2Certificate(const QString& pin, int rounds)
+{
+    ElsterCertificate certificate;
+    certificate.idnr = ElsterCase::kTaxpayerIdNr;
+    certificate.name = QStringLiteral("Erika Muster");
+    certificate.issued = QDateTime(QDate(2018, 1, 5), QTime(9, 0));
+    EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    EVP_PKEY* key = nullptr;
+    EVP_PKEY_keygen_init(context);
+    EVP_PKEY_keygen(context, &key);
+    EVP_PKEY_CTX_free(context);
+    certificate.publicKey = QByteArray(32, '\0');
+    size_t length = 32;
+    EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char*>(certificate.publicKey.data()), &length);
+    PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(key);
+    const QByteArray bytes = pin.toUtf8();
+    X509_SIG* locked = PKCS8_encrypt(-1, EVP_aes_256_cbc(), bytes.constData(), bytes.size(), nullptr, 0, rounds, info);
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PKCS8(bio, locked);
+    char* pem = nullptr;
+    const long pemLength = BIO_get_mem_data(bio, &pem);
+    certificate.encryptedKey = QByteArray(pem, int(pemLength));
+    BIO_free(bio);
+    X509_SIG_free(locked);
+    PKCS8_PRIV_KEY_INFO_free(info);
+    EVP_PKEY_free(key);
+    return certificate;
+}
+
+// The key's PEM with a run of its DER bytes replaced by one of the same
+// length (a crafted file); empty when the run is not there.
+QByteArray patchedKey(const QByteArray& pem, const QByteArray& from, const QByteArray& to)
+{
+    QList<QByteArray> lines = pem.trimmed().split('\n');
+    QByteArray der = QByteArray::fromBase64(lines.mid(1, lines.size() - 2).join());
+    const int at = der.indexOf(from);
+    if (at < 0)
+        return QByteArray();
+    der.replace(at, from.size(), to);
+    QByteArray patched = lines.first() + '\n';
+    const QByteArray base64 = der.toBase64();
+    for (int i = 0; i < base64.size(); i += 64)
+        patched += base64.mid(i, 64) + '\n';
+    return patched + lines.last() + '\n';
 }
 
 } // namespace
@@ -175,6 +231,73 @@ private slots:
         QVERIFY(!ElsterCertificate::create(ElsterCase::kTaxpayerIdNr, QStringLiteral("Erika"), QStringLiteral("123"), &read,
                                           &problem));
         QVERIFY(!ElsterCertificate::fromFileContent("{}", &read, &problem));
+    }
+
+    // A new key is locked by scrypt, a key of a file made before by PBKDF2
+    // still opens, and a file that asks for more than the bounds is
+    // refused before anything is derived.
+    void certificateKeyDerivations_data()
+    {
+        // scrypt's N = 2^14, r = 8, p = 4 as DER integers, and PBKDF2's
+        // 65,536 rounds.
+        const QByteArray scrypt("\x02\x02\x40\x00\x02\x01\x08\x02\x01\x04", 10);
+        const QByteArray rounds("\x02\x03\x01\x00\x00", 5);
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("opens");
+        const int kScrypt = ElsterCertificate::KeyDerivation::Scrypt;
+        const int kPbkdf2 = ElsterCertificate::KeyDerivation::Pbkdf2;
+        QTest::newRow("new: scrypt") << "new" << QByteArray() << QByteArray() << kScrypt << true;
+        QTest::newRow("made before: PBKDF2") << "old" << QByteArray() << QByteArray() << kPbkdf2 << true;
+        QTest::newRow("scrypt N no power of two")
+            << "new" << scrypt << QByteArray("\x02\x02\x40\x01\x02\x01\x08\x02\x01\x04", 10) << kScrypt << false;
+        QTest::newRow("scrypt beyond the memory")
+            << "new" << scrypt << QByteArray("\x02\x02\x40\x00\x02\x01\x20\x02\x01\x04", 10) << kScrypt << false;
+        QTest::newRow("scrypt beyond the work")
+            << "new" << scrypt << QByteArray("\x02\x02\x40\x00\x02\x01\x08\x02\x01\x7f", 10) << kScrypt << false;
+        QTest::newRow("PBKDF2 beyond the rounds") << "rounds" << rounds << QByteArray("\x02\x03\x7f\xff\xff", 5) << kPbkdf2
+                                                  << false;
+    }
+
+    void certificateKeyDerivations()
+    {
+        QFETCH(QString, made);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(int, kind);
+        QFETCH(bool, opens);
+        ElsterCertificate certificate = made == QLatin1String("new") ? m_certificate
+                                        : made == QLatin1String("old") ? pbkdf2Certificate(kPin, 2048)
+                                                                       : pbkdf2Certificate(kPin, 65536);
+        if (!from.isEmpty()) {
+            certificate.encryptedKey = patchedKey(certificate.encryptedKey, from, to);
+            QVERIFY(!certificate.encryptedKey.isEmpty());
+        }
+        const ElsterCertificate::KeyDerivation derivation = certificate.keyDerivation();
+        QCOMPARE(int(derivation.kind), kind);
+        if (made == QLatin1String("new") && opens)
+            QCOMPARE(QList<quint64>({derivation.cost, derivation.blockSize, derivation.parallel}),
+                     QList<quint64>({ElsterCertificate::kScryptCost, ElsterCertificate::kScryptBlockSize,
+                                     ElsterCertificate::kScryptParallel}));
+        if (made == QLatin1String("old"))
+            QCOMPARE(derivation.rounds, 2048u);
+
+        ElsterCertificate read;
+        QString problem;
+        QCOMPARE(ElsterCertificate::fromFileContent(certificate.toFileContent(), &read, &problem), opens);
+        if (!opens)
+            QCOMPARE(problem, QStringLiteral("Der Schlüssel des Zertifikats ist auf eine Weise geschützt, die das "
+                                             "Programm nicht annimmt."));
+        QByteArray signature;
+        QCOMPARE(certificate.sign("digest", kPin, &signature, &problem), opens);
+        if (!opens) {
+            QCOMPARE(problem, QStringLiteral("Die PIN ist falsch oder der Schlüssel des Zertifikats ist beschädigt."));
+            return;
+        }
+        QVERIFY(ElsterCertificate::verify(certificate.publicKey, "digest", signature));
+        QVERIFY(!certificate.sign("digest", QStringLiteral("falsch-123"), &signature, &problem));
     }
 
     void receptionRefuses_data()
@@ -360,6 +483,7 @@ private slots:
         QString problem;
         QVERIFY(ElsterCertificate::readFile(testCertificate, &test, &problem));
         QCOMPARE(test.idnr, TaxOfficeCertificates::kTestIdNr);
+        QCOMPARE(test.keyDerivation().cost, ElsterCertificate::kScryptLowCost);
 
         const QString signedTest = ElsterFiling::file(returnOf(), folder(), &test, QStringLiteral("123456"), &problem)
                                        .getElsterTelenummer();
@@ -437,6 +561,44 @@ private slots:
         QCOMPARE(fetched.refused.at(0).fileName, QStringLiteral("fremd.json"));
         QCOMPARE(fetched.refused.at(1).fileName, QStringLiteral("kaputt.json"));
         QCOMPARE(QDir(notices).entryList(QDir::Files).size(), 3);
+    }
+
+    // However many files of the office's answers do not read, the download
+    // tells so in one box: twenty by name, the others counted and logged.
+    void brokenAnswersMakeOneBox_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("1") << 1;
+        QTest::newRow("20") << 20;
+        QTest::newRow("21") << 21;
+        QTest::newRow("3,001") << 3001;
+    }
+
+    void brokenAnswersMakeOneBox()
+    {
+        QFETCH(int, files);
+        makeCase();
+        QString problem;
+        QVERIFY(folder().prepare(&problem));
+        const QDir notices(folder().path(TaxOfficeFolder::Notices));
+        for (int i = 0; i < files; ++i) {
+            QFile broken(notices.filePath(QStringLiteral("kaputt-%1.json").arg(i, 4, 10, QLatin1Char('0'))));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("{\"format\": ");
+        }
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(folder().root()));
+        const auto unset = qScopeGuard([] { qunsetenv(TaxOfficeFolder::rootVariable()); });
+        KvoServices::ScriptedUserInteraction answers;
+        KvoPlatformApi::LogCapture log;
+        QVERIFY(!kvoElsterTaxGui(nullptr).download(kvoElsterSteuerbescheidData(3, {}, kvoElsterSteuerbescheidData::NurNeue)));
+        QCOMPARE(answers.transcript().size(), 1);
+        const QString text = answers.last().text;
+        const int shown = qMin(files, KvoServices::MessageList::kShownItems);
+        const int rest = files - shown;
+        QCOMPARE(text.count(QStringLiteral("kaputt-")), shown);
+        QCOMPARE(text.contains(QStringLiteral("… und %1 weitere (siehe Programmprotokoll)").arg(rest)), rest > 0);
+        QCOMPARE(log.count(QStringLiteral("(%1 nicht angezeigt)").arg(rest)), rest > 0 ? 1 : 0);
+        QCOMPARE(log.lines().join(QString()).count(QStringLiteral("kaputt-")), rest);
     }
 
     void thePinIsAskedPerSigningAndKeptNowhere()

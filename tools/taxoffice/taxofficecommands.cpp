@@ -321,7 +321,9 @@ int TaxOfficeCommands::certificate(const QStringList& arguments)
     }
     ElsterCertificate issued;
     QString problem;
-    const bool made = ElsterCertificate::create(TaxOfficeReceipt::normalizedIdNr(idnr), name, pin, &issued, &problem);
+    // The test certificate signs only tests: its PIN need not resist a guesser.
+    const bool made = ElsterCertificate::create(TaxOfficeReceipt::normalizedIdNr(idnr), name, pin, &issued, &problem,
+                                                test ? ElsterCertificate::KeyCost::Low : ElsterCertificate::KeyCost::Standard);
     pin.fill(QLatin1Char('\0'));
     if (!made) {
         m_err << problem << "\n";

@@ -10,6 +10,7 @@
 #include "core/text/checkedreader.h"
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/messagelist.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -164,9 +165,9 @@ QString askFile(KvoServices::AskKind kind, const QString& caption)
 // The faults of a file name it (path), those of the case do not.
 void zeigeFehler(const QString& was, const QStringList& fehler, const QString& path = QString())
 {
-    KontoMeldung::fehler(KvoServices::MessageText(was + QStringLiteral("\n%1"))
-                             .arg(fehler.join(QLatin1Char('\n')))
-                             .withFileName(path));
+    const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(fehler);
+    lines.logUnshown(QStringLiteral("Kassenbuch"));
+    KontoMeldung::fehler(lines.lines(was).withFileName(path));
 }
 
 } // namespace

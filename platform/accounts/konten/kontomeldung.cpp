@@ -2,6 +2,7 @@
 
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 
 namespace KontoMeldung {
 
@@ -15,6 +16,13 @@ void fehler(const KvoServices::MessageText& text)
     KvoServices::Message::ask(KvoServices::DialogHelper::getDialogParent(), KvoServices::MessageIcon::Critical,
                               QStringLiteral("Fehler"), text, KVO::DialogButton::Ok, KVO::DialogButton::Ok,
                               KVO::DialogButton::Ok);
+}
+
+KvoServices::MessageText nichtGebucht(const QStringList& refused, const QString& topic)
+{
+    const KvoServices::MessageList bookings = KvoServices::MessageList::ofValues(refused);
+    bookings.logUnshown(topic);
+    return bookings.lines(QStringLiteral("Nicht gebucht:"));
 }
 
 bool frage(const QString& title, const KvoServices::MessageText& text)

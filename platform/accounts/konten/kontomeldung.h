@@ -9,6 +9,9 @@ namespace KontoMeldung {
 
 void hinweis(const KvoServices::MessageText& text);
 void fehler(const KvoServices::MessageText& text);
+// "Nicht gebucht:" with the bookings refused, one a line, as many as a box
+// holds; the others go to the log under the topic.
+KvoServices::MessageText nichtGebucht(const QStringList& refused, const QString& topic);
 // Yes (true) or No.
 bool frage(const QString& title, const KvoServices::MessageText& text);
 

@@ -218,7 +218,7 @@ int vn_umsatzUebernahme(int, const QString&)
                                   : posted == 1 ? QStringLiteral("Es wurde ein Bankumsatz gebucht.")
                                                 : QStringLiteral("Es wurden %1 Bankumsätze gebucht.").arg(posted));
     if (!refused.isEmpty())
-        text = text.followedBy(KvoServices::MessageText(QStringLiteral("Nicht gebucht:\n%1")).arg(refused.join(QLatin1Char('\n'))));
+        text = text.followedBy(KontoMeldung::nichtGebucht(refused, QStringLiteral("Bankumsätze: nicht gebucht")));
     KontoMeldung::hinweis(text);
     return posted > 0 ? 1 : 0;
 }

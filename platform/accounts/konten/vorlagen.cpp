@@ -179,7 +179,7 @@ int Vorlagen::buchenNachAuswahl(const QDate& today, bool interactive)
         KvoServices::MessageText text(posted == 1 ? QStringLiteral("Es wurde eine Buchung erzeugt.")
                                                   : QStringLiteral("Es wurden %1 Buchungen erzeugt.").arg(posted));
         if (!refused.isEmpty())
-            text = text.followedBy(KvoServices::MessageText(QStringLiteral("Nicht gebucht:\n%1")).arg(refused.join(QLatin1Char('\n'))));
+            text = text.followedBy(KontoMeldung::nichtGebucht(refused, QStringLiteral("Buchungsvorlagen: nicht gebucht")));
         KontoMeldung::hinweis(text);
     }
     return posted;

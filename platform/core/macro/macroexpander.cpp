@@ -162,9 +162,11 @@ private:
     int m_lastState = -1;
 };
 
-// Replaces the markers %1 to %99 of the text by the placeholders of the
-// values; a marker without a value stays as written.
-QString insertLiterals(const QString& text, const QStringList& literals)
+// Replaces the markers %1 to %99 of the text by what fill gives for their
+// values; a marker takes a second digit only when there are that many
+// values, and a marker without a value stays as written.
+QString replaceMarkers(const QString& text, const QStringList& literals,
+                       const std::function<QString(const QString&)>& fill)
 {
     QString out;
     out.reserve(text.size());
@@ -185,11 +187,18 @@ QString insertLiterals(const QString& text, const QStringList& literals)
             out += c;
             continue;
         }
-        // A value from outside cannot name another value by placeholder marks.
-        out += LiteralText::protect(LiteralText::sanitize(literals.at(number - 1)));
+        out += fill(literals.at(number - 1));
         i += length;
     }
     return out;
+}
+
+// Replaces the markers by the placeholders of the values.
+QString insertLiterals(const QString& text, const QStringList& literals)
+{
+    // A value from outside cannot name another value by placeholder marks.
+    return replaceMarkers(text, literals,
+                          [](const QString& literal) { return LiteralText::protect(LiteralText::sanitize(literal)); });
 }
 
 QString expandText(const QString& text, const QStringList& literals, parseStruct* ps, int* state,
@@ -237,6 +246,11 @@ QString vn_replaceMacroTextWithLiterals(const QString& text, const QStringList& 
                                         const std::function<QString(const QString&)>& arrange)
 {
     return expandText(text, literals, ps, nullptr, arrange);
+}
+
+QString vn_fillMarkers(const QString& text, const QStringList& values)
+{
+    return replaceMarkers(text, values, [](const QString& value) { return value; });
 }
 
 QString vn_addPath(const QString& text, const QString& path, parseStruct* ps)

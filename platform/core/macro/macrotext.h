@@ -21,6 +21,11 @@ QString vn_replaceMacroText(const QString& text, parseStruct* ps = nullptr, int*
 QString vn_replaceMacroTextWithLiterals(const QString& text, const QStringList& literals, parseStruct* ps = nullptr,
                                         const std::function<QString(const QString&)>& arrange = {});
 
+// The text with its markers %1 to %99 (read as the function above reads
+// them) replaced by the values as they stand: plain text, nothing expanded
+// or escaped, e.g. for a log line.
+QString vn_fillMarkers(const QString& text, const QStringList& values);
+
 // The product wording of a key from the text table, its macros expanded; the
 // key itself (and a log line) when the table has no such key.
 QString vn_translate(const QString& key, parseStruct* ps = nullptr);

@@ -10,6 +10,8 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
 #include <memory>
 
@@ -40,24 +42,109 @@ private:
     QByteArray m_bytes;
 };
 
-int pinCallback(char* buffer, int size, int, void* user)
+struct SigFree { void operator()(X509_SIG* sig) const { X509_SIG_free(sig); } };
+struct InfoFree { void operator()(PKCS8_PRIV_KEY_INFO* info) const { PKCS8_PRIV_KEY_INFO_free(info); } };
+struct Pbe2Free { void operator()(PBE2PARAM* param) const { PBE2PARAM_free(param); } };
+struct Pbkdf2Free { void operator()(PBKDF2PARAM* param) const { PBKDF2PARAM_free(param); } };
+struct ScryptFree { void operator()(SCRYPT_PARAMS* param) const { SCRYPT_PARAMS_free(param); } };
+struct AlgorFree { void operator()(X509_ALGOR* algor) const { X509_ALGOR_free(algor); } };
+using EncryptedKey = std::unique_ptr<X509_SIG, SigFree>;
+
+EncryptedKey readEncryptedKey(const QByteArray& pem)
 {
-    auto* pin = static_cast<PinBytes*>(user);
-    if (pin->size() > size)
-        return 0;
-    std::copy(pin->data(), pin->data() + pin->size(), buffer);
-    return pin->size();
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), pem.size()));
+    EncryptedKey sig(bio ? PEM_read_bio_PKCS8(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    ERR_clear_error();
+    return sig;
 }
 
+quint64 integerOf(const ASN1_INTEGER* integer)
+{
+    uint64_t value = 0;
+    return integer && ASN1_INTEGER_get_uint64(&value, integer) == 1 ? value : 0;
+}
+
+// The derivation of a PBES2 key, read from its algorithm's parameters
+// alone: nothing is derived yet.
+ElsterCertificate::KeyDerivation derivationOf(const X509_SIG& sig)
+{
+    ElsterCertificate::KeyDerivation derivation;
+    const X509_ALGOR* algorithm = nullptr;
+    X509_SIG_get0(&sig, &algorithm, nullptr);
+    const ASN1_OBJECT* oid = nullptr;
+    int type = 0;
+    const void* value = nullptr;
+    X509_ALGOR_get0(&oid, &type, &value, algorithm);
+    if (OBJ_obj2nid(oid) != NID_pbes2 || type != V_ASN1_SEQUENCE)
+        return derivation;
+    const std::unique_ptr<PBE2PARAM, Pbe2Free> pbes2(static_cast<PBE2PARAM*>(
+        ASN1_item_unpack(static_cast<const ASN1_STRING*>(value), ASN1_ITEM_rptr(PBE2PARAM))));
+    if (!pbes2 || !pbes2->keyfunc)
+        return derivation;
+    X509_ALGOR_get0(&oid, &type, &value, pbes2->keyfunc);
+    if (type != V_ASN1_SEQUENCE)
+        return derivation;
+    const auto* parameters = static_cast<const ASN1_STRING*>(value);
+    if (OBJ_obj2nid(oid) == NID_id_pbkdf2) {
+        const std::unique_ptr<PBKDF2PARAM, Pbkdf2Free> pbkdf2(
+            static_cast<PBKDF2PARAM*>(ASN1_item_unpack(parameters, ASN1_ITEM_rptr(PBKDF2PARAM))));
+        if (pbkdf2) {
+            derivation.kind = ElsterCertificate::KeyDerivation::Pbkdf2;
+            derivation.rounds = integerOf(pbkdf2->iter);
+        }
+    } else if (OBJ_obj2nid(oid) == NID_id_scrypt) {
+        const std::unique_ptr<SCRYPT_PARAMS, ScryptFree> scrypt(
+            static_cast<SCRYPT_PARAMS*>(ASN1_item_unpack(parameters, ASN1_ITEM_rptr(SCRYPT_PARAMS))));
+        if (scrypt) {
+            derivation.kind = ElsterCertificate::KeyDerivation::Scrypt;
+            derivation.cost = integerOf(scrypt->costParameter);
+            derivation.blockSize = integerOf(scrypt->blockSize);
+            derivation.parallel = integerOf(scrypt->parallelizationParameter);
+        }
+    }
+    ERR_clear_error();
+    return derivation;
+}
+
+// The key the PIN unlocks; none for a wrong PIN, a damaged key or a
+// derivation beyond the bounds (which is never run).
 Key unlock(const QByteArray& pem, const QString& pin)
 {
+    const EncryptedKey sig = readEncryptedKey(pem);
+    if (!sig || !derivationOf(*sig).withinBounds())
+        return Key();
     PinBytes bytes(pin);
-    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), pem.size()));
-    Key key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, pinCallback, &bytes) : nullptr);
+    const std::unique_ptr<PKCS8_PRIV_KEY_INFO, InfoFree> info(PKCS8_decrypt(sig.get(), bytes.data(), bytes.size()));
+    Key key(info ? EVP_PKCS82PKEY(info.get()) : nullptr);
     ERR_clear_error();
     if (key && EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
         key.reset();
     return key;
+}
+
+// The private key as PKCS#8 PEM, locked with the PIN through scrypt.
+bool lockedPem(EVP_PKEY* key, const QString& pin, ElsterCertificate::KeyCost cost, QByteArray* pem)
+{
+    const bool low = cost == ElsterCertificate::KeyCost::Low;
+    constexpr int kSaltBytes = 16;
+    std::unique_ptr<X509_ALGOR, AlgorFree> algorithm(PKCS5_pbe2_set_scrypt(
+        EVP_aes_256_cbc(), nullptr, kSaltBytes, nullptr, low ? ElsterCertificate::kScryptLowCost : ElsterCertificate::kScryptCost,
+        ElsterCertificate::kScryptBlockSize, low ? ElsterCertificate::kScryptLowParallel : ElsterCertificate::kScryptParallel));
+    const std::unique_ptr<PKCS8_PRIV_KEY_INFO, InfoFree> info(EVP_PKEY2PKCS8(key));
+    if (!algorithm || !info)
+        return false;
+    PinBytes bytes(pin);
+    const EncryptedKey sig(PKCS8_set0_pbe(bytes.data(), bytes.size(), info.get(), algorithm.get()));
+    if (!sig)
+        return false;
+    algorithm.release(); // the encrypted key owns it now
+    std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
+    if (!bio || PEM_write_bio_PKCS8(bio.get(), sig.get()) <= 0)
+        return false;
+    char* text = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &text);
+    *pem = QByteArray(text, int(length));
+    return true;
 }
 
 } // namespace
@@ -70,8 +157,20 @@ bool ElsterCertificate::isIdNr(const QString& idnr)
     return elevenDigits.match(idnr).hasMatch();
 }
 
+bool ElsterCertificate::KeyDerivation::withinBounds() const
+{
+    if (kind == Pbkdf2)
+        return rounds >= 1 && rounds <= kMaxPbkdf2Rounds;
+    if (kind != Scrypt || cost < 2 || (cost & (cost - 1)) != 0 || blockSize == 0 || parallel == 0)
+        return false;
+    // Each factor alone first, so that the products cannot overflow.
+    if (cost > kMaxScryptWork || blockSize > kMaxScryptWork || parallel > kMaxScryptWork)
+        return false;
+    return cost * blockSize * parallel <= kMaxScryptWork && 128 * blockSize * (cost + parallel + 2) <= kMaxScryptMemory;
+}
+
 bool ElsterCertificate::create(const QString& idnr, const QString& name, const QString& pin,
-                               ElsterCertificate* certificate, QString* problem)
+                               ElsterCertificate* certificate, QString* problem, KeyCost cost)
 {
     if (!isIdNr(idnr)) {
         *problem = QStringLiteral("Die Identifikationsnummer muss aus 11 Ziffern bestehen.");
@@ -95,23 +194,18 @@ bool ElsterCertificate::create(const QString& idnr, const QString& name, const Q
     const Key key(made);
     QByteArray publicKey(int(kKeyBytes), '\0');
     size_t length = kKeyBytes;
-    std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
-    PinBytes bytes(pin);
+    QByteArray pem;
     if (EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(publicKey.data()), &length) <= 0
-        || !bio
-        || PEM_write_bio_PKCS8PrivateKey(bio.get(), key.get(), EVP_aes_256_cbc(), bytes.data(), bytes.size(), nullptr,
-                                         nullptr) <= 0) {
+        || !lockedPem(key.get(), pin, cost, &pem)) {
         ERR_clear_error();
         *problem = QStringLiteral("Der Schlüssel konnte nicht verschlüsselt werden.");
         return false;
     }
-    char* pem = nullptr;
-    const long pemLength = BIO_get_mem_data(bio.get(), &pem);
     certificate->idnr = idnr;
     certificate->name = name.trimmed();
     certificate->issued = QDateTime::currentDateTime();
     certificate->publicKey = publicKey;
-    certificate->encryptedKey = QByteArray(pem, int(pemLength));
+    certificate->encryptedKey = pem;
     return true;
 }
 
@@ -141,6 +235,11 @@ bool ElsterCertificate::fromFileContent(const QByteArray& content, ElsterCertifi
         *problem = QStringLiteral("Die Datei ist kein Zertifikat des Finanzamts.");
         return false;
     }
+    if (!read.keyDerivation().withinBounds()) {
+        *problem = QStringLiteral("Der Schlüssel des Zertifikats ist auf eine Weise geschützt, die das Programm nicht "
+                                  "annimmt.");
+        return false;
+    }
     *certificate = read;
     return true;
 }
@@ -154,6 +253,12 @@ bool ElsterCertificate::readFile(const QString& path, ElsterCertificate* certifi
         return false;
     }
     return fromFileContent(content.bytes, certificate, problem);
+}
+
+ElsterCertificate::KeyDerivation ElsterCertificate::keyDerivation() const
+{
+    const EncryptedKey sig = readEncryptedKey(encryptedKey);
+    return sig ? derivationOf(*sig) : KeyDerivation();
 }
 
 QJsonObject ElsterCertificate::publicPart() const

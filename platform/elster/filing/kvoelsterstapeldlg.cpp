@@ -5,6 +5,7 @@
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -173,10 +174,11 @@ int kvoElsterStapelDlg::sendChosen()
             failures.append(problem);
     }
     reload();
-    if (!failures.isEmpty())
-        kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Nicht alles wurde gesendet:\n%1"))
-                                  .arg(failures.join(QLatin1Char('\n'))),
-                        false, kTitle);
+    if (!failures.isEmpty()) {
+        const KvoServices::MessageList problems = KvoServices::MessageList::ofValues(failures);
+        problems.logUnshown(QStringLiteral("ELSTER-Stapel: nicht gesendet"));
+        kvoMessageError(this, problems.lines(QStringLiteral("Nicht alles wurde gesendet:")), false, kTitle);
+    }
     else if (sent > 0)
         kvoMessageHinweis(this, KvoServices::MessageText(QStringLiteral("%1 Erklärung(en) wurden an das Finanzamt gesendet."))
                                     .arg(QString::number(sent)),
@@ -187,11 +189,11 @@ int kvoElsterStapelDlg::sendChosen()
 int kvoElsterStapelDlg::printChosen()
 {
     int printed = 0;
+    int damaged = 0;
     for (const QString& id : m_model->chosenIds()) {
         const QByteArray pdf = m_batch.pdf(id);
         if (pdf.isEmpty()) {
-            kvoMessageError(this, QStringLiteral("Der Eintrag des ELSTER-Stapels ist beschädigt und wird nicht gedruckt."),
-                            false, kTitle);
+            ++damaged;
             continue;
         }
         const QStringList files = KvoServices::askFiles(KvoServices::AskKind::SaveFile, this,
@@ -211,6 +213,16 @@ int kvoElsterStapelDlg::printChosen()
         ++printed;
     }
     reload();
+    // One box for the damaged entries, however many were chosen.
+    if (damaged == 1)
+        kvoMessageError(this, QStringLiteral("Der Eintrag des ELSTER-Stapels ist beschädigt und wird nicht gedruckt."),
+                        false, kTitle);
+    else if (damaged > 1)
+        kvoMessageError(this,
+                        KvoServices::MessageText(QStringLiteral("%1 Einträge des ELSTER-Stapels sind beschädigt und "
+                                                                "werden nicht gedruckt."))
+                            .arg(QString::number(damaged)),
+                        false, kTitle);
     return printed;
 }
 

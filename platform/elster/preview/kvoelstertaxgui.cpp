@@ -20,6 +20,7 @@
 #include "gui/viewer/viewertype.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/messagelist.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +61,35 @@ void showIn(QWidget* container, QWidget* view)
     }
     layout->addWidget(view);
     view->show();
+}
+
+// The office's rejections with their reasons: one lead and one line per
+// reason (with its ticket when there are several).
+KvoServices::MessageText rejectionText(const QList<TaxOfficeAnswer>& rejections)
+{
+    const bool one = rejections.size() == 1;
+    KvoServices::MessageList reasons;
+    for (const TaxOfficeAnswer& rejection : rejections) {
+        for (const QString& reason : rejection.reasons)
+            reasons.append(one ? KvoServices::MessageText(QStringLiteral("%1")).arg(reason)
+                               : KvoServices::MessageText(QStringLiteral("Transferticket %1: %2")).arg(rejection.ticket).arg(reason));
+    }
+    reasons.logUnshown(QStringLiteral("Ablehnung des Finanzamts"));
+    return reasons.lines(one ? KvoServices::MessageText(QStringLiteral("Das Finanzamt hat die Erklärung mit dem "
+                                                                       "Transferticket %1 abgelehnt:"))
+                                   .arg(rejections.first().ticket)
+                             : KvoServices::MessageText(QStringLiteral("Das Finanzamt hat %1 Erklärungen abgelehnt:"))
+                                   .arg(QString::number(rejections.size())));
+}
+
+// The inbox files not taken, each with its reason.
+KvoServices::MessageText refusedText(const QList<TaxOfficeAnswer>& refused)
+{
+    KvoServices::MessageList files;
+    for (const TaxOfficeAnswer& answer : refused)
+        files.append(KvoServices::MessageText(QStringLiteral("%1: %2")).arg(answer.fileName).arg(answer.problem));
+    files.logUnshown(QStringLiteral("Steuerbescheid herunterladen: nicht übernommen"));
+    return files.lines(QStringLiteral("Nicht übernommene Dateien im Posteingang des Finanzamts:"));
 }
 
 QPointer<QWidget>& previewWindow()
@@ -108,12 +138,10 @@ bool kvoElsterTaxGui::validate(const kvoElsterJahressteuerData& data, bool tellW
                               kCheckTitle);
         return true;
     }
-    QString text = QStringLiteral("<p>Die Erklärung enthält Fehler:</p><ul>");
-    for (int i = 0; i < errors.size(); ++i)
-        text += QStringLiteral("<li>%%1</li>").arg(i + 1);
-    KvoServices::MessageText message(text + QStringLiteral("</ul>"));
-    for (const QString& error : errors)
-        message = message.arg(error);
+    const KvoServices::MessageList found = KvoServices::MessageList::ofValues(errors);
+    found.logUnshown(kCheckTitle);
+    const KvoServices::MessageText message =
+        KvoServices::MessageText(QStringLiteral("<p>Die Erklärung enthält Fehler:</p>")).followedBy(found.htmlList(), QString());
     kvoMessageError(m_parent, message, false, kCheckTitle);
     return false;
 }
@@ -236,30 +264,21 @@ bool kvoElsterTaxGui::download(const kvoElsterSteuerbescheidData& request)
     if (kvoElsterVersion::checkElster(options, m_parent) == 0)
         return false;
     const NoticeFetch fetched = NoticeFetch::run(TaxOfficeFolder(options.taxOfficeRoot), request);
-    for (const TaxOfficeAnswer& refused : fetched.refused)
-        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Die Antwort des Finanzamts wurde nicht "
-                                                                          "übernommen. %1"))
-                                      .arg(refused.problem)
-                                      .withFileName(refused.fileName),
-                        false, kDownloadTitle);
-    for (const TaxOfficeAnswer& rejection : fetched.rejections)
-        kvoMessageWarnung(m_parent,
-                          KvoServices::MessageText(QStringLiteral("<p>Das Finanzamt hat die Erklärung mit dem "
-                                                                  "Transferticket %1 abgelehnt:</p><p>%2</p>"))
-                              .arg(rejection.ticket)
-                              .arg(rejection.reasons.join(QLatin1Char('\n'))),
-                          false, kDownloadTitle);
-    if (fetched.added == 0) {
-        if (fetched.rejections.isEmpty())
-            kvoMessageHinweis(m_parent, QStringLiteral("<p>Es liegt kein neuer ELSTER - Steuerbescheid vor.</p>"), false,
-                              kDownloadTitle);
-        return false;
-    }
-    kvoMessageHinweis(m_parent,
-                      KvoServices::MessageText(QStringLiteral("<p>Der Steuerbescheid vom %1 wurde heruntergeladen.</p>"))
-                          .arg(fetched.latest.toString(QStringLiteral("dd.MM.yyyy"))),
-                      false, kDownloadTitle);
-    return true;
+    // One box tells the outcome, whatever the office's inbox holds.
+    KvoServices::MessageText text =
+        fetched.added > 0 ? KvoServices::MessageText(QStringLiteral("<p>Der Steuerbescheid vom %1 wurde heruntergeladen.</p>"))
+                                .arg(fetched.latest.toString(QStringLiteral("dd.MM.yyyy")))
+        : fetched.rejections.isEmpty() ? KvoServices::MessageText(QStringLiteral("<p>Es liegt kein neuer ELSTER - Steuerbescheid vor.</p>"))
+                                       : KvoServices::MessageText();
+    if (!fetched.rejections.isEmpty())
+        text = text.followedBy(rejectionText(fetched.rejections));
+    if (!fetched.refused.isEmpty())
+        text = text.followedBy(refusedText(fetched.refused));
+    if (fetched.rejections.isEmpty() && fetched.refused.isEmpty())
+        kvoMessageHinweis(m_parent, text, false, kDownloadTitle);
+    else
+        kvoMessageWarnung(m_parent, text, false, kDownloadTitle);
+    return fetched.added > 0;
 }
 
 bool kvoElsterTaxGui::send(const kvoElsterEinspruchData& data, const ElsterAPI::CertificateConfiguration& certificate,
@@ -294,12 +313,10 @@ bool kvoElsterTaxGui::send(const kvoElsterEinspruchData& data, const ElsterAPI::
 
 void kvoElsterTaxGui::showError(int kind, const kvoElsterEinspruchData& data, bool)
 {
-    QString text = QStringLiteral("<p>Der Einspruch kann so nicht über ELSTER gehen (Fehler %1):</p><ul>").arg(kind);
-    const QStringList lines = data.getErrorLines();
-    for (int i = 0; i < lines.size(); ++i)
-        text += QStringLiteral("<li>%%1</li>").arg(i + 1);
-    KvoServices::MessageText message(text + QStringLiteral("</ul>"));
-    for (const QString& line : lines)
-        message = message.arg(line);
-    kvoMessageError(m_parent, message);
+    const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(data.getErrorLines());
+    lines.logUnshown(QStringLiteral("Einspruch über ELSTER"));
+    kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("<p>Der Einspruch kann so nicht über ELSTER gehen "
+                                                                      "(Fehler %1):</p>"))
+                                  .arg(QString::number(kind))
+                                  .followedBy(lines.htmlList(), QString()));
 }

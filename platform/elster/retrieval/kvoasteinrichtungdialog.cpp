@@ -6,6 +6,7 @@
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/messagelist.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -132,12 +133,20 @@ void kvoAstEinrichtungDialog::unlock()
     const AstEinrichtung::UnlockResult result = m_setup.unlock(codes);
     if (!result.problem.text().isEmpty())
         kvoMessageError(this, result.problem, false, title());
-    for (const QString& idnr : result.wrong)
+    if (result.wrong.size() == 1)
         kvoMessageError(this,
                         KvoServices::MessageText(QStringLiteral("Der Freischaltcode für die Identifikationsnummer %1 "
                                                                 "stimmt nicht. Bitte prüfen Sie die Eingabe."))
-                            .arg(idnr),
+                            .arg(result.wrong.first()),
                         false, title());
+    else if (!result.wrong.isEmpty()) {
+        const KvoServices::MessageList numbers = KvoServices::MessageList::ofValues(result.wrong);
+        numbers.logUnshown(QStringLiteral("Freischaltcode falsch"));
+        kvoMessageError(this,
+                        numbers.lines(QStringLiteral("Die Freischaltcodes für diese Identifikationsnummern stimmen "
+                                                     "nicht. Bitte prüfen Sie die Eingabe:")),
+                        false, title());
+    }
     if (result.complete)
         kvoMessageHinweis(this, QStringLiteral("Der $TR(TOLMABRUFSERVICE) ist eingerichtet."), false, title());
     else if (result.unlocked == 0 && result.wrong.isEmpty() && result.problem.text().isEmpty())

@@ -10,47 +10,37 @@
 #include "elster/retrieval/vastreceiptmodel.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/messagelist.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Belegabruf");
 
-// Skipped inbox files a message lists by name; the others it counts, and
-// the log names them (logUnlisted).
-constexpr int kListedFiles = 20;
-
 KvoServices::MessageText problemLine(const VaStProblem& problem)
 {
     return KvoServices::MessageText(QStringLiteral("%1:")).arg(problem.fileName).followedBy(problem.text, QStringLiteral(" "));
 }
 
+KvoServices::MessageList skippedFiles(const QList<VaStProblem>& problems)
+{
+    KvoServices::MessageList files;
+    for (const VaStProblem& problem : problems)
+        files.append(problemLine(problem));
+    return files;
+}
+
 // The skipped inbox files, one line each; an empty text when none was.
 KvoServices::MessageText skippedText(const QList<VaStProblem>& problems)
 {
-    KvoServices::MessageText text;
     if (problems.isEmpty())
-        return text;
-    text = KvoServices::MessageText(QStringLiteral("Übersprungene Dateien im Posteingang des Finanzamts:"));
-    for (const VaStProblem& problem : problems.mid(0, kListedFiles))
-        text = text.followedBy(problemLine(problem));
-    if (problems.size() > kListedFiles)
-        text = text.followedBy(KvoServices::MessageText(QStringLiteral("… und %1 weitere (siehe Programmprotokoll)"))
-                                   .arg(QString::number(problems.size() - kListedFiles)));
-    return text;
-}
-
-void logUnlisted(const QList<VaStProblem>& problems)
-{
-    for (const VaStProblem& problem : problems.mid(kListedFiles))
-        vn_logWarning(QStringLiteral("Belegabruf: übersprungen: %1")
-                          .arg(QTextDocumentFragment::fromHtml(KvoServices::messageHtml(problemLine(problem))).toPlainText()));
+        return KvoServices::MessageText();
+    return skippedFiles(problems).lines(QStringLiteral("Übersprungene Dateien im Posteingang des Finanzamts:"));
 }
 
 KvoServices::MessageText withSkipped(const KvoServices::MessageText& text, const QList<VaStProblem>& problems)
@@ -117,7 +107,7 @@ int kvoBelegabrufAssistent::start(QWidget* parent, int mode, QList<kvoVaStBeleg>
     }
     VaStRetrieval retrieval(slot);
     const VaStListing listing = retrieval.list();
-    logUnlisted(listing.problems);
+    skippedFiles(listing.problems).logUnshown(QStringLiteral("Belegabruf: übersprungen"));
     QList<VaStReceipt> chosen;
     if (mode == Choose) {
         if (listing.receipts.isEmpty()) {

@@ -156,8 +156,10 @@ bool TaxOfficeReception::makeNoticeKey(const TaxOfficeSubmission& submission, co
         for (int i = 0; i < ElsterCertificate::kMinPinLength; ++i)
             pin->append(QChar(u'0' + QRandomGenerator::system()->bounded(10)));
     }
+    // The case keeps the notice PIN beside the key: a costly derivation
+    // would guard nothing.
     return ElsterCertificate::create(submission.idnr, QStringLiteral("Steuerbescheid %1").arg(ticket), *pin, key,
-                                     problem);
+                                     problem, ElsterCertificate::KeyCost::Low);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "imports/tree/vnimporttree.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -41,10 +42,11 @@ HbsQifBuchungListe chooseAndRead(QWidget* parent, const QString& folder, int imp
     HbsQifBuchungListe bookings;
     QStringList errors;
     if (!HomeFinance::readConnection(folder, dialog.chosen(), importType, bookings, errors)) {
-        tell(parent, KvoServices::MessageText(QStringLiteral("Die Bankverbindung \"%1\" kann nicht importiert werden; es "
-                                                             "wurde nichts übernommen:\n%2"))
-                         .arg(dialog.chosen())
-                         .arg(errors.join(QLatin1Char('\n'))));
+        const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(errors);
+        lines.logUnshown(QStringLiteral("FENU Tesmar"));
+        tell(parent, lines.lines(KvoServices::MessageText(QStringLiteral("Die Bankverbindung \"%1\" kann nicht importiert "
+                                                                         "werden; es wurde nichts übernommen:"))
+                                     .arg(dialog.chosen())));
         return {};
     }
     return bookings;

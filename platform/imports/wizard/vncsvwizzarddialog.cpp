@@ -4,6 +4,7 @@
 #include "imports/wizard/backgroundread.h"
 #include "imports/wizard/csvpreviewmodel.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -31,10 +32,12 @@ bool readCsv(vnImportWizzard& wizard, QWidget* page)
     csv.table = table;
     const QString path = wizard.path;
     if (table.header.isEmpty() || table.rows.isEmpty()) {
+        const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(errorLines(table.errors));
+        lines.logUnshown(QStringLiteral("CSV-Import"));
         KvoServices::Message::message(page, QStringLiteral("Hinweis"),
-                                      KvoServices::MessageText(QStringLiteral("Die Datei \"%1\" kann nicht importiert werden:\n%2"))
-                                          .arg(QFileInfo(path).fileName())
-                                          .arg(errorLines(table.errors).join(QLatin1Char('\n'))));
+                                      lines.lines(KvoServices::MessageText(QStringLiteral("Die Datei \"%1\" kann nicht "
+                                                                                          "importiert werden:"))
+                                                      .arg(QFileInfo(path).fileName())));
         return false;
     }
     return true;

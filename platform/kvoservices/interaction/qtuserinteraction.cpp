@@ -1,10 +1,10 @@
 #include "kvoservices/interaction/qtuserinteraction.h"
 
 #include "base/log/vnlog.h"
+#include "kvoservices/interaction/buttonmessagebox.h"
 #include "core/params/testmode.h"
 #include "widgets/dialog/choicedialog.h"
 #include "widgets/dialog/selectionmessageboxbase.h"
-#include "widgets/style/pictures.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -12,25 +12,10 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace KvoServices {
 
 namespace {
-
-QMessageBox::Icon toQtIcon(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::None: break;
-    }
-    return QMessageBox::NoIcon;
-}
 
 // The request's kind in the log line of a test run without a screen.
 const char* kindName(AskKind kind)
@@ -98,32 +83,9 @@ UserAnswer QtUserInteraction::ask(const UserRequest& request)
 
 UserAnswer QtUserInteraction::askWithButtons(const UserRequest& request)
 {
-    // Pictures of the program's own texts ($IMAGE) are resources.
-    QMessageBox box(toQtIcon(request.icon), request.title, KVO::resolveImageLinks(request.text), QMessageBox::NoButton,
-                    request.parent);
-    box.setTextFormat(Qt::RichText);
-    QHash<QAbstractButton*, int> values;
-    for (const UserChoice& choice : request.choices) {
-        QPushButton* button = box.addButton(choice.label, choice.rejecting ? QMessageBox::RejectRole
-                                                                           : QMessageBox::AcceptRole);
-        values.insert(button, choice.value);
-        if (choice.value == request.defaultValue)
-            box.setDefaultButton(button);
-        if (choice.rejecting)
-            box.setEscapeButton(button);
-    }
-    QCheckBox* checkBox = nullptr;
-    if (!request.checkBoxText.isEmpty()) {
-        checkBox = new QCheckBox(request.checkBoxText, &box);
-        checkBox->setChecked(request.checkBoxChecked);
-        box.setCheckBox(checkBox);
-    }
+    ButtonMessageBox box(request);
     box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    UserAnswer answer = clicked && values.contains(clicked) ? UserAnswer::choice(values.value(clicked)) : UserAnswer::none();
-    if (checkBox)
-        answer.checkBox = checkBox->isChecked() ? 1 : 0;
-    return answer;
+    return box.answer();
 }
 
 UserAnswer QtUserInteraction::askChoice(const UserRequest& request)

@@ -26,6 +26,8 @@ MessageText MessageText::withFileName(const QString& path) const
 
 MessageText MessageText::followedBy(const MessageText& next, const QString& separator) const
 {
+    if (m_text.isEmpty() && m_values.isEmpty())
+        return next;
     static const QRegularExpression marker(QStringLiteral("%(\\d+)"));
     const int offset = m_values.size();
     QString text = next.m_text;

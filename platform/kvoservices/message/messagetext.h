@@ -29,7 +29,8 @@ public:
     // system's separators); the text alone when the path is empty.
     MessageText withFileName(const QString& path) const;
     // This text, the separator (a line break: "\n"), then the other one
-    // (its markers numbered on after this text's values).
+    // (its markers numbered on after this text's values); the other one
+    // alone when this text is empty.
     MessageText followedBy(const MessageText& next, const QString& separator = QStringLiteral("\n")) const;
 
     const QString& text() const { return m_text; }

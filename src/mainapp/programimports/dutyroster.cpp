@@ -9,6 +9,7 @@
 #include "gui/wizard/filechoicerow.h"
 #include "interview/personenlist.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -139,7 +140,8 @@ MyRosterPage::MyRosterPage(QWidget* parent)
     replaceControlInLayout(months, QStringLiteral("monate"), false, 0);
 
     m_result->setObjectName(QStringLiteral("ergebnis"));
-    m_result->setTextFormat(Qt::PlainText);
+    // The file's lines in it are values, escaped once.
+    m_result->setTextFormat(Qt::RichText);
     m_result->setWordWrap(true);
     replaceControlInLayout(m_result, QStringLiteral("ergebnis"), false, 0);
 
@@ -175,8 +177,9 @@ bool MyRosterPage::readRoster()
     }
     own->roster = DutyRoster::read(path, CaseFileVersion::kTaxYear);
     if (!own->roster.errors.isEmpty()) {
-        m_result->setText(QStringLiteral("Der Dienstplan kann nicht übernommen werden:\n%1")
-                              .arg(errorLines(own->roster.errors).join(QLatin1Char('\n'))));
+        const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(errorLines(own->roster.errors));
+        lines.logUnshown(QStringLiteral("Dienstplan"));
+        m_result->setText(KvoServices::messageHtml(lines.lines(QStringLiteral("Der Dienstplan kann nicht übernommen werden:"))));
         return false;
     }
     const QLocale german(QLocale::German);

@@ -7,6 +7,7 @@
 #include "accounts/konten/journal.h"
 #include "accounts/konten/kassenbuch.h"
 #include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontomeldung.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
 #include "accounts/konten/rechnungen.h"
@@ -327,7 +328,7 @@ int EurFenster::postInvoices()
             refused.append(QStringLiteral("%1: %2").arg(waiting.at(index).nummer, reason));
     }
     if (!refused.isEmpty())
-        fehler(KvoServices::MessageText(QStringLiteral("Nicht gebucht:\n%1")).arg(refused.join(QLatin1Char('\n'))));
+        fehler(KontoMeldung::nichtGebucht(refused, QStringLiteral("Rechnungen: nicht gebucht")));
     if (posted == 0)
         return 0;
     return waiting.size() > Rechnungen::kProLauf ? 2 : 1;

@@ -6,6 +6,7 @@
 #include "core/model/datenbasebuildlist.h"
 #include "gui/wizard/filechoicerow.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
 
@@ -26,12 +27,9 @@ const bool s_dataClass = [] {
     return true;
 }();
 
-// Lines of a refusal shown at most; the rest is counted.
-constexpr int kShownLines = 15;
-
-void hinweis(QWidget* parent, const QString& text)
+void hinweis(QWidget* parent, const KvoServices::MessageText& text)
 {
-    KvoServices::Message::message(parent, QStringLiteral("Hinweis"), KvoServices::MessageText(QStringLiteral("%1")).arg(text));
+    KvoServices::Message::message(parent, QStringLiteral("Hinweis"), text);
 }
 
 FabuDB* activeLogbook()
@@ -51,7 +49,7 @@ QLabel* plainLabel(QWidget* parent, const QString& name)
 
 } // namespace
 
-QString FabuXmlImportAssi_::setDatei(const QString& path)
+KvoServices::MessageText FabuXmlImportAssi_::setDatei(const QString& path)
 {
     datei = path.trimmed();
     daten = FabuXmlImport();
@@ -62,11 +60,11 @@ QString FabuXmlImportAssi_::setDatei(const QString& path)
         return QStringLiteral("Bitte wählen Sie eine vorhandene Datei.");
     daten = FabuXmlImport::read(datei, CaseFileVersion::kTaxYear, *db);
     if (daten.fehler.isEmpty())
-        return QString();
-    QStringList lines = daten.fehler.mid(0, kShownLines);
-    if (daten.fehler.size() > kShownLines)
-        lines << QStringLiteral("… und %1 weitere.").arg(daten.fehler.size() - kShownLines);
-    return QStringLiteral("Die Datei \"%1\" wird nicht übernommen:\n%2").arg(QFileInfo(datei).fileName(), lines.join(QLatin1Char('\n')));
+        return KvoServices::MessageText();
+    const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(daten.fehler);
+    lines.logUnshown(QStringLiteral("Mobiles Fahrtenbuch: nicht übernommen"));
+    return lines.lines(KvoServices::MessageText(QStringLiteral("Die Datei \"%1\" wird nicht übernommen:"))
+                           .arg(QFileInfo(datei).fileName()));
 }
 
 bool FabuXmlImportAssi_::import(QString& message)
@@ -111,10 +109,11 @@ FabuXmlImportDateiwahlPage::FabuXmlImportDateiwahlPage(QWidget* parent)
 bool FabuXmlImportDateiwahlPage::eingabeOk()
 {
     FabuXmlImportAssi_* own = data();
-    const QString reason = own ? own->setDatei(m_file->path()) : QStringLiteral("Es wurde nichts übernommen.");
-    if (!reason.isEmpty())
+    const KvoServices::MessageText reason =
+        own ? own->setDatei(m_file->path()) : KvoServices::MessageText(QStringLiteral("Es wurde nichts übernommen."));
+    if (!reason.text().isEmpty())
         hinweis(this, reason);
-    return reason.isEmpty();
+    return reason.text().isEmpty();
 }
 
 FabuXmlImportListPage::FabuXmlImportListPage(int resId, const QString& title, Lines lines, QWidget* parent)

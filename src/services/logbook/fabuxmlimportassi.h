@@ -3,6 +3,7 @@
 #include "core/model/datenbase.h"
 #include "gui/wizard/kvooverlaywizzarddialog.h"
 #include "gui/wizard/kvooverlaywizzardpage.h"
+#include "kvoservices/message/messagetext.h"
 #include "logbook/fabuxmlimport.h"
 
 #include <QObject>
@@ -35,7 +36,7 @@ public:
     };
 
     // Reads the file; empty when it can be taken, else why not.
-    QString setDatei(const QString& path);
+    KvoServices::MessageText setDatei(const QString& path);
     // Writes into the active case's logbook; false when nothing was written.
     // message: what the user is told.
     bool import(QString& message);

@@ -8,6 +8,7 @@
 #include "imports/plh/plhimportdialog.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "kvoservices/message/messagelist.h"
 
 namespace {
 
@@ -56,13 +57,17 @@ KVO_QlhWebPortalMitglied vn_qlhChooseMember(const QList<KVO_QlhWebPortalMitglied
 
 void KVO_QlhWebPortal::showExchangeError(const QString& error) const
 {
-    // The portal's own texts are shown as written; ours carry their macros.
-    if (m_errorFromPortal)
-        vn_qlhShowError(KvoServices::MessageText("%1").arg(error));
-    else if (!m_answerProblem.isEmpty())
+    // Ours carry their macros. The portal's own texts, one a line, are shown
+    // as written, as many as a box holds; the log has the others.
+    if (m_errorFromPortal) {
+        const KvoServices::MessageList messages = KvoServices::MessageList::ofValues(error.split(QLatin1Char('\n')));
+        messages.logUnshown(QStringLiteral("QLH WebPortal"));
+        vn_qlhShowError(messages.lines());
+    } else if (!m_answerProblem.isEmpty()) {
         vn_qlhShowError(KvoServices::MessageText(error)
                             .followedBy(KvoServices::MessageText("%1").arg(m_answerProblem))
                             .withFileName(m_answerProblemFile));
-    else
+    } else {
         vn_qlhShowError(KvoServices::MessageText(error));
+    }
 }

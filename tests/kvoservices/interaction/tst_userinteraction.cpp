@@ -1,11 +1,17 @@
 #include "fenutest.h"
 
+#include "base/log/vnlog.h"
+#include "kvoservices/interaction/buttonmessagebox.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/message/message.h"
+#include "kvoservices/message/messagelist.h"
 #include "kvoservices/message/messagetext.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 
 using namespace KvoServices;
 using KVO::DialogButton;
@@ -128,6 +134,90 @@ private slots:
                  QStringLiteral("Datei a%2.json von &lt;b&gt;:<br>Feld $TR(x) hat %1."));
         QCOMPARE(KvoServices::messageHtml(first.followedBy(second, QStringLiteral(" "))),
                  QStringLiteral("Datei a%2.json von &lt;b&gt;: Feld $TR(x) hat %1."));
+    }
+
+    // A list shows twenty items, fewer when their values would pass the
+    // markers a text holds, and counts the others; the log gets those in
+    // one entry. Columns: items, values per item; the items shown.
+    void listsShowTwentyAndLogTheRest_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("values");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("1") << 1 << 1 << 1;
+        QTest::newRow("20") << 20 << 1 << 20;
+        QTest::newRow("21") << 21 << 1 << 20;
+        QTest::newRow("3,001") << 3001 << 1 << 20;
+        QTest::newRow("five values each") << 30 << 5 << 18;
+    }
+
+    void listsShowTwentyAndLogTheRest()
+    {
+        QFETCH(int, items);
+        QFETCH(int, values);
+        QFETCH(int, shown);
+        MessageList list;
+        for (int i = 1; i <= items; ++i) {
+            QString markers;
+            for (int v = 1; v <= values; ++v)
+                markers += QLatin1Char('%') + QString::number(v);
+            MessageText item(markers);
+            for (int v = 0; v < values; ++v)
+                item = item.arg(v == 0 ? QStringLiteral("<Datei %1> $TR(x);").arg(i) : QStringLiteral("."));
+            list.append(item);
+        }
+        const int rest = items - shown;
+        const QString lines = messageHtml(list.lines(QStringLiteral("Dateien:")));
+        const QString html = messageHtml(list.htmlList());
+        QCOMPARE(lines.count(QStringLiteral("&lt;Datei ")), shown);
+        QCOMPARE(html.count(QStringLiteral("&lt;Datei ")), shown);
+        QCOMPARE(lines.count(QStringLiteral("<br>")), shown + (rest > 0 ? 1 : 0));
+        QCOMPARE(html.count(QStringLiteral("<li>")), shown + (rest > 0 ? 1 : 0));
+        QVERIFY(lines.contains(QStringLiteral("&lt;Datei %1&gt; $TR(x);").arg(shown)));
+        const QString count = QStringLiteral("… und %1 weitere (siehe Programmprotokoll)").arg(rest);
+        QCOMPARE(lines.endsWith(count), rest > 0);
+        QCOMPARE(html.endsWith(QStringLiteral("<li>") + count + QStringLiteral("</li></ul>")), rest > 0);
+
+        KvoPlatformApi::LogCapture log;
+        list.logUnshown(QStringLiteral("Prüfung"));
+        QCOMPARE(log.lines().size(), rest > 0 ? 1 : 0);
+        if (rest > 0) {
+            QVERIFY(log.contains(QStringLiteral("Prüfung (%1 nicht angezeigt):").arg(rest)));
+            QVERIFY(log.contains(QStringLiteral("\\n<Datei %1> $TR(x);").arg(items) + QStringLiteral(".").repeated(values - 1)));
+            QCOMPARE(log.lines().first().count(QStringLiteral("<Datei ")), rest);
+        }
+    }
+
+    // A text taller than the screen scrolls inside its box, and the box
+    // stays within the screen; a short one is laid out as Qt lays it out.
+    void tallTextsScrollWithinTheScreen_data()
+    {
+        QStringList reasons;
+        for (int i = 1; i <= 3001; ++i)
+            reasons << QStringLiteral("Grund %1").arg(i);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("one line") << QStringLiteral("Eine Zeile.") << false;
+        QTest::newRow("3,001 lines") << reasons.join(QStringLiteral("<br>")) << true;
+        QTest::newRow("one long word") << QString(100000, QLatin1Char('x')) << true;
+    }
+
+    void tallTextsScrollWithinTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, scrolls);
+        UserRequest request;
+        request.title = QStringLiteral("Hinweis");
+        request.text = text;
+        request.icon = MessageIcon::Warning;
+        request.choices.append({int(DialogButton::Ok), QStringLiteral("OK"), QString(), QIcon(), true});
+        ButtonMessageBox box(request);
+        box.show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(box.frameGeometry().height() <= screen.height(), qPrintable(QString::number(box.frameGeometry().height())));
+        QVERIFY2(box.frameGeometry().width() <= screen.width(), qPrintable(QString::number(box.frameGeometry().width())));
+        QCOMPARE(box.findChild<QScrollArea*>(QStringLiteral("messageScroll")) != nullptr, scrolls);
+        QCOMPARE(box.text(), text);
     }
 };
 

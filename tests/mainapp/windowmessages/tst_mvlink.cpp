@@ -2,10 +2,12 @@
 // bind it, which messages count from whom, the paths it takes as texts, and
 // how it ends.
 #include "fenutest.h"
+#include "forkedpeer.h"
 #include "messagefixture.h"
 #include "mvpeer.h"
 
 #include "base/log/vnlog.h"
+#include "peerlink/peerlinkserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,6 +149,67 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Verbindung geschlossen")));
         QCOMPARE(MvPeer::send(*second, 100, ownPid())->result, 1u);
         QVERIFY(vn_mvIsBound());
+    }
+
+    // A flood of peers with a role never closes the bound connection, and
+    // no other process takes the link while the bound one runs.
+    void floodKeepsTheBoundPeer()
+    {
+        MessageWindow window;
+        MvPeer link;
+        ForkedPeer mv(link.server().socketPath(), 1, true);
+        QVERIFY(QTest::qWaitFor([] { return vn_mvIsBound(); }, 10000));
+        std::vector<std::unique_ptr<PeerLinkClient>> flood;
+        for (int i = 0; i < 120; ++i)
+            flood.push_back(link.connect(QStringLiteral("mv")));
+        QCOMPARE(link.server().peers().size(), KvoPlatformApi::PeerLink::PeerLinkServer::kMaxConnections);
+        QVERIFY(vn_mvIsBound());
+        QCOMPARE(qint64(vn_mvGetProcessId()), mv.pid());
+        QTemporaryDir dir;
+        QCOMPARE(MvPeer::send(*flood.back(), 100, ownPid())->result, 1u);
+        QCOMPARE(MvPeer::send(*flood.back(), 103, 0, dir.filePath(QStringLiteral("fremd.tolm2017")))->result, 0u);
+        QCOMPARE(qint64(vn_mvGetProcessId()), mv.pid());
+        QVERIFY(vn_mvGetCaseFilePath().isEmpty());
+
+        mv.end();
+        QTRY_VERIFY(!vn_mvIsBound());
+        QCOMPARE(MvPeer::send(*flood.back(), 100, ownPid())->result, 1u);
+        QCOMPARE(vn_mvGetProcessId(), ownPid());
+    }
+
+    // A bound peer whose connection closed while its process runs keeps its
+    // claim: another process binds only after the program's end notice (or
+    // that process's end, above); the same process may bind again.
+    void closedConnectionKeepsTheClaim_data()
+    {
+        QTest::addColumn<bool>("endNotice");
+        QTest::newRow("while it runs") << false;
+        QTest::newRow("after the end notice") << true;
+    }
+
+    void closedConnectionKeepsTheClaim()
+    {
+        QFETCH(bool, endNotice);
+        MessageWindow window;
+        MvPeer link;
+        std::unique_ptr<PeerLinkClient> first = link.connect(QStringLiteral("mv"));
+        QCOMPARE(MvPeer::send(*first, 100, ownPid())->result, 1u);
+        first.reset();
+        QTRY_VERIFY(!vn_mvIsBound());
+        if (endNotice)
+            vn_mvSendProgramEnd();
+        KvoPlatformApi::LogCapture log;
+        ForkedPeer other(link.server().socketPath(), 1, true);
+        if (endNotice) {
+            QVERIFY(QTest::qWaitFor([] { return vn_mvIsBound(); }, 10000));
+            QCOMPARE(qint64(vn_mvGetProcessId()), other.pid());
+            return;
+        }
+        QTRY_VERIFY(log.contains(QStringLiteral("läuft noch")));
+        QVERIFY(!vn_mvIsBound());
+        const std::unique_ptr<PeerLinkClient> again = link.connect(QStringLiteral("mv"));
+        QCOMPARE(MvPeer::send(*again, 100, ownPid())->result, 1u);
+        QCOMPARE(vn_mvGetProcessId(), ownPid());
     }
 
     // Columns: code, the path's kind; the result. A refused path leaves the
