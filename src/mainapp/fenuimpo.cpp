@@ -36,6 +36,7 @@
 #include "imports/wizard/vncsvwizzarddialog.h"
 #include "imports/wizard/vnhbqwizzarddialog.h"
 #include "interview/personenlist.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/message/message.h"
 #include "ztools/inc/export/bookings/bookingscsv.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -464,6 +465,8 @@ int askImportXmlFileName(QString& name, const QString& start)
             return 0;
         if (!name.contains(QLatin1String(".xml")))
             name += QLatin1String(".xml");
+        if (KvoServices::refuseOpenCaseFile(vnCommonApplication::appMainWidget(false), name))
+            continue;
         if (!QFileInfo::exists(name))
             return 1;
         const vnError question(vnCommonApplication::appMainWidget(false),

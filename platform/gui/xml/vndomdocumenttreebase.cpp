@@ -1,9 +1,10 @@
 #include "gui/xml/vndomdocumenttreebase.h"
 
+#include "base/files/userfile.h"
+
 #include <QDomImplementation>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -109,15 +110,9 @@ QByteArray vnDomDocumentTreeBase::withDeclaration()
 
 bool vnDomDocumentTreeBase::writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
-        return false;
-    }
-    file.write(bytes);
-    if (!file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
-    return true;
+    KvoPlatformApi::WriteError error;
+    if (KvoPlatformApi::UserFile::write(path, bytes, &error))
+        return true;
+    m_error = KvoPlatformApi::WholeFileWriter::describe(error);
+    return false;
 }

@@ -5,6 +5,7 @@
 #include "accounts/konten/kundencsv.h"
 #include "core/case/projektindex.h"
 #include "gui/dialogs/vnfiledialog.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/message/message.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ int kvoKundenCsvExportAssi::start(QWidget* parent, int)
     }
     const QString path = vnFileDialog::getSaveFileName(parent, kTitle, QDir::home().filePath(QStringLiteral("Kunden.csv")),
                                                        QStringLiteral("CSV-Dateien (*.csv)"));
-    if (path.isEmpty())
+    if (path.isEmpty() || KvoServices::refuseOpenCaseFile(parent, path))
         return 0;
     QString error;
     const int written = KundenCsv::write(*accounts, path, &error);
