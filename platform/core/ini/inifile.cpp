@@ -1,13 +1,11 @@
 #include "core/ini/inifile.h"
 
 #include <QDataStream>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
 #include <QSettings>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -155,12 +153,6 @@ Registry& registry()
 
 } // namespace
 
-bool IniFile::Identity::operator==(const Identity& other) const
-{
-    return exists == other.exists && device == other.device && inode == other.inode && size == other.size
-           && modifiedNs == other.modifiedNs;
-}
-
 std::shared_ptr<IniFile> IniFile::of(const QString& path)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
@@ -183,28 +175,14 @@ IniFile::IniFile(const QString& path) : m_path(path)
 {
 }
 
-IniFile::Identity IniFile::identityOf(const QString& path)
-{
-    Identity identity;
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return identity;
-    identity.exists = true;
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
-    identity.size = info.st_size;
-    identity.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    return identity;
-}
-
 void IniFile::refreshLocked() const
 {
-    const Identity now = identityOf(m_path);
-    if (m_read && now == m_identity)
+    const FileIdentity now = FileIdentity::of(m_path);
+    if (m_read && (now.sameAs(m_identity) || (!now.valid && !m_identity.valid)))
         return;
     m_values.clear();
     m_readCleanly = true;
-    if (now.exists) {
+    if (now.valid) {
         const QSettings settings(m_path, QSettings::IniFormat);
         for (const QString& key : settings.allKeys())
             m_values.insert(key, settings.value(key));
@@ -259,28 +237,27 @@ bool IniFile::contains(const QString& key) const
 
 QStringList IniFile::childKeys(const QString& prefix) const
 {
-    QMutexLocker lock(&m_mutex);
-    refreshLocked();
-    const QString start = prefix.isEmpty() ? QString() : prefix + QLatin1Char('/');
-    QStringList names;
-    for (auto it = m_values.lowerBound(start); it != m_values.cend() && it.key().startsWith(start); ++it) {
-        const QString rest = it.key().mid(start.size());
-        if (!rest.contains(QLatin1Char('/')))
-            names.append(rest);
-    }
-    return names;
+    return children(prefix, false);
 }
 
 QStringList IniFile::childGroups(const QString& prefix) const
+{
+    return children(prefix, true);
+}
+
+QStringList IniFile::children(const QString& prefix, bool groups) const
 {
     QMutexLocker lock(&m_mutex);
     refreshLocked();
     const QString start = prefix.isEmpty() ? QString() : prefix + QLatin1Char('/');
     QStringList names;
+    // The keys below a group are neighbours in the sorted map.
     for (auto it = m_values.lowerBound(start); it != m_values.cend() && it.key().startsWith(start); ++it) {
         const QString rest = it.key().mid(start.size());
         const int slash = rest.indexOf(QLatin1Char('/'));
-        if (slash > 0 && (names.isEmpty() || names.last() != rest.left(slash)))
+        if (!groups && slash < 0)
+            names.append(rest);
+        else if (groups && slash > 0 && (names.isEmpty() || names.last() != rest.left(slash)))
             names.append(rest.left(slash));
     }
     return names;
@@ -324,7 +301,7 @@ bool IniFile::save(KvoPlatformApi::WriteError* error)
         return false;
     }
     m_changes.clear();
-    m_identity = identityOf(m_path);
+    m_identity = FileIdentity::of(m_path);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/files/wholefilewriter.h"
+#include "core/files/fileidentity.h"
 
 #include <QMap>
 #include <QMutex>
@@ -63,28 +64,18 @@ private:
         QVariant value;
         bool removed = false;
     };
-    // What identifies the file's content on disk: a change of any of them is
-    // a change of the file.
-    struct Identity
-    {
-        bool exists = false;
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 modifiedNs = 0;
-        bool operator==(const Identity& other) const;
-    };
 
     explicit IniFile(const QString& path);
-    static Identity identityOf(const QString& path);
     // Reads the file again when it is not the one last read or written.
     void refreshLocked() const;
+    // The names directly below prefix: the groups or the keys.
+    QStringList children(const QString& prefix, bool groups) const;
     static void apply(QMap<QString, QVariant>* values, const Change& change);
 
     const QString m_path;
     mutable QMutex m_mutex;
     mutable QMap<QString, QVariant> m_values;
-    mutable Identity m_identity;
+    mutable FileIdentity m_identity;
     mutable bool m_readCleanly = true;
     mutable bool m_read = false;
     // In order, since the last save.
