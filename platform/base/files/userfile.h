@@ -51,9 +51,8 @@ public:
     // The same with the bytes of a file as readChosen takes it, of any size
     // (a source that cannot be read is WriteError::Failed).
     static bool copy(const QString& from, const QString& to, WriteError* error = nullptr);
-    // Makes a file 0600 (created empty when missing, so that a writer that
-    // keeps the mode of the file it replaces never widens it); false for
-    // anything but a regular file of this user.
+    // Makes a file 0600 (created empty when missing); false for anything but
+    // a regular file of this user.
     static bool makePrivate(const QString& path);
     // Makes the folder and its missing parents, each 0700; a folder that
     // exists keeps its mode. False when the path is no folder afterwards,

@@ -171,7 +171,8 @@ QString WholeFileWriter::describe(WriteError error)
         return QStringLiteral("Am Ziel steht keine gewöhnliche Datei (Verknüpfung, Pipe, Gerät oder Ordner).");
     case WriteError::ForeignOwner: return QStringLiteral("Die Datei am Ziel gehört einem anderen Benutzer.");
     case WriteError::NoFolder: return QStringLiteral("Der Ordner existiert nicht oder ist kein Ordner.");
-    case WriteError::NotPermitted: return QStringLiteral("In den Ordner darf nicht geschrieben werden.");
+    case WriteError::NotPermitted:
+        return QStringLiteral("Dort darf nicht geschrieben werden (fehlende Rechte oder schreibgeschützter Datenträger).");
     case WriteError::DiskFull: return QStringLiteral("Auf dem Datenträger ist nicht genug Platz.");
     case WriteError::TooLarge: return QStringLiteral("Die Datei ist zu groß für den Datenträger.");
     case WriteError::Failed: return QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden.");

@@ -11,7 +11,7 @@ enum class WriteError {
     NotRegular,   // a link, pipe, device, socket or folder stands at the path
     ForeignOwner, // the file at the path is another user's
     NoFolder,     // the folder does not exist, or a file stands in its place
-    NotPermitted, // the folder may not be written (rights, read-only medium)
+    NotPermitted, // no rights to write there, or a read-only medium
     DiskFull,     // no room left on the medium (or the user's quota)
     TooLarge,     // larger than the medium or the process may write
     Failed,       // any other failure of the medium

@@ -66,7 +66,7 @@ QVariant FenuIni::value(const QString& name) const
 }
 
 // A value for a file that may not be written (refused now or at the start)
-// stays in memory; QSettings never holds a change it could write there.
+// stays in memory; the file never holds a change it could write there.
 void FenuIni::store(const QString& name, const QVariant& value, bool flush)
 {
     if (!m_file || (m_checked && !SettingsFileCheck::mayWrite(m_path))) {

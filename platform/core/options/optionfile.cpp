@@ -89,14 +89,14 @@ QMap<QString, OptionFile::Section> OptionFile::load()
         Section& section = sections[name];
         for (const QString& key : file.childKeys(group)) {
             DatenTyp value;
-            const QString path = group + QLatin1Char('/') + key;
-            const QVariant raw = file.value(path);
+            const QString fileKey = group + QLatin1Char('/') + key;
+            const QVariant raw = file.value(fileKey);
             if (!isStorable(name, key)) {
                 // Never kept on disk: drop what an older program may have left.
                 vn_logInfo(QStringLiteral("option file %1: [%2] %3: not kept in this file; removed")
-                               .arg(this->path(), group, key));
+                               .arg(path(), group, key));
                 if (writable()) {
-                    file.remove(path);
+                    file.remove(fileKey);
                     purged = true;
                 }
             } else if (raw.type() != QVariant::String || !decode(raw.toString(), &value))
