@@ -1,5 +1,6 @@
 #include "fenutest.h"
 #include "filesizelimit.h"
+#include "smallfilesystem.h"
 
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
@@ -263,6 +264,56 @@ private slots:
         }
         QCOMPARE(contentOf(path), QByteArray("alt"));
         QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("buchungen.csv")});
+    }
+
+    // The same on a real full medium (ENOSPC, as the user's disk gives it):
+    // a file below the size a buffered writer keeps back and one that fills
+    // the last free blocks part-way fail and leave the old file; a file that
+    // fits is put in place whole.
+    void aFullFileSystemKeepsTheOldFile_data()
+    {
+        QTest::addColumn<qint64>("room"); // free bytes left on the medium
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("a settings file, no block free") << qint64(0) << 200 << false;
+        QTest::newRow("a filing, no block free") << qint64(0) << 10900 << false;
+        QTest::newRow("room for a part") << qint64(8192) << 20000 << false;
+        QTest::newRow("room for all but a byte") << qint64(8192) << 8193 << false;
+        QTest::newRow("room for all of it") << qint64(8192) << 8192 << true;
+    }
+
+    void aFullFileSystemKeepsTheOldFile()
+    {
+        QFETCH(qint64, room);
+        QFETCH(int, size);
+        QFETCH(bool, fits);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("klein"));
+        FenuTest::SmallFileSystem medium(folder, 256 * 1024);
+        if (!medium.isMounted())
+            QSKIP("no right to mount a small file system");
+        const QString path = QDir(folder).filePath(QStringLiteral("outbox.json"));
+        const QString copied = QDir(folder).filePath(QStringLiteral("kopie.json"));
+        const QByteArray old = "alter Inhalt\n";
+        QVERIFY(writeFile(path, old, 0600));
+        QVERIFY(writeFile(copied, old, 0600));
+        const QString source = dir.filePath(QStringLiteral("quelle"));
+        const QByteArray bytes(size, 'n');
+        QVERIFY(writeFile(source, bytes, 0600));
+        QVERIFY(medium.fill(room));
+        const QStringList before = entriesOf(folder);
+
+        WriteError written = WriteError::Failed;
+        WriteError copyError = WriteError::Failed;
+        QCOMPARE(UserFile::write(path, bytes, &written), fits);
+        QCOMPARE(int(written), int(fits ? WriteError::None : WriteError::DiskFull));
+        QCOMPARE(contentOf(path), fits ? bytes : old);
+        if (fits)
+            return;
+        QCOMPARE(UserFile::copy(source, copied, &copyError), false);
+        QCOMPARE(int(copyError), int(WriteError::DiskFull));
+        QCOMPARE(contentOf(copied), old);
+        QCOMPARE(entriesOf(folder), before);
     }
 
     void foldersArePrivateWhateverTheUmask()

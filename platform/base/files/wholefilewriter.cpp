@@ -61,7 +61,7 @@ bool WholeFileWriter::open()
 {
     discard();
     m_error = WriteError::None;
-    m_written = 0;
+    m_expected = 0;
     const QByteArray target = QFile::encodeName(m_path);
     struct stat info;
     if (::lstat(target.constData(), &info) == 0) {
@@ -93,6 +93,7 @@ bool WholeFileWriter::write(const char* data, qint64 size)
 {
     if (m_fd < 0)
         return m_error == WriteError::None ? fail(WriteError::Failed, "write") : false;
+    m_expected += size;
     while (size > 0) {
         const ssize_t done = ::write(m_fd, data, size_t(size));
         if (done < 0) {
@@ -104,7 +105,6 @@ bool WholeFileWriter::write(const char* data, qint64 size)
             return fail(WriteError::Failed, "write");
         data += done;
         size -= done;
-        m_written += done;
     }
     return true;
 }
@@ -120,7 +120,8 @@ bool WholeFileWriter::commit()
     struct stat info;
     if (::fstat(m_fd, &info) != 0)
         return failWithErrno("fstat");
-    if (info.st_size != m_written)
+    // Every byte handed over must be in the file, whatever a write said.
+    if (info.st_size != m_expected)
         return fail(WriteError::Failed, "size");
     const int fd = m_fd;
     m_fd = -1;

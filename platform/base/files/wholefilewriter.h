@@ -47,7 +47,6 @@ public:
     void discard();
 
     QString path() const { return m_path; }
-    qint64 written() const { return m_written; }
     WriteError error() const { return m_error; }
     // The error as a message names it, e.g. "Auf dem Datenträger ist nicht
     // genug Platz."
@@ -61,7 +60,7 @@ private:
     QString m_path;
     QByteArray m_temporary;
     int m_fd = -1;
-    qint64 m_written = 0;
+    qint64 m_expected = 0; // the bytes handed to write()
     WriteError m_error = WriteError::None;
 };
 
