@@ -109,8 +109,10 @@ bool CompareTestBase::collect(Steuer& steuer, const Options& options, QStringLis
     return true;
 }
 
-bool CompareTestBase::run(const QString& caseFile, int type, const Options& options)
+bool CompareTestBase::run(const QString& caseFile, int type, const Options& options, KvoPlatformApi::WriteError* error)
 {
+    if (error)
+        *error = KvoPlatformApi::WriteError::None;
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (!steuer) {
         vn_logWarning(QStringLiteral("%1: kein Fall geöffnet.").arg(m_name));
@@ -123,7 +125,8 @@ bool CompareTestBase::run(const QString& caseFile, int type, const Options& opti
     const QString referencePath = fileName(folder.filePath(QStringLiteral("Referenz")), caseFile, options);
     if (type == ReferenceExport) {
         lines.sort();
-        if (UserFile::makeFolder(QFileInfo(referencePath).absolutePath()) && LineFile::write(referencePath, lines)) {
+        if (UserFile::makeFolder(QFileInfo(referencePath).absolutePath(), error)
+            && LineFile::write(referencePath, lines, error)) {
             vn_logInfo(QStringLiteral("Referenz-Datei geschrieben. (Datei: %1)").arg(shown(referencePath)));
             return true;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/files/wholefilewriter.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -40,11 +42,13 @@ public:
     virtual ~CompareTestBase();
 
     // Runs the test for the case file (its data: the active case). Type 2:
-    // true when the reference was written. Type 3: true when the lines
-    // equal the reference; a difference is one error line per differing
-    // line and the generated file, a missing reference a warning. A missing
-    // record group is a warning and false.
-    bool run(const QString& caseFile, int type, const Options& options);
+    // true when the reference was written, whole; else why in error (None
+    // when the lines could not be had). Type 3: true when the lines equal
+    // the reference; a difference is one error line per differing line and
+    // the generated file, a missing reference a warning. A missing record
+    // group is a warning and false.
+    bool run(const QString& caseFile, int type, const Options& options,
+             KvoPlatformApi::WriteError* error = nullptr);
     // The file of the test for a case in a folder.
     QString fileName(const QString& folder, const QString& caseFile, const Options& options) const;
 

@@ -37,12 +37,12 @@ Read read(const QString& path, QStringList* lines, QString* why)
     return Read::Done;
 }
 
-bool write(const QString& path, const QStringList& lines)
+bool write(const QString& path, const QStringList& lines, KvoPlatformApi::WriteError* error)
 {
     QByteArray bytes;
     for (const QString& line : withoutBlankLines(lines))
         bytes += line.toUtf8() + '\n';
-    return UserFile::write(path, bytes);
+    return UserFile::write(path, bytes, error);
 }
 
 QStringList withoutBlankLines(const QStringList& lines)

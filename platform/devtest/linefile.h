@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/files/wholefilewriter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +20,9 @@ enum class Read {
 // gets the reason when the file is unreadable.
 Read read(const QString& path, QStringList* lines, QString* why);
 // Replaces the file with the lines that are not blank, each followed by a
-// line feed; only a missing file or a regular file of this user is written.
-bool write(const QString& path, const QStringList& lines);
+// line feed, whole or not at all (UserFile::write, which says why in error);
+// only a missing file or a regular file of this user is written.
+bool write(const QString& path, const QStringList& lines, KvoPlatformApi::WriteError* error = nullptr);
 // Without the blank lines (empty after whitespace simplification).
 QStringList withoutBlankLines(const QStringList& lines);
 

@@ -1,5 +1,7 @@
 #include "office/docxpackage.h"
 
+#include "base/files/userfile.h"
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
@@ -7,7 +9,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -149,14 +150,12 @@ bool DocxPackage::save(const QString& path, QString* error) const
 
 bool DocxPackage::saveZipped(const QByteArray& content, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (content.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
-        || !file.commit()) {
+    KvoPlatformApi::WriteError written;
+    if (content.isEmpty() || !KvoPlatformApi::UserFile::write(path, content, &written)) {
         if (error)
             *error = content.isEmpty() ? QStringLiteral("Das Dokument konnte nicht zusammengestellt werden.")
-                                       : file.errorString();
+                                       : KvoPlatformApi::WholeFileWriter::describe(written);
         return false;
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }

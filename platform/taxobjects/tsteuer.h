@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/files/wholefilewriter.h"
 #include "core/flags/vnstatusflags.h"
 #include "taxcalc/assessment/assessmentresult.h"
 #include "taxcalc/assessment/caseinput.h"
@@ -107,10 +108,11 @@ public:
     // (toReference) or in the generation folder beside the case. taxOnly:
     // the compact tree holds only the taxes fixed and the balance;
     // withParts, withNextYear: the partial and next year's computations
-    // follow; logWritten: an information line names each file. 1 when both
-    // files were written, else 0 (a warning names the file).
+    // follow; logWritten: an information line names each file. Each file is
+    // written whole or left as it was. 1 when both files were written, else
+    // 0 (a warning names the file, error says why).
     int writeDOMTree(const QFileInfo& caseFile, bool toReference, bool taxOnly, bool withParts,
-                     bool withNextYear, bool logWritten) const;
+                     bool withNextYear, bool logWritten, KvoPlatformApi::WriteError* error = nullptr) const;
     // Compares this computation with the reference trees of a case: the
     // compact tree, and with details the detail tree too; taxOnly compares
     // only the taxes fixed and the balance. Each differing, missing or

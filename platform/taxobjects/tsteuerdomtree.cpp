@@ -26,9 +26,9 @@ QString generationFolder(const QFileInfo& caseFile)
 }
 
 bool writeTree(const QString& folder, const QString& path, const ComputationTree::Values& values,
-               const ComputationTreeShape& shape, const QString& failure)
+               const ComputationTreeShape& shape, const QString& failure, KvoPlatformApi::WriteError* error = nullptr)
 {
-    if (UserFile::makeFolder(folder) && UserFile::write(path, ComputationTree::toXml(values, shape)))
+    if (UserFile::makeFolder(folder, error) && UserFile::write(path, ComputationTree::toXml(values, shape), error))
         return true;
     vn_logWarning(failure.arg(QDir::toNativeSeparators(path)));
     return false;
@@ -54,8 +54,10 @@ bool readReference(const QString& path, ComputationTree::Values* values, Computa
 } // namespace
 
 int TSteuer::writeDOMTree(const QFileInfo& caseFile, bool toReference, bool taxOnly, bool withParts,
-                          bool withNextYear, bool logWritten) const
+                          bool withNextYear, bool logWritten, KvoPlatformApi::WriteError* error) const
 {
+    if (error)
+        *error = KvoPlatformApi::WriteError::None;
     const QString folder = toReference ? referenceFolder(caseFile) : generationFolder(caseFile);
     const QString failure = toReference ? QStringLiteral("Referenz-Datei nicht geschrieben. (Datei: %1)")
                                         : QStringLiteral("Generiert-Datei nicht geschrieben. (Datei: %1)");
@@ -63,7 +65,11 @@ int TSteuer::writeDOMTree(const QFileInfo& caseFile, bool toReference, bool taxO
     for (bool detail : {false, true}) {
         const ComputationTreeShape shape{detail, taxOnly, withParts, withNextYear};
         const QString path = ComputationTree::fileName(folder, caseFile.fileName(), detail);
-        if (!writeTree(folder, path, ComputationTree::values(*this, shape), shape, failure)) {
+        KvoPlatformApi::WriteError failed;
+        if (!writeTree(folder, path, ComputationTree::values(*this, shape), shape, failure, &failed)) {
+            // The first failure says why.
+            if (written && error)
+                *error = failed;
             written = false;
             continue;
         }

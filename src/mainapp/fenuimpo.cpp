@@ -40,6 +40,7 @@
 #include "imports/wizard/vncsvwizzarddialog.h"
 #include "imports/wizard/vnhbqwizzarddialog.h"
 #include "interview/personenlist.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagelist.h"
 #include "ztools/inc/export/bookings/bookingscsv.h"
@@ -487,6 +488,8 @@ int askImportXmlFileName(QString& name, const QString& start)
             return 0;
         if (!name.contains(QLatin1String(".xml")))
             name += QLatin1String(".xml");
+        if (KvoServices::refuseOpenCaseFile(vnCommonApplication::appMainWidget(false), name))
+            continue;
         if (!QFileInfo::exists(name))
             return 1;
         const vnError question(vnCommonApplication::appMainWidget(false),

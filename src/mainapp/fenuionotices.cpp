@@ -1,5 +1,6 @@
 #include "mainapp/fenuionotices.h"
 
+#include "base/files/wholefilewriter.h"
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "core/text/checkedreader.h"
@@ -11,9 +12,9 @@
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
 #include "interview/personenlist.h"
+#include "kvoservices/files/opencasefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextCodec>
 
 namespace {
@@ -192,20 +193,23 @@ void NoticeFiles::exportReturnJson()
     writeJson(path, ElsterFiling::returnJson(data), QStringLiteral("Die ELSTER-Daten der Erklärung wurden gespeichert."));
 }
 
-// Written beside the file and put in its place when complete, so that an
-// existing file is never left half written.
+// Written beside the file and put in its place once whole on disk, so that
+// an existing file is never left half written (the log says why a write
+// failed); never over an open case.
 void NoticeFiles::writeJson(const QString& path, const QByteArray& json, const QString& success)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (KvoServices::refuseOpenCaseFile(m_parent, path))
+        return;
+    KvoPlatformApi::WholeFileWriter file(path);
+    if (!file.open()) {
         kvoMessageError(m_parent,
                         withFile(QStringLiteral("Datei konnte leider nicht zum Schreiben geöffnet werden. [Datei:%1]"), path),
                         false, kError);
         return;
     }
-    if (file.write(json) != json.size() || !file.commit()) {
-        kvoMessageError(m_parent, withFile(QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]"), path), false,
-                        kError);
+    if (!file.write(json) || !file.commit()) {
+        kvoMessageError(m_parent,
+                        withFile(QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]"), path), false, kError);
         return;
     }
     kvoMessageHinweis(m_parent, KvoServices::MessageText(success), false, kHint);

@@ -30,6 +30,7 @@
 #include "mandverw/mvdlg.h"
 #include "mandverw/mvmsg.h"
 #include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
 #include "taxobjects/steuerhilfen.h"
@@ -191,17 +192,10 @@ CaseSave::Target CaseSave::checkTarget(const QString& path)
         kvoMessageError(&m_window, KvoServices::MessageText(lockedText()).withFileName(path));
         return Target::SaveAs;
     }
-    if (m_savingCopy) {
-        // A copy never replaces a case this program has open: the open case
-        // would lose its file behind the window's back.
-        if (!isHeldOpen(path))
-            return Target::Write;
-        kvoMessageError(&m_window, KvoServices::MessageText(QStringLiteral(
-                                       "<p>Die Datei %1 ist in diesem Programm geöffnet. Eine Kopie kann sie nicht "
-                                       "ersetzen.</p><p>Bitte wählen Sie einen anderen Dateinamen.</p>"))
-                                       .arg(QDir::toNativeSeparators(path)));
-        return Target::SaveAs;
-    }
+    // A copy never replaces a case this program has open: the open case
+    // would lose its file behind the window's back.
+    if (m_savingCopy)
+        return KvoServices::refuseOpenCaseFile(&m_window, path) ? Target::SaveAs : Target::Write;
     if (!m_window.caseFileChangedOnDisk())
         return Target::Write;
     switch (askAboutChangedCaseFile()) {
@@ -209,26 +203,6 @@ CaseSave::Target CaseSave::checkTarget(const QString& path)
     case KVO::DialogButton::Save: return Target::SaveAs;
     default: return Target::Stop;
     }
-}
-
-bool CaseSave::isHeldOpen(const QString& path) const
-{
-    // Links and relative names count as the file they lead to.
-    const auto sameFile = [target = QFileInfo(path)](const QString& held) {
-        if (held.isEmpty())
-            return false;
-        const QFileInfo file(held);
-        return target.exists() && file.exists() ? target.canonicalFilePath() == file.canonicalFilePath()
-                                                : target.absoluteFilePath() == file.absoluteFilePath();
-    };
-    if (sameFile(LockFile::lockedPath()) || sameFile(m_window.fileStamp().path))
-        return true;
-    for (int slot = ProjektIndex::kDefaultSlot; slot < ProjektIndex::kSlotCount; ++slot) {
-        const Steuer* steuer = GetSteuerPtr(ProjektIndex(slot));
-        if (steuer && sameFile(steuer->fileStamp().path))
-            return true;
-    }
-    return false;
 }
 
 int CaseSave::askAboutChangedCaseFile()

@@ -57,9 +57,6 @@ private:
     // replaced only when the user says so.
     enum class Target { Write, SaveAs, Stop };
     Target checkTarget(const QString& path);
-    // The case files this program holds open: the open case's (locked, or
-    // read from or last saved to) and those of the other case slots.
-    bool isHeldOpen(const QString& path) const;
 
     vnFhoMainWindow& m_window;
     // A save-as without the recent list writes a copy: the case keeps its

@@ -2,6 +2,7 @@
 
 #include "base/dirs/devdirectories.h"
 #include "base/dirs/directories.h"
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QMap>
 #include <QSqlQuery>
-#include <QTextStream>
 #include <QVariant>
 #include <QWidget>
 
@@ -380,14 +380,10 @@ void SampleLetterExport::writeVideoTree(QSqlDatabase* db)
 
 bool SampleLetterExport::writeText(const QString& path, const QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        vn_logWarning(kLogPrefix + QStringLiteral("%1 nicht geschrieben: %2").arg(path, file.errorString()));
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream << text;
-    stream.flush();
-    return stream.status() == QTextStream::Ok;
+    KvoPlatformApi::WriteError error;
+    if (KvoPlatformApi::UserFile::write(path, text.toUtf8(), &error))
+        return true;
+    vn_logWarning(kLogPrefix + QStringLiteral("%1 nicht geschrieben: %2")
+                                   .arg(path, KvoPlatformApi::WholeFileWriter::describe(error)));
+    return false;
 }

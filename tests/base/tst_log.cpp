@@ -1,12 +1,15 @@
 #include "fenutest.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "base/perf/scopeperformancechecker.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 using namespace KvoPlatformApi;
 
@@ -105,6 +108,40 @@ private slots:
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY(text.contains(QLatin1String("fall.tolm2017: Befund")));
         QVERIFY(!text.contains(QLatin1String("danach")));
+    }
+
+    // A pipe or a link where the log file belongs is never written (nor
+    // waited on): logging goes on in memory and the reason is given once.
+    void anUnusableLogFileIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+        QTest::newRow("link") << QStringLiteral("link");
+    }
+
+    void anUnusableLogFileIsToldOnce()
+    {
+        QFETCH(QString, kind);
+        const QString saved = Log::file();
+        const QDir home(FenuTest::homeDir());
+        const QString path = home.filePath(QStringLiteral("fenu-") + kind + QStringLiteral(".log"));
+        const QString target = home.filePath(QStringLiteral("ziel.txt"));
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(target, path));
+        Log::setFile(path);
+        LogCapture capture;
+        vn_logInfo(QStringLiteral("eins"));
+        vn_logInfo(QStringLiteral("zwei"));
+        const QString first = Log::takeUnusableReason();
+        const QString second = Log::takeUnusableReason();
+        Log::setFile(saved);
+
+        QCOMPARE(capture.lines().size(), 2);
+        QCOMPARE(first, UserFile::describe(UserFile::State::NotRegular));
+        QVERIFY(second.isEmpty());
+        QVERIFY(!QFile::exists(target));
     }
 
     void performanceCheckerWritesSnapshotsOnExit()

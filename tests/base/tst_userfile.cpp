@@ -1,4 +1,6 @@
 #include "fenutest.h"
+#include "filesizelimit.h"
+#include "smallfilesystem.h"
 
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
@@ -6,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +46,11 @@ QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -143,6 +152,170 @@ private slots:
         QCOMPARE(modeOf(made), mode_t(0600));
     }
 
+    // A written file is 0600 at most; the umask may narrow it further,
+    // never widen it.
+    void writtenFilesAreNeverWiderThanTheUser_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("umask 000") << 0 << 0600;
+        QTest::newRow("umask 022") << 022 << 0600;
+        QTest::newRow("umask 277") << 0277 << 0400;
+    }
+
+    void writtenFilesAreNeverWiderThanTheUser()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, mode);
+        const Umask mask(mode_t(umask & 0777));
+        QTemporaryDir dir;
+        const QString written = dir.filePath(QStringLiteral("export.json"));
+        const QString copied = dir.filePath(QStringLiteral("kopie.pdf"));
+        QVERIFY(UserFile::write(written, "{}"));
+        QVERIFY(UserFile::copy(written, copied));
+        QCOMPARE(int(modeOf(written)), mode);
+        QCOMPARE(int(modeOf(copied)), mode);
+    }
+
+    // The write path on a full disk and where it may not write: false with
+    // the reason, the file there keeps its bytes, and nothing of the new
+    // file is left in the folder. A full disk comes at the first byte of a
+    // small file (which a buffered writer only meets when it closes), in the
+    // middle of a large one and at its last byte.
+    void failedWritesLeaveTheOldFile_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<qint64>("room"); // bytes a file may have; -1: no limit
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("error");
+        const int tooLarge = int(WriteError::TooLarge);
+        QTest::newRow("full at the first byte") << QString() << qint64(0) << 10900 << tooLarge;
+        QTest::newRow("full in the middle") << QString() << qint64(1 << 16) << (1 << 20) << tooLarge;
+        QTest::newRow("full at the last byte") << QString() << qint64(4095) << 4096 << tooLarge;
+        QTest::newRow("a link in the way") << QStringLiteral("link") << qint64(-1) << 10 << int(WriteError::NotRegular);
+        QTest::newRow("a pipe in the way") << QStringLiteral("pipe") << qint64(-1) << 10 << int(WriteError::NotRegular);
+        QTest::newRow("a file where the folder is")
+            << QStringLiteral("file as folder") << qint64(-1) << 10 << int(WriteError::NoFolder);
+        QTest::newRow("a read-only folder")
+            << QStringLiteral("read-only") << qint64(-1) << 10 << int(WriteError::NotPermitted);
+    }
+
+    void failedWritesLeaveTheOldFile()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(qint64, room);
+        QFETCH(int, size);
+        QFETCH(int, error);
+        if (obstacle == QLatin1String("read-only") && ::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("ordner"));
+        QVERIFY(QDir().mkdir(folder));
+        QString path = QDir(folder).filePath(QStringLiteral("outbox.json"));
+        const QByteArray old = "alter Inhalt\n";
+        const QString elsewhere = dir.filePath(QStringLiteral("ziel"));
+        QVERIFY(writeFile(elsewhere, old, 0600));
+        const QString source = dir.filePath(QStringLiteral("quelle"));
+        QVERIFY(writeFile(source, QByteArray(size, 'x'), 0600));
+        if (obstacle == QLatin1String("link"))
+            QVERIFY(QFile::link(elsewhere, path));
+        else if (obstacle == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (obstacle == QLatin1String("file as folder"))
+            path = QDir(elsewhere).filePath(QStringLiteral("outbox.json"));
+        else
+            QVERIFY(writeFile(path, old, 0600));
+        if (obstacle == QLatin1String("read-only"))
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+        const QStringList before = entriesOf(folder);
+
+        WriteError written = WriteError::None;
+        WriteError copied = WriteError::None;
+        {
+            std::unique_ptr<FenuTest::FileSizeLimit> full;
+            if (room >= 0) {
+                full = std::make_unique<FenuTest::FileSizeLimit>(rlim_t(room));
+                QVERIFY(full->isSet());
+            }
+            QVERIFY(!UserFile::write(path, QByteArray(size, 'n'), &written));
+            QVERIFY(!UserFile::copy(source, path, &copied));
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+
+        QCOMPARE(int(written), error);
+        QCOMPARE(int(copied), error);
+        QCOMPARE(entriesOf(folder), before);
+        QCOMPARE(contentOf(elsewhere), old);
+        if (obstacle.isEmpty() || obstacle == QLatin1String("read-only"))
+            QCOMPARE(contentOf(path), old);
+        QVERIFY(!WholeFileWriter::describe(WriteError(error)).isEmpty());
+    }
+
+    // A writer dropped before it is committed writes nothing.
+    void anUncommittedWriterLeavesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("buchungen.csv"));
+        QVERIFY(writeFile(path, "alt", 0600));
+        {
+            WholeFileWriter out(path);
+            QVERIFY(out.open());
+            QVERIFY(out.write("neu und halb"));
+        }
+        QCOMPARE(contentOf(path), QByteArray("alt"));
+        QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("buchungen.csv")});
+    }
+
+    // The same on a real full medium (ENOSPC, as the user's disk gives it):
+    // a file below the size a buffered writer keeps back and one that fills
+    // the last free blocks part-way fail and leave the old file; a file that
+    // fits is put in place whole.
+    void aFullFileSystemKeepsTheOldFile_data()
+    {
+        QTest::addColumn<qint64>("room"); // free bytes left on the medium
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("a settings file, no block free") << qint64(0) << 200 << false;
+        QTest::newRow("a filing, no block free") << qint64(0) << 10900 << false;
+        QTest::newRow("room for a part") << qint64(8192) << 20000 << false;
+        QTest::newRow("room for all but a byte") << qint64(8192) << 8193 << false;
+        QTest::newRow("room for all of it") << qint64(8192) << 8192 << true;
+    }
+
+    void aFullFileSystemKeepsTheOldFile()
+    {
+        QFETCH(qint64, room);
+        QFETCH(int, size);
+        QFETCH(bool, fits);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("klein"));
+        FenuTest::SmallFileSystem medium(folder, 256 * 1024);
+        if (!medium.isMounted())
+            QSKIP("no right to mount a small file system");
+        const QString path = QDir(folder).filePath(QStringLiteral("outbox.json"));
+        const QString copied = QDir(folder).filePath(QStringLiteral("kopie.json"));
+        const QByteArray old = "alter Inhalt\n";
+        QVERIFY(writeFile(path, old, 0600));
+        QVERIFY(writeFile(copied, old, 0600));
+        const QString source = dir.filePath(QStringLiteral("quelle"));
+        const QByteArray bytes(size, 'n');
+        QVERIFY(writeFile(source, bytes, 0600));
+        QVERIFY(medium.fill(room));
+        const QStringList before = entriesOf(folder);
+
+        WriteError written = WriteError::Failed;
+        WriteError copyError = WriteError::Failed;
+        QCOMPARE(UserFile::write(path, bytes, &written), fits);
+        QCOMPARE(int(written), int(fits ? WriteError::None : WriteError::DiskFull));
+        QCOMPARE(contentOf(path), fits ? bytes : old);
+        if (fits)
+            return;
+        QCOMPARE(UserFile::copy(source, copied, &copyError), false);
+        QCOMPARE(int(copyError), int(WriteError::DiskFull));
+        QCOMPARE(contentOf(copied), old);
+        QCOMPARE(entriesOf(folder), before);
+    }
+
     void foldersArePrivateWhateverTheUmask()
     {
         const Umask open(0);
@@ -172,6 +345,45 @@ private slots:
         qputenv(Directories::homeVariable(), home);
         for (const QString& folder : folders)
             QVERIFY2(modeOf(folder) == 0700, qPrintable(folder));
+    }
+
+    // The temporary folder is used only as the user's own folder: one made
+    // open to others is narrowed, a link or another user's folder in its
+    // place gives way to a folder in the user's data folder.
+    void temporaryFolderIsCheckedBeforeUse_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("own folder open to all") << QStringLiteral("open") << true;
+        QTest::newRow("a link to another folder") << QStringLiteral("link") << false;
+        QTest::newRow("another user's folder") << QStringLiteral("foreign") << false;
+    }
+
+    void temporaryFolderIsCheckedBeforeUse()
+    {
+        QFETCH(QString, found);
+        QFETCH(bool, used);
+        if (found == QLatin1String("foreign") && ::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        QTemporaryDir root;
+        const QString temp = root.filePath(QStringLiteral("temp"));
+        const QString other = root.filePath(QStringLiteral("fremd"));
+        QVERIFY(QDir().mkdir(other) && ::chmod(QFile::encodeName(other).constData(), 0777) == 0);
+        if (found == QLatin1String("link"))
+            QVERIFY(QFile::link(other, temp));
+        else
+            QVERIFY(QDir().mkdir(temp) && ::chmod(QFile::encodeName(temp).constData(), 0777) == 0);
+        if (found == QLatin1String("foreign"))
+            QCOMPARE(::chown(QFile::encodeName(temp).constData(), 4242, 4242), 0);
+        const QByteArray home = qgetenv(Directories::homeVariable());
+        qputenv(Directories::homeVariable(), QFile::encodeName(root.path()));
+        const QString chosen = Directories::tempDir();
+        const QString data = Directories::dataDir();
+        qputenv(Directories::homeVariable(), home);
+
+        QCOMPARE(chosen, used ? temp : data + QStringLiteral("/temp"));
+        QCOMPARE(modeOf(chosen), mode_t(0700));
+        QCOMPARE(modeOf(other), mode_t(0777));
     }
 
     // A file the user chose may be reached through a link; a pipe is never

@@ -1,5 +1,6 @@
 #include "core/data/datentyp.h"
 #include "fenutest.h"
+#include "filesizelimit.h"
 #include "elstercase.h"
 
 #include "core/case/casestore.h"
@@ -330,6 +331,36 @@ private slots:
         QCOMPARE(answers.last().title, QStringLiteral("ELSTER"));
         QCOMPARE(steuer->Prt()->getAllAbgabeDaten(1).size(), 1);
         qunsetenv(TaxOfficeFolder::rootVariable());
+    }
+
+    // A full disk under the office's outbox: the user is told the filing
+    // was not stored, the outbox holds nothing of it, and the case records
+    // no filing.
+    void filingOnAFullDiskIsNotRecorded()
+    {
+        QTemporaryDir dir;
+        const QString office = dir.filePath(QStringLiteral("finanzamt"));
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(office));
+        Steuer* steuer = ElsterCase::make(false);
+        steuer->setValue(ElsterCase::kWage, DatenTyp::amount(42000));
+        const kvoElsterJahressteuerData data =
+            returnOf(1, kvoElsterJahressteuerData::formsWithData(ProjektIndex::defaultIndex(), 1));
+        QString problem;
+        QVERIFY(TaxOfficeFolder(office).prepare(&problem));
+        KvoServices::ScriptedUserInteraction answers;
+        {
+            FenuTest::FileSizeLimit full(0);
+            QVERIFY(full.isSet());
+            QVERIFY(!kvoElsterTaxGui(nullptr).send(data, ElsterAPI::CertificateConfiguration(), false, false));
+        }
+        qunsetenv(TaxOfficeFolder::rootVariable());
+        QVERIFY2(answers.last().text.contains(QStringLiteral("Die Abgabe konnte nicht gespeichert werden.")),
+                 qPrintable(answers.last().text));
+        QCOMPARE(filesIn(TaxOfficeFolder(office).path(TaxOfficeFolder::Outbox)), QStringList());
+        QVERIFY(steuer->Prt()->getAllAbgabeDaten(1).isEmpty());
+        QVERIFY(!vnOptionsGlobal::getOptionData(QStringLiteral("AbgabeUebertragenAmDatum"), QStringLiteral("FileProperties"))
+                     .toDate()
+                     .isValid());
     }
 
     void checks()

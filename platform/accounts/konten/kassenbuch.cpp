@@ -7,13 +7,14 @@
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontomeldung.h"
 #include "accounts/konten/kontotext.h"
+#include "base/files/userfile.h"
 #include "core/text/checkedreader.h"
 #include "kvoservices/dialog/dialoghelper.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/messagelist.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -423,11 +424,12 @@ int Kassenbuch::exportieren(Umfang umfang)
         return 0;
     const QString path = askFile(KvoServices::AskKind::SaveFile,
                                  withMasterData ? QStringLiteral("Export von Kassen") : QStringLiteral("Export der Kassenbuchungen"));
-    if (path.isEmpty())
+    if (path.isEmpty() || KvoServices::refuseOpenCaseFile(KvoServices::DialogHelper::mainWidget(), path))
         return 0;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(schreiben(withMasterData, from, to)) < 0 || !file.commit()) {
-        KontoMeldung::fehler(KvoServices::MessageText(QStringLiteral("Das Kassenbuch konnte nicht geschrieben werden."))
+    KvoPlatformApi::WriteError error;
+    if (!KvoPlatformApi::UserFile::write(path, schreiben(withMasterData, from, to), &error)) {
+        KontoMeldung::fehler(KvoServices::MessageText(QStringLiteral("Das Kassenbuch konnte nicht geschrieben werden. %1"))
+                                 .arg(KvoPlatformApi::WholeFileWriter::describe(error))
                                  .withFileName(path));
         return 0;
     }

@@ -1,10 +1,13 @@
 #include "base/dirs/directories.h"
 
 #include "base/files/userfile.h"
+#include "base/log/vnlog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+
+#include <atomic>
 
 namespace KvoPlatformApi {
 
@@ -66,9 +69,21 @@ QString Directories::saveDir()
     return userFolder("documents", QStandardPaths::DocumentsLocation, true);
 }
 
+// The system's temporary folder is shared with every user: a "fenu" folder
+// there is used only when it is this user's own folder (no link), made 0700.
+// One that a neighbour put there gives way to a folder in the user's own data
+// folder.
 QString Directories::tempDir()
 {
-    return userFolder("temp", QStandardPaths::TempLocation, true);
+    const QString folder = userFolder("temp", QStandardPaths::TempLocation, true);
+    if (UserFile::makePrivateFolder(folder))
+        return folder;
+    const QString own = dataDir() + QStringLiteral("/temp");
+    static std::atomic_bool told{false};
+    if (!told.exchange(true))
+        vn_logWarning(QStringLiteral("Temporärer Ordner %1 gehört nicht diesem Benutzer; stattdessen %2").arg(folder, own));
+    UserFile::makePrivateFolder(own);
+    return own;
 }
 
 QString Directories::logFile()

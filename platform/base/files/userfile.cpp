@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,7 +15,6 @@ namespace {
 
 constexpr mode_t kFileMode = 0600;
 constexpr mode_t kFolderMode = 0700;
-constexpr QFileDevice::Permissions kFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr qint64 kChunkBytes = 1 << 16;
 
 QByteArray nativeName(const QString& path)
@@ -153,19 +151,11 @@ UserFile::Content readOpened(int fd, qint64 maxBytes)
     return content;
 }
 
-// The target of a write: missing, or a regular file of this user.
-bool isWritableTarget(const QString& path)
+bool written(WholeFileWriter& out, bool done, WriteError* error)
 {
-    struct stat info;
-    const UserFile::State state = lstatState(nativeName(path), -1, &info);
-    return state == UserFile::State::Missing || state == UserFile::State::Regular;
-}
-
-// A QSaveFile over a writable target; its temporary file is made 0600 (on
-// its descriptor) before anything is written.
-bool openTarget(QSaveFile& out)
-{
-    return isWritableTarget(out.fileName()) && out.open(QIODevice::WriteOnly) && out.setPermissions(kFilePermissions);
+    if (error)
+        *error = done ? WriteError::None : out.error();
+    return done;
 }
 
 bool makeFolderMode(const QByteArray& name, bool ownOnly)
@@ -200,28 +190,34 @@ UserFile::Content UserFile::readChosen(const QString& path, qint64 maxBytes)
 }
 
 
-bool UserFile::write(const QString& path, const QByteArray& bytes)
+bool UserFile::write(const QString& path, const QByteArray& bytes, WriteError* error)
 {
-    QSaveFile out(path);
-    return openTarget(out) && out.write(bytes) == bytes.size() && out.commit();
+    WholeFileWriter out(path);
+    return written(out, out.open() && out.write(bytes) && out.commit(), error);
 }
 
-bool UserFile::copy(const QString& from, const QString& to)
+bool UserFile::copy(const QString& from, const QString& to, WriteError* error)
 {
     State state;
     const Descriptor in = openChosen(nativeName(from), &state);
-    if (!in.isOpen())
+    WholeFileWriter out(to);
+    if (!in.isOpen() || !out.open()) {
+        if (error)
+            *error = in.isOpen() ? out.error() : WriteError::Failed;
         return false;
-    QSaveFile out(to);
-    if (!openTarget(out))
-        return false;
+    }
     QByteArray chunk;
     do {
         chunk.clear();
-        if (!readAll(in.get(), kChunkBytes - 1, &chunk) || out.write(chunk) != chunk.size())
+        if (!readAll(in.get(), kChunkBytes - 1, &chunk)) {
+            if (error)
+                *error = WriteError::Failed;
             return false;
+        }
+        if (!out.write(chunk))
+            return written(out, false, error);
     } while (!chunk.isEmpty());
-    return out.commit();
+    return written(out, out.commit(), error);
 }
 
 bool UserFile::makePrivate(const QString& path)
@@ -235,7 +231,7 @@ bool UserFile::makePrivate(const QString& path)
     return fd.isOpen() && ::fchmod(fd.get(), kFileMode) == 0;
 }
 
-bool UserFile::makeFolder(const QString& path)
+bool UserFile::makeFolder(const QString& path, WriteError* error)
 {
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -244,13 +240,19 @@ bool UserFile::makeFolder(const QString& path)
         prefix += QLatin1Char('/') + part;
         const QByteArray name = nativeName(prefix);
         // The mode of mkdir passes the umask, so it is set again.
-        if (::mkdir(name.constData(), kFolderMode) == 0)
+        if (::mkdir(name.constData(), kFolderMode) == 0) {
             makeFolderMode(name, true);
-        else if (errno != EEXIST)
+        } else if (errno != EEXIST) {
+            if (error)
+                *error = writeErrorOf(errno);
             return false;
+        }
     }
     struct stat info;
-    return ::stat(nativeName(clean).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    const bool folder = ::stat(nativeName(clean).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (error)
+        *error = folder ? WriteError::None : WriteError::NoFolder;
+    return folder;
 }
 
 bool UserFile::makePrivateFolder(const QString& path)

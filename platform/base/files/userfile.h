@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/files/wholefilewriter.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,10 +14,10 @@ namespace KvoPlatformApi {
 // put in its place. Nothing is opened before its kind is known (lstat), and
 // a file is opened without following a link and without waiting on a pipe,
 // then checked again on the descriptor (the same device and inode). Reads
-// stop at a cap; a write replaces the file whole (QSaveFile) and only ever a
-// regular file of this user. Files are made 0600 and folders 0700 whatever
-// the umask; modes are set on a descriptor, never on a path that may be a
-// link.
+// stop at a cap; a write replaces the file whole (WholeFileWriter: checked,
+// synced, renamed into place) and only ever a regular file of this user.
+// Files are made 0600 and folders 0700 (a written file narrowed further by the
+// umask); modes are set on a descriptor, never on a path that may be a link.
 class UserFile
 {
 public:
@@ -42,18 +44,20 @@ public:
     // may be reached through a link and belong to someone else, but never a
     // pipe or device (NotRegular). Regular with its bytes, or the state.
     static Content readChosen(const QString& path, qint64 maxBytes);
-    // Replaces the file with the bytes, 0600, or leaves it as it was; only a
-    // missing file or a regular file of this user (of any size) is written.
-    static bool write(const QString& path, const QByteArray& bytes);
-    // The same with the bytes of a file as readChosen takes it, of any size.
-    static bool copy(const QString& from, const QString& to);
-    // Makes a file 0600 (created empty when missing, so that a writer that
-    // keeps the mode of the file it replaces never widens it); false for
-    // anything but a regular file of this user.
+    // Replaces the file with the bytes once they are whole on the medium, or
+    // leaves it as it was (and says why in error); only a missing file or a
+    // regular file of this user (of any size) is written.
+    static bool write(const QString& path, const QByteArray& bytes, WriteError* error = nullptr);
+    // The same with the bytes of a file as readChosen takes it, of any size
+    // (a source that cannot be read is WriteError::Failed).
+    static bool copy(const QString& from, const QString& to, WriteError* error = nullptr);
+    // Makes a file 0600 (created empty when missing); false for anything but
+    // a regular file of this user.
     static bool makePrivate(const QString& path);
     // Makes the folder and its missing parents, each 0700; a folder that
-    // exists keeps its mode. False when the path is no folder afterwards.
-    static bool makeFolder(const QString& path);
+    // exists keeps its mode. False when the path is no folder afterwards,
+    // with why in error.
+    static bool makeFolder(const QString& path, WriteError* error = nullptr);
     // makeFolder, and the folder itself (no link, this user's) made 0700:
     // for stores of personal data.
     static bool makePrivateFolder(const QString& path);

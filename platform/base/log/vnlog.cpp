@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <cstdarg>
+#include <cstdio>
 #include <limits>
 
 namespace KvoPlatformApi {
@@ -58,6 +59,10 @@ struct LogState
     QMutex mutex;
     QString path;
     QFile file;
+    // The path that could not be opened and why, told once.
+    QString unusablePath;
+    QString unusableReason;
+    bool unusableTold = false;
     // The test run's second file and the item under test.
     QFile extraFile;
     QString context;
@@ -98,7 +103,18 @@ bool ensureOpen(LogState& s)
     s.file.close();
     s.file.setFileName(s.path);
     const int fd = UserFile::openForAppend(s.path);
-    return fd >= 0 && s.file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle);
+    if (fd >= 0)
+        return s.file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle);
+    // Logging goes on for the captures; the user learns once why the file
+    // stays empty.
+    if (s.unusablePath != s.path) {
+        s.unusablePath = s.path;
+        s.unusableReason = UserFile::describe(UserFile::inspect(s.path, -1));
+        s.unusableTold = false;
+        std::fprintf(stderr, "fenu: Programmprotokoll %s wird nicht geschrieben: %s\n", qPrintable(s.path),
+                     qPrintable(s.unusableReason));
+    }
+    return false;
 }
 
 } // namespace
@@ -224,6 +240,16 @@ void Log::setFile(const QString& path)
     QMutexLocker lock(&s.mutex);
     s.file.close();
     s.path = path;
+}
+
+QString Log::takeUnusableReason()
+{
+    LogState& s = state();
+    QMutexLocker lock(&s.mutex);
+    if (s.unusableTold || s.unusableReason.isEmpty())
+        return QString();
+    s.unusableTold = true;
+    return s.unusableReason;
 }
 
 int Log::count(LogLevel level)

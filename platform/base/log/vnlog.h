@@ -23,6 +23,11 @@ public:
     // The file written to; defaults to Directories::logFile().
     static QString file();
     static void setFile(const QString& path);
+    // Why the log file cannot be written (a link, a pipe or another file that
+    // is no regular file of the user stands at its place), once: the first
+    // call after the log met it answers, later ones answer empty until it is
+    // met again at another path. The log says so on stderr at once.
+    static QString takeUnusableReason();
     // Source path as it appears in a log line (the part below src/ or platform/).
     static QString shortSource(const char* source);
     // Writes the counts of dropped lines now (otherwise written when their

@@ -2,14 +2,13 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
+#include "core/files/fileidentity.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <future>
 #include <system_error>
 
-#include <sys/stat.h>
 
 CaseFileRead::CaseFileRead() = default;
 CaseFileRead::CaseFileRead(CaseFileRead&&) noexcept = default;
@@ -17,39 +16,6 @@ CaseFileRead& CaseFileRead::operator=(CaseFileRead&&) noexcept = default;
 CaseFileRead::~CaseFileRead() = default;
 
 namespace {
-
-// The file as the system knows it: another file in its place, a write or a
-// change of its times all show (the change time cannot be set back).
-struct FileIdentity
-{
-    bool valid = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-
-    static FileIdentity of(const QString& path)
-    {
-        struct stat info {};
-        FileIdentity identity;
-        if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-            return identity;
-        identity.valid = true;
-        identity.device = info.st_dev;
-        identity.inode = info.st_ino;
-        identity.size = info.st_size;
-        identity.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-        identity.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-        return identity;
-    }
-
-    bool sameAs(const FileIdentity& other) const
-    {
-        return valid && other.valid && device == other.device && inode == other.inode && size == other.size
-               && modifiedNs == other.modifiedNs && changedNs == other.changedNs;
-    }
-};
 
 struct PendingRead
 {

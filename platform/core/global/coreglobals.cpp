@@ -4,6 +4,7 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/ini/fenuini.h"
+#include "core/ini/inifile.h"
 #include "core/ini/settingsfilecheck.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
@@ -21,6 +22,7 @@ void resetCoreGlobals()
     vnOptionsGlobal::releaseStore();
     HortelParameter::release();
     FenuIni::resetDefaults();
+    IniFile::forgetAll();
     SettingsFileCheck::reset();
     setXmlDocumentFolder(QString());
     kvoDateiXml::releaseInstances();

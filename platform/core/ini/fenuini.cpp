@@ -1,6 +1,7 @@
 #include "core/ini/fenuini.h"
 
 #include "base/dirs/directories.h"
+#include "core/ini/inifile.h"
 #include "core/ini/settingsfilecheck.h"
 
 #include <QHash>
@@ -34,16 +35,22 @@ FenuIni::FenuIni()
 {
 }
 
-// The program's own ini file is checked before QSettings reads it; other
-// files (installation data) are read as they are.
-FenuIni::FenuIni(const QString& section, const QString& file, QSettings::Format format)
+// The program's own ini file is checked before it is read; other files
+// (installation data) are read as they are. Every file here is an INI file:
+// the format argument stays for the callers that name it.
+FenuIni::FenuIni(const QString& section, const QString& file, QSettings::Format)
     : m_path(file.isEmpty() ? getDefaultIniPath() : file), m_section(section), m_checked(file.isEmpty())
 {
     if (!m_checked || SettingsFileCheck::prepare(m_path))
-        m_settings = std::make_unique<QSettings>(m_path, format);
+        m_file = IniFile::of(m_path);
 }
 
-FenuIni::~FenuIni() = default;
+// Values written without flush reach the file now.
+FenuIni::~FenuIni()
+{
+    if (m_file && m_file->hasChanges())
+        save();
+}
 
 QString FenuIni::key(const QString& name) const
 {
@@ -55,20 +62,27 @@ QVariant FenuIni::value(const QString& name) const
     const auto kept = defaults().refusedFileValues.constFind(m_path + QLatin1Char('/') + key(name));
     if (kept != defaults().refusedFileValues.constEnd())
         return kept.value();
-    return m_settings ? m_settings->value(key(name)) : QVariant();
+    return m_file ? m_file->value(key(name)) : QVariant();
 }
 
 // A value for a file that may not be written (refused now or at the start)
-// stays in memory; QSettings never holds a change it could write there.
+// stays in memory; the file never holds a change it could write there.
 void FenuIni::store(const QString& name, const QVariant& value, bool flush)
 {
-    if (!m_settings || (m_checked && !SettingsFileCheck::mayWrite(m_path))) {
+    if (!m_file || (m_checked && !SettingsFileCheck::mayWrite(m_path))) {
         defaults().refusedFileValues.insert(m_path + QLatin1Char('/') + key(name), value);
         return;
     }
-    m_settings->setValue(key(name), value);
+    m_file->setValue(key(name), value);
     if (flush)
-        m_settings->sync();
+        save();
+}
+
+void FenuIni::save()
+{
+    KvoPlatformApi::WriteError error;
+    if (!m_file->save(&error))
+        SettingsFileCheck::reportNotWritten(m_path, error);
 }
 
 QString FenuIni::getString(const QString& name, const QString& defaultValue) const
@@ -102,7 +116,7 @@ void FenuIni::writeInt(const QString& name, int value, bool flush)
 bool FenuIni::existsLastYear() const
 {
     const QString previous = getDefaultMainSection(true);
-    return !previous.isEmpty() && m_settings && m_settings->childGroups().contains(previous);
+    return !previous.isEmpty() && m_file && m_file->childGroups(QString()).contains(previous);
 }
 
 QString FenuIni::getDefaultMainSection(bool previousYear)

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class IniFile;
+
 // The program's ini file: plain key/value settings such as database locations,
 // the last case and update bookkeeping. The default file is
 // "<application name>.ini" in the settings folder ("fenu.ini" unless the
@@ -13,7 +15,9 @@
 // section is empty, keys live at the top level of the file ([General]).
 // The default file is read and written only when it is a settings file of
 // the user (SettingsFileCheck); while it is refused, its values live in
-// memory for the run, starting from the defaults.
+// memory for the run, starting from the defaults. Files are read and written
+// as IniFile; a write that fails leaves the file as it was and is reported
+// (SettingsFileCheck::reportNotWritten).
 class FenuIni
 {
 public:
@@ -62,10 +66,11 @@ private:
     QString key(const QString& name) const;
     QVariant value(const QString& name) const;
     void store(const QString& name, const QVariant& value, bool flush);
+    void save();
 
     QString m_path;
     QString m_section;
     // Null while the default file is refused.
-    std::unique_ptr<QSettings> m_settings;
+    std::shared_ptr<IniFile> m_file;
     bool m_checked;
 };

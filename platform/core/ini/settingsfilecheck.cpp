@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace SettingsFileCheck {
 
@@ -18,6 +19,9 @@ struct CheckState
     // Checked files and whether they may be read.
     QHash<QString, bool> checked;
     QList<Problem> problems;
+    // Files whose failed write was reported in this run.
+    QSet<QString> notWritten;
+    std::function<void()> listener;
 };
 
 CheckState& checkState()
@@ -46,6 +50,8 @@ void addProblem(const Problem& problem)
             return;
     }
     state.problems.append(problem);
+    if (state.listener)
+        state.listener();
 }
 
 void setAside(const QString& path, const QString& why)
@@ -57,7 +63,7 @@ void setAside(const QString& path, const QString& why)
         return;
     }
     vn_logWarning(QStringLiteral("Einstellungsdatei %1: %2; beiseitegelegt als %3").arg(path, why, aside));
-    addProblem({keyOf(path), aside, QString()});
+    addProblem({keyOf(path), aside, QString(), QString()});
 }
 
 // A file that is no regular file of this user stays untouched and unread
@@ -67,7 +73,7 @@ void refuse(const QString& path, UserFile::State state)
     const QString why = UserFile::describe(state);
     checkState().checked.insert(keyOf(path), false);
     vn_logWarning(QStringLiteral("Einstellungsdatei %1 wird nicht verwendet: %2").arg(path, why));
-    addProblem({keyOf(path), QString(), why});
+    addProblem({keyOf(path), QString(), why, QString()});
 }
 
 bool isRefusal(UserFile::State state)
@@ -134,7 +140,7 @@ bool mayWrite(const QString& path)
         refuse(path, state);
         return false;
     }
-    return UserFile::makePrivate(path);
+    return true;
 }
 
 UserFile::Content read(const QString& path, qint64 maxBytes)
@@ -147,7 +153,22 @@ UserFile::Content read(const QString& path, qint64 maxBytes)
 
 void report(const QString& path)
 {
-    addProblem({keyOf(path), QString(), QString()});
+    addProblem({keyOf(path), QString(), QString(), QString()});
+}
+
+void reportNotWritten(const QString& path, KvoPlatformApi::WriteError error)
+{
+    const QString why = KvoPlatformApi::WholeFileWriter::describe(error);
+    vn_logError(QStringLiteral("Einstellungsdatei %1 nicht gespeichert: %2").arg(path, why));
+    if (!checkState().notWritten.contains(keyOf(path))) {
+        checkState().notWritten.insert(keyOf(path));
+        addProblem({keyOf(path), QString(), QString(), why});
+    }
+}
+
+void setProblemListener(std::function<void()> listener)
+{
+    checkState().listener = std::move(listener);
 }
 
 QList<Problem> takeProblems()

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The check of a settings file of the user (options.ini, fenu.ini,
 // window.ini, the recent-files lists, the online storage's computer id)
 // before it is read or written.
@@ -30,8 +32,7 @@ constexpr qint64 kMaxBytes = 1 << 20;
 // settings file).
 bool prepare(const QString& path);
 // Whether a settings file may be written now: it was not refused and holds
-// nothing but a regular file of this user (or nothing). It is made 0600 (or
-// created so) for the writer.
+// nothing but a regular file of this user (or nothing).
 bool mayWrite(const QString& path);
 // A settings file read whole (not INI). A refusal (not a regular file of
 // this user, unreadable) is reported; the caller then writes nothing there
@@ -39,15 +40,22 @@ bool mayWrite(const QString& path);
 KvoPlatformApi::UserFile::Content read(const QString& path, qint64 maxBytes);
 // Reports a problem of a file found while reading it (a malformed value).
 void report(const QString& path);
+// Reports a write of the file that failed (the file was left as it was):
+// once per file and run, and to the listener at once.
+void reportNotWritten(const QString& path, KvoPlatformApi::WriteError error);
+// Called whenever a problem is reported after the start (the application
+// tells the user); none by default.
+void setProblemListener(std::function<void()> listener);
 // The files with problems reported since the last call, with what became of
 // them: setAsideAs names the file set aside; refusedBecause says why a file
-// was not read; both are empty when it was read with defaults for what it
-// could not give.
+// was not read; notWrittenBecause says why a change of it was not written;
+// all are empty when it was read with defaults for what it could not give.
 struct Problem
 {
     QString path;
     QString setAsideAs;
     QString refusedBecause;
+    QString notWrittenBecause;
 };
 QList<Problem> takeProblems();
 // Forgets which files were checked and reported (a fresh run, for tests).

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/data/datentyp.h"
+#include "core/ini/inifile.h"
 #include "core/ini/settingsfilecheck.h"
 #include "core/options/optionnames.h"
 
@@ -32,7 +33,7 @@ bool hasPathSeparator(const QString& text)
 OptionFile::OptionFile(const QString& path) : m_path(path)
 {
     if (SettingsFileCheck::prepare(path))
-        m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        m_file = IniFile::of(path);
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     QObject::connect(&m_flushTimer, &QTimer::timeout, [this] { flush(); });
@@ -74,29 +75,28 @@ bool OptionFile::decode(const QString& text, DatenTyp* value)
 QMap<QString, OptionFile::Section> OptionFile::load()
 {
     QMap<QString, Section> sections;
-    if (!m_settings)
+    if (!m_file)
         return sections;
-    QSettings& settings = *m_settings;
-    settings.sync();
-    if (settings.status() == QSettings::FormatError)
+    IniFile& file = *m_file;
+    if (!file.readCleanly())
         logSkipped(QStringLiteral("the file has format errors"));
-    for (const QString& key : settings.childKeys())
+    for (const QString& key : file.childKeys(QString()))
         logSkipped(QStringLiteral("key %1 outside a section").arg(key));
 
     bool purged = false;
-    for (const QString& group : settings.childGroups()) {
+    for (const QString& group : file.childGroups(QString())) {
         const QString name = optionSection(group);
         Section& section = sections[name];
-        settings.beginGroup(group);
-        for (const QString& key : settings.childKeys()) {
+        for (const QString& key : file.childKeys(group)) {
             DatenTyp value;
-            const QVariant raw = settings.value(key);
+            const QString fileKey = group + QLatin1Char('/') + key;
+            const QVariant raw = file.value(fileKey);
             if (!isStorable(name, key)) {
                 // Never kept on disk: drop what an older program may have left.
                 vn_logInfo(QStringLiteral("option file %1: [%2] %3: not kept in this file; removed")
                                .arg(path(), group, key));
                 if (writable()) {
-                    settings.remove(key);
+                    file.remove(fileKey);
                     purged = true;
                 }
             } else if (raw.type() != QVariant::String || !decode(raw.toString(), &value))
@@ -104,14 +104,13 @@ QMap<QString, OptionFile::Section> OptionFile::load()
             else
                 section.values.insert(key, value);
         }
-        for (const QString& child : settings.childGroups()) {
+        for (const QString& child : file.childGroups(group)) {
             QVector<vnOptionGroup::Entry> entries;
-            if (readGroup(child, &entries))
+            if (readGroup(group + QLatin1Char('/') + child, &entries))
                 section.groups.insert(child, entries);
             else
                 logSkipped(QStringLiteral("[%1] %2: neither value nor option group").arg(group, child));
         }
-        settings.endGroup();
     }
     if (purged)
         flush();
@@ -122,17 +121,18 @@ bool OptionFile::readGroup(const QString& name, QVector<vnOptionGroup::Entry>* e
 {
     // A group larger than any list the program keeps is a damaged file.
     constexpr int maxEntries = 10000;
-    QSettings& settings = *m_settings;
-    if (!settings.contains(name + QStringLiteral("/size"))
-        || settings.value(name + QStringLiteral("/size")).toInt() > maxEntries)
+    const IniFile& file = *m_file;
+    const QString sizeKey = name + QStringLiteral("/size");
+    if (!file.contains(sizeKey) || file.value(sizeKey).toInt() > maxEntries)
         return false;
-    const int size = settings.beginReadArray(name);
+    const int size = file.value(sizeKey).toInt();
     for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
+        // Entries are numbered from 1 in the file.
+        const QString entryPrefix = name + QLatin1Char('/') + QString::number(i + 1);
         vnOptionGroup::Entry entry;
-        for (const QString& key : settings.childKeys()) {
+        for (const QString& key : file.childKeys(entryPrefix)) {
             DatenTyp value;
-            const QVariant raw = settings.value(key);
+            const QVariant raw = file.value(entryPrefix + QLatin1Char('/') + key);
             if (raw.type() == QVariant::String && decode(raw.toString(), &value))
                 entry.insert(key, value);
             else
@@ -140,7 +140,6 @@ bool OptionFile::readGroup(const QString& name, QVector<vnOptionGroup::Entry>* e
         }
         entries->append(entry);
     }
-    settings.endArray();
     return true;
 }
 
@@ -148,7 +147,7 @@ void OptionFile::writeValue(const QString& section, const QString& key, const Da
 {
     if (!isStorable(section, key) || !writable())
         return;
-    m_settings->setValue(fileSection(section) + QLatin1Char('/') + key, encode(value));
+    m_file->setValue(fileSection(section) + QLatin1Char('/') + key, encode(value));
     scheduleFlush();
 }
 
@@ -157,31 +156,29 @@ void OptionFile::writeGroup(const QString& section, const QString& name,
 {
     if (!isStorable(section, name) || !writable())
         return;
-    QSettings& settings = *m_settings;
-    settings.beginGroup(fileSection(section));
-    settings.remove(name);
-    settings.beginWriteArray(name, entries.size());
+    const QString prefix = fileSection(section) + QLatin1Char('/') + name;
+    m_file->remove(prefix);
+    m_file->setValue(prefix + QStringLiteral("/size"), entries.size());
     for (int i = 0; i < entries.size(); ++i) {
-        settings.setArrayIndex(i);
         const vnOptionGroup::Entry& entry = entries.at(i);
+        const QString entryPrefix = prefix + QLatin1Char('/') + QString::number(i + 1) + QLatin1Char('/');
         for (auto it = entry.cbegin(); it != entry.cend(); ++it)
             if (isStorable(section, it.key()))
-                settings.setValue(it.key(), encode(it.value()));
+                m_file->setValue(entryPrefix + it.key(), encode(it.value()));
     }
-    settings.endArray();
-    settings.endGroup();
     scheduleFlush();
 }
 
 bool OptionFile::writable() const
 {
-    // Checked before QSettings holds a change: it would write it at its end.
-    return m_settings && SettingsFileCheck::mayWrite(m_path);
+    // Checked before the file holds a change: it would write it at its end.
+    return m_file && SettingsFileCheck::mayWrite(m_path);
 }
 
 void OptionFile::writePending()
 {
-    if (m_flushTimer.isActive())
+    // Changes a full disk kept back are tried once more.
+    if (m_flushTimer.isActive() || (m_file && m_file->hasChanges()))
         flush();
 }
 
@@ -199,11 +196,9 @@ void OptionFile::scheduleFlush()
 void OptionFile::flush()
 {
     m_flushTimer.stop();
-    if (!m_settings)
-        return;
-    m_settings->sync();
-    if (m_settings->status() == QSettings::AccessError)
-        vn_logError(QStringLiteral("option file %1 could not be written").arg(path()));
+    KvoPlatformApi::WriteError error;
+    if (m_file && !m_file->save(&error))
+        SettingsFileCheck::reportNotWritten(m_path, error);
 }
 
 void OptionFile::logSkipped(const QString& what) const

@@ -3,17 +3,17 @@
 #include "core/options/vnoptiongroup.h"
 
 #include <QMap>
-#include <QSettings>
 #include <QString>
 #include <QTimer>
 #include <QVector>
 
 #include <memory>
 
+class IniFile;
+
 namespace KvoPlatformApi {
 
-// The file behind the persistent options, an INI file read and written with
-// QSettings. Each option section is an INI section; the default section (the
+// The file behind the persistent options, an INI file (IniFile). Each option section is an INI section; the default section (the
 // empty name) is stored as [Default]. A value is its type letter, a colon and
 // its locale-free text (DatenTyp::toStorageText), e.g. "W:1234.56", "S:Text",
 // "D:2017-12-31". An option group is an array below its section:
@@ -24,7 +24,9 @@ namespace KvoPlatformApi {
 // Changes reach the disk together once control is back in the event loop
 // (a window made sets a dozen options): a program killed after that keeps
 // them. Without an event loop, and when the file object or the application
-// ends, they are written at once.
+// ends, they are written at once. A write that fails (a full disk) leaves the
+// file as it was, is reported (SettingsFileCheck) and is tried again with the
+// next change.
 class OptionFile
 {
 public:
@@ -70,7 +72,7 @@ private:
 
     QString m_path;
     // Null while the file is refused.
-    std::unique_ptr<QSettings> m_settings;
+    std::shared_ptr<IniFile> m_file;
     QTimer m_flushTimer;
 };
 

@@ -253,9 +253,10 @@ bool kvoDateiXml::writable() const
 bool kvoDateiXml::store(QList<kvoDateiXmlEntry> entries)
 {
     limit(entries);
+    KvoPlatformApi::WriteError error = KvoPlatformApi::WriteError::NoFolder;
     if (!KvoPlatformApi::UserFile::makeFolder(QFileInfo(m_path).absolutePath())
-        || !KvoPlatformApi::UserFile::write(m_path, serialize(entries, CaseFileVersion::kTaxYear))) {
-        vn_logWarning(QStringLiteral("Liste der zuletzt verwendeten Dateien %1 nicht gespeichert").arg(m_path));
+        || !KvoPlatformApi::UserFile::write(m_path, serialize(entries, CaseFileVersion::kTaxYear), &error)) {
+        SettingsFileCheck::reportNotWritten(m_path, error);
         return false;
     }
     m_entries = entries;

@@ -89,7 +89,8 @@ Q_DECLARE_METATYPE(kvoDateiXmlEntry)
 // XML, another root element, a newer version) sets lastError(): the registry
 // then has no entries and refuses every change, so the file is never
 // replaced by an empty list. A missing file is an empty registry. Writes
-// replace the file in one step (QSaveFile), readable by the user only.
+// replace the file whole once it is on disk (UserFile::write), readable by
+// the user only.
 class kvoDateiXml
 {
 public:

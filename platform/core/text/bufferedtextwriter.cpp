@@ -1,8 +1,5 @@
 #include "core/text/bufferedtextwriter.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 namespace {
 
 constexpr int kBufferSize = 1 << 20;
@@ -10,26 +7,33 @@ constexpr int kBufferSize = 1 << 20;
 } // namespace
 
 BufferedTextWriter::BufferedTextWriter(const QString& path, Target target)
-    : m_file(target == Target::Whole ? static_cast<QFileDevice*>(new QSaveFile(path)) : new QFile(path)),
-      m_target(target)
 {
+    if (target == Target::Whole)
+        m_whole = std::make_unique<KvoPlatformApi::WholeFileWriter>(path);
+    else
+        m_direct = std::make_unique<QFile>(path);
     m_buffer.reserve(kBufferSize + 4096);
 }
 
 BufferedTextWriter::~BufferedTextWriter()
 {
-    // A whole file that was not closed is dropped by its QSaveFile.
-    if (m_target == Target::Direct && m_file->isOpen())
+    // A whole file that was not closed is dropped by its writer.
+    if (m_direct && m_direct->isOpen())
         close();
 }
 
 bool BufferedTextWriter::open()
 {
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = m_file->errorString();
-        return false;
+    if (m_whole) {
+        m_open = m_whole->open();
+        if (!m_open)
+            m_error = m_whole->errorText();
+    } else {
+        m_open = m_direct->open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (!m_open)
+            m_error = m_direct->errorString();
     }
-    return true;
+    return m_open;
 }
 
 void BufferedTextWriter::write(const QString& text)
@@ -59,8 +63,12 @@ void BufferedTextWriter::flushWhenFull()
 void BufferedTextWriter::flush()
 {
     if (ok() && !m_buffer.isEmpty()) {
-        if (!m_file->isOpen() || m_file->write(m_buffer) != m_buffer.size())
-            m_error = m_file->isOpen() ? m_file->errorString() : QStringLiteral("Datei nicht geöffnet");
+        if (!m_open)
+            m_error = QStringLiteral("Datei nicht geöffnet");
+        else if (m_whole && !m_whole->write(m_buffer))
+            m_error = m_whole->errorText();
+        else if (m_direct && m_direct->write(m_buffer) != m_buffer.size())
+            m_error = m_direct->errorString();
         else
             m_written += m_buffer.size();
     }
@@ -70,19 +78,19 @@ void BufferedTextWriter::flush()
 bool BufferedTextWriter::close()
 {
     flush();
-    if (!m_file->isOpen())
+    if (!m_open)
         return ok();
-    if (m_target == Target::Whole) {
-        auto* whole = static_cast<QSaveFile*>(m_file.get());
+    m_open = false;
+    if (m_whole) {
         if (!ok())
-            whole->cancelWriting();
-        if (!whole->commit() && ok())
-            m_error = whole->errorString();
+            m_whole->discard();
+        else if (!m_whole->commit())
+            m_error = m_whole->errorText();
         return ok();
     }
-    if (ok() && !m_file->flush())
-        m_error = m_file->errorString();
-    m_file->close();
+    if (ok() && !m_direct->flush())
+        m_error = m_direct->errorString();
+    m_direct->close();
     return ok();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/files/wholefilewriter.h"
+
 #include <QByteArray>
-#include <QFileDevice>
+#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -15,8 +17,9 @@ class BufferedTextWriter
 {
 public:
     // Direct writes into the file as it goes; Whole writes a copy that
-    // replaces the file only when close() succeeds, so a failed or abandoned
-    // write leaves the file as it was (a file the user chose).
+    // replaces the file only when close() succeeds (WholeFileWriter), so a
+    // failed or abandoned write leaves the file as it was (a file the user
+    // chose).
     enum class Target { Direct, Whole };
 
     explicit BufferedTextWriter(const QString& path, Target target = Target::Direct);
@@ -42,8 +45,10 @@ private:
     void flushWhenFull();
     void flush();
 
-    std::unique_ptr<QFileDevice> m_file;
-    Target m_target;
+    // One of them, by the target.
+    std::unique_ptr<QFile> m_direct;
+    std::unique_ptr<KvoPlatformApi::WholeFileWriter> m_whole;
+    bool m_open = false;
     QByteArray m_buffer;
     qint64 m_written = 0;
     QString m_error;

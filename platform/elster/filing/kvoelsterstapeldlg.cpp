@@ -3,6 +3,7 @@
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "gui/message/vnmessagebox.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagelist.h"
@@ -202,9 +203,13 @@ int kvoElsterStapelDlg::printChosen()
                                                         QStringLiteral("*.pdf"));
         if (files.isEmpty())
             break;
-        if (!KvoPlatformApi::UserFile::write(files.first(), pdf)) {
+        if (KvoServices::refuseOpenCaseFile(this, files.first()))
+            continue;
+        KvoPlatformApi::WriteError error;
+        if (!KvoPlatformApi::UserFile::write(files.first(), pdf, &error)) {
             kvoMessageError(this,
-                            KvoServices::MessageText(QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden."))
+                            KvoServices::MessageText(QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden. %1"))
+                                .arg(KvoPlatformApi::WholeFileWriter::describe(error))
                                 .withFileName(files.first()),
                             false, kTitle);
             continue;

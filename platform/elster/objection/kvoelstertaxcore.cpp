@@ -1,6 +1,7 @@
 #include "elster/objection/kvoelstertaxcore.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/userfile.h"
 #include "elster/certificates/elstercertificate.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "elster/filing/elsterfiling.h"
@@ -48,12 +49,8 @@ QString keepTemporarily(const QString& folder, const QString& name, const QByteA
     if (folder.isEmpty() || content.isEmpty())
         return QString();
     const QString path = QDir::toNativeSeparators(QDir(folder).filePath(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(content) != content.size() || !file.flush()) {
-        file.remove();
+    if (!KvoPlatformApi::UserFile::write(path, content))
         return QString();
-    }
     KvoServices::TemporarilyFilesTrash::instance()->addFile(0, path);
     return path;
 }

@@ -19,6 +19,7 @@
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/viewer/viewertype.h"
 #include "gui/message/vnmessagebox.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/messagelist.h"
 
@@ -223,9 +224,13 @@ bool kvoElsterTaxGui::exportElsterPDF(const kvoElsterJahressteuerData& data)
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    if (!FormDocumentPdf::write(data.document(), path)) {
-        kvoMessageError(m_parent,
-                        KvoServices::MessageText(QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden.")).withFileName(path));
+    if (KvoServices::refuseOpenCaseFile(m_parent, path))
+        return false;
+    KvoPlatformApi::WriteError error;
+    if (!FormDocumentPdf::write(data.document(), path, &error)) {
+        kvoMessageError(m_parent, KvoServices::MessageText(QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden. %1"))
+                                      .arg(KvoPlatformApi::WholeFileWriter::describe(error))
+                                      .withFileName(path));
         return false;
     }
     return true;

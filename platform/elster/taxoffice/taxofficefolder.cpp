@@ -86,9 +86,11 @@ QString TaxOfficeFolder::putFile(Box box, const QString& stem, const QString& su
         const QString target = dir.filePath(name);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        if (KvoPlatformApi::UserFile::write(target, content))
+        KvoPlatformApi::WriteError error;
+        if (KvoPlatformApi::UserFile::write(target, content, &error))
             return target;
-        *problem = QStringLiteral("Die Datei konnte nicht in den Ordner des Finanzamts geschrieben werden.");
+        *problem = QStringLiteral("Die Abgabe konnte nicht gespeichert werden. %1")
+                       .arg(KvoPlatformApi::WholeFileWriter::describe(error));
         return QString();
     }
     *problem = QStringLiteral("Im Ordner des Finanzamts ist kein freier Dateiname mehr.");

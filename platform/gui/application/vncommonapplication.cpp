@@ -6,6 +6,7 @@
 #include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
 #include "core/ini/fenuini.h"
+#include "core/ini/inifile.h"
 #include "gui/application/vnpeerdelivery.h"
 #include "gui/application/vntestrun.h"
 #include "gui/application/vntestwatchdog.h"
@@ -29,7 +30,6 @@
 #include <QScreen>
 #include <QSplashScreen>
 #include <QStyle>
-#include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 
@@ -165,7 +165,16 @@ void vnCommonApplication::afterFirstShow()
     // After what the start queued (the start centre, a window of its own),
     // so that the notice is not hidden behind it.
     QMetaObject::invokeMethod(
-        window, [window] { tellSettingsProblems(window); }, Qt::QueuedConnection);
+        window,
+        [window] {
+            tellSettingsProblems(window);
+            // A settings file that cannot be written later is told when it happens.
+            SettingsFileCheck::setProblemListener([window = QPointer<QWidget>(window)] {
+                QMetaObject::invokeMethod(
+                    window, [window] { tellSettingsProblems(window); }, Qt::QueuedConnection);
+            });
+        },
+        Qt::QueuedConnection);
     // The cases named on the command line open (or a test run starts) after
     // everything the start of the mode selection has queued, so that nothing
     // of it replaces the case.
@@ -228,6 +237,10 @@ void vnCommonApplication::tellSettingsProblems(QWidget* window)
             text += QStringLiteral("<p>Die Einstellungsdatei ") + file + QStringLiteral(" wird nicht verwendet: ")
                     + problem.refusedBecause.toHtmlEscaped()
                     + QStringLiteral(". Es gelten die Standardeinstellungen; die Datei bleibt unverändert.</p>");
+        else if (!problem.notWrittenBecause.isEmpty())
+            text += QStringLiteral("<p>Die Einstellungsdatei ") + file + QStringLiteral(" konnte nicht gespeichert werden. ")
+                    + problem.notWrittenBecause.toHtmlEscaped()
+                    + QStringLiteral(" Sie bleibt, wie sie war.</p>");
         else if (problem.setAsideAs.isEmpty())
             text += QStringLiteral("<p>Die Einstellungsdatei ") + file
                     + QStringLiteral(" enthält Einträge, die nicht gelesen werden können; "
@@ -237,9 +250,15 @@ void vnCommonApplication::tellSettingsProblems(QWidget* window)
                     + marker(problem.setAsideAs)
                     + QStringLiteral(" beiseitegelegt; es gelten die Standardeinstellungen.</p>");
     }
+    if (!text.isEmpty())
+        text += QStringLiteral("<p>Einzelheiten stehen im Programmprotokoll.</p>");
+    const QString logUnusable = KvoPlatformApi::Log::takeUnusableReason();
+    if (!logUnusable.isEmpty())
+        text += QStringLiteral("<p>Das Programmprotokoll ") + marker(KvoPlatformApi::Log::file())
+                + QStringLiteral(" wird nicht geschrieben: ") + logUnusable.toHtmlEscaped() + QStringLiteral(".</p>");
     if (text.isEmpty())
         return;
-    KvoServices::MessageText message(text + QStringLiteral("<p>Einzelheiten stehen im Programmprotokoll.</p>"));
+    KvoServices::MessageText message(text);
     for (const QString& file : files)
         message = message.arg(file);
     kvoMessageWarnung(window, message);
@@ -319,8 +338,7 @@ void vnCommonApplication::readSettings()
     if (!widget)
         return;
     if (SettingsFileCheck::prepare(windowSettingsFile())) {
-        const QSettings settings(windowSettingsFile(), QSettings::IniFormat);
-        const QByteArray geometry = settings.value(geometryKey).toByteArray();
+        const QByteArray geometry = IniFile::of(windowSettingsFile())->value(geometryKey).toByteArray();
         if (!geometry.isEmpty() && widget->restoreGeometry(geometry))
             return;
     }
@@ -335,8 +353,11 @@ void vnCommonApplication::saveSettings(bool onlyWhenVisible)
     QWidget* widget = mainWidget();
     if (!widget || (onlyWhenVisible && !widget->isVisible()) || !SettingsFileCheck::mayWrite(windowSettingsFile()))
         return;
-    QSettings settings(windowSettingsFile(), QSettings::IniFormat);
-    settings.setValue(geometryKey, widget->saveGeometry());
+    const std::shared_ptr<IniFile> settings = IniFile::of(windowSettingsFile());
+    settings->setValue(geometryKey, widget->saveGeometry());
+    KvoPlatformApi::WriteError error;
+    if (!settings->save(&error))
+        SettingsFileCheck::reportNotWritten(windowSettingsFile(), error);
 }
 
 vnCommonApplication* vn_getCommonApplication()

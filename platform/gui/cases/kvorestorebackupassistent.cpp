@@ -9,6 +9,7 @@
 #include "gui/mainwindow/autosave.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/widgets/vntableview.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 
 #include <QDialogButtonBox>
@@ -151,6 +152,8 @@ int kvoRestoreBackupAssistent::start(QWidget* parent, int, QString& path)
         return 0;
     if (!target.endsWith(extension))
         target += extension;
+    if (KvoServices::refuseOpenCaseFile(parent, target))
+        return 0;
     if (samePath(target, path) || samePath(target, copy.path)) {
         kvoMessageError(parent,
                         QStringLiteral("Die Sicherung wird nie über den geöffneten Fall oder über sich selbst "
@@ -158,8 +161,12 @@ int kvoRestoreBackupAssistent::start(QWidget* parent, int, QString& path)
                         false, kTitle);
         return 0;
     }
-    if (!KvoPlatformApi::UserFile::copy(copy.path, target)) {
-        kvoMessageError(parent, KvoServices::MessageText(QStringLiteral("Die Sicherung konnte nicht gespeichert werden.")).withFileName(target),
+    KvoPlatformApi::WriteError error;
+    if (!KvoPlatformApi::UserFile::copy(copy.path, target, &error)) {
+        kvoMessageError(parent,
+                        KvoServices::MessageText(QStringLiteral("Die Sicherung konnte nicht gespeichert werden. %1"))
+                            .arg(KvoPlatformApi::WholeFileWriter::describe(error))
+                            .withFileName(target),
                         false, kTitle);
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "core/macro/macrotext.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "kvoservices/cursor/waitcursor.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/message/message.h"
 
 #include <QDialogButtonBox>
@@ -279,6 +280,8 @@ void vnCloudDownloadDialog::herunterladen()
         accept();
         return;
     }
+    if (KvoServices::refuseOpenCaseFile(this, m_target))
+        return;
     if (moveToTarget(file)) {
         emit downloadedRecentFile();
         accept();

@@ -1,6 +1,7 @@
 #include "gui/dialogs/vndatabasecopydlg.h"
 
 #include "gui/dialogs/vnfiledialog.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/message/message.h"
 
 #include <QDialogButtonBox>
@@ -94,7 +95,7 @@ void vnDatabaseCopyDlg::copySelected()
     const QString target = vnFileDialog::getSaveFileName(
         this, QStringLiteral("Datenbank kopieren"), info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
                                                         + QStringLiteral("_kopie.") + info.suffix());
-    if (target.isEmpty())
+    if (target.isEmpty() || KvoServices::refuseOpenCaseFile(this, target))
         return;
     QString reason;
     if (copyDatabase(source, target, &reason))

@@ -9,6 +9,7 @@
 #include "gui/letters/letterhead.h"
 #include "gui/links/runfile.h"
 #include "gui/message/vnmessagebox.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "widgets/text/ownresourcedocument.h"
 
@@ -86,8 +87,12 @@ private:
             return;
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".html");
-        if (!KvoPlatformApi::UserFile::write(path, m_html.toUtf8()))
-            kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Der Brief konnte nicht gespeichert werden."))
+        if (KvoServices::refuseOpenCaseFile(this, path))
+            return;
+        KvoPlatformApi::WriteError error;
+        if (!KvoPlatformApi::UserFile::write(path, m_html.toUtf8(), &error))
+            kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Der Brief konnte nicht gespeichert werden. %1"))
+                                      .arg(KvoPlatformApi::WholeFileWriter::describe(error))
                                       .withFileName(path));
     }
 

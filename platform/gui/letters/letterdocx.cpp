@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace KVO {
 
@@ -48,25 +47,22 @@ LetterDocx::Outcome LetterDocx::write(const QString& title, const QString& html,
         *error = QStringLiteral("Der Ordner der Briefe kann nicht angelegt werden: %1").arg(lettersDir);
         return Outcome::NotSaved;
     }
-    QTemporaryFile temporary(QDir(lettersDir).filePath(QStringLiteral(".Brief-XXXXXX.docx")));
-    if (!temporary.open() || temporary.write(bytes) != bytes.size() || !temporary.flush()) {
-        *error = QStringLiteral("Der Brief kann im Ordner %1 nicht geschrieben werden.").arg(lettersDir);
-        return Outcome::NotSaved;
-    }
-    temporary.close();
     const QString name = fileName(title, QDate::currentDate());
     const QString stem = name.left(name.size() - 5);
-    // QFile::rename never replaces a file: a taken name tries the next.
+    // A letter never replaces another: a taken name tries the next.
     for (int n = 1; n < 1000; ++n) {
         const QString target =
             QDir(lettersDir).filePath(n == 1 ? name : QStringLiteral("%1 (%2).docx").arg(stem).arg(n));
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        if (temporary.rename(target)) {
-            temporary.setAutoRemove(false);
+        KvoPlatformApi::WriteError written;
+        if (KvoPlatformApi::UserFile::write(target, bytes, &written)) {
             *path = target;
             return Outcome::Saved;
         }
+        *error = QStringLiteral("Der Brief kann im Ordner %1 nicht gespeichert werden. %2")
+                     .arg(lettersDir, KvoPlatformApi::WholeFileWriter::describe(written));
+        return Outcome::NotSaved;
     }
     *error = QStringLiteral("Der Brief kann im Ordner %1 nicht gespeichert werden.").arg(lettersDir);
     return Outcome::NotSaved;

@@ -1,5 +1,6 @@
 #include "gui/news/newsmanager.h"
 
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/text/checkedreader.h"
@@ -11,12 +12,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 
 namespace KVO {
+
+using KvoPlatformApi::UserFile;
 
 namespace {
 
@@ -56,18 +58,15 @@ NewsManager::~NewsManager()
         m_reply->abort();
 }
 
+// The feed file is one of the program's own files (UserFile): a link or pipe
+// at its place is neither read nor written, nor followed to make its target.
 void NewsManager::seed()
 {
-    if (m_file.isEmpty() || QFileInfo::exists(m_file))
+    if (m_file.isEmpty() || UserFile::inspect(m_file, -1) != UserFile::State::Missing)
         return;
     QFile starter(kStarterFeed);
-    QSaveFile target(m_file);
-    if (!starter.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+    if (!starter.open(QIODevice::ReadOnly) || !UserFile::write(m_file, starter.readAll()))
         vn_logWarning(QStringLiteral("Nachrichten: Startdatei nicht angelegt: %1").arg(m_file));
-        return;
-    }
-    target.write(starter.readAll());
-    target.commit();
 }
 
 bool NewsManager::isAvailable() const
@@ -112,10 +111,10 @@ bool NewsManager::parse(const QByteArray& text, QList<NewsData>* items)
 QList<NewsData> NewsManager::getFromXml() const
 {
     QList<NewsData> items;
-    QFile file(m_file);
-    m_error = !file.open(QIODevice::ReadOnly) || file.size() > kMaxFeedBytes || !parse(file.readAll(), &items);
+    const UserFile::Content file = UserFile::read(m_file, kMaxFeedBytes);
+    m_error = file.state != UserFile::State::Regular || !parse(file.bytes, &items);
     if (m_error)
-        vn_logWarning(QStringLiteral("Nachrichten: %1 ist nicht lesbar").arg(m_file));
+        vn_logWarning(QStringLiteral("Nachrichten: %1 ist nicht lesbar (%2)").arg(m_file, UserFile::describe(file.state)));
     return items;
 }
 
@@ -185,9 +184,9 @@ void NewsManager::finish(QNetworkReply* reply)
         return fail(QStringLiteral("unvollständig"));
     if (!parse(body, nullptr))
         return fail(QStringLiteral("kein gültiger Nachrichten-Feed"));
-    QSaveFile target(m_file);
-    if (!target.open(QIODevice::WriteOnly) || target.write(body) != body.size() || !target.commit())
-        return fail(QStringLiteral("%1 nicht geschrieben").arg(m_file));
+    KvoPlatformApi::WriteError error;
+    if (!UserFile::write(m_file, body, &error))
+        return fail(QStringLiteral("%1 nicht geschrieben: %2").arg(m_file, KvoPlatformApi::WholeFileWriter::describe(error)));
     m_error = false;
     emit updateFinished();
 }

@@ -54,14 +54,17 @@ QByteArray FormDocumentPdf::render(const FormDocument& document)
     return painter.end() && complete ? buffer.data() : QByteArray();
 }
 
-bool FormDocumentPdf::write(const FormDocument& document, const QString& path)
+bool FormDocumentPdf::write(const FormDocument& document, const QString& path, KvoPlatformApi::WriteError* error)
 {
     const FormDocumentPainter pages(document);
-    return PdfFile::print(path, document.title, [&pages](QPrinter& printer) {
-        QPainter painter;
-        if (!painter.begin(&printer))
-            return false;
-        const bool complete = paint(painter, printer, {&pages});
-        return painter.end() && complete;
-    });
+    return PdfFile::print(
+        path, document.title,
+        [&pages](QPrinter& printer) {
+            QPainter painter;
+            if (!painter.begin(&printer))
+                return false;
+            const bool complete = paint(painter, printer, {&pages});
+            return painter.end() && complete;
+        },
+        error);
 }

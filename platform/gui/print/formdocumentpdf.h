@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/files/wholefilewriter.h"
 #include "interview/formdocument.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@ class FormDocumentPdf
 {
 public:
     // Writes the document as a PDF file, complete or not at all (PdfFile).
-    static bool write(const FormDocument& document, const QString& path);
+    static bool write(const FormDocument& document, const QString& path, KvoPlatformApi::WriteError* error = nullptr);
     // The PDF's bytes; empty when it could not be made.
     static QByteArray render(const FormDocument& document);
     // Draws the pages of the documents one after the other on the painter's

@@ -1,5 +1,7 @@
 #include "gui/print/pdffile.h"
 
+#include "base/dirs/directories.h"
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 
 #include <QDir>
@@ -8,22 +10,17 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
-#include <cstdio>
-
 namespace {
 
-constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// A new, empty file beside the target that only the user may open; empty
-// when none can be made there.
-QString makeTemporaryBeside(const QString& path)
+// A new, empty scratch file that only the user may open; empty when none can
+// be made.
+QString makeScratchFile()
 {
-    const QFileInfo target(path);
-    QTemporaryFile file(QDir(target.absolutePath()).filePath(target.fileName() + QStringLiteral(".tmp-XXXXXX")));
+    QTemporaryFile file(QDir(KvoPlatformApi::Directories::tempDir()).filePath(QStringLiteral("druck-XXXXXX.pdf")));
     file.setAutoRemove(false);
     if (!file.open())
         return QString();
-    file.setPermissions(kFileMode);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return file.fileName();
 }
 
@@ -40,33 +37,29 @@ bool PdfFile::isComplete(const QString& path)
     return file.readAll().trimmed().endsWith("%%EOF");
 }
 
-bool PdfFile::print(const QString& path, const QString& title, const Paint& paint)
+bool PdfFile::print(const QString& path, const QString& title, const Paint& paint, KvoPlatformApi::WriteError* error)
 {
-    const QString temporary = makeTemporaryBeside(path);
-    if (temporary.isEmpty()) {
-        vn_logWarning(QStringLiteral("PDF %1: keine temporäre Datei im Ordner").arg(path));
+    if (error)
+        *error = KvoPlatformApi::WriteError::Failed;
+    const QString scratch = makeScratchFile();
+    if (scratch.isEmpty()) {
+        vn_logWarning(QStringLiteral("PDF %1: keine temporäre Datei").arg(path));
         return false;
     }
     bool done;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(temporary);
+        printer.setOutputFileName(scratch);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setFullPage(true);
         printer.setDocName(title);
         printer.setCreator(QStringLiteral("fenu"));
         done = paint(printer);
     }
-    // rename() replaces the target in one step; QFile::rename would refuse
-    // an existing target.
-    done = done && isComplete(temporary)
-           && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
-    if (!done) {
-        QFile::remove(temporary);
+    done = done && isComplete(scratch) && KvoPlatformApi::UserFile::copy(scratch, path, error);
+    QFile::remove(scratch);
+    if (!done)
         vn_logWarning(QStringLiteral("PDF %1 nicht geschrieben").arg(path));
-        return false;
-    }
-    QFile::setPermissions(path, kFileMode);
-    return true;
+    return done;
 }

@@ -10,6 +10,7 @@
 #include "gui/print/vnfviewtreemodel.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/print/vnprinterlist.h"
+#include "kvoservices/files/opencasefile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,9 +260,13 @@ bool vnPrintDialog::takeChoices()
         kvoMessageHinweis(this, QStringLiteral("Bitte wählen Sie das Zertifikat, mit dem die Erklärung signiert wird."));
         return false;
     }
-    if (vnPrinterList::isPdfPrinter(m_printer->currentText()) && target().pdfPath.isEmpty()) {
-        kvoMessageHinweis(this, QStringLiteral("Bitte geben Sie die PDF-Datei an, in die gedruckt werden soll."));
-        return false;
+    if (vnPrinterList::isPdfPrinter(m_printer->currentText())) {
+        if (target().pdfPath.isEmpty()) {
+            kvoMessageHinweis(this, QStringLiteral("Bitte geben Sie die PDF-Datei an, in die gedruckt werden soll."));
+            return false;
+        }
+        if (KvoServices::refuseOpenCaseFile(this, target().pdfPath))
+            return false;
     }
     for (const QCheckBox* box : {m_taxpayer, m_spouse, m_taxOffice, m_ownFiles, m_client, m_noticeBack})
         store(box);

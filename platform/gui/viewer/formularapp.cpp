@@ -12,6 +12,7 @@
 #include "interview/anlageinhalt.h"
 #include "interview/formularinhalt.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "gui/message/vnmessagebox.h"
 
@@ -327,7 +328,7 @@ bool vnFormularPreview::printAnlage()
         const QStringList files = askFiles(AskKind::SaveFile, this, QStringLiteral("PDF speichern"),
                                            folder.filePath(m_anlage->title() + QStringLiteral(".pdf")),
                                            QStringLiteral("*.pdf"));
-        if (files.isEmpty())
+        if (files.isEmpty() || KvoServices::refuseOpenCaseFile(this, files.first()))
             return false;
         target.pdfPath = files.first();
     }

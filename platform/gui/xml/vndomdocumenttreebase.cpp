@@ -5,7 +5,6 @@
 
 #include <QDomImplementation>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -107,16 +106,9 @@ QByteArray vnDomDocumentTreeBase::withDeclaration()
 
 bool vnDomDocumentTreeBase::writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
-        return false;
-    }
-    // QSaveFile::commit does not see a buffered write that fails at its
-    // flush (a full disk): it would put the short file in place.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
-    return true;
+    KvoPlatformApi::WriteError error;
+    if (KvoPlatformApi::UserFile::write(path, bytes, &error))
+        return true;
+    m_error = KvoPlatformApi::WholeFileWriter::describe(error);
+    return false;
 }

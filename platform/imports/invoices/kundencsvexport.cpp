@@ -6,6 +6,7 @@
 #include "base/dirs/directories.h"
 #include "core/case/projektindex.h"
 #include "gui/dialogs/vnfiledialog.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/message/message.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ int kvoKundenCsvExportAssi::start(QWidget* parent, int)
     }
     const QString path = vnFileDialog::getSaveFileName(parent, kTitle, QDir(KvoPlatformApi::Directories::documentsDir()).filePath(QStringLiteral("Kunden.csv")),
                                                        QStringLiteral("CSV-Dateien (*.csv)"));
-    if (path.isEmpty())
+    if (path.isEmpty() || KvoServices::refuseOpenCaseFile(parent, path))
         return 0;
     QString error;
     const int written = KundenCsv::write(*accounts, path, &error);

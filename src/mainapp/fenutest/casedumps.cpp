@@ -81,11 +81,10 @@ void exportToFile(const QString& prefix, const QString& target)
     }
     // Elsewhere only a new file: a path a developer mistyped never costs a
     // file that is there.
-    QFile file(path);
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
         vn_logFatalError(QStringLiteral("Export-Datei %1 gibt es schon; sie wird nicht überschrieben.").arg(shown));
         return;
     }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!UserFile::write(path, bytes))
         vn_logWarning(QStringLiteral("Export-Datei %1 konnte nicht geschrieben werden.").arg(shown));
 }

@@ -13,6 +13,7 @@
 #include "gui/message/vnmessageex.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
@@ -133,11 +134,13 @@ void DevComputationXml::exportActive()
     }
     const QString path = vnFileDialog::getSaveFileName(&m_window, QStringLiteral("Steuer-XML-Datei speichern"), QString(),
                                                        QStringLiteral("Steuer-XML-Datei (*.xml)"));
-    if (path.isEmpty())
+    if (path.isEmpty() || KvoServices::refuseOpenCaseFile(&m_window, path))
         return;
     // UTF-8, as the file's declaration says; a file that cannot be written
     // is told, so that nobody takes a missing export for a made one.
-    if (!UserFile::write(path, xml.toUtf8()))
-        showError(&m_window, KvoServices::MessageText("Steuer-XML-Datei %1 konnte nicht geschrieben werden.")
-                                 .arg(QDir::toNativeSeparators(path)));
+    KvoPlatformApi::WriteError error;
+    if (!UserFile::write(path, xml.toUtf8(), &error))
+        showError(&m_window, KvoServices::MessageText("Steuer-XML-Datei %1 konnte nicht geschrieben werden. %2")
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .arg(KvoPlatformApi::WholeFileWriter::describe(error)));
 }

@@ -14,6 +14,7 @@
 #include "gui/dialogs/vndatabasecopydlg.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/dialogs/vnmonatesteuerjahrdebugdlg.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 
@@ -162,7 +163,7 @@ void DevDiagnostics::chooseLogFile()
 {
     const QString chosen =
         vnFileDialog::getSaveFileName(&m_window, QStringLiteral("LogFile"), homeFile(QStringLiteral("logFile.txt")));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || KvoServices::refuseOpenCaseFile(&m_window, chosen))
         return;
     if (vn_isLogFile())
         vn_deleteLogFile();

@@ -3,6 +3,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenutest/harnesstools.h"
 
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
@@ -14,10 +15,13 @@
 #include "interview/formcatalog.h"
 #include "kvoservices/cursor/waitcursor.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+
+using KvoPlatformApi::UserFile;
 
 namespace {
 
@@ -81,12 +85,8 @@ void DevDumps::printSteuerPtrListe()
     QStringList lines;
     steuer->dump(&lines);
     const QString path = homeFile(QStringLiteral("steuerptr_list.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    writeStringList(file, lines);
-    file.close();
-    showFile(path);
+    if (writeLines(path, lines))
+        showFile(path);
 }
 
 namespace {
@@ -179,12 +179,19 @@ void DevDumps::writeFormIdList()
             pathsById.insert(uint(form->id), form->dlgPath);
     }
     const QString path = homeFile(QStringLiteral("formulare.csv"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    writeStringList(file, formIdLines(pathsById));
-    file.close();
-    showFile(path);
+    if (writeLines(path, formIdLines(pathsById)))
+        showFile(path);
+}
+
+bool DevDumps::writeLines(const QString& path, const QStringList& lines)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeStringList(buffer, lines);
+    if (UserFile::write(path, buffer.data()))
+        return true;
+    vn_logWarning(QStringLiteral("Datei %1 nicht geschrieben").arg(path));
+    return false;
 }
 
 void DevDumps::showFile(const QString& path)

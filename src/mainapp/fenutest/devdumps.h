@@ -42,6 +42,8 @@ public:
 
 private:
     bool askToOpen(const QString& clipboard);
+    // The lines written whole into the file; false (logged) when they were not.
+    static bool writeLines(const QString& path, const QStringList& lines);
     void showFile(const QString& path);
 
     vnFhoMainWindow& m_window;

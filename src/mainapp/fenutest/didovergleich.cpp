@@ -1,5 +1,6 @@
 #include "mainapp/fenutest/didovergleich.h"
 
+#include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/data/datentyp.h"
@@ -7,17 +8,16 @@
 #include "gui/cloud/vnmainprogressbar.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
+#include "kvoservices/files/opencasefile.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenutest/formtestimport.h"
 #include "mainapp/fenutest/harnesstools.h"
 #include "taxobjects/tsteuer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include <cmath>
 
@@ -120,18 +120,16 @@ void DidoVergleich::run()
     const QString proposal = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                                  .filePath(QStringLiteral("cirevergleich.csv"));
     const QString target = vnFileDialog::getSaveFileName(&m_window, QStringLiteral("Ergebnis des Vergleichs"), proposal, QString());
-    if (target.isEmpty())
+    if (target.isEmpty() || KvoServices::refuseOpenCaseFile(&m_window, target))
         return;
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        kvoMessageHinweis(&m_window,
-                          KvoServices::MessageText(QStringLiteral("Ergebnisdatei %1 kann nicht geöffnet werden.")).arg(target),
-                          false, QStringLiteral("Hinweis"));
-        return;
-    }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << headerLine() << '\n';
+    QByteArray text = headerLine().toUtf8() + '\n';
     for (const QString& row : qAsConst(rows))
-        out << row << '\n';
+        text += row.toUtf8() + '\n';
+    KvoPlatformApi::WriteError error;
+    if (!KvoPlatformApi::UserFile::write(target, text, &error))
+        kvoMessageHinweis(&m_window,
+                          KvoServices::MessageText(QStringLiteral("Ergebnisdatei %1 kann nicht geschrieben werden. %2"))
+                              .arg(target)
+                              .arg(KvoPlatformApi::WholeFileWriter::describe(error)),
+                          false, QStringLiteral("Hinweis"));
 }

@@ -33,6 +33,12 @@ bool active(unsigned long modes)
     return KVO::Project::isModiActive(modes);
 }
 
+// Where a case's reference data lie.
+QString referenceFolder(const QString& caseFile)
+{
+    return QFileInfo(caseFile).absoluteDir().filePath(QStringLiteral("Referenz"));
+}
+
 } // namespace
 
 bool ReferenceExports::caseHasFileName()
@@ -71,24 +77,41 @@ void ReferenceExports::exportCalculation()
     if (!caseHasFileName())
         return;
     const QString caseFile = m_window.getFName(0);
-    KvoServices::WaitCursor wait;
-    if (active(kCashAccounting)) {
-        KontTest().run(caseFile, CompareTestBase::ReferenceExport, {});
-    } else if (active(kDetermination)) {
-        GefTest().run(caseFile, CompareTestBase::ReferenceExport, {});
-    } else if (active(kPayroll)) {
-        GehaltTest().run(caseFile, CompareTestBase::ReferenceExport, {});
-    } else if (active(kIncomeTaxModes)) {
-        ZeigeSteuer* driver = ProjektIndex::activeIndex().getSteuerberechnungPtr();
-        if (!driver)
-            return;
-        // Computed afresh, and due again afterwards: the reference never
-        // stands in for the case's own computation.
-        driver->setBerechnungNoetig(true);
-        if (TSteuer* computation = driver->SteuerBerechnung(true))
-            computation->writeDOMTree(QFileInfo(caseFile), true, false, true, false, false);
-        driver->setBerechnungNoetig(true);
+    bool written = true;
+    KvoPlatformApi::WriteError error = KvoPlatformApi::WriteError::None;
+    {
+        KvoServices::WaitCursor wait;
+        if (active(kCashAccounting)) {
+            written = KontTest().run(caseFile, CompareTestBase::ReferenceExport, {}, &error);
+        } else if (active(kDetermination)) {
+            written = GefTest().run(caseFile, CompareTestBase::ReferenceExport, {}, &error);
+        } else if (active(kPayroll)) {
+            written = GehaltTest().run(caseFile, CompareTestBase::ReferenceExport, {}, &error);
+        } else if (active(kIncomeTaxModes)) {
+            ZeigeSteuer* driver = ProjektIndex::activeIndex().getSteuerberechnungPtr();
+            if (!driver)
+                return;
+            // Computed afresh, and due again afterwards: the reference never
+            // stands in for the case's own computation.
+            driver->setBerechnungNoetig(true);
+            if (TSteuer* computation = driver->SteuerBerechnung(true))
+                written = computation->writeDOMTree(QFileInfo(caseFile), true, false, true, false, false, &error) == 1;
+            driver->setBerechnungNoetig(true);
+        }
     }
+    if (written)
+        return;
+    // Each reference file is whole or as it was; the log names the one that
+    // was not written.
+    const QString why = error == KvoPlatformApi::WriteError::None
+                            ? QStringLiteral("Die Daten des Falls konnten nicht zusammengestellt werden.")
+                            : KvoPlatformApi::WholeFileWriter::describe(error);
+    kvoMessageError(&m_window,
+                    KvoServices::MessageText(QStringLiteral("Die Referenzrechnung wurde nicht exportiert. %1 Einzelheiten "
+                                                            "stehen im Programmprotokoll."))
+                        .arg(why)
+                        .withFileName(referenceFolder(caseFile)),
+                    false, QStringLiteral("Fehler"));
 }
 
 void ReferenceExports::compareCalculation()
@@ -96,28 +119,46 @@ void ReferenceExports::compareCalculation()
     if (!caseHasFileName())
         return;
     const QString caseFile = m_window.getFName(0);
-    bool compared = true;
-    bool equal = true;
+    enum class Outcome { Equal, Different, NoReference, NotCompared };
+    Outcome outcome = Outcome::NotCompared;
     {
         KvoServices::WaitCursor wait;
+        // A test object's reference that is not there (or cannot be read) is
+        // no difference: nothing was compared.
+        const auto compare = [&caseFile](CompareTestBase&& test) {
+            if (UserFile::inspect(test.fileName(referenceFolder(caseFile), caseFile, {}), -1) != UserFile::State::Regular)
+                return Outcome::NoReference;
+            return test.run(caseFile, CompareTestBase::Compare, {}) ? Outcome::Equal : Outcome::Different;
+        };
         if (active(kCashAccounting)) {
-            equal = KontTest().run(caseFile, CompareTestBase::Compare, {});
+            outcome = compare(KontTest());
         } else if (active(kPayroll)) {
-            equal = GehaltTest().run(caseFile, CompareTestBase::Compare, {});
+            outcome = compare(GehaltTest());
         } else if (active(kIncomeTaxModes) && ProjektIndex::activeIndex().getSteuerberechnungPtr()) {
             TSteuer* computation = ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
-            equal = computation && computation->compareDOMTree(QFileInfo(caseFile), false, false, false, false, false) == 0;
-        } else {
-            compared = false;
+            const int differences =
+                computation ? computation->compareDOMTree(QFileInfo(caseFile), false, false, false, false, false) : 1;
+            outcome = differences < 0 ? Outcome::NoReference : differences == 0 ? Outcome::Equal : Outcome::Different;
         }
     }
-    if (!compared) {
+    switch (outcome) {
+    case Outcome::NotCompared:
         kvoMessageHinweis(&m_window, "In diesem Modus gibt es keinen Vergleich: es wurde nichts verglichen.", false,
                           QStringLiteral("Hinweis"));
         return;
+    case Outcome::NoReference:
+        kvoMessageHinweis(&m_window,
+                          KvoServices::MessageText(QStringLiteral("Referenz fehlt: Zu diesem Fall gibt es keine lesbaren "
+                                                                  "Referenzdaten; es wurde nichts verglichen."))
+                              .withFileName(referenceFolder(caseFile)),
+                          false, QStringLiteral("Hinweis"));
+        return;
+    case Outcome::Equal:
+    case Outcome::Different:
+        kvoMessageHinweis(&m_window,
+                          outcome == Outcome::Equal ? "Referenzdaten und generierte Daten unterscheiden sich nicht."
+                                                    : "Referenzdaten und generierte Daten unterscheiden sich.",
+                          false, QStringLiteral("Hinweis"));
+        return;
     }
-    kvoMessageHinweis(&m_window,
-                      equal ? "Referenzdaten und generierte Daten unterscheiden sich nicht."
-                            : "Referenzdaten und generierte Daten unterscheiden sich.",
-                      false, QStringLiteral("Hinweis"));
 }

@@ -12,7 +12,10 @@ class vnFhoMainWindow;
 //                 DOM tree (Referenz/<case file name>.compact.xml and
 //                 .detail.xml); the compare of the determination return is
 //                 CalcCompareGef's, so there nothing is compared
-// A case without a file name is an error box and nothing more.
+// A case without a file name is an error box and nothing more. A reference
+// that cannot be written is an error box with the reason (each file is whole
+// or as it was); a compare without a readable reference says "Referenz
+// fehlt", never that the data differ.
 class ReferenceExports
 {
 public:

@@ -3,6 +3,7 @@
 #include "core/options/vnoptiongroup.h"
 #include "core/options/vnoptionsdict.h"
 #include "fenutest.h"
+#include "filesizelimit.h"
 
 #include "base/log/vnlog.h"
 #include "core/global/coreglobals.h"
@@ -12,7 +13,10 @@
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
+#include "core/project/programmode.h"
+#include "core/recent/kvodateixml.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <memory>
@@ -30,6 +34,12 @@ QString optionFileText()
     QCoreApplication::processEvents();
     QFile file(OptionStore::defaultPath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeOptionFile(const QByteArray& content)
@@ -351,13 +361,73 @@ private slots:
             QVERIFY(log.contains(QStringLiteral("49990 weitere fehlerhafte Zeilen übergangen")));
         QVERIFY(FenuTest::isPrivateFile(setAside ? path + QStringLiteral(".defekt") : path));
 
-        // Written anew, the file is the user's alone.
-        if (optionFile)
+        // Written anew (the options once control is back in the event loop),
+        // the file is the user's alone.
+        if (optionFile) {
             vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("Neu"), OptionSection::Private);
-        else
+            QCoreApplication::processEvents();
+        } else {
             FenuIni(OptionSection::Private).writeString(QStringLiteral("Neu"), QStringLiteral("1"));
+        }
         QVERIFY(FenuTest::isPrivateFile(path));
         QFile::remove(path);
+    }
+
+    // A full disk empties no settings file: the write fails, the file keeps
+    // what it held, no scratch file stays beside it and the failure is
+    // reported once (the application tells the user). A kept-back option
+    // reaches the file with the next write that has room.
+    void fullDiskLeavesSettingsFilesAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("options.ini") << QStringLiteral("options");
+        QTest::newRow("fenu.ini") << QStringLiteral("ini");
+        QTest::newRow("recent files") << QStringLiteral("recent");
+    }
+
+    void fullDiskLeavesSettingsFilesAsTheyWere()
+    {
+        QFETCH(QString, file);
+        const QString recentCase = FenuTest::homeDir() + QStringLiteral("/Muster.tolm2017");
+        const QString path = file == QLatin1String("options") ? OptionStore::defaultPath()
+                             : file == QLatin1String("ini")   ? FenuIni::getDefaultIniPath()
+                                                              : kvoDateiXml::registryPath(2017);
+        const auto change = [&](int value) {
+            if (file == QLatin1String("options")) {
+                vnOptionsGlobal::updateOptionData(DatenTyp(value), QStringLiteral("Wert"), OptionSection::Private);
+                QCoreApplication::processEvents();
+            } else if (file == QLatin1String("ini")) {
+                FenuIni(OptionSection::Private).writeInt(QStringLiteral("Wert"), value);
+            } else {
+                QVERIFY(kvoDateiXml::instance().recordUse(recentCase + QString::number(value), PROGRAM_MODE::EST)
+                        == (value == 1));
+            }
+        };
+        change(1);
+        const QByteArray before = bytesOf(path);
+        QVERIFY(!before.isEmpty());
+        const QStringList entries = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+        SettingsFileCheck::takeProblems();
+        {
+            FenuTest::FileSizeLimit full(0);
+            QVERIFY(full.isSet());
+            change(2);
+            change(3);
+        }
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), entries);
+        const QList<SettingsFileCheck::Problem> problems = SettingsFileCheck::takeProblems();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().path, path);
+        QCOMPARE(problems.first().notWrittenBecause, KvoPlatformApi::WholeFileWriter::describe(KvoPlatformApi::WriteError::TooLarge));
+
+        if (file != QLatin1String("options"))
+            return;
+        vnOptionsGlobal::updateOptionData(DatenTyp(4), QStringLiteral("Anderer"), OptionSection::Private);
+        QCoreApplication::processEvents();
+        restart();
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Wert"), OptionSection::Private), DatenTyp(3));
+        QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("Anderer"), OptionSection::Private), DatenTyp(4));
     }
 
     void optionGroupsInsertRemoveAndPersist()

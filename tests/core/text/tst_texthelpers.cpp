@@ -1,8 +1,15 @@
 #include "fenutest.h"
+#include "filesizelimit.h"
+#include "smallfilesystem.h"
 
 #include "core/text/datehelper.h"
 #include "core/text/literaltext.h"
 #include "core/text/stringhelper.h"
+#include "core/text/bufferedtextwriter.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
 
 class TextHelperTest : public QObject
 {
@@ -186,6 +193,50 @@ private slots:
         // The table is gone with the outermost scope.
         QCOMPARE(LiteralText::resolve(placeholder), placeholder);
         QVERIFY(!LiteralText::containsPlaceholder(LiteralText::sanitize(placeholder)));
+    }
+
+    // An export written whole on a full disk: the text stays in the buffer
+    // until close(), which must fail there and leave the file as it was.
+    void wholeTextOnAFullDiskLeavesTheOldFile_data()
+    {
+        QTest::addColumn<bool>("mounted"); // a full tmpfs, else a size limit
+        QTest::newRow("size limit") << false;
+        QTest::newRow("full tmpfs") << true;
+    }
+
+    void wholeTextOnAFullDiskLeavesTheOldFile()
+    {
+        QFETCH(bool, mounted);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("export"));
+        QVERIFY(QDir().mkpath(folder));
+        FenuTest::SmallFileSystem medium(folder, 256 * 1024);
+        if (mounted && !medium.isMounted())
+            QSKIP("no right to mount a small file system");
+        const QString path = QDir(folder).filePath(QStringLiteral("kunden.csv"));
+        {
+            BufferedTextWriter old(path, BufferedTextWriter::Target::Whole);
+            QVERIFY(old.open());
+            old.write(QLatin1String("alt\n"));
+            QVERIFY(old.close());
+        }
+        std::unique_ptr<FenuTest::FileSizeLimit> limit;
+        if (mounted)
+            QVERIFY(medium.fill());
+        else
+            limit = std::make_unique<FenuTest::FileSizeLimit>(0);
+        BufferedTextWriter out(path, BufferedTextWriter::Target::Whole);
+        QVERIFY(out.open());
+        out.write(QString(3000, QLatin1Char('x')));
+        QVERIFY(out.ok());
+        QVERIFY(!out.close());
+        limit.reset();
+        QVERIFY(!out.errorString().isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("alt\n"));
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("kunden"));
+        QCOMPARE(left, QStringList{QStringLiteral("kunden.csv")});
     }
 };
 

@@ -163,6 +163,27 @@ private slots:
         QVERIFY(!news.isLoading());
     }
 
+    // A link at the feed's place (dangling or not) is never followed: the
+    // starter feed and a download make no file at its target, and the feed
+    // counts as unreadable.
+    void linkAtTheFeedIsNotFollowed()
+    {
+        const QString target = QDir(FenuTest::homeDir()).filePath(QStringLiteral("woanders.xml"));
+        QFile::remove(target);
+        QVERIFY(QFile::link(target, feedPath()));
+        OneAnswerServer server(response(kNewFeed));
+        KVO::NewsManager news(server.address(), feedPath());
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(news.getFromXml().isEmpty());
+        QVERIFY(news.hasError());
+
+        QSignalSpy failed(&news, &KVO::NewsManager::updateFailed);
+        news.updateNews();
+        QVERIFY(failed.wait());
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QFileInfo(feedPath()).isSymLink());
+    }
+
     // Plain http only to this computer; other schemes never.
     void refusedAddresses_data()
     {

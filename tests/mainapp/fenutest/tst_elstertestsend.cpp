@@ -289,6 +289,8 @@ private slots:
         verifyRestored();
         QCOMPARE(printerOption(QStringLiteral("ElsterShowSupportInfo")), QStringLiteral("1"));
         QVERIFY(!log.lines().join('\n').contains(kPin));
+        // The options reach the file once control is back in the event loop.
+        QCoreApplication::processEvents();
         QFile options(vnOptionsGlobal::store().path());
         QVERIFY(options.open(QIODevice::ReadOnly));
         QVERIFY(!options.readAll().contains(kPin.toLatin1()));

@@ -3,9 +3,11 @@
 // reference.
 #include "core/data/datentyp.h"
 #include "fenutest.h"
+#include "filesizelimit.h"
 #include "modefixture.h"
 #include "recordingwindow.h"
 
+#include "base/files/wholefilewriter.h"
 #include "base/log/vnlog.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
@@ -22,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <unistd.h>
 
 #include "wagecase.h"
 
@@ -136,6 +140,49 @@ private slots:
         KVO::Project::setCurrentModi(8);
         window->compareReferenzrechnung();
         QVERIFY2(user.last().text.contains(QStringLiteral("nichts verglichen")), qPrintable(user.last().text));
+    }
+
+    // A reference that cannot be written says why and leaves no reference
+    // file; the compare after it finds the reference missing, not different.
+    void calculationThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("error");
+        QTest::newRow("a file named Referenz") << QStringLiteral("file") << int(WriteError::NoFolder);
+        QTest::newRow("a read-only folder") << QStringLiteral("read-only") << int(WriteError::NotPermitted);
+        QTest::newRow("a full disk") << QStringLiteral("full") << int(WriteError::TooLarge);
+    }
+
+    void calculationThatCannotBeWritten()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(int, error);
+        if (obstacle == QLatin1String("read-only") && ::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        auto window = startDeveloper();
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(30000));
+        if (obstacle == QLatin1String("file"))
+            QVERIFY(writeFile(file(QStringLiteral("Referenz")), "kein Ordner"));
+        else if (obstacle == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        KvoServices::ScriptedUserInteraction user;
+        {
+            std::unique_ptr<FenuTest::FileSizeLimit> full;
+            if (obstacle == QLatin1String("full"))
+                full = std::make_unique<FenuTest::FileSizeLimit>(0);
+            window->exportReferenzrechnung();
+        }
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(user.transcript().size(), 1);
+        QCOMPARE(user.last().title, QStringLiteral("Fehler"));
+        QVERIFY2(user.last().text.contains(QStringLiteral("Die Referenzrechnung wurde nicht exportiert.")),
+                 qPrintable(user.last().text));
+        QVERIFY(user.last().text.contains(WholeFileWriter::describe(WriteError(error))));
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("Referenz/t.tolm2017.compact.xml"))));
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("Referenz/t.tolm2017.detail.xml"))));
+
+        window->compareReferenzrechnung();
+        QVERIFY2(user.last().text.startsWith(QStringLiteral("Referenz fehlt")), qPrintable(user.last().text));
     }
 
     // The pre-filled data: one kind gives three files, two empty; of the

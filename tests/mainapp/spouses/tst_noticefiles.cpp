@@ -3,6 +3,7 @@
 // written over a file or not at all, and notices kept with the case file.
 #include "core/data/datentyp.h"
 #include "fenutest.h"
+#include "filesizelimit.h"
 #include "casefilefixture.h"
 #include "recordingwindow.h"
 
@@ -24,6 +25,8 @@
 #include <QTextCodec>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using KvoServices::ScriptedUserInteraction;
 
@@ -241,6 +244,51 @@ private slots:
             QCOMPARE(read.getData().getRecord(QStringLiteral("0200000010")).getValue().toString(), kPlace);
         }
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), written ? 1 : 0);
+    }
+
+    // A full disk: the export says it did not write, the file there keeps
+    // its bytes and nothing else is left; on room again, under an open
+    // umask, the file is the user's alone.
+    void exportsOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("notice") << true;
+        QTest::newRow("return") << false;
+    }
+
+    void exportsOnAFullDisk()
+    {
+        QFETCH(bool, notice);
+        GetSteuerPtr(ProjektIndex::activeIndex())
+            ->Losst()
+            ->createElsterBDSListe(0)
+            ->append(new ElsterBDS(ElsterAPI::Steuerbescheid::fromJson(noticeJson(), nullptr)));
+        GetSteuerPtr(ProjektIndex::activeIndex())
+            ->setValue(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(39550));
+        const QString path = filePath(QStringLiteral("export.json"));
+        CaseFileFixture::writeBytes(path, "alter Inhalt");
+        const auto exportTo = [&](ScriptedUserInteraction& script) {
+            script.answerFiles({path});
+            if (notice)
+                m_window->exportSteuerbescheidJSONFromFile();
+            else
+                m_window->exportElsterDataToJSON();
+        };
+        ScriptedUserInteraction script;
+        {
+            FenuTest::FileSizeLimit full(0);
+            QVERIFY(full.isSet());
+            exportTo(script);
+        }
+        QCOMPARE(script.last().text, QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]").arg(path));
+        QCOMPARE(CaseFileFixture::contentsOf(path), QByteArray("alter Inhalt"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("export.json")});
+
+        const mode_t mask = ::umask(0);
+        exportTo(script);
+        ::umask(mask);
+        QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
+        QVERIFY(FenuTest::isPrivateFile(path));
     }
 
     // "ELSTER-Daten als JSON exportieren": the return as the local tax

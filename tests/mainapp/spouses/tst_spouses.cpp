@@ -16,6 +16,10 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "core/recent/recentprojectlist.h"
+#include "elster/api/steuerbescheid.h"
+#include "elster/notices/elsterbds.h"
+#include "elster/notices/elsterbdsliste.h"
+#include "elster/notices/losst.h"
 #include "gui/cases/ehegattendaten.h"
 #include "gui/widgets/vndirselector.h"
 #include "gui/widgets/vntoggle.h"
@@ -34,6 +38,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 using KvoServices::AskKind;
 using KvoServices::ScriptedUserInteraction;
@@ -460,6 +466,57 @@ private slots:
         QCOMPARE(m_window->getFName(), own);
         QVERIFY(LockFile::holds(own));
         QVERIFY(allSlotsFree());
+    }
+
+    // Every export refuses a case file this program has open as its target
+    // with the copies' message, however it is named, and writes nothing.
+    void exportOntoAnOpenFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("exported"); // "notice", "return", "pdf"
+        QTest::addColumn<QString>("target");   // "own", "link", "hard link"
+        for (const char* exported : {"notice", "return", "pdf"}) {
+            for (const char* target : {"own", "link", "hard link"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 onto %2").arg(QLatin1String(exported), QLatin1String(target))))
+                    << QString::fromLatin1(exported) << QString::fromLatin1(target);
+        }
+    }
+
+    void exportOntoAnOpenFileIsRefused()
+    {
+        QFETCH(QString, exported);
+        QFETCH(QString, target);
+        const QString own = filePath(QStringLiteral("paar.tolm2017"));
+        writeCase(own, kMax, kErika);
+        QVERIFY(m_window->LoadProject(own, 0, false) == 1);
+        active()->setValue(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(39550));
+        ElsterAPI::Error error;
+        const ElsterAPI::SteuerbescheidData notice = ElsterAPI::SteuerbescheidData::fromString(
+            QStringLiteral("0100000001|T|9198012345678\n0100000002|D|15.06.2018\n0100000004|B|-1234,56\n"), &error);
+        active()->Losst()->createElsterBDSListe(0)->append(new ElsterBDS(
+            ElsterAPI::Steuerbescheid(notice, ElsterAPI::SteuerbescheidInfo(), ElsterAPI::MetaData(), error)));
+        QString aimed = own;
+        if (target == QLatin1String("link")) {
+            aimed = filePath(QStringLiteral("verweis.json"));
+            QVERIFY(QFile::link(own, aimed));
+        } else if (target == QLatin1String("hard link")) {
+            aimed = filePath(QStringLiteral("zweiter Name.pdf"));
+            QCOMPARE(::link(QFile::encodeName(own).constData(), QFile::encodeName(aimed).constData()), 0);
+        }
+        const QByteArray before = CaseFileFixture::contentsOf(own);
+        ScriptedUserInteraction script;
+        script.answerFiles({aimed});
+        if (exported == QLatin1String("notice"))
+            m_window->exportSteuerbescheidJSONFromFile();
+        else if (exported == QLatin1String("return"))
+            m_window->exportElsterDataToJSON();
+        else
+            m_window->exportElsterPDFStpfl();
+
+        QCOMPARE(CaseFileFixture::contentsOf(own), before);
+        QVERIFY2(script.last().text.contains(QStringLiteral("Eine Kopie kann sie nicht ersetzen")), qPrintable(script.last().text));
+        QVERIFY(script.last().text.contains(QDir::toNativeSeparators(aimed).toHtmlEscaped()));
+        QVERIFY(LockFile::holds(own));
+        QCOMPARE(m_window->getFName(), own);
     }
 
     // A spouse from another file comes in only after a load with its

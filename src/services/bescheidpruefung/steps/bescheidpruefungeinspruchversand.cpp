@@ -28,6 +28,7 @@
 #include "kvoservices/cursor/nowaitcursor.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungeinspruchmessages.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungeinspruchdokument.h"
@@ -98,11 +99,14 @@ bool BescheidpruefungStepEinspruch::versendeBrief()
     if (vnPrinterList::isPdfPrinter(printer)) {
         const QString file = vnFileDialog::getSaveFileName(this, vn_replaceMacroText(QStringLiteral("PDF $TR(speichern)...")),
                                                            data()->getPdfDateiname(false, 0), QStringLiteral("*.pdf"));
-        if (file.isEmpty())
+        if (file.isEmpty() || KvoServices::refuseOpenCaseFile(this, file))
             return false;
-        if (!BescheidpruefungEinspruchDokument::writePdf(*letter, file, data()->getPdfDateiname(true, 0))) {
+        KvoPlatformApi::WriteError error;
+        if (!BescheidpruefungEinspruchDokument::writePdf(*letter, file, data()->getPdfDateiname(true, 0), &error)) {
             kvoMessageError(this,
-                            KvoServices::MessageText(QStringLiteral("Das PDF konnte nicht geschrieben werden.")).withFileName(file),
+                            KvoServices::MessageText(QStringLiteral("Das PDF konnte nicht geschrieben werden. %1"))
+                                .arg(KvoPlatformApi::WholeFileWriter::describe(error))
+                                .withFileName(file),
                             false, kFehler);
             return false;
         }
@@ -288,13 +292,17 @@ void BescheidpruefungStepEinspruch::savePDFFile()
             wizardData->getPdfDateiname(false, numbered ? index + 1 : 0), QStringLiteral("*.pdf"));
         if (target.isEmpty())
             return;
+        if (KvoServices::refuseOpenCaseFile(this, target))
+            continue;
         // Written beside the target and renamed over it: a copy that fails
         // leaves the file that was there.
-        if (!KvoPlatformApi::UserFile::copy(m_printItems.at(index).pdfDateiname, target))
+        KvoPlatformApi::WriteError error;
+        if (!KvoPlatformApi::UserFile::copy(m_printItems.at(index).pdfDateiname, target, &error))
             kvoMessageError(this,
                             KvoServices::MessageText(QStringLiteral("Die Kopie für die eigenen Unterlagen konnte nicht "
-                                                                    "$TR(gespeichert) werden: $FILETABLE(%1)"))
-                                .arg(QDir::toNativeSeparators(target)),
+                                                                    "$TR(gespeichert) werden: $FILETABLE(%1) %2"))
+                                .arg(QDir::toNativeSeparators(target))
+                                .arg(KvoPlatformApi::WholeFileWriter::describe(error)),
                             false, kFehler);
     }
 }

@@ -23,6 +23,7 @@
 #include "gui/util/vncentralsplitter.h"
 #include "gui/viewer/documentviewer.h"
 #include "gui/wizard/wizardinsetshadowwidget.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "gui/settings/vnprofilespropertiesdlg.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungeinspruchdokument.h"
@@ -507,7 +508,7 @@ void BescheidpruefungStepEinspruch::saveDocx()
     path.replace(QRegularExpression(QStringLiteral("\\.pdf$")), QStringLiteral(".docx"));
     path = vnFileDialog::getSaveFileName(this, vn_replaceMacroText(QStringLiteral("Einspruch als Word-Dokument $TR(speichern)")),
                                          path, QStringLiteral("*.docx"));
-    if (path.isEmpty())
+    if (path.isEmpty() || KvoServices::refuseOpenCaseFile(this, path))
         return;
     std::unique_ptr<QTextDocument> letter = buildBrief(false);
     QString error;

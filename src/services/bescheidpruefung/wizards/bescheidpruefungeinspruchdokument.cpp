@@ -59,15 +59,19 @@ std::unique_ptr<QTextDocument> BescheidpruefungEinspruchDokument::build(Bescheid
     return document;
 }
 
-bool BescheidpruefungEinspruchDokument::writePdf(QTextDocument& document, const QString& path, const QString& title)
+bool BescheidpruefungEinspruchDokument::writePdf(QTextDocument& document, const QString& path, const QString& title,
+                                                  KvoPlatformApi::WriteError* error)
 {
-    return PdfFile::print(path, title, [&document](QPrinter& printer) {
-        printer.setFullPage(false);
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setPageMargins(kLayout.margins, QPageLayout::Millimeter);
-        document.print(&printer);
-        return true;
-    });
+    return PdfFile::print(
+        path, title,
+        [&document](QPrinter& printer) {
+            printer.setFullPage(false);
+            printer.setPageOrientation(QPageLayout::Portrait);
+            printer.setPageMargins(kLayout.margins, QPageLayout::Millimeter);
+            document.print(&printer);
+            return true;
+        },
+        error);
 }
 
 bool BescheidpruefungEinspruchDokument::writeDocx(const QTextDocument& document, const QString& path, QString* error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/files/wholefilewriter.h"
+
 #include <QString>
 
 #include <memory>
@@ -23,7 +25,8 @@ public:
     enum Form { Brief, EMail };
 
     static std::unique_ptr<QTextDocument> build(BescheidpruefungWizardData& data, Form form);
-    static bool writePdf(QTextDocument& document, const QString& path, const QString& title);
+    static bool writePdf(QTextDocument& document, const QString& path, const QString& title,
+                         KvoPlatformApi::WriteError* error = nullptr);
     // false with the reason in error.
     static bool writeDocx(const QTextDocument& document, const QString& path, QString* error);
 };
