@@ -248,32 +248,31 @@ void WindowMessageDispatcher::showRunningProgramNotice()
 
 void WindowMessageDispatcher::openCaseOfSecondStart(const QString& path)
 {
-    QString reason;
-    if (!KvoPlatformApi::PeerLink::checkPeerPath(path, &reason)) {
-        vn_logWarning(QStringLiteral("Fall eines zweiten Starts nicht geöffnet (%1): %2").arg(reason, path));
-        kvoMessageError(&m_window, KvoServices::MessageText(QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden "
-                                                                           "(%2)."))
-                                       .arg(path)
-                                       .arg(reason));
-        return;
-    }
-    // Queued: the second start has its answer at once, and the open (with
-    // its questions) runs outside the link's request.
+    // Queued: the second start has its answer at once, and what follows
+    // (the open with its questions, or a message) runs outside the link's
+    // request.
     const QPointer<vnFhoMainWindow> window(&m_window);
     QMetaObject::invokeMethod(
         &m_window,
         [window, path] {
             if (!window)
                 return;
-            if (QApplication::activeModalWidget()) {
+            QString reason;
+            if (!KvoPlatformApi::PeerLink::checkPeerPath(path, &reason)) {
+                vn_logWarning(QStringLiteral("Fall eines zweiten Starts nicht geöffnet (%1): %2").arg(reason, path));
+                kvoMessageError(window, KvoServices::MessageText(QStringLiteral("Die Datei „%1“ kann nicht geöffnet "
+                                                                               "werden (%2)."))
+                                            .arg(path)
+                                            .arg(reason));
+            } else if (QApplication::activeModalWidget()) {
                 kvoMessageHinweis(window,
                                   KvoServices::MessageText(QStringLiteral("Die Datei „%1“ wird nicht geöffnet, solange "
                                                                           "ein Dialog offen ist. Bitte schließen Sie ihn "
                                                                           "und öffnen Sie die Datei noch einmal."))
                                       .arg(path));
-                return;
+            } else {
+                vnCommonApplication::openCaseFileArgument(window, path);
             }
-            vnCommonApplication::openCaseFileArgument(window, path);
         },
         Qt::QueuedConnection);
 }
