@@ -12,22 +12,23 @@
 namespace KvoPlatformApi {
 namespace PeerLink {
 
-InstanceClaim claimInstance(PeerLinkServer& server, const QString& forwardMessage, int timeoutMs)
+InstanceClaim claimInstance(PeerLinkServer& server, const QString& forwardMessage, int timeoutMs,
+                            const std::optional<QString>& text)
 {
-    return claimInstanceIn(PeerSocketFolder::folderPath(), server, forwardMessage, timeoutMs);
+    return claimInstanceIn(PeerSocketFolder::folderPath(), server, forwardMessage, timeoutMs, text);
 }
 
 namespace {
 
 // Sends the running instance the message; false when its socket takes no
 // connection within the time.
-bool forward(const QString& socketPath, const QString& message, int timeoutMs)
+bool forward(const QString& socketPath, const QString& message, const std::optional<QString>& text, int timeoutMs)
 {
     PeerLinkClient client;
     if (!client.connectToServer(socketPath, timeoutMs))
         return false;
     client.nameRole(QStringLiteral("instance"), timeoutMs);
-    const std::optional<Reply> reply = client.request(message, 0, 0, std::nullopt, timeoutMs);
+    const std::optional<Reply> reply = client.request(message, 0, 0, text, timeoutMs);
     vn_logInfo(reply ? QStringLiteral("Laufendes Programm gefunden, %1 gesendet").arg(message)
                      : QStringLiteral("Laufendes Programm gefunden, keine Antwort auf %1: %2")
                            .arg(message, client.errorString()));
@@ -37,7 +38,7 @@ bool forward(const QString& socketPath, const QString& message, int timeoutMs)
 } // namespace
 
 InstanceClaim claimInstanceIn(const QString& folder, PeerLinkServer& server, const QString& forwardMessage,
-                              int timeoutMs)
+                              int timeoutMs, const std::optional<QString>& text)
 {
     const QString socketPath = PeerSocketFolder::socketPathIn(folder);
     QString reason;
@@ -54,7 +55,7 @@ InstanceClaim claimInstanceIn(const QString& folder, PeerLinkServer& server, con
             return InstanceClaim::Off;
         }
         // An instance runs, or one starts at this moment and listens soon.
-        if (forward(socketPath, forwardMessage, timeoutMs))
+        if (forward(socketPath, forwardMessage, text, timeoutMs))
             return InstanceClaim::Forwarded;
         if (!lock->tryLock(timeoutMs)) {
             vn_logWarning(QStringLiteral("Laufendes Programm antwortet nicht an %1").arg(socketPath));
@@ -62,7 +63,7 @@ InstanceClaim claimInstanceIn(const QString& folder, PeerLinkServer& server, con
         }
     }
     // An instance of an older program may serve without the lock.
-    if (forward(socketPath, forwardMessage, timeoutMs))
+    if (forward(socketPath, forwardMessage, text, timeoutMs))
         return InstanceClaim::Forwarded;
     if (!server.listen(socketPath))
         return InstanceClaim::Off;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace KvoPlatformApi {
 namespace PeerLink {
 
@@ -23,11 +25,12 @@ enum class InstanceClaim {
 // the time, or Unanswered when the socket takes no connection; it never
 // touches that socket. A start that gets the lock serves: it takes the
 // socket, replacing a stale one (of an instance that ended without its
-// lock).
-InstanceClaim claimInstance(PeerLinkServer& server, const QString& forwardMessage, int timeoutMs);
+// lock). The message carries the text when there is one (a case to open).
+InstanceClaim claimInstance(PeerLinkServer& server, const QString& forwardMessage, int timeoutMs,
+                            const std::optional<QString>& text = std::nullopt);
 // The same in another socket folder (tests).
 InstanceClaim claimInstanceIn(const QString& folder, PeerLinkServer& server, const QString& forwardMessage,
-                              int timeoutMs);
+                              int timeoutMs, const std::optional<QString>& text = std::nullopt);
 
 } // namespace PeerLink
 } // namespace KvoPlatformApi

@@ -101,8 +101,14 @@ CaptionInputs MainCaption::inputs() const
     CaptionInputs in;
     in.fileName = m_window.getFName(0);
     in.sampleCase = vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties"));
-    if (in.sampleCase)
+    // A sample case opened from its configurator has no file: its kind
+    // names it.
+    if (in.sampleCase && in.fileName.isEmpty()) {
+        const vnMusterfall sample = vnMusterfaelle::byKind(m_window.property("MusterfallType").toInt());
+        in.sampleName = sample.isValid() ? sample.shownName() : QStringLiteral("Musterfall");
+    } else if (in.sampleCase) {
         in.sampleName = vnMusterfaelle::shownName(in.fileName);
+    }
     in.cloudCase = !in.fileName.isEmpty() && vnTolmCloudUtils::isTolmCloudFall(in.fileName);
     if (in.cloudCase)
         in.cloudName = cloudFile::fromAccFile(in.fileName + QStringLiteral(".acc")).humanReadableFileName();

@@ -40,11 +40,12 @@ const int themeBarLine = 337;
 // The year-end closing of the accounts is done.
 const int yearEndClosed = 2;
 
-// Save and save as are refused for a sample case and for the profit
-// determination after its year-end closing.
-bool saveIsRefused(QWidget* window)
+// Save is refused for a sample case, which save as takes into a file of the
+// user's own; both are refused for the profit determination after its
+// year-end closing.
+bool saveIsRefused(QWidget* window, bool saveAs)
 {
-    if (sampleCaseSaveRefused(window))
+    if (!saveAs && sampleCaseSaveRefused(window))
         return true;
     return KVO::Project::isModiActive(PROGRAM_MODE::EUE)
            && vn_execute(QStringLiteral("getKont(JAHRESABSCHLUSS)")) == yearEndClosed;
@@ -182,7 +183,7 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {{CommandId::ToggleNaviMode}, "naviMode", Commands::route<&Commands::toggleNaviMode>},
         {CommandId::SaveCommands, "save",
          [](Window& window, vnCommandEvt* evt) {
-             if (!saveIsRefused(&window)) {
+             if (!saveIsRefused(&window, evt->id() == CommandId::SaveCaseAs)) {
                  const ProjektIndex active = ProjektIndex::activeIndex();
                  if (evt->id() == CommandId::SaveCase)
                      window.save(evt, active, 0, QString());

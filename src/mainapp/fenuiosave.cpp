@@ -78,12 +78,6 @@ bool refusesUnenteredProfitCase(QWidget* window, ProjektIndex slot)
     return true;
 }
 
-bool isSampleCase()
-{
-    return vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)
-           && (vn_getTestFlags() & kSaveSampleCaseFlag) == 0;
-}
-
 // The file has the program's extension. Without a suffix it never has; with
 // another one it counts as having it in developer test runs.
 bool hasProgramExtension(const QString& path, const QString& extension)
@@ -99,7 +93,7 @@ bool hasProgramExtension(const QString& path, const QString& extension)
 
 int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& name)
 {
-    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || isSampleCase())
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || vn_isSampleCase())
         return 0;
     GetFensterStack(1)->saveTop(false, false, false, false);
     if (m_window.isMVMode()) {
@@ -267,6 +261,20 @@ int CaseSave::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QStri
     const QString previous = m_window.getFName();
     if (!m_window.fSaveAsForm(name, QStringList()))
         return 0;
+    // A sample case goes into a file of the user's own and is an ordinary
+    // case there; the sample's file is never written over.
+    const bool sample = vn_isSampleCase();
+    if (sample && !previous.isEmpty() && QFileInfo(name).absoluteFilePath() == QFileInfo(previous).absoluteFilePath()) {
+        kvoMessageHinweis(&m_window, KvoServices::MessageText(QStringLiteral("Der Musterfall selbst wird nicht "
+                                                                             "überschrieben. Bitte wählen Sie einen "
+                                                                             "anderen Namen."))
+                                         .withFileName(name));
+        vn_makeHomeDirCurrentDir();
+        return 0;
+    }
+    Steuer* steuer = GetSteuerPtr(slot);
+    if (sample && steuer)
+        steuer->setProperty(OptionKey::Musterfall, DatenTyp(0));
     // The chosen file is the target of the save below; without the recent
     // list it is saved as a copy and the case keeps its name and status.
     const CaseFileStamp previousStamp = m_window.fileStamp();
@@ -278,6 +286,8 @@ int CaseSave::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QStri
     m_savingCopy = noRecent != 0;
     const int result = m_window.save(nullptr, slot, noRecent, name);
     m_savingCopy = false;
+    if (sample && steuer && (result == 0 || noRecent != 0))
+        steuer->setProperty(OptionKey::Musterfall, DatenTyp(1));
     if (result == 0 || noRecent != 0) {
         m_window.setFName(previous);
         m_window.setFileStamp(previousStamp);
@@ -288,7 +298,7 @@ int CaseSave::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QStri
         m_window.updateLastProject(m_window.getFName());
     } else if (planning && result != 0) {
         m_window.updateLastProject(name);
-        if (Steuer* steuer = GetSteuerPtr(slot))
+        if (steuer)
             steuer->ClearSichernNoetig();
         m_window.setFName(QString());
     }
@@ -432,18 +442,31 @@ EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window)
     case SaveQuestion::DontSave: return EnteredDataAnswer::NotSaved;
     case SaveQuestion::Save: break;
     }
-    if (sampleCaseSaveRefused(&window))
-        return EnteredDataAnswer::NotSaved;
-    vnCommandEvt evt(&window, CommandId::SaveCase);
-    return window.save(&evt, ProjektIndex::activeIndex(), 0, QString()) == 0 ? EnteredDataAnswer::SaveFailed
-                                                                              : EnteredDataAnswer::Saved;
+    return saveAfterSaveQuestion(window) ? EnteredDataAnswer::Saved : EnteredDataAnswer::SaveFailed;
+}
+
+bool vn_isSampleCase()
+{
+    return vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)
+           && (vn_getTestFlags() & kSaveSampleCaseFlag) == 0;
 }
 
 bool sampleCaseSaveRefused(QWidget* window)
 {
-    if (!isSampleCase())
+    if (!vn_isSampleCase())
         return false;
-    kvoMessageHinweis(window, QStringLiteral("Ein Musterfall wird nicht gespeichert. Ihre Eingaben in diesem "
-                                             "Fall gehen beim Schließen verloren."));
+    kvoMessageHinweis(window, QStringLiteral("Ein Musterfall wird nicht gespeichert. Mit „Speichern unter …“ "
+                                             "behalten Sie Ihre Eingaben in einer eigenen Datei."));
     return true;
+}
+
+bool saveAfterSaveQuestion(vnFhoMainWindow& window)
+{
+    const ProjektIndex active = ProjektIndex::activeIndex();
+    if (vn_isSampleCase()) {
+        vnCommandEvt evt(&window, CommandId::SaveCaseAs);
+        return window.saveAs(&evt, active, 0, QString()) != 0;
+    }
+    vnCommandEvt evt(&window, CommandId::SaveCase);
+    return window.save(&evt, active, 0, QString()) != 0;
 }

@@ -9,17 +9,20 @@ class vnFhoMainWindow;
 class QWidget;
 
 // The save question (SaveQuestion) about the active case, asked only while
-// it has unsaved changes; Speichern saves through the window's save. The
-// changed mark stays for the caller.
-// A sample case is never saved: Speichern shows the hint and answers
-// NotSaved, so that the case is left without a second question.
+// it has unsaved changes; Speichern saves as saveAfterSaveQuestion does.
+// The changed mark stays for the caller.
 enum class EnteredDataAnswer { NothingToSave, Saved, SaveFailed, NotSaved, Cancelled };
 EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window);
 
-// A sample case ("FileProperties"/"Musterfall", unless the developer test
-// flag 4 allows it) is not saved: the user is told (so that no one takes
-// the entries for stored) and the answer is true.
+// The open case is a sample case ("FileProperties"/"Musterfall"), unless the
+// developer test flag 4 lets it be saved like any case.
+bool vn_isSampleCase();
+// A sample case is never saved over: the user is told that only "Speichern
+// unter" keeps the entries, and the answer is true.
 bool sampleCaseSaveRefused(QWidget* window);
+// What Speichern of the save question does: a sample case is saved under a
+// new name (save as), any other case by save. False when nothing was saved.
+bool saveAfterSaveQuestion(vnFhoMainWindow& window);
 
 // Saving the main window's case: save and save-as with their checks and
 // questions, the save hook saveProjectDB with the lock and the auto-save

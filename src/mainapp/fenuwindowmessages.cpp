@@ -20,11 +20,13 @@
 #include "mainapp/fenuguiupdate.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "mandverw/mvmsg.h"
+#include "peerlink/peerpath.h"
 #include "peerlink/windowmessage.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/systemmsgbox.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 namespace WinApi = KvoPlatformApi::WinApi;
@@ -163,10 +165,13 @@ int WindowMessageDispatcher::registeredMessage(vnEvent* evt)
 {
     const std::uint32_t message = evt->message();
     if (message == numberOf(Registered::SetForeground)) {
-        if (m_window.isPLHConnectedOrMVMode())
+        if (m_window.isPLHConnectedOrMVMode()) {
             showRunningProgramNotice();
-        else
+        } else {
             vnCommonApplication::activateMainWidget();
+            if (evt->hasStringValue() && !evt->stringValue().isEmpty())
+                openCaseOfSecondStart(evt->stringValue());
+        }
     } else if (message == numberOf(Registered::PlhForeground)) {
         if (!vnPlhImport::instance()->isConnected())
             showRunningProgramNotice();
@@ -239,6 +244,37 @@ void WindowMessageDispatcher::showRunningProgramNotice()
     KvoPlatformApi::SystemMsgBox::information(nullptr, QStringLiteral("Hinweis"),
                                               QStringLiteral("Bitte beenden Sie zuerst das laufende Steuerprogramm."),
                                               2, 3);
+}
+
+void WindowMessageDispatcher::openCaseOfSecondStart(const QString& path)
+{
+    // Queued: the second start has its answer at once, and what follows
+    // (the open with its questions, or a message) runs outside the link's
+    // request.
+    const QPointer<vnFhoMainWindow> window(&m_window);
+    QMetaObject::invokeMethod(
+        &m_window,
+        [window, path] {
+            if (!window)
+                return;
+            QString reason;
+            if (!KvoPlatformApi::PeerLink::checkPeerPath(path, &reason)) {
+                vn_logWarning(QStringLiteral("Fall eines zweiten Starts nicht geöffnet (%1): %2").arg(reason, path));
+                kvoMessageError(window, KvoServices::MessageText(QStringLiteral("Die Datei „%1“ kann nicht geöffnet "
+                                                                               "werden (%2)."))
+                                            .arg(path)
+                                            .arg(reason));
+            } else if (QApplication::activeModalWidget()) {
+                kvoMessageHinweis(window,
+                                  KvoServices::MessageText(QStringLiteral("Die Datei „%1“ wird nicht geöffnet, solange "
+                                                                          "ein Dialog offen ist. Bitte schließen Sie ihn "
+                                                                          "und öffnen Sie die Datei noch einmal."))
+                                      .arg(path));
+            } else {
+                vnCommonApplication::openCaseFileArgument(window, path);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 int WindowMessageDispatcher::handleSettingChange(vnEvent* evt)

@@ -50,6 +50,11 @@ private:
     // it asked for goes back as the reply value.
     static int clientManagementMessage(vnEvent* evt);
     void showRunningProgramNotice();
+    // The case a second start names (the text of its message): checked as
+    // every path of a peer (checkPeerPath), then opened once the event loop
+    // is free, as a case of the command line is (after the open case's save
+    // question); never while a dialog is open.
+    void openCaseOfSecondStart(const QString& path);
 
     vnFhoMainWindow& m_window;
 };

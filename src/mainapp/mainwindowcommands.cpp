@@ -546,11 +546,8 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         }
         const bool save = answer == SaveQuestion::Save;
         killAllDialogs(evt);
-        if (save && !sampleCaseSaveRefused(&m_window)) {
-            vnCommandEvt saveEvt(&m_window, SaveCase);
-            if (m_window.save(&saveEvt, ProjektIndex::activeIndex(), 0, QString()) == 0)
-                return 1;
-        }
+        if (save && !saveAfterSaveQuestion(m_window))
+            return 1;
     } else {
         if (!(id == LeaveCase && nuv) && !import) {
             const QWidget* mainWidget = vnCommonApplication::commonMainWidget();

@@ -10,6 +10,8 @@ class vnFhoMainWindow;
 // speichern?" with Speichern, Nicht speichern and Abbrechen. The case's name
 // goes in as written. A filing kept since the last save (the tax office's
 // printout, an ELSTER filing) is named, as it goes with the changes.
+// A sample case is never saved over: the question names it and offers
+// saving under a new name instead (its answer is Save all the same).
 class SaveQuestion
 {
 public:

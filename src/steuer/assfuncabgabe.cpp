@@ -388,13 +388,12 @@ void isGlobalMitwirkenderActiveValid(AssiUserCall& call)
     setTruth(call, !kvoElsterSettings::isMitwirkenderFilled(true) || kvoElsterSettings::isMitwirkenderValid());
 }
 
-// getAbgabeDialogFlags (84): the print options' flag word.
+// getAbgabeDialogFlags (84): the case's print flags, the flag word of the
+// print options as the print dialog set them; "0" without a case. No window
+// is needed: the options are the case's.
 void getAbgabeDialogFlags(AssiUserCall& call)
 {
-    vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
-    ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr;
-    const EPA_* print = controller ? controller->getPrintInfo() : nullptr;
-    setNumber(call, print ? static_cast<long long>(print->printerDialogFlags()) : 0);
+    setNumber(call, GetSteuerPtr(call.slot) ? static_cast<long long>(EPA_::optionWordOfOptions()) : 0);
 }
 
 const AssiUserHandlerRegistration s_due{{39}, hasDueData};

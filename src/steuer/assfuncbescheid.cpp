@@ -16,8 +16,6 @@
 #include "interview/personenlist.h"
 #include "steuer/steuerzugriff.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 const char* const kSource = "steuer/assfunc";
@@ -166,13 +164,7 @@ void formatBescheidStr(AssiUserCall& call)
     QString text;
     QString ignored;
     StringHelper::separate(call.args, QStringLiteral(","), text, ignored);
-    text = LiteralText::resolve(text);
-    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9]"));
-    static const QRegularExpression leadingZero(QStringLiteral("^0"));
-    text.remove(other);
-    while (text.contains(leadingZero))
-        text.remove(leadingZero);
-    call.result = text;
+    call.result = StringHelper::lettersAndDigitsWithoutLeadingZeros(LiteralText::resolve(text));
     call.ergType = CheckErgType::erg_text;
 }
 

@@ -246,7 +246,7 @@ private slots:
         CaseFixture fixture;
         enter(fixture, couple("Herr", "Frau", 1));
         QCOMPARE(expand(QStringLiteral("$GETKMPKWPAUSCHAL")), QStringLiteral("0,30"));
-        fixture.set(stpfl + "aa_Abgabe_ETin[1]", DatenTyp("<b>E1</b>,x"));
+        fixture.set(QStringLiteral("Aa_[M]\\aa_Abgabe_ETin[1]"), DatenTyp("<b>E1</b>,x"));
         QCOMPARE(expand(QStringLiteral("$GENERATEETIN(1)"), parseStruct::DecoHtml), QStringLiteral("&lt;b&gt;E1&lt;/b&gt;,x"));
         QCOMPARE(expand(QStringLiteral("[$GENERATEETIN(2)]")), QStringLiteral("[]"));
         QCOMPARE(expand(QStringLiteral("[$GENERATEETIN(0)]")), QStringLiteral("[]"));

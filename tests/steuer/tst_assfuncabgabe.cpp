@@ -17,6 +17,8 @@
 #include "elster/history/prt.h"
 #include "steuer/assfunc.h"
 
+#include <memory>
+
 namespace {
 
 using namespace ScriptCall;
@@ -377,9 +379,30 @@ private slots:
         QTEST(result(QStringLiteral("isGlobalMitwirkenderActiveValid")), "result");
     }
 
+    // The case's print options, read without a window: a person never
+    // chosen is printed; no case, no flags.
+    void printFlagsWithoutWindow_data()
+    {
+        QTest::addColumn<bool>("withCase");
+        QTest::addColumn<bool>("forOffice");
+        QTest::addColumn<int>("abgabeart");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("no case") << false << true << 2 << "0";
+        QTest::newRow("options never set") << true << false << 0 << QString::number(0x20000 | 0x40000);
+        QTest::newRow("office copy, ELSTER")
+            << true << true << 2 << QString::number(0x1000 | 0x2000 | 0x20000 | 0x40000);
+    }
     void printFlagsWithoutWindow()
     {
-        QCOMPARE(result(QStringLiteral("getAbgabeDialogFlags")), QStringLiteral("0"));
+        QFETCH(bool, withCase);
+        QFETCH(bool, forOffice);
+        QFETCH(int, abgabeart);
+        std::unique_ptr<CaseFixture> fixture(withCase ? new CaseFixture : nullptr);
+        if (forOffice)
+            setOption("AusdruckFinanzamt", DatenTyp(1), QStringLiteral("Printer"));
+        if (abgabeart != 0)
+            setOption("Abgabeart", DatenTyp(abgabeart), QStringLiteral("Printer"));
+        QTEST(result(QStringLiteral("getAbgabeDialogFlags")), "result");
     }
 };
 

@@ -82,12 +82,14 @@ public:
 
 // Fills the login box and confirms it; records what the box showed.
 KvoServices::ScriptedUserInteraction::DialogStep fillLogin(const QString& login, const QString& password, bool save,
-                                                           QString* shownPassword = nullptr)
+                                                           QString* shownPassword = nullptr, bool* shownSave = nullptr)
 {
     return [=](QDialog& dialog) {
         auto& box = static_cast<vnLoginDialog&>(dialog);
         if (shownPassword)
             *shownPassword = box.password();
+        if (shownSave)
+            *shownSave = box.save();
         box.setValues(login, password, save);
         return int(QDialog::Accepted);
     };
@@ -544,13 +546,22 @@ private slots:
         QCOMPARE(shown, QString());
         QVERIFY(!readAll(KvoPlatformApi::Directories::logFile()).contains(kPassword.toUtf8()));
 
-        // Without a reachable store nothing is kept.
+        // Without a reachable store nothing is kept: the user is told, and
+        // the next box does not show the choice ticked.
         UnreachableStore unreachable;
         KvoServices::CredentialStore::install(&unreachable);
-        script.answerDialog(fillLogin(kCentre, kPassword, true)).answerDialog(fillLogin(kCentre, kPassword, true, &shown));
+        script.clearTranscript();
+        script.answerDialog(fillLogin(kCentre, kPassword, true));
         QVERIFY(KVO_QlhWebPortal().login());
+        QCOMPARE(script.transcript().size(), 2);
+        QVERIFY2(script.last().text.contains(QStringLiteral("kann auf diesem Computer nicht gespeichert werden")),
+                 qPrintable(script.last().text));
+        QCOMPARE(option(QStringLiteral("SaveLoginQLHWebportal")), QStringLiteral("0"));
+        bool shownSave = true;
+        script.answerDialog(fillLogin(kCentre, kPassword, true, &shown, &shownSave));
         QVERIFY(KVO_QlhWebPortal().login());
         QCOMPARE(shown, QString());
+        QVERIFY(!shownSave);
         KvoServices::CredentialStore::install(&m_credentials);
     }
 

@@ -14,8 +14,10 @@
 //   Faelle    (MandantNr INTEGER, FallNr INTEGER, Jahr INTEGER, Datei TEXT,
 //              PRIMARY KEY (MandantNr, FallNr))
 //   PersData  (MandantNr INTEGER PRIMARY KEY, the client's master data: one
-//              TEXT column per mapped field (mvPersDataColumns), the address
-//              parts and mv1_/mv2_kontaktuebernahme)
+//              TEXT column per mapped field (mvPersDataColumns; the
+//              client's names and telephone as VornameMG, NameMG and
+//              TelefonMG, which the program's client caption reads), the
+//              address parts and mv1_/mv2_kontaktuebernahme)
 //   MandantenFelder (PRODUKTJAHR_AB, PRODUKTJAHR_BIS, dlgname, variante,
 //              dlgfeldname, dbfeldname, bezeichnung, typ): which PersData
 //              column is which case variable (mvMappingSeed)

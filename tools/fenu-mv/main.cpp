@@ -70,8 +70,8 @@ QMap<QString, QString> firstClientData()
 {
     return {{QStringLiteral("aa1_Mandantennummer"), QStringLiteral("10001")},
             {QStringLiteral("Anrede"), QStringLiteral("Frau")},
-            {QStringLiteral("Vorname"), QStringLiteral("Lena")},
-            {QStringLiteral("Name"), QStringLiteral("Berger")},
+            {QStringLiteral("VornameMG"), QStringLiteral("Lena")},
+            {QStringLiteral("NameMG"), QStringLiteral("Berger")},
             {QStringLiteral("Geburtsdatum"), QStringLiteral("14.03.1990")},
             {QStringLiteral("Beruf"), QStringLiteral("Architektin")},
             {QStringLiteral("mv1_NurStrasse"), QStringLiteral("Lindenstraße")},
@@ -91,8 +91,8 @@ QMap<QString, QString> secondClientData()
 {
     return {{QStringLiteral("aa1_Mandantennummer"), QStringLiteral("10002")},
             {QStringLiteral("Anrede"), QStringLiteral("Herr")},
-            {QStringLiteral("Vorname"), QStringLiteral("Jan")},
-            {QStringLiteral("Name"), QStringLiteral("Hoffmann")},
+            {QStringLiteral("VornameMG"), QStringLiteral("Jan")},
+            {QStringLiteral("NameMG"), QStringLiteral("Hoffmann")},
             {QStringLiteral("mv1_NurStrasse"), QStringLiteral("Am Markt")},
             {QStringLiteral("mv1_Hausnummer"), QStringLiteral("3")},
             {QStringLiteral("mv1_Hausnummerzusatz"), QStringLiteral("b")},

@@ -515,6 +515,8 @@ FeldFehler RechnungenTabelle::speichern(qint64& id, const Werte& werte)
     }
     if (!stored || !transaction.commit())
         fehler.insert(QStringLiteral("nummer"), QStringLiteral("Die Rechnung konnte nicht gespeichert werden."));
+    else
+        KontoGlobal::markKassenbuchRechnungsbuchChanged();
     return fehler;
 }
 
@@ -528,7 +530,10 @@ QString RechnungenTabelle::loeschen(qint64 id)
     const bool done = db.exec(query, QStringLiteral("DELETE FROM eurRechnung WHERE RechnungID = ?"), {id})
                       && db.exec(query, QStringLiteral("DELETE FROM eurErinnerung WHERE Art = 2 AND BezugID = ?"), {id})
                       && transaction.commit();
-    return done ? QString() : QStringLiteral("Die Rechnung konnte nicht entfernt werden.");
+    if (!done)
+        return QStringLiteral("Die Rechnung konnte nicht entfernt werden.");
+    KontoGlobal::markKassenbuchRechnungsbuchChanged();
+    return QString();
 }
 
 // --- Erinnerungen -----------------------------------------------------------

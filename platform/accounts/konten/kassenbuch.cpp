@@ -24,6 +24,15 @@ constexpr unsigned kStandardKasse = 1000;
 const QString kFilter = QStringLiteral("Kassenbuch (*.kasse.xml *.xml)");
 const QString kHerkunft = QStringLiteral("kasse");
 
+// The change is the cash book's once it is committed.
+bool committed(KontoDB::Transaction& transaction)
+{
+    if (!transaction.commit())
+        return false;
+    KontoGlobal::markKassenbuchRechnungsbuchChanged();
+    return true;
+}
+
 QString plain(const EuroType& amount)
 {
     return amount.getText(2, EuroType::Plain);
@@ -293,7 +302,7 @@ bool Kassenbuch::stammdatenUebernehmen(const Datei& datei, QStringList* fehler)
                          {datei.jahr, datei.kassenkonto, datei.vortrag.cents()})))
         return false;
     db->setSetting(QStringLiteral("Kassenkonto"), QString::number(datei.kassenkonto));
-    return transaction.commit();
+    return committed(transaction);
 }
 
 bool Kassenbuch::buchungenUebernehmen(const Datei& datei, int* added, int* skipped, QStringList* fehler)
@@ -343,7 +352,7 @@ bool Kassenbuch::buchungenUebernehmen(const Datei& datei, int* added, int* skipp
         }
         ++*added;
     }
-    return transaction.commit();
+    return committed(transaction);
 }
 
 EuroType Kassenbuch::bestand(const QDate& tag, QDate* imMinus) const
@@ -398,7 +407,7 @@ bool Kassenbuch::abschliessen(const QDate& tag, const EuroType& gezaehlt, QStrin
     QSqlQuery query = db->query();
     if (!db->exec(query, QStringLiteral("INSERT INTO eurKassenabschluss VALUES (NULL, ?, ?, ?)"),
                   {m_accounts.getKassenkonto(), KontoText::iso(tag), gezaehlt.cents()})
-        || !transaction.commit())
+        || !committed(transaction))
         return false;
     m_accounts.setFestgeschriebenBis(tag);
     return true;
@@ -433,8 +442,10 @@ int Kassenbuch::exportieren(Umfang umfang)
                                  .withFileName(path));
         return 0;
     }
-    if (withMasterData)
+    if (withMasterData) {
         db->setSetting(QStringLiteral("KasseExportiert"), QStringLiteral("1"));
+        KontoGlobal::markKassenbuchRechnungsbuchChanged();
+    }
     KontoMeldung::hinweis(KvoServices::MessageText(withMasterData
                                                        ? QStringLiteral("Die Kasse wurde exportiert. Bis Sie sie mit \"Kasse "
                                                                         "freigeben\" zurücknehmen, wird hier nicht auf sie "
@@ -510,6 +521,7 @@ int Kassenbuch::freigeben()
         return 0;
     }
     db->setSetting(QStringLiteral("KasseExportiert"), QStringLiteral("0"));
+    KontoGlobal::markKassenbuchRechnungsbuchChanged();
     KontoMeldung::hinweis(QStringLiteral("Die Kasse ist freigegeben; Sie können wieder auf sie buchen."));
     return 1;
 }

@@ -20,6 +20,7 @@
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
 #include "core/global/casedatabasesource.h"
+#include "core/global/globalinst.h"
 #include "interview/fieldcheck.h"
 
 #include <QSqlQuery>
@@ -152,6 +153,11 @@ KontoGlobal* KontoGlobal::install(ProjektIndex slot, std::unique_ptr<KontoGlobal
     if (!steuer)
         return nullptr;
     return static_cast<KontoGlobal*>(steuer->addRecordKeeper(kKeeper, std::move(accounts)));
+}
+
+void KontoGlobal::markKassenbuchRechnungsbuchChanged()
+{
+    GetGlobal()->setKassenbuchRechnungsbuchChanged(true);
 }
 
 void KontoGlobal::markChanged()

@@ -72,6 +72,11 @@ public:
     // nothing.
     static void registerModule();
 
+    // The cash book (Kassenbuch) or the invoices changed: the scripts'
+    // isKassenbuchRechnungsbuchChanged answers "1" until a case is loaded or
+    // made (GlobalInst).
+    static void markKassenbuchRechnungsbuchChanged();
+
     // Makes the accounts object of the case in the slot (a test's fake in
     // place of the one GetKontoGlobalExternal would make); null without a
     // case.

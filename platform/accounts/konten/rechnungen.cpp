@@ -86,6 +86,7 @@ bool Rechnungen::anlegen(const QVector<Rechnung>& list, QString* fehler)
         *fehler = failed;
         return false;
     }
+    KontoGlobal::markKassenbuchRechnungsbuchChanged();
     return true;
 }
 
@@ -122,7 +123,10 @@ bool Rechnungen::verbuchen(qint64 id, QString* fehler)
             *fehler = QStringList(reasons.values()).join(QLatin1Char(' '));
         return false;
     }
-    return transaction.commit();
+    if (!transaction.commit())
+        return false;
+    KontoGlobal::markKassenbuchRechnungsbuchChanged();
+    return true;
 }
 
 QString Rechnungen::details(qint64 id) const

@@ -11,6 +11,7 @@
 #include "core/case/lockfile.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
+#include "core/global/globalinst.h"
 #include "core/model/datenbasebuilder.h"
 #include "core/params/testmode.h"
 
@@ -427,6 +428,8 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
         infos->setEarlierYearLoad(earlierYear);
     }
     CaseSlots::install(slot, std::move(steuer));
+    if (slot == ProjektIndex::activeIndex())
+        GetGlobal()->setKassenbuchRechnungsbuchChanged(false);
     return verdict == CaseFileNewerVersion ? CaseFileNewerVersion : CaseFileOk;
 }
 

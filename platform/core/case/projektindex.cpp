@@ -4,6 +4,7 @@
 #include "core/case/caseprogrammode.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
+#include "core/global/globalinst.h"
 #include "core/options/privateoptions.h"
 #include "core/options/vnoptionsglobal.h"
 
@@ -75,6 +76,8 @@ ProjektIndex vn_getNextFreeSteuerPtrIndex()
 
 Steuer* vn_neuesProjekt(ProjektIndex slot)
 {
+    if (slot == slotTable().active)
+        GetGlobal()->setKassenbuchRechnungsbuchChanged(false);
     return CaseSlots::install(slot, std::make_unique<Steuer>(CaseProgramMode::forNewCase(), CaseFileVersion::kTaxYear));
 }
 

@@ -101,6 +101,9 @@ public:
     void SetBundesland(int state, int person = 0);
     int GetAktuellerBereich() const { return m_area; }
     void SetAktuellerBereich(int area) { m_area = area; }
+    // Whether the cash book (its exchange, closing and release, Kassenbuch)
+    // or the invoices changed since the open case was loaded or made: they
+    // set it, loading or making a case in the active slot clears it.
     bool isKassenbuchRechnungsbuchChanged() const { return m_cashBookChanged; }
     void setKassenbuchRechnungsbuchChanged(bool changed) { m_cashBookChanged = changed; }
 

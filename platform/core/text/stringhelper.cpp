@@ -165,3 +165,16 @@ QList<QPair<int, QString>> StringHelper::contentLines(const QString& text)
     }
     return content;
 }
+
+QString StringHelper::lettersAndDigitsWithoutLeadingZeros(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool letterOrDigit = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9');
+        if (letterOrDigit && !(kept.isEmpty() && u == '0'))
+            kept.append(c);
+    }
+    return kept;
+}

@@ -48,6 +48,11 @@ public:
     // \uN? and line feeds as \line.
     static QString escapeRtfCmds(const QString& text);
 
+    // The letters A-Z and a-z and the digits of the text, without the zeros
+    // in front ("00/12-345" gives "12345", zeros alone nothing): a notice's
+    // numbers as the notice check compares them. One pass over the text.
+    static QString lettersAndDigitsWithoutLeadingZeros(const QString& text);
+
     // The lines of a line-based text file that hold something, with their
     // numbers from 1: a trailing "\r" is dropped; blank lines and lines
     // beginning with "#" are left out.

@@ -125,8 +125,12 @@ bool vnCommonApplication::forwardToRunningInstance()
 {
     auto* server = new KvoPlatformApi::PeerLink::PeerLinkServer(this);
     server->setHandler(&vn_deliverPeerRequest);
+    // A case named on the command line goes along: the running program
+    // opens it, as this start would have.
+    const QString caseFile = caseFileArgument();
     const KvoPlatformApi::PeerLink::InstanceClaim claim = KvoPlatformApi::PeerLink::claimInstance(
-        *server, QStringLiteral("WM_VN_SETFORGROUNDWINDOW18"), forwardTimeoutMs);
+        *server, QStringLiteral("WM_VN_SETFORGROUNDWINDOW18"), forwardTimeoutMs,
+        caseFile.isEmpty() ? std::nullopt : std::optional<QString>(caseFile));
     if (claim == KvoPlatformApi::PeerLink::InstanceClaim::Serving) {
         servedPeerLink() = server;
         return false;

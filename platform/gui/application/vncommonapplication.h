@@ -17,7 +17,8 @@ class PeerLinkServer;
 // The framework's application base. main() runs the whole program: it reads
 // the start parameters from the command line; when the user's instance of
 // the program runs already, it sends that one "WM_VN_SETFORGROUNDWINDOW18"
-// over the peer link and ends with status 0. Otherwise this process serves
+// over the peer link, with the case file named on the command line as its
+// text (an absolute path), and ends with status 0. Otherwise this process serves
 // the peer link and main() calls the application's hooks in this order:
 //   1. setUpProgramMode()   program mode and edition
 //   2. initAllLocal()       process-wide services

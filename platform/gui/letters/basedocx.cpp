@@ -112,9 +112,9 @@ bool BaseDocument::restore(const QString& templatesDir, QString* backup, QString
     return fail(error, QStringLiteral("Der Briefbogen kann nicht geschrieben werden."));
 }
 
-bool BaseDocument::open(const QString& templatesDir)
+bool BaseDocument::open(const QString& templatesDir, QWidget* parent)
 {
-    return kvo_openOwnFile(path(templatesDir));
+    return kvo_openOwnFile(path(templatesDir), parent);
 }
 
 } // namespace KVO
@@ -127,11 +127,10 @@ void kvo_editBaseDocument(const QString& templatesDir, QWidget* parent)
         kvoMessageError(parent, KvoServices::MessageText(error).withFileName(target));
         return;
     }
-    if (!KVO::BaseDocument::open(templatesDir))
+    if (!KVO::BaseDocument::open(templatesDir, parent))
         kvoMessageHinweis(parent,
-                          KvoServices::MessageText(QStringLiteral("Der Briefbogen konnte nicht geöffnet werden: Für "
-                                                                  "DOCX-Dateien ist keine Textverarbeitung eingerichtet. "
-                                                                  "Öffnen Sie ihn selbst."))
+                          KvoServices::MessageText(QStringLiteral("Der Briefbogen konnte nicht geöffnet werden. Öffnen "
+                                                                  "Sie ihn selbst."))
                               .withFileName(target));
 }
 

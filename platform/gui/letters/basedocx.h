@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The base document of the sample letters in the word processor:
 // "Briefbogen.docx" in the adapted-templates folder, a DOCX file the user
 // edits (sender, letterhead) with one paragraph "[MusterBriefText]" that
@@ -31,13 +33,12 @@ public:
     // writes the delivered one; backup receives the kept file's path (empty
     // when there was none). On failure nothing is lost: a kept file stays.
     static bool restore(const QString& templatesDir, QString* backup, QString* error);
-    // Opens the base document in the desktop's application for DOCX files.
-    static bool open(const QString& templatesDir);
+    // Opens the base document in the desktop's application for DOCX files
+    // (kvo_openOwnFile); false when there is no file.
+    static bool open(const QString& templatesDir, QWidget* parent);
 };
 
 } // namespace KVO
-
-class QWidget;
 
 // The user's actions on the base document of a folder, with their messages:
 // edit makes it when missing and opens it (or names it when no application

@@ -97,7 +97,7 @@ private:
     }
 
     // The letter on the base document, saved and opened; the window names
-    // the file, since the desktop may have no application for it.
+    // the file (a desktop without a word processor says so itself).
     void openInWordProcessor()
     {
         QString path;
@@ -120,10 +120,10 @@ private:
             kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Der Brief wurde nicht gespeichert: %1")).arg(error));
             return;
         }
-        const bool opened = kvo_openOwnFile(path);
+        const bool opened = kvo_openOwnFile(path, this);
         m_saved->setText((opened ? QStringLiteral("Der Brief ist gespeichert unter:\n%1")
-                                 : QStringLiteral("Der Brief ist gespeichert unter:\n%1\nFür DOCX-Dateien ist keine "
-                                                  "Textverarbeitung eingerichtet; öffnen Sie ihn selbst."))
+                                 : QStringLiteral("Der Brief ist gespeichert unter:\n%1\nEr konnte nicht geöffnet "
+                                                  "werden; öffnen Sie ihn selbst."))
                              .arg(QDir::toNativeSeparators(path)));
         m_saved->show();
     }

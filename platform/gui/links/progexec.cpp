@@ -14,10 +14,10 @@ const QString kManualFolder = QStringLiteral("handbuch");
 
 } // namespace
 
-ProgExec::ProgExec(const QString& file, const QString& folder, const QString&, int, int) : m_file(file)
+ProgExec::ProgExec(const QString& file, const QString& folder, const QString&, int, int)
+    : m_file(file), m_path(pathOf(file, folder))
 {
-    const QString path = pathOf(file, folder);
-    m_opened = !path.isEmpty() && kvo_openOwnFile(path);
+    m_opened = !m_path.isEmpty() && kvo_openOwnFile(m_path);
     if (!m_opened)
         vn_logWarning(QStringLiteral("Handbuch nicht geöffnet: %1").arg(file));
 }
@@ -34,9 +34,7 @@ void ProgExec::showError(QWidget* parent) const
 {
     if (m_opened)
         return;
-    Hinweis(parent, KvoServices::MessageText(QStringLiteral("Das Handbuch „%1“ kann nicht geöffnet werden. Es fehlt oder "
-                                                            "auf diesem Computer ist kein Programm für PDF-Dateien "
-                                                            "eingerichtet."))
-                        .arg(m_file),
+    Hinweis(parent,
+            KvoServices::MessageText(QStringLiteral("Das Handbuch „%1“ fehlt in dieser Installation.")).arg(m_file).withFileName(m_path),
             QStringLiteral("Handbuch"));
 }

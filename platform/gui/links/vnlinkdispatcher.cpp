@@ -8,10 +8,10 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/letters/patternletter.h"
+#include "gui/links/runfile.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "interview/formcatalog.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -193,9 +193,9 @@ bool vnLinkDispatcher::dispatch(const QString& link, LinkOrigin origin)
     const QUrl url(link);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return QDesktopServices::openUrl(url);
+        return kvo_openAddress(url);
     if (scheme == QLatin1String("mailto"))
-        return QDesktopServices::openUrl(plainMailLink(url));
+        return kvo_openAddress(plainMailLink(url));
     return refuse(link, QStringLiteral("unbekanntes Schema"));
 }
 

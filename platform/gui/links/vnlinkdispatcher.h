@@ -38,7 +38,7 @@ enum class LinkOrigin { Program, Outside };
 //   "mbrbrowser:///<kind>/<id>"  the same for the letter of that kind
 //        (from 30 on the help association's own letters, by their place in
 //        its folder), as the sample-letter lists write it;
-//   "http", "https"  open in the desktop's browser;
+//   "http", "https"  open in the desktop's browser (kvo_openAddress);
 //   "mailto"  opens the mail program with recipients, subject and body only.
 // Anything else is refused and logged.
 class vnLinkDispatcher

@@ -29,25 +29,29 @@ int EPA_::mapCurrentModi2ElsterSteuerart()
 }
 EPA_::~EPA_() = default;
 
+unsigned long EPA_::optionWordOfOptions()
+{
+    const QString section = OptionSection::Printer;
+    const auto bit = [&section](const QString& key, unsigned long value) {
+        return vnOptionsGlobal::getBoolOption(key, section) ? value : 0ul;
+    };
+    // A person never chosen or deselected is printed (as the page tree
+    // marks it), so the word that restores the options keeps it printed.
+    const auto person = [&section, &bit](const QString& key, unsigned long value) {
+        return vnOptionsGlobal::getOption(key, section) ? bit(key, value) : value;
+    };
+    const int abgabeart = vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, section).toInt();
+    return bit(OptionKey::AusdruckMandant, AusdruckMandant)
+           | bit(OptionKey::AusdruckEigeneUnterlagen, AusdruckEigeneUnterlagen)
+           | bit(OptionKey::AusdruckFinanzamt, AusdruckFinanzamt) | person(OptionKey::AuswahlStpfl, AuswahlStpfl)
+           | person(OptionKey::AuswahlGatte, AuswahlGatte) | (abgabeart == 2 ? AbgabeartElster : 0ul)
+           | (abgabeart == 4 ? AbgabeartElsterSignatur : 0ul);
+}
+
 unsigned long EPA_::getOption(unsigned long mask, bool fromOptions)
 {
-    if (fromOptions) {
-        const QString section = OptionSection::Printer;
-        const auto bit = [&section](const QString& key, unsigned long value) {
-            return vnOptionsGlobal::getBoolOption(key, section) ? value : 0ul;
-        };
-        // A person never chosen or deselected is printed (as the page tree
-        // marks it), so the word that restores the options keeps it printed.
-        const auto person = [&section, &bit](const QString& key, unsigned long value) {
-            return vnOptionsGlobal::getOption(key, section) ? bit(key, value) : value;
-        };
-        const int abgabeart = vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, section).toInt();
-        m_options = bit(OptionKey::AusdruckMandant, AusdruckMandant)
-                    | bit(OptionKey::AusdruckEigeneUnterlagen, AusdruckEigeneUnterlagen)
-                    | bit(OptionKey::AusdruckFinanzamt, AusdruckFinanzamt)
-                    | person(OptionKey::AuswahlStpfl, AuswahlStpfl) | person(OptionKey::AuswahlGatte, AuswahlGatte)
-                    | (abgabeart == 2 ? AbgabeartElster : 0ul) | (abgabeart == 4 ? AbgabeartElsterSignatur : 0ul);
-    }
+    if (fromOptions)
+        m_options = optionWordOfOptions();
     return m_options & mask;
 }
 

@@ -57,9 +57,11 @@ public:
     // that reads the options for a while restores the caller's word).
     unsigned long optionWord() const { return m_options; }
     void restoreOptionWord(unsigned long word) { m_options = word; }
-    // The flag word as the print dialog last set it (the filing's script
-    // functions read it).
+    // The flag word as the print dialog last set it.
     unsigned long printerDialogFlags() const { return optionWord(); }
+    // The flag word of the print options as they stand (the options the
+    // print dialog writes; the filing's script functions read it).
+    static unsigned long optionWordOfOptions();
 
     // The form contents of the active case, made on first use and anew with
     // refresh; null without a case.

@@ -64,6 +64,27 @@ int Message::ask(QWidget* parent, MessageIcon icon, const QString& title, const 
     return answer.given ? answer.value : closedAnswer;
 }
 
+int Message::askLabelled(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text,
+                         const QList<LabelledButton>& buttons, int defaultButton, int closedAnswer)
+{
+    UserRequest request;
+    request.kind = buttons.size() > 1 ? AskKind::Question : AskKind::Message;
+    request.parent = parent;
+    request.title = expandMessageMacros(title);
+    request.text = messageHtml(text);
+    request.icon = icon;
+    request.defaultValue = defaultButton;
+    for (const LabelledButton& button : buttons) {
+        UserChoice choice;
+        choice.value = int(button.button);
+        choice.label = expandMessageMacros(button.label);
+        choice.rejecting = int(button.button) == closedAnswer;
+        request.choices.append(choice);
+    }
+    const UserAnswer answer = UserInteraction::current().ask(request);
+    return answer.given ? answer.value : closedAnswer;
+}
+
 int Message::askWithCheckBox(QWidget* parent, const QString& title, const MessageText& text, ButtonTypes buttons,
                              int defaultButton, const QString& checkBoxText, bool* checked)
 {

@@ -39,6 +39,17 @@ public:
     // closedAnswer.
     static int ask(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text,
                    ButtonTypes buttons, int defaultButton, int closedAnswer);
+
+    // A box whose buttons say what they do: each the flag it answers with
+    // and its own label (text macros expanded), in the order given; the
+    // button of closedAnswer is the way out, and closing the box answers it.
+    struct LabelledButton
+    {
+        ButtonType button;
+        QString label;
+    };
+    static int askLabelled(QWidget* parent, MessageIcon icon, const QString& title, const MessageText& text,
+                           const QList<LabelledButton>& buttons, int defaultButton, int closedAnswer);
 };
 
 } // namespace KvoServices

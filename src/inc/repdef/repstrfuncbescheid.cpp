@@ -17,8 +17,6 @@
 #include "inc/repdef/repdefsp.h"
 #include "steuer/steuerzugriff.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // The log names this source "inc/repdef/repdefsp" on purpose, unlike its file:
@@ -102,13 +100,7 @@ void noticeValue(RepNode* node, const QString& args)
 // "$FORMATBESCHEIDSTR" (1): letters and digits, without leading zeros.
 void formatNoticeText(RepNode* node, const QString& args)
 {
-    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9]"));
-    static const QRegularExpression leadingZero(QStringLiteral("^0"));
-    QString text = args;
-    text.remove(other);
-    while (text.contains(leadingZero))
-        text.remove(leadingZero);
-    node->setDest(text);
+    node->setDest(StringHelper::lettersAndDigitsWithoutLeadingZeros(args));
 }
 
 // "$GETBESCHEIDERLAEUTERUNGEN" (2): the explanations of the current notice,

@@ -424,8 +424,9 @@ void carAllowance(RepNode* node)
     node->setDone(false);
 }
 
-// $GENERATEETIN (78): the eTIN of the taxpayer ("0") or the spouse ("1"),
-// a literal; empty outside the income-tax modes or without the person.
+// $GENERATEETIN (78): the eTIN of the taxpayer ("0") or the spouse ("1")
+// from the case's personal-data record, a literal; empty outside the
+// income-tax modes or without the person.
 void etin(RepNode* node, const QString& args)
 {
     node->clearDest();
@@ -436,9 +437,10 @@ void etin(RepNode* node, const QString& args)
     if (!ok || (index != 0 && index != 1))
         return;
     Steuer* steuer = GetSteuerPtr(repNodeProjektIndex(node));
-    if (!steuer || !PN(repNodeProjektIndex(node), 0)->getPerson(index) || !taxpayerRecord(node))
+    const DatenBase* personalData = steuer ? steuer->Aa() : nullptr;
+    if (!personalData || !PN(repNodeProjektIndex(node), 0)->getPerson(index))
         return;
-    node->addLiteral(taxpayerRecord(node)->getValue(QStringLiteral("aa_Abgabe_ETin[%1]").arg(index)).toQString());
+    node->addLiteral(personalData->getValue(QStringLiteral("aa_Abgabe_ETin[%1]").arg(index)).toQString());
 }
 
 // "$GET_ANGEPASSTEVORLAGEN_DIRECTORY" (3) and "$GET_BRIEFE_DIRECTORY" (6):

@@ -10,13 +10,13 @@
 #include "core/macro/macrotext.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/cloud/cloudserviceentries.h"
+#include "gui/links/runfile.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnstyle.h"
 #include "kvoservices/video/videopreviewbutton.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 
-#include <QDesktopServices>
 #include <QMenu>
 #include <QUrl>
 
@@ -121,5 +121,5 @@ void KVO_StartCenterWidget::showTolmExKlusiv()
                                                "eingerichtet."));
         return;
     }
-    QDesktopServices::openUrl(address);
+    kvo_openAddress(address, this);
 }

@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -93,9 +95,34 @@ FormularTest::FormularTest(vnFhoMainWindow& window, const QString& subMode, cons
 {
 }
 
-QList<int> FormularTest::formNumbers(const QStringList& words)
+void FormularTest::FormNumbers::add(int from, int to)
 {
-    QList<int> numbers;
+    if (from > to)
+        return;
+    // The first range that ends at or after from - 1 takes the new one in,
+    // with every further one that starts by to + 1.
+    auto it = std::lower_bound(m_ranges.begin(), m_ranges.end(), from,
+                               [](const QPair<int, int>& range, int value) { return qint64(range.second) + 1 < value; });
+    auto last = it;
+    while (last != m_ranges.end() && qint64(last->first) <= qint64(to) + 1) {
+        from = std::min(from, last->first);
+        to = std::max(to, last->second);
+        ++last;
+    }
+    it = m_ranges.erase(it, last);
+    m_ranges.insert(it, qMakePair(from, to));
+}
+
+bool FormularTest::FormNumbers::contains(int number) const
+{
+    const auto it = std::lower_bound(m_ranges.begin(), m_ranges.end(), number,
+                                     [](const QPair<int, int>& range, int value) { return range.second < value; });
+    return it != m_ranges.end() && it->first <= number;
+}
+
+FormularTest::FormNumbers FormularTest::formNumbers(const QStringList& words)
+{
+    FormNumbers numbers;
     for (const QString& word : words) {
         int from = word.section(QLatin1Char('-'), 0, 0).toInt();
         int to = word.section(QLatin1Char('-'), 1, 1).toInt();
@@ -105,14 +132,10 @@ QList<int> FormularTest::formNumbers(const QStringList& words)
             continue;
         if (to == 0)
             to = from;
-        for (int number = from; number <= to; ++number) {
-            if (!numbers.contains(number))
-                numbers.append(number);
-        }
+        numbers.add(from, to);
     }
     if (numbers.isEmpty())
-        numbers.append(allForms);
-    std::sort(numbers.begin(), numbers.end());
+        numbers.add(allForms, allForms);
     return numbers;
 }
 
@@ -141,7 +164,7 @@ void FormularTest::run()
     printAndCompare(pages);
 }
 
-QList<const FormularSeite*> FormularTest::collectPages(const QList<int>& numbers)
+QList<const FormularSeite*> FormularTest::collectPages(const FormNumbers& numbers)
 {
     m_annexes.clear();
     logTry(m_subMode + QStringLiteral(": getFInhalt()"));
@@ -158,13 +181,26 @@ QList<const FormularSeite*> FormularTest::collectPages(const QList<int>& numbers
                 m_annexes.append(page);
         }
     }
-    for (int number : numbers) {
+    // In the order of the numbers: a page comes with its own number, or
+    // with "all forms" when that comes first; a page of no number asked for
+    // only with "all forms".
+    // One trace line for each range of numbers rather than each number.
+    for (int range = 0; range < numbers.ranges().size(); ++range)
         logTry(m_subMode + QStringLiteral(": getSeiten()"));
-        for (const FormularSeite* page : all) {
-            if ((number == allForms || page->number() == number) && !pages.contains(page))
-                pages.append(page);
+    const bool allAsked = numbers.contains(allForms);
+    std::vector<std::pair<int, int>> order; // (the number it comes with, its place among all pages)
+    QSet<const FormularSeite*> taken;
+    for (int index = 0; index < all.size(); ++index) {
+        const int number = all.at(index)->number();
+        const bool own = numbers.contains(number);
+        if ((own || allAsked) && !taken.contains(all.at(index))) {
+            taken.insert(all.at(index));
+            order.emplace_back(own && (!allAsked || number < allForms) ? number : allForms, index);
         }
     }
+    std::sort(order.begin(), order.end());
+    for (const auto& entry : order)
+        pages.append(all.at(entry.second));
     QStringList taxKinds;
     for (const char* kind : {"ESt", "EUER", "USt", "GewSt"}) {
         if (content->istDatenartElsterMoeglich(QLatin1String(kind), 3))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -30,12 +31,27 @@ public:
 
     // All forms.
     static constexpr int allForms = 0xFFFF;
-    // The form numbers the words ask for, ascending without duplicates; the
-    // keywords themselves stand for all forms.
-    static QList<int> formNumbers(const QStringList& words);
+
+    // Form numbers as ascending ranges that neither overlap nor touch, so
+    // that a range of millions costs what one number does.
+    class FormNumbers
+    {
+    public:
+        // Adds from to to (nothing when from is greater).
+        void add(int from, int to);
+        bool contains(int number) const;
+        bool isEmpty() const { return m_ranges.isEmpty(); }
+        const QList<QPair<int, int>>& ranges() const { return m_ranges; }
+
+    private:
+        QList<QPair<int, int>> m_ranges;
+    };
+    // The form numbers the words ask for; the keywords themselves stand for
+    // all forms.
+    static FormNumbers formNumbers(const QStringList& words);
 
 private:
-    QList<const FormularSeite*> collectPages(const QList<int>& numbers);
+    QList<const FormularSeite*> collectPages(const FormNumbers& numbers);
     void printAndCompare(const QList<const FormularSeite*>& pages);
     void print(const QList<const FormularSeite*>& pages, const QString& target);
     void compare();

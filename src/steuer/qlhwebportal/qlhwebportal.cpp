@@ -11,6 +11,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/dialogs/vnlogin.h"
+#include "gui/message/vnmessagebox.h"
 #include "kvoservices/credentials/credentialstore.h"
 #include "kvoservices/cursor/waitcursor.h"
 
@@ -84,9 +85,19 @@ bool KVO_QlhWebPortal::login()
         return false;
 
     vnOptionsGlobal::updateOptionData(DatenTyp(m_login), kLoginKey, section);
-    vnOptionsGlobal::updateOptionData(DatenTyp(save), kSaveLoginKey, section);
-    if (!store.write(kPasswordKey, save != 0 ? m_password : QString()))
+    if (!store.write(kPasswordKey, save != 0 ? m_password : QString())) {
         vn_logInfo(QStringLiteral("No credential store is reachable: the portal password was not saved."));
+        // The choice does not stay ticked over a password that was not kept.
+        if (save != 0) {
+            save = 0;
+            kvoMessageHinweis(vnCommonApplication::commonMainWidget(),
+                              QStringLiteral("Das Passwort kann auf diesem Computer nicht gespeichert werden: Es ist "
+                                             "kein Schlüsselbund (Secret Service) erreichbar. Bei der nächsten Anmeldung "
+                                             "geben Sie es wieder ein."),
+                              false, QStringLiteral("QLH WebPortal"));
+        }
+    }
+    vnOptionsGlobal::updateOptionData(DatenTyp(save), kSaveLoginKey, section);
     return true;
 }
 

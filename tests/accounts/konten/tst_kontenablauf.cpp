@@ -11,7 +11,9 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
+#include "accounts/konten/rechnungen.h"
 #include "accounts/konten/vorlagen.h"
+#include "core/global/globalinst.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -185,6 +187,34 @@ private slots:
         QVERIFY(!accounts()->getFestgeschriebenBis(nullptr).isValid());
         QVERIFY2(cash.abschliessen(day(1, 31), EuroType(381.0), &reason), qPrintable(reason));
         QCOMPARE(accounts()->getFestgeschriebenBis(nullptr), day(1, 31));
+    }
+
+    // A new invoice and a cash closing each mark the change the scripts ask
+    // for (isKassenbuchRechnungsbuchChanged); a case made or loaded starts
+    // unchanged, and a refused invoice changes nothing.
+    void cashBookAndInvoicesMarkTheirChange()
+    {
+        Rechnungen::Rechnung invoice;
+        invoice.nummer = QStringLiteral("R-1");
+        invoice.kunde = QStringLiteral("Atelier Kern");
+        invoice.datum = day(2, 1);
+        invoice.betrag = EuroType(119.0);
+        invoice.konto = 8400;
+        QString fault;
+        {
+            const Bookkeeping bookkeeping;
+            QVERIFY(!GetGlobal()->isKassenbuchRechnungsbuchChanged());
+            QVERIFY2(Rechnungen(*accounts()).anlegen({invoice}, &fault), qPrintable(fault));
+            QVERIFY(GetGlobal()->isKassenbuchRechnungsbuchChanged());
+        }
+        const Bookkeeping another;
+        QVERIFY(!GetGlobal()->isKassenbuchRechnungsbuchChanged());
+        QVERIFY(!Rechnungen(*accounts()).anlegen({invoice, invoice}, &fault));
+        QVERIFY(!GetGlobal()->isKassenbuchRechnungsbuchChanged());
+        accounts()->setKassenkonto(1000);
+        QVERIFY(book(1000, 8400, 100.0, 0, day(1, 10)) != 0);
+        QVERIFY2(Kassenbuch(*accounts()).abschliessen(day(1, 31), EuroType(100.0), &fault), qPrintable(fault));
+        QVERIFY(GetGlobal()->isKassenbuchRechnungsbuchChanged());
     }
 
     // Each takeover answers the number of values it wrote with content.

@@ -97,6 +97,28 @@ private slots:
         QTEST(StringHelper::getNumWithFlags(value, flags), "text");
     }
 
+    // Separators and signs go, zeros in front go; the large rows take a
+    // moment once and minutes for a removal that moves the rest per zero.
+    void lettersAndDigitsWithoutLeadingZeros_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const int large = 1000000;
+        QTest::newRow("tax number") << "00/12-345" << "12345";
+        QTest::newRow("zeros only") << "0 0/0" << "";
+        QTest::newRow("zeros inside stay") << "a00b 0" << "a00b0";
+        QTest::newRow("umlauts and signs go") << "Ä-1ß 0" << "10";
+        QTest::newRow("many zeros in front") << QString(large, QLatin1Char('0')) + QStringLiteral("12") << "12";
+        QTest::newRow("many separators and zeros")
+            << QStringLiteral("0/").repeated(large / 2) + QStringLiteral("7-0") << "70";
+        QTest::newRow("many letters") << QString(large, QLatin1Char('x')) << QString(large, QLatin1Char('x'));
+    }
+    void lettersAndDigitsWithoutLeadingZeros()
+    {
+        QFETCH(QString, text);
+        QTEST(StringHelper::lettersAndDigitsWithoutLeadingZeros(text), "kept");
+    }
+
     void escaping()
     {
         QCOMPARE(StringHelper::encodeHtmlEntities(QStringLiteral("<a href=\"x\">M&M's</a>"), 0),

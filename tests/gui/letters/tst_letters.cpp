@@ -327,7 +327,7 @@ private slots:
             QVERIFY(files.first().startsWith(QStringLiteral("Einspruch gegen den Einkommensteuerbescheid ")));
             QCOMPARE(opened, QDir(m_letters).absoluteFilePath(files.first()));
             QVERIFY2(shown.contains(QDir::toNativeSeparators(opened)), qPrintable(shown));
-            QVERIFY(shown.contains(QStringLiteral("keine Textverarbeitung")));
+            QVERIFY(shown.contains(QStringLiteral("nicht geöffnet")));
             // The letter begins with the tax number; the base document holds the sender.
             const QStringList lines = paragraphs(opened);
             QCOMPARE(lines.value(0), QStringLiteral("Absender"));

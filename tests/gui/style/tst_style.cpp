@@ -1,6 +1,7 @@
 // The font sizes by type and the colour schemes: steps within the limits,
 // kept in the option file, the style sheet written in sizes and colours,
-// and every scheme's text readable on its backgrounds.
+// and every scheme's text readable on its backgrounds; every icon key the
+// code names shows a picture.
 #include "contrastratio.h"
 #include "core/data/datentyp.h"
 #include "fenutest.h"
@@ -8,10 +9,12 @@
 #include "base/log/vnlog.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
+#include "gui/style/vnicons.h"
 #include "gui/style/vnstyle.h"
 #include "widgets/style/css.h"
 #include "widgets/style/font.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -187,6 +190,34 @@ private slots:
         vnOptionsGlobal::updateOptionData(DatenTyp(9), QStringLiteral("DialogsSkin"));
         vn_applyUserStyle();
         QCOMPARE(vn_currentStyle(), 0);
+    }
+
+    // Every key the code asks a picture for by its literal name has one: a
+    // row of the icon table or a picture of that name.
+    void iconKeysOfTheCodeShowAPicture()
+    {
+        static const QRegularExpression named(
+            QStringLiteral("(?:kvo_getPixmap|vn_iconForKey|vn_getIcon)\\(QStringLiteral\\(\"(ICON_[A-Za-z0-9_]+)\"\\)"));
+        const QString source = QStringLiteral(FENU_SOURCE_DIR);
+        QStringList missing;
+        int keys = 0;
+        for (const char* top : {"src", "platform"}) {
+            QDirIterator files(source + QLatin1Char('/') + QLatin1String(top), {QStringLiteral("*.cpp")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QRegularExpressionMatchIterator it = named.globalMatch(QString::fromUtf8(file.readAll()));
+                while (it.hasNext()) {
+                    const QString key = it.next().captured(1);
+                    ++keys;
+                    if (vn_iconForKey(key).isNull() && !missing.contains(key))
+                        missing.append(key);
+                }
+            }
+        }
+        QVERIFY(keys > 10);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
     }
 };
 

@@ -28,11 +28,13 @@
 #include "core/project/project.h"
 #include "core/recent/recentprojectlist.h"
 #include "elster/history/prt.h"
+#include "gui/files/vnmusterfaelle.h"
 #include "gui/mainwindow/autosave.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
 #include "services/logbook/fabudueassi.h"
 #include "mainapp/fenu.h"
+#include "mainapp/fenuiosave.h"
 #include "mandverw/mvmsg.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
@@ -730,23 +732,60 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
-    // "Speichern" in the save question of a sample case gives the hint and
-    // lets the case go: it never asks again.
-    void sampleCaseSaveQuestionLetsGo()
+    // Leaving a changed sample case asks about it by name and offers only a
+    // new name: the case goes into a file of the user's own, an ordinary case
+    // there; the sample's own file is never written over, and a new name not
+    // given keeps the user where he is.
+    void sampleCaseSaveQuestion_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("target"); // "": the file dialog closed; "sample": the sample's own file
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<bool>("configurator"); // opened from its configurator: no file, named by its kind
+        QTest::newRow("not saved") << int(DialogButton::Discard) << "" << true << false;
+        QTest::newRow("from the configurator, not saved") << int(DialogButton::Discard) << "" << true << true;
+        QTest::newRow("under a new name") << int(DialogButton::Save) << "eigener Fall.tolm2017" << true << false;
+        QTest::newRow("from the configurator, under a new name")
+            << int(DialogButton::Save) << "eigener Fall.tolm2017" << true << true;
+        QTest::newRow("no new name given") << int(DialogButton::Save) << "" << false << false;
+        QTest::newRow("the sample's own file") << int(DialogButton::Save) << "sample" << false << false;
+    }
+    void sampleCaseSaveQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, target);
+        QFETCH(bool, left);
+        QFETCH(bool, configurator);
         vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
-        const QString path = filePath(QStringLiteral("muster.tolm2017"));
-        m_window->setFName(path);
+        const QString sample = filePath(QStringLiteral("muster.tolm2017"));
+        const QString chosen = target == QLatin1String("sample") ? sample : target.isEmpty() ? QString() : filePath(target);
+        m_window->setFName(configurator ? QString() : sample);
+        m_window->setProperty("MusterfallType", configurator ? 1 : 0);
         activeCase()->setProperty(OptionKey::Musterfall, DatenTyp(true));
         activeCase()->setValue(kLastName, DatenTyp("Geändert"));
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::Save).answerChoice(DialogButton::Ok);
-        QVERIFY(m_window->askForSave());
-        QCOMPARE(script.transcript().size(), 2);
-        QCOMPARE(script.last().text,
-                 QStringLiteral("Ein Musterfall wird nicht gespeichert. Ihre Eingaben in diesem Fall gehen beim "
-                                "Schließen verloren."));
-        QVERIFY(!QFile::exists(path));
+        script.answerChoice(answer);
+        if (answer == DialogButton::Save)
+            chosen.isEmpty() ? script.answerNothing() : script.answerFiles({chosen});
+        QCOMPARE(m_window->askForSave(), left);
+        const KvoServices::TranscriptEntry question = script.transcript().first();
+        const QString name = configurator ? vnMusterfaelle::byKind(1).shownName() : QStringLiteral("muster");
+        QCOMPARE(question.text, QStringLiteral("Möchten Sie die Änderungen an „%1“ unter einem neuen Namen "
+                                               "speichern? Der Musterfall selbst bleibt, wie er ist.")
+                                    .arg(name.toHtmlEscaped()));
+        QCOMPARE(question.buttons,
+                 (QStringList{"Unter neuem Namen speichern …", "Nicht speichern", "Abbrechen"}));
+        QVERIFY(!QFile::exists(sample));
+        const bool saved = !chosen.isEmpty() && chosen != sample;
+        QCOMPARE(QFile::exists(filePath(QStringLiteral("eigener Fall.tolm2017"))), saved);
+        QCOMPARE(vn_isSampleCase(), !saved);
+        if (saved) {
+            QCOMPARE(m_window->getFName(), chosen);
+            QCOMPARE(CaseFileFixture::lastNameIn(chosen), QStringLiteral("Geändert"));
+            QVERIFY(!HortelProjectInfo(chosen).getXmlInfo().value(OptionKey::Musterfall).toBool());
+        }
+        if (target == QLatin1String("sample"))
+            QVERIFY(script.last().text.startsWith(QStringLiteral("Der Musterfall selbst wird nicht überschrieben.")));
     }
 
     void autoSaveIsNoSave()

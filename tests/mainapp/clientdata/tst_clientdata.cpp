@@ -262,12 +262,12 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("listed"); // client and case text; empty: none
         const QString person = kPerson;
-        QTest::newRow("both limits 0") << QStringList{"Aa0001_", "0", "aa1_Name", "Name"} << "Name" << "Berger"
+        QTest::newRow("both limits 0") << QStringList{"Aa0001_", "0", "aa1_Name", "NameMG"} << "NameMG" << "Berger"
                                        << person + "aa1_Name" << "Bergmann" << true << 2018 << 1
                                        << QStringList{"Berger", "Bergmann"};
-        QTest::newRow("from 2019") << QStringList{"Aa0001_", "0", "aa1_Name", "Name", "", "2019", "0"} << "Name"
+        QTest::newRow("from 2019") << QStringList{"Aa0001_", "0", "aa1_Name", "NameMG", "", "2019", "0"} << "NameMG"
                                    << "Berger" << person + "aa1_Name" << "Bergmann" << true << 2018 << 1 << QStringList();
-        QTest::newRow("up to 2017") << QStringList{"Aa0001_", "0", "aa1_Name", "Name", "", "0", "2017"} << "Name"
+        QTest::newRow("up to 2017") << QStringList{"Aa0001_", "0", "aa1_Name", "NameMG", "", "0", "2017"} << "NameMG"
                                     << "Berger" << person + "aa1_Name" << "Bergmann" << true << 2018 << 1 << QStringList();
         QTest::newRow("INT 0 equals empty") << QStringList{"Aa0001_", "0", "aa1_Religion", "Religion", "INT_TYPE"}
                                             << "Religion" << "" << person + "aa1_Religion" << "0" << true << 2018 << 1
@@ -292,16 +292,16 @@ private slots:
                                             << "Bundesland" << "Bayern" << person + "_aa1_Bundesland" << "3" << true
                                             << 2018 << 1 << QStringList{"Bayern", "Niedersachsen"};
         QTest::newRow("telephone without contact takeover")
-            << QStringList{"Aa0001_", "0", "aa1_Telefon", "Telefon"} << "Telefon" << "0711 4711"
+            << QStringList{"Aa0001_", "0", "aa1_Telefon", "TelefonMG"} << "TelefonMG" << "0711 4711"
             << person + "aa1_Telefon" << "" << true << 2018 << 1 << QStringList();
         QTest::newRow("telephone, comparison to the database")
-            << QStringList{"Aa0001_", "0", "aa1_Telefon", "Telefon"} << "Telefon" << "0711 4711"
+            << QStringList{"Aa0001_", "0", "aa1_Telefon", "TelefonMG"} << "TelefonMG" << "0711 4711"
             << person + "aa1_Telefon" << "" << false << 2018 << 1 << QStringList();
         QTest::newRow("occupation in 0x800") << QStringList{"Aa0001_", "0", "aa1_AusgeuebterBeruf", "Beruf"} << "Beruf"
                                              << "Architektin" << person + "aa1_AusgeuebterBeruf" << "" << true << 2018
                                              << 0x800 << QStringList();
         QTest::newRow("outside text as written")
-            << QStringList{"Aa0001_", "0", "aa1_Vorname", "Vorname"} << "Vorname"
+            << QStringList{"Aa0001_", "0", "aa1_Vorname", "VornameMG"} << "VornameMG"
             << "<b>$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,X))</b>" << person + "aa1_Vorname" << "Lena" << true << 2018 << 1
             << QStringList{"<b>$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,X))</b>", "Lena"};
     }
@@ -336,9 +336,9 @@ private slots:
     void ticksFollowTheirRows()
     {
         mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Mandantennummer", "aa1_Mandantennummer"},
-                             {"Aa0001_", "0", "aa1_Vorname", "Vorname"},
-                             {"Aa0001_", "0", "aa1_Name", "Name"}});
-        m_clients->setPersData({{QStringLiteral("Vorname"), QStringLiteral("Lena")}, {QStringLiteral("Name"), QStringLiteral("Berger")}});
+                             {"Aa0001_", "0", "aa1_Vorname", "VornameMG"},
+                             {"Aa0001_", "0", "aa1_Name", "NameMG"}});
+        m_clients->setPersData({{QStringLiteral("VornameMG"), QStringLiteral("Lena")}, {QStringLiteral("NameMG"), QStringLiteral("Berger")}});
         QTableWidget table;
         QCOMPARE(transfer(1, true, &table), 3);
         QCOMPARE(table.item(1, 0)->text(), QStringLiteral("Feld aa1_Vorname"));
@@ -353,17 +353,17 @@ private slots:
     void hostileNames()
     {
         mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Name", "Name = 'x'; DROP TABLE PersData; --"},
-                             {"Aa0001_", "0", "aa1_Name;x", "Name"},
-                             {"Aa0001_", "0", "aa1_Vorname", "Vorname"}});
-        m_clients->setPersData({{QStringLiteral("Name"), QStringLiteral("Berger")}});
+                             {"Aa0001_", "0", "aa1_Name;x", "NameMG"},
+                             {"Aa0001_", "0", "aa1_Vorname", "VornameMG"}});
+        m_clients->setPersData({{QStringLiteral("NameMG"), QStringLiteral("Berger")}});
         activeCase()->setValue(kPerson + QStringLiteral("aa1_Name"), DatenTyp("Fall"));
         activeCase()->setValue(kPerson + QStringLiteral("aa1_Vorname"), DatenTyp("Lena"));
         KvoPlatformApi::LogCapture log;
         QCOMPARE(transfer(5, false), 2);
         QVERIFY(log.contains(QStringLiteral("Datenbankfeld Name = 'x'; DROP TABLE PersData; -- nicht gefunden")));
         QVERIFY(log.contains(QStringLiteral("aa1_Name;x")));
-        QCOMPARE(m_clients->value(QStringLiteral("PersData"), QStringLiteral("Name")).toString(), QStringLiteral("Berger"));
-        QCOMPARE(m_clients->value(QStringLiteral("PersData"), QStringLiteral("Vorname")).toString(), QStringLiteral("Lena"));
+        QCOMPARE(m_clients->value(QStringLiteral("PersData"), QStringLiteral("NameMG")).toString(), QStringLiteral("Berger"));
+        QCOMPARE(m_clients->value(QStringLiteral("PersData"), QStringLiteral("VornameMG")).toString(), QStringLiteral("Lena"));
     }
 
     // What 5 writes the case into PersData (the client number always); what
@@ -371,14 +371,14 @@ private slots:
     void bothDirections()
     {
         mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Mandantennummer", "aa1_Mandantennummer"},
-                             {"Aa0001_", "0", "aa1_Name", "Name"},
+                             {"Aa0001_", "0", "aa1_Name", "NameMG"},
                              {"Aa0001_", "0", "aa1_FamilienstandString", "Familienstand"},
                              {"Aa0001_", "0", "_aa1_Bundesland", "Bundesland"},
                              {"Aa0020_", "4176", "aa20_BIC", "BIC"}});
         activeCase()->setValue(kPerson + QStringLiteral("aa1_Name"), DatenTyp("O'Brien"));
         activeCase()->setValue(QStringLiteral("Ad_[M]\\Ad0020_\\ad20_BIC"), DatenTyp("NOLADE2HXXX"));
         QCOMPARE(transfer(5, false), 3);
-        QCOMPARE(m_clients->value(QStringLiteral("PersData"), QStringLiteral("Name")).toString(), QStringLiteral("O'Brien"));
+        QCOMPARE(m_clients->value(QStringLiteral("PersData"), QStringLiteral("NameMG")).toString(), QStringLiteral("O'Brien"));
         QCOMPARE(m_clients->value(QStringLiteral("PersData"), QStringLiteral("BIC")).toString(), QStringLiteral("NOLADE2HXXX"));
 
         vn_neuesProjekt(ProjektIndex::activeIndex());
@@ -397,14 +397,14 @@ private slots:
     void ticksToTheDatabase()
     {
         mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_StrasseHausNr", "StrasseHNrMG"},
-                             {"Aa0001_", "0", "aa1_Vorname", "Vorname"}});
+                             {"Aa0001_", "0", "aa1_Vorname", "VornameMG"}});
         activeCase()->setValue(kPerson + QStringLiteral("aa1_StrasseHausNr"), DatenTyp("Am Markt 3b, Hinterhaus"));
         activeCase()->setValue(kPerson + QStringLiteral("aa1_Vorname"), DatenTyp("Lena"));
         QTableWidget table;
         QCOMPARE(transfer(1, false, &table), 2);
         table.item(1, 3)->setCheckState(Qt::Unchecked);
         QCOMPARE(transfer(2, false, &table), 2);
-        QVERIFY(m_clients->value(QStringLiteral("PersData"), QStringLiteral("Vorname")).toString().isEmpty());
+        QVERIFY(m_clients->value(QStringLiteral("PersData"), QStringLiteral("VornameMG")).toString().isEmpty());
         const QMap<QString, QString> parts{{"mv1_NurStrasse", "Am Markt"}, {"mv1_Hausnummer", "3"},
                                            {"mv1_Hausnummerzusatz", "b"}, {"mv1_HausnummerUndZusatz", "3b"},
                                            {"mv1_Adressergaenzung", "Hinterhaus"}, {"StrasseHNrMG", "Am Markt 3b, Hinterhaus"}};
@@ -467,7 +467,7 @@ private slots:
     // Nothing differs: no dialog, the result 0.
     void noDifferences()
     {
-        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Name", "Name"}});
+        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Name", "NameMG"}});
         ScriptedUserInteraction script;
         int year = 2018;
         QCOMPARE(vn_mvShowImportDialog(nullptr, 1, 1, &year), 0);
@@ -492,8 +492,8 @@ private slots:
         QFETCH(QList<int>, clicks);
         QFETCH(bool, untickAll);
         QFETCH(QString, name);
-        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Name", "Name"}, {"Aa0001_", "0", "aa1_Vorname", "Vorname"}});
-        m_clients->setPersData({{QStringLiteral("Name"), QStringLiteral("Berger")}, {QStringLiteral("Vorname"), QStringLiteral("Lena")}});
+        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Name", "NameMG"}, {"Aa0001_", "0", "aa1_Vorname", "VornameMG"}});
+        m_clients->setPersData({{QStringLiteral("NameMG"), QStringLiteral("Berger")}, {QStringLiteral("VornameMG"), QStringLiteral("Lena")}});
         activeCase()->setValue(kPerson + QStringLiteral("aa1_Name"), DatenTyp("Fall"));
         ScriptedUserInteraction script;
         QList<bool> openAfterClick;
@@ -521,8 +521,8 @@ private slots:
     // Title, header, sizes, and never taller than the screen allows.
     void dialogShape()
     {
-        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Name", "Name"}});
-        m_clients->setPersData({{QStringLiteral("Name"), QStringLiteral("Berger")}});
+        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Name", "NameMG"}});
+        m_clients->setPersData({{QStringLiteral("NameMG"), QStringLiteral("Berger")}});
         vnMVImportDialog dialog(nullptr, 0, 1, 2018);
         QCOMPARE(dialog.count(), 1);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Unterschiede beim Einladen (Fall -> Mandantendaten)"));

@@ -23,6 +23,8 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <memory>
 
 #include <unistd.h>
@@ -270,22 +272,37 @@ private slots:
         QVERIFY(readFile(file(QStringLiteral("Referenz/t_daten_loeschen.txt"))).contains("Root\\N_[M]\\N0001_\\n1_Bruttoarbeitslohn = "));
     }
 
+    // The numbers as ranges ("3-5 7 65535"): a range of millions is one
+    // entry, which a list of its numbers, each looked up in the list before,
+    // would take hours to build.
     void formNumbers_data()
     {
         QTest::addColumn<QStringList>("words");
-        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QString>("ranges");
         const QString compare = QStringLiteral("FormularCompare");
-        QTest::newRow("keyword alone") << QStringList{compare} << QList<int>{0xFFFF};
-        QTest::newRow("ranges") << QStringList{compare, "3-5", "7", "4"} << QList<int>{3, 4, 5, 7, 0xFFFF};
-        QTest::newRow("backwards") << QStringList{compare, "5-3"} << QList<int>{0xFFFF};
-        QTest::newRow("from zero") << QStringList{compare, "0-4"} << QList<int>{0xFFFF};
+        QTest::newRow("keyword alone") << QStringList{compare} << "65535";
+        QTest::newRow("ranges") << QStringList{compare, "3-5", "7", "4"} << "3-5 7 65535";
+        QTest::newRow("backwards") << QStringList{compare, "5-3"} << "65535";
+        QTest::newRow("from zero") << QStringList{compare, "0-4"} << "65535";
+        QTest::newRow("touching ranges join") << QStringList{"6-9", "3-5", "9-10"} << "3-10";
+        QTest::newRow("two million") << QStringList{compare, "1-2000000"} << "1-2000000";
+        QTest::newRow("up to the largest number") << QStringList{"7", "1-2147483647"} << "1-2147483647";
     }
 
     void formNumbers()
     {
         QFETCH(QStringList, words);
-        QFETCH(QList<int>, numbers);
-        QCOMPARE(FormularTest::formNumbers(words), numbers);
+        QFETCH(QString, ranges);
+        const FormularTest::FormNumbers numbers = FormularTest::formNumbers(words);
+        QStringList shown;
+        for (const auto& range : numbers.ranges()) {
+            shown.append(range.first == range.second ? QString::number(range.first)
+                                                     : QStringLiteral("%1-%2").arg(range.first).arg(range.second));
+            QVERIFY(numbers.contains(range.first) && numbers.contains(range.second));
+            QVERIFY(!numbers.contains(range.first - 1));
+            QVERIFY(range.second == std::numeric_limits<int>::max() || !numbers.contains(range.second + 1));
+        }
+        QCOMPARE(shown.join(QLatin1Char(' ')), ranges);
     }
 
     // Prepared, then compared: every outcome of a file is its own line;
@@ -342,6 +359,21 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("elsterdata\" wird neuerdings")));
         QVERIFY(QFileInfo::exists(QDir(generated).filePath(elster.first())));
         QVERIFY(!QFileInfo::exists(QDir(generated).filePath(forms.at(0))));
+    }
+
+    // A range of two million numbers holds "all forms": it prints what the
+    // keyword alone prints.
+    void formPrintOfAHugeRange()
+    {
+        auto window = startDeveloper();
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(30000));
+        const QString reference = file(QStringLiteral("Referenz/t.tolm2017"));
+        FormularTest(*window, QStringLiteral("FormularPrepare")).run();
+        FormularTest(*window, QStringLiteral("FormularPrepare")).run();
+        const QStringList all = QDir(reference).entryList(QDir::Files, QDir::Name);
+        QVERIFY(QDir(reference).removeRecursively());
+        FormularTest(*window, QStringLiteral("FormularPrepare.1-2000000")).run();
+        QCOMPARE(QDir(reference).entryList(QDir::Files, QDir::Name), all);
     }
 
     // A lock held elsewhere skips the test; a dropped compare with prepare

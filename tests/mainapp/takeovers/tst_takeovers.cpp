@@ -454,7 +454,7 @@ private slots:
         FenuTest::MvPeer link;
         FenuTest::MvClientFixture clients;
         clients.handOver(link);
-        clients.setPersData({{QStringLiteral("Name"), QStringLiteral("Mandant")}, {QStringLiteral("Vorname"), QStringLiteral("Max")}});
+        clients.setPersData({{QStringLiteral("NameMG"), QStringLiteral("Mandant")}, {QStringLiteral("VornameMG"), QStringLiteral("Max")}});
         ScriptedUserInteraction script;
         QCOMPARE(m_window->importMandantenStammdaten(nullptr), 1);
         QCOMPARE(script.transcript().size(), 0);

@@ -1,6 +1,7 @@
 // Areas of the main window: the announcement boxes, the client caption,
 // the database viewer and the set-up of the notice record.
 #include "casefixture.h"
+#include "mvclientfixture.h"
 #include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "recordingwindow.h"
@@ -271,6 +272,28 @@ private slots:
         QVERIFY(!ClientCaption::addClientRow(none, clients.db(), 8));
         QVERIFY(ClientCaption::addClientRow(none, clients.db(), 7));
         QCOMPARE(none.name, QStringLiteral("Eva Ernst"));
+    }
+
+    // The stand-in client-management program's own database has the
+    // columns the caption reads: the client's name and telephone show.
+    void captionFromTheStandInClientDatabase()
+    {
+        FenuTest::MvClientFixture clients;
+        clients.setPersData({{QStringLiteral("VornameMG"), QStringLiteral("Lena")},
+                             {QStringLiteral("NameMG"), QStringLiteral("Berger")},
+                             {QStringLiteral("TelefonMG"), QStringLiteral("0511 4711")}});
+        const QString connection = QStringLiteral("windowareas-standin");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(clients.databasePath());
+            QVERIFY(db.open());
+            ClientCaption::Fields fields;
+            QVERIFY(ClientCaption::addClientRow(fields, db, 1));
+            QCOMPARE(fields.name, QStringLiteral("Lena Berger"));
+            QCOMPARE(fields.telephone, QStringLiteral("0511 4711"));
+            QCOMPARE(fields.clientNumber, QStringLiteral("10001"));
+        }
+        QSqlDatabase::removeDatabase(connection);
     }
 
     // Outside client management: the connector's text, or nothing.

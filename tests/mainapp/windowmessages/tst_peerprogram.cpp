@@ -3,10 +3,12 @@
 // brings the first one forward.
 #include "core/data/datentyp.h"
 #include "fenutest.h"
+#include "casefilefixture.h"
 #include "messagefixture.h"
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/ini/fenuini.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
@@ -182,28 +184,51 @@ private slots:
         QVERIFY(m_server->isListening());
     }
 
-    // A second start's message brings the window forward; while the program
-    // runs for the client management it only tells the user.
+    // A second start's message brings the window forward and opens the case
+    // it names, a path checked as every peer's; while the program runs for
+    // the client management it only tells the user.
     void foregroundMessage_data()
     {
         QTest::addColumn<bool>("clientManagement");
-        QTest::newRow("alone") << false;
-        QTest::newRow("client management") << true;
+        QTest::addColumn<QString>("named"); // "case": a case file; "": none; else the text sent
+        QTest::addColumn<QString>("told");  // the beginning of the message shown; empty: none
+        QTest::newRow("alone") << false << "" << "";
+        QTest::newRow("client management") << true << "" << "Bitte beenden Sie zuerst";
+        QTest::newRow("a case") << false << "case" << "";
+        QTest::newRow("a case, client management") << true << "case" << "Bitte beenden Sie zuerst";
+        QTest::newRow("a missing file") << false << "/fehlt/nirgends.tolm2017"
+                                        << "Die Datei „/fehlt/nirgends.tolm2017“ kann nicht geöffnet werden";
+        QTest::newRow("a relative path") << false << "fall.tolm2017"
+                                         << "Die Datei „fall.tolm2017“ kann nicht geöffnet werden";
     }
 
     void foregroundMessage()
     {
         QFETCH(bool, clientManagement);
+        QFETCH(QString, named);
+        QFETCH(QString, told);
         ModeFixture::startWith(clientManagement ? QStringList{"-mv=1"} : QStringList());
+        QTemporaryDir folder;
+        const QString casePath = folder.filePath(QStringLiteral("zweiter Start.tolm2017"));
+        CaseFileFixture::writeCase(casePath);
         MessageWindow window;
         window.showMinimized();
         serve();
         KvoServices::ScriptedUserInteraction script;
-        const Run run = runPeer({QStringLiteral("--role"), QStringLiteral("instance"),
-                                 QStringLiteral("WM_VN_SETFORGROUNDWINDOW18")});
+        QStringList arguments{QStringLiteral("--role"), QStringLiteral("instance")};
+        if (!named.isEmpty())
+            arguments << QStringLiteral("--text") << (named == QLatin1String("case") ? casePath : named);
+        const Run run = runPeer(arguments << QStringLiteral("WM_VN_SETFORGROUNDWINDOW18"));
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(window.isMinimized(), clientManagement);
-        QCOMPARE(script.transcript().size(), clientManagement ? 1 : 0);
+        QCoreApplication::processEvents();
+        if (named == QLatin1String("case") && !clientManagement)
+            QTRY_COMPARE(FenuIni().getString(QStringLiteral("LastProject")), casePath);
+        else
+            QVERIFY(FenuIni().getString(QStringLiteral("LastProject")) != casePath);
+        QCOMPARE(script.transcript().size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QVERIFY2(script.last().text.startsWith(told), qPrintable(script.last().text));
     }
 
     // A peer of a role is listed with its process and program and gets the

@@ -147,7 +147,7 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("master data") << "Telefon" << "0711 4711" << "Telefon = 0711 4711";
+        QTest::newRow("master data") << "TelefonMG" << "0711 4711" << "TelefonMG = 0711 4711";
         QTest::newRow("processing data") << "Notizen" << "Rückruf bei O'Brien" << "Notizen = Rückruf bei O'Brien";
         QTest::newRow("statement as a name") << "x; DROP TABLE PersData" << "1" << "";
         QTest::newRow("key") << "MandantNr" << "2" << "";

@@ -132,14 +132,16 @@ void BescheidpruefungEinspruchMailKopierenDialog::showPDFFile()
 BescheidpruefungEinspruchMessage::BescheidpruefungEinspruchMessage(QWidget* parent)
     : Dialog(parent, Framed, DialogButton::NoButton, DialogButton::NoButton, NoDialogFlags)
 {
-    setWindowTitle(QStringLiteral("E-Mail erstellt"));
+    // Shown while the mail program has not yet taken the mail: it says what
+    // is under way, never that the mail was handed over.
+    setWindowTitle(QStringLiteral("E-Mail wird erstellt"));
     setCloseButtonEnabled(false);
     QWidget* content = nullptr;
     QVBoxLayout* column = contentColumn(this, 500, &content);
     auto* text = new Label(vn_replaceMacroText(QStringLiteral(
-                               "<p>$TR(Der_PROGNAMEJAHR) hat eine E-Mail mit dem Einspruch erzeugt und an Ihr "
-                               "E-Mail-Programm übergeben.</p><p>Sie müssen die E-Mail nun nur noch über Ihr "
-                               "E-Mail-Programm absenden.</p>")),
+                               "<p>$TR(Der_PROGNAMEJAHR) erzeugt eine E-Mail mit dem Einspruch und übergibt sie an "
+                               "Ihr E-Mail-Programm.</p><p>Bitte warten Sie, bis Ihr E-Mail-Programm die E-Mail "
+                               "übernommen hat.</p>")),
                            content);
     text->setWordWrap(true);
     column->addWidget(text);

@@ -35,7 +35,7 @@ private:
     QString m_pdfFile;
 };
 
-// "E-Mail erstellt" while the mail program takes the objection: no buttons,
+// "E-Mail wird erstellt" while the mail program takes the objection: no buttons,
 // and the user cannot close it; the caller shows and removes it.
 class BescheidpruefungEinspruchMessage : public Dialog
 {

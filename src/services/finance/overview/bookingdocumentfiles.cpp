@@ -1,23 +1,13 @@
 #include "services/finance/overview/bookingdocumentfiles.h"
 
-#include <QDesktopServices>
+#include "gui/links/runfile.h"
+
 #include <QFile>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <memory>
 
 namespace KVO {
-
-namespace {
-
-BookingDocumentFiles::Opener& opener()
-{
-    static BookingDocumentFiles::Opener held;
-    return held;
-}
-
-} // namespace
 
 QString BookingDocumentFiles::safeFileName(const QString& title)
 {
@@ -52,16 +42,9 @@ bool BookingDocumentFiles::isAllowedType(const QString& path)
            && allowed(types.mimeTypeForFile(path, QMimeDatabase::MatchExtension));
 }
 
-bool BookingDocumentFiles::open(const QString& path)
+bool BookingDocumentFiles::open(const QString& path, QWidget* parent)
 {
-    if (opener())
-        return opener()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void BookingDocumentFiles::setOpener(Opener replacement)
-{
-    opener() = std::move(replacement);
+    return kvo_openOwnFile(path, parent);
 }
 
 } // namespace KVO

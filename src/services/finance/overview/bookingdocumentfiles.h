@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+
+class QWidget;
 
 namespace KVO {
 
@@ -19,11 +20,9 @@ public:
     // Only PDF, PNG, JPEG and plain text are opened, by their content.
     static bool isAllowedType(const QString& path);
 
-    // Opens a downloaded file with the desktop's program; tests put a
-    // recorder in its place.
-    using Opener = std::function<bool(const QString& path)>;
-    static bool open(const QString& path);
-    static void setOpener(Opener opener);
+    // Opens a downloaded file with the desktop's program (kvo_openOwnFile:
+    // a failure is told the user, naming the file).
+    static bool open(const QString& path, QWidget* parent);
 };
 
 } // namespace KVO

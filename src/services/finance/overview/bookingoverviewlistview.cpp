@@ -390,7 +390,7 @@ void BookingOverviewListview::onDocumentClicked()
                                           .arg(fileName));
         return;
     }
-    BookingDocumentFiles::open(path);
+    BookingDocumentFiles::open(path, this);
 }
 
 void BookingOverviewListview::onShowDialogsClicked(QPushButton* button)

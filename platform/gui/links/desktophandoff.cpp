@@ -1,0 +1,229 @@
+#include "gui/links/desktophandoff.h"
+
+#include "base/log/vnlog.h"
+
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+// A helper that runs longer than this has either started the application
+// (files, folders, addresses) or not handed the mail over.
+constexpr int kWaitMs = 30000;
+// "xdg-mime query default" answers with one desktop file name.
+constexpr qint64 kMaxQueryAnswerBytes = 4096;
+
+QString& helperFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+int& waitForTests()
+{
+    static int milliseconds = 0;
+    return milliseconds;
+}
+
+bool hasDesktop()
+{
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+QUrl mailtoUrl(const DesktopHandOff::Mail& mail)
+{
+    return QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(mail.recipient, "@") + "?subject="
+                                 + QUrl::toPercentEncoding(mail.subject) + "&body=" + QUrl::toPercentEncoding(mail.body),
+                             QUrl::StrictMode);
+}
+
+QProcess* quietProcess(QObject* parent)
+{
+    auto* process = new QProcess(parent);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    return process;
+}
+
+} // namespace
+
+DesktopHandOff::DesktopHandOff(Kind kind, const QString& target, const QString& type, const QStringList& helperArguments)
+    : m_kind(kind), m_target(target), m_type(type), m_helperArguments(helperArguments)
+{
+}
+
+DesktopHandOff* DesktopHandOff::forPath(const QString& absolutePath)
+{
+    const QFileInfo file(absolutePath);
+    if (file.isDir())
+        return new DesktopHandOff(Kind::Folder, absolutePath, QStringLiteral("inode/directory"), {absolutePath});
+    const QString type = QMimeDatabase().mimeTypeForFile(file).name();
+    return new DesktopHandOff(Kind::File, absolutePath, type, {absolutePath});
+}
+
+DesktopHandOff* DesktopHandOff::forAddress(const QUrl& address)
+{
+    const QString text = QString::fromLatin1(address.toEncoded());
+    return new DesktopHandOff(Kind::Address, text, QStringLiteral("x-scheme-handler/") + address.scheme().toLower(),
+                              {text});
+}
+
+DesktopHandOff* DesktopHandOff::forMail(const Mail& mail)
+{
+    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), mail.subject, QStringLiteral("--body"),
+                          mail.body};
+    if (!mail.attachment.isEmpty())
+        arguments << QStringLiteral("--attach") << mail.attachment;
+    // As the value of "--to" an address can never be read as an option.
+    arguments << QStringLiteral("--to") << mail.recipient;
+    return new DesktopHandOff(Kind::Mail, QString::fromLatin1(mailtoUrl(mail).toEncoded()),
+                              QStringLiteral("x-scheme-handler/mailto"), arguments);
+}
+
+void DesktopHandOff::setHelperFolderForTests(const QString& folder)
+{
+    helperFolder() = folder;
+}
+
+void DesktopHandOff::setWaitForTests(int milliseconds)
+{
+    waitForTests() = milliseconds;
+}
+
+QString DesktopHandOff::helper(const QString& name) const
+{
+    if (!helperFolder().isEmpty())
+        return QStandardPaths::findExecutable(name, {helperFolder()});
+    return QStandardPaths::findExecutable(name);
+}
+
+bool DesktopHandOff::handOverWithoutDesktop()
+{
+    switch (m_kind) {
+    case Kind::File:
+    case Kind::Folder: return QDesktopServices::openUrl(QUrl::fromLocalFile(m_target));
+    case Kind::Address:
+    case Kind::Mail: return QDesktopServices::openUrl(QUrl::fromEncoded(m_target.toLatin1(), QUrl::StrictMode));
+    }
+    return false;
+}
+
+void DesktopHandOff::start()
+{
+    if (helperFolder().isEmpty() && !hasDesktop()) {
+        finish(handOverWithoutDesktop() ? Outcome::Opened : Outcome::NoApplication);
+        return;
+    }
+    const QString xdgMime = helper(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty()) {
+        vn_logWarning(QStringLiteral("An den Desktop nicht übergeben (xdg-mime fehlt): %1").arg(m_target));
+        finish(Outcome::NoApplication);
+        return;
+    }
+    m_wait = new QTimer(this);
+    m_wait->setSingleShot(true);
+    connect(m_wait, &QTimer::timeout, this, &DesktopHandOff::waitOver);
+    m_wait->start(kWaitMs);
+    m_query = quietProcess(this);
+    connect(m_query, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &DesktopHandOff::queryFinished);
+    connect(m_query, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(Outcome::NoApplication);
+    });
+    m_query->start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), m_type});
+}
+
+void DesktopHandOff::queryFinished()
+{
+    if (m_outcome != Outcome::Running)
+        return;
+    const QString application =
+        QString::fromLocal8Bit(m_query->read(kMaxQueryAnswerBytes)).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (m_query->exitStatus() != QProcess::NormalExit || m_query->exitCode() != 0 || application.isEmpty()) {
+        vn_logWarning(QStringLiteral("Kein Programm für %1 eingerichtet: %2").arg(m_type, m_target));
+        finish(Outcome::NoApplication);
+        return;
+    }
+    vn_logInfo(QStringLiteral("An %1 übergeben (%2): %3").arg(application, m_type, m_target));
+    startHelper();
+}
+
+void DesktopHandOff::startHelper()
+{
+    const QString name = m_kind == Kind::Mail ? QStringLiteral("xdg-email") : QStringLiteral("xdg-open");
+    const QString program = helper(name);
+    if (program.isEmpty()) {
+        vn_logWarning(QStringLiteral("An den Desktop nicht übergeben (%1 fehlt): %2").arg(name, m_target));
+        finish(Outcome::Failed);
+        return;
+    }
+    m_helper = quietProcess(this);
+    m_helper->setStandardOutputFile(QProcess::nullDevice());
+    connect(m_helper, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this](int code, QProcess::ExitStatus status) { helperEnded(status == QProcess::NormalExit, code); });
+    connect(m_helper, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            helperEnded(false, -1);
+    });
+    m_helper->start(program, m_helperArguments);
+    m_wait->start(waitForTests() > 0 ? waitForTests() : kWaitMs);
+}
+
+void DesktopHandOff::helperEnded(bool normalExit, int exitCode)
+{
+    if (m_outcome == Outcome::Running) {
+        if (!normalExit || exitCode != 0)
+            vn_logWarning(QStringLiteral("Übergabe an den Desktop fehlgeschlagen (Status %1): %2")
+                              .arg(normalExit ? exitCode : -1)
+                              .arg(m_target));
+        finish(normalExit && exitCode == 0 ? Outcome::Opened : Outcome::Failed);
+    }
+    deleteLater();
+}
+
+void DesktopHandOff::waitOver()
+{
+    if (m_outcome != Outcome::Running)
+        return;
+    if (!m_helper) {
+        m_query->disconnect(this);
+        m_query->kill();
+        vn_logWarning(QStringLiteral("Keine Antwort von xdg-mime: %1").arg(m_target));
+        finish(Outcome::Failed);
+        return;
+    }
+    // The helper stays watched until it ends, and the object with it.
+    finish(m_kind == Kind::Mail ? Outcome::NoAnswer : Outcome::Opened);
+}
+
+void DesktopHandOff::finish(Outcome outcome)
+{
+    m_outcome = outcome;
+    if (m_wait)
+        m_wait->stop();
+    emit finished(outcome);
+    if (!m_helper || m_helper->state() == QProcess::NotRunning)
+        deleteLater();
+}
+
+DesktopHandOff::Outcome DesktopHandOff::startAndWait(DesktopHandOff* handOff)
+{
+    Outcome outcome = Outcome::Running;
+    QEventLoop loop;
+    connect(handOff, &DesktopHandOff::finished, &loop, [&outcome, &loop](Outcome reached) {
+        outcome = reached;
+        loop.quit();
+    });
+    handOff->start();
+    if (outcome == Outcome::Running)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return outcome;
+}
