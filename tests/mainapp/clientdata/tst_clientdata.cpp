@@ -542,8 +542,8 @@ private slots:
     {
         const QString birth = kPerson + QStringLiteral("aa1_Geburtsdatum");
         mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Geburtsdatum", "Geburtsdatum", "DATE_TYPE"},
-                             {"Aa0001_", "0", "aa1_Name", "Name"}});
-        m_clients->setPersData({{QStringLiteral("Name"), QStringLiteral("Berger")}});
+                             {"Aa0001_", "0", "aa1_Name", "NameMG"}});
+        m_clients->setPersData({{QStringLiteral("NameMG"), QStringLiteral("Berger")}});
         // As another client-management program may have stored it.
         m_clients->exec(QStringLiteral("UPDATE PersData SET Geburtsdatum = '31.02.1990'"));
         activeCase()->setValue(birth, DatenTyp(QDate(1990, 3, 14)));

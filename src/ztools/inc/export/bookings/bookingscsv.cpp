@@ -8,6 +8,7 @@
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "core/text/bufferedtextwriter.h"
+#include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/message/message.h"
@@ -100,7 +101,7 @@ void exportBuchungenAsCSV(QWidget* parent, ProjektIndex slot)
                                                QDir(KvoPlatformApi::Directories::documentsDir()).filePath(QStringLiteral("Buchungen.csv")),
                                                QStringLiteral("CSV-Dateien (*.csv)"))
                              .value(0);
-    if (path.isEmpty())
+    if (path.isEmpty() || KvoServices::refuseOpenCaseFile(parent, path))
         return;
     QString error;
     const int lines = write(*db, path, &error);

@@ -1,8 +1,9 @@
 #include "ztools/inc/export/gdp/vndomdocumentexporttree.h"
 
+#include "base/files/userfile.h"
+
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -157,18 +158,13 @@ void vnDomDocumentExportTree::appendFlatElements(QDomElement& parent, const QStr
 bool writeGdpduDtd(const QString& folder, QString* error)
 {
     QFile source(QStringLiteral(":/gdpdu/%1").arg(QLatin1String(kDtdName)));
-    QSaveFile target(QStringLiteral("%1/%2").arg(folder, QLatin1String(kDtdName)));
     QString reason;
+    KvoPlatformApi::WriteError writeError;
     if (!source.open(QIODevice::ReadOnly))
         reason = source.errorString();
-    else if (!target.open(QIODevice::WriteOnly))
-        reason = target.errorString();
-    else {
-        const QByteArray text = source.readAll();
-        // Flushed first: commit does not see a write that fails at its flush.
-        if (target.write(text) != text.size() || !target.flush() || !target.commit())
-            reason = target.errorString();
-    }
+    else if (!KvoPlatformApi::UserFile::write(QStringLiteral("%1/%2").arg(folder, QLatin1String(kDtdName)), source.readAll(),
+                                              &writeError))
+        reason = KvoPlatformApi::WholeFileWriter::describe(writeError);
     if (error)
         *error = reason;
     return reason.isEmpty();
