@@ -95,8 +95,10 @@ void NoticeFiles::storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line
 void NoticeFiles::importRecordFile()
 {
     QString path;
+    // The file dialog separates a filter's patterns by blanks; "*.00n;*.*"
+    // would be one pattern that lists no file.
     const QByteArray bytes = chooseAndRead(QStringLiteral("ElsterBescheidDatensatz importieren ..."),
-                                           QStringLiteral("*.00n;*.*"), &path);
+                                           QStringLiteral("*.00n *.*"), &path);
     if (bytes.isNull())
         return;
     ElsterAPI::Error error;
@@ -122,7 +124,7 @@ void NoticeFiles::importRecordFile()
 void NoticeFiles::importJsonFile()
 {
     const QByteArray bytes = chooseAndRead(QStringLiteral("Steuerbescheid-JSON importieren ..."),
-                                           QStringLiteral("*.json;*.*"));
+                                           QStringLiteral("*.json *.*"));
     if (bytes.isNull())
         return;
     QJsonParseError error;
