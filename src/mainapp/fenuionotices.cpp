@@ -107,8 +107,10 @@ void NoticeFiles::storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line
 void NoticeFiles::importRecordFile()
 {
     QString path;
+    // The file dialog separates a filter's patterns by blanks; "*.00n;*.*"
+    // would be one pattern that lists no file.
     const QByteArray bytes = chooseAndRead(QStringLiteral("ElsterBescheidDatensatz importieren ..."),
-                                           QStringLiteral("*.00n;*.*"), &path);
+                                           QStringLiteral("*.00n *.*"), &path);
     if (bytes.isNull())
         return;
     ElsterAPI::Error error;
@@ -135,7 +137,7 @@ void NoticeFiles::importJsonFile()
 {
     QString path;
     const QByteArray bytes = chooseAndRead(QStringLiteral("Steuerbescheid-JSON importieren ..."),
-                                           QStringLiteral("*.json;*.*"), &path);
+                                           QStringLiteral("*.json *.*"), &path);
     if (bytes.isNull())
         return;
     QJsonParseError error;

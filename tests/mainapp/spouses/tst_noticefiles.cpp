@@ -64,6 +64,18 @@ const ElsterBDSListe_* taxpayerNotices()
     return GetSteuerPtr(ProjektIndex::activeIndex())->Losst()->GetElsterBDSListe(0);
 }
 
+// Whether the file dialog's first filter lists the file: filters are
+// separated by ";;", a filter's patterns (in parentheses after a name, or
+// alone) by blanks.
+bool firstFilterLists(const QString& filter, const QString& fileName)
+{
+    QString patterns = filter.section(QStringLiteral(";;"), 0, 0);
+    const int open = patterns.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && patterns.endsWith(QLatin1Char(')')))
+        patterns = patterns.mid(open + 1, patterns.size() - open - 2);
+    return QDir::match(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts), fileName);
+}
+
 int noticeCount()
 {
     const ElsterBDSListe_* list = taxpayerNotices();
@@ -160,6 +172,8 @@ private slots:
         else
             m_window->importSteuerbescheidFromFile();
         QCOMPARE(script.transcript().size(), 2);
+        QVERIFY2(firstFilterLists(script.transcript().first().filter, QFileInfo(path).fileName()),
+                 qPrintable(script.transcript().first().filter));
         QCOMPARE(script.last().title, title);
         QVERIFY2(script.last().text.contains(message), qPrintable(script.last().text));
         // A refused file is named.
