@@ -330,8 +330,14 @@ QWidget* vnFormView::makeEntry(Row& row)
 
         line->setToolTip(QStringLiteral("Wird bei der Steuerberechnung ermittelt."));
     }
-    connect(line, &QLineEdit::textEdited, this, [this, name](const QString& text) { m_editor->setText(name, text); });
-    connect(line, &QLineEdit::editingFinished, this, [this, name]() { m_editor->checkEntry(name); });
+    connect(line, &QLineEdit::textEdited, this, [this, name](const QString& text) {
+        holdHintHeight(name, true);
+        m_editor->setText(name, text);
+    });
+    connect(line, &QLineEdit::editingFinished, this, [this, name]() {
+        holdHintHeight(name, false);
+        m_editor->checkEntry(name);
+    });
     return line;
 }
 
@@ -393,7 +399,7 @@ void vnFormView::refreshState()
         setShown(row.container, visible);
         setShown(row.note, visible && !row.field->hint.isEmpty());
         row.hint->setText(hint);
-        retainWhenHidden(row.hint, visible && row.reservesHint);
+        retainWhenHidden(row.hint, visible && (row.reservesHint || row.holdsHint));
         setShown(row.hint, visible && !hint.isEmpty());
         // A failed check marks the entry itself too (the style sheet draws its border).
         if (row.entry->property("invalid").toBool() != !hint.isEmpty()) {
@@ -406,6 +412,22 @@ void vnFormView::refreshState()
     }
     for (const auto& summary : m_summaries)
         summary.first->setText(KVO::resolveImageLinks(m_editor->expandSummary(summary.second, m_dialog)));
+}
+
+void vnFormView::holdHintHeight(const QString& field, bool hold)
+{
+    for (Row& row : m_rows) {
+        if (row.name != field)
+            continue;
+        // Typing takes a hint away; a hint of several lines keeps its place
+        // until the user leaves the entry, so the fields below stay put.
+        const bool holds = hold && row.hint->isVisible();
+        if (holds || !hold) {
+            row.hint->setMinimumHeight(holds ? row.hint->height() : 0);
+            row.holdsHint = holds;
+        }
+        return;
+    }
 }
 
 QWidget* vnFormView::entryWidget(const QString& field) const

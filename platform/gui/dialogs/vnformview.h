@@ -58,6 +58,8 @@ private:
         // line while it shows, so that a hint coming or going moves nothing
         // below it.
         bool reservesHint = false;
+        // The hint's height is held while the user types in the entry.
+        bool holdsHint = false;
     };
 
     void addItem(const FormItem& item);
@@ -65,6 +67,8 @@ private:
     void addRow(const FormItem& item);
     QWidget* makeEntry(Row& row);
     void showText(const Row& row);
+    // While the user types in an entry, its hint keeps the height it shows.
+    void holdHintHeight(const QString& field, bool hold);
     QString expand(const QString& text, int deco) const;
     QLabel* makeHtmlLabel();
     int labelWidth() const;

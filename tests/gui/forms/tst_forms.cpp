@@ -252,12 +252,25 @@ private slots:
         QVERIFY(open(QStringLiteral("AA[M]\\KI0000")));
     }
 
-    // A hint that comes when the user leaves a wrong entry and goes when he
-    // types there again moves no field: its line is kept while the entry
-    // shows.
+    // A hint that comes when the user leaves a wrong entry moves no field when
+    // it has one line, and goes when he types there again without moving any
+    // field, however many lines it had: its place is kept while he types.
+    void hintMovesNoField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("wrong");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("date, a one-line hint") << "aa1_Geburtsdatum" << "31.02.1980" << true;
+        QTest::newRow("identification number, a longer hint") << "aa1_IdentifikationsnummerString" << "12345678901"
+                                                               << false;
+    }
     void hintMovesNoField()
     {
+        QFETCH(QString, field);
+        QFETCH(QString, wrong);
+        QFETCH(bool, oneLine);
         zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        dialog->window()->resize(640, 480);
         dialog->window()->show();
         vnFormView* form = dialog->formView();
         const auto places = [form] {
@@ -268,13 +281,22 @@ private slots:
             return tops;
         };
         const QList<int> before = places();
-        QLineEdit* date = line(dialog, "aa1_Geburtsdatum");
-        type(date, QStringLiteral("31.02.1980"));
-        emit date->editingFinished();
-        QLabel* hint = form->hintLabel(QStringLiteral("aa1_Geburtsdatum"));
+        QLineEdit* entry = line(dialog, field.toLatin1().constData());
+        type(entry, wrong);
+        emit entry->editingFinished();
+        QLabel* hint = form->hintLabel(field);
         QVERIFY(hint->isVisible());
-        QCOMPARE(places(), before);
-        type(date, QStringLiteral("1"));
+        const QList<int> marked = places();
+        QCOMPARE(marked == before, oneLine);
+        type(entry, QStringLiteral("1"));
+        QVERIFY(!hint->isVisible());
+        QCOMPARE(places(), marked);
+        type(entry, QStringLiteral("2"));
+        QCOMPARE(places(), marked);
+        // Leaving the entry lets the kept place go with the hint.
+        entry->clear();
+        emit entry->textEdited(QString());
+        emit entry->editingFinished();
         QVERIFY(!hint->isVisible());
         QCOMPARE(places(), before);
     }
