@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -41,6 +42,7 @@
 #include <QTimer>
 
 #include <ctime>
+#include <malloc.h>
 
 namespace {
 
@@ -60,16 +62,26 @@ public:
     KVO::BookingStore store;
 };
 
-qint64 residentKilobytes()
+qint64 statusKilobytes(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
     }
     return 0;
+}
+
+qint64 residentKilobytes()
+{
+    return statusKilobytes("VmRSS:");
+}
+
+qint64 peakKilobytes()
+{
+    return statusKilobytes("VmHWM:");
 }
 
 // The time of the first paint of a widget, on the clock given.
@@ -313,10 +325,23 @@ void openWindow(int count, const QString& shot)
     while (clock.elapsed() < windowPainted.first + 500)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
+    // The bookings arrive in deliveries, as a service sends them; what the
+    // bench makes for a delivery is given back before the store is measured.
+    malloc_trim(0);
     const qint64 before = residentKilobytes();
     auto* plugin = new StorePlugin;
-    qint32 a = 0, b = 0, c = 0;
-    plugin->store.setBookings(KVO::Booking::toJSON(generate(count)), QStringLiteral("KONTOLUPE"), a, b, c);
+    qint64 fileBytes = 0;
+    {
+        const QList<KVO::Booking> all = generate(count);
+        constexpr int kDelivery = 10000;
+        for (int from = 0; from < all.size(); from += kDelivery) {
+            qint32 a = 0, b = 0, c = 0;
+            plugin->store.setBookings(KVO::Booking::toJSON(all.mid(from, kDelivery)), QStringLiteral("KONTOLUPE"), a, b, c);
+        }
+        // What the case file holds of them: one compact JSON row each.
+        for (const KVO::Booking& booking : plugin->store.bookings())
+            fileBytes += QJsonDocument(booking.toJsonObject()).toJson(QJsonDocument::Compact).size();
+    }
     KVO::BookingAccounts chosen;
     for (const char* id : {"K1", "K2"}) {
         KVO::BookingAccount account;
@@ -327,6 +352,7 @@ void openWindow(int count, const QString& shot)
     }
     plugin->store.setVisibleBookingAccountIds(chosen.toJSON(), false);
     KVO::BookingFactory::instance()->addPlugin(0, plugin);
+    malloc_trim(0);
     const qint64 withStore = residentKilobytes();
     qint64 last = 0;
     qint64 longest = 0;
@@ -438,9 +464,12 @@ void openWindow(int count, const QString& shot)
                .arg(KVO::BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()))
                .arg(typingCpu, 0, 'f', 0);
     out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(typingStalls.join(QStringLiteral(", ")));
-    out << QStringLiteral("Memory per booking: store %1 bytes, overview %2 bytes (resident growth / bookings)\n")
+    out << QStringLiteral("Memory per booking: store %1 bytes (%2 bytes in the case file), overview %3 bytes "
+                          "(resident growth / bookings); peak of the process %4 MB\n")
                .arg(double(withStore - before) * 1024 / count, 0, 'f', 0)
-               .arg(double(withOverview - withStore) * 1024 / count, 0, 'f', 0);
+               .arg(double(fileBytes) / count, 0, 'f', 0)
+               .arg(double(withOverview - withStore) * 1024 / count, 0, 'f', 0)
+               .arg(double(peakKilobytes()) / 1024, 0, 'f', 0);
 
     if (!shot.isEmpty()) {
         KVO::BookingOverviewListview* list = overview->mainpage()->bookings()->listView();
