@@ -210,7 +210,7 @@ protected:
         const KVO::BookingOverviewItem* node = m_model->nodeOf(parent)->child(row);
         if (!node->isBooking() || filterRegExp().pattern().isEmpty())
             return true;
-        return m_search.matches(filterRegExp(), node->searchText());
+        return m_search.matches(filterRegExp(), *node);
     }
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
     {
@@ -244,7 +244,7 @@ void compareFilters(int count)
             for (int row = 0; row < node->childCount(); ++row) {
                 const KVO::BookingOverviewItem* child = node->child(row);
                 if (child->isBooking())
-                    child->searchText();
+                    child->bookingSearchText();
                 else
                     compose(child);
             }

@@ -66,18 +66,20 @@ void BookingOverviewItem::makeTwins(BookingOverviewItem* a, BookingOverviewItem*
     b->m_twin = a;
 }
 
-const QString& BookingOverviewItem::searchText() const
+const QString& BookingOverviewItem::searchSeparator()
+{
+    return kSeparator;
+}
+
+const QString& BookingOverviewItem::bookingSearchText() const
 {
     if (!m_searchText.isEmpty())
         return m_searchText;
-    const Booking& b = m_data.booking;
-    if (m_twin && !m_twin->m_searchText.isEmpty() && m_twin->m_parent && m_parent) {
-        // The twin's text up to its parent's name is the same.
-        const QString& other = m_twin->m_searchText;
-        const int ownPart = other.size() - m_twin->m_parent->m_data.category.getName().size() - kSeparator.size();
-        m_searchText = other.left(ownPart) + m_parent->m_data.category.getName() + kSeparator;
+    if (m_twin && !m_twin->m_searchText.isEmpty()) {
+        m_searchText = m_twin->m_searchText;
         return m_searchText;
     }
+    const Booking& b = m_data.booking;
     const QStringList parts{
         b.getDate().toString(QStringLiteral("dd.MM.yyyy")),
         b.getTime().toString(QStringLiteral("hh:mm:ss")),
@@ -95,10 +97,16 @@ const QString& BookingOverviewItem::searchText() const
     QString text;
     for (const QString& part : parts)
         text += part + kSeparator;
-    if (m_parent)
-        text += m_parent->m_data.category.getName() + kSeparator;
+    text.squeeze();
     m_searchText = text;
     return m_searchText;
+}
+
+QString BookingOverviewItem::searchText() const
+{
+    if (!m_parent)
+        return bookingSearchText();
+    return bookingSearchText() + m_parent->m_data.category.getName() + kSeparator;
 }
 
 } // namespace KVO

@@ -63,9 +63,14 @@ public:
     BookingOverviewItem* twin() const { return m_twin; }
     static void makeTwins(BookingOverviewItem* a, BookingOverviewItem* b);
 
-    // What a search looks through (see BookingOverviewFilterModel), made on
-    // the first search and kept: the tree never changes what is searched.
-    const QString& searchText() const;
+    // What a search looks through (see SearchMatcher): the booking's fields,
+    // then its parent's category name, each followed by searchSeparator().
+    // The booking's part is made on the first search and kept, one text for
+    // both twins: the tree never changes what is searched. The whole is
+    // composed on each call.
+    const QString& bookingSearchText() const;
+    QString searchText() const;
+    static const QString& searchSeparator();
 
 private:
     ItemData m_data;
