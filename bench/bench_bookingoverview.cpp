@@ -354,6 +354,7 @@ void openWindow(int count, const QString& shot)
     KVO::BookingFactory::instance()->addPlugin(0, plugin);
     malloc_trim(0);
     const qint64 withStore = residentKilobytes();
+    const qint64 peakWithStore = peakKilobytes();
     qint64 last = 0;
     qint64 longest = 0;
     QStringList stalls;  // those over a frame: where the time goes
@@ -465,11 +466,14 @@ void openWindow(int count, const QString& shot)
                .arg(typingCpu, 0, 'f', 0);
     out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(typingStalls.join(QStringLiteral(", ")));
     out << QStringLiteral("Memory per booking: store %1 bytes (%2 bytes in the case file), overview %3 bytes "
-                          "(resident growth / bookings); peak of the process %4 MB\n")
+                          "(resident growth / bookings); resident before the bookings %5 MB; peak of the process %4 MB (%6 MB until "
+                          "the bookings were stored)\n")
                .arg(double(withStore - before) * 1024 / count, 0, 'f', 0)
                .arg(double(fileBytes) / count, 0, 'f', 0)
                .arg(double(withOverview - withStore) * 1024 / count, 0, 'f', 0)
-               .arg(double(peakKilobytes()) / 1024, 0, 'f', 0);
+               .arg(double(peakKilobytes()) / 1024, 0, 'f', 0)
+               .arg(double(before) / 1024, 0, 'f', 0)
+               .arg(double(peakWithStore) / 1024, 0, 'f', 0);
 
     if (!shot.isEmpty()) {
         KVO::BookingOverviewListview* list = overview->mainpage()->bookings()->listView();
