@@ -197,7 +197,7 @@ QString figures(const Cost& cost, bool turns)
 }
 
 // The baseline: a QSortFilterProxyModel doing the same work at once: the
-// same search texts through the same matcher, categories passing, dates
+// same search through the same matcher, categories passing, dates
 // compared as dates.
 class PlainProxy : public QSortFilterProxyModel
 {
@@ -236,27 +236,6 @@ void compareFilters(int count)
     plain.sort(0, Qt::DescendingOrder);
     mapAll(ours);
     mapAll(&plain);
-
-    // Both proxies read the texts the first search composes: made here once.
-    const qint64 beforeTexts = residentKilobytes();
-    const Cost texts = measured(nullptr, [&] {
-        const std::function<void(const KVO::BookingOverviewItem*)> compose = [&](const KVO::BookingOverviewItem* node) {
-            for (int row = 0; row < node->childCount(); ++row) {
-                const KVO::BookingOverviewItem* child = node->child(row);
-                if (child->isBooking())
-                    child->bookingSearchText();
-                else
-                    compose(child);
-            }
-        };
-        compose(model.root());
-    });
-    out << QStringLiteral("Search texts of %1 bookings, made once for the first search: %2 ms wall / %3 ms CPU, "
-                          "%4 bytes per booking\n")
-               .arg(count)
-               .arg(texts.wall, 0, 'f', 1)
-               .arg(texts.cpu, 0, 'f', 1)
-               .arg(double(residentKilobytes() - beforeTexts) * 1024 / count, 0, 'f', 0);
 
     out << "Filter changes over " << count << " bookings (" << 2 * count
         << " rows), ms wall / CPU: ours (in slices; the longest turn of the event loop) against a "

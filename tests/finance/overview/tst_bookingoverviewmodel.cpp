@@ -251,8 +251,10 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("someFound");
-        for (const char* pattern : {"zahnarzt*", "a11*", "für meine*", "lupe;;;a*", "lupe;;;für*", ";;;a11;;;*", ";*",
-                                    "lupe*für*", "2017;;;*", "kontolupe;;;f?r*", "b;;;*"})
+        for (const char* pattern :
+             {"zahnarzt*", "a11*", "für meine*", "lupe;;;a*", "lupe;;;für*", ";;;a11;;;*", ";*", "lupe*für*", "2017;;;*",
+              "kontolupe;;;f?r*", "b;;;*", "02.05*", "-12,50*", "2.500,00 €*", "12:34*", ":*", "-*", "de12*",
+              "3456/genod*", "3456 / genod*", "56 /*", "/*", " *", "eins zwei*", "teil eins*", "eins*", "gehalt mai*"})
             QTest::newRow(pattern) << QString::fromUtf8(pattern) << true;
         QTest::newRow("separators of no text") << QStringLiteral("e;;;;*") << false;
     }
@@ -260,7 +262,14 @@ private slots:
     {
         QFETCH(QString, pattern);
         QFETCH(bool, someFound);
-        BookingFixture f;
+        // One booking with every field the search reads.
+        KVO::Booking full = BookingFixture::booking("b8", "1010000", "A", QDate(2017, 6, 1), -7.0, "Laden", "Teil eins");
+        full.setPurpose({QStringLiteral("Teil eins"), QStringLiteral("zwei")});
+        full.setTime(QTime(12, 34, 56));
+        full.setIBAN(QStringLiteral("DE12003456"));
+        full.setBIC(QStringLiteral("GENODEF1"));
+        full.setBookingText(QStringLiteral("Lastschrift"));
+        BookingFixture f(BookingFixture::bookings() << full);
         const QRegExp expression(pattern, Qt::CaseInsensitive, QRegExp::Wildcard);
         KVO::SearchMatcher matcher;
         int found = 0;

@@ -535,20 +535,10 @@ bool SearchMatcher::matches(const QRegExp& expression, const QString& text)
 bool SearchMatcher::matches(const QRegExp& expression, const BookingOverviewItem& node)
 {
     prepare(expression);
-    if (!m_plain)
-        return m_expression.indexIn(node.searchText(), 0) >= 0;
-    const QString& own = node.bookingSearchText();
-    if (m_text.indexIn(own) >= 0)
-        return true;
-    if (!node.parent())
-        return false;
-    const QString& name = node.parent()->data().category.getName();
-    // The booking's part ends with the separator: a match that holds none of
-    // its characters lies within the name; another may begin in the
-    // booking's part, at most the pattern's length before its end.
-    if (!m_separating)
-        return m_text.indexIn(name) >= 0;
-    return m_text.indexIn(own.right(m_text.pattern().size()) + name + BookingOverviewItem::searchSeparator()) >= 0;
+    if (m_plain && !m_separating)
+        return node.searchPartsContain(m_text);
+    const QString text = node.searchText();
+    return m_plain ? m_text.indexIn(text) >= 0 : m_expression.indexIn(text, 0) >= 0;
 }
 
 QList<QModelIndex> BookingOverviewFilterModel::getBookingIndexes(const QModelIndex& index) const

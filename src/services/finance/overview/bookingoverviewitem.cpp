@@ -1,5 +1,7 @@
 #include "services/finance/overview/bookingoverviewitem.h"
 
+#include <algorithm>
+
 namespace KVO {
 
 namespace {
@@ -71,14 +73,8 @@ const QString& BookingOverviewItem::searchSeparator()
     return kSeparator;
 }
 
-const QString& BookingOverviewItem::bookingSearchText() const
+QString BookingOverviewItem::searchText() const
 {
-    if (!m_searchText.isEmpty())
-        return m_searchText;
-    if (m_twin && !m_twin->m_searchText.isEmpty()) {
-        m_searchText = m_twin->m_searchText;
-        return m_searchText;
-    }
     const Booking& b = m_data.booking;
     const QStringList parts{
         b.getDate().toString(QStringLiteral("dd.MM.yyyy")),
@@ -97,16 +93,44 @@ const QString& BookingOverviewItem::bookingSearchText() const
     QString text;
     for (const QString& part : parts)
         text += part + kSeparator;
-    text.squeeze();
-    m_searchText = text;
-    return m_searchText;
+    if (m_parent)
+        text += m_parent->m_data.category.getName() + kSeparator;
+    return text;
 }
 
-QString BookingOverviewItem::searchText() const
+bool BookingOverviewItem::searchPartsContain(const QStringMatcher& matcher) const
 {
-    if (!m_parent)
-        return bookingSearchText();
-    return bookingSearchText() + m_parent->m_data.category.getName() + kSeparator;
+    const QString& pattern = matcher.pattern();
+    if (pattern.isEmpty())
+        return true;
+    const auto in = [&matcher](const QString& part) { return matcher.indexIn(part) >= 0; };
+    const Booking& b = m_data.booking;
+    if (in(b.getBookingText()) || in(b.getIBAN()) || in(b.getBIC()) || in(b.getPerson()) || in(b.getCategoryName())
+        || in(b.getSource()) || (m_parent && in(m_parent->m_data.category.getName())))
+        return true;
+    // A match across the purpose's lines holds the space that joins them.
+    const QStringList& purpose = b.getPurpose();
+    if (pattern.contains(QLatin1Char(' '))) {
+        if (in(purpose.join(QLatin1Char(' '))))
+            return true;
+    } else if (std::any_of(purpose.cbegin(), purpose.cend(), in)) {
+        return true;
+    }
+    // Across IBAN and BIC: the slash, or the spaces around it.
+    if ((pattern.contains(QLatin1Char('/')) || pattern.contains(QLatin1Char(' ')))
+        && (in(QStringLiteral("%1/%2").arg(b.getIBAN(), b.getBIC()))
+            || in(QStringLiteral("%1 / %2").arg(b.getIBAN(), b.getBIC()))))
+        return true;
+    if (in(b.getAmount().getText(2, 12)))
+        return true;
+    // Date and time are digits, points, colons and a year's sign: formatted
+    // only for a text of those.
+    const bool figures = std::all_of(pattern.cbegin(), pattern.cend(), [](QChar c) {
+        return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(':') || c == QLatin1Char('-');
+    });
+    return figures
+           && (in(b.getDate().toString(QStringLiteral("dd.MM.yyyy")))
+               || in(b.getTime().toString(QStringLiteral("hh:mm:ss"))));
 }
 
 } // namespace KVO
