@@ -41,6 +41,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 #include <malloc.h>
 
@@ -101,44 +102,62 @@ private:
 };
 
 // Seeded: the same bookings every run. About 1 % of them pay "Zahnarzt".
+// Made a delivery at a time, so that the bench holds no more of them at once
+// than a service sends, and the process's peak is the program's.
+class Generator
+{
+public:
+    Generator()
+    {
+        const std::function<void(const KVO::BookingTaxCategory&)> collect = [&](const KVO::BookingTaxCategory& category) {
+            if (category.getSubCategories().isEmpty())
+                m_leaves << category;
+            for (const KVO::BookingTaxCategory& sub : category.getSubCategories())
+                collect(sub);
+        };
+        for (const KVO::BookingTaxCategory& top : KVO::BookingTaxCategory::builtInTree())
+            collect(top);
+    }
+
+    QList<KVO::Booking> next(int count)
+    {
+        const char* const people[] = {"Muster GmbH", "Stadtwerke", "Versicherung AG", "Finanzamt", "Vermieter Meier",
+                                      "Kita Sonnenschein", "Apotheke", "Spendenverein e.V."};
+        QList<KVO::Booking> bookings;
+        bookings.reserve(count);
+        for (const int end = m_made + count; m_made < end; ++m_made) {
+            const int i = m_made;
+            const KVO::BookingTaxCategory& category = m_leaves.at(int(m_random.bounded(m_leaves.size())));
+            KVO::Booking booking;
+            booking.setID(QStringLiteral("B%1").arg(i));
+            booking.setSource(QStringLiteral("KONTOLUPE"));
+            booking.setAccountID(i % 3 ? QStringLiteral("K1") : QStringLiteral("K2"));
+            booking.setCategory(category.getId(), category.getName());
+            booking.setDate(QDate(2017, 1, 1).addDays(int(m_random.bounded(365))));
+            booking.setTime(QTime(0, 0).addSecs(int(m_random.bounded(86400))));
+            booking.setAmount(EuroType::fromCents(qint64(m_random.bounded(400000)) - 200000));
+            const bool rare = i % 100 == 0;
+            booking.setPerson(rare ? QStringLiteral("Zahnarzt Dr. Weiß") : QLatin1String(people[i % 8]));
+            booking.setPurpose({QStringLiteral("%1 Rechnung %2").arg(rare ? "Zahnarzt" : i % 2 ? "Abschlag" : "Beitrag").arg(i),
+                                QStringLiteral("Kundennr. %1").arg(m_random.bounded(100000))});
+            booking.setBookingText(i % 2 ? QStringLiteral("Lastschrift") : QStringLiteral("Gutschrift"));
+            booking.setIBAN(QStringLiteral("DE%1").arg(m_random.bounded(1000000000), 20, 10, QLatin1Char('0')));
+            booking.setBIC(QStringLiteral("BANKDEFFXXX"));
+            booking.setAssigned(i % 5 == 0);
+            bookings << booking;
+        }
+        return bookings;
+    }
+
+private:
+    QRandomGenerator m_random{20171231};
+    QVector<KVO::BookingTaxCategory> m_leaves;
+    int m_made = 0;
+};
+
 QList<KVO::Booking> generate(int count)
 {
-    QRandomGenerator random(20171231);
-    const QVector<KVO::BookingTaxCategory> tree = KVO::BookingTaxCategory::builtInTree();
-    QVector<KVO::BookingTaxCategory> leaves;
-    std::function<void(const KVO::BookingTaxCategory&)> collect = [&](const KVO::BookingTaxCategory& category) {
-        if (category.getSubCategories().isEmpty())
-            leaves << category;
-        for (const KVO::BookingTaxCategory& sub : category.getSubCategories())
-            collect(sub);
-    };
-    for (const KVO::BookingTaxCategory& top : tree)
-        collect(top);
-    const char* const people[] = {"Muster GmbH", "Stadtwerke", "Versicherung AG", "Finanzamt", "Vermieter Meier",
-                                  "Kita Sonnenschein", "Apotheke", "Spendenverein e.V."};
-    QList<KVO::Booking> bookings;
-    bookings.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const KVO::BookingTaxCategory& category = leaves.at(int(random.bounded(leaves.size())));
-        KVO::Booking booking;
-        booking.setID(QStringLiteral("B%1").arg(i));
-        booking.setSource(QStringLiteral("KONTOLUPE"));
-        booking.setAccountID(i % 3 ? QStringLiteral("K1") : QStringLiteral("K2"));
-        booking.setCategory(category.getId(), category.getName());
-        booking.setDate(QDate(2017, 1, 1).addDays(int(random.bounded(365))));
-        booking.setTime(QTime(0, 0).addSecs(int(random.bounded(86400))));
-        booking.setAmount(EuroType::fromCents(qint64(random.bounded(400000)) - 200000));
-        const bool rare = i % 100 == 0;
-        booking.setPerson(rare ? QStringLiteral("Zahnarzt Dr. Weiß") : QLatin1String(people[i % 8]));
-        booking.setPurpose({QStringLiteral("%1 Rechnung %2").arg(rare ? "Zahnarzt" : i % 2 ? "Abschlag" : "Beitrag").arg(i),
-                            QStringLiteral("Kundennr. %1").arg(random.bounded(100000))});
-        booking.setBookingText(i % 2 ? QStringLiteral("Lastschrift") : QStringLiteral("Gutschrift"));
-        booking.setIBAN(QStringLiteral("DE%1").arg(random.bounded(1000000000), 20, 10, QLatin1Char('0')));
-        booking.setBIC(QStringLiteral("BANKDEFFXXX"));
-        booking.setAssigned(i % 5 == 0);
-        bookings << booking;
-    }
-    return bookings;
+    return Generator().next(count);
 }
 
 // Maps every row of a proxy, as the views have once they showed them.
@@ -311,11 +330,12 @@ void openWindow(int count, const QString& shot)
     auto* plugin = new StorePlugin;
     qint64 fileBytes = 0;
     {
-        const QList<KVO::Booking> all = generate(count);
+        Generator generator;
         constexpr int kDelivery = 10000;
-        for (int from = 0; from < all.size(); from += kDelivery) {
+        for (int from = 0; from < count; from += kDelivery) {
             qint32 a = 0, b = 0, c = 0;
-            plugin->store.setBookings(KVO::Booking::toJSON(all.mid(from, kDelivery)), QStringLiteral("KONTOLUPE"), a, b, c);
+            plugin->store.setBookings(KVO::Booking::toJSON(generator.next(std::min(kDelivery, count - from))),
+                                      QStringLiteral("KONTOLUPE"), a, b, c);
         }
         // What the case file holds of them: one compact JSON row each.
         for (const KVO::Booking& booking : plugin->store.bookings())
