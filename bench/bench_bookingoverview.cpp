@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -40,7 +41,9 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
+#include <malloc.h>
 
 namespace {
 
@@ -60,16 +63,26 @@ public:
     KVO::BookingStore store;
 };
 
-qint64 residentKilobytes()
+qint64 statusKilobytes(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
     }
     return 0;
+}
+
+qint64 residentKilobytes()
+{
+    return statusKilobytes("VmRSS:");
+}
+
+qint64 peakKilobytes()
+{
+    return statusKilobytes("VmHWM:");
 }
 
 // The time of the first paint of a widget, on the clock given.
@@ -89,44 +102,62 @@ private:
 };
 
 // Seeded: the same bookings every run. About 1 % of them pay "Zahnarzt".
+// Made a delivery at a time, so that the bench holds no more of them at once
+// than a service sends, and the process's peak is the program's.
+class Generator
+{
+public:
+    Generator()
+    {
+        const std::function<void(const KVO::BookingTaxCategory&)> collect = [&](const KVO::BookingTaxCategory& category) {
+            if (category.getSubCategories().isEmpty())
+                m_leaves << category;
+            for (const KVO::BookingTaxCategory& sub : category.getSubCategories())
+                collect(sub);
+        };
+        for (const KVO::BookingTaxCategory& top : KVO::BookingTaxCategory::builtInTree())
+            collect(top);
+    }
+
+    QList<KVO::Booking> next(int count)
+    {
+        const char* const people[] = {"Muster GmbH", "Stadtwerke", "Versicherung AG", "Finanzamt", "Vermieter Meier",
+                                      "Kita Sonnenschein", "Apotheke", "Spendenverein e.V."};
+        QList<KVO::Booking> bookings;
+        bookings.reserve(count);
+        for (const int end = m_made + count; m_made < end; ++m_made) {
+            const int i = m_made;
+            const KVO::BookingTaxCategory& category = m_leaves.at(int(m_random.bounded(m_leaves.size())));
+            KVO::Booking booking;
+            booking.setID(QStringLiteral("B%1").arg(i));
+            booking.setSource(QStringLiteral("KONTOLUPE"));
+            booking.setAccountID(i % 3 ? QStringLiteral("K1") : QStringLiteral("K2"));
+            booking.setCategory(category.getId(), category.getName());
+            booking.setDate(QDate(2017, 1, 1).addDays(int(m_random.bounded(365))));
+            booking.setTime(QTime(0, 0).addSecs(int(m_random.bounded(86400))));
+            booking.setAmount(EuroType::fromCents(qint64(m_random.bounded(400000)) - 200000));
+            const bool rare = i % 100 == 0;
+            booking.setPerson(rare ? QStringLiteral("Zahnarzt Dr. Weiß") : QLatin1String(people[i % 8]));
+            booking.setPurpose({QStringLiteral("%1 Rechnung %2").arg(rare ? "Zahnarzt" : i % 2 ? "Abschlag" : "Beitrag").arg(i),
+                                QStringLiteral("Kundennr. %1").arg(m_random.bounded(100000))});
+            booking.setBookingText(i % 2 ? QStringLiteral("Lastschrift") : QStringLiteral("Gutschrift"));
+            booking.setIBAN(QStringLiteral("DE%1").arg(m_random.bounded(1000000000), 20, 10, QLatin1Char('0')));
+            booking.setBIC(QStringLiteral("BANKDEFFXXX"));
+            booking.setAssigned(i % 5 == 0);
+            bookings << booking;
+        }
+        return bookings;
+    }
+
+private:
+    QRandomGenerator m_random{20171231};
+    QVector<KVO::BookingTaxCategory> m_leaves;
+    int m_made = 0;
+};
+
 QList<KVO::Booking> generate(int count)
 {
-    QRandomGenerator random(20171231);
-    const QVector<KVO::BookingTaxCategory> tree = KVO::BookingTaxCategory::builtInTree();
-    QVector<KVO::BookingTaxCategory> leaves;
-    std::function<void(const KVO::BookingTaxCategory&)> collect = [&](const KVO::BookingTaxCategory& category) {
-        if (category.getSubCategories().isEmpty())
-            leaves << category;
-        for (const KVO::BookingTaxCategory& sub : category.getSubCategories())
-            collect(sub);
-    };
-    for (const KVO::BookingTaxCategory& top : tree)
-        collect(top);
-    const char* const people[] = {"Muster GmbH", "Stadtwerke", "Versicherung AG", "Finanzamt", "Vermieter Meier",
-                                  "Kita Sonnenschein", "Apotheke", "Spendenverein e.V."};
-    QList<KVO::Booking> bookings;
-    bookings.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const KVO::BookingTaxCategory& category = leaves.at(int(random.bounded(leaves.size())));
-        KVO::Booking booking;
-        booking.setID(QStringLiteral("B%1").arg(i));
-        booking.setSource(QStringLiteral("KONTOLUPE"));
-        booking.setAccountID(i % 3 ? QStringLiteral("K1") : QStringLiteral("K2"));
-        booking.setCategory(category.getId(), category.getName());
-        booking.setDate(QDate(2017, 1, 1).addDays(int(random.bounded(365))));
-        booking.setTime(QTime(0, 0).addSecs(int(random.bounded(86400))));
-        booking.setAmount(EuroType::fromCents(qint64(random.bounded(400000)) - 200000));
-        const bool rare = i % 100 == 0;
-        booking.setPerson(rare ? QStringLiteral("Zahnarzt Dr. Weiß") : QLatin1String(people[i % 8]));
-        booking.setPurpose({QStringLiteral("%1 Rechnung %2").arg(rare ? "Zahnarzt" : i % 2 ? "Abschlag" : "Beitrag").arg(i),
-                            QStringLiteral("Kundennr. %1").arg(random.bounded(100000))});
-        booking.setBookingText(i % 2 ? QStringLiteral("Lastschrift") : QStringLiteral("Gutschrift"));
-        booking.setIBAN(QStringLiteral("DE%1").arg(random.bounded(1000000000), 20, 10, QLatin1Char('0')));
-        booking.setBIC(QStringLiteral("BANKDEFFXXX"));
-        booking.setAssigned(i % 5 == 0);
-        bookings << booking;
-    }
-    return bookings;
+    return Generator().next(count);
 }
 
 // Maps every row of a proxy, as the views have once they showed them.
@@ -185,7 +216,7 @@ QString figures(const Cost& cost, bool turns)
 }
 
 // The baseline: a QSortFilterProxyModel doing the same work at once: the
-// same search texts through the same matcher, categories passing, dates
+// same search through the same matcher, categories passing, dates
 // compared as dates.
 class PlainProxy : public QSortFilterProxyModel
 {
@@ -198,7 +229,7 @@ protected:
         const KVO::BookingOverviewItem* node = m_model->nodeOf(parent)->child(row);
         if (!node->isBooking() || filterRegExp().pattern().isEmpty())
             return true;
-        return m_search.matches(filterRegExp(), node->searchText());
+        return m_search.matches(filterRegExp(), *node);
     }
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
     {
@@ -224,27 +255,6 @@ void compareFilters(int count)
     plain.sort(0, Qt::DescendingOrder);
     mapAll(ours);
     mapAll(&plain);
-
-    // Both proxies read the texts the first search composes: made here once.
-    const qint64 beforeTexts = residentKilobytes();
-    const Cost texts = measured(nullptr, [&] {
-        const std::function<void(const KVO::BookingOverviewItem*)> compose = [&](const KVO::BookingOverviewItem* node) {
-            for (int row = 0; row < node->childCount(); ++row) {
-                const KVO::BookingOverviewItem* child = node->child(row);
-                if (child->isBooking())
-                    child->searchText();
-                else
-                    compose(child);
-            }
-        };
-        compose(model.root());
-    });
-    out << QStringLiteral("Search texts of %1 bookings, made once for the first search: %2 ms wall / %3 ms CPU, "
-                          "%4 bytes per booking\n")
-               .arg(count)
-               .arg(texts.wall, 0, 'f', 1)
-               .arg(texts.cpu, 0, 'f', 1)
-               .arg(double(residentKilobytes() - beforeTexts) * 1024 / count, 0, 'f', 0);
 
     out << "Filter changes over " << count << " bookings (" << 2 * count
         << " rows), ms wall / CPU: ours (in slices; the longest turn of the event loop) against a "
@@ -313,10 +323,24 @@ void openWindow(int count, const QString& shot)
     while (clock.elapsed() < windowPainted.first + 500)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
+    // The bookings arrive in deliveries, as a service sends them; what the
+    // bench makes for a delivery is given back before the store is measured.
+    malloc_trim(0);
     const qint64 before = residentKilobytes();
     auto* plugin = new StorePlugin;
-    qint32 a = 0, b = 0, c = 0;
-    plugin->store.setBookings(KVO::Booking::toJSON(generate(count)), QStringLiteral("KONTOLUPE"), a, b, c);
+    qint64 fileBytes = 0;
+    {
+        Generator generator;
+        constexpr int kDelivery = 10000;
+        for (int from = 0; from < count; from += kDelivery) {
+            qint32 a = 0, b = 0, c = 0;
+            plugin->store.setBookings(KVO::Booking::toJSON(generator.next(std::min(kDelivery, count - from))),
+                                      QStringLiteral("KONTOLUPE"), a, b, c);
+        }
+        // What the case file holds of them: one compact JSON row each.
+        for (const KVO::Booking& booking : plugin->store.bookings())
+            fileBytes += QJsonDocument(booking.toJsonObject()).toJson(QJsonDocument::Compact).size();
+    }
     KVO::BookingAccounts chosen;
     for (const char* id : {"K1", "K2"}) {
         KVO::BookingAccount account;
@@ -327,7 +351,9 @@ void openWindow(int count, const QString& shot)
     }
     plugin->store.setVisibleBookingAccountIds(chosen.toJSON(), false);
     KVO::BookingFactory::instance()->addPlugin(0, plugin);
+    malloc_trim(0);
     const qint64 withStore = residentKilobytes();
+    const qint64 peakWithStore = peakKilobytes();
     qint64 last = 0;
     qint64 longest = 0;
     QStringList stalls;  // those over a frame: where the time goes
@@ -438,9 +464,15 @@ void openWindow(int count, const QString& shot)
                .arg(KVO::BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()))
                .arg(typingCpu, 0, 'f', 0);
     out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(typingStalls.join(QStringLiteral(", ")));
-    out << QStringLiteral("Memory per booking: store %1 bytes, overview %2 bytes (resident growth / bookings)\n")
+    out << QStringLiteral("Memory per booking: store %1 bytes (%2 bytes in the case file), overview %3 bytes "
+                          "(resident growth / bookings); resident before the bookings %5 MB; peak of the process %4 MB (%6 MB until "
+                          "the bookings were stored)\n")
                .arg(double(withStore - before) * 1024 / count, 0, 'f', 0)
-               .arg(double(withOverview - withStore) * 1024 / count, 0, 'f', 0);
+               .arg(double(fileBytes) / count, 0, 'f', 0)
+               .arg(double(withOverview - withStore) * 1024 / count, 0, 'f', 0)
+               .arg(double(peakKilobytes()) / 1024, 0, 'f', 0)
+               .arg(double(before) / 1024, 0, 'f', 0)
+               .arg(double(peakWithStore) / 1024, 0, 'f', 0);
 
     if (!shot.isEmpty()) {
         KVO::BookingOverviewListview* list = overview->mainpage()->bookings()->listView();

@@ -313,10 +313,24 @@ private slots:
         QVERIFY(step);
         QCOMPARE(step->segmentedControl()->count(), 4);
         QCOMPARE(step->segmentedControl()->tabText(1), QStringLiteral("Ungeprüfte Abweichungen"));
+        // Only the shown segment's page is built; another is built when its
+        // segment is shown, and kept.
         QCOMPARE(step->pageStack()->count(), 4);
-        for (int segment = 0; segment < 4; ++segment)
-            QCOMPARE(qobject_cast<BescheidpruefungPruefwidget*>(step->pageStack()->widget(segment))->getFilterModus(),
-                     segment);
+        const auto pageAt = [step](int segment) {
+            return qobject_cast<BescheidpruefungPruefwidget*>(step->pageStack()->widget(segment));
+        };
+        QVERIFY(pageAt(0) && pageAt(0)->getFilterModus() == 0);
+        QCOMPARE(step->pageStack()->currentWidget(), pageAt(0));
+        for (int segment = 1; segment < 4; ++segment)
+            QVERIFY(!pageAt(segment));
+        for (int segment : {2, 1, 3, 0, 2}) {
+            step->segmentedControl()->setCurrentIndex(segment);
+            QCOMPARE(step->pageStack()->count(), 4);
+            QVERIFY(pageAt(segment));
+            QCOMPARE(pageAt(segment)->getFilterModus(), segment);
+            QCOMPARE(step->pageStack()->currentWidget(), pageAt(segment));
+        }
+        step->segmentedControl()->setCurrentIndex(0);
         QVERIFY(!step->singlePage());
         QVERIFY(!step->printButton()->isHidden());
         const QList<KVO::IconButton*> leftButtons = wizard.leftSideWidget()->findChildren<KVO::IconButton*>();

@@ -91,6 +91,38 @@ void Booking::setUsage(const QString& datapath, const QString& field)
     d->field = datapath.isEmpty() ? QString() : field;
 }
 
+void Booking::shareStrings(BookingStringPool& pool)
+{
+    // Reads first: a booking whose texts are shared already stays shared.
+    const BookingData& held = *d;
+    const auto share = [&](const QString& text, QString BookingData::*member) {
+        const QString copy = pool.shared(text);
+        if (!copy.isSharedWith(text))
+            (*d).*member = copy;
+    };
+    share(held.source, &BookingData::source);
+    share(held.accountId, &BookingData::accountId);
+    share(held.person, &BookingData::person);
+    share(held.iban, &BookingData::iban);
+    share(held.bic, &BookingData::bic);
+    share(held.bookingText, &BookingData::bookingText);
+    share(held.categoryId, &BookingData::categoryId);
+    share(held.categoryName, &BookingData::categoryName);
+    share(held.datapath, &BookingData::datapath);
+    share(held.field, &BookingData::field);
+}
+
+QString BookingStringPool::shared(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const auto found = m_strings.constFind(text);
+    if (found != m_strings.cend())
+        return *found;
+    m_strings.insert(text);
+    return text;
+}
+
 bool Booking::isSameBooking(const Booking& other) const
 {
     return d->source == other.d->source && d->id == other.d->id;

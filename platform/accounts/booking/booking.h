@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,7 @@ private:
 };
 
 class BookingData;
+class BookingStringPool;
 
 // One bank booking: what the banking service delivered and how the case uses
 // it. Implicitly shared: copies are cheap and share their data until one of
@@ -89,6 +91,10 @@ public:
     // Where the case uses the booking; an empty path also clears the field.
     void setUsage(const QString& datapath, const QString& field);
 
+    // Lets the texts that repeat across bookings (source, account, payee,
+    // bank, category, booking text, usage) share one copy from the pool.
+    void shareStrings(BookingStringPool& pool);
+
     // Same source and id: the same booking, whatever else differs.
     bool isSameBooking(const Booking& other) const;
     // Equal in everything the banking service delivers (not the case's usage).
@@ -108,6 +114,26 @@ public:
 
 private:
     QSharedDataPointer<BookingData> d;
+};
+
+} // namespace KVO
+
+// One pointer: a list of bookings holds them in place, not each in an
+// allocation of its own.
+Q_DECLARE_TYPEINFO(KVO::Booking, Q_MOVABLE_TYPE);
+
+namespace KVO {
+
+// One copy of each text that many bookings repeat: 100,000 bookings of a few
+// hundred payees hold a few hundred payee texts, not 100,000.
+class BookingStringPool
+{
+public:
+    // The pool's copy of text (shares its data), text itself when new.
+    QString shared(const QString& text);
+
+private:
+    QSet<QString> m_strings;
 };
 
 // Makes the booking types known to queued signals and QVariant by name

@@ -82,6 +82,7 @@ int BookingStore::setBookings(const QString& json, const QString& source, qint32
         vn_logWarning(QStringLiteral("Buchungen nicht übernommen: %1").arg(error));
         return MalformedText;
     }
+    shareStrings(delivered);
     const BookingMergeCounts counts = mergeBookings(m_bookings, delivered, source);
     added = counts.added;
     addedOrChanged = counts.addedOrChanged;
@@ -216,9 +217,11 @@ qint32 BookingStore::countUnassignedBookings(const QString& source) const
     }));
 }
 
-void BookingStore::restore(const QList<Booking>& bookings, const BookingAccounts& visibleAccounts)
+void BookingStore::restore(QList<Booking> bookings, const BookingAccounts& visibleAccounts)
 {
-    m_bookings = bookings;
+    m_strings = BookingStringPool();
+    m_bookings = std::move(bookings);
+    shareStrings(m_bookings);
     setVisibleAccounts(visibleAccounts);
     m_modified = false;
 }
@@ -226,6 +229,12 @@ void BookingStore::restore(const QList<Booking>& bookings, const BookingAccounts
 void BookingStore::clear()
 {
     restore({}, BookingAccounts());
+}
+
+void BookingStore::shareStrings(QList<Booking>& bookings)
+{
+    for (Booking& booking : bookings)
+        booking.shareStrings(m_strings);
 }
 
 bool BookingStore::isChosen(const Booking& booking) const

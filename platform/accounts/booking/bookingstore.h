@@ -80,7 +80,8 @@ public:
 
     // What the record saves and loads.
     const QList<Booking>& bookings() const { return m_bookings; }
-    void restore(const QList<Booking>& bookings, const BookingAccounts& visibleAccounts);
+    // Takes the bookings; handed over with std::move, they are not copied.
+    void restore(QList<Booking> bookings, const BookingAccounts& visibleAccounts);
     void clear();
 
     bool isModified() const { return m_modified; }
@@ -97,7 +98,11 @@ private:
     QList<Booking> bookingsAt(const QVector<int>& rows, int from, int count) const;
     void renewOrder();
 
+    // Shares the texts each held booking repeats from the pool.
+    void shareStrings(QList<Booking>& bookings);
+
     QList<Booking> m_bookings;
+    BookingStringPool m_strings;
     BookingAccounts m_visibleAccounts;
     QHash<QString, QSet<QString>> m_chosenKeys;  // ids of the chosen accounts by source
     bool m_modified = false;

@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 // Rows of the record belong to the case as a whole.
@@ -57,18 +59,14 @@ void Sks0001_::registerRecordClass()
             return std::unique_ptr<DatenBase>(new Sks0001_(segment, parent));
         });
         CaseStore::RecordHook hook;
-        // A malformed row makes the file damaged; the record is made only
-        // when the file holds some of its rows.
+        // A malformed row makes the file damaged. The record is made only
+        // when the file holds some of its rows, and reads each row once.
         hook.read = [](Steuer& steuer) {
-            bool ours = false;
-            for (const CaseRecordRow& row : steuer.recordTables().rows(CaseRecordTables::kBookings)) {
-                QList<KVO::Booking> bookings;
-                KVO::BookingAccounts choice;
-                if (isOwnRow(row) && !readRow(row, &bookings, &choice))
-                    return false;
-                ours = ours || isOwnRow(row);
-            }
-            return !ours || steuer.GetDB(path(), true) != nullptr;
+            const CaseRecordRows& rows = steuer.recordTables().rows(CaseRecordTables::kBookings);
+            if (std::none_of(rows.cbegin(), rows.cend(), isOwnRow))
+                return true;
+            const auto* record = dynamic_cast<const Sks0001_*>(steuer.GetDB(path(), true));
+            return record && record->m_rowsRead;
         };
         hook.write = [](const Steuer& steuer, CaseRecordTables& tables) {
             if (const auto* record = dynamic_cast<const Sks0001_*>(const_cast<Steuer&>(steuer).GetDB(path())))
@@ -87,8 +85,9 @@ Sks0001_::Sks0001_(const DatenPathSegment& segment, DatenBase* parent) : DatenBa
     if (Steuer* steuer = caseOf(parent)) {
         QList<KVO::Booking> bookings;
         KVO::BookingAccounts choice;
-        if (takeRows(steuer->recordTables(), &bookings, &choice))
-            m_store.restore(bookings, choice);
+        m_rowsRead = takeRows(steuer->recordTables(), &bookings, &choice);
+        if (m_rowsRead)
+            m_store.restore(std::move(bookings), choice);
     }
 }
 

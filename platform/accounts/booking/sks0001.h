@@ -90,4 +90,6 @@ private:
     void noteChange();
 
     KVO::BookingStore m_store;
+    // False when a row the file held was malformed: the load fails.
+    bool m_rowsRead = true;
 };

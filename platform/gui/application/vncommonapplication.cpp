@@ -32,6 +32,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -52,6 +56,47 @@ const QString geometryKey = QStringLiteral("MainWindow/geometry");
 const int forwardTimeoutMs = 5000;
 // How often the printer list is read.
 const int printerCheckMs = 60000;
+
+// How long the start waits for the main window's first paint before it
+// opens the cases named on the command line all the same.
+const int firstPaintWaitMs = 2000;
+
+// Runs work once, in the turn after the window was first exposed (and so
+// painted), or at the latest after firstPaintWaitMs: reading a large case
+// must not keep the window from showing.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    {
+        QWindow* handle = window->windowHandle();
+        if (!handle || handle->isExposed()) {
+            run();
+            return;
+        }
+        handle->installEventFilter(this);
+        QTimer::singleShot(firstPaintWaitMs, this, &AfterFirstPaint::run);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The expose paints the window before the queued work comes.
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            run();
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_work)
+            return;
+        QMetaObject::invokeMethod(parent(), std::exchange(m_work, {}), Qt::QueuedConnection);
+        deleteLater();
+    }
+
+    std::function<void()> m_work;
+};
 
 QPointer<KvoPlatformApi::PeerLink::PeerLinkServer>& servedPeerLink()
 {
@@ -180,8 +225,8 @@ void vnCommonApplication::afterFirstShow()
         },
         Qt::QueuedConnection);
     // The cases named on the command line open (or a test run starts) after
-    // everything the start of the mode selection has queued, so that nothing
-    // of it replaces the case.
+    // the window's first paint and after everything the start of the mode
+    // selection has queued, so that nothing of it replaces the case.
     HortelParameter* parameters = HortelParameter::getInstanz();
     if (!parameters)
         return;
@@ -190,16 +235,13 @@ void vnCommonApplication::afterFirstShow()
         return;
     if (testRun)
         vnTestWatchdog::start();
-    QMetaObject::invokeMethod(
-        window,
-        [window, parameters, testRun] {
-            QStringList cases;
-            FenuIni ini;
-            const int loaded = window->runRegressionTests(cases, window, &ini, parameters);
-            if (testRun)
-                vnTestRun::finish(window, parameters, loaded);
-        },
-        Qt::QueuedConnection);
+    new AfterFirstPaint(window, [window, parameters, testRun] {
+        QStringList cases;
+        FenuIni ini;
+        const int loaded = window->runRegressionTests(cases, window, &ini, parameters);
+        if (testRun)
+            vnTestRun::finish(window, parameters, loaded);
+    });
 }
 
 void vnCommonApplication::installGermanQtTexts()

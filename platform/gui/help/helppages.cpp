@@ -52,6 +52,14 @@ QString fileNameOf(const QString& dlgPath)
     return name;
 }
 
+// A list form's page stands for every entry: "Vermietetes Objekt Nr. {n}"
+// -> "Vermietetes Objekt", "Angaben zum {n}. Kind" -> "Angaben zum Kind".
+QString titleOfForm(const FormDef& form)
+{
+    static const QRegularExpression entry(QStringLiteral("(\\s*Nr\\.\\s*\\{n\\})|(\\{n\\}\\.?)"));
+    return QString(form.title).remove(entry).simplified();
+}
+
 QString titleOfHtml(const QString& html)
 {
     static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"), QRegularExpression::CaseInsensitiveOption);
@@ -133,7 +141,7 @@ QString entriesOf(const FormDef& form, const RecordDef* record)
             if (const FormDef* target = FormCatalog::instance().form(entry.target))
                 item(QStringLiteral("<b>%1</b><br>Eine Liste: jeder Eintrag hat sein eigenes Formular, %2.")
                          .arg(entry.label.toHtmlEscaped(),
-                              helpLink(HelpPages::pageOfDialogPath(target->dlgPath), target->title)));
+                              helpLink(HelpPages::pageOfDialogPath(target->dlgPath), titleOfForm(*target))));
             break;
         case FormItem::Text:
             closeList();
@@ -186,7 +194,7 @@ HelpPages::HelpPages()
     }
     for (const auto& form : FormCatalog::instance().forms()) {
         const QString page = pageOfDialogPath(form->dlgPath);
-        m_titles.insert(page, form->title);
+        m_titles.insert(page, titleOfForm(*form));
         m_madeFrom.insert(page, form->dlgPath);
     }
     forEachNavigationNode([this](const vnNaviBaseNode& node) {
@@ -241,7 +249,7 @@ QString HelpPages::formPage(const QString& dlgPath) const
     if (const vnNaviBaseNode* topic = node ? node->getParent() : nullptr; topic && topic->getLevel() >= 0)
         body += QStringLiteral("<p>Thema: %1</p>\n")
                     .arg(helpLink(pageOfDialogPath(topic->getDlgPath()), topic->getTitle()));
-    return pageFrame(form->title, body);
+    return pageFrame(titleOfForm(*form), body);
 }
 
 QString HelpPages::topicPage(const QString& dlgPath) const

@@ -146,6 +146,49 @@ private slots:
         QVERIFY(!back.accountByAccountId(QStringLiteral("zz")).isValid());
     }
 
+    // The store holds one copy of a text that bookings repeat (payee,
+    // category, bank); every booking keeps its own texts, amounts, dates and
+    // times exactly, whether delivered or restored, and a change to one
+    // reaches no other.
+    void storeSharesRepeatedTextsAndKeepsEveryValue()
+    {
+        QList<KVO::Booking> list;
+        for (int i = 0; i < 4; ++i) {
+            KVO::Booking b = booking(QStringLiteral("s%1:%2").arg(i).arg(i % 2 ? "-0.01" : "1234567.89"));
+            b.setDate(QDate(2017, 1 + 3 * i, 28 + i));
+            b.setTime(i == 3 ? QTime() : QTime(23, 59, 58));
+            b.setPerson(i == 2 ? QStringLiteral("Müller & Söhne") : QStringLiteral("Stadtwerke"));
+            b.setCategory(QStringLiteral("2080200"), QStringLiteral("Handwerkerleistungen"));
+            b.setPurpose({QStringLiteral("Abschlag %1").arg(i), QString()});
+            b.setBIC(QStringLiteral("COBADEFFXXX"));
+            list << b;
+        }
+        const QString json = KVO::Booking::toJSON(list);
+        KVO::BookingStore delivered;
+        qint32 a = 0, b = 0, c = 0;
+        QCOMPARE(delivered.setBookings(json, Source, a, b, c), 0);
+        KVO::BookingStore restored;
+        QList<KVO::Booking> read;
+        QVERIFY(KVO::Booking::fromJSON(json, read));
+        restored.restore(std::move(read), KVO::BookingAccounts());
+        for (const KVO::BookingStore* store : {&delivered, &restored}) {
+            const QList<KVO::Booking>& held = store->bookings();
+            QCOMPARE(held, list);
+            QCOMPARE(KVO::Booking::toJSON(held), json);
+            QVERIFY(held.at(0).getPerson().isSharedWith(held.at(3).getPerson()));
+            QVERIFY(held.at(0).getCategoryName().isSharedWith(held.at(1).getCategoryName()));
+            QVERIFY(held.at(0).getBIC().isSharedWith(held.at(2).getBIC()));
+        }
+        KVO::Booking changed = delivered.bookings().at(0);
+        changed.setPerson(QStringLiteral("Vermieter"));
+        changed.setAssigned(true);
+        changed.setUsage(QStringLiteral("Anl_V[M]\\V0001_"), QStringLiteral("v1"));
+        QVERIFY(delivered.assignBookings({changed}, QStringLiteral("Anl_V[M]\\V0001_"), QStringLiteral("v1")));
+        QCOMPARE(delivered.bookings().at(0).getPerson(), QStringLiteral("Stadtwerke"));
+        QCOMPARE(delivered.bookings().at(3).getPerson(), QStringLiteral("Stadtwerke"));
+        QVERIFY(!delivered.bookings().at(3).isAssigned());
+    }
+
     void malformedBookingTextIsRefusedWhole_data()
     {
         QTest::addColumn<QString>("text");

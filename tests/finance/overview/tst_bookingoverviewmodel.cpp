@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 using KVO::BookingOverviewFilterModel;
 using KVO::BookingOverviewModel;
 
@@ -195,6 +197,8 @@ private slots:
         QTest::newRow("category name, also the parent's") << "a11" << 2 << "" << QStringList{"03.04 Zahnarzt"};
         QTest::newRow("wildcard") << "geh?lt*jan" << 2 << "" << QStringList{"02.01 Muster GmbH"};
         QTest::newRow("amount text") << "2.400,00" << 2 << "" << QStringList{"02.01 Muster GmbH"};
+        QTest::newRow("the parent's name") << "für meine" << 2 << "" << all;
+        QTest::newRow("from the booking's fields into the parent's name") << "lupe;;;für" << 2 << "" << all;
         QTest::newRow("only used") << "" << 0 << "" << QStringList{"02.01 Muster GmbH"};
         QTest::newRow("only not used leaves out information") << "" << 1 << ""
                                                                << QStringList{"01.03 Amt", "03.04 Zahnarzt", "03.04 Bank",
@@ -239,6 +243,50 @@ private slots:
         KVO::SearchMatcher matcher;
         for (const QString& text : texts)
             QCOMPARE(matcher.matches(expression, text), expression.indexIn(text, 0) >= 0);
+    }
+
+    // A node's search finds what the expression finds in its whole text,
+    // though it looks at the booking's part and the parent's name apart.
+    void nodeSearchMatchesTheWholeText_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("someFound");
+        for (const char* pattern :
+             {"zahnarzt*", "a11*", "für meine*", "lupe;;;a*", "lupe;;;für*", ";;;a11;;;*", ";*", "lupe*für*", "2017;;;*",
+              "kontolupe;;;f?r*", "b;;;*", "02.05*", "-12,50*", "2.500,00 €*", "12:34*", ":*", "-*", "de12*",
+              "3456/genod*", "3456 / genod*", "56 /*", "/*", " *", "eins zwei*", "teil eins*", "eins*", "gehalt mai*"})
+            QTest::newRow(pattern) << QString::fromUtf8(pattern) << true;
+        QTest::newRow("separators of no text") << QStringLiteral("e;;;;*") << false;
+    }
+    void nodeSearchMatchesTheWholeText()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, someFound);
+        // One booking with every field the search reads.
+        KVO::Booking full = BookingFixture::booking("b8", "1010000", "A", QDate(2017, 6, 1), -7.0, "Laden", "Teil eins");
+        full.setPurpose({QStringLiteral("Teil eins"), QStringLiteral("zwei")});
+        full.setTime(QTime(12, 34, 56));
+        full.setIBAN(QStringLiteral("DE12003456"));
+        full.setBIC(QStringLiteral("GENODEF1"));
+        full.setBookingText(QStringLiteral("Lastschrift"));
+        BookingFixture f(BookingFixture::bookings() << full);
+        const QRegExp expression(pattern, Qt::CaseInsensitive, QRegExp::Wildcard);
+        KVO::SearchMatcher matcher;
+        int found = 0;
+        const std::function<void(const KVO::BookingOverviewItem*)> check = [&](const KVO::BookingOverviewItem* node) {
+            for (int row = 0; row < node->childCount(); ++row) {
+                const KVO::BookingOverviewItem* child = node->child(row);
+                if (!child->isBooking()) {
+                    check(child);
+                    continue;
+                }
+                const bool expected = expression.indexIn(child->searchText(), 0) >= 0;
+                QCOMPARE(matcher.matches(expression, *child), expected);
+                found += expected;
+            }
+        };
+        check(f.model->root());
+        QCOMPARE(found > 0, someFound);
     }
 
     void sortRules_data()

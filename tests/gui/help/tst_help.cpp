@@ -120,7 +120,8 @@ private slots:
             if (text->officialForm != QLatin1String("-"))
                 QVERIFY2(!text->law.isEmpty(), what.constData());
             const QString html = HelpPages::instance().html(page);
-            QVERIFY2(html.contains(QStringLiteral("<h1>%1</h1>").arg(form->title.toHtmlEscaped())), what.constData());
+            QVERIFY2(html.contains(QStringLiteral("<h1>%1</h1>").arg(HelpPages::instance().title(page).toHtmlEscaped())),
+                     what.constData());
         }
         forEachNode([](const vnNaviBaseNode& node) {
             const QString page = HelpPages::pageOfDialogPath(node.getDlgPath());
@@ -149,6 +150,15 @@ private slots:
         const QString topic = HelpPages::instance().html(QStringLiteral("themen/ea.html"));
         QVERIFY(topic.contains(QStringLiteral("help:///formulare/n_n0002.html")));
         QCOMPARE(HelpPages::instance().title(QStringLiteral("themen/ea.html")), QStringLiteral("Arbeitnehmer"));
+        // A list form's page stands for every entry: titled without the
+        // entry's placeholder, in the search's hits and on the page.
+        const QString rental = HelpPages::pageOfDialogPath(QStringLiteral("V[M]\\V0000\\V0001{2}"));
+        QCOMPARE(HelpPages::instance().title(rental), QStringLiteral("Vermietetes Objekt"));
+        QVERIFY(HelpPages::instance().html(rental).contains(QStringLiteral("<title>Vermietetes Objekt</title>")));
+        QCOMPARE(HelpPages::instance().title(HelpPages::pageOfDialogPath(QStringLiteral("AA[M]\\KI0000\\KI0001{1}"))),
+                 QStringLiteral("Angaben zum Kind"));
+        for (const QString& each : HelpPages::instance().pages())
+            QVERIFY2(!HelpPages::instance().title(each).contains(QLatin1Char('{')), qPrintable(each));
     }
 
     // The help-link walk: every help link of the program's texts (code,

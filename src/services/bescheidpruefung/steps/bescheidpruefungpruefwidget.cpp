@@ -73,7 +73,10 @@ void BescheidpruefungPruefwidget::buildFromXml()
 {
     if (m_content)
         delete m_scrollArea->takeWidget();
+    // In its scroll area before it is filled: its widgets are styled once,
+    // where they are made, not again when the content moves in.
     m_content = new QWidget;
+    m_scrollArea->setWidget(m_content);
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_printLines.clear();
@@ -96,7 +99,6 @@ void BescheidpruefungPruefwidget::buildFromXml()
     }
     m_contentLayout->addSpacing(10);
     m_contentLayout->addStretch(1);
-    m_scrollArea->setWidget(m_content);
 }
 
 void BescheidpruefungPruefwidget::setTestTip(QWidget* widget, const QString& variable) const

@@ -174,31 +174,32 @@ void BescheidpruefungStepBescheidpruefung::buildPage()
     if (!wizardData)
         return;
     emit progressBarStart(QStringLiteral("Prüfung vorbereiten"), 0, 6, true, true);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("bescheidpruefung-step-main"));
-    if (deviates())
-        buildDeviatingPage(main);
-    else
-        buildAgreeingPage(main);
-
-    m_infocenter = new BescheidpruefungInfocenter(wizardData, this);
-    m_infocenter->setInfoText(QStringLiteral("Steuerbescheid prüfen"), infoText());
-    connect(m_infocenter, &BescheidpruefungInfocenter::einspruchClicked, this,
-            &BescheidpruefungStepBescheidpruefung::einspruchClicked);
-    emit progressBarStep();
-
+    // Each widget is made in its final place, and the sheet is set before
+    // the page is made: every widget is styled once.
     auto* splitter = new vnCentralSplitter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter, 1);
-    splitter->setPanes(main, m_infocenter);
-
+    auto* main = new QWidget(splitter);
+    main->setObjectName(QStringLiteral("bescheidpruefung-step-main"));
     const QString sheet = vn_getTestFlags() & kDeveloperStyleFlag
                               ? kvo_styleSheetFile(KVO_DevDirectories::getFilenameInWDir(
                                   QStringLiteral("services/bescheidpruefung/steps/bescheidpruefungstepergebnispruefung.css")))
                               : kvo_styleSheet(QStringLiteral("kvo://%1/TXT/BESCHEIDPRUEFUNGSTEPERGEBNIS_CSS")
                                                    .arg(QStringLiteral("fstyle118")));
     main->setStyleSheet(styleSheet().isEmpty() ? sheet : styleSheet() + QStringLiteral(" \n") + sheet);
+
+    if (deviates())
+        buildDeviatingPage(main);
+    else
+        buildAgreeingPage(main);
+
+    m_infocenter = new BescheidpruefungInfocenter(wizardData, splitter);
+    m_infocenter->setInfoText(QStringLiteral("Steuerbescheid prüfen"), infoText());
+    connect(m_infocenter, &BescheidpruefungInfocenter::einspruchClicked, this,
+            &BescheidpruefungStepBescheidpruefung::einspruchClicked);
+    emit progressBarStep();
+    splitter->setPanes(main, m_infocenter);
     emit progressBarStop();
 }
 
@@ -217,19 +218,36 @@ void BescheidpruefungStepBescheidpruefung::buildDeviatingPage(QWidget* main)
     auto* line = new HairLine(Qt::Horizontal, vn_getColor(QStringLiteral("COLOR_BESCHEIDPRUEFUNG_SEPARATOR")), 1, main);
     line->setObjectName(QStringLiteral("bescheidpruefung-separator"));
     emit progressBarStep();
-    for (int segment = 0; segment < kSegmentCount; ++segment) {
-        auto* page = new BescheidpruefungPruefwidget(segment, data(), false, m_stack);
-        connect(page, &BescheidpruefungPruefwidget::einspruchChanged, this,
-                &BescheidpruefungStepBescheidpruefung::checkSteps);
-        m_stack->insertWidget(getSegmentID(segment), page);
-        emit progressBarStep();
-    }
     auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 10, 0, 0);
     layout->setSpacing(10);
     layout->addLayout(segmentRow);
     layout->addWidget(line);
     layout->addWidget(m_stack, 1);
+    // Each page costs a build of the whole comparison: the first segment's,
+    // shown now, is built now, the others when their segment is first shown.
+    for (int segment = 0; segment < kSegmentCount; ++segment)
+        m_stack->insertWidget(getSegmentID(segment), new QWidget(m_stack));
+    segmentPage(0);
+    emit progressBarStep();
+}
+
+BescheidpruefungPruefwidget* BescheidpruefungStepBescheidpruefung::segmentPage(int segment)
+{
+    const int index = getSegmentID(segment);
+    if (!m_stack || index < 0)
+        return nullptr;
+    QWidget* held = m_stack->widget(index);
+    if (auto* page = qobject_cast<BescheidpruefungPruefwidget*>(held))
+        return page;
+    auto* page = new BescheidpruefungPruefwidget(segment, data(), false, m_stack);
+    connect(page, &BescheidpruefungPruefwidget::einspruchChanged, this, &BescheidpruefungStepBescheidpruefung::checkSteps);
+    const bool shown = m_stack->currentWidget() == held;
+    m_stack->insertWidget(index, page);
+    if (shown)
+        m_stack->setCurrentWidget(page);
+    delete held;
+    return page;
 }
 
 void BescheidpruefungStepBescheidpruefung::buildAgreeingPage(QWidget* main)
@@ -333,9 +351,9 @@ bool BescheidpruefungStepBescheidpruefung::checkInput(WizardStepDirections direc
     return true;
 }
 
-BescheidpruefungPruefwidget* BescheidpruefungStepBescheidpruefung::allesPage() const
+BescheidpruefungPruefwidget* BescheidpruefungStepBescheidpruefung::allesPage()
 {
-    return m_stack ? qobject_cast<BescheidpruefungPruefwidget*>(m_stack->widget(getSegmentID(3))) : nullptr;
+    return segmentPage(BescheidpruefungPruefwidget::Alles);
 }
 
 BescheidpruefungPruefwidget* BescheidpruefungStepBescheidpruefung::currentPage() const
@@ -359,8 +377,11 @@ void BescheidpruefungStepBescheidpruefung::checkSteps()
     BescheidpruefungWizardData* wizardData = data();
     if (!wizardData || !m_stack)
         return;
-    BescheidpruefungPruefwidget* alles = allesPage();
-    const BescheidpruefungPunkte points = alles ? alles->getEinspruchPunkte() : BescheidpruefungPunkte();
+    // Every segment's page holds an accordion for each deviation (some
+    // hidden): the page shown gives the marked points without building the
+    // "Alles" page.
+    BescheidpruefungPruefwidget* page = currentPage();
+    const BescheidpruefungPunkte points = page ? page->getEinspruchPunkte() : BescheidpruefungPunkte();
     wizardData->setEinspruchPunkte(points);
     if (m_infocenter)
         m_infocenter->setEinsprueche(points);
@@ -372,9 +393,10 @@ void BescheidpruefungStepBescheidpruefung::showSegment(int segment)
 {
     if (!m_stack)
         return;
-    m_stack->setCurrentIndex(segment);
-    if (BescheidpruefungPruefwidget* page = currentPage())
+    if (BescheidpruefungPruefwidget* page = segmentPage(segment)) {
+        m_stack->setCurrentWidget(page);
         page->applyFilterModus();
+    }
 }
 
 void BescheidpruefungStepBescheidpruefung::einspruchClicked(const QString& variable)

@@ -42,6 +42,8 @@ public:
     static int setReopenDelay(int milliseconds);
 
     SegmentedControl* segmentedControl() const { return m_segments; }
+    // Holds a page per segment; a segment not shown yet holds a bare widget
+    // until its page is built.
     QStackedWidget* pageStack() const { return m_stack; }
     BescheidpruefungPruefwidget* singlePage() const { return m_singlePage; }
     BescheidpruefungInfocenter* infocenter() const { return m_infocenter; }
@@ -72,8 +74,10 @@ private:
     void buildDeviatingPage(QWidget* main);
     QWidget* buildLeftSide();
     QString infoText() const;
+    // The page of a segment, built when first asked for; null without segments.
+    BescheidpruefungPruefwidget* segmentPage(int segment);
     // The "Alles" page of the segments; null without them.
-    BescheidpruefungPruefwidget* allesPage() const;
+    BescheidpruefungPruefwidget* allesPage();
     BescheidpruefungPruefwidget* currentPage() const;
     // Hands the marked points and changed values of the "Alles" page to the
     // wizard data; the number of unread deviations.

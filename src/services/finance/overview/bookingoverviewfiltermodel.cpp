@@ -129,11 +129,11 @@ bool BookingOverviewFilterModel::accepts(const BookingOverviewItem* node, const 
     }
     if (settings.search.pattern().isEmpty())
         return true;
-    const QString& text = node->searchText();
-    if (!m_search.matches(settings.search, text))
+    if (!m_search.matches(settings.search, *node))
         return false;
     if (vn_getTestFlags() & kDebugSearchFlag)
-        qDebug().noquote() << QStringLiteral("TRUE text: ") + text + QStringLiteral(" FILTER: ") + settings.search.pattern();
+        qDebug().noquote() << QStringLiteral("TRUE text: ") + node->searchText() + QStringLiteral(" FILTER: ")
+                                  + settings.search.pattern();
     return true;
 }
 
@@ -500,28 +500,45 @@ void BookingOverviewFilterModel::setAccountFilter(const QString& accountId)
     arrange(false, AnnounceFilter);
 }
 
+void SearchMatcher::prepare(const QRegExp& expression)
+{
+    if (expression.pattern() == m_pattern && expression.patternSyntax() == m_syntax
+        && expression.caseSensitivity() == m_case)
+        return;
+    m_pattern = expression.pattern();
+    m_syntax = expression.patternSyntax();
+    m_case = expression.caseSensitivity();
+    // A match may start anywhere, so trailing asterisks change nothing;
+    // without further wildcards a plain text search finds the same.
+    QString core = m_pattern;
+    const bool wildcard = m_syntax == QRegExp::Wildcard;
+    while (wildcard && core.endsWith(QLatin1Char('*')))
+        core.chop(1);
+    m_plain = wildcard && !core.contains(QLatin1Char('*')) && !core.contains(QLatin1Char('?'))
+              && !core.contains(QLatin1Char('['));
+    m_separating = std::any_of(BookingOverviewItem::searchSeparator().cbegin(),
+                               BookingOverviewItem::searchSeparator().cend(),
+                               [&core](QChar c) { return core.contains(c); });
+    m_text.setPattern(core);
+    m_text.setCaseSensitivity(m_case);
+    m_expression = QRegExp(core, m_case, m_syntax);
+}
+
 bool SearchMatcher::matches(const QRegExp& expression, const QString& text)
 {
-    if (expression.pattern() != m_pattern || expression.patternSyntax() != m_syntax
-        || expression.caseSensitivity() != m_case) {
-        m_pattern = expression.pattern();
-        m_syntax = expression.patternSyntax();
-        m_case = expression.caseSensitivity();
-        // A match may start anywhere, so trailing asterisks change nothing;
-        // without further wildcards a plain text search finds the same.
-        QString core = m_pattern;
-        const bool wildcard = m_syntax == QRegExp::Wildcard;
-        while (wildcard && core.endsWith(QLatin1Char('*')))
-            core.chop(1);
-        m_plain = wildcard && !core.contains(QLatin1Char('*')) && !core.contains(QLatin1Char('?'))
-                  && !core.contains(QLatin1Char('['));
-        m_text.setPattern(core);
-        m_text.setCaseSensitivity(m_case);
-        m_expression = QRegExp(core, m_case, m_syntax);
-    }
+    prepare(expression);
     if (m_plain)
         return m_text.indexIn(text) >= 0;
     return m_expression.indexIn(text, 0) >= 0;
+}
+
+bool SearchMatcher::matches(const QRegExp& expression, const BookingOverviewItem& node)
+{
+    prepare(expression);
+    if (m_plain && !m_separating)
+        return node.searchPartsContain(m_text);
+    const QString text = node.searchText();
+    return m_plain ? m_text.indexIn(text) >= 0 : m_expression.indexIn(text, 0) >= 0;
 }
 
 QList<QModelIndex> BookingOverviewFilterModel::getBookingIndexes(const QModelIndex& index) const

@@ -20,12 +20,19 @@ class SearchMatcher
 {
 public:
     bool matches(const QRegExp& expression, const QString& text);
+    // The same for a node's whole search text (BookingOverviewItem::searchText),
+    // without composing it where a plain search can look at its parts.
+    bool matches(const QRegExp& expression, const BookingOverviewItem& node);
 
 private:
+    void prepare(const QRegExp& expression);
+
     QString m_pattern;
     QRegExp::PatternSyntax m_syntax = QRegExp::RegExp;
     Qt::CaseSensitivity m_case = Qt::CaseSensitive;
     bool m_plain = false;
+    // The plain text holds a character of the parts' separator.
+    bool m_separating = false;
     QStringMatcher m_text;
     QRegExp m_expression;
 };

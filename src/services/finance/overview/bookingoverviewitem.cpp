@@ -1,5 +1,7 @@
 #include "services/finance/overview/bookingoverviewitem.h"
 
+#include <algorithm>
+
 namespace KVO {
 
 namespace {
@@ -66,18 +68,14 @@ void BookingOverviewItem::makeTwins(BookingOverviewItem* a, BookingOverviewItem*
     b->m_twin = a;
 }
 
-const QString& BookingOverviewItem::searchText() const
+const QString& BookingOverviewItem::searchSeparator()
 {
-    if (!m_searchText.isEmpty())
-        return m_searchText;
+    return kSeparator;
+}
+
+QString BookingOverviewItem::searchText() const
+{
     const Booking& b = m_data.booking;
-    if (m_twin && !m_twin->m_searchText.isEmpty() && m_twin->m_parent && m_parent) {
-        // The twin's text up to its parent's name is the same.
-        const QString& other = m_twin->m_searchText;
-        const int ownPart = other.size() - m_twin->m_parent->m_data.category.getName().size() - kSeparator.size();
-        m_searchText = other.left(ownPart) + m_parent->m_data.category.getName() + kSeparator;
-        return m_searchText;
-    }
     const QStringList parts{
         b.getDate().toString(QStringLiteral("dd.MM.yyyy")),
         b.getTime().toString(QStringLiteral("hh:mm:ss")),
@@ -97,8 +95,42 @@ const QString& BookingOverviewItem::searchText() const
         text += part + kSeparator;
     if (m_parent)
         text += m_parent->m_data.category.getName() + kSeparator;
-    m_searchText = text;
-    return m_searchText;
+    return text;
+}
+
+bool BookingOverviewItem::searchPartsContain(const QStringMatcher& matcher) const
+{
+    const QString& pattern = matcher.pattern();
+    if (pattern.isEmpty())
+        return true;
+    const auto in = [&matcher](const QString& part) { return matcher.indexIn(part) >= 0; };
+    const Booking& b = m_data.booking;
+    if (in(b.getBookingText()) || in(b.getIBAN()) || in(b.getBIC()) || in(b.getPerson()) || in(b.getCategoryName())
+        || in(b.getSource()) || (m_parent && in(m_parent->m_data.category.getName())))
+        return true;
+    // A match across the purpose's lines holds the space that joins them.
+    const QStringList& purpose = b.getPurpose();
+    if (pattern.contains(QLatin1Char(' '))) {
+        if (in(purpose.join(QLatin1Char(' '))))
+            return true;
+    } else if (std::any_of(purpose.cbegin(), purpose.cend(), in)) {
+        return true;
+    }
+    // Across IBAN and BIC: the slash, or the spaces around it.
+    if ((pattern.contains(QLatin1Char('/')) || pattern.contains(QLatin1Char(' ')))
+        && (in(QStringLiteral("%1/%2").arg(b.getIBAN(), b.getBIC()))
+            || in(QStringLiteral("%1 / %2").arg(b.getIBAN(), b.getBIC()))))
+        return true;
+    if (in(b.getAmount().getText(2, 12)))
+        return true;
+    // Date and time are digits, points, colons and a year's sign: formatted
+    // only for a text of those.
+    const bool figures = std::all_of(pattern.cbegin(), pattern.cend(), [](QChar c) {
+        return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(':') || c == QLatin1Char('-');
+    });
+    return figures
+           && (in(b.getDate().toString(QStringLiteral("dd.MM.yyyy")))
+               || in(b.getTime().toString(QStringLiteral("hh:mm:ss"))));
 }
 
 } // namespace KVO

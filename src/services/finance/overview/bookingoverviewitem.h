@@ -5,6 +5,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringMatcher>
 #include <memory>
 #include <vector>
 
@@ -63,9 +64,16 @@ public:
     BookingOverviewItem* twin() const { return m_twin; }
     static void makeTwins(BookingOverviewItem* a, BookingOverviewItem* b);
 
-    // What a search looks through (see BookingOverviewFilterModel), made on
-    // the first search and kept: the tree never changes what is searched.
-    const QString& searchText() const;
+    // What a search looks through (see SearchMatcher): the booking's fields,
+    // then its parent's category name, each followed by searchSeparator().
+    // Composed on each call: kept for 100,000 bookings the texts would take
+    // more memory than the bookings.
+    QString searchText() const;
+    static const QString& searchSeparator();
+    // Whether a text without the separator's characters lies within
+    // searchText(): it then lies within one of its parts, so the parts are
+    // searched, joined only where the text holds what joins them.
+    bool searchPartsContain(const QStringMatcher& text) const;
 
 private:
     ItemData m_data;
@@ -73,7 +81,6 @@ private:
     BookingOverviewItem* m_twin = nullptr;
     int m_row = -1;
     std::vector<std::unique_ptr<BookingOverviewItem>> m_children;
-    mutable QString m_searchText;
 };
 
 } // namespace KVO
