@@ -5,7 +5,7 @@
 
 // The program log: one file, one line per entry:
 //   2017-05-04T12:00:00.123 INFO mainapp/fenuapp.cpp:42 text
-// (ISO time with milliseconds, level, source path below src/ or platform/,
+// (ISO time with milliseconds, level, source path below src/, platform/ or tests/,
 // line, text; line breaks in the text are written as "\n"). The file is
 // readable by the user only. A line that repeats (same place in the code,
 // same text apart from numbers) is written at most 20 times a second; the
@@ -23,7 +23,8 @@ public:
     // The file written to; defaults to Directories::logFile().
     static QString file();
     static void setFile(const QString& path);
-    // Source path as it appears in a log line (the part below src/ or platform/).
+    // Source path as it appears in a log line (the part below src/, platform/
+    // or tests/ of the checkout).
     static QString shortSource(const char* source);
     // Writes the counts of dropped lines now (otherwise written when their
     // second is over, at the next line, and at exit).
