@@ -95,7 +95,7 @@ function(fenu_strip_debug_info_under dir)
 endfunction()
 # Once every folder has made its targets.
 cmake_language(DEFER CALL fenu_strip_debug_info_under ${CMAKE_SOURCE_DIR}/tests)
-if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)
+if(FENU_BENCHMARKS)
   cmake_language(DEFER CALL fenu_strip_debug_info_under ${CMAKE_SOURCE_DIR}/bench)
 endif()
 

@@ -182,13 +182,39 @@ QString Log::levelName(LogLevel level)
     return QString();
 }
 
+namespace {
+
+// The checkout this file was built from, with a trailing slash; empty when
+// its path does not end as expected (then paths are searched as a whole).
+QString sourceRoot()
+{
+    static const QString root = [] {
+        const QString self = QString::fromUtf8(__FILE__).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QLatin1String below("platform/base/log/vnlog.cpp");
+        return self.endsWith(below) ? self.chopped(below.size()) : QString();
+    }();
+    return root;
+}
+
+} // namespace
+
 QString Log::shortSource(const char* source)
 {
-    const QString path = QString::fromUtf8(source ? source : "").replace(QLatin1Char('\\'), QLatin1Char('/'));
-    for (const QLatin1String root : {QLatin1String("/src/"), QLatin1String("/platform/"), QLatin1String("/tests/")}) {
-        const int at = path.lastIndexOf(root);
+    QString path = QString::fromUtf8(source ? source : "").replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Only the part below the checkout counts: the folders above it may
+    // have any name, "src" among them.
+    const QString root = sourceRoot();
+    if (!root.isEmpty() && path.startsWith(root))
+        path.remove(0, root.size());
+    const QLatin1String tops[] = {QLatin1String("src/"), QLatin1String("platform/"), QLatin1String("tests/")};
+    for (const QLatin1String top : tops) {
+        if (path.startsWith(top))
+            return path.mid(top.size());
+    }
+    for (const QLatin1String top : tops) {
+        const int at = path.lastIndexOf(QLatin1Char('/') + top);
         if (at >= 0)
-            return path.mid(at + root.size());
+            return path.mid(at + 1 + top.size());
     }
     return path;
 }

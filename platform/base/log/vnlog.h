@@ -5,7 +5,7 @@
 
 // The program log: one file, one line per entry:
 //   2017-05-04T12:00:00.123 INFO mainapp/fenuapp.cpp:42 text
-// (ISO time with milliseconds, level, source path below src/ or platform/,
+// (ISO time with milliseconds, level, source path below src/, platform/ or tests/,
 // line, text; line breaks in the text are written as "\n"). The file is
 // readable by the user only. A line that repeats (same place in the code,
 // same text apart from numbers) is written at most 20 times a second; the
@@ -28,7 +28,8 @@ public:
     // call after the log met it answers, later ones answer empty until it is
     // met again at another path. The log says so on stderr at once.
     static QString takeUnusableReason();
-    // Source path as it appears in a log line (the part below src/ or platform/).
+    // Source path as it appears in a log line (the part below src/, platform/
+    // or tests/ of the checkout).
     static QString shortSource(const char* source);
     // Writes the counts of dropped lines now (otherwise written when their
     // second is over, at the next line, and at exit).
