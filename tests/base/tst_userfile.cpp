@@ -1,6 +1,7 @@
 #include "fenutest.h"
 #include "filesizelimit.h"
 #include "smallfilesystem.h"
+#include "umask.h"
 
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
@@ -17,17 +18,6 @@
 using namespace KvoPlatformApi;
 
 namespace {
-
-// Sets the umask for a scope.
-class Umask
-{
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    ~Umask() { ::umask(m_old); }
-
-private:
-    mode_t m_old;
-};
 
 mode_t modeOf(const QString& path)
 {
@@ -126,7 +116,7 @@ private slots:
     // whatever the umask; reads stop at the cap.
     void ownFilesArePrivateAndCapped()
     {
-        const Umask open(0);
+        const FenuTest::Umask open(0);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("cloudclient.id"));
         QVERIFY(UserFile::write(path, "eins"));
@@ -167,7 +157,7 @@ private slots:
     {
         QFETCH(int, umask);
         QFETCH(int, mode);
-        const Umask mask(mode_t(umask & 0777));
+        const FenuTest::Umask mask(mode_t(umask & 0777));
         QTemporaryDir dir;
         const QString written = dir.filePath(QStringLiteral("export.json"));
         const QString copied = dir.filePath(QStringLiteral("kopie.pdf"));
@@ -318,7 +308,7 @@ private slots:
 
     void foldersArePrivateWhateverTheUmask()
     {
-        const Umask open(0);
+        const FenuTest::Umask open(0);
         QTemporaryDir dir;
         const QString deep = dir.filePath(QStringLiteral("daten/fenu/autosave"));
         QVERIFY(UserFile::makeFolder(deep));
@@ -336,7 +326,7 @@ private slots:
 
     void userFoldersArePrivateWhateverTheUmask()
     {
-        const Umask open(0);
+        const FenuTest::Umask open(0);
         QTemporaryDir root;
         const QByteArray home = qgetenv(Directories::homeVariable());
         qputenv(Directories::homeVariable(), QFile::encodeName(root.filePath(QStringLiteral("home"))));

@@ -1,6 +1,7 @@
 #include "core/data/datentyp.h"
 #include "core/model/datenbaseentry.h"
 #include "fenutest.h"
+#include "umask.h"
 
 #include "core/data/tabliste.h"
 #include "casefilefixture.h"
@@ -331,9 +332,11 @@ private slots:
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                                 | QFileDevice::ReadOther | QFileDevice::WriteOther));
         fillCase(m_slot);
-        const mode_t umask = ::umask(0);
-        const int saved = CaseStore::save(path, m_slot);
-        ::umask(umask);
+        int saved = 0;
+        {
+            const FenuTest::Umask open(0);
+            saved = CaseStore::save(path, m_slot);
+        }
         QCOMPARE(saved, int(CaseFileOk));
         QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -3,6 +3,7 @@
 // written over a file or not at all, and notices kept with the case file.
 #include "core/data/datentyp.h"
 #include "fenutest.h"
+#include "umask.h"
 #include "filesizelimit.h"
 #include "casefilefixture.h"
 #include "recordingwindow.h"
@@ -298,9 +299,10 @@ private slots:
         QCOMPARE(CaseFileFixture::contentsOf(path), QByteArray("alter Inhalt"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("export.json")});
 
-        const mode_t mask = ::umask(0);
-        exportTo(script);
-        ::umask(mask);
+        {
+            const FenuTest::Umask open(0);
+            exportTo(script);
+        }
         QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
         QVERIFY(FenuTest::isPrivateFile(path));
     }

@@ -1,6 +1,7 @@
 #include "fenutest.h"
 
 #include "casefixture.h"
+#include "umask.h"
 
 #include "accounts/konten/journal.h"
 #include "accounts/konten/kontodb.h"
@@ -106,17 +107,6 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
 
 // What stands in a run's way.
 enum Obstacle { LinkedFolder, DanglingLink, FullDisk, FullDiskAtIndex };
-
-// The umask for a scope.
-class Umask
-{
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    ~Umask() { ::umask(m_old); }
-
-private:
-    mode_t m_old;
-};
 
 // Files of the process may grow to the size while it lives: a write beyond
 // fails with EFBIG (SIGXFSZ ignored), as a write on a full disk fails.
@@ -600,7 +590,7 @@ private slots:
     // to delete, and leaves nothing beside it.
     void reexportIsPrivateAndKeepsTheRest()
     {
-        const Umask open(0);
+        const FenuTest::Umask open(0);
         const Bookkeeping bookkeeping;
         QTemporaryDir folder;
         const QString out = folder.path() + QStringLiteral("/GDP_Export");
@@ -668,7 +658,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("Buchungen.csv"));
         QString error;
         {
-            const Umask open(0);
+            const FenuTest::Umask open(0);
             QVERIFY2(BookingsCsv::write(*accounts()->GetDBConnectKonto_Ptr(), path, &error) > 0, qPrintable(error));
         }
         QCOMPARE(modeOf(path), mode_t(0600));
