@@ -51,14 +51,15 @@ private:
 
     // The objection step of a deviating notice whose work equipment is
     // marked with two reasons, for the way; entered. The notice came from
-    // the office through ELSTER.
-    BescheidpruefungStepEinspruch* enter(EinspruchVersandart way, const QString& taxNumber = QStringLiteral("9146021840573"))
+    // the office through ELSTER, unless its ticket is empty.
+    BescheidpruefungStepEinspruch* enter(EinspruchVersandart way, const QString& taxNumber = QStringLiteral("9146021840573"),
+                                         const QString& ticket = QStringLiteral("TT-4711"))
     {
         m_fixture->addNotice(BescheidFixture::notice(QStringLiteral(
                                  "0100000004|B|-100,00\n0400000001|B|30000,00\n0400000002|B|430,00\n0400000003|B|29570,00\n"))
                                  .replace(QStringLiteral("9146021840573"), taxNumber),
                              1, ElsterAPI::SteuerbescheidInfo(QStringLiteral("Finanzamt"), QDateTime::currentDateTime(),
-                                                              QStringLiteral("TT-4711")));
+                                                              ticket));
         m_wizard = std::make_unique<BescheidpruefungWizard>(kWurzel, 1);
         BescheidpruefungWizardData* wizardData = data();
         wizardData->processBescheidDaten();
@@ -269,6 +270,22 @@ private slots:
         QCOMPARE(data()->getVersandart(), int(EinspruchVersandart::ELSTER));
         QCOMPARE(step->zertifikatAuswahl()->currentIndex(), 1);
         QVERIFY(BescheidpruefungWizardData(QStringLiteral("später")).isAussetzungDerVollziehung());
+    }
+
+    // A notice that did not come through ELSTER (imported from a file) cannot
+    // be objected to that way: the user is told so before a PIN is asked
+    // for and stays on the step.
+    void elsterNeedsANoticeFromElster()
+    {
+        FenuTest::RecordingWindow window;
+        addCertificate(QStringLiteral("Zertifikat 1"));
+        BescheidpruefungStepEinspruch* step = enter(EinspruchVersandart::ELSTER, QStringLiteral("9146021840573"), QString());
+        step->zertifikatAuswahl()->setCurrentIndex(1);
+        ScriptedUserInteraction script;
+        QVERIFY(!step->checkInput(KVO::WizardForward));
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY2(script.last().text.contains(QStringLiteral("Der Bescheid kam nicht über ELSTER")), qPrintable(script.last().text));
+        QCOMPARE(objections(), 0);
     }
 
     // The e-mail's outcomes: handed over and confirmed, handed over and not

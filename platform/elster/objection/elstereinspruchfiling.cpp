@@ -26,14 +26,20 @@ TaxOfficeObjection ElsterEinspruchFiling::objection(const kvoElsterEinspruchData
     return objection;
 }
 
+bool ElsterEinspruchFiling::canFile(const kvoElsterEinspruchData& data, QString* problem)
+{
+    if (!data.getBescheidTicket().isEmpty())
+        return true;
+    *problem = QStringLiteral("Der Bescheid kam nicht über ELSTER: Ein Einspruch über ELSTER ist nicht möglich.");
+    return false;
+}
+
 kvoAbgabeDaten ElsterEinspruchFiling::file(const kvoElsterEinspruchData& data, Steuer& steuer,
                                            const TaxOfficeFolder& folder, const ElsterCertificate& certificate,
                                            const QString& pin, QString* problem)
 {
-    if (data.getBescheidTicket().isEmpty()) {
-        *problem = QStringLiteral("Der Bescheid kam nicht über ELSTER: Ein Einspruch über ELSTER ist nicht möglich.");
+    if (!canFile(data, problem))
         return kvoAbgabeDaten();
-    }
     TaxOfficeObjection sent = objection(data, certificate.idnr);
     if (!certificate.sign(sent.digest().toLatin1(), pin, &sent.signature, problem))
         return kvoAbgabeDaten();

@@ -18,6 +18,11 @@ class TaxOfficeObjection;
 class ElsterEinspruchFiling
 {
 public:
+    // Whether the notice of the objection came through ELSTER (only then can
+    // the objection go that way); else false with the German reason, before
+    // anyone is asked for a PIN.
+    static bool canFile(const kvoElsterEinspruchData& data, QString* problem);
+
     // The objection as recorded, or an empty one with the German reason
     // (the PIN does not unlock the key, the office refuses it); then nothing
     // is recorded and nothing left with the office.

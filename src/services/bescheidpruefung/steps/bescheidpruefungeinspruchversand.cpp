@@ -215,6 +215,11 @@ bool BescheidpruefungStepEinspruch::sendElster()
     kvoElsterEinspruchData einspruch = wizardData->buildElsterEinspruchData(nullptr);
     if (const ElsterBDS* notice = BescheidpruefungWizardData::currentNotice(wizardData->getBesitzer()))
         einspruch.setBescheidTicket(notice->getSteuerbescheid().getInfo().getTransferTicket());
+    QString problem;
+    if (!ElsterEinspruchFiling::canFile(einspruch, &problem)) {
+        kvoMessageError(this, KvoServices::MessageText(problem), false, kFehler);
+        return false;
+    }
     // The case keeps the preview the user saw.
     einspruch.setPreviewPDFItemList(m_printItems);
     // A sample case's objection, like one under the user's test switch, goes
