@@ -106,13 +106,17 @@ QString DesktopHandOff::helper(const QString& name) const
 
 bool DesktopHandOff::handOverWithoutDesktop()
 {
-    switch (m_kind) {
-    case Kind::File:
-    case Kind::Folder: return QDesktopServices::openUrl(QUrl::fromLocalFile(m_target));
-    case Kind::Address:
-    case Kind::Mail: return QDesktopServices::openUrl(QUrl::fromEncoded(m_target.toLatin1(), QUrl::StrictMode));
-    }
-    return false;
+    // Such a platform has no services that start an application: no file or
+    // folder can be opened. An address or a mail is taken only by a URL
+    // handler set for its scheme, and openUrl answers whether one took it;
+    // nothing is started that could fail unseen.
+    if (m_kind == Kind::File || m_kind == Kind::Folder)
+        return false;
+    const QUrl url = QUrl::fromEncoded(m_target.toLatin1(), QUrl::StrictMode);
+    const bool taken = QDesktopServices::openUrl(url);
+    if (!taken)
+        vn_logWarning(QStringLiteral("Ohne Desktop nicht übergeben: %1").arg(m_target));
+    return taken;
 }
 
 void DesktopHandOff::start()

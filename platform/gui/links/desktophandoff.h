@@ -24,8 +24,10 @@ class QTimer;
 //                                          started); NoAnswer for a mail,
 //                                          which counts as handed over only
 //                                          on exit status 0
-// On a platform without a desktop (offscreen, minimal) QDesktopServices
-// answers at once instead, so that its URL handlers of tests take addresses.
+// On a platform without a desktop (offscreen, minimal) no application can
+// take a file or a folder (NoApplication); an address or a mail is Opened
+// only when a URL handler set for its scheme (QDesktopServices::setUrlHandler,
+// as tests do) took it.
 // The object ends itself once its helper has ended.
 class DesktopHandOff : public QObject
 {

@@ -10,7 +10,9 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +25,18 @@ using Outcome = DesktopHandOff::Outcome;
 
 
 namespace {
+
+// A URL handler as QDesktopServices calls it.
+class UrlTaker : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> taken;
+
+public slots:
+    void open(const QUrl& url) { taken.append(url); }
+};
 
 // "xdg-mime query default <type>" answers with the file "app"; "xdg-open"
 // and "xdg-email" note their process id and arguments and end with the
@@ -219,6 +233,30 @@ private slots:
                  qPrintable(script.transcript().at(1).text));
         QVERIFY(script.transcript().at(1).text.contains(QStringLiteral("https://example.org/a?b=%3Cc%3E")));
         QVERIFY(!desktop.started());
+    }
+
+    // Without a desktop (the tests' offscreen platform, no helper folder)
+    // nothing starts an application: a file, a folder and an address no
+    // handler takes are never Opened; an address a URL handler takes is.
+    void withoutDesktopOnlyAHandlerTakes()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("brief.pdf"));
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.close();
+        const QUrl address(QStringLiteral("https://example.org/"));
+        QCOMPARE(DesktopHandOff::startAndWait(DesktopHandOff::forPath(file)), Outcome::NoApplication);
+        QCOMPARE(DesktopHandOff::startAndWait(DesktopHandOff::forPath(folder.path())), Outcome::NoApplication);
+        QCOMPARE(DesktopHandOff::startAndWait(DesktopHandOff::forAddress(address)), Outcome::NoApplication);
+
+        UrlTaker taker;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &taker, "open");
+        const Outcome taken = DesktopHandOff::startAndWait(DesktopHandOff::forAddress(address));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(taken, Outcome::Opened);
+        QCOMPARE(taker.taken, QList<QUrl>{address});
     }
 };
 
