@@ -446,8 +446,10 @@ FeldFehler fahrtenSpeichern(const FabuTabelle& tabelle, qint64& id, const Werte&
     datum(werte, QStringLiteral("DatumAnkunft"), &arrived, &fehler, true);
     zeit(werte, QStringLiteral("ZeitAbfahrt"), &departedAt, &fehler);
     zeit(werte, QStringLiteral("ZeitAnkunft"), &arrivedAt, &fehler);
-    const bool kmRead = kilometer(werte, QStringLiteral("KilometerstandAbfahrt"), &kmFrom, &fehler)
-                        & kilometer(werte, QStringLiteral("KilometerstandAnkunft"), &kmTo, &fehler);
+    // Both readings are checked, so that every wrong field is named at once.
+    const bool kmFromRead = kilometer(werte, QStringLiteral("KilometerstandAbfahrt"), &kmFrom, &fehler);
+    const bool kmToRead = kilometer(werte, QStringLiteral("KilometerstandAnkunft"), &kmTo, &fehler);
+    const bool kmRead = kmFromRead && kmToRead;
     if (!fehler.isEmpty())
         return fehler;
     if (!arrived.isValid())

@@ -342,7 +342,7 @@ bool vn_logAssert(const char* source, int line, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    const QString text = QString::vasprintf(format ? format : "", args);
+    const QString text = format ? QString::vasprintf(format, args) : QString();
     va_end(args);
     KvoPlatformApi::Log::write(KvoPlatformApi::LogLevel::Assert, source, line, text);
     return breakWanted();

@@ -18,7 +18,7 @@
 #include <vector>
 
 class DatenTyp;
-struct RecordSchema;
+class RecordSchema;
 
 // A record of the case data: a tree node named by one data-path segment
 // ("Aa_[M]", "Aa0001_", "ElsterBDSListe_[0]") that holds named values

@@ -679,7 +679,7 @@ QVector<Row> summary(const ToolCase& c)
 Overview overview(int id, const char* title, const char* introduction,
                   QVector<Row> (*rows)(const ToolCase&))
 {
-    return {id, QString::fromUtf8(title), QString::fromUtf8(introduction), rows};
+    return {id, QString::fromUtf8(title), QString::fromUtf8(introduction), rows, QString()};
 }
 
 } // namespace

@@ -65,7 +65,6 @@ private:
     std::uint32_t m_parameter;
     std::uint32_t m_secondParameter;
     QString m_stringValue;
-    bool m_flag;
     int m_LParamType;
     std::uint32_t m_replyValue = 0;
     bool m_hasReplyValue = false;

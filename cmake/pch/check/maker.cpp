@@ -1,0 +1,1 @@
+int maker() { return 0; }

@@ -1,0 +1,3 @@
+#include <QString>
+
+int main() { return QString("ok").size() == 2 ? 0 : 1; }
