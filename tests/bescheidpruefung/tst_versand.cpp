@@ -101,8 +101,9 @@ private:
     {
         ElsterCertificate certificate;
         QString problem;
+        // The sending checks the PIN, not how the key is locked: a cheap derivation.
         QVERIFY(ElsterCertificate::create(QStringLiteral("41673011925"), name, QStringLiteral("geheim-4711"),
-                                         &certificate, &problem));
+                                         &certificate, &problem, ElsterCertificate::KeyCost::Low));
         const QString path = m_dir.filePath(name + QStringLiteral(".json"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -170,6 +170,18 @@ private:
     QTemporaryDir m_dir;
     QDateTime m_now;
     ElsterCertificate m_certificate;
+    ElsterCertificate m_newCertificate;
+
+    // A certificate as the program makes one for the user, made once.
+    const ElsterCertificate& newCertificate()
+    {
+        QString problem;
+        if (m_newCertificate.publicKey.isEmpty()
+            && !ElsterCertificate::create(ElsterCase::kTaxpayerIdNr, QStringLiteral("Erika Muster"), kPin,
+                                          &m_newCertificate, &problem))
+            qWarning() << problem;
+        return m_newCertificate;
+    }
 
     TaxOfficeFolder folder() const { return TaxOfficeFolder(m_dir.filePath(QStringLiteral("office"))); }
     TaxOfficeProcessing office()
@@ -198,9 +210,12 @@ private:
 private slots:
     void initTestCase()
     {
+        // The office checks signatures, not how the key is locked: a cheap
+        // derivation keeps the many signatures quick. certificateKeyDerivations
+        // checks a new key's own derivation.
         QString problem;
         QVERIFY(ElsterCertificate::create(ElsterCase::kTaxpayerIdNr, QStringLiteral("Erika Muster"), kPin, &m_certificate,
-                                         &problem));
+                                         &problem, ElsterCertificate::KeyCost::Low));
     }
 
     void init()
@@ -268,7 +283,7 @@ private slots:
         QFETCH(QByteArray, to);
         QFETCH(int, kind);
         QFETCH(bool, opens);
-        ElsterCertificate certificate = made == QLatin1String("new") ? m_certificate
+        ElsterCertificate certificate = made == QLatin1String("new") ? newCertificate()
                                         : made == QLatin1String("old") ? pbkdf2Certificate(kPin, 2048)
                                                                        : pbkdf2Certificate(kPin, 65536);
         if (!from.isEmpty()) {
@@ -328,7 +343,8 @@ private slots:
             // another person.
             QVERIFY(ElsterCertificate::create(change == QLatin1String("foreign") ? ElsterCase::kSpouseIdNr
                                                                                  : ElsterCase::kTaxpayerIdNr,
-                                             QStringLiteral("Max"), kPin, &signer, &problem));
+                                             QStringLiteral("Max"), kPin, &signer, &problem,
+                                             ElsterCertificate::KeyCost::Low));
             if (change == QLatin1String("foreign"))
                 QVERIFY(TaxOfficeCertificates::registerCertificate(folder(), signer, &problem));
         }
@@ -684,7 +700,8 @@ private slots:
         ElsterCertificate signer = m_certificate;
         QString problem;
         if (change == QLatin1String("person")) {
-            QVERIFY(ElsterCertificate::create(ElsterCase::kSpouseIdNr, QStringLiteral("Max"), kPin, &signer, &problem));
+            QVERIFY(ElsterCertificate::create(ElsterCase::kSpouseIdNr, QStringLiteral("Max"), kPin, &signer, &problem,
+                                             ElsterCertificate::KeyCost::Low));
             QVERIFY(TaxOfficeCertificates::registerCertificate(folder(), signer, &problem));
         }
         TaxOfficeObjection objection = ElsterEinspruchFiling::objection(objectionTo(ticket), signer.idnr);

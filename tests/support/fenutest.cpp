@@ -27,8 +27,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <climits>
 #include <memory>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace FenuTest {
 
@@ -50,6 +55,14 @@ std::vector<void (*)()>& resetSteps()
 
 void prepareEnvironment()
 {
+#ifdef __GLIBC__
+    // Tests make and drop large buffers (readers at their size limits, whole
+    // windows) again and again. Given back to the system, every one comes
+    // back a page fault per page, which in a virtual machine costs more than
+    // the test's work: freed memory stays in the process until it ends.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     home() = std::make_unique<QTemporaryDir>();
@@ -119,19 +132,34 @@ void startWith(const QStringList& arguments)
     HortelParameter::init(QStringList{QStringLiteral("fenu")} + arguments);
 }
 
+namespace {
+
+// The part of FENU_TEST_PART="k/n" as {k, n}; {1, 1} without it.
+QPair<int, int> partOfRun()
+{
+    const QList<QByteArray> part = qgetenv("FENU_TEST_PART").split('/');
+    if (part.size() != 2)
+        return {1, 1};
+    const int k = part[0].toInt();
+    const int n = part[1].toInt();
+    if (n < 1 || k < 1 || k > n)
+        qFatal("FENU_TEST_PART: k/n");
+    return {k, n};
+}
+
+} // namespace
+
 QStringList argumentsOfPart(const QObject& test, int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const QList<QByteArray> part = qgetenv("FENU_TEST_PART").split('/');
-    if (part.size() != 2)
+    if (qEnvironmentVariableIsEmpty("FENU_TEST_PART"))
         return arguments;
-    const int k = part[0].toInt();
-    const int n = part[1].toInt();
-    if (n < 1 || k < 1 || k > n)
-        qFatal("FENU_TEST_PART: k/n");
+    const auto [k, n] = partOfRun();
     const QMetaObject* meta = test.metaObject();
+    const int info = meta->indexOfClassInfo("FenuTestRowsInParts");
+    const QList<QByteArray> rowsInParts = info < 0 ? QList<QByteArray>() : QByteArray(meta->classInfo(info).value()).split(',');
     const int given = arguments.size();
     int function = 0;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
@@ -141,13 +169,19 @@ QStringList argumentsOfPart(const QObject& test, int argc, char** argv)
             || method.parameterCount() != 0 || name.endsWith("_data") || name == "initTestCase"
             || name == "cleanupTestCase" || name == "init" || name == "cleanup")
             continue;
-        if (function++ % n == k - 1)
+        if (rowsInParts.contains(name) || function++ % n == k - 1)
             arguments.append(QString::fromLatin1(name));
     }
     // A part without a function would run them all.
     if (arguments.size() == given)
         qFatal("FENU_TEST_PART: more parts than test functions");
     return arguments;
+}
+
+bool rowOfPart(int row)
+{
+    const auto [k, n] = partOfRun();
+    return row % n == k - 1;
 }
 
 } // namespace FenuTest

@@ -35,8 +35,16 @@ void removeOptionFile();
 // The arguments for QTest::qExec: the command line's, and with
 // FENU_TEST_PART="k/n" (set by CTest) the k-th of every n test functions of
 // the object after them, so that CTest runs a long program in parts side by
-// side and the parts together run every function.
+// side and the parts together run every function. A function whose rows
+// cost much each deals out its rows instead: the object names it in its
+// class info "FenuTestRowsInParts" (names separated by commas), every part
+// runs it, and its _data function adds only the rows for which rowOfPart
+// holds.
 QStringList argumentsOfPart(const QObject& test, int argc, char** argv);
+// Whether the row (counted from 0) of a table dealt out in parts is this
+// part's: every n-th row for part k of FENU_TEST_PART="k/n", every row
+// without it.
+bool rowOfPart(int row);
 
 } // namespace FenuTest
 

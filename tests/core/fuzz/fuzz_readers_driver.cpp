@@ -77,13 +77,16 @@ void run(int reader, const QByteArray& input)
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
 }
 
-void addReaderRows()
+// Every reader's row; with dealtOut only this part's (FenuTest::rowOfPart).
+void addReaderRows(bool dealtOut = false)
 {
     QTest::addColumn<const OutsideReader*>("reader");
     QTest::addColumn<int>("index");
     const QVector<OutsideReader>& readers = outsideReaders();
-    for (int i = 0; i < readers.size(); ++i)
-        QTest::newRow(readers.at(i).name) << &readers.at(i) << i;
+    for (int i = 0; i < readers.size(); ++i) {
+        if (!dealtOut || FenuTest::rowOfPart(i))
+            QTest::newRow(readers.at(i).name) << &readers.at(i) << i;
+    }
 }
 
 QByteArray padded(const QByteArray& text, qint64 size)
@@ -96,6 +99,9 @@ QByteArray padded(const QByteArray& text, qint64 size)
 class ReaderFuzzDriver : public QObject
 {
     Q_OBJECT
+    // A reader at its size limit reads tens of megabytes: the parts share
+    // the readers.
+    Q_CLASSINFO("FenuTestRowsInParts", "size")
 
 private slots:
     void initTestCase()
@@ -130,7 +136,7 @@ private slots:
         }
     }
 
-    void size_data() { addReaderRows(); }
+    void size_data() { addReaderRows(true); }
     void size()
     {
         QFETCH(const OutsideReader*, reader);

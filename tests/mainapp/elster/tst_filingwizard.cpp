@@ -126,8 +126,10 @@ private slots:
         fileableCase();
         ElsterCertificate certificate;
         QString problem;
+        // The wizard checks the PIN, not how the key is locked: a cheap derivation.
         QVERIFY(ElsterCertificate::create(QStringLiteral("86095742719"), QStringLiteral("Erika"),
-                                          QStringLiteral("richtig1"), &certificate, &problem));
+                                          QStringLiteral("richtig1"), &certificate, &problem,
+                                          ElsterCertificate::KeyCost::Low));
         QVERIFY(TaxOfficeCertificates::registerCertificate(TaxOfficeFolder(), certificate, &problem));
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("erika.zert")));

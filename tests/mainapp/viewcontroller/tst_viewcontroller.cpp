@@ -469,8 +469,9 @@ private slots:
         const QString pin = QStringLiteral("geheim-4711");
         ElsterCertificate certificate;
         QString problem;
+        // The send checks the PIN, not how the key is locked: a cheap derivation.
         QVERIFY(ElsterCertificate::create(QStringLiteral("86095742719"), QStringLiteral("Erika Muster"), pin, &certificate,
-                                         &problem));
+                                         &problem, ElsterCertificate::KeyCost::Low));
         QVERIFY(TaxOfficeCertificates::registerCertificate(office, certificate, &problem));
         const QString certificateFile = dir.filePath(QStringLiteral("erika.cert"));
         QFile file(certificateFile);
