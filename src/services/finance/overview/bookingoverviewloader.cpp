@@ -1,9 +1,10 @@
 #include "services/finance/overview/bookingoverviewloader.h"
 
-#include "services/finance/overview/afterfirstpaint.h"
 #include "services/finance/overview/bookingoverviewmodel.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
 
 namespace KVO {
 
@@ -27,14 +28,29 @@ BookingOverviewLoader::BookingOverviewLoader(Source source, const QVector<Bookin
 
 void BookingOverviewLoader::start(QWidget* paintedFirst)
 {
-    if (paintedFirst)
-        new AfterFirstPaint(paintedFirst, kLatestStartMilliseconds, [this] { startSlices(); });
-    else
+    if (!paintedFirst) {
         startSlices();
+        return;
+    }
+    m_paintedFirst = paintedFirst;
+    paintedFirst->installEventFilter(this);
+    QTimer::singleShot(kLatestStartMilliseconds, this, &BookingOverviewLoader::startSlices);
+}
+
+bool BookingOverviewLoader::eventFilter(QObject* watched, QEvent* event)
+{
+    // The paint of the whole window ends before the timer's first turn.
+    if (watched == m_paintedFirst && event->type() == QEvent::Paint)
+        startSlices();
+    return false;
 }
 
 void BookingOverviewLoader::startSlices()
 {
+    if (m_paintedFirst) {
+        m_paintedFirst->removeEventFilter(this);
+        m_paintedFirst.clear();
+    }
     if (m_started)
         return;
     m_started = true;

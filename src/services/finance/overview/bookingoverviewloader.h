@@ -32,10 +32,13 @@ public:
                           QObject* parent = nullptr);
 
     // The slices follow in later turns of the event loop. With a widget, the
-    // first one waits for the turn after the widget's first paint, so that
-    // the window shows at once (or, not painted, a fraction of a second).
+    // first one waits for the widget's first paint, so that the window shows
+    // at once (or, not painted, a fraction of a second).
     void start(QWidget* paintedFirst = nullptr);
     bool isFinished() const { return m_finished; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void finished();
@@ -48,6 +51,7 @@ private:
     TaxCategoryIndex m_categories;
     QPointer<BookingOverviewModel> m_model;
     QTimer m_timer;
+    QPointer<QObject> m_paintedFirst;
     int m_next = 0;
     int m_sliceSize = 1000;
     bool m_started = false;

@@ -1,6 +1,5 @@
 #include "services/finance/overview/bookingoverviewmainpage.h"
 
-#include "services/finance/overview/afterfirstpaint.h"
 #include "services/finance/overview/bookingoverviewdata.h"
 #include "services/finance/overview/bookingoverviewfiltermodel.h"
 #include "services/finance/overview/bookingoverviewlistview.h"
@@ -17,13 +16,6 @@
 #include <QVBoxLayout>
 
 namespace KVO {
-
-namespace {
-
-// A window that is not painted (hidden, minimised) gets its panes too.
-constexpr int kLatestPanesMs = 250;
-
-} // namespace
 
 BookingOverviewMainpage::BookingOverviewMainpage(QWidget* parent) : QWidget(parent)
 {
@@ -94,18 +86,7 @@ void BookingOverviewMainpage::buildLayout()
         m_navigation->hideMyTaxBookings();
         QTimer::singleShot(0, m_bookings->listView(), &BookingOverviewListview::workNewFilter);
     });
-    // The panes (the category tree, the list) show in the turn after the
-    // window's first paint, the bookings follow theirs: the window's making
-    // and first paint with the panes' were two long turns. The panes' place
-    // is kept meanwhile, so the window opens at its size.
-    QSizePolicy panes = m_splitter->sizePolicy();
-    panes.setRetainSizeWhenHidden(true);
-    m_splitter->setSizePolicy(panes);
-    m_splitter->hide();
-    new AfterFirstPaint(this, kLatestPanesMs, [this] {
-        m_splitter->show();
-        m_loader->start(m_splitter);
-    });
+    m_loader->start(this);
 }
 
 bool BookingOverviewMainpage::isLoaded() const
