@@ -17,7 +17,7 @@ inline uint foldedAt(const QChar* text, int i)
 {
     const ushort unit = text[i].unicode();
     if (unit < 0x80)
-        return unit - 'A' < 26u ? unit + ('a' - 'A') : unit;
+        return unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit;
     uint ucs4 = unit;
     if (QChar::isLowSurrogate(unit) && i > 0 && QChar::isHighSurrogate(text[i - 1].unicode()))
         ucs4 = QChar::surrogateToUcs4(text[i - 1], text[i]);
