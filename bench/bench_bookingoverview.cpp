@@ -392,21 +392,27 @@ void openWindow(int count, const QString& shot)
     longest = 0;
     stalls.clear();
     QLineEdit* field = overview->mainpage()->toolbar()->searchField();
-    bool rebuilt = false;
-    QObject::connect(list, &KVO::BookingOverviewListview::bookingsRebuilt, [&] { rebuilt = true; });
     const QString word = QStringLiteral("zahnarzt");
+    // When the list showed the whole word's result: the wait after the last
+    // letter does not count.
+    qint64 rebuiltAt = 0;
+    KVO::BookingOverviewFilterModel* proxy = KVO::BookingOverviewShared::instance().proxy();
+    QObject::connect(list, &KVO::BookingOverviewListview::bookingsRebuilt, [&] {
+        if (proxy->searchText() == word && !proxy->isArranging())
+            rebuiltAt = clock.elapsed();
+    });
     qint64 lastKey = 0;
     const double cpuTyping = cpuMs();
     for (int letter = 1; letter <= word.size(); ++letter) {
         field->setText(word.left(letter));
         lastKey = clock.elapsed();
-        rebuilt = false;
         while (clock.elapsed() < lastKey + 150)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    while (!rebuilt && clock.elapsed() < lastKey + 120000)
+    while (rebuiltAt == 0 && clock.elapsed() < lastKey + 120000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const qint64 followed = clock.elapsed() - lastKey;
+    const bool rebuilt = rebuiltAt > 0;
+    const qint64 followed = rebuiltAt - lastKey;
     const double typingCpu = cpuMs() - cpuTyping;
     beat.stop();
     const qint64 withOverview = residentKilobytes();
@@ -461,7 +467,7 @@ void openWindow(int count, const QString& shot)
                .arg(word)
                .arg(typingLongest)
                .arg(rebuilt ? QString::number(followed) : QStringLiteral("never"))
-               .arg(KVO::BookingOverviewShared::instance().proxy()->countBookings(QModelIndex()))
+               .arg(proxy->countBookings(QModelIndex()))
                .arg(typingCpu, 0, 'f', 0);
     out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(typingStalls.join(QStringLiteral(", ")));
     out << QStringLiteral("Memory per booking: store %1 bytes (%2 bytes in the case file), overview %3 bytes "

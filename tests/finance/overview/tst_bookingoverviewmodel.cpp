@@ -3,9 +3,11 @@
 #include "fenutest.h"
 
 #include "base/log/vnlog.h"
+#include "services/finance/overview/bookingsearchpattern.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QStringMatcher>
 #include <QTest>
 
 #include <functional>
@@ -16,6 +18,17 @@ using KVO::BookingOverviewModel;
 class TestBookingOverviewModel : public QObject
 {
     Q_OBJECT
+
+    // Every seventh pays "Treffer"; the amounts differ, so the order is known.
+    static QList<KVO::Booking> manyBookings(int count)
+    {
+        QList<KVO::Booking> list;
+        for (int i = 0; i < count; ++i)
+            list << BookingFixture::booking("n", i % 2 ? "1010000" : "1020000", i % 2 ? "A" : "B",
+                                            QDate(2017, 1, 1).addDays(i % 365), (i * 7919) % count, "P",
+                                            i % 7 ? "Miete" : "Treffer");
+        return list;
+    }
 
 private slots:
     void modelsPassTheTester()
@@ -289,6 +302,71 @@ private slots:
         QCOMPARE(found > 0, someFound);
     }
 
+    // The folded search finds what QStringMatcher finds ignoring case,
+    // where folding is more than ASCII: signs that fold to ASCII letters,
+    // letters outside the first plane (a surrogate pair), a lone surrogate.
+    void patternFindsAsTheMatcher_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        const QString deseret = QString::fromUcs4(U"\U00010400\U00010428");  // capital and small long i
+        for (const QString& pattern :
+             {QStringLiteral("zahnarzt"), QStringLiteral("ZAHN"), QStringLiteral("weiß"), QStringLiteral("WEISS"),
+              QStringLiteral("straße"), QStringLiteral("ÄRZTE"), QStringLiteral("k"), QStringLiteral("s"),
+              QStringLiteral("\u212A"), QStringLiteral("\u017F"), QStringLiteral("\u1E9E"), QString(deseret.at(0)),
+              deseret.left(2), deseret.right(2), QString(deseret.at(1)), QStringLiteral("a b"), QStringLiteral("tt")})
+            QTest::newRow(qPrintable(pattern.toUtf8().toHex())) << pattern;
+    }
+    void patternFindsAsTheMatcher()
+    {
+        QFETCH(QString, pattern);
+        const QString deseret = QString::fromUcs4(U"\U00010400\U00010428");
+        const QStringList texts{"Zahnarzt Dr. Weiß",       "Ärzte an der Straße",     "\u212Aelvin und \u017Fo",
+                                "STRASSE \u1E9E",          deseret + "x",             "x" + deseret.right(1),
+                                "a b",                     "",                        "ttt",
+                                deseret.left(1) + "k"};
+        KVO::BookingSearchPattern search;
+        search.setPattern(pattern);
+        const QStringMatcher matcher(pattern, Qt::CaseInsensitive);
+        for (const QString& text : texts) {
+            QCOMPARE(search.foundIn(text), matcher.indexIn(text) >= 0);
+            QCOMPARE(search.foundInShared(text), matcher.indexIn(text) >= 0);
+        }
+    }
+
+    // A shared text's answer is the same data's: a text changed in place
+    // (which detaches it) is searched again.
+    void sharedAnswersFollowTheText()
+    {
+        KVO::BookingSearchPattern search;
+        search.setPattern(QStringLiteral("arzt"));
+        QString payee = QStringLiteral("Zahnarzt");
+        const QString share = payee;
+        QVERIFY(search.foundInShared(payee));
+        QVERIFY(search.foundInShared(share));
+        payee.replace(QStringLiteral("arzt"), QStringLiteral("bank"));
+        QVERIFY(!search.foundInShared(payee));
+        search.setPattern(QStringLiteral("bank"));
+        QVERIFY(search.foundInShared(payee));
+        QVERIFY(!search.foundInShared(share));
+    }
+
+    // The amount's text written in place is the one the overview shows.
+    void amountTextAsShown_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        for (qint64 cents : {0LL, 5LL, -5LL, 99LL, -100LL, 123456LL, -99999LL, 100000LL, 123456789LL,
+                             -100000000000LL, 9223372036854775807LL, -9223372036854775807LL})
+            QTest::newRow(qPrintable(QString::number(cents))) << cents;
+    }
+    void amountTextAsShown()
+    {
+        QFETCH(qint64, cents);
+        const EuroType amount = EuroType::fromCents(cents);
+        QChar text[KVO::BookingSearchPattern::kAmountChars];
+        QCOMPARE(QString(text, KVO::BookingSearchPattern::writeAmount(amount, text)), amount.getText(2, 12));
+        QCOMPARE(KVO::BookingSearchPattern::writeAmount(EuroType::null, text), 0);
+    }
+
     void sortRules_data()
     {
         QTest::addColumn<int>("sort");
@@ -411,6 +489,31 @@ private slots:
         check();
     }
 
+    // A search that grows while the shorter one is still worked narrows that
+    // work, and ends with what the longer one finds over all rows.
+    void searchGrowingWhileWorkedNarrowsTheWork()
+    {
+        constexpr int count = 30000;
+        BookingFixture f(manyBookings(count));
+        const QModelIndex myTax = f.myTax();
+        QSignalSpy filtered(f.proxy, &BookingOverviewFilterModel::filterChanged);
+        // "e" is in every row's parent, "Für meine Steuer".
+        f.proxy->updateTextFilter(QStringLiteral("e"));
+        QVERIFY(f.proxy->isArranging());
+        QCoreApplication::processEvents();
+        f.proxy->updateTextFilter(QStringLiteral("tre"));
+        QCoreApplication::processEvents();
+        f.proxy->updateTextFilter(QStringLiteral("treffer"));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.proxy->isArranging(), 120000);
+        QCOMPARE(filtered.count(), 1);
+        QCOMPARE(f.proxy->countBookings(myTax), (count + 6) / 7);
+        for (const QModelIndex& index : f.proxy->shownBookingIndexes(myTax))
+            QCOMPARE(index.data(BookingOverviewModel::PurposeRole).toString(), QStringLiteral("Treffer"));
+        // Under its own category a row is found by its own fields alone.
+        QCOMPARE(f.proxy->countBookings(f.categoryRow(QStringLiteral("A"))) + f.proxy->countBookings(f.categoryRow(QStringLiteral("B"))),
+                 (count + 6) / 7);
+    }
+
     // A search that grows narrows the rows shown; one that shrinks, or takes
     // a wildcard, looks through all bookings again.
     void typedSearchNarrowsAndWidens()
@@ -430,14 +533,8 @@ private slots:
     // one announcement of each kind.
     void largeChangesAreWorkedInSlices()
     {
-        // Every seventh pays "Treffer"; the amounts differ, so the order is known.
         constexpr int count = 30000;
-        QList<KVO::Booking> list;
-        for (int i = 0; i < count; ++i)
-            list << BookingFixture::booking("n", i % 2 ? "1010000" : "1020000", i % 2 ? "A" : "B",
-                                            QDate(2017, 1, 1).addDays(i % 365), (i * 7919) % count, "P",
-                                            i % 7 ? "Miete" : "Treffer");
-        BookingFixture f(list);
+        BookingFixture f(manyBookings(count));
         const QModelIndex myTax = f.myTax();
         QCOMPARE(f.proxy->countBookings(myTax), count);
         QSignalSpy sorted(f.proxy, &BookingOverviewFilterModel::sortChanged);

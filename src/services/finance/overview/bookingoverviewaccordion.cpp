@@ -249,8 +249,12 @@ void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, c
 
     setProperty("SOURCE_MODELINDEX", QVariant::fromValue(QModelIndex(sourceIndex)));
     m_part->setProperty("SOURCE_MODELINDEX", QVariant::fromValue(QModelIndex(sourceIndex)));
-    m_header->setObjectName(QStringLiteral("accheader-") + usedSuffix(used));
-    m_content->setObjectName(QStringLiteral("acccontent-") + usedSuffix(used));
+    const bool restyle = m_styledUsed != int(used);
+    m_styledUsed = int(used);
+    if (restyle) {
+        m_header->setObjectName(QStringLiteral("accheader-") + usedSuffix(used));
+        m_content->setObjectName(QStringLiteral("acccontent-") + usedSuffix(used));
+    }
     m_indicator->setColoredIndicatorVisible(true);
     m_indicator->setColoredIndicatorHighlighted(used);
 
@@ -264,14 +268,17 @@ void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, c
     // follows the new text.
     showWholeTextAsToolTip(m_person);
     showWholeTextAsToolTip(m_category);
-    for (QLabel* label : {m_date, static_cast<QLabel*>(m_person), m_amount}) {
-        label->setObjectName(QStringLiteral("accordionheader-text"));
-        label->setProperty("style", used ? QStringLiteral("assigned") : QStringLiteral("notAssigned"));
-        repolish(label);
+    if (restyle) {
+        for (QLabel* label : {m_date, static_cast<QLabel*>(m_person), m_amount}) {
+            label->setObjectName(QStringLiteral("accordionheader-text"));
+            label->setProperty("style", used ? QStringLiteral("assigned") : QStringLiteral("notAssigned"));
+            repolish(label);
+        }
+        repolish(m_header);
     }
-    repolish(m_header);
     fitColumns();
-    repolish(m_content);
+    if (restyle)
+        repolish(m_content);
 
     m_documents->setEnabled(!documents.isEmpty());
     m_documents->setIcon(documents.isEmpty() ? QIcon(kvo_getPixmap(QStringLiteral("ICON_LEER"), 16, 0))
@@ -302,7 +309,8 @@ void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, c
     const bool open = proxyIndex.data(BookingOverviewModel::ExpandedRole).toBool();
     m_part->setState(open ? AccordionOpen : AccordionClosed);
     setFixedHeight(heightFor(open));
-    repolish(m_part);
+    if (restyle)
+        repolish(m_part);
     update();
 }
 

@@ -106,6 +106,10 @@ private:
     QLabel* m_purpose;
     QLabel* m_bookingText;
     QLabel* m_ibanBic;
+    // The used mark the style was last worked out for (-1: never): a row
+    // shown again for a booking of the same mark keeps it, since polishing
+    // again under the window's sheet costs a turn's worth for a page of rows.
+    int m_styledUsed = -1;
 };
 
 } // namespace KVO

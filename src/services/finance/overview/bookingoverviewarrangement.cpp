@@ -102,6 +102,23 @@ bool BookingOverviewArrangement::sortStep()
     return true;
 }
 
+void BookingOverviewArrangement::narrow(Accepts accepts)
+{
+    m_accepts = std::move(accepts);
+    const int walked = std::min<int>(m_parent + 1, m_parents.size());
+    for (int i = 0; i < walked; ++i) {
+        const BookingOverviewItem* parent = m_parents.at(i);
+        QVector<int>& order = m_orders[parent];
+        QVector<int> again = std::move(m_shown[parent].sourceRows);
+        if (i == m_parent)
+            again += order.mid(m_filtered);
+        order = std::move(again);
+        m_shown[parent] = ShownRows();
+    }
+    m_parent = -1;
+    startParent();
+}
+
 bool BookingOverviewArrangement::work(qint64 budgetNs)
 {
     QElapsedTimer clock;

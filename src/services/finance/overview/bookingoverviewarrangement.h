@@ -46,6 +46,11 @@ public:
     // is spent; true when done. Small trees are done in the first call.
     bool work(qint64 budgetNs);
     bool sorts() const { return bool(m_before); }
+    // Takes a stricter filter, one that lets through only rows the current
+    // one does, without a walk over the rows rejected so far: the rows
+    // accepted so far are walked again, the rest as they come. Not while
+    // sorting.
+    void narrow(Accepts accepts);
 
     OrderTree takeOrders() { return std::move(m_orders); }
     ShownTree takeShown() { return std::move(m_shown); }

@@ -183,6 +183,16 @@ void BookingOverviewFilterModel::arrange(bool resort, int announce, bool now)
     m_announce |= announce;
     const bool sorting = resort || (m_arrangement && m_arrangement->sorts());
     const Settings settings = m_wanted;
+    const auto accepting = [this, settings](const BookingOverviewItem* node) { return accepts(node, settings); };
+    // A search that grows while the shorter one is worked narrows that work
+    // instead of starting anew over all rows, as a user types.
+    if (!sorting && m_arrangement && settings.text != m_arranging.text && narrows(m_arranging, settings)) {
+        m_arrangement->narrow(accepting);
+        m_arranging = settings;
+        if (now)
+            continueArranging();
+        return;
+    }
     BookingOverviewArrangement::Before ordered;
     if (sorting)
         ordered = [this, settings](const BookingOverviewItem* a, const BookingOverviewItem* b) {
@@ -190,15 +200,13 @@ void BookingOverviewFilterModel::arrange(bool resort, int announce, bool now)
         };
     // A search that only grows narrows the rows shown, as a user types.
     OrderTree walk;
-    if (!sorting && narrowsShown(settings)) {
+    if (!sorting && narrows(m_applied, settings)) {
         for (auto shown = m_shown.cbegin(); shown != m_shown.cend(); ++shown)
             walk.insert(shown.key(), shown->sourceRows);
     } else if (!sorting) {
         walk = m_orders;
     }
-    m_arrangement = std::make_unique<BookingOverviewArrangement>(
-        m_parents, ordered, [this, settings](const BookingOverviewItem* node) { return accepts(node, settings); },
-        walk);
+    m_arrangement = std::make_unique<BookingOverviewArrangement>(m_parents, ordered, accepting, walk);
     m_arranging = settings;
     if (now)
         continueArranging();
@@ -206,14 +214,13 @@ void BookingOverviewFilterModel::arrange(bool resort, int announce, bool now)
         m_sliceTimer = startTimer(0);
 }
 
-bool BookingOverviewFilterModel::narrowsShown(const Settings& settings) const
+bool BookingOverviewFilterModel::narrows(const Settings& from, const Settings& to)
 {
     const auto plain = [](const QString& text) {
         return !text.contains(QLatin1Char('*')) && !text.contains(QLatin1Char('?')) && !text.contains(QLatin1Char('['));
     };
-    return !m_applied.text.isEmpty() && settings.filterType == m_applied.filterType
-           && settings.accountId == m_applied.accountId && plain(m_applied.text) && plain(settings.text)
-           && settings.text.contains(m_applied.text, Qt::CaseInsensitive);
+    return !from.text.isEmpty() && to.filterType == from.filterType && to.accountId == from.accountId
+           && plain(from.text) && plain(to.text) && to.text.contains(from.text, Qt::CaseInsensitive);
 }
 
 void BookingOverviewFilterModel::continueArranging()
@@ -521,6 +528,7 @@ void SearchMatcher::prepare(const QRegExp& expression)
                                [&core](QChar c) { return core.contains(c); });
     m_text.setPattern(core);
     m_text.setCaseSensitivity(m_case);
+    m_parts.setPattern(m_plain && m_case == Qt::CaseInsensitive ? core : QString());
     m_expression = QRegExp(core, m_case, m_syntax);
 }
 
@@ -535,8 +543,8 @@ bool SearchMatcher::matches(const QRegExp& expression, const QString& text)
 bool SearchMatcher::matches(const QRegExp& expression, const BookingOverviewItem& node)
 {
     prepare(expression);
-    if (m_plain && !m_separating)
-        return node.searchPartsContain(m_text);
+    if (m_plain && !m_separating && m_case == Qt::CaseInsensitive)
+        return node.searchPartsContain(m_parts);
     const QString text = node.searchText();
     return m_plain ? m_text.indexIn(text) >= 0 : m_expression.indexIn(text, 0) >= 0;
 }

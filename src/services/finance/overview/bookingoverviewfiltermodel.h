@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/finance/overview/bookingoverviewarrangement.h"
+#include "services/finance/overview/bookingsearchpattern.h"
 
 #include <QAbstractProxyModel>
 #include <QHash>
@@ -34,6 +35,8 @@ private:
     // The plain text holds a character of the parts' separator.
     bool m_separating = false;
     QStringMatcher m_text;
+    // The plain text ignoring case, for a node's parts.
+    BookingSearchPattern m_parts;
     QRegExp m_expression;
 };
 
@@ -135,8 +138,8 @@ private:
     // in the next turn.
     void arrange(bool resort, int announce, bool now = true);
     void continueArranging();
-    // Whether every row these settings let through is shown now.
-    bool narrowsShown(const Settings& settings) const;
+    // Whether every row the settings to let through passes the settings from.
+    static bool narrows(const Settings& from, const Settings& to);
     // The model's parents, the root first: its categories, fixed once built.
     void collectParents();
     // A layout change around change(), the persistent indexes carried over.

@@ -1,5 +1,9 @@
 #include "services/finance/overview/bookingoverviewitem.h"
 
+#include "services/finance/overview/bookingsearchpattern.h"
+
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace KVO {
@@ -98,39 +102,43 @@ QString BookingOverviewItem::searchText() const
     return text;
 }
 
-bool BookingOverviewItem::searchPartsContain(const QStringMatcher& matcher) const
+bool BookingOverviewItem::searchPartsContain(BookingSearchPattern& pattern) const
 {
-    const QString& pattern = matcher.pattern();
     if (pattern.isEmpty())
         return true;
-    const auto in = [&matcher](const QString& part) { return matcher.indexIn(part) >= 0; };
     const Booking& b = m_data.booking;
-    if (in(b.getBookingText()) || in(b.getIBAN()) || in(b.getBIC()) || in(b.getPerson()) || in(b.getCategoryName())
-        || in(b.getSource()) || (m_parent && in(m_parent->m_data.category.getName())))
+    // The texts bookings share (one copy from the store's pool) first.
+    if (pattern.foundInShared(b.getBookingText()) || pattern.foundInShared(b.getBIC())
+        || pattern.foundInShared(b.getPerson()) || pattern.foundInShared(b.getCategoryName())
+        || pattern.foundInShared(b.getSource())
+        || (m_parent && pattern.foundInShared(m_parent->m_data.category.getName())))
+        return true;
+    if (pattern.foundIn(b.getIBAN()))
         return true;
     // A match across the purpose's lines holds the space that joins them.
     const QStringList& purpose = b.getPurpose();
-    if (pattern.contains(QLatin1Char(' '))) {
-        if (in(purpose.join(QLatin1Char(' '))))
+    const bool space = pattern.contains(QLatin1Char(' '));
+    if (space && purpose.size() > 1) {
+        QVarLengthArray<QChar, 256> joined;
+        for (int i = 0; i < purpose.size(); ++i) {
+            if (i > 0)
+                joined.append(QLatin1Char(' '));
+            if (!purpose.at(i).isEmpty())
+                joined.append(purpose.at(i).constData(), purpose.at(i).size());
+        }
+        if (pattern.foundIn(QStringView(joined.constData(), joined.size())))
             return true;
-    } else if (std::any_of(purpose.cbegin(), purpose.cend(), in)) {
+    } else if (std::any_of(purpose.cbegin(), purpose.cend(),
+                           [&pattern](const QString& line) { return pattern.foundIn(line); })) {
         return true;
     }
     // Across IBAN and BIC: the slash, or the spaces around it.
-    if ((pattern.contains(QLatin1Char('/')) || pattern.contains(QLatin1Char(' ')))
-        && (in(QStringLiteral("%1/%2").arg(b.getIBAN(), b.getBIC()))
-            || in(QStringLiteral("%1 / %2").arg(b.getIBAN(), b.getBIC()))))
+    if ((space || pattern.contains(QLatin1Char('/')))
+        && (pattern.foundInJoined({b.getIBAN(), u"/", b.getBIC()})
+            || pattern.foundInJoined({b.getIBAN(), u" / ", b.getBIC()})))
         return true;
-    if (in(b.getAmount().getText(2, 12)))
-        return true;
-    // Date and time are digits, points, colons and a year's sign: formatted
-    // only for a text of those.
-    const bool figures = std::all_of(pattern.cbegin(), pattern.cend(), [](QChar c) {
-        return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(':') || c == QLatin1Char('-');
-    });
-    return figures
-           && (in(b.getDate().toString(QStringLiteral("dd.MM.yyyy")))
-               || in(b.getTime().toString(QStringLiteral("hh:mm:ss"))));
+    return pattern.foundInAmount(b.getAmount()) || pattern.foundInDate(b.getDate())
+           || pattern.foundInTime(b.getTime());
 }
 
 } // namespace KVO

@@ -5,11 +5,12 @@
 
 #include <QMetaType>
 #include <QString>
-#include <QStringMatcher>
 #include <memory>
 #include <vector>
 
 namespace KVO {
+
+class BookingSearchPattern;
 
 // The value record of one row of the booking overview.
 class ItemData
@@ -73,7 +74,7 @@ public:
     // Whether a text without the separator's characters lies within
     // searchText(): it then lies within one of its parts, so the parts are
     // searched, joined only where the text holds what joins them.
-    bool searchPartsContain(const QStringMatcher& text) const;
+    bool searchPartsContain(BookingSearchPattern& text) const;
 
 private:
     ItemData m_data;
