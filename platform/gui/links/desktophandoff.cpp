@@ -1,11 +1,11 @@
 #include "gui/links/desktophandoff.h"
 
 #include "base/log/vnlog.h"
+#include "kvoservices/interaction/qtuserinteraction.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,12 +29,6 @@ int& waitForTests()
 {
     static int milliseconds = 0;
     return milliseconds;
-}
-
-bool hasDesktop()
-{
-    const QString platform = QGuiApplication::platformName();
-    return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 QUrl mailtoUrl(const DesktopHandOff::Mail& mail)
@@ -121,7 +115,7 @@ bool DesktopHandOff::handOverWithoutDesktop()
 
 void DesktopHandOff::start()
 {
-    if (helperFolder().isEmpty() && !hasDesktop()) {
+    if (helperFolder().isEmpty() && KvoServices::QtUserInteraction::isWindowlessPlatform()) {
         finish(handOverWithoutDesktop() ? Outcome::Opened : Outcome::NoApplication);
         return;
     }

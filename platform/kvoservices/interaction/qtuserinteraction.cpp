@@ -36,10 +36,15 @@ const char* kindName(AskKind kind)
 
 } // namespace
 
-bool QtUserInteraction::isHeadlessTestRun()
+bool QtUserInteraction::isWindowlessPlatform()
 {
     const QString platform = QGuiApplication::platformName();
-    return vn_isTestRun() && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"));
+    return platform.isEmpty() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+bool QtUserInteraction::isHeadlessTestRun()
+{
+    return vn_isTestRun() && isWindowlessPlatform();
 }
 
 UserAnswer QtUserInteraction::closingAnswer(const UserRequest& request)

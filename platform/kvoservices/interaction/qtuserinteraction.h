@@ -15,6 +15,9 @@ class QtUserInteraction : public UserInteraction
 public:
     UserAnswer ask(const UserRequest& request) override;
 
+    // Qt runs without a window system (no GUI application, offscreen,
+    // minimal): nothing can be shown, and no desktop takes files.
+    static bool isWindowlessPlatform();
     static bool isHeadlessTestRun();
     static UserAnswer closingAnswer(const UserRequest& request);
 
