@@ -6,7 +6,7 @@
 #include <QVariant>
 
 vnFenuCommandMutex::vnFenuCommandMutex(QObject* target, unsigned id)
-    : m_target(target), m_id(id),
+    : m_target(target),
       m_propertyName(StringHelper::toQtMetaSystem(QStringLiteral("vnFenuCommandMutex_%1").arg(id)))
 {
     add(+1);

@@ -26,6 +26,5 @@ private:
 
     // Guarded: the window may go while the nested loop runs.
     QPointer<QObject> m_target;
-    unsigned m_id;
     QByteArray m_propertyName;
 };

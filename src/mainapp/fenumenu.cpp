@@ -49,7 +49,7 @@ void fillLetters(QMenu* menu)
     vnFhoMainWindow* window = fhoWindow();
     if (!window)
         return;
-    const auto add = [menu, window](QMenu* into, const KVO::Musterbrief& letter) {
+    const auto add = [window](QMenu* into, const KVO::Musterbrief& letter) {
         into->addAction(letter.title, window,
                         [window, letter] { window->musterbriefe_activated(letter.id, letter.kind); });
     };

@@ -419,7 +419,7 @@ void MasterDataExchange::runRow(const vnMVDialogLocator& locator, MappingRow row
         return;
     ++m_count;
 
-    vnMVDifferenz difference{row.caption, client, fromCase, 1, row.page, mappedField, row.column};
+    vnMVDifferenz difference{row.caption, client, fromCase, 1, row.page, mappedField, row.column, QString()};
     // A client value the case cannot hold (a date that does not exist) is
     // never taken, and the user reads why.
     if ((isIncoming() || (m_what == 1 && m_mv2fho)) && variable)

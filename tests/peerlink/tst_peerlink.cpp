@@ -318,7 +318,7 @@ private slots:
         QTest::newRow("bad JSON") << frameOf("{bad") << "kein JSON";
         QTest::newRow("oversized") << oversized << "Rahmen von 65537 Bytes";
         QTest::newRow("overlong text") << encodeFrame(Request{1, "WM_VN_MV_MESSAGE", {}, 0, 0,
-                                                              QString(kMaxTextBytes + 1, QLatin1Char('x'))}
+                                                              QString(kMaxTextBytes + 1, QLatin1Char('x')), PeerInfo()}
                                                           .toJson())
                                        << "länger als 4096 Bytes";
         QTest::newRow("word out of range") << frameOf(R"({"id":1,"message":"WM_VN_MV_MESSAGE","w":1e10})")
@@ -420,8 +420,8 @@ private slots:
 
         PeerLinkClient client;
         QVERIFY(client.connectToServer(folder.socket(), waitMs));
-        Request second{2, QStringLiteral("WM_VN_MV_MESSAGE"), {}, 3, 0, {}};
-        Request first{1, QStringLiteral("WM_VN_MV_MESSAGE"), {}, 2, 0, {}};
+        Request second{2, QStringLiteral("WM_VN_MV_MESSAGE"), {}, 3, 0, {}, PeerInfo()};
+        Request first{1, QStringLiteral("WM_VN_MV_MESSAGE"), {}, 2, 0, {}, PeerInfo()};
         const std::optional<Reply> reply =
             client.sendRaw(encodeFrame(first.toJson()) + encodeFrame(second.toJson()), waitMs);
         QVERIFY(reply);
@@ -434,7 +434,7 @@ private slots:
         socket.connectToServer(folder.socket());
         QVERIFY(socket.waitForConnected(waitMs));
         QTRY_COMPARE(server.peers().size(), 2);
-        socket.write(encodeFrame(Request{5, QStringLiteral("WM_VN_MV_MESSAGE"), {}, 1, 0, {}}.toJson()));
+        socket.write(encodeFrame(Request{5, QStringLiteral("WM_VN_MV_MESSAGE"), {}, 1, 0, {}, PeerInfo()}.toJson()));
         socket.flush();
         QTRY_COMPARE(server.peers().size(), 1);
         QTRY_COMPARE(depth, 0);

@@ -100,7 +100,7 @@ void ProductDatabaseWriter::readLetters()
     QSet<int> ids;
     for (const Row& row : readTable(kLetters, 5)) {
         Letter letter{row.fields.at(0).toInt(), row.fields.at(1).toInt(), row.fields.at(3).trimmed(),
-                      readFile(QStringLiteral("letters/") + row.fields.at(2).trimmed()), QString()};
+                      readFile(QStringLiteral("letters/") + row.fields.at(2).trimmed()), QString(), 0, 0, QString()};
         const QString joint = row.fields.at(4).trimmed();
         letter.joint = joint.isEmpty() ? letter.single : readFile(QStringLiteral("letters/") + joint);
         if (letter.id < 1 || letter.id > 99999 || ids.contains(letter.id))

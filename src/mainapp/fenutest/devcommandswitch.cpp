@@ -65,7 +65,7 @@ void DevCommandSwitch::run(int code)
         return;
     }
     if (DevEfilingTests::handles(code)) {
-        DevEfilingTests(m_window).run(code);
+        DevEfilingTests().run(code);
         return;
     }
     if (DevFilingResets::handles(code)) {

@@ -49,8 +49,6 @@ bool hasActiveCase()
 
 } // namespace
 
-DevEfilingTests::DevEfilingTests(vnFhoMainWindow& window) : m_window(window) {}
-
 bool DevEfilingTests::handles(int code)
 {
     return code >= 122 && code <= 128;

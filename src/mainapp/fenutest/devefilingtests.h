@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class vnFhoMainWindow;
 class kvoElsterEinspruchData;
 
 // The developer menu's tests of the e-filing windows: a made-up objection
@@ -15,8 +14,6 @@ class DevEfilingTests
 public:
     // The largest JSON file read.
     static constexpr qint64 maxFileBytes = 10 * 1024 * 1024;
-
-    explicit DevEfilingTests(vnFhoMainWindow& window);
 
     static bool handles(int code);
     void run(int code);
@@ -33,6 +30,4 @@ private:
     // unreadable or too large.
     bool readJson(const QString& caption, QString* text);
     void showJsonError(const QString& error);
-
-    vnFhoMainWindow& m_window;
 };

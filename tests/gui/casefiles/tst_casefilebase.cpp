@@ -477,11 +477,11 @@ private slots:
         const QString extension = QFileInfo(AutoSave::getAutoSaveName()).suffix();
         const QString autoSaveFolder = QFileInfo(AutoSave::getAutoSaveName()).absolutePath();
         const QString leftBehind = QDir(autoSaveFolder).filePath(QStringLiteral("autosave-1.") + extension);
-        CaseFileFixture::writeCase(leftBehind, {PROGRAM_MODE::EST, 2017, QStringLiteral("Max"), QStringLiteral("Absturz")});
+        CaseFileFixture::writeCase(leftBehind, {PROGRAM_MODE::EST, 2017, QStringLiteral("Max"), QStringLiteral("Absturz"), QString()});
         CaseFileFixture::writeCase(AutoSave::getAutoSaveName());
         CaseFileFixture::writeBytes(QDir(autoSaveFolder).filePath(QStringLiteral("notiz.txt")), "keine Falldatei");
         const QString backup = QDir(vnTolmCloudUtils::cloudBackupFileDirectory(true)).filePath(QStringLiteral("7.") + extension);
-        CaseFileFixture::writeCase(backup, {PROGRAM_MODE::EST, 2017, QStringLiteral("Erika"), QStringLiteral("Wolke")});
+        CaseFileFixture::writeCase(backup, {PROGRAM_MODE::EST, 2017, QStringLiteral("Erika"), QStringLiteral("Wolke"), QString()});
         QFile aged(backup);
         QVERIFY(aged.open(QIODevice::ReadWrite));
         QVERIFY(aged.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));

@@ -241,11 +241,11 @@ private slots:
         using namespace KvoServices;
         UserRequest request;
         request.kind = AskKind::Question;
-        request.choices = {{1, "Ja"}, {2, "Nein"}, {3, "Abbrechen", QString(), QIcon(), true}};
+        request.choices = {{1, "Ja", QString(), QIcon(), false}, {2, "Nein", QString(), QIcon(), false}, {3, "Abbrechen", QString(), QIcon(), true}};
         QCOMPARE(QtUserInteraction::closingAnswer(request).value, 3);
-        request.choices = {{1, "OK"}};
+        request.choices = {{1, "OK", QString(), QIcon(), false}};
         QCOMPARE(QtUserInteraction::closingAnswer(request).value, 1);
-        request.choices = {{1, "Ja"}, {2, "Nein"}};
+        request.choices = {{1, "Ja", QString(), QIcon(), false}, {2, "Nein", QString(), QIcon(), false}};
         QVERIFY(!QtUserInteraction::closingAnswer(request).given);
         request.kind = AskKind::Password;
         QVERIFY(!QtUserInteraction::closingAnswer(request).given);

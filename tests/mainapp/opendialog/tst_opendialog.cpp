@@ -218,7 +218,7 @@ public slots:
     {
         events << QStringLiteral("takeover 0x%1 %2").arg(ulong(mode), 0, 16).arg(file);
     }
-    void backstageAction(QString command)
+    void backstageAction(QString command) override
     {
         events << QStringLiteral("backstage ") + command;
         if (runSelections)

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class GdpduExportSelection;
+struct GdpduExportSelection;
 class GdpduProgress;
 class KontoDB;
 struct GdpduQueryTable;

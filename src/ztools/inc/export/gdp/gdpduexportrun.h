@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-class GdpduExportSelection;
+struct GdpduExportSelection;
 class GdpduProgress;
 
 // The run of the data-access export: the table writers of the selection's

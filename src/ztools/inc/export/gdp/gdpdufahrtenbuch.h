@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-class GdpduExportSelection;
+struct GdpduExportSelection;
 class GdpduProgress;
 struct GdpduQueryTable;
 class vnDomDocumentExportTree;

@@ -8,7 +8,7 @@
 #include <functional>
 
 class BufferedTextWriter;
-class GdpduExportSelection;
+struct GdpduExportSelection;
 class QProgressDialog;
 class vnDomDocumentExportTree;
 class vnFields;

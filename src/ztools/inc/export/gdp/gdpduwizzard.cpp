@@ -177,7 +177,7 @@ GDPDUWizzardPage01::GDPDUWizzardPage01(QWidget* parent)
     auto* links = new QLabel(QStringLiteral("<a href=\"select:1\">alle auswählen</a> | <a href=\"select:0\">keine auswählen</a>"),
                              this);
     links->setTextFormat(Qt::RichText);
-    connect(links, &QLabel::linkActivated, this, [this](const QString& link) { slot_doLink(link); });
+    connect(links, &QLabel::linkActivated, this, &GDPDUWizzardPage01::slot_doLink);
     replaceControlInLayout(links, QStringLiteral("links"), false, 0);
     auto* year = new QWidget(this);
     auto* row = new QHBoxLayout(year);
@@ -261,7 +261,7 @@ bool GDPDUWizzardPage01::eingabeOk()
     return true;
 }
 
-void GDPDUWizzardPage01::slot_doLink(const QString& link, const QString&)
+void GDPDUWizzardPage01::slot_doLink(const QString& link)
 {
     if (link.left(7).toLower() != QLatin1String("select:"))
         return;

@@ -7,7 +7,7 @@
 
 #include <QObject>
 
-class GdpduExportSelection;
+struct GdpduExportSelection;
 class QComboBox;
 class QLabel;
 class vnDirSelector;
@@ -84,7 +84,7 @@ public:
 
 public slots:
     // "select:1" ticks every table, "select:0" none (the word in any case).
-    void slot_doLink(const QString& link, const QString& = QString());
+    void slot_doLink(const QString& link) override;
 
 private:
     vnTableView* m_table;
