@@ -66,6 +66,10 @@ private slots:
                  qPrintable(lines.last()));
         QCOMPARE(lines.size(), 24);
         QVERIFY(FenuTest::isPrivateFile(vn_getLogFile()));
+        // Forgotten repeats: the line is written again at once.
+        Log::forgetRepeats();
+        vn_logWarning(QStringLiteral("Wiederholung 1000"));
+        QCOMPARE(capture.count(QStringLiteral("Wiederholung")), 21);
     }
 
     void assertionsFormatTheirText()

@@ -99,6 +99,8 @@ void resetGlobalState()
     KVO::BookingFactory::instance()->clear();
     vn_setKeyboardModifierQuery(nullptr);
     KvoPlatformApi::Log::resetCounts();
+    // A line the test before repeated often must not be held back here.
+    KvoPlatformApi::Log::forgetRepeats();
     vn_logSetKontext(QString(), QString(), QString());
     vn_deleteLogFile();
     kvoPdfArchiveSettings::instance().clear();

@@ -251,6 +251,16 @@ void Log::flushDroppedCounts()
     s.writeDroppedCounts(true);
 }
 
+void Log::forgetRepeats()
+{
+    LogState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.writeDroppedCounts(true);
+    s.sites.clear();
+    s.nextBurstEnd = std::numeric_limits<qint64>::max();
+    s.keepsEndedBursts = false;
+}
+
 QString Log::file()
 {
     LogState& s = state();

@@ -34,6 +34,10 @@ public:
     // Writes the counts of dropped lines now (otherwise written when their
     // second is over, at the next line, and at exit).
     static void flushDroppedCounts();
+    // Writes those counts and starts every line's repeats afresh: the next
+    // line is written whatever came within its second before (a test begins
+    // with a log that holds nothing back).
+    static void forgetRepeats();
     // Lines of the level written since the start (or the last resetCounts).
     static int count(LogLevel level);
     static void resetCounts();
