@@ -156,9 +156,9 @@ QStringList argumentsOfPart(const QObject& test, int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (qEnvironmentVariableIsEmpty("FENU_TEST_PART"))
-        return arguments;
     const auto [k, n] = partOfRun();
+    if (n == 1)
+        return arguments;
     const QMetaObject* meta = test.metaObject();
     const int info = meta->indexOfClassInfo("FenuTestRowsInParts");
     const QList<QByteArray> rowsInParts = info < 0 ? QList<QByteArray>() : QByteArray(meta->classInfo(info).value()).split(',');

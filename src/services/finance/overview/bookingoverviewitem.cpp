@@ -2,8 +2,6 @@
 
 #include "services/finance/overview/bookingsearchpattern.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 
 namespace KVO {
@@ -119,14 +117,7 @@ bool BookingOverviewItem::searchPartsContain(BookingSearchPattern& pattern) cons
     const QStringList& purpose = b.getPurpose();
     const bool space = pattern.contains(QLatin1Char(' '));
     if (space && purpose.size() > 1) {
-        QVarLengthArray<QChar, 256> joined;
-        for (int i = 0; i < purpose.size(); ++i) {
-            if (i > 0)
-                joined.append(QLatin1Char(' '));
-            if (!purpose.at(i).isEmpty())
-                joined.append(purpose.at(i).constData(), purpose.at(i).size());
-        }
-        if (pattern.foundIn(QStringView(joined.constData(), joined.size())))
+        if (pattern.foundInLines(purpose))
             return true;
     } else if (std::any_of(purpose.cbegin(), purpose.cend(),
                            [&pattern](const QString& line) { return pattern.foundIn(line); })) {

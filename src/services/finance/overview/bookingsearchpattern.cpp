@@ -30,6 +30,31 @@ void writeTwoDigits(int value, QChar* at)
     at[1] = QLatin1Char(char('0' + value % 10));
 }
 
+// "aa.bb." or "aa:bb:", the start of a date's or a time's text.
+void writeTwoGroups(int first, int second, char separator, QChar* at)
+{
+    writeTwoDigits(first, at);
+    at[2] = QLatin1Char(separator);
+    writeTwoDigits(second, at + 3);
+    at[5] = QLatin1Char(separator);
+}
+
+// The pieces, with the separator between them when there is one.
+template <typename Pieces>
+QVarLengthArray<QChar, 256> joined(const Pieces& pieces, QStringView separator = QStringView())
+{
+    QVarLengthArray<QChar, 256> text;
+    bool first = true;
+    for (QStringView piece : pieces) {
+        if (!first && !separator.isEmpty())
+            text.append(separator.data(), int(separator.size()));
+        first = false;
+        if (!piece.isEmpty())
+            text.append(piece.data(), int(piece.size()));
+    }
+    return text;
+}
+
 } // namespace
 
 void BookingSearchPattern::setPattern(const QString& pattern)
@@ -68,11 +93,13 @@ bool BookingSearchPattern::foundIn(QStringView text) const
 
 bool BookingSearchPattern::foundInJoined(std::initializer_list<QStringView> pieces) const
 {
-    QVarLengthArray<QChar, 256> text;
-    for (QStringView piece : pieces) {
-        if (!piece.isEmpty())
-            text.append(piece.data(), int(piece.size()));
-    }
+    const QVarLengthArray<QChar, 256> text = joined(pieces);
+    return foundIn(QStringView(text.constData(), text.size()));
+}
+
+bool BookingSearchPattern::foundInLines(const QStringList& lines) const
+{
+    const QVarLengthArray<QChar, 256> text = joined(lines, u" ");
     return foundIn(QStringView(text.constData(), text.size()));
 }
 
@@ -98,10 +125,7 @@ bool BookingSearchPattern::foundInDate(const QDate& date) const
     if (!date.isValid() || year < 1000 || year > 9999)
         return foundIn(date.toString(QStringLiteral("dd.MM.yyyy")));
     QChar text[10];
-    writeTwoDigits(date.day(), text);
-    text[2] = QLatin1Char('.');
-    writeTwoDigits(date.month(), text + 3);
-    text[5] = QLatin1Char('.');
+    writeTwoGroups(date.day(), date.month(), '.', text);
     writeTwoDigits(year / 100, text + 6);
     writeTwoDigits(year % 100, text + 8);
     return foundIn(QStringView(text, 10));
@@ -114,10 +138,7 @@ bool BookingSearchPattern::foundInTime(const QTime& time) const
     if (!time.isValid())
         return foundIn(time.toString(QStringLiteral("hh:mm:ss")));
     QChar text[8];
-    writeTwoDigits(time.hour(), text);
-    text[2] = QLatin1Char(':');
-    writeTwoDigits(time.minute(), text + 3);
-    text[5] = QLatin1Char(':');
+    writeTwoGroups(time.hour(), time.minute(), ':', text);
     writeTwoDigits(time.second(), text + 6);
     return foundIn(QStringView(text, 8));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVector>
 
@@ -30,6 +31,8 @@ public:
     bool foundIn(QStringView text) const;
     // In the pieces read as one text.
     bool foundInJoined(std::initializer_list<QStringView> pieces) const;
+    // In the lines read as one text, a space between each two.
+    bool foundInLines(const QStringList& lines) const;
     // The same for a text whose data bookings share: the answer is kept with
     // a reference to the data, so the same data gives the same answer.
     bool foundInShared(const QString& text);
