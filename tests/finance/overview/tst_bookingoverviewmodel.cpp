@@ -497,6 +497,7 @@ private slots:
         BookingFixture f(manyBookings(count));
         const QModelIndex myTax = f.myTax();
         QSignalSpy filtered(f.proxy, &BookingOverviewFilterModel::filterChanged);
+        f.proxy->setSliceBudget(0);
         // "e" is in every row's parent, "Für meine Steuer".
         f.proxy->updateTextFilter(QStringLiteral("e"));
         QVERIFY(f.proxy->isArranging());
@@ -539,6 +540,7 @@ private slots:
         QCOMPARE(f.proxy->countBookings(myTax), count);
         QSignalSpy sorted(f.proxy, &BookingOverviewFilterModel::sortChanged);
         QSignalSpy filtered(f.proxy, &BookingOverviewFilterModel::filterChanged);
+        f.proxy->setSliceBudget(0);
         f.proxy->updateSorting(BookingOverviewFilterModel::SortAmount, Qt::AscendingOrder);
         QVERIFY(f.proxy->isArranging());
         QCOMPARE(f.proxy->countBookings(myTax), count);

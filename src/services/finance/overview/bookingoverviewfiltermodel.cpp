@@ -23,7 +23,7 @@ constexpr qint64 kSliceNs = 8000000;
 } // namespace
 
 BookingOverviewFilterModel::BookingOverviewFilterModel(BookingOverviewModel* model)
-    : QAbstractProxyModel(model), m_model(model)
+    : QAbstractProxyModel(model), m_model(model), m_sliceBudgetNs(kSliceNs)
 {
     qRegisterMetaType<Sort>("BookingOverviewFilterModel::Sort");
     qRegisterMetaType<Sort>("KVO::BookingOverviewFilterModel::Sort");
@@ -227,7 +227,7 @@ void BookingOverviewFilterModel::continueArranging()
 {
     if (!m_arrangement)
         return;
-    if (!m_arrangement->work(kSliceNs)) {
+    if (!m_arrangement->work(m_sliceBudgetNs)) {
         if (!m_sliceTimer)
             m_sliceTimer = startTimer(0);
         return;

@@ -84,6 +84,10 @@ public:
     QString searchText() const { return m_wanted.text; }
     // Whether a change of filter or order is still being worked.
     bool isArranging() const { return bool(m_arrangement); }
+    // How long one slice may work before it yields to the event loop. A
+    // budget of 0 makes every slice as small as it can be, whatever the
+    // machine's speed, as tests of work in progress need.
+    void setSliceBudget(qint64 nanoseconds) { m_sliceBudgetNs = nanoseconds; }
 
     // The bookings below a proxy row, in reverse row order; for "Für meine
     // Steuer" its direct booking rows only. Never cached.
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<BookingOverviewArrangement> m_arrangement;
     int m_announce = 0;
     int m_sliceTimer = 0;
+    qint64 m_sliceBudgetNs;
     QVector<QMetaObject::Connection> m_sourceConnections;
     mutable QHash<const BookingOverviewItem*, int> m_counts;
     mutable SearchMatcher m_search;
