@@ -7,6 +7,7 @@
 #include "taxobjects/computationtree.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using KvoPlatformApi::UserFile;
@@ -32,6 +33,16 @@ bool writeTree(const QString& folder, const QString& path, const ComputationTree
         return true;
     vn_logWarning(failure.arg(QDir::toNativeSeparators(path)));
     return false;
+}
+
+// Puts a file back as it was before a set was written: its bytes, or none.
+void putBack(const QString& path, const UserFile::Content& before)
+{
+    const bool restored = before.state == UserFile::State::Regular   ? UserFile::write(path, before.bytes)
+                          : before.state == UserFile::State::Missing ? QFile::remove(path)
+                                                                     : false;
+    if (!restored)
+        vn_logWarning(QStringLiteral("DOM-Baum nicht zurückgesetzt. (Datei: %1)").arg(QDir::toNativeSeparators(path)));
 }
 
 // Reads the reference of a form: false (after a line) when there is none to
@@ -61,22 +72,27 @@ int TSteuer::writeDOMTree(const QFileInfo& caseFile, bool toReference, bool taxO
     const QString folder = toReference ? referenceFolder(caseFile) : generationFolder(caseFile);
     const QString failure = toReference ? QStringLiteral("Referenz-Datei nicht geschrieben. (Datei: %1)")
                                         : QStringLiteral("Generiert-Datei nicht geschrieben. (Datei: %1)");
-    bool written = true;
+    // The compact and the detailed tree are one set: a compare against half
+    // a new set would report equal where nothing was compared. When one
+    // cannot be written, the one written before is put back as it was.
+    QList<QPair<QString, UserFile::Content>> replaced;
     for (bool detail : {false, true}) {
         const ComputationTreeShape shape{detail, taxOnly, withParts, withNextYear};
         const QString path = ComputationTree::fileName(folder, caseFile.fileName(), detail);
+        const UserFile::Content before = UserFile::read(path, kMaxTreeBytes);
         KvoPlatformApi::WriteError failed;
         if (!writeTree(folder, path, ComputationTree::values(*this, shape), shape, failure, &failed)) {
-            // The first failure says why.
-            if (written && error)
+            if (error)
                 *error = failed;
-            written = false;
-            continue;
+            for (const auto& written : replaced)
+                putBack(written.first, written.second);
+            return 0;
         }
+        replaced.append({path, before});
         if (logWritten)
             vn_logInfo(QStringLiteral("DOM-Baum geschrieben. (Datei: %1)").arg(QDir::toNativeSeparators(path)));
     }
-    return written ? 1 : 0;
+    return 1;
 }
 
 int TSteuer::compareDOMTree(const QFileInfo& caseFile, bool details, bool taxOnly, bool writeGenerated,

@@ -1371,7 +1371,15 @@ int vnFhoMainWindow::importBankAccounts(int kind, DatenTyp& value, QList<ulqsTyp
 
 void vnFhoMainWindow::exportMBVD()
 {
-    SampleLetterExport(this).run();
+    const int notWritten = SampleLetterExport(this).run();
+    if (notWritten == 0)
+        Hinweis(this, KvoServices::MessageText(QStringLiteral("Die Musterbriefe und Videoseiten stehen in %1."))
+                          .arg(QDir::toNativeSeparators(SampleLetterExport::folder())));
+    else
+        kvoMessageError(this, KvoServices::MessageText(QStringLiteral("%1 Dateien der Musterbriefe und Videoseiten "
+                                                                      "konnten nicht geschrieben werden; das "
+                                                                      "Protokoll nennt sie."))
+                                  .arg(QString::number(notWritten)));
 }
 
 void vnFhoMainWindow::showOXUWerbung()

@@ -42,6 +42,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 const char* const kSource = "mainapp/fenucloudslots";
@@ -391,8 +395,19 @@ bool CloudCaseSlots::uploadAndClose(const QString& fileName)
         if (entry.lockState == cloudFile::Locked && !cloud->unlockFile(entry).isOk())
             return false;
         const QString backup = inFolder(vnTolmCloudUtils::cloudBackupFileDirectory(true), entry.sicherungsFileName());
-        QFile::remove(backup);
-        QFile::rename(fileName, backup);
+        // Over an older backup in one step, so that one of the two is always there.
+        if (std::rename(QFile::encodeName(fileName).constData(), QFile::encodeName(backup).constData()) != 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            vn_logWarning(QStringLiteral("Arbeitskopie %1 nicht nach %2 verschoben: %3").arg(fileName, backup, why));
+            kvoMessageHinweis(nullptr,
+                              KvoServices::MessageText(QStringLiteral("Der Fall wurde nach $TR(TOLM_WEB) hochgeladen. Die "
+                                                                      "Arbeitskopie %1 konnte nicht zur Sicherung %2 "
+                                                                      "verschoben werden (%3); sie bleibt an ihrem "
+                                                                      "Platz."))
+                                  .arg(QDir::toNativeSeparators(fileName))
+                                  .arg(QDir::toNativeSeparators(backup))
+                                  .arg(why));
+        }
         vn_neuesProjekt(ProjektIndex::activeIndex());
         m_window.setFName(QString());
         return true;

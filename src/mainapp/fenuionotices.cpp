@@ -205,13 +205,16 @@ void NoticeFiles::writeJson(const QString& path, const QByteArray& json, const Q
     KvoPlatformApi::WholeFileWriter file(path);
     if (!file.open()) {
         kvoMessageError(m_parent,
-                        withFile(QStringLiteral("Datei konnte leider nicht zum Schreiben geöffnet werden. [Datei:%1]"), path),
+                        withFile(QStringLiteral("Datei konnte leider nicht zum Schreiben geöffnet werden. [Datei:%1]"), path)
+                            .followedBy(KvoServices::MessageText(file.errorText())),
                         false, kError);
         return;
     }
     if (!file.write(json) || !file.commit()) {
         kvoMessageError(m_parent,
-                        withFile(QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]"), path), false, kError);
+                        withFile(QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]"), path)
+                            .followedBy(KvoServices::MessageText(file.errorText())),
+                        false, kError);
         return;
     }
     kvoMessageHinweis(m_parent, KvoServices::MessageText(success), false, kHint);

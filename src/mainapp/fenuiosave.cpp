@@ -322,6 +322,8 @@ int CaseSave::saveProjectDB(const QString& path, int slot)
     // The case file is locked before it is written, so that two programs
     // never both write it; the lock held so far stays until the save is done.
     std::unique_ptr<LockFile::Lock> newLock;
+    if (caseFile && !LockFile::nameFits(path))
+        return CaseFileNameTooLong;
     if (caseFile && !LockFile::holds(path)) {
         newLock = LockFile::acquire(path);
         if (!newLock)

@@ -17,7 +17,6 @@
 #include "office/vnmsoffice.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMap>
 #include <QSqlQuery>
 #include <QVariant>
@@ -152,8 +151,14 @@ QString SampleLetterExport::readMusterbriefText(QSqlDatabase* db, unsigned id, Q
     return text;
 }
 
-void SampleLetterExport::run()
+QString SampleLetterExport::folder()
 {
+    return native(KVO_ApplicationDirectories::getExecutableDir() + QStringLiteral("/docs/"));
+}
+
+int SampleLetterExport::run()
+{
+    m_notWritten = 0;
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), kGenerating, OptionSection::Private);
     QSqlDatabase* db = GetGlobal()->GetDBConnect_Ptr(kProductSlot);
     if (!db)
@@ -165,13 +170,14 @@ void SampleLetterExport::run()
     writeLetterTree(db);
     writeVideoTree(db);
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), kGenerating, OptionSection::Private);
+    return m_notWritten;
 }
 
 void SampleLetterExport::makeFolders()
 {
     const Stage stage(QStringLiteral("Verzeichnisse erstellen"));
     const QString base = KVO_ApplicationDirectories::getExecutableDir();
-    m_folders = {native(base + QStringLiteral("/docs/")),      native(base + QStringLiteral("/docs/html/")),
+    m_folders = {folder(),      native(base + QStringLiteral("/docs/html/")),
                  native(base + QStringLiteral("/docs/pdf/")),  native(base + QStringLiteral("/docs/docx/")),
                  native(base + QStringLiteral("/docs/css/")),  native(base + QStringLiteral("/docs/script/"))};
     for (const QString& folder : {m_folders.docs, m_folders.html, m_folders.pdf, m_folders.docx, m_folders.css,
@@ -212,6 +218,8 @@ void SampleLetterExport::writeLetters(QSqlDatabase* db)
         letterStep(7);
         if (writeDocument(letterhead, text, m_folders.docx + QString::number(id) + QStringLiteral(".docx")))
             ++written;
+        else
+            ++m_notWritten;
         letterStep(12);
     }
     letterStep(13);
@@ -258,9 +266,7 @@ void SampleLetterExport::writeDocuments(QSqlDatabase* db)
         }
         writeText(QString(m_folders.html + name + QStringLiteral(".html")).remove(QLatin1String(".pdf")),
                   getPreviewHtmlDokument(name));
-        // A copy from an earlier export stays.
-        if (!QFile::copy(source + name, m_folders.pdf + name) && !QFile::exists(m_folders.pdf + name))
-            vn_logWarning(kLogPrefix + QStringLiteral("%1 nicht kopiert").arg(source + name));
+        copyFile(source + name, m_folders.pdf + name);
     }
 }
 
@@ -383,7 +389,20 @@ bool SampleLetterExport::writeText(const QString& path, const QString& text)
     KvoPlatformApi::WriteError error;
     if (KvoPlatformApi::UserFile::write(path, text.toUtf8(), &error))
         return true;
+    ++m_notWritten;
     vn_logWarning(kLogPrefix + QStringLiteral("%1 nicht geschrieben: %2")
                                    .arg(path, KvoPlatformApi::WholeFileWriter::describe(error)));
+    return false;
+}
+
+// Replaces a copy of an earlier export whole, so that no stale document stays.
+bool SampleLetterExport::copyFile(const QString& from, const QString& to)
+{
+    KvoPlatformApi::WriteError error;
+    if (KvoPlatformApi::UserFile::copy(from, to, &error))
+        return true;
+    ++m_notWritten;
+    vn_logWarning(kLogPrefix + QStringLiteral("%1 nicht nach %2 kopiert: %3")
+                                   .arg(from, to, KvoPlatformApi::WholeFileWriter::describe(error)));
     return false;
 }

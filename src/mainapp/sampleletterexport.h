@@ -30,7 +30,11 @@ class SampleLetterExport
 public:
     explicit SampleLetterExport(QWidget* window) : m_window(window) {}
 
-    void run();
+    // Writes every page, document and tree; how many files could not be
+    // written (each named in the log).
+    int run();
+    // The folder the export writes to.
+    static QString folder();
 
     // The letter's text in the small RTF of the letters: its blocks
     // (Musterbriefe, in the order of Nr) for one person, the inclusions
@@ -54,8 +58,10 @@ private:
     void writeStyles();
     void writeLetterTree(QSqlDatabase* db);
     void writeVideoTree(QSqlDatabase* db);
-    static bool writeText(const QString& path, const QString& text);
+    bool writeText(const QString& path, const QString& text);
+    bool copyFile(const QString& from, const QString& to);
 
     QWidget* m_window;
     Folders m_folders;
+    int m_notWritten = 0;
 };

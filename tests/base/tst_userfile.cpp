@@ -256,6 +256,62 @@ private slots:
         QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("buchungen.csv")});
     }
 
+    // A writer killed before its rename leaves its new file behind; the
+    // next write to the same path removes it, while a writer still at work
+    // (it holds its file) and the new files of other paths are left alone.
+    void leftoversOfAKilledWriterGoAtTheNextWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("options.ini"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral(".options.ini.Ab3xY9")), "abgebrochen", 0600));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral(".options.ini.zz0000")), "abgebrochen", 0600));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral(".fenu.ini.Ab3xY9")), "anderer Pfad", 0600));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral(".options.ini.Sicherung")), "eigene Datei", 0600));
+        WholeFileWriter atWork(path);
+        QVERIFY(atWork.open());
+        QVERIFY(atWork.write("noch nicht fertig"));
+
+        QVERIFY(UserFile::write(path, "neu"));
+        QCOMPARE(contentOf(path), QByteArray("neu"));
+        const QStringList left = entriesOf(dir.path());
+        QCOMPARE(left.size(), 4);
+        QVERIFY(left.contains(QStringLiteral(".fenu.ini.Ab3xY9")));
+        QVERIFY(left.contains(QStringLiteral(".options.ini.Sicherung")));
+        QVERIFY(left.contains(QStringLiteral("options.ini")));
+
+        // The writer at work still puts its file in place.
+        QVERIFY(atWork.commit());
+        QCOMPARE(contentOf(path), QByteArray("noch nicht fertig"));
+        QCOMPARE(entriesOf(dir.path()).size(), 3);
+    }
+
+    // A name of the greatest length the medium takes is written (its new
+    // file's name is shortened to fit); a longer one is refused as too long.
+    void namesUpToTheMediumsLengthAreWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("248 bytes") << QString(248, QLatin1Char('a')) << true;
+        QTest::newRow("255 bytes") << QString(255, QLatin1Char('b')) << true;
+        QTest::newRow("255 bytes in two-byte letters") << QString(127, QChar(0xe4)) + QLatin1Char('c') << true;
+        QTest::newRow("256 bytes") << QString(256, QLatin1Char('d')) << false;
+    }
+
+    void namesUpToTheMediumsLengthAreWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        WriteError error = WriteError::None;
+        QCOMPARE(UserFile::write(path, "inhalt", &error), written);
+        QCOMPARE(error, written ? WriteError::None : WriteError::NameTooLong);
+        if (written)
+            QCOMPARE(contentOf(path), QByteArray("inhalt"));
+        QCOMPARE(entriesOf(dir.path()).size(), written ? 1 : 0);
+        QCOMPARE(WholeFileWriter::describe(WriteError::NameTooLong), QStringLiteral("Der Dateiname ist zu lang."));
+    }
+
     // The same on a real full medium (ENOSPC, as the user's disk gives it):
     // a file below the size a buffered writer keeps back and one that fills
     // the last free blocks part-way fail and leave the old file; a file that

@@ -2,14 +2,17 @@
 
 #include "base/log/vnlog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@ WriteError writeErrorOf(int errnum)
     case ENOSPC:
     case EDQUOT: return WriteError::DiskFull;
     case EFBIG: return WriteError::TooLarge;
+    case ENAMETOOLONG: return WriteError::NameTooLong;
     case ENOENT:
     case ENOTDIR:
     case EEXIST: return WriteError::NoFolder;
@@ -30,6 +34,14 @@ WriteError writeErrorOf(int errnum)
     case ELOOP: return WriteError::NotRegular;
     default: return WriteError::Failed;
     }
+}
+
+QString shortenedToFit(const QString& fileName, int bytes)
+{
+    QString name = fileName;
+    while (QFile::encodeName(name).size() > bytes)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return name;
 }
 
 namespace {
@@ -46,7 +58,63 @@ void syncFolder(const QByteArray& folder)
         ::close(fd);
 }
 
+constexpr int kRandomPart = 6; // mkostemp's XXXXXX
+
+// ".<name>." in the encoding of the file system, short enough that the new
+// file's name is no longer than the medium takes.
+QByteArray temporaryPrefix(const QString& fileName)
+{
+    return '.' + QFile::encodeName(shortenedToFit(fileName, NAME_MAX - 2 - kRandomPart)) + '.';
+}
+
+bool isLeftoverName(const QByteArray& name, const QByteArray& prefix)
+{
+    if (name.size() != prefix.size() + kRandomPart || !name.startsWith(prefix))
+        return false;
+    for (int i = prefix.size(); i < name.size(); ++i) {
+        const char c = name.at(i);
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// A leftover is removed only when it is a regular file of this user that no
+// writer holds: a writer keeps its lock until the rename or its end.
+bool removeIfUnheld(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened;
+    struct stat named;
+    const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+                         && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
+                         && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino
+                         && ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
 } // namespace
+
+int WholeFileWriter::removeLeftovers(const QString& path)
+{
+    const QFileInfo file(path);
+    const QByteArray prefix = temporaryPrefix(file.fileName());
+    const QByteArray folder = QFile::encodeName(file.absolutePath()) + '/';
+    int removed = 0;
+    // No name filter: a file name may hold wildcard characters.
+    const QStringList names = file.absoluteDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QByteArray encoded = QFile::encodeName(name);
+        if (isLeftoverName(encoded, prefix) && removeIfUnheld(folder + encoded))
+            ++removed;
+    }
+    if (removed > 0)
+        vn_logInfo(QStringLiteral("%1 verwaiste temporäre Dateien neben %2 entfernt").arg(removed).arg(path));
+    return removed;
+}
 
 WholeFileWriter::WholeFileWriter(const QString& path) : m_path(path)
 {
@@ -75,17 +143,27 @@ bool WholeFileWriter::open()
     } else if (errno != ENOENT) {
         return failWithErrno("open");
     }
+    if (QFile::encodeName(QFileInfo(m_path).fileName()).size() > NAME_MAX)
+        return fail(WriteError::NameTooLong, "open");
+    removeLeftovers(m_path);
     // Beside the target, so that the rename stays on one medium; hidden, so
     // that a listing of the folder does not show it while it grows.
     const QFileInfo file(m_path);
-    m_temporary = QFile::encodeName(file.absolutePath() + QStringLiteral("/.") + file.fileName())
-                  + QByteArrayLiteral(".XXXXXX");
+    m_temporary = QFile::encodeName(file.absolutePath()) + '/' + temporaryPrefix(file.fileName())
+                  + QByteArray(kRandomPart, 'X');
     // mkostemp makes the file 0600 less the umask.
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
     if (m_fd < 0) {
         m_temporary.clear();
         return failWithErrno("create");
     }
+    // Held until the rename, so that no other writer takes it for a leftover;
+    // one that did so between its making and the lock has removed its name.
+    if (::flock(m_fd, LOCK_EX) != 0)
+        return failWithErrno("lock");
+    struct stat held;
+    if (::fstat(m_fd, &held) != 0 || held.st_nlink == 0)
+        return fail(WriteError::Failed, "lock");
     return true;
 }
 
@@ -123,13 +201,17 @@ bool WholeFileWriter::commit()
     // Every byte handed over must be in the file, whatever a write said.
     if (info.st_size != m_expected)
         return fail(WriteError::Failed, "size");
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        return failWithErrno("close");
+    // Renamed while still locked: once unlocked, a writer to the same path
+    // would take the file for a leftover.
     if (std::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0)
         return failWithErrno("rename");
     m_temporary.clear();
+    const int fd = m_fd;
+    m_fd = -1;
+    // The bytes are on the medium (fsync above); a late error of the close
+    // no longer touches the file in place.
+    if (::close(fd) != 0)
+        vn_logWarning(QStringLiteral("Datei %1: Schließen meldet %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
     syncFolder(QFile::encodeName(QFileInfo(m_path).absolutePath()));
     return true;
 }
@@ -176,6 +258,7 @@ QString WholeFileWriter::describe(WriteError error)
         return QStringLiteral("Dort darf nicht geschrieben werden (fehlende Rechte oder schreibgeschützter Datenträger).");
     case WriteError::DiskFull: return QStringLiteral("Auf dem Datenträger ist nicht genug Platz.");
     case WriteError::TooLarge: return QStringLiteral("Die Datei ist zu groß für den Datenträger.");
+    case WriteError::NameTooLong: return QStringLiteral("Der Dateiname ist zu lang.");
     case WriteError::Failed: return QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden.");
     }
     return QString();

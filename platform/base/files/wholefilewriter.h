@@ -14,11 +14,17 @@ enum class WriteError {
     NotPermitted, // no rights to write there, or a read-only medium
     DiskFull,     // no room left on the medium (or the user's quota)
     TooLarge,     // larger than the medium or the process may write
+    NameTooLong,  // the file name is longer than the medium takes
     Failed,       // any other failure of the medium
 };
 
 // The error of a failed system call (errno) on the way to a file.
 WriteError writeErrorOf(int errnum);
+
+// The file name cut at a whole character so that it takes at most bytes in
+// the file system's encoding: the stem of a temporary file's name that must
+// stay within the medium's longest name beside the file it stands for.
+QString shortenedToFit(const QString& fileName, int bytes);
 
 // The one way a file is written: beside its place, into a new file of this
 // user (0600, narrowed further by the umask, never widened), every write
@@ -27,6 +33,11 @@ WriteError writeErrorOf(int errnum);
 // the old one untouched; a writer dropped before commit() writes nothing.
 // Only a missing file or a regular file of this user that the user may
 // write is replaced, never through a link.
+//
+// The new file is ".<name>.XXXXXX" (the name shortened so that a name of
+// the medium's greatest length still has room), locked while it is written.
+// A process killed while writing leaves it behind unlocked; the next write
+// to the same path removes such leftovers.
 class WholeFileWriter
 {
 public:
@@ -52,6 +63,10 @@ public:
     // genug Platz."
     QString errorText() const { return describe(m_error); }
     static QString describe(WriteError error);
+
+    // Removes the new files that writers to this path left behind when they
+    // were killed (those no writer holds); returns how many.
+    static int removeLeftovers(const QString& path);
 
 private:
     bool fail(WriteError error, const char* step);

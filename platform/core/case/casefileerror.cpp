@@ -29,6 +29,8 @@ QString message(int code)
         return QStringLiteral("Die Datei ist durch ein anderes Programm gesperrt und wurde nicht gespeichert.");
     case CaseFileExists:
         return QStringLiteral("Eine Datei dieses Namens existiert bereits und wurde nicht überschrieben.");
+    case CaseFileNameTooLong:
+        return QStringLiteral("Der Dateiname ist zu lang. Bitte wählen Sie einen kürzeren Namen.");
     case CaseFileNoCase:
         return QStringLiteral("Es ist kein Fall geöffnet.");
     default:

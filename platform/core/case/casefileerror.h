@@ -40,6 +40,9 @@ enum CaseFileError : int {
     CaseFileLocked = -107,
     // A file (or link) of that name exists and was kept; nothing was written.
     CaseFileExists = -108,
+    // The file name leaves no room for the lock file's beside it on the
+    // medium; nothing was written.
+    CaseFileNameTooLong = -109,
 };
 
 namespace CaseFileErrors {

@@ -1,5 +1,6 @@
 #include "core/case/casefileleftovers.h"
 
+#include "base/files/wholefilewriter.h"
 #include "base/log/vnlog.h"
 #include "core/case/localprocess.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+
+#include <climits>
 
 
 namespace {
@@ -26,23 +29,32 @@ bool processIsGone(qint64 pid)
     return pid == QCoreApplication::applicationPid() || !vn_isProcessRunning(pid);
 }
 
+// "<case name>.tmp-", the name shortened so that the longest temporary name
+// (".tmp-", a process id of up to 7 digits, "-", 8, "-", 6 and "-journal")
+// stays within the medium's longest name.
+QString tempPrefix(const QString& caseFileName)
+{
+    constexpr int kLongestSuffix = 5 + 7 + 1 + 8 + 1 + 6 + 8;
+    return KvoPlatformApi::shortenedToFit(caseFileName, NAME_MAX - kLongestSuffix) + QStringLiteral(".tmp-");
+}
+
 } // namespace
 
 namespace CaseFileLeftovers {
 
 QString tempFileTemplate(const QString& casePath)
 {
-    return QStringLiteral("%1.tmp-%2-%3-XXXXXX")
-        .arg(QFileInfo(casePath).absoluteFilePath())
-        .arg(QCoreApplication::applicationPid())
-        .arg(computerId());
+    const QFileInfo caseFile(casePath);
+    return QStringLiteral("%1/%2%3-%4-XXXXXX")
+        .arg(caseFile.absolutePath(), tempPrefix(caseFile.fileName()),
+             QString::number(QCoreApplication::applicationPid()), computerId());
 }
 
 int removeStale(const QString& casePath)
 {
     const QFileInfo caseFile(casePath);
     const QDir folder = caseFile.absoluteDir();
-    const QString prefix = caseFile.fileName() + QStringLiteral(".tmp-");
+    const QString prefix = tempPrefix(caseFile.fileName());
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)-([0-9a-f]{8})-[A-Za-z0-9]{6}(-journal|-wal|-shm)?")));
     int removed = 0;

@@ -5,8 +5,9 @@
 // The temporary files a save makes beside a case file, and their removal
 // when the process that made them no longer runs. A save writes
 // "<case name>.tmp-<process id>-<computer>-XXXXXX" (computer: 8 hex digits of
-// a digest of the host name; SQLite may add "-journal"); an interrupted save
-// leaves it behind with the case data in it.
+// a digest of the host name; SQLite may add "-journal"; a case name too long
+// for that on the medium is shortened in it); an interrupted save leaves it
+// behind with the case data in it.
 namespace CaseFileLeftovers {
 
 // The QTemporaryFile template of a save to the case file in this process.

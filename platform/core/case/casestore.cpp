@@ -445,6 +445,10 @@ int CaseStore::save(const QString& path, ProjektIndex slot, Existing existing)
         return CaseFileNoCase;
     if (path.isEmpty())
         return saveFailed(path, QStringLiteral("kein Dateiname"));
+    if (!LockFile::nameFits(path)) {
+        vn_logError(QStringLiteral("Falldatei %1 nicht gespeichert: Name zu lang").arg(path));
+        return CaseFileNameTooLong;
+    }
     QFileInfo target(path);
     const bool keep = existing == Existing::Keep;
     if (keep && (target.exists() || target.isSymLink()))

@@ -11,6 +11,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +131,11 @@ LockFile::Lock::~Lock()
 QString LockFile::lockFileName(const QString& casePath)
 {
     return resolved(casePath) + QStringLiteral(".lck");
+}
+
+bool LockFile::nameFits(const QString& casePath)
+{
+    return QFile::encodeName(QFileInfo(lockFileName(casePath)).fileName()).size() <= NAME_MAX;
 }
 
 std::unique_ptr<LockFile::Lock> LockFile::acquire(const QString& casePath)

@@ -48,6 +48,9 @@ public:
     };
 
     static QString lockFileName(const QString& casePath);
+    // Whether the lock file's name fits on the medium beside the case file's
+    // (a case file is only ever written where it can be locked).
+    static bool nameFits(const QString& casePath);
     // Locks the case file for this program. The lock held before is released
     // once the new one is taken, so a failure (logged: another program holds
     // it, or the lock file cannot be written) leaves it as it was.

@@ -7,6 +7,7 @@
 #include "elster/filing/elsterfiling.h"
 #include "gui/print/epa.h"
 #include "gui/print/formdocumentpdf.h"
+#include "gui/print/pdffile.h"
 #include "gui/print/vnprinterlist.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
 
@@ -119,15 +120,20 @@ bool kvoElsterTaxCore::preview(kvoElsterEinspruchData& data)
         const QString file = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Einspruch-ELSTER.pdf")));
         bool written = false;
         if (folder.isValid()) {
-            QPdfWriter writer(file);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageMargins(QMarginsF(25, 20, 20, 20), QPageLayout::Millimeter);
-            QTextDocument document;
-            document.setHtml(previewHtml(data, true));
-            // No page size of our own: print() lays the text out at the writer's
-            // resolution, so that point sizes stay point sizes.
-            document.print(&writer);
-            written = QFileInfo::exists(file);
+            {
+                QPdfWriter writer(file);
+                writer.setPageSize(QPageSize(QPageSize::A4));
+                writer.setPageMargins(QMarginsF(25, 20, 20, 20), QPageLayout::Millimeter);
+                QTextDocument document;
+                document.setHtml(previewHtml(data, true));
+                // No page size of our own: print() lays the text out at the writer's
+                // resolution, so that point sizes stay point sizes.
+                document.print(&writer);
+            }
+            // A full disk leaves a file that is no whole PDF.
+            written = PdfFile::isComplete(file);
+            if (!written)
+                QFile::remove(file);
         }
         if (written)
             data.setPreviewPDFItemList({{file, QStringLiteral("ELSTER-Vorschau Ihres Einspruchs")}});

@@ -34,6 +34,7 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <csignal>
 #include <functional>
 #include <utility>
 
@@ -109,6 +110,9 @@ QPointer<KvoPlatformApi::PeerLink::PeerLinkServer>& servedPeerLink()
 vnCommonApplication::vnCommonApplication(int& argc, char** argv, bool terminal)
     : QApplication(argc, argv), m_terminal(terminal)
 {
+    // Every write checks its result and says why it failed: a file-size limit
+    // (ulimit -f) must fail the write (EFBIG) instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     KvoServices::AppContext::instance()->setTerminalApplication(terminal);
     setApplicationName(QStringLiteral("fenu"));
     setApplicationDisplayName(QStringLiteral("fenu"));

@@ -3,6 +3,7 @@
 #include "gui/letters/helpmbriefe.h"
 
 #include "base/files/userfile.h"
+#include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
 #include "gui/letters/basedocx.h"
 
@@ -134,7 +135,12 @@ bool HelpMBriefe::convertMusterbriefVariableList(const QString& lettersDir, cons
                                             "<title>Variablen der Musterbriefe</title></head><body>\n"
                                             "<h1>Variablen der Musterbriefe</h1>\n%1\n</body></html>\n")
                                  .arg(variableTable(false));
-        KvoPlatformApi::UserFile::write(path, page.toUtf8());
+        KvoPlatformApi::WriteError error;
+        if (!KvoPlatformApi::UserFile::write(path, page.toUtf8(), &error)) {
+            vn_logWarning(QStringLiteral("Variablenliste der Musterbriefe %1 nicht geschrieben: %2")
+                              .arg(path, KvoPlatformApi::WholeFileWriter::describe(error)));
+            return false;
+        }
     }
     return QFileInfo(path).isFile();
 }

@@ -383,6 +383,38 @@ private slots:
         DeleteSteuerPtr(other);
     }
 
+    // A case name up to the longest that leaves room for its lock file
+    // (".lck") is saved and read back (the save's temporary name is shortened
+    // to fit); a longer one is refused as too long. Nothing else stays.
+    void longNamesAreSaved_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("result");
+        QTest::newRow("219 bytes") << 219 << int(CaseFileOk);
+        QTest::newRow("251 bytes") << 251 << int(CaseFileOk);
+        QTest::newRow("252 bytes") << 252 << int(CaseFileNameTooLong);
+        QTest::newRow("255 bytes") << 255 << int(CaseFileNameTooLong);
+    }
+
+    void longNamesAreSaved()
+    {
+        QFETCH(int, bytes);
+        QFETCH(int, result);
+        QTemporaryDir folder;
+        const QString name = QString(bytes - 5, QLatin1Char('n')) + QStringLiteral(".fenu");
+        fillCase(m_slot);
+        QCOMPARE(CaseStore::save(folder.filePath(name), m_slot), result);
+        const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (result != CaseFileOk) {
+            QVERIFY(left.isEmpty());
+            return;
+        }
+        QCOMPARE(left, QStringList{name});
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(folder.filePath(name), other, 0, nullptr, 0), int(CaseFileOk));
+        DeleteSteuerPtr(other);
+    }
+
     // Kept: a file or link of the name is never replaced, also one that
     // appears while the case is written; nothing of the save is left.
     void savingAsNewKeepsWhatExists()
@@ -911,7 +943,7 @@ private slots:
     {
         for (int code : {CaseFilePreviousYear, CaseFileOtherMode, CaseFileNewerVersion, CaseFilePreRelease,
                          CaseFileOtherProgram, CaseFileMissing, CaseFileNotACaseFile, CaseFileDamaged,
-                         CaseFileNewerFormat, CaseFileWriteFailed, CaseFileNoCase, CaseFileLocked})
+                         CaseFileNewerFormat, CaseFileWriteFailed, CaseFileNoCase, CaseFileLocked, CaseFileNameTooLong})
             QVERIFY2(!CaseFileErrors::message(code).isEmpty(), qPrintable(QString::number(code)));
         QVERIFY(CaseFileErrors::message(CaseFileOk).isEmpty());
         QVERIFY(CaseFileErrors::message(CaseFileDeclined).isEmpty());

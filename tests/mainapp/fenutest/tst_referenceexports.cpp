@@ -187,6 +187,33 @@ private slots:
         QVERIFY2(user.last().text.startsWith(QStringLiteral("Referenz fehlt")), qPrintable(user.last().text));
     }
 
+    // The compact and the detailed tree are one set: when the detailed one
+    // cannot be written, the compact one written before it is put back, so
+    // that a compare never meets half a new set.
+    void calculationIsWrittenAsOneSet()
+    {
+        auto window = startDeveloper();
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(30000));
+        KvoServices::ScriptedUserInteraction user;
+        window->exportReferenzrechnung();
+        const QString compact = file(QStringLiteral("Referenz/t.tolm2017.compact.xml"));
+        const QString detail = file(QStringLiteral("Referenz/t.tolm2017.detail.xml"));
+        const QByteArray compactBefore = readFile(compact);
+        const QByteArray detailBefore = readFile(detail);
+        // Room for a compact tree, not for a detailed one.
+        const qint64 limit = compactBefore.size() + 64;
+        QVERIFY(detailBefore.size() > limit);
+
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(31000));
+        {
+            FenuTest::FileSizeLimit full(limit);
+            window->exportReferenzrechnung();
+        }
+        QCOMPARE(user.last().title, QStringLiteral("Fehler"));
+        QCOMPARE(readFile(compact), compactBefore);
+        QCOMPARE(readFile(detail), detailBefore);
+    }
+
     // The pre-filled data: one kind gives three files, two empty; of the
     // folder only this case's three files go; without any data the
     // warning; an old file that cannot be removed stops before writing.

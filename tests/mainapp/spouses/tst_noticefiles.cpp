@@ -8,6 +8,7 @@
 #include "casefilefixture.h"
 #include "recordingwindow.h"
 
+#include "base/files/wholefilewriter.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "elster/api/steuerbescheid.h"
@@ -30,6 +31,8 @@
 #include <sys/stat.h>
 
 using KvoServices::ScriptedUserInteraction;
+using KvoPlatformApi::WholeFileWriter;
+using KvoPlatformApi::WriteError;
 
 namespace {
 
@@ -228,7 +231,8 @@ private slots:
         QTest::newRow("new file") << true << "new" << "Steuerbescheid-JSON wurde erfolgreich exportiert.";
         QTest::newRow("over a file") << true << "existing" << "Steuerbescheid-JSON wurde erfolgreich exportiert.";
         QTest::newRow("folder missing") << true << "missing folder"
-                                        << "Datei konnte leider nicht zum Schreiben geöffnet werden. [Datei:%1]";
+                                        << "Datei konnte leider nicht zum Schreiben geöffnet werden. [Datei:%1]<br>"
+                                           "Der Ordner existiert nicht oder ist kein Ordner.";
     }
 
     void exports()
@@ -295,7 +299,9 @@ private slots:
             QVERIFY(full.isSet());
             exportTo(script);
         }
-        QCOMPARE(script.last().text, QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]").arg(path));
+        // The box says why: the medium's reason.
+        QCOMPARE(script.last().text, QStringLiteral("Datei wurde leider nicht erzeugt. [Datei:%1]<br>%2")
+                                         .arg(path, WholeFileWriter::describe(WriteError::TooLarge)));
         QCOMPARE(CaseFileFixture::contentsOf(path), QByteArray("alter Inhalt"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("export.json")});
 

@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
+#include <csignal>
 #include <vector>
 
 #include <sys/stat.h>
@@ -692,6 +693,15 @@ private slots:
             QDir(path).removeRecursively();
         else
             QFile::remove(path);
+    }
+
+    // Past a file-size limit (ulimit -f) a write fails and says so; the
+    // signal the system sends for it must not end the program.
+    void aFileSizeLimitFailsTheWriteNotTheProgram()
+    {
+        struct sigaction current;
+        QCOMPARE(::sigaction(SIGXFSZ, nullptr, &current), 0);
+        QVERIFY(current.sa_handler == SIG_IGN);
     }
 
     // The window is gone when main() returns: its destructor ran to the end

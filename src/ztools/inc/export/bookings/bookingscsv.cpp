@@ -78,7 +78,7 @@ int write(const KontoDB& db, const QString& path, QString* error)
     if (!UserFile::makePrivate(path)) {
         const UserFile::State state = UserFile::inspect(path, -1);
         *error = state == UserFile::State::Missing ? QStringLiteral("Die Datei kann dort nicht angelegt werden.")
-                                                   : QStringLiteral("Die Datei ist %1.").arg(UserFile::describe(state));
+                                                   : QStringLiteral("Die Datei am Ziel ist nicht beschreibbar: %1.").arg(UserFile::describe(state));
         return -1;
     }
     const int lines = writeRows(db, path, error);
