@@ -299,8 +299,8 @@ int childMonths(const QDate& birth, bool inTraining, bool disabled, int year)
 }
 
 // § 10 Abs. 1 Nr. 5 EStG: childcare of a child that has not completed 14
-// years before the year (the form asks for the costs up to that day), or of
-// one disabled before 25 that cannot keep itself.
+// years at the beginning of the year (the form asks for the costs up to
+// that day), or of one disabled before 25 that cannot keep itself.
 bool childcareCounts(const QDate& birth, bool disabled, int year)
 {
     return disabled || !birth.isValid() || TaxCalc::ageCompletedOn(birth, 14) >= QDate(year, 1, 1);
@@ -420,8 +420,8 @@ Result read(ProjektIndex slot, QSet<QString>* pathsRead)
         if (in.isCouple() && child.number("ki1_VerhaeltnisEhegatte") == 0)
             c.parent = TaxCalc::ChildParent::Taxpayer;
         c.inHousehold = child.flag("ki1_KindHaushaltzuhoerig") && child.flag("ki1_WohnungGemeldet");
-        const Cents childcare = child.amount("ki1_Kinderbetreuungskosten");
-        c.childcareCosts = childcareCounts(birth, disabledBefore25, year) ? childcare : 0;
+        c.childcareCosts = child.amount("ki1_Kinderbetreuungskosten");
+        c.childcareAllowed = childcareCounts(birth, disabledBefore25, year);
         c.schoolFees = child.flag("ki1_hatSchulgeld") ? child.amount("ki1_Schulgeld") : 0;
         c.awayForEducation = training && child.flag("ki1_AuswaertigUntergebracht");
         if (!in.isCouple()) {

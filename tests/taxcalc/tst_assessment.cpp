@@ -235,6 +235,16 @@ private slots:
         in.persons[0].coveredWithoutOwnContributions = true;
         QTest::newRow("professional scheme's pension, family-insured") << in << "person0.insuranceCapCoveredByOthers" << euros(1900);
 
+        // § 10 Abs. 1 Nr. 5: 1,500 of childcare, two thirds = 1,000 under the
+        // cap of 4,000; nothing, and no cap, for a child of 14 or more.
+        in = single(40000);
+        in.children.append(ChildInput());
+        in.children[0].childcareCosts = euros(1500);
+        QTest::newRow("childcare under 14") << in << "childcareDeductible" << euros(1000);
+        in.children[0].childcareAllowed = false;
+        QTest::newRow("childcare at 14 or more") << in << "childcareDeductible" << Cents(0);
+        QTest::newRow("no cap for a child of 14 or more") << in << "childcareCap" << Cents(0);
+
         // § 33 Abs. 3 in bands: 15,340 * 5 % + 35,790 * 6 % + 8,870 * 7 %.
         in = single(61000);
         in.burdensWithOwnShare = euros(5000);

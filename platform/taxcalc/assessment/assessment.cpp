@@ -357,22 +357,24 @@ private:
         m_r.churchTaxPaid = church;
 
         // § 10 Abs. 1 Nr. 5 and 9, per child; a what-if change of childcare
-        // goes to the first child this assessment counts.
+        // goes to the first child this assessment counts whose care counts.
         bool childcareDeltaPlaced = false;
         for (const ChildInput& child : m_in.children) {
             const Share share = childCostShare(child);
             if (share == Share::None)
                 continue;
-            Cents childcare = scaled(nonNegative(child.childcareCosts), share);
-            if (!childcareDeltaPlaced) {
-                childcare = nonNegative(childcare + m_whatIf.childcare);
-                childcareDeltaPlaced = true;
+            if (child.childcareAllowed) {
+                Cents childcare = scaled(nonNegative(child.childcareCosts), share);
+                if (!childcareDeltaPlaced) {
+                    childcare = nonNegative(childcare + m_whatIf.childcare);
+                    childcareDeltaPlaced = true;
+                }
+                m_r.childcareCosts += childcare;
+                const Cents cap = scaled(m_law.childcareCapPerChild.value, share);
+                m_r.childcareCap += cap;
+                m_r.childcareDeductible += qMin(applyRate(childcare, m_law.childcareShare.value, Rounding::Ceil), cap);
             }
             const Cents fees = scaled(nonNegative(child.schoolFees), share);
-            m_r.childcareCosts += childcare;
-            const Cents cap = scaled(m_law.childcareCapPerChild.value, share);
-            m_r.childcareCap += cap;
-            m_r.childcareDeductible += qMin(applyRate(childcare, m_law.childcareShare.value, Rounding::Ceil), cap);
             m_r.schoolFees += fees;
             m_r.schoolFeesDeductible += qMin(applyRate(fees, m_law.schoolFeesShare.value, Rounding::Ceil),
                                              scaled(m_law.schoolFeesCapPerChild.value, share));

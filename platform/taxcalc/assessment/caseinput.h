@@ -170,6 +170,9 @@ struct ChildInput
     bool inHousehold = true;     // § 24b
     int singleParentMonths = 12; // § 24b Abs. 4: months with its conditions
     Cents childcareCosts = 0;
+    // § 10 Abs. 1 Nr. 5: the child has not completed 14 years at the
+    // beginning of the year, or was disabled before 25 and cannot keep itself.
+    bool childcareAllowed = true;
     Cents schoolFees = 0;
     bool awayForEducation = false; // § 33a Abs. 2
     int educationMonths = 12;

@@ -92,7 +92,9 @@ const QVector<Calculator>& all()
          [](const ToolCase& source, int) {
              const auto& children = source.input().children;
              const auto first = std::find_if(children.begin(), children.end(),
-                                             [](const TaxCalc::ChildInput& child) { return child.childcareCosts > 0; });
+                                             [](const TaxCalc::ChildInput& child) {
+                                                 return child.childcareAllowed && child.childcareCosts > 0;
+                                             });
              return QVector<qint64>{first != children.end() ? first->childcareCosts : 0};
          },
          [](const QVector<qint64>& v) {
