@@ -222,6 +222,8 @@ void readPerson(const DatenBase* root, int p, const Person* data, TaxCalc::Perso
         in.statutoryPension = pensionAmount;
         in.statutoryPensionStartYear = pensionStart.isValid() ? pensionStart.year() : year;
         in.statutoryPensionAdjustment = pension.amount("re1_Rentenanpassungsbetrag");
+        // Kind 1 the statutory insurance; 2 Basisrente, 4 professional scheme.
+        in.pensionHealthSubsidy = pension.number("re1_Rentenart") == 1;
     }
     in.pensionIncomeExpenses = pension.amount("re1_Werbungskosten");
     // Pensioners have no sick pay: no 4 % cut (§ 10 Abs. 1 Nr. 3 Buchstabe a Satz 4 EStG).
@@ -275,9 +277,10 @@ QSet<QString> personListPaths()
 }
 
 // Months of the tax year in which the child counts (§ 32 Abs. 3, 4 EStG):
-// from the month of birth, until the month of the 18th birthday unless in
-// training, and never beyond the month of the 25th birthday.
-int childMonths(const QDate& birth, bool inTraining, int year)
+// from the month of birth, and each month at whose beginning it has not
+// completed 18 years, in training 25; a child disabled before 25 that
+// cannot keep itself without that limit (Abs. 4 Satz 1 Nr. 3).
+int childMonths(const QDate& birth, bool inTraining, bool disabled, int year)
 {
     if (!birth.isValid())
         return 12;
@@ -285,12 +288,22 @@ int childMonths(const QDate& birth, bool inTraining, int year)
         return 0;
     const int first = birth.year() == year ? birth.month() : 1;
     int last = 12;
-    const QDate limit = birth.addYears(inTraining ? 25 : 18);
-    if (limit.year() < year)
-        return 0;
-    if (limit.year() == year)
-        last = limit.month();
+    if (!disabled) {
+        const QDate limit = TaxCalc::ageCompletedOn(birth, inTraining ? 25 : 18);
+        if (limit.year() < year)
+            return 0;
+        if (limit.year() == year)
+            last = limit.month();
+    }
     return qMax(0, last - first + 1);
+}
+
+// § 10 Abs. 1 Nr. 5 EStG: childcare of a child that has not completed 14
+// years at the beginning of the year (the form asks for the costs up to
+// that day), or of one disabled before 25 that cannot keep itself.
+bool childcareCounts(const QDate& birth, bool disabled, int year)
+{
+    return disabled || !birth.isValid() || TaxCalc::ageCompletedOn(birth, 14) >= QDate(year, 1, 1);
 }
 
 } // namespace
@@ -399,13 +412,16 @@ Result read(ProjektIndex slot, QSet<QString>* pathsRead)
         const Record child(root, path);
         TaxCalc::ChildInput c;
         const bool training = child.flag("ki1_InAusbildung");
-        c.months = childMonths(child.date("ki1_Geburtsdatum"), training, year);
+        const bool disabledBefore25 = child.flag("ki1_BehinderungVor25");
+        const QDate birth = child.date("ki1_Geburtsdatum");
+        c.months = childMonths(birth, training, disabledBefore25, year);
         if (c.months == 0)
             continue;
         if (in.isCouple() && child.number("ki1_VerhaeltnisEhegatte") == 0)
             c.parent = TaxCalc::ChildParent::Taxpayer;
         c.inHousehold = child.flag("ki1_KindHaushaltzuhoerig") && child.flag("ki1_WohnungGemeldet");
         c.childcareCosts = child.amount("ki1_Kinderbetreuungskosten");
+        c.childcareAllowed = childcareCounts(birth, disabledBefore25, year);
         c.schoolFees = child.flag("ki1_hatSchulgeld") ? child.amount("ki1_Schulgeld") : 0;
         c.awayForEducation = training && child.flag("ki1_AuswaertigUntergebracht");
         if (!in.isCouple()) {

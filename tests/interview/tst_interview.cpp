@@ -610,6 +610,12 @@ private slots:
                                                         << "ab 0";
         QTest::newRow("capital tax above 25 %") << "KAP[M]\\KAP0001" << QStringList{"kap1_Kapitalertraege=1000", "kap1_SparerpauschbetragGenutzt=801"}
                                                 << "kap1_Kapitalertragsteuer" << "49,76" << "höchstens 25 %";
+        // § 10 Abs. 1 Nr. 5 EStG: 14 completed before the year (born 1.1.2003
+        // at the end of 31.12.2016), and not disabled.
+        QTest::newRow("childcare for a child of 15") << "AA[M]\\KI0000\\KI0001{1}" << QStringList{"ki1_Geburtsdatum=1.7.2002"}
+                                                     << "ki1_Kinderbetreuungskosten" << "1000" << "unter 14 Jahren";
+        QTest::newRow("childcare, 14 on 1 January") << "AA[M]\\KI0000\\KI0001{1}" << QStringList{"ki1_Geburtsdatum=1.1.2003"}
+                                                    << "ki1_Kinderbetreuungskosten" << "1000" << "unter 14 Jahren";
         QTest::newRow("letters in the advance return's input tax") << "VA[M]\\VA0001" << QStringList{"va_Kz81=10000"} << "va_Kz66"
                                                                    << "neunhundert" << "Betrag in Euro";
     }
@@ -633,6 +639,28 @@ private slots:
         QVERIFY2(editor->hint(field).contains(hintPart), qPrintable(editor->hint(field)));
         QVERIFY(!editor->store());
         QVERIFY(fixture.value(editor->binding().recordPath + QLatin1Char('\\') + field).isEmptyValue());
+    }
+
+    // Childcare costs stand for a child under 14 at the beginning of the
+    // year (in the year of the birthday: up to it), without a birth date,
+    // and for a child disabled before 25 that cannot keep itself.
+    void childcareAcceptedUnder14OrDisabled()
+    {
+        const QList<QStringList> cases = {{QStringLiteral("ki1_Geburtsdatum=2.1.2003")},
+                                          {QStringLiteral("ki1_Geburtsdatum=1.7.2004")},
+                                          {},
+                                          {QStringLiteral("ki1_Geburtsdatum=1.7.2002"), QStringLiteral("ki1_BehinderungVor25=1")}};
+        for (const QStringList& stored : cases) {
+            CaseFixture fixture;
+            QObject owner;
+            FormEditor* editor = editorFor(QStringLiteral("AA[M]\\KI0000\\KI0001{1}"), &owner);
+            QVERIFY(editor);
+            for (const QString& pair : stored)
+                editor->setText(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+            editor->setText(QStringLiteral("ki1_Kinderbetreuungskosten"), QStringLiteral("1000"));
+            QVERIFY2(editor->store(), qPrintable(stored.join(QLatin1Char(' '))));
+            QCOMPARE(fixture.value(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\ki1_Kinderbetreuungskosten")).toDouble(), 1000.0);
+        }
     }
 
     // The rule on the withheld tax follows the income it depends on.

@@ -70,13 +70,15 @@ private slots:
         QTest::newRow("support, basic insurance raises the cap") << 9552 << QVector<qint64>{1200000, 50000, 0, 12} << qint64(932000);
         QTest::newRow("severance, negative rest") << 9824 << QVector<qint64>{-1000000, 5000000, 0} << qint64(0);
         // Gross-net, 3.000 € a month, class I: wage tax 2017 after the flow
-        // plan 433,50 €, solidarity 23,84 €; the employee's shares 280,50 +
-        // 45,00 + 235,50 + 38,25 €.
+        // plan 433,50 €, solidarity 23,84 €; the employee's shares: pension
+        // 9,35 % = 280,50, unemployment 1,5 % = 45,00, health 7,3 % + the
+        // whole additional 1,1 % = 8,4 % = 252,00, care 1,275 % = 38,25 €.
         QTest::newRow("gross-net, class I") << 9440 << QVector<qint64>{300000, 0, 0, 0, 0}
-                                            << qint64(300000 - 43350 - 2384 - 28050 - 4500 - 23550 - 3825);
-        // Below the basic allowance no wage tax, only the contributions.
+                                            << qint64(300000 - 43350 - 2384 - 28050 - 4500 - 25200 - 3825);
+        // Below the basic allowance no wage tax, only the contributions:
+        // 74,80 + 12,00 + 8,4 % = 67,20 + 10,20 €.
         QTest::newRow("gross-net, no wage tax") << 9440 << QVector<qint64>{80000, 0, 0, 0, 0}
-                                                                << qint64(80000 - 7480 - 1200 - 6280 - 1020);
+                                                                << qint64(80000 - 7480 - 1200 - 6720 - 1020);
     }
 
     void calculators()
@@ -207,7 +209,7 @@ private slots:
         const auto lines = [](const QVector<qint64>& values) { return Calculators::find(9440)->compute(values); };
         const QVector<Calculators::Line> high = lines({1000000, 0, 0, 0, 0});
         QCOMPARE(high.at(3).amount, qint64(59372));   // 9,35 % of 6.350 €
-        QCOMPARE(high.at(5).amount, qint64(34147));   // 7,85 % of 4.350 €
+        QCOMPARE(high.at(5).amount, qint64(36540));   // 7,3 % + 1,1 % = 8,4 % of 4.350 €
         QVERIFY(lines({400000, 0, 0, 1, 1}).last().amount < lines({400000, 0, 0, 0, 0}).last().amount);
         QVERIFY(lines({400000, 2, 0, 0, 0}).at(0).amount < lines({400000, 0, 0, 0, 0}).at(0).amount);
         QVERIFY(lines({400000, 0, 4, 1, 0}).at(2).amount < lines({400000, 0, 0, 1, 0}).at(2).amount);

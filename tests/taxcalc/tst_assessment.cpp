@@ -221,6 +221,29 @@ private slots:
         in.persons[0].coveredWithoutOwnContributions = true;
         QTest::newRow("family-insured with a wage: the wage decides") << in << "person0.insuranceCapWageOrPension" << euros(1900);
         QTest::newRow("family-insured with a wage: not the answer") << in << "person0.insuranceCapCoveredByOthers" << Cents(0);
+        // A statutory pension brings the insurance's share or subsidy (§ 3
+        // Nr. 14): 1,900; a professional scheme's pension or a Basisrente
+        // none: 2,800 for the cover paid alone, 1,900 by the answer.
+        in = single(0);
+        in.persons[0].statutoryPension = euros(20000);
+        in.persons[0].statutoryPensionStartYear = 2012;
+        in.persons[0].pensionHealthSubsidy = true;
+        QTest::newRow("statutory pension: the subsidy") << in << "person0.insuranceCapWageOrPension" << euros(1900);
+        in.persons[0].pensionHealthSubsidy = false;
+        QTest::newRow("professional scheme's pension: the cover paid alone") << in << "person0.insuranceCapSelfPaid" << euros(2800);
+        QTest::newRow("professional scheme's pension: not the pension's cap") << in << "person0.insuranceCapWageOrPension" << Cents(0);
+        in.persons[0].coveredWithoutOwnContributions = true;
+        QTest::newRow("professional scheme's pension, family-insured") << in << "person0.insuranceCapCoveredByOthers" << euros(1900);
+
+        // § 10 Abs. 1 Nr. 5: 1,500 of childcare, two thirds = 1,000 under the
+        // cap of 4,000; nothing, and no cap, for a child of 14 or more.
+        in = single(40000);
+        in.children.append(ChildInput());
+        in.children[0].childcareCosts = euros(1500);
+        QTest::newRow("childcare under 14") << in << "childcareDeductible" << euros(1000);
+        in.children[0].childcareAllowed = false;
+        QTest::newRow("childcare at 14 or more") << in << "childcareDeductible" << Cents(0);
+        QTest::newRow("no cap for a child of 14 or more") << in << "childcareCap" << Cents(0);
 
         // § 33 Abs. 3 in bands: 15,340 * 5 % + 35,790 * 6 % + 8,870 * 7 %.
         in = single(61000);

@@ -60,6 +60,14 @@ private slots:
         in.R = 1;
         // The child allowance lowers the surcharge and the church base only.
         QTest::newRow("2017 II month 2,500 one child") << in << qint64(26308) << qint64(435) << qint64(10275);
+        // A tenth of a child: 0.1 * 7,356 = 735.60, cut to 735; the base of
+        // surcharge and church tax 29,300 - 735 = 28,565 -> 4,976 (735.60
+        // would leave 28,564 -> 4,975); surcharge 273.68 / 12 = 22.80; church
+        // base 4,976 / 12 = 414.66.
+        in = period(2017, 1, 2, 300000);
+        in.ZKFTenths = 1;
+        in.R = 1;
+        QTest::newRow("2017 I month 3,000 a tenth of a child") << in << qint64(43350) << qint64(2280) << qint64(41466);
         in = period(2018, 3, 2, 500000);
         in.ZKFTenths = 20;
         in.R = 1;

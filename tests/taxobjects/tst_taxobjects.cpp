@@ -275,6 +275,17 @@ private slots:
                             {child + "ki1_EntlastungsbetragBeruecksichtigungsmonate", DatenTyp(3)}}
             << false << QStringList{"28487.00", "4952.00", "212.19", "0.00", "-964.19"};
 
+        // § 32 Abs. 3: born 1.6.1999, the child completed 18 at the end of
+        // 31.5.2017: January to May. § 24b: 1,908 * 5/12 = 795. 40,000 -
+        // 1,000 - 795 - 36 = 38,169 -> 8,120; half allowances 3,678 * 5/12 =
+        // 1,532.50 leave 36,636.50 -> 7,590: saving 530 > half the benefit
+        // 5 * 192 / 2 = 480: tax 7,590 + 480 = 8,070; surcharge 417.45.
+        QTest::newRow("single parent, the child 18 on 1 June")
+            << person(QDate(1975, 4, 1), 0, 5) + wage(40000, 7000, 385)
+                   + Values{{child + "ki1_Vorname", DatenTyp("Jan")}, {child + "ki1_Geburtsdatum", DatenTyp(QDate(1999, 6, 1))},
+                            {child + "ki1_istAlleinerziehender", DatenTyp(true)}}
+            << false << QStringList{"36636.50", "8070.00", "417.45", "0.00", "-1102.45"};
+
         const QString certificate = QStringLiteral("N_[M]\\N0001_\\");
         // § 19 Abs. 2: civil pension from July 2017, 6 * 500, basis 6,000:
         // 20.8 % = 1,248 (below 1,560), Satz 12 six twelfths: 624; supplement
@@ -449,6 +460,20 @@ private slots:
         QTest::newRow("single earner, wife family-insured") << singleEarner << false
                                                             << QStringList{"41949.00", "5564.00", "306.02", "0.00", "3413.98"};
 
+        // § 10 Abs. 4: a professional scheme's pension brings no subsidy; the
+        // private cover paid alone has 2,800. Pension since 2012: 64 % of
+        // 24,000 = 15,360 - 102 = 15,258. Basic 2,500 + liability 500:
+        // max(2,500, min(3,000, 2,800)) = 2,800 (old law 900 + 1,334 + 383
+        // = 2,617 lower). 15,258 - 2,800 - 36 = 12,422: y = 0.3602,
+        // (1,007.27 y + 1,400) y = 634.97 -> 634. (The cap of 1,900 would
+        // leave the old law's 2,617 and 674.)
+        QTest::newRow("professional scheme's pension, private cover")
+            << person(QDate(1950, 5, 1), 0, 5)
+                   + Values{{pension + "re1_Rentenart", DatenTyp(4)}, {pension + "re1_Rentenbetrag", euro(24000)},
+                            {pension + "re1_Rentenbeginn", DatenTyp(QDate(2012, 1, 1))}, {insurance + "vor1_KVBasisPrivat", euro(2500)},
+                            {insurance + "vor1_Haftpflicht", euro(500)}}
+            << false << QStringList{"12422.00", "634.00", "0.00", "0.00", "-634.00"};
+
         const QString benefits = QStringLiteral("Lea_[M]\\Lea0001_\\");
         // § 32b: unemployment benefit 6,000 (the lump sum used by the wage)
         // and 4,000 foreign income exempt by a treaty. zvE 18,964; rate
@@ -495,6 +520,75 @@ private slots:
         // The partial computation 0 is the joint or basic assessment.
         if (!nextYear)
             QCOMPARE(amount(steuer->MultiSteuerPtr[0], QStringLiteral("ZahlungErstattungAbschlusszahlung")), expected.last());
+    }
+
+    // Single figures of whole cases entered through the forms: the months a
+    // child counts, childcare by the child's age and the insurance cap by
+    // the kind of pension. A single taxpayer with a wage of 40,000.
+    void figuresOfTheForms_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("expected");
+
+        const Values taxpayer = person(QDate(1975, 4, 1), 0, 5) + wage(40000, 7000, 385);
+        const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\");
+        const auto born = [&](const QDate& birth, const Values& more = {}) {
+            return taxpayer + Values{{child + "ki1_Vorname", DatenTyp("Kim")}, {child + "ki1_Geburtsdatum", DatenTyp(birth)}} + more;
+        };
+        const Values training{{child + "ki1_InAusbildung", DatenTyp(true)}};
+        const Values disabled{{child + "ki1_BehinderungVor25", DatenTyp(true)}};
+
+        // § 32 Abs. 3, 4: the months at whose beginning 18 (in training 25)
+        // are not completed, which happens at the end of the day before the
+        // birthday; half allowances of 3,678 a year, 306.50 a month.
+        const QString allowances = QStringLiteral("FreibetraegeFuerKinderZuschlagsteuern");
+        QTest::newRow("18 on 1 June: five months") << born(QDate(1999, 6, 1)) << allowances << "1532.50";
+        QTest::newRow("18 on 2 June: six months") << born(QDate(1999, 6, 2)) << allowances << "1839.00";
+        QTest::newRow("18 on 1 January: none") << born(QDate(1999, 1, 1)) << allowances << "0.00";
+        QTest::newRow("18 on 2 January: January") << born(QDate(1999, 1, 2)) << allowances << "306.50";
+        QTest::newRow("25 on 1 June in training: five months") << born(QDate(1992, 6, 1), training) << allowances << "1532.50";
+        QTest::newRow("25 on 2 June in training: six months") << born(QDate(1992, 6, 2), training) << allowances << "1839.00";
+        QTest::newRow("25 on 1 January in training: none") << born(QDate(1992, 1, 1), training) << allowances << "0.00";
+        // Abs. 4 Satz 1 Nr. 3: disabled before 25, unable to keep itself.
+        QTest::newRow("30, disabled before 25: the whole year") << born(QDate(1987, 6, 1), disabled) << allowances << "3678.00";
+
+        // § 10 Abs. 1 Nr. 5: 1,500 costs, two thirds = 1,000, for a child
+        // that has not completed 14 at the beginning of the year (in the
+        // year of the 14th birthday the costs up to it), or disabled.
+        const Values costs{{child + "ki1_Kinderbetreuungskosten", euro(1500)}};
+        const QString childcare = QStringLiteral("Sonderausgaben.Aktuell.KinderbetreuungskostenPar10Nr5");
+        QTest::newRow("childcare at 13") << born(QDate(2004, 7, 1), costs) << childcare << "1000.00";
+        QTest::newRow("childcare, 14 in the year") << born(QDate(2003, 7, 1), costs) << childcare << "1000.00";
+        QTest::newRow("childcare, 14 on 2 January") << born(QDate(2003, 1, 2), costs) << childcare << "1000.00";
+        QTest::newRow("childcare, 14 on 1 January: none") << born(QDate(2003, 1, 1), costs) << childcare << "0.00";
+        QTest::newRow("childcare at 15: none") << born(QDate(2002, 7, 1), costs) << childcare << "0.00";
+        QTest::newRow("childcare at 15, disabled") << born(QDate(2002, 7, 1), costs + disabled) << childcare << "1000.00";
+
+        // § 10 Abs. 4 Satz 2: 1,900 with the statutory pension's subsidy or
+        // the cover free in the family; 2,800 for the private cover paid
+        // alone beside a professional scheme's pension or a Basisrente.
+        const QString pension = QStringLiteral("Re_[M]\\Re0001_\\");
+        const QString cap = QStringLiteral("Sonderausgaben.Aktuell.HoechstbetragVersicherungen");
+        const auto pensioner = [&](int kind, bool familyInsured) {
+            return person(QDate(1950, 5, 1), 0, 5)
+                   + Values{{pension + "re1_Rentenart", DatenTyp(kind)}, {pension + "re1_Rentenbetrag", euro(24000)},
+                            {pension + "re1_Rentenbeginn", DatenTyp(QDate(2012, 1, 1))},
+                            {QStringLiteral("Vor_[M]\\Vor0001_\\vor1_BeitragsfreiVersichert"), DatenTyp(familyInsured)}};
+        };
+        QTest::newRow("statutory pension") << pensioner(1, false) << cap << "1900.00";
+        QTest::newRow("professional scheme's pension") << pensioner(4, false) << cap << "2800.00";
+        QTest::newRow("professional scheme's pension, family-insured") << pensioner(4, true) << cap << "1900.00";
+        QTest::newRow("Basisrente") << pensioner(2, false) << cap << "2800.00";
+    }
+    void figuresOfTheForms()
+    {
+        QFETCH(Values, values);
+        QFETCH(QString, variable);
+        QFETCH(QString, expected);
+        CaseFixture fixture;
+        enter(fixture, values);
+        QCOMPARE(amount(computation(), variable), expected);
     }
 
     // Amounts up to 10^9 euros compute exactly: § 32a Abs. 1 Satz 2 Nr. 5

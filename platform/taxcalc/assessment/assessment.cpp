@@ -247,13 +247,15 @@ private:
 
     // § 10 Abs. 4 Satz 1, 2: 2,800 for whoever pays the whole health cover
     // alone, 1,900 for whoever has cover without own expenses or with others
-    // paying towards it: an employee or a pensioner (the employer's share,
-    // the pension's subsidy, the civil servant's Beihilfe) whatever the
-    // answer on the cover, or by that answer the spouse in the free family
-    // insurance. Without wage, pension or answer: 2,800.
+    // paying towards it: an employee, a civil pensioner or a statutory
+    // pensioner (the employer's share, the civil servant's Beihilfe, the
+    // pension insurance's share or subsidy) whatever the answer on the
+    // cover, or by that answer the spouse in the free family insurance.
+    // Without them: 2,800, also beside a professional scheme's pension or a
+    // Basisrente.
     Cents insuranceCap(const PersonInput& in, PersonResult& person) const
     {
-        if (in.grossWage > 0 || in.civilPension > 0 || in.statutoryPension > 0)
+        if (in.grossWage > 0 || in.civilPension > 0 || (in.pensionHealthSubsidy && in.statutoryPension > 0))
             return person.insuranceCapWageOrPension = m_law.insuranceCapOthers.value;
         if (in.coveredWithoutOwnContributions)
             return person.insuranceCapCoveredByOthers = m_law.insuranceCapOthers.value;
@@ -355,22 +357,24 @@ private:
         m_r.churchTaxPaid = church;
 
         // § 10 Abs. 1 Nr. 5 and 9, per child; a what-if change of childcare
-        // goes to the first child this assessment counts.
+        // goes to the first child this assessment counts whose care counts.
         bool childcareDeltaPlaced = false;
         for (const ChildInput& child : m_in.children) {
             const Share share = childCostShare(child);
             if (share == Share::None)
                 continue;
-            Cents childcare = scaled(nonNegative(child.childcareCosts), share);
-            if (!childcareDeltaPlaced) {
-                childcare = nonNegative(childcare + m_whatIf.childcare);
-                childcareDeltaPlaced = true;
+            if (child.childcareAllowed) {
+                Cents childcare = scaled(nonNegative(child.childcareCosts), share);
+                if (!childcareDeltaPlaced) {
+                    childcare = nonNegative(childcare + m_whatIf.childcare);
+                    childcareDeltaPlaced = true;
+                }
+                m_r.childcareCosts += childcare;
+                const Cents cap = scaled(m_law.childcareCapPerChild.value, share);
+                m_r.childcareCap += cap;
+                m_r.childcareDeductible += qMin(applyRate(childcare, m_law.childcareShare.value, Rounding::Ceil), cap);
             }
             const Cents fees = scaled(nonNegative(child.schoolFees), share);
-            m_r.childcareCosts += childcare;
-            const Cents cap = scaled(m_law.childcareCapPerChild.value, share);
-            m_r.childcareCap += cap;
-            m_r.childcareDeductible += qMin(applyRate(childcare, m_law.childcareShare.value, Rounding::Ceil), cap);
             m_r.schoolFees += fees;
             m_r.schoolFeesDeductible += qMin(applyRate(fees, m_law.schoolFeesShare.value, Rounding::Ceil),
                                              scaled(m_law.schoolFeesCapPerChild.value, share));

@@ -118,6 +118,13 @@ void normalizePerson(PersonInput& p, const QString& prefix)
 
 } // namespace
 
+QDate ageCompletedOn(const QDate& birth, int years)
+{
+    // From the day before: born on 29 February or 1 March, the years end on
+    // the last day of February.
+    return birth.addDays(-1).addYears(years);
+}
+
 CaseInput normalizedInput(const CaseInput& input)
 {
     CaseInput in = input;

@@ -90,6 +90,10 @@ struct PersonInput
     Cents statutoryPension = 0;     // annual amount of a pension under Nr. 1 Satz 3 a aa
     int statutoryPensionStartYear = 0;
     Cents statutoryPensionAdjustment = 0; // regular increases since the tax-free part was fixed
+    // A pension of the statutory insurance, which pays towards the health
+    // cover (its share, or the subsidy of § 3 Nr. 14); a professional
+    // scheme's pension or a Basisrente brings none.
+    bool pensionHealthSubsidy = false;
     Cents pensionTaxFreeAmount = 0; // fixed tax-free part; 0 = from the taxable share
     Cents otherPensionsTaxable = 0; // taxable parts of other life annuities
     Cents maintenanceReceived = 0;  // § 22 Nr. 1a
@@ -166,6 +170,9 @@ struct ChildInput
     bool inHousehold = true;     // § 24b
     int singleParentMonths = 12; // § 24b Abs. 4: months with its conditions
     Cents childcareCosts = 0;
+    // § 10 Abs. 1 Nr. 5: the child has not completed 14 years at the
+    // beginning of the year, or was disabled before 25 and cannot keep itself.
+    bool childcareAllowed = true;
     Cents schoolFees = 0;
     bool awayForEducation = false; // § 33a Abs. 2
     int educationMonths = 12;
@@ -235,6 +242,11 @@ struct WhatIf
     Cents householdServices = 0;
     Cents craftsmen = 0;
 };
+
+// The day at whose end a person born on `birth` completes `years` years of
+// age: the day before the birthday (§ 108 AO with §§ 187 Abs. 2, 188 Abs. 2
+// BGB), so one born on 1 January completes them in the year before.
+QDate ageCompletedOn(const QDate& birth, int years);
 
 // Every amount held within ±kMaxInputCents, counts and months within their
 // ranges; out-of-range values are logged with their field name.

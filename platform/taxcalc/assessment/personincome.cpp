@@ -130,10 +130,7 @@ bool ageReliefApplies(const QDate& birthDate, int year, int* firstYear)
 {
     if (!birthDate.isValid())
         return false;
-    // A year of life is completed at the end of the day before the birthday,
-    // so a 1 January birthday completes it in the previous calendar year.
-    const int completedIn = birthDate.year() + 64 - ((birthDate.month() == 1 && birthDate.day() == 1) ? 1 : 0);
-    *firstYear = completedIn + 1;
+    *firstYear = ageCompletedOn(birthDate, 64).year() + 1;
     return *firstYear <= year;
 }
 

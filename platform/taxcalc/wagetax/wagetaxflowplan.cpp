@@ -292,26 +292,28 @@ private:
         KZTAB = 1;
         EFA = D();
         SAP = D();
+        // Whole euros, cut: a count in tenths that is no multiple of a half
+        // leaves a fraction.
         const D perChild = amount(m_law.childAllowance) + amount(m_law.careEducationAllowance);
         const D lumpSum = amount(m_law.specialExpensesLumpSum);
         switch (STKL) {
         case 1:
             SAP = lumpSum;
-            KFB = ZKF * perChild * 2;
+            KFB = (ZKF * perChild * 2).setScale(0, DOWN);
             break;
         case 2:
             EFA = amount(m_law.singleParentRelief);
             SAP = lumpSum;
-            KFB = ZKF * perChild * 2;
+            KFB = (ZKF * perChild * 2).setScale(0, DOWN);
             break;
         case 3:
             KZTAB = 2;
             SAP = lumpSum;
-            KFB = ZKF * perChild * 2;
+            KFB = (ZKF * perChild * 2).setScale(0, DOWN);
             break;
         case 4:
             SAP = lumpSum;
-            KFB = ZKF * perChild;
+            KFB = (ZKF * perChild).setScale(0, DOWN);
             break;
         case 5:
             SAP = lumpSum;

@@ -46,12 +46,13 @@ Cents tariffCents(qint64 taxableEuros, bool splitting)
 }
 
 // The employee's social contributions of 2017, statutory insurance and the
-// West ceilings (monthly), halves of the rates.
+// West ceilings (monthly): halves of the rates, but the additional health
+// rate the employee bears alone (§ 249 Abs. 1 SGB V in 2017).
 constexpr Cents kPensionCeiling = TaxCalc::euros(6350);        // RV and AV
 constexpr Cents kHealthCeiling = TaxCalc::euros(4350);         // KV and PV
 constexpr TaxCalc::Rate kPensionShare{935, 10000};             // 18,7 % / 2
 constexpr TaxCalc::Rate kUnemploymentShare{15, 1000};          // 3,0 % / 2
-constexpr TaxCalc::Rate kHealthShare{785, 10000};              // (14,6 % + 1,1 % average additional rate) / 2
+constexpr TaxCalc::Rate kHealthShare{84, 1000};                // 14,6 % / 2 + 1,1 % average additional rate
 constexpr TaxCalc::Rate kCareShare{1275, 100000};              // 2,55 % / 2
 constexpr TaxCalc::Rate kCareChildless{25, 10000};             // § 55 Abs. 3 SGB XI
 constexpr int kChildAllowanceSteps = 13;                       // 0 to 6 in halves
@@ -91,7 +92,9 @@ const QVector<Calculator>& all()
          [](const ToolCase& source, int) {
              const auto& children = source.input().children;
              const auto first = std::find_if(children.begin(), children.end(),
-                                             [](const TaxCalc::ChildInput& child) { return child.childcareCosts > 0; });
+                                             [](const TaxCalc::ChildInput& child) {
+                                                 return child.childcareAllowed && child.childcareCosts > 0;
+                                             });
              return QVector<qint64>{first != children.end() ? first->childcareCosts : 0};
          },
          [](const QVector<qint64>& v) {
@@ -304,7 +307,7 @@ const QVector<Calculator>& all()
                                   {QStringLiteral("Kirchensteuer (9 %)"), wageTax.kirchensteuerCents()},
                                   {QStringLiteral("Rentenversicherung (9,35 %)"), pension},
                                   {QStringLiteral("Arbeitslosenversicherung (1,5 %)"), unemployment},
-                                  {QStringLiteral("Krankenversicherung (7,3 % und 0,55 % Zusatzbeitrag)"), health},
+                                  {QStringLiteral("Krankenversicherung (7,3 % und 1,1 % Zusatzbeitrag)"), health},
                                   {QStringLiteral("Pflegeversicherung"), care},
                                   {QStringLiteral("Nettolohn im Monat"),
                                    gross - taxes - pension - unemployment - health - care}};
