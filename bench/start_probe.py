@@ -10,7 +10,9 @@ Needs DISPLAY (Xvfb with a window manager), xdotool and strace. Each run
 starts the program under strace, which notes the main thread's waits for
 events (poll, ppoll): a turn of the event loop is the time between two
 waits. A poller looks for a shown window whose title holds the given text.
-Per run: when that window was shown; when it was usable (shown, and no turn
+Per run: when that window was shown, with the main thread's CPU time and
+its wait for a core until then (a loaded machine stretches the wall times,
+not the CPU); when it was usable (shown, and no turn
 over 100 ms after that point ends later); the longest turn; the turns over
 100 ms; the process's peak memory. strace adds a little to every wait, the
 same for both programs. The figures are wall times: give the machine's load
@@ -49,6 +51,25 @@ def peak_kib(pid):
     return 0
 
 
+def program_pid(strace_pid):
+    found = subprocess.run(["pgrep", "-P", str(strace_pid)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    pids = found.stdout.split()
+    return int(pids[0]) if pids else None
+
+
+def main_thread_times(pid):
+    """CPU and run-queue wait of the main thread so far, and the process's CPU, in seconds."""
+    try:
+        with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as sched:
+            cpu, waited = [int(v) / 1e9 for v in sched.read().split()[:2]]
+        with open("/proc/%d/stat" % pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+            process = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        return cpu, waited, process
+    except (OSError, ValueError, IndexError):
+        return None
+
+
 def main_thread_waits(trace):
     """(start, end) of each wait of the traced program's first process."""
     waits = []
@@ -84,9 +105,13 @@ def run(command, title, settle, timeout, env):
     traced = subprocess.Popen(["strace", "--seccomp-bpf", "-f", "-ttt", "-T", "-e", "trace=poll,ppoll", "-o", trace]
                               + command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     shown = None
+    pid = None
+    at_shown = None
     while time.time() - started < timeout and traced.poll() is None:
+        pid = pid or program_pid(traced.pid)
         if window_shown(title, env):
             shown = time.time()
+            at_shown = main_thread_times(pid) if pid else None
             break
         time.sleep(0.01)
     time.sleep(settle)
@@ -116,12 +141,18 @@ def run(command, title, settle, timeout, env):
     # program's start-up, counted in the time to the window; the longest
     # turn counts from the window's first wait on.
     later = [end - begin for begin, end in turns[1:]] or [0.0]
-    return {"shown": shown, "usable": usable, "longest": max(later), "long": long_turns, "peak": peak / 1024.0}
+    cpu, waited, process = at_shown or (None, None, None)
+    return {"shown": shown, "usable": usable, "longest": max(later), "long": long_turns, "peak": peak / 1024.0,
+            "cpu": cpu, "waited": waited, "process": process}
 
 
 def load():
     with open("/proc/loadavg") as avg:
         return avg.read().split()[0]
+
+
+def seconds(value):
+    return "%.3f" % value if value is not None else "never"
 
 
 def describe(values, unit, scale=1.0, digits=0):
@@ -140,6 +171,8 @@ def main():
     parser.add_argument("--vs-title", help="text of the baseline's window title")
     parser.add_argument("--settle", type=float, default=3.0, help="seconds watched after the window was shown")
     parser.add_argument("--timeout", type=float, default=60.0)
+    parser.add_argument("--remove", action="append", default=[],
+                        help="a file removed before each run (a lock file the killed program left)")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
     command = options.command[1:] if options.command[:1] == ["--"] else options.command
@@ -153,22 +186,27 @@ def main():
     results = {name: [] for name, _, _ in programs}
     for number in range(options.runs):
         for name, cmd, title in programs:
+            for leftover in options.remove:
+                if os.path.lexists(leftover):
+                    os.unlink(leftover)
             result = run(cmd, title, options.settle, options.timeout, env)
             results[name].append(result)
-            print("run %d %s: shown %s s, usable %s s, longest turn %.0f ms, turns over 100 ms: %s; peak %.0f MiB; load %s"
-                  % (number + 1, name, "%.3f" % result["shown"] if result["shown"] is not None else "never",
-                     "%.3f" % result["usable"] if result["usable"] is not None else "never", result["longest"] * 1000,
+            print("run %d %s: shown %s s (main thread until then: CPU %s s, waiting for a core %s s; process CPU %s s), "
+                  "usable %s s, longest turn %.0f ms, turns over 100 ms: %s; peak %.0f MiB; load %s"
+                  % (number + 1, name, seconds(result["shown"]), seconds(result["cpu"]), seconds(result["waited"]),
+                     seconds(result["process"]), seconds(result["usable"]), result["longest"] * 1000,
                      ", ".join("%.0f ms at %.2f s" % (length * 1000, at) for at, length in result["long"]) or "none",
                      result["peak"], load()))
             sys.stdout.flush()
     for name, _, _ in programs:
         rows = results[name]
-        print("%s: shown %s; usable %s; longest turn %s; peak %s" % (
-            name, describe([r["shown"] for r in rows], "ms", 1000), describe([r["usable"] for r in rows], "ms", 1000),
-            describe([r["longest"] for r in rows], "ms", 1000), describe([r["peak"] for r in rows], "MiB")))
+        print("%s: shown %s; main thread's CPU until shown %s; usable %s; longest turn %s; peak %s" % (
+            name, describe([r["shown"] for r in rows], "ms", 1000), describe([r["cpu"] for r in rows], "ms", 1000),
+            describe([r["usable"] for r in rows], "ms", 1000), describe([r["longest"] for r in rows], "ms", 1000),
+            describe([r["peak"] for r in rows], "MiB")))
     if options.vs:
         pairs = list(zip(results["program"], results["baseline"]))
-        for figure in ("shown", "usable", "peak"):
+        for figure in ("shown", "usable", "cpu", "peak"):
             ratios = [a[figure] / b[figure] for a, b in pairs if a[figure] and b[figure]]
             print("program / baseline, %s, pair by pair: %s" % (figure, describe(ratios, "x", 1, 2)))
     print("load after: %s" % load())
