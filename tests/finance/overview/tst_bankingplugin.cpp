@@ -263,9 +263,11 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("bank.case"));
         QList<KVO::Booking> many;
         for (int i = 0; i < count; ++i) {
-            // Some share their day, so the held order decides among them.
+            // Days out of order; each at a time of its own, so the order is
+            // the same whatever order the file holds.
             many.append(booking(QStringLiteral("b%1").arg(i), i % 2 ? QStringLiteral("giro") : QStringLiteral("spar"),
                                 QStringLiteral("%1.00").arg(i), QDate(2017, 1, 1).addDays((i * 7) % 365)));
+            many.last().setTime(QTime(0, 0).addSecs(i));
         }
         qint32 a = 0, b = 0, c = 0;
         QVERIFY(m_plugin->setBookings(many, Source, a, b, c));
@@ -282,8 +284,12 @@ private slots:
 
         vn_neuesProjekt(ProjektIndex::activeIndex());
         QVERIFY(m_plugin->setBookings(threeBookings, Source, a, b, c));
-        if (preload)
+        // A save while the file is read ahead saves the open case, whole.
+        const QString other = dir.filePath(QStringLiteral("other.case"));
+        if (preload) {
             CaseStore::preload(file);
+            QCOMPARE(vn_sichernDB(other, ProjektIndex::activeIndex()), int(CaseFileOk));
+        }
         const int loaded = vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0);
         if (damagedRow >= 0) {
             QCOMPARE(loaded, int(CaseFileDamaged));
@@ -294,6 +300,10 @@ private slots:
         QCOMPARE(idsOf(m_plugin->getBookings(true)), all);
         QCOMPARE(idsOf(m_plugin->getBookings(false)), chosen);
         QCOMPARE(m_plugin->countUnassignedBookings(), chosen.size());
+        if (preload) {
+            QCOMPARE(vn_ladenDB(other, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
+            QCOMPARE(idsOf(m_plugin->getBookings(true)), QStringList({"b3", "b2", "b1"}));
+        }
     }
 
     void damagedRowIsRefused_data()
