@@ -492,7 +492,29 @@ void openWindow(int count, const QString& shot)
         overview->grab().save(shot);
         out << "Picture: " << shot << "\n";
     }
+
+    // Closing: the overview deleted as its window's close does and the
+    // booking button's count asked for, as the main window then does; the
+    // event loop watched for 500 ms after.
+    longest = 0;
+    stalls.clear();
+    const qint64 closeStart = clock.elapsed();
+    last = closeStart;
+    beat.start(1);
+    const double closeCpuStart = cpuMs();
     delete overview;
+    const qint32 open = plugin->store.countUnassignedBookings(QStringLiteral("KONTOLUPE"));
+    const qint64 closed = clock.elapsed() - closeStart;
+    const double closeCpu = cpuMs() - closeCpuStart;
+    while (clock.elapsed() < closeStart + 500)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    beat.stop();
+    out << QStringLiteral("Closing: the overview deleted and its %1 open bookings counted in %2 ms (CPU %3 ms); "
+                          "longest event-loop stall in the 500 ms after %4 ms (goal: at most 50 ms)\n")
+               .arg(open)
+               .arg(closed)
+               .arg(closeCpu, 0, 'f', 0)
+               .arg(longest);
 }
 
 } // namespace

@@ -13,7 +13,8 @@ waits. A poller looks for a shown window whose title holds the given text.
 Per run: when that window was shown, with the main thread's CPU time and
 its wait for a core until then (a loaded machine stretches the wall times,
 not the CPU); when it was usable (shown, and no turn
-over 100 ms after that point ends later); the longest turn; the turns over
+over 100 ms after that point ends later); when it settled (its first wait
+of 100 ms or more after the window was shown); the longest turn; the turns over
 100 ms; the process's peak memory. strace adds a little to every wait, the
 same for both programs. The figures are wall times: give the machine's load
 with them (uptime is printed before and after).
@@ -22,6 +23,7 @@ import argparse
 import os
 import re
 import shlex
+import shutil
 import signal
 import statistics
 import subprocess
@@ -141,9 +143,15 @@ def run(command, title, settle, timeout, env):
     # program's start-up, counted in the time to the window; the longest
     # turn counts from the window's first wait on.
     later = [end - begin for begin, end in turns[1:]] or [0.0]
+    # Settled: the first wait of 100 ms or more after the window was shown
+    # (the start's work after its window done).
+    settled = None
+    if shown is not None:
+        settled = next((begin - started for begin, end in waits
+                        if begin - started >= shown and end - begin >= LONG_TURN), None)
     cpu, waited, process = at_shown or (None, None, None)
     return {"shown": shown, "usable": usable, "longest": max(later), "long": long_turns, "peak": peak / 1024.0,
-            "cpu": cpu, "waited": waited, "process": process}
+            "cpu": cpu, "waited": waited, "process": process, "settled": settled}
 
 
 def load():
@@ -171,6 +179,8 @@ def main():
     parser.add_argument("--vs-title", help="text of the baseline's window title")
     parser.add_argument("--settle", type=float, default=3.0, help="seconds watched after the window was shown")
     parser.add_argument("--timeout", type=float, default=60.0)
+    parser.add_argument("--fresh-home", action="store_true",
+                        help="each run in a new empty FENU_HOME: a first start")
     parser.add_argument("--remove", action="append", default=[],
                         help="a file removed before each run (a lock file the killed program left)")
     parser.add_argument("command", nargs=argparse.REMAINDER)
@@ -189,24 +199,30 @@ def main():
             for leftover in options.remove:
                 if os.path.lexists(leftover):
                     os.unlink(leftover)
+            if options.fresh_home:
+                env["FENU_HOME"] = tempfile.mkdtemp(prefix="start_probe-home-")
             result = run(cmd, title, options.settle, options.timeout, env)
+            if options.fresh_home:
+                shutil.rmtree(env["FENU_HOME"], ignore_errors=True)
             results[name].append(result)
             print("run %d %s: shown %s s (main thread until then: CPU %s s, waiting for a core %s s; process CPU %s s), "
-                  "usable %s s, longest turn %.0f ms, turns over 100 ms: %s; peak %.0f MiB; load %s"
+                  "usable %s s, settled %s s, longest turn %.0f ms, turns over 100 ms: %s; peak %.0f MiB; load %s"
                   % (number + 1, name, seconds(result["shown"]), seconds(result["cpu"]), seconds(result["waited"]),
-                     seconds(result["process"]), seconds(result["usable"]), result["longest"] * 1000,
+                     seconds(result["process"]), seconds(result["usable"]), seconds(result["settled"]),
+                     result["longest"] * 1000,
                      ", ".join("%.0f ms at %.2f s" % (length * 1000, at) for at, length in result["long"]) or "none",
                      result["peak"], load()))
             sys.stdout.flush()
     for name, _, _ in programs:
         rows = results[name]
-        print("%s: shown %s; main thread's CPU until shown %s; usable %s; longest turn %s; peak %s" % (
+        print("%s: shown %s; main thread's CPU until shown %s; usable %s; settled %s; longest turn %s; peak %s" % (
             name, describe([r["shown"] for r in rows], "ms", 1000), describe([r["cpu"] for r in rows], "ms", 1000),
-            describe([r["usable"] for r in rows], "ms", 1000), describe([r["longest"] for r in rows], "ms", 1000),
+            describe([r["usable"] for r in rows], "ms", 1000), describe([r["settled"] for r in rows], "ms", 1000),
+            describe([r["longest"] for r in rows], "ms", 1000),
             describe([r["peak"] for r in rows], "MiB")))
     if options.vs:
         pairs = list(zip(results["program"], results["baseline"]))
-        for figure in ("shown", "usable", "cpu", "peak"):
+        for figure in ("shown", "usable", "settled", "cpu", "peak"):
             ratios = [a[figure] / b[figure] for a, b in pairs if a[figure] and b[figure]]
             print("program / baseline, %s, pair by pair: %s" % (figure, describe(ratios, "x", 1, 2)))
     print("load after: %s" % load())
