@@ -366,6 +366,14 @@ void openWindow(int count, const QString& shot)
             stalls << QStringLiteral("%1 ms ending at %2 ms").arg(now - last).arg(now);
         last = now;
     });
+    // Watches the event loop afresh from now; answers the time it starts at.
+    const auto watchFromNow = [&] {
+        longest = 0;
+        stalls.clear();
+        last = clock.elapsed();
+        beat.start(1);
+        return last;
+    };
     clock.start();
     beat.start(1);
     const double cpuStart = cpuMs();
@@ -422,11 +430,7 @@ void openWindow(int count, const QString& shot)
     // The baseline: a bare dialog of the overview's size opened over the same
     // window, one label in it. Its first paint fills a new window's backing
     // store, as the overview's does.
-    longest = 0;
-    stalls.clear();
-    const qint64 bareStart = clock.elapsed();
-    last = bareStart;
-    beat.start(1);
+    const qint64 bareStart = watchFromNow();
     const double bareCpuStart = cpuMs();
     auto* bare = new QDialog(&window);
     new QLabel(QStringLiteral("fenu"), bare);
@@ -496,11 +500,7 @@ void openWindow(int count, const QString& shot)
     // Closing: the overview deleted as its window's close does and the
     // booking button's count asked for, as the main window then does; the
     // event loop watched for 500 ms after.
-    longest = 0;
-    stalls.clear();
-    const qint64 closeStart = clock.elapsed();
-    last = closeStart;
-    beat.start(1);
+    const qint64 closeStart = watchFromNow();
     const double closeCpuStart = cpuMs();
     delete overview;
     const qint32 open = plugin->store.countUnassignedBookings(QStringLiteral("KONTOLUPE"));
