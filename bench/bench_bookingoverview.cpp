@@ -366,6 +366,14 @@ void openWindow(int count, const QString& shot)
             stalls << QStringLiteral("%1 ms ending at %2 ms").arg(now - last).arg(now);
         last = now;
     });
+    // Watches the event loop afresh from now; answers the time it starts at.
+    const auto watchFromNow = [&] {
+        longest = 0;
+        stalls.clear();
+        last = clock.elapsed();
+        beat.start(1);
+        return last;
+    };
     clock.start();
     beat.start(1);
     const double cpuStart = cpuMs();
@@ -422,11 +430,7 @@ void openWindow(int count, const QString& shot)
     // The baseline: a bare dialog of the overview's size opened over the same
     // window, one label in it. Its first paint fills a new window's backing
     // store, as the overview's does.
-    longest = 0;
-    stalls.clear();
-    const qint64 bareStart = clock.elapsed();
-    last = bareStart;
-    beat.start(1);
+    const qint64 bareStart = watchFromNow();
     const double bareCpuStart = cpuMs();
     auto* bare = new QDialog(&window);
     new QLabel(QStringLiteral("fenu"), bare);
@@ -492,7 +496,25 @@ void openWindow(int count, const QString& shot)
         overview->grab().save(shot);
         out << "Picture: " << shot << "\n";
     }
+
+    // Closing: the overview deleted as its window's close does and the
+    // booking button's count asked for, as the main window then does; the
+    // event loop watched for 500 ms after.
+    const qint64 closeStart = watchFromNow();
+    const double closeCpuStart = cpuMs();
     delete overview;
+    const qint32 open = plugin->store.countUnassignedBookings(QStringLiteral("KONTOLUPE"));
+    const qint64 closed = clock.elapsed() - closeStart;
+    const double closeCpu = cpuMs() - closeCpuStart;
+    while (clock.elapsed() < closeStart + 500)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    beat.stop();
+    out << QStringLiteral("Closing: the overview deleted and its %1 open bookings counted in %2 ms (CPU %3 ms); "
+                          "longest event-loop stall in the 500 ms after %4 ms (goal: at most 50 ms)\n")
+               .arg(open)
+               .arg(closed)
+               .arg(closeCpu, 0, 'f', 0)
+               .arg(longest);
 }
 
 } // namespace

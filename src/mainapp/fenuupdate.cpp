@@ -104,11 +104,12 @@ void vnFhoMainWindow::afterUpdate(int kind)
     }
     if (kind != 1)
         return;
+    // Written together when ini ends.
     FenuIni ini;
-    ini.writeInt(QStringLiteral("MUCZAE"), 0, true);
-    ini.writeInt(QStringLiteral("MUCDELTA"), elsterAge(), true);
+    ini.writeInt(QStringLiteral("MUCZAE"), 0, false);
+    ini.writeInt(QStringLiteral("MUCDELTA"), elsterAge(), false);
     const bool fromInternet = ini.getString(QStringLiteral("UpdateModus"), QStringLiteral("Datei")) == QLatin1String("Internet");
-    ini.writeInt(QStringLiteral("MUCEV"), fromInternet ? getElsterVersion() : 0, true);
+    ini.writeInt(QStringLiteral("MUCEV"), fromInternet ? getElsterVersion() : 0, false);
 
     const QString seen = vnOptionsGlobal::getOptionData(serverVersionOption, OptionSection::Private).toQString();
     const FileVersionInfo* version = GetGlobal()->exeFileVersionData();

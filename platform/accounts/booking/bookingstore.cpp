@@ -202,17 +202,20 @@ bool BookingStore::reassignBookingsForDialog(const QString& oldPath, const QStri
     return changed;
 }
 
+// The counts walk the chosen rows kept for getBookings(false), without
+// looking up each booking's account: the main window counts after every
+// change.
 qint32 BookingStore::countBookingsForActiveAccounts(const QString& source) const
 {
-    return qint32(std::count_if(m_bookings.cbegin(), m_bookings.cend(), [&](const Booking& booking) {
-        return booking.getSource() == source && isChosen(booking);
-    }));
+    return qint32(std::count_if(m_chosenNewestFirst.cbegin(), m_chosenNewestFirst.cend(),
+                                [&](int row) { return m_bookings.at(row).getSource() == source; }));
 }
 
 qint32 BookingStore::countUnassignedBookings(const QString& source) const
 {
-    return qint32(std::count_if(m_bookings.cbegin(), m_bookings.cend(), [&](const Booking& booking) {
-        return booking.getSource() == source && isChosen(booking) && !booking.isAssigned()
+    return qint32(std::count_if(m_chosenNewestFirst.cbegin(), m_chosenNewestFirst.cend(), [&](int row) {
+        const Booking& booking = m_bookings.at(row);
+        return booking.getSource() == source && !booking.isAssigned()
             && booking.getInfoBookingType() != kInfoBookingType;
     }));
 }
@@ -271,13 +274,16 @@ QVector<int> BookingStore::newestFirst(const std::function<bool(const Booking&)>
             keys.push_back({booking.getDate().toJulianDay(), time.isValid() ? time.msecsSinceStartOfDay() : -1, row});
         }
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    const auto newer = [](const Key& a, const Key& b) {
         if (a.day != b.day)
             return a.day > b.day;
         if (a.msecs != b.msecs)
             return a.msecs > b.msecs;
         return a.row < b.row;
-    });
+    };
+    // A case file holds its bookings newest first (Sks0001_::writeRows).
+    if (!std::is_sorted(keys.begin(), keys.end(), newer))
+        std::sort(keys.begin(), keys.end(), newer);
     QVector<int> rows;
     rows.reserve(int(keys.size()));
     for (const Key& key : keys)

@@ -12,8 +12,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include <algorithm>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,53 @@ bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::Booki
     return false;
 }
 
+// Rows one reader takes at least: fewer are not worth a thread.
+constexpr int kRowsPerReader = 5000;
+
+// The booking rows [begin, end) in their order; false at a malformed one.
+bool readBookingRows(const CaseRecordRows& rows, int begin, int end, QList<KVO::Booking>* bookings)
+{
+    bookings->reserve(end - begin);
+    for (int i = begin; i < end; ++i) {
+        if (rows.at(i).kind == Sks0001_::BookingRow && !readRow(rows.at(i), bookings, nullptr))
+            return false;
+    }
+    return true;
+}
+
+// The record's rows, the bookings in the rows' order. A case of 100,000
+// bookings takes a second on one core: its rows are read in pieces side by
+// side, the last piece on the calling thread.
+bool readOwnRows(const CaseRecordRows& rows, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
+{
+    for (const CaseRecordRow& row : rows) {
+        if (row.kind == Sks0001_::AccountChoiceRow && !readRow(row, nullptr, choice))
+            return false;
+    }
+    const int count = rows.size();
+    const int readers = qBound(1, count / kRowsPerReader, qMax(1, QThread::idealThreadCount()));
+    std::vector<QList<KVO::Booking>> pieces(static_cast<size_t>(readers));
+    std::vector<std::future<bool>> others;
+    for (int r = 0; r + 1 < readers; ++r) {
+        others.push_back(std::async(std::launch::async | std::launch::deferred, [&rows, &pieces, r, readers, count] {
+            return readBookingRows(rows, int(qint64(count) * r / readers), int(qint64(count) * (r + 1) / readers),
+                                   &pieces[size_t(r)]);
+        }));
+    }
+    bool read = readBookingRows(rows, int(qint64(count) * (readers - 1) / readers), count, &pieces.back());
+    for (std::future<bool>& other : others)
+        read = other.get() && read;
+    if (!read)
+        return false;
+    bookings->reserve(count);
+    for (QList<KVO::Booking>& piece : pieces) {
+        for (KVO::Booking& booking : piece)
+            bookings->append(std::move(booking));
+        piece.clear();
+    }
+    return true;
+}
+
 Steuer* caseOf(DatenBase* record)
 {
     return dynamic_cast<Steuer*>(record->GetRootPtr());
@@ -60,8 +110,10 @@ void Sks0001_::registerRecordClass()
         });
         CaseStore::RecordHook hook;
         // A malformed row makes the file damaged. The record is made only
-        // when the file holds some of its rows, and reads each row once.
-        hook.read = [](Steuer& steuer) {
+        // when the file holds some of its rows, and reads each row once,
+        // with the file's rows: a large case's bookings are read while the
+        // window is made, and the case comes with all of them or none.
+        hook.prepare = [](Steuer& steuer) {
             const CaseRecordRows& rows = steuer.recordTables().rows(CaseRecordTables::kBookings);
             if (std::none_of(rows.cbegin(), rows.cend(), isOwnRow))
                 return true;
@@ -94,16 +146,13 @@ Sks0001_::Sks0001_(const DatenPathSegment& segment, DatenBase* parent) : DatenBa
 bool Sks0001_::takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
 {
     const CaseRecordRows own = tables.take(CaseRecordTables::kBookings, isOwnRow);
-    for (const CaseRecordRow& row : own) {
-        if (!readRow(row, bookings, choice)) {
-            for (const CaseRecordRow& back : own)
-                tables.append(CaseRecordTables::kBookings, back);
-            bookings->clear();
-            choice->clear();
-            return false;
-        }
-    }
-    return true;
+    if (readOwnRows(own, bookings, choice))
+        return true;
+    for (const CaseRecordRow& back : own)
+        tables.append(CaseRecordTables::kBookings, back);
+    bookings->clear();
+    choice->clear();
+    return false;
 }
 
 void Sks0001_::writeRows(CaseRecordTables& tables) const
@@ -114,7 +163,9 @@ void Sks0001_::writeRows(CaseRecordTables& tables) const
         const QByteArray choice = m_store.getVisibleBookingAccountIds().toUtf8();
         tables.append(CaseRecordTables::kBookings, {++id, kCaseOwner, AccountChoiceRow, created, choice});
     }
-    for (const KVO::Booking& booking : m_store.bookings()) {
+    // Newest first, the order the store shows them in: a load then finds
+    // them in order and need not sort them.
+    for (const KVO::Booking& booking : m_store.getBookings(true)) {
         tables.append(CaseRecordTables::kBookings, {++id, kCaseOwner, BookingRow, created,
                                                     QJsonDocument(booking.toJsonObject()).toJson(QJsonDocument::Compact)});
     }

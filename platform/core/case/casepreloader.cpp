@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <chrono>
 #include <future>
 #include <system_error>
 
@@ -76,4 +77,10 @@ void CasePreloader::drop()
     const std::unique_ptr<PendingRead> started = std::move(pending());
     if (started)
         started->read.wait();
+}
+
+bool CasePreloader::isReading()
+{
+    const std::unique_ptr<PendingRead>& started = pending();
+    return started && started->read.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }

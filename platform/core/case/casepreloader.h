@@ -46,4 +46,6 @@ public:
     static bool take(const QString& path, CaseFileRead* read);
     // Drops a read (waiting for it to end).
     static void drop();
+    // True while a started read has not ended: a take now would wait.
+    static bool isReading();
 };

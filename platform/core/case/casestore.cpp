@@ -267,6 +267,13 @@ int readCase(const QString& path, CaseFileRead* out)
     return CaseFileOk;
 }
 
+// The record hooks' work on the rows alone, beside the file's checks.
+bool prepareRecords(Steuer* steuer)
+{
+    return std::all_of(recordHooks().begin(), recordHooks().end(),
+                       [steuer](const CaseStore::RecordHook& hook) { return !hook.prepare || hook.prepare(*steuer); });
+}
+
 // Everything of a load that needs the file alone, on any thread: the case's
 // rows, and beside them the file's stamp, taken before the read (should
 // another program replace the file meanwhile, the stamp is the older state
@@ -281,6 +288,8 @@ CaseFileRead readRows(const QString& path)
     });
     CaseFileRead read;
     read.status = readCase(path, &read);
+    if (read.status == CaseFileOk && !prepareRecords(read.steuer.get()))
+        read.status = CaseFileDamaged;
     const FileChecks checked = checks.get();
     if (read.status == CaseFileOk && !checked.intact)
         read.status = CaseFileDamaged;

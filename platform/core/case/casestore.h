@@ -70,13 +70,17 @@ public:
     static void setSaveInterruptionForTests(std::function<bool(SaveStep)> interrupt);
 
     // What a library keeps of a case in the record tables as part of the
-    // case's data (the bookings record). read runs inside every load, after
-    // the rows were read into the case (Steuer::recordTables), and takes the
-    // rows it understands out of them; false makes the file damaged. write
-    // runs inside every save's transaction and adds its rows; false fails
-    // the save.
+    // case's data (the bookings record). prepare and read run inside every
+    // load, after the rows were read into the case (Steuer::recordTables),
+    // and take the rows they understand out of them; false makes the file
+    // damaged. prepare runs with the read of the file's rows, on the thread
+    // that reads them (a preload's own), and must touch nothing but the case;
+    // read runs afterwards on the thread of the case's window. The case is
+    // handed to the program only when both are done. write runs inside
+    // every save's transaction and adds its rows; false fails the save.
     struct RecordHook
     {
+        std::function<bool(Steuer& steuer)> prepare;
         std::function<bool(Steuer& steuer)> read;
         std::function<bool(const Steuer& steuer, CaseRecordTables& tables)> write;
     };

@@ -2,6 +2,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/case/casepreloader.h"
 #include "core/ini/settingsfilecheck.h"
 #include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
@@ -62,9 +63,14 @@ const int printerCheckMs = 60000;
 // opens the cases named on the command line all the same.
 const int firstPaintWaitMs = 2000;
 
+// How often the start looks whether the case read ahead is in.
+const int preloadPollMs = 15;
+
 // Runs work once, in the turn after the window was first exposed (and so
 // painted), or at the latest after firstPaintWaitMs: reading a large case
-// must not keep the window from showing.
+// must not keep the window from showing. A case read ahead
+// (CaseStore::preload) is waited for with the window answering, so that
+// its load takes the read over without holding the window still.
 class AfterFirstPaint : public QObject
 {
 public:
@@ -90,13 +96,22 @@ public:
 private:
     void run()
     {
-        if (!m_work)
+        if (!m_work || m_waitingForRead)
             return;
+        if (CasePreloader::isReading()) {
+            m_waitingForRead = true;
+            QTimer::singleShot(preloadPollMs, this, [this] {
+                m_waitingForRead = false;
+                run();
+            });
+            return;
+        }
         QMetaObject::invokeMethod(parent(), std::exchange(m_work, {}), Qt::QueuedConnection);
         deleteLater();
     }
 
     std::function<void()> m_work;
+    bool m_waitingForRead = false;
 };
 
 QPointer<KvoPlatformApi::PeerLink::PeerLinkServer>& servedPeerLink()

@@ -74,6 +74,9 @@ void vnUpdateProcess::afterStart()
     const int build = version->getFileBuildVersion();
     if (ini.getInt(lastBuildKey, 0) == build)
         return;
+    // The build seen and what the update work writes reach the file in one
+    // write, when the last of the two ends (the file's values are shared):
+    // a start that breaks off in between has written neither.
+    ini.writeInt(lastBuildKey, build, false);
     m_window.afterUpdate(1);
-    ini.writeInt(lastBuildKey, build, true);
 }

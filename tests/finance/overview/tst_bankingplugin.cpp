@@ -238,6 +238,74 @@ private slots:
         QCOMPARE(m_plugin->countBookings(), 3);
     }
 
+    // A case with more bookings than one reader takes: they come in whole,
+    // newest first whatever order the file holds, whether the file was read
+    // ahead (as the case named on the command line) or at the load; one
+    // malformed row in any piece refuses the file and leaves the open case
+    // as it was.
+    void manyBookingsLoadWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("preload");
+        QTest::addColumn<bool>("oldestFirstInFile");
+        QTest::addColumn<int>("damagedRow");
+        QTest::newRow("read ahead") << true << false << -1;
+        QTest::newRow("read at the load, file oldest first") << false << true << -1;
+        QTest::newRow("read ahead, first piece damaged") << true << false << 2;
+        QTest::newRow("read at the load, last piece damaged") << false << false << 12000;
+    }
+    void manyBookingsLoadWholeOrNotAtAll()
+    {
+        QFETCH(bool, preload);
+        QFETCH(bool, oldestFirstInFile);
+        QFETCH(int, damagedRow);
+        const int count = 12003;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bank.case"));
+        QList<KVO::Booking> many;
+        for (int i = 0; i < count; ++i) {
+            // Days out of order; each at a time of its own, so the order is
+            // the same whatever order the file holds.
+            many.append(booking(QStringLiteral("b%1").arg(i), i % 2 ? QStringLiteral("giro") : QStringLiteral("spar"),
+                                QStringLiteral("%1.00").arg(i), QDate(2017, 1, 1).addDays((i * 7) % 365)));
+            many.last().setTime(QTime(0, 0).addSecs(i));
+        }
+        qint32 a = 0, b = 0, c = 0;
+        QVERIFY(m_plugin->setBookings(many, Source, a, b, c));
+        QVERIFY(m_plugin->setVisibleBookingAccounts(accounts({QStringLiteral("giro")})));
+        const QStringList all = idsOf(m_plugin->getBookings(true));
+        const QStringList chosen = idsOf(m_plugin->getBookings(false));
+        QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk));
+        if (oldestFirstInFile)
+            CaseFileFixture::runSql(file, {QStringLiteral("UPDATE bookings SET rowid = -rowid")});
+        if (damagedRow >= 0)
+            CaseFileFixture::runSql(file, {QStringLiteral("UPDATE bookings SET content = '{\"id\": ' WHERE rowid = "
+                                                          "(SELECT rowid FROM bookings ORDER BY rowid LIMIT 1 OFFSET %1)")
+                                               .arg(damagedRow)});
+
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        QVERIFY(m_plugin->setBookings(threeBookings, Source, a, b, c));
+        // A save while the file is read ahead saves the open case, whole.
+        const QString other = dir.filePath(QStringLiteral("other.case"));
+        if (preload) {
+            CaseStore::preload(file);
+            QCOMPARE(vn_sichernDB(other, ProjektIndex::activeIndex()), int(CaseFileOk));
+        }
+        const int loaded = vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0);
+        if (damagedRow >= 0) {
+            QCOMPARE(loaded, int(CaseFileDamaged));
+            QCOMPARE(idsOf(m_plugin->getBookings(true)), QStringList({"b3", "b2", "b1"}));
+            return;
+        }
+        QCOMPARE(loaded, int(CaseFileOk));
+        QCOMPARE(idsOf(m_plugin->getBookings(true)), all);
+        QCOMPARE(idsOf(m_plugin->getBookings(false)), chosen);
+        QCOMPARE(m_plugin->countUnassignedBookings(), chosen.size());
+        if (preload) {
+            QCOMPARE(vn_ladenDB(other, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
+            QCOMPARE(idsOf(m_plugin->getBookings(true)), QStringList({"b3", "b2", "b1"}));
+        }
+    }
+
     void damagedRowIsRefused_data()
     {
         QTest::addColumn<int>("kind");

@@ -2,6 +2,11 @@
 
 #include "services/finance/overview/bookingsearchpattern.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
 #include <algorithm>
 
 namespace KVO {
@@ -10,7 +15,61 @@ namespace {
 
 const QString kSeparator = QStringLiteral(";;;");
 
+// What one slice of a disposal may take.
+constexpr qint64 kDisposalSliceNs = 4 * 1000 * 1000;
+
 } // namespace
+
+// Holds the items left to free; an item's children are taken off before it
+// is freed, so no delete recurses and a slice can stop after any item.
+class SlicedItemDisposal : public QObject
+{
+public:
+    explicit SlicedItemDisposal(BookingOverviewItem* root) : QObject(QCoreApplication::instance())
+    {
+        m_left.emplace_back(root);
+        QTimer::singleShot(0, this, [this] { slice(); });
+    }
+    ~SlicedItemDisposal() override
+    {
+        while (!m_left.empty())
+            freeOne();
+    }
+
+private:
+    void slice()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_left.empty() && clock.nsecsElapsed() < kDisposalSliceNs) {
+            for (int i = 0; i < 256 && !m_left.empty(); ++i)
+                freeOne();
+        }
+        if (m_left.empty())
+            deleteLater();
+        else
+            QTimer::singleShot(0, this, [this] { slice(); });
+    }
+    void freeOne()
+    {
+        const std::unique_ptr<BookingOverviewItem> item = std::move(m_left.back());
+        m_left.pop_back();
+        for (std::unique_ptr<BookingOverviewItem>& child : item->m_children)
+            m_left.push_back(std::move(child));
+    }
+
+    std::vector<std::unique_ptr<BookingOverviewItem>> m_left;
+};
+
+void BookingOverviewItem::deleteInSlices(BookingOverviewItem* root)
+{
+    if (!root)
+        return;
+    if (QCoreApplication::instance() && !QCoreApplication::closingDown())
+        new SlicedItemDisposal(root);
+    else
+        delete root;
+}
 
 ItemData::ItemData(Type type, const Booking& booking, const BookingTaxCategory& category)
     : type(type), booking(booking), category(category)

@@ -65,6 +65,12 @@ public:
     BookingOverviewItem* twin() const { return m_twin; }
     static void makeTwins(BookingOverviewItem* a, BookingOverviewItem* b);
 
+    // Frees the tree (root included) a slice of at most about 4 ms per turn
+    // of the event loop, starting in the next turn: the 200,000 rows of
+    // 100,000 bookings took the turn that closed the overview. At once
+    // without an event loop, and the rest at the application's end.
+    static void deleteInSlices(BookingOverviewItem* root);
+
     // What a search looks through (see SearchMatcher): the booking's fields,
     // then its parent's category name, each followed by searchSeparator().
     // Composed on each call: kept for 100,000 bookings the texts would take
@@ -77,6 +83,8 @@ public:
     bool searchPartsContain(BookingSearchPattern& text) const;
 
 private:
+    friend class SlicedItemDisposal;
+
     ItemData m_data;
     BookingOverviewItem* m_parent;
     BookingOverviewItem* m_twin = nullptr;

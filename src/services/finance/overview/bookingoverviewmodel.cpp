@@ -129,7 +129,7 @@ BookingOverviewModel::~BookingOverviewModel()
     BookingOverviewShared& shared = BookingOverviewShared::instance();
     if (shared.model() == this)
         shared.forgetModel();
-    delete m_root;
+    BookingOverviewItem::deleteInSlices(m_root);
 }
 
 void BookingOverviewModel::addCategory(const QList<ItemData>& bookingItems,
