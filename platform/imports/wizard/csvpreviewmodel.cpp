@@ -1,9 +1,6 @@
 #include "imports/wizard/csvpreviewmodel.h"
 
-QString CsvPreviewModel::cut(const QString& text)
-{
-    return text.size() > kChars ? text.left(kChars) + QChar(0x2026) : text;
-}
+#include "core/text/stringhelper.h"
 
 QStringList CsvPreviewModel::previewRow(const QStringList& fields)
 {
@@ -11,7 +8,7 @@ QStringList CsvPreviewModel::previewRow(const QStringList& fields)
     const int columns = qMin(int(fields.size()), int(kColumns));
     row.reserve(columns);
     for (int i = 0; i < columns; ++i)
-        row.append(cut(fields.at(i)));
+        row.append(StringHelper::shownCut(fields.at(i)));
     return row;
 }
 
@@ -69,6 +66,6 @@ QVariant CsvColumnChoices::data(const QModelIndex& index, int role) const
     if (role == Qt::UserRole)
         return column;
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return column < 0 ? QStringLiteral("(keine)") : CsvPreviewModel::cut(m_header.value(column));
+        return column < 0 ? QStringLiteral("(keine)") : StringHelper::shownCut(m_header.value(column));
     return QVariant();
 }

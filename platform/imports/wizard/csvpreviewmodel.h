@@ -5,8 +5,8 @@
 #include <QAbstractTableModel>
 
 // The first rows of a CSV table under its header line, for the column
-// mapping's preview: at most kColumns columns, each text cut to kChars
-// characters, so that a field of megabytes or a line of a hundred thousand
+// mapping's preview: at most kColumns columns, each text cut as
+// StringHelper::shownCut cuts it, so that a field of megabytes or a line of a hundred thousand
 // columns costs the view no more than an ordinary file. The import reads
 // the file again and takes the whole values.
 class CsvPreviewModel : public QAbstractTableModel
@@ -16,11 +16,8 @@ class CsvPreviewModel : public QAbstractTableModel
 public:
     static constexpr int kRows = 20;
     static constexpr int kColumns = 50;
-    static constexpr int kChars = 200;
     using QAbstractTableModel::QAbstractTableModel;
 
-    // The text as the preview shows it: cut to kChars characters and "…".
-    static QString cut(const QString& text);
     // The fields as the preview keeps them: the first kColumns, each cut.
     static QStringList previewRow(const QStringList& fields);
 

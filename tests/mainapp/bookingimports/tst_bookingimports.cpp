@@ -15,6 +15,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "core/text/checkedreader.h"
+#include "core/text/stringhelper.h"
 #include "core/case/projektindexundoredo.h"
 #include "core/case/steuer.h"
 #include "taxobjects/steuervariable.h"
@@ -570,7 +571,8 @@ private slots:
     }
 
     // The column page's preview shows a field cut and the first columns,
-    // every column stays a choice, and the import takes the field whole.
+    // every column stays a choice, and the import takes the field whole; the
+    // dialog "Zuordnung der Buchungen" shows it cut too.
     void thePreviewCutsTheImportTakesWhole_data()
     {
         QTest::addColumn<int>("payee");  // characters
@@ -601,8 +603,8 @@ private slots:
             [&] {
                 QCOMPARE(preview->columnCount(), qMin(columns, int(CsvPreviewModel::kColumns)));
                 QCOMPARE(preview->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Buchungstag"));
-                QCOMPARE(preview->index(0, 2).data().toString(), CsvPreviewModel::cut(name));
-                QVERIFY(CsvPreviewModel::cut(name).size() <= CsvPreviewModel::kChars + 1);
+                const QString shown = preview->index(0, 2).data().toString();
+                QCOMPARE(shown, payee > StringHelper::kShownChars ? name.left(StringHelper::kShownChars) + QChar(0x2026) : name);
                 for (const QComboBox* box : wizard.findChildren<QComboBox*>())
                     QCOMPARE(box->count(), columns + 1);
             }();
@@ -612,6 +614,9 @@ private slots:
         });
         QCOMPARE(window.runImportWizzard(25), 1);
         QCOMPARE(window.getImportTree()->bookings().first().name(), name);
+        const vnImportTreeModel* assignment = window.importTreeDialog()->model();
+        QCOMPARE(assignment->index(0, vnImportTreeModel::Name).data().toString().size(),
+                 qMin(payee, StringHelper::kShownChars + 1));
     }
 
     // Assigned bookings taken over are in the case's bookings, used by
