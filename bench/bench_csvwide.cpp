@@ -23,7 +23,7 @@
 
 namespace {
 
-// A German bank export of three rows, written piece by piece so that the
+// A German bank export of three rows, written a megabyte at a time so that the
 // bench holds no copy: the second row's payee has the given size, or the
 // header and every row have the given number of columns.
 void writeCsv(const QString& path, bool field, int size)
@@ -39,9 +39,9 @@ void writeCsv(const QString& path, bool field, int size)
     }
     file.write("\n01.03.2017;-350,00;Vermieter;Miete" + extra + "\n02.03.2017;-12,00;");
     if (field) {
-        const QByteArray piece(1 << 20, 'x');
-        for (int left = size; left > 0; left -= piece.size())
-            file.write(piece.left(left));
+        const QByteArray megabyte(1 << 20, 'x');
+        for (int left = size; left > 0; left -= megabyte.size())
+            file.write(megabyte.left(left));
     } else {
         file.write("Bäckerei");
     }
