@@ -24,7 +24,6 @@ struct NoticeFetch
     // window (runInBackground); the reading stops when progress says so.
     using Runner = std::function<void(const std::function<void(const BackgroundProgress&)>& read)>;
 
-
     int added = 0;
     // The date of the latest notice added.
     QDate latest;
