@@ -13,9 +13,10 @@
 #include "imports/readers/csvbookings.h"
 #include "imports/tree/vnimporttree.h"
 #include "imports/tree/vnimporttreemodel.h"
-#include "imports/wizard/backgroundread.h"
+#include "gui/widgets/backgroundread.h"
 #include "imports/wizard/treeimport.h"
 #include "imports/wizard/vnwizzarddialog.h"
+#include "stallmeter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,9 +24,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -59,46 +57,6 @@ qint64 writeCsv(const QString& path, qint64 bytes)
     }
     return rows;
 }
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-// The longest gap between two ticks of the window's thread since the last reset.
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_clock.start();
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-        m_timer.start();
-    }
-    qint64 takeLongest()
-    {
-        tick();
-        const qint64 longest = m_longest;
-        m_longest = 0;
-        return longest;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.elapsed();
-        m_longest = qMax(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 } // namespace
 

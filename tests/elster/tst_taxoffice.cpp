@@ -200,11 +200,21 @@ private:
             qWarning() << problem;
         return filed.getElsterTelenummer();
     }
-    NoticeFetch fetch(int query = kvoElsterSteuerbescheidData::NurNeue)
+    NoticeFetch fetch(int query = kvoElsterSteuerbescheidData::NurNeue, const NoticeFetch::Runner& runner = {})
     {
         Steuer* steuer = GetSteuerPtr(ProjektIndex::defaultIndex());
         QList<kvoAbgabeDaten> filings = steuer->Prt()->getAllAbgabeDaten(3);
-        return NoticeFetch::run(folder(), kvoElsterSteuerbescheidData(3, filings, query));
+        return NoticeFetch::run(folder(), kvoElsterSteuerbescheidData(3, filings, query), ProjektIndex::defaultIndex(),
+                                runner);
+    }
+    int answersInInbox()
+    {
+        int count = 0;
+        TaxOfficeAnswer::readEach(folder(), [&count](TaxOfficeAnswer&) {
+            ++count;
+            return true;
+        });
+        return count;
     }
 
 private slots:
@@ -518,7 +528,7 @@ private slots:
         QCOMPARE(out.count(QStringLiteral("Testversand, nicht bearbeitet")), 2);
         QVERIFY(out.contains(signedTest + QStringLiteral("  Testversand, nicht bearbeitet")));
         QVERIFY(out.contains(markedTest + QStringLiteral("  Testversand, nicht bearbeitet")));
-        QCOMPARE(TaxOfficeAnswer::readAll(folder()).size(), 1);
+        QCOMPARE(answersInInbox(), 1);
         qunsetenv(TaxOfficeFolder::rootVariable());
     }
 
@@ -577,6 +587,46 @@ private slots:
         QCOMPARE(fetched.refused.at(0).fileName, QStringLiteral("fremd.json"));
         QCOMPARE(fetched.refused.at(1).fileName, QStringLiteral("kaputt.json"));
         QCOMPARE(QDir(notices).entryList(QDir::Files).size(), 3);
+    }
+
+    // The inbox is taken whole or not at all: cancelled, or with more
+    // answers to the filings than are kept, no notice joins the case, and
+    // the next download takes it.
+    void inboxIsTakenWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled after the first file") << 2 << true;
+        QTest::newRow("more answers than kept") << NoticeFetch::kMaxAnswers << false;
+    }
+
+    void inboxIsTakenWholeOrNotAtAll()
+    {
+        QFETCH(int, copies);
+        QFETCH(bool, cancel);
+        Steuer* steuer = makeCase();
+        const QString ticket = fileSigned(returnOf());
+        QString problem;
+        QCOMPARE(office().release(&problem), QStringList{ticket});
+        const QDir notices(folder().path(TaxOfficeFolder::Notices));
+        QStringList made;
+        for (int i = 0; i < copies; ++i) {
+            made << notices.filePath(QStringLiteral("%1-%2.json").arg(ticket).arg(i));
+            QVERIFY(QFile::copy(notices.filePath(ticket + QStringLiteral(".json")), made.last()));
+        }
+        const auto stopAfterOneFile = [](const auto& read) { read([](qint64 done, qint64) { return done < 1; }); };
+
+        const NoticeFetch stopped = fetch(kvoElsterSteuerbescheidData::NurNeue,
+                                          cancel ? NoticeFetch::Runner(stopAfterOneFile) : NoticeFetch::Runner());
+        QCOMPARE(stopped.cancelled, cancel);
+        QCOMPARE(stopped.tooMany, !cancel);
+        QCOMPARE(stopped.added, 0);
+        const ElsterBDSListe_* list = steuer->Losst()->GetElsterBDSListe(0);
+        QVERIFY(!list || list->count() == 0);
+
+        for (const QString& path : made)
+            QVERIFY(QFile::remove(path));
+        QCOMPARE(fetch().added, 1);
     }
 
     // However many files of the office's answers do not read, the download
@@ -847,7 +897,7 @@ private slots:
         QString problem;
         m_now = m_now.addDays(1);
         QCOMPARE(office().release(&problem), QStringList{real});
-        QVERIFY(TaxOfficeAnswer::readAll(folder()).isEmpty());
+        QCOMPARE(answersInInbox(), 0);
         QString out;
         QString err;
         QTextStream outStream(&out);

@@ -2,7 +2,7 @@
 // window; a long one shows it, and "Abbrechen" stops the work.
 #include "fenutest.h"
 
-#include "imports/wizard/backgroundread.h"
+#include "gui/widgets/backgroundread.h"
 
 #include <QProgressDialog>
 #include <QPushButton>

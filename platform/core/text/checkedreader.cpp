@@ -12,9 +12,78 @@ namespace {
 
 struct XmlScan
 {
-    enum Result { Fits, TooDeep, Malformed } result = Fits;
+    enum Result { Fits, TooDeep, TooManyAttributes, Malformed } result = Fits;
     QString reason; // for Malformed, with line and column
 };
+
+inline ushort codeAt(const QByteArray& bytes, int i)
+{
+    return uchar(bytes.at(i));
+}
+
+inline ushort codeAt(const QString& text, int i)
+{
+    return text.at(i).unicode();
+}
+
+// Whether the text continues at from with marker (ASCII).
+template <class Input>
+bool continuesWith(const Input& input, int from, const char* marker)
+{
+    for (int i = 0; marker[i]; ++i) {
+        if (from + i >= input.size() || codeAt(input, from + i) != ushort(uchar(marker[i])))
+            return false;
+    }
+    return true;
+}
+
+// Whether no start tag of the text holds more than kMaxAttributes signs "="
+// outside its quoted values, in one linear pass that skips comments, CDATA
+// and instructions. Bytes of UTF-16 count the same signs, with comments read
+// as tags up to their first "<" or ">". A text that is no XML may pass: the
+// reader refuses it.
+template <class Input>
+bool attributesFit(const Input& input)
+{
+    const int size = input.size();
+    int i = 0;
+    const auto skipPast = [&](const char* end) {
+        while (i < size && !continuesWith(input, i, end))
+            ++i;
+        i += int(qstrlen(end));
+    };
+    while (i < size) {
+        if (codeAt(input, i++) != '<')
+            continue;
+        if (continuesWith(input, i, "!--")) {
+            skipPast("-->");
+        } else if (continuesWith(input, i, "![CDATA[")) {
+            skipPast("]]>");
+        } else if (continuesWith(input, i, "?")) {
+            skipPast("?>");
+        } else {
+            // A tag or a declaration: to its ">" outside quotes, or to the
+            // "<" of the next markup in a declaration's inner subset.
+            int equals = 0;
+            ushort quote = 0;
+            for (; i < size; ++i) {
+                const ushort c = codeAt(input, i);
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++equals > CheckedReader::kMaxAttributes)
+                        return false;
+                } else if (c == '>' || c == '<') {
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
 
 // One pass of a stream reader that counts open elements and stops at the
 // first one too deep; it keeps nothing of the document. Prefixes are not
@@ -22,6 +91,8 @@ struct XmlScan
 template <class Input>
 XmlScan scanXml(const Input& input)
 {
+    if (!attributesFit(input))
+        return {XmlScan::TooManyAttributes, QString()};
     QXmlStreamReader xml(input);
     xml.setNamespaceProcessing(false);
     int depth = 0;
@@ -68,14 +139,22 @@ bool jsonFitsDepth(const QByteArray& utf8)
     return true;
 }
 
+// The refusal for a limit the scan met; empty for none.
+QString limitReason(XmlScan::Result result)
+{
+    return result == XmlScan::TooDeep             ? CheckedReader::tooDeep()
+           : result == XmlScan::TooManyAttributes ? CheckedReader::tooManyAttributes()
+                                                  : QString();
+}
+
 template <class Input>
 bool checkXmlInput(const Input& input, qint64 maxSize, QString* problem)
 {
     QString reason;
     if (input.size() > maxSize)
         reason = CheckedReader::tooLarge(maxSize);
-    else if (scanXml(input).result == XmlScan::TooDeep)
-        reason = CheckedReader::tooDeep();
+    else
+        reason = limitReason(scanXml(input).result);
     if (problem)
         *problem = reason;
     return reason.isEmpty();
@@ -90,10 +169,10 @@ bool readXmlInput(const Input& input, qint64 maxSize, QDomDocument* dom, QString
         reason = CheckedReader::tooLarge(maxSize);
     } else {
         const XmlScan scan = scanXml(input);
-        if (scan.result == XmlScan::TooDeep) {
-            reason = CheckedReader::tooDeep();
-        } else if (scan.result == XmlScan::Malformed) {
+        if (scan.result == XmlScan::Malformed) {
             reason = scan.reason;
+        } else if (scan.result != XmlScan::Fits) {
+            reason = limitReason(scan.result);
         } else {
             QString error;
             int line = 0;
@@ -122,6 +201,11 @@ QString CheckedReader::tooLarge(qint64 maxSize)
 QString CheckedReader::tooDeep()
 {
     return QStringLiteral("Der Inhalt ist tiefer als %1 Ebenen verschachtelt.").arg(kMaxDepth);
+}
+
+QString CheckedReader::tooManyAttributes()
+{
+    return QStringLiteral("Ein Element des Inhalts hat mehr als %1 Attribute.").arg(kMaxAttributes);
 }
 
 QJsonDocument CheckedReader::readJson(const QByteArray& utf8, qint64 maxSize, QJsonParseError* error)

@@ -17,13 +17,18 @@ namespace KvoPlatformApi {
 // the stack before anything could refuse it; the depth is therefore checked
 // first, by a linear scan that builds nothing and stops at the first level
 // too many (XML with QXmlStreamReader, JSON byte by byte with its strings
-// skipped). A size counts the bytes of an array and the characters of a
+// skipped). Qt's XML readers also compare each attribute of an element
+// with all before it, so an element of a hundred thousand attributes would
+// take minutes: their number is checked before by a scan of the tags that
+// counts the signs "=" outside the values. A size counts the bytes of an array and the characters of a
 // text. A refusal says why in German, for the message that names the file.
 class CheckedReader
 {
 public:
     // Deeper than any format read here nests, far below what a stack bears.
     static constexpr int kMaxDepth = 256;
+    // More attributes on one element than any format read here carries.
+    static constexpr int kMaxAttributes = 256;
 
     // The document; null with the reason when the text is larger than
     // maxSize, nested deeper than kMaxDepth or no JSON.
@@ -38,8 +43,9 @@ public:
     static bool readXml(const QString& text, qint64 maxSize, QDomDocument* dom, QString* problem = nullptr);
 
     // For a reader that walks the XML with a QXmlStreamReader of its own:
-    // false with the reason when the text is larger than maxSize or nested
-    // deeper than kMaxDepth. A text that is not well-formed passes; the
+    // false with the reason when the text is larger than maxSize, nested
+    // deeper than kMaxDepth or has an element of more than kMaxAttributes
+    // attributes. A text that is not well-formed passes; the
     // reader meets the same error at the same place and reports it.
     static bool checkXml(const QByteArray& bytes, qint64 maxSize, QString* problem = nullptr);
     static bool checkXml(const QString& text, qint64 maxSize, QString* problem = nullptr);
@@ -49,9 +55,10 @@ public:
     // device): false with the reason when it is none or larger than maxSize.
     static bool readFile(const QString& path, qint64 maxSize, QByteArray* bytes, QString* problem);
 
-    // The reasons of a refusal for the size and the depth.
+    // The reasons of a refusal for the size, the depth and the attributes.
     static QString tooLarge(qint64 maxSize);
     static QString tooDeep();
+    static QString tooManyAttributes();
 };
 
 } // namespace KvoPlatformApi

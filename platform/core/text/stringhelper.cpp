@@ -178,3 +178,8 @@ QString StringHelper::lettersAndDigitsWithoutLeadingZeros(const QString& text)
     }
     return kept;
 }
+
+QString StringHelper::shownCut(const QString& text, int chars)
+{
+    return text.size() > chars ? text.left(chars) + QChar(0x2026) : text;
+}

@@ -48,6 +48,11 @@ public:
     // \uN? and line feeds as \line.
     static QString escapeRtfCmds(const QString& text);
 
+    // The text as a list or preview shows it: at most chars characters, then
+    // "…". A field of megabytes laid out whole blocks the window for seconds.
+    static constexpr int kShownChars = 200;
+    static QString shownCut(const QString& text, int chars = kShownChars);
+
     // The letters A-Z and a-z and the digits of the text, without the zeros
     // in front ("00/12-345" gives "12345", zeros alone nothing): a notice's
     // numbers as the notice check compares them. One pass over the text.

@@ -30,7 +30,7 @@ bool holds(const ElsterBDSListe_& list, const ElsterAPI::Steuerbescheid& notice)
 } // namespace
 
 NoticeFetch NoticeFetch::run(const TaxOfficeFolder& folder, const kvoElsterSteuerbescheidData& request,
-                             ProjektIndex slot)
+                             ProjektIndex slot, const Runner& runner)
 {
     NoticeFetch fetch;
     Steuer* steuer = GetSteuerPtr(slot);
@@ -42,23 +42,44 @@ NoticeFetch NoticeFetch::run(const TaxOfficeFolder& folder, const kvoElsterSteue
     tickets.remove(QString());
     const QString holder = holderIdNr(slot, request.getBesitzer());
     QList<TaxOfficeAnswer> notices;
-    for (TaxOfficeAnswer& answer : TaxOfficeAnswer::readAll(folder)) {
+    QList<TaxOfficeAnswer> rejections;
+    QList<TaxOfficeAnswer> refused;
+    int kept = 0;
+    qint64 keptBytes = 0;
+    // Runs on the runner's thread: it touches nothing but these lists.
+    const auto take = [&](TaxOfficeAnswer& answer) {
         if (!answer.valid) {
-            fetch.refused.append(answer);
-            continue;
+            answer.notice = ElsterAPI::Steuerbescheid();
+            refused.append(answer);
+            return true;
         }
         if (!tickets.contains(answer.ticket))
-            continue;
+            return true;
         if (holder.isEmpty() || TaxOfficeReceipt::normalizedIdNr(answer.idnr) != holder) {
+            answer.notice = ElsterAPI::Steuerbescheid();
             answer.problem = QStringLiteral("Die Antwort gehört zu einer anderen Person als der des Falls.");
-            fetch.refused.append(answer);
-            continue;
+            refused.append(answer);
+            return true;
         }
-        if (answer.kind == TaxOfficeAnswer::Rejection)
-            fetch.rejections.append(answer);
-        else
-            notices.append(answer);
+        keptBytes += answer.size;
+        if (++kept > kMaxAnswers || keptBytes > kMaxAnswerBytes)
+            return false;
+        (answer.kind == TaxOfficeAnswer::Rejection ? rejections : notices).append(answer);
+        return true;
+    };
+    bool complete = false;
+    const auto read = [&](const BackgroundProgress& progress) { complete = TaxOfficeAnswer::readEach(folder, take, progress); };
+    if (runner)
+        runner(read);
+    else
+        read(BackgroundProgress());
+    if (!complete) {
+        fetch.tooMany = kept > kMaxAnswers || keptBytes > kMaxAnswerBytes;
+        fetch.cancelled = !fetch.tooMany;
+        return fetch;
     }
+    fetch.rejections = rejections;
+    fetch.refused = refused;
     std::stable_sort(notices.begin(), notices.end(), [](const TaxOfficeAnswer& a, const TaxOfficeAnswer& b) {
         return a.notice.getData().getUebermittlungsZeitpunkt() < b.notice.getData().getUebermittlungsZeitpunkt();
     });

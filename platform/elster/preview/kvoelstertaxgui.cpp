@@ -18,6 +18,7 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/viewer/viewertype.h"
+#include "gui/widgets/backgroundread.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
@@ -268,7 +269,26 @@ bool kvoElsterTaxGui::download(const kvoElsterSteuerbescheidData& request)
     const vnElsterCheckOptions options = vnElsterCheckOptions::getDefaultValuesFromOtherData();
     if (kvoElsterVersion::checkElster(options, m_parent) == 0)
         return false;
-    const NoticeFetch fetched = NoticeFetch::run(TaxOfficeFolder(options.taxOfficeRoot), request);
+    const TaxOfficeFolder folder(options.taxOfficeRoot);
+    const NoticeFetch fetched = NoticeFetch::run(folder, request, ProjektIndex::activeIndex(), [this](const auto& read) {
+        runInBackground(m_parent, kDownloadTitle, QStringLiteral("Der Posteingang des Finanzamts wird gelesen …"), read);
+    });
+    if (fetched.cancelled) {
+        kvoMessageHinweis(m_parent, QStringLiteral("Das Herunterladen wurde abgebrochen; es wurde nichts übernommen."), false,
+                          kDownloadTitle);
+        return false;
+    }
+    if (fetched.tooMany) {
+        kvoMessageWarnung(m_parent,
+                          KvoServices::MessageText(QStringLiteral("Im Posteingang des Finanzamts liegen zu den Abgaben mehr "
+                                                                  "als %1 Antworten oder mehr als %2 MB; es wurde nichts "
+                                                                  "übernommen."))
+                              .arg(QString::number(NoticeFetch::kMaxAnswers))
+                              .arg(QString::number(NoticeFetch::kMaxAnswerBytes >> 20))
+                              .withFileName(folder.path(TaxOfficeFolder::Notices)),
+                          false, kDownloadTitle);
+        return false;
+    }
     // One box tells the outcome, whatever the office's inbox holds.
     KvoServices::MessageText text =
         fetched.added > 0 ? KvoServices::MessageText(QStringLiteral("<p>Der Steuerbescheid vom %1 wurde heruntergeladen.</p>"))

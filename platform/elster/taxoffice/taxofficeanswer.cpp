@@ -47,21 +47,27 @@ TaxOfficeAnswer TaxOfficeAnswer::fromContent(const QByteArray& content, const QS
     return answer;
 }
 
-QList<TaxOfficeAnswer> TaxOfficeAnswer::readAll(const TaxOfficeFolder& folder)
+bool TaxOfficeAnswer::readEach(const TaxOfficeFolder& folder, const std::function<bool(TaxOfficeAnswer&)>& take,
+                               const BackgroundProgress& progress)
 {
-    QList<TaxOfficeAnswer> answers;
     const QDir dir(folder.path(TaxOfficeFolder::Notices));
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name)) {
+    const QStringList names = dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name);
+    for (int i = 0; i < names.size(); ++i) {
+        if (progress && !progress(i, names.size()))
+            return false;
+        const QString& name = names.at(i);
+        TaxOfficeAnswer answer;
         const auto content = KvoPlatformApi::UserFile::read(dir.filePath(name), ElsterAPI::Steuerbescheid::kMaxJsonBytes);
-        if (content.state != KvoPlatformApi::UserFile::State::Regular) {
-            TaxOfficeAnswer unreadable;
-            unreadable.fileName = name;
-            unreadable.problem = QStringLiteral("Die Antwort des Finanzamts kann nicht gelesen werden: %1.")
-                                     .arg(KvoPlatformApi::UserFile::describe(content.state));
-            answers.append(unreadable);
-            continue;
+        if (content.state == KvoPlatformApi::UserFile::State::Regular) {
+            answer = fromContent(content.bytes, name);
+            answer.size = content.bytes.size();
+        } else {
+            answer.fileName = name;
+            answer.problem = QStringLiteral("Die Antwort des Finanzamts kann nicht gelesen werden: %1.")
+                                 .arg(KvoPlatformApi::UserFile::describe(content.state));
         }
-        answers.append(fromContent(content.bytes, name));
+        if (!take(answer))
+            return false;
     }
-    return answers;
+    return !progress || progress(names.size(), names.size());
 }

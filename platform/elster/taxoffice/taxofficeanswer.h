@@ -2,6 +2,7 @@
 
 #include "elster/api/steuerbescheid.h"
 #include "elster/taxoffice/taxofficefolder.h"
+#include "gui/widgets/backgroundread.h"
 
 #include <QList>
 #include <QStringList>
@@ -33,10 +34,16 @@ struct TaxOfficeAnswer
     // fields may be empty).
     bool valid = false;
     QString problem;
+    // The bytes of the file.
+    qint64 size = 0;
 
     static QByteArray rejectionContent(const QString& ticket, const QString& idnr, const QDate& date,
                                        const QStringList& reasons);
-    // Every "*.json" of the folder, in the order of the names.
-    static QList<TaxOfficeAnswer> readAll(const TaxOfficeFolder& folder);
+    // Every "*.json" of the folder, one at a time in the order of the names,
+    // handed to take, which keeps what it needs of it: one file is held at a
+    // time. take returns false to stop; progress hears the files done of all
+    // and stops the reading with false. False when either stopped it.
+    static bool readEach(const TaxOfficeFolder& folder, const std::function<bool(TaxOfficeAnswer&)>& take,
+                         const BackgroundProgress& progress = BackgroundProgress());
     static TaxOfficeAnswer fromContent(const QByteArray& content, const QString& fileName);
 };

@@ -3,7 +3,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "imports/tree/importtakeover.h"
 #include "imports/tree/vnimporttreemodel.h"
-#include "imports/wizard/backgroundread.h"
+#include "gui/widgets/backgroundread.h"
 #include "kvoservices/message/message.h"
 
 #include <QComboBox>

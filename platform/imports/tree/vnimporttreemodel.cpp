@@ -2,6 +2,7 @@
 
 #include "banking/bankingcategories.h"
 #include "banking/bookingrules.h"
+#include "core/text/stringhelper.h"
 #include "imports/tree/importtakeover.h"
 
 #include <QSet>
@@ -73,8 +74,8 @@ QVariant vnImportTreeModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case Datum: return b.date().toString(QStringLiteral("dd.MM.yyyy"));
     case Betrag: return b.amount().getText(2, EuroType::Grouped);
-    case Name: return b.name();
-    case Zweck: return b.memo();
+    case Name: return role == Qt::EditRole ? b.name() : StringHelper::shownCut(b.name());
+    case Zweck: return role == Qt::EditRole ? b.memo() : StringHelper::shownCut(b.memo());
     case Kategorie: {
         const BankingCategory* category = BankingCategories::find(b.category());
         return category ? category->name : QStringLiteral("Nicht steuerlich relevant");

@@ -2,7 +2,7 @@
 
 #include "imports/tree/vnimporttree.h"
 #include "imports/tree/vnimporttreemodel.h"
-#include "imports/wizard/backgroundread.h"
+#include "gui/widgets/backgroundread.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "imports/wizard/vncsvwizzarddialog.h"
 
 #include "imports/booking/importtypes.h"
-#include "imports/wizard/backgroundread.h"
+#include "gui/widgets/backgroundread.h"
 #include "imports/wizard/csvpreviewmodel.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagelist.h"
@@ -13,6 +13,9 @@
 
 namespace {
 
+// The characters a column box shows.
+constexpr int kChoiceChars = 30;
+
 // The file's header, the first rows for the preview and every error of its
 // form; the records are taken once the columns are known (takeRows).
 bool readCsv(vnImportWizzard& wizard, QWidget* page)
@@ -22,7 +25,7 @@ bool readCsv(vnImportWizzard& wizard, QWidget* page)
     const bool read = csv.readRecords(page, QStringLiteral("Die Datei wird gelesen …"), table,
                                       [&table](const QStringList& fields, int line) {
                                           if (table.rows.size() < CsvPreviewModel::kRows) {
-                                              table.rows.append(fields);
+                                              table.rows.append(CsvPreviewModel::previewRow(fields));
                                               table.rowLines.append(line);
                                           }
                                           return true;
@@ -107,7 +110,7 @@ bool vnCSVWizzardDialog::takeRows(const CsvColumns& columns)
 }
 
 CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* parent)
-    : ImportWizardPage(pageId, 0, parent), m_preview(new CsvPreviewModel(this))
+    : ImportWizardPage(pageId, 0, parent), m_preview(new CsvPreviewModel(this)), m_choices(new CsvColumnChoices(this))
 {
     setTitleText(QStringLiteral("Spalten zuordnen"));
     auto* box = new QWidget(this);
@@ -116,6 +119,10 @@ CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* par
     for (const CsvField& field : fields) {
         auto* combo = new QComboBox(box);
         combo->setObjectName(field.key);
+        combo->setModel(m_choices);
+        // Sized by a name's usual length, not by measuring every column.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(kChoiceChars);
         form->addRow(field.required ? field.label + QLatin1Char('*') : field.label, combo);
         m_columns.append(combo);
     }
@@ -131,12 +138,7 @@ void CsvMappingPage::initBeforeShow()
 {
     const vnCSVWizzardDialog* wizard = csvWizard();
     const CsvTable& table = wizard->table;
-    for (QComboBox* combo : m_columns) {
-        combo->clear();
-        combo->addItem(QStringLiteral("(keine)"), -1);
-        for (int i = 0; i < table.header.size(); ++i)
-            combo->addItem(table.header.at(i), i);
-    }
+    m_choices->setHeader(table.header);
     m_preview->setTable(table);
     setColumns(CsvColumnMemory::recall(wizard->importName(), wizard->fields(), table.header));
 }
@@ -151,8 +153,11 @@ CsvColumns CsvMappingPage::columns() const
 
 void CsvMappingPage::setColumns(const CsvColumns& columns)
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_columns.at(i)->setCurrentIndex(qMax(0, m_columns.at(i)->findData(columns.column(i))));
+    // The choice of column c is row c + 1, after "(keine)".
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const int row = columns.column(i) + 1;
+        m_columns.at(i)->setCurrentIndex(row > 0 && row < m_choices->rowCount() ? row : 0);
+    }
 }
 
 bool CsvMappingPage::eingabeOk()

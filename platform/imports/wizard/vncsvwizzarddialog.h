@@ -3,6 +3,7 @@
 #include "imports/readers/csvbookings.h"
 #include "imports/wizard/vnwizzarddialog.h"
 
+class CsvColumnChoices;
 class CsvPreviewModel;
 class QComboBox;
 
@@ -71,4 +72,5 @@ private:
 
     QVector<QComboBox*> m_columns;  // one a field
     CsvPreviewModel* m_preview;
+    CsvColumnChoices* m_choices;  // shared by the boxes
 };

@@ -5,7 +5,7 @@
 #include "imports/booking/importtypes.h"
 #include "imports/readers/exchangebookings.h"
 #include "imports/tree/vnimporttree.h"
-#include "imports/wizard/backgroundread.h"
+#include "gui/widgets/backgroundread.h"
 
 namespace {
 

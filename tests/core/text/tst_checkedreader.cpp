@@ -19,6 +19,14 @@ QByteArray nestedXml(int levels)
     return QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels);
 }
 
+QByteArray withAttributes(int count)
+{
+    QByteArray tag = "<a";
+    for (int i = 0; i < count; ++i)
+        tag += " a" + QByteArray::number(i) + "=\"1\"";
+    return tag + "/>";
+}
+
 QByteArray nestedJson(int levels, const QByteArray& open = "[", const QByteArray& close = "]")
 {
     return open.repeated(levels) + close.repeated(levels);
@@ -57,6 +65,15 @@ private slots:
             << "<!DOCTYPE a [<!ENTITY e \"" + nestedXml(200) + "\">]>" + QByteArray("<a>").repeated(100) + "&e;"
                    + QByteArray("</a>").repeated(100)
             << qint64(1 << 20) << deep;
+        const QString many = CheckedReader::tooManyAttributes();
+        QTest::newRow("at the attributes") << withAttributes(CheckedReader::kMaxAttributes) << qint64(1 << 20) << QString();
+        QTest::newRow("over the attributes") << withAttributes(CheckedReader::kMaxAttributes + 1) << qint64(1 << 20) << many;
+        QTest::newRow("100,000 attributes") << withAttributes(100000) << qint64(4 << 20) << many;
+        const QByteArray signs = QByteArray("=").repeated(300);
+        QTest::newRow("signs = in values, text, CDATA, comments and instructions are no attribute")
+            << "<a v=\"" + signs + "\" w='>" + signs + "'>" + signs + "<![CDATA[<" + signs + "]]><!--<" + signs
+                   + "--><?p <" + signs + "?></a>"
+            << qint64(1 << 20) << QString();
         QTest::newRow("at the size") << padded("<a/>", 100) << qint64(100) << QString();
         QTest::newRow("over the size") << padded("<a/>", 101) << qint64(100) << CheckedReader::tooLarge(100);
         QTest::newRow("not well-formed") << QByteArray("<a><b></a>") << qint64(100)
@@ -79,7 +96,8 @@ private slots:
         // The same text as characters; a stream reader's check lets a
         // malformed text pass to the reader.
         QCOMPARE(CheckedReader::readXml(QString::fromUtf8(input), maxSize, &dom), problem.isEmpty());
-        const bool limitHit = problem == CheckedReader::tooDeep() || problem.startsWith(CheckedReader::tooLarge(maxSize));
+        const bool limitHit = problem == CheckedReader::tooDeep() || problem == CheckedReader::tooManyAttributes()
+                              || problem.startsWith(CheckedReader::tooLarge(maxSize));
         QCOMPARE(CheckedReader::checkXml(input, maxSize, &why), !limitHit);
         QCOMPARE(why, limitHit ? problem : QString());
         QCOMPARE(CheckedReader::checkXml(QString::fromUtf8(input), maxSize), !limitHit);
@@ -137,6 +155,7 @@ private slots:
     void theReasonsSayTheLimits()
     {
         QCOMPARE(CheckedReader::tooDeep(), QStringLiteral("Der Inhalt ist tiefer als 256 Ebenen verschachtelt."));
+        QCOMPARE(CheckedReader::tooManyAttributes(), QStringLiteral("Ein Element des Inhalts hat mehr als 256 Attribute."));
         QCOMPARE(CheckedReader::tooLarge(64 << 20), QStringLiteral("Der Inhalt ist größer als 67.108.864 Bytes."));
     }
 

@@ -15,6 +15,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "core/text/checkedreader.h"
+#include "core/text/stringhelper.h"
 #include "core/case/projektindexundoredo.h"
 #include "core/case/steuer.h"
 #include "taxobjects/steuervariable.h"
@@ -23,6 +24,7 @@
 #include "imports/tree/vnimporttree.h"
 #include "imports/tree/vnimporttreedialog.h"
 #include "imports/tree/vnimporttreemodel.h"
+#include "imports/wizard/csvpreviewmodel.h"
 #include "imports/wizard/vncsvwizzarddialog.h"
 #include "imports/invoices/kundencsvexport.h"
 #include "imports/invoices/rebcsvimport.h"
@@ -34,6 +36,7 @@
 #include "widgets/dialog/kvodialog.h"
 #include "widgets/dialog/dialogbutton.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -172,8 +175,8 @@ private slots:
         QVERIFY(!window.importXmlBuchungen(25));
     }
 
-    // A file nested too deep or too large is refused and named with the
-    // reason; one at the limits is read.
+    // A file nested too deep, with too many attributes on an element or too
+    // large is refused and named with the reason; one at the limits is read.
     void xmlFilesAtAndBeyondTheLimits_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -185,6 +188,11 @@ private slots:
         QTest::newRow("at the nesting limit") << nested(256) << QString();
         QTest::newRow("a level over it") << nested(257) << KvoPlatformApi::CheckedReader::tooDeep();
         QTest::newRow("50,000 levels") << nested(50000) << KvoPlatformApi::CheckedReader::tooDeep();
+        QByteArray attributes;
+        for (int i = 0; i < 100000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("100,000 attributes") << xmlBookings(kTwoBookings + "<x" + attributes + "/>")
+                                            << KvoPlatformApi::CheckedReader::tooManyAttributes();
         const QByteArray atSize = xmlBookings(kTwoBookings).leftJustified(ImportXml::kMaxFileBytes, ' ');
         QTest::newRow("at the size limit") << atSize << QString();
         QTest::newRow("a byte over it") << atSize + ' ' << QStringLiteral("Die Datei ist größer als 32 MB");
@@ -560,6 +568,55 @@ private slots:
         QCOMPARE(window.runImportWizzard(25), rows);
         QCOMPARE(window.getImportTree()->count(), rows);
         QCOMPARE(window.importTreeDialog()->findChild<QTableView*>()->model()->rowCount(), rows);
+    }
+
+    // The column page's preview shows a field cut and the first columns,
+    // every column stays a choice, and the import takes the field whole; the
+    // dialog "Zuordnung der Buchungen" shows it cut too.
+    void thePreviewCutsTheImportTakesWhole_data()
+    {
+        QTest::addColumn<int>("payee");  // characters
+        QTest::addColumn<int>("columns");
+        QTest::newRow("a long field") << 100000 << 4;
+        QTest::newRow("many columns") << 10 << CsvPreviewModel::kColumns + 250;
+    }
+
+    void thePreviewCutsTheImportTakesWhole()
+    {
+        QFETCH(int, payee);
+        QFETCH(int, columns);
+        QByteArray header = "Buchungstag;Betrag;Auftraggeber;Verwendungszweck";
+        for (int i = 4; i < columns; ++i)
+            header += ";Spalte " + QByteArray::number(i);
+        const QByteArray rest = QByteArray(";").repeated(columns - 4);
+        const QString name = QString(payee, QLatin1Char('x'));
+        const QByteArray content = header + "\n01.03.2017;-350,00;" + name.toUtf8() + ";Miete" + rest + "\n";
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("giro.csv"), content);
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        script.answerDialog([&](QDialog& dialog) {
+            auto& wizard = static_cast<vnCSVWizzardDialog&>(dialog);
+            wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            const QAbstractItemModel* preview = wizard.findChild<QTableView*>(QStringLiteral("vorschau"))->model();
+            [&] {
+                QCOMPARE(preview->columnCount(), qMin(columns, int(CsvPreviewModel::kColumns)));
+                QCOMPARE(preview->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Buchungstag"));
+                const QString shown = preview->index(0, 2).data().toString();
+                QCOMPARE(shown, payee > StringHelper::kShownChars ? name.left(StringHelper::kShownChars) + QChar(0x2026) : name);
+                for (const QComboBox* box : wizard.findChildren<QComboBox*>())
+                    QCOMPARE(box->count(), columns + 1);
+            }();
+            for (int page = 1; page < 3; ++page)
+                wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            return wizard.result();
+        });
+        QCOMPARE(window.runImportWizzard(25), 1);
+        QCOMPARE(window.getImportTree()->bookings().first().name(), name);
+        const vnImportTreeModel* assignment = window.importTreeDialog()->model();
+        QCOMPARE(assignment->index(0, vnImportTreeModel::Name).data().toString().size(),
+                 qMin(payee, StringHelper::kShownChars + 1));
     }
 
     // Assigned bookings taken over are in the case's bookings, used by

@@ -1,4 +1,4 @@
-#include "imports/wizard/backgroundread.h"
+#include "gui/widgets/backgroundread.h"
 
 #include "gui/widgets/vnprogressdialog.h"
 
@@ -16,13 +16,15 @@ namespace {
 constexpr int kShowAfterMs = 300;
 constexpr int kSteps = 1000;
 
-bool run(QWidget* parent, const QString& label, const std::function<void(const BackgroundProgress&)>& work,
-         bool cancellable)
+const QString kBackgroundTitle = QStringLiteral("Import");
+
+bool run(QWidget* parent, const QString& title, const QString& label,
+         const std::function<void(const BackgroundProgress&)>& work, bool cancellable)
 {
     std::atomic<bool> cancelled{false};
     std::atomic<int> step{0};
     vnProgressDialog progress(parent);
-    progress.setWindowTitle(QStringLiteral("Import"));
+    progress.setWindowTitle(title);
     progress.setLabelText(label);
     // Shown by the loop below, never by the dialog's own estimate.
     progress.setMinimumDuration(std::numeric_limits<int>::max());
@@ -72,10 +74,16 @@ bool run(QWidget* parent, const QString& label, const std::function<void(const B
 
 bool runInBackground(QWidget* parent, const QString& label, const std::function<void(const BackgroundProgress&)>& work)
 {
-    return run(parent, label, work, true);
+    return run(parent, kBackgroundTitle, label, work, true);
+}
+
+bool runInBackground(QWidget* parent, const QString& title, const QString& label,
+                     const std::function<void(const BackgroundProgress&)>& work)
+{
+    return run(parent, title, label, work, true);
 }
 
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work)
 {
-    run(parent, label, [&work](const BackgroundProgress&) { work(); }, false);
+    run(parent, kBackgroundTitle, label, [&work](const BackgroundProgress&) { work(); }, false);
 }

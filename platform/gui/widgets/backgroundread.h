@@ -15,7 +15,10 @@ using BackgroundProgress = std::function<bool(qint64 done, qint64 total)>;
 // a moment, a progress window shows a bar as the work reports and
 // "Abbrechen"; the window is modal, so the user reaches nothing else
 // meanwhile. The work must touch no widget and nothing the GUI thread uses.
-// False when the user cancelled (the work has stopped then).
+// False when the user cancelled (the work has stopped then). The window is
+// titled "Import" unless a title is given.
 bool runInBackground(QWidget* parent, const QString& label, const std::function<void(const BackgroundProgress&)>& work);
+bool runInBackground(QWidget* parent, const QString& title, const QString& label,
+                     const std::function<void(const BackgroundProgress&)>& work);
 // The same for a work that cannot stop: a busy bar and no "Abbrechen".
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work);
