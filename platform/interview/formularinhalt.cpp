@@ -217,7 +217,7 @@ bool FormularTypeBase::check(int number, int, int) const
 
 const FormularSeite* FormularTypeBase::findPage(const Identifikator& id) const
 {
-    for (const FormularSeite* page : allPages()) {
+    for (const FormularSeite* page : allPages() + madePages()) {
         if (page->isNamedBy(id))
             return page;
     }
@@ -280,6 +280,16 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
                 annexes->insertAnlage(row.number, nullptr, 0);
         }
     }
+    // Made last: the overviews list the pages above.
+    for (const FormularSeitenTabelle::Row& row : table.rows()) {
+        const BesitzerType owner = row.source == QLatin1String("overview:1")   ? BesitzerMann
+                                   : row.source == QLatin1String("overview:2") ? BesitzerFrau
+                                   : row.source == QLatin1String("overview:3") || row.source == QLatin1String("checklist")
+                                       ? BesitzerBeide
+                                       : BesitzerKeiner;
+        if (owner != BesitzerKeiner && (owner != BesitzerFrau || m_withSpouse))
+            m_made.push_back(makePage(row.number, owner));
+    }
 }
 
 QHash<QString, FormularType::PersonSeite>& FormularType::personSeiten()
@@ -291,6 +301,14 @@ QHash<QString, FormularType::PersonSeite>& FormularType::personSeiten()
 void FormularType::registerPersonSeite(const QString& source, const PersonSeite& maker)
 {
     personSeiten().insert(source, maker);
+}
+
+QList<const FormularSeite*> FormularType::madePages() const
+{
+    QList<const FormularSeite*> pages;
+    for (const FormularSeite& page : m_made)
+        pages.append(&page);
+    return pages;
 }
 
 QList<const FormularSeite*> FormularType::allPages() const
@@ -363,10 +381,17 @@ FormDocumentForm FormularType::contentOf(const FormularSeitenTabelle::Row& row, 
 
 FormDocumentForm FormularType::overview(int besitzer) const
 {
+    // Each page that holds something, with the official form it belongs to
+    // or what else it is.
     FormDocumentForm form;
     for (const FormularSeite* page : allPages()) {
-        if (ownerShownIn(page->owner(), besitzer) && !page->content().isEmpty())
-            form.rows.append({false, page->title(), QStringLiteral("Seite %1").arg(page->number())});
+        if (!ownerShownIn(page->owner(), besitzer) || page->content().isEmpty())
+            continue;
+        const QString group = page->content().group;
+        const QString what = !group.isEmpty()                                   ? group
+                             : page->kind() == FormularSeitenTabelle::Computation ? QStringLiteral("Berechnung")
+                                                                                  : QStringLiteral("Übersicht");
+        form.rows.append({false, page->title(), what});
     }
     return form;
 }

@@ -428,14 +428,15 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
     }
     if (m_window.m_viewController)
         m_window.m_viewController->deleteViewer(AllPageViewers);
-    if (!quit) {
-        switchModeByCommand(evt);
-        return 1;
-    }
-    // The user has answered the save question: the window closes without it.
+    // The user has answered the save question: the window closes, or the
+    // case is left, without it.
     if (asked) {
         if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
             steuer->ClearSichernNoetig();
+    }
+    if (!quit) {
+        switchModeByCommand(evt);
+        return 1;
     }
     endProgram();
     return 1;
@@ -481,7 +482,14 @@ bool MainWindowCommands::switchModeByCommand(vnCommandEvt* evt)
     const unsigned short id = evt->id();
     if (id < CommandId::SwitchRangeFirst || id > CommandId::SwitchRangeLast)
         return false;
-    const bool switched = m_window.switchModeTo(modeOfSwitchCommand(id), 0);
+    const PROGRAM_MODE mode = modeOfSwitchCommand(id);
+    // Without a case file to load, the switch takes the start page's way of
+    // "Neu": a new case of the mode with its own navigation and first page.
+    if (evt->parameter() == 0 && mode != KVO::Project::getCurrentModi() && KVO::Project::isModiAvailible(mode)) {
+        m_window.slotHandleModiSelection(mode, CommandId::NewCase, QString());
+        return KVO::Project::getCurrentModi() == mode;
+    }
+    const bool switched = m_window.switchModeTo(mode, 0);
     if (switched)
         m_window.updateGui(24);
     if (evt->parameter() != 0)

@@ -226,7 +226,7 @@ private slots:
         QTest::newRow("theme filter") << int(ThemeFilter.begin()->first) << none << 0 << 1 << QStringList{"filterDlgPurForCurrentMode(1,1)"} << none;
         QTest::newRow("separate or merge") << int(SeparateOrMergeSpouses) << none << 0 << 1 << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("takeover") << int(DataTakeover) << none << 0 << 1 << QStringList{} << none;
-        QTest::newRow("batch takeover, nothing chosen") << int(BatchTakeover) << none << 0 << 1 << QStringList{"switchModeTo(1,0)"} << none;
+        QTest::newRow("batch takeover, nothing chosen") << int(BatchTakeover) << none << 0 << 1 << QStringList{} << none;
         QTest::newRow("takeover selection") << int(NewCaseOrTakeover) << none << 0 << 1 << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("default viewer") << int(CommandId::SelectDefaultViewer) << none << 0 << 1 << QStringList{} << none;
         QTest::newRow("navigation mode") << int(ToggleNaviMode) << none << 0 << 1 << QStringList{"resetDefaultViewer(1)"} << none;
@@ -914,10 +914,10 @@ private slots:
         QCOMPARE(privateOption(OptionKey::KeinFallAngelegt), 0);
         if (!logged.isEmpty())
             QVERIFY(log.contains(logged + notBuilt));
-        // The profit determination's own assistant builds a new case: the
-        // open one is asked about first (unanswered here: nothing follows).
+        // The profit determination's own assistant builds a new case; left
+        // unanswered here, it ends the takeover and the open case stays.
         if (mode == PROGRAM_MODE::EUE)
-            QCOMPARE(script.last().title, QStringLiteral("Datei schließen?"));
+            QCOMPARE(script.last().title, QStringLiteral("Einnahmen-Überschuss-Rechnung des Vorjahres"));
     }
 
     // The interview starts at the guide's dialog, else at the overview; not

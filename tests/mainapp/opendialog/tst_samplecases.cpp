@@ -44,7 +44,9 @@ using KvoServices::ScriptedUserInteraction;
 
 namespace {
 
-const QString kRestored = QStringLiteral("Der Musterfall wurde wiederhergestellt.");
+const QString kRestored = QStringLiteral(
+    "Der Musterfall wurde wiederhergestellt. Ihr geöffneter Fall bleibt, wie er ist; „Musterfall öffnen“ zeigt den "
+    "Musterfall.");
 const QString kNotRestored = QStringLiteral("Der Musterfall konnte nicht wiederhergestellt werden.");
 
 QString installed(const QString& name)
@@ -187,7 +189,26 @@ private slots:
         ModeFixture::startWith();
         m_window = std::make_unique<SampleWindow>();
         invoke("resetMusterfall");
-        QCOMPARE(script.last().text, kNotRestored);
+        QVERIFY(script.last().text.contains(QStringLiteral("keinen Musterfall")));
+        QCOMPARE(script.last().title, QStringLiteral("Musterfall"));
+    }
+
+    // With the sample case open, the restored copy is read again, so that
+    // the window shows what was restored.
+    void resetReloadsTheOpenSampleCase()
+    {
+        invoke("loadMusterfall");
+        m_window->runCommands = true;
+        QCoreApplication::sendPostedEvents(m_window.get());
+        QCOMPARE(m_window->getFName(), working());
+        m_window->runCommands = false;
+        m_window->commands.clear();
+        m_window->texts.clear();
+        ScriptedUserInteraction script;
+        invoke("resetMusterfall");
+        QCOMPARE(script.last().text, QStringLiteral("Der Musterfall wurde wiederhergestellt und wird neu geladen."));
+        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::LoadCaseFile});
+        QCOMPARE(m_window->texts, QStringList{working()});
     }
 
     // The IBAN calculator runs modally over the darkened main window.
