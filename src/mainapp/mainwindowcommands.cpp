@@ -18,6 +18,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
+#include "mainapp/vers.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
@@ -379,6 +380,23 @@ MainWindowCommands::QuitBoxAnswer MainWindowCommands::askQuitBox()
 // Program switch (the switch ids) and the end of the program (Quit).
 int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
 {
+    // A switch that cannot happen says why before anything of the open case
+    // is touched.
+    if (evt->id() != CommandId::Quit && evt->parameter() == 0) {
+        const PROGRAM_MODE mode = modeOfSwitchCommand(evt->id());
+        if (mode == KVO::Project::getCurrentModi() && !m_window.isMVMode()) {
+            vn_statusHint(&m_window, QStringLiteral("Dieser Programmteil ist schon geöffnet."));
+            return 1;
+        }
+        if (!KVO::Project::isModiAvailible(mode)) {
+            kvoMessageHinweis(&m_window,
+                              KvoServices::MessageText(QStringLiteral("Der Programmteil „%1“ gehört nicht zu dieser "
+                                                                      "Ausgabe des Programms."))
+                                  .arg(vn_modi2ModiTitle_pur(mode)),
+                              false, QStringLiteral("Programmteil wechseln"));
+            return 1;
+        }
+    }
     if (m_window.d->importTreeDialog) {
         m_window.d->importTreeDialog->close(false);
         m_window.d->importTreeDialog = nullptr;
