@@ -401,10 +401,13 @@ FormDocumentForm FormularType::checklist() const
     FormDocumentForm form;
     form.title = QStringLiteral("Checkliste für den Ausdruck");
     form.rows.append({true, QStringLiteral("Ausgedruckte Formulare"), QString()});
+    const int formsFrom = form.rows.size();
     for (const FormularSeite* page : allPages()) {
         if (page->kind() == FormularSeitenTabelle::ReturnForm && !page->content().isEmpty())
             form.rows.append({false, page->title(), QStringLiteral("\u2610")});
     }
+    if (form.rows.size() == formsFrom)
+        form.rows.append({false, QStringLiteral("Noch kein Formular enthält Angaben."), QString()});
     form.rows.append({true, QStringLiteral("Vor der Abgabe"), QString()});
     form.rows.append({false,
                       m_withSpouse ? QStringLiteral("Erklärung von beiden Ehegatten / Lebenspartnern unterschreiben")
