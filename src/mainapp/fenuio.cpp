@@ -267,6 +267,26 @@ int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
 int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                             int flags)
 {
+    // A page of the work area may hold the case it shows (the logbook's
+    // tables hold its database): none outlives the case the load replaces.
+    // The page is built again for the case there is afterwards.
+    const bool replacesOpenCase = importMode == 0 && ProjektIndex(slot) == ProjektIndex::activeIndex();
+    const QString shown = replacesOpenCase ? GetFensterStack(1)->topDlgPath() : QString();
+    if (!shown.isEmpty())
+        GetFensterStack(1)->KillAll();
+    const int result = readCaseFile(path, slot, importMode, infos, flags);
+    if (!shown.isEmpty() && !GetFensterStack(1)->GetTop()) {
+        if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory()) {
+            if (!factory->openDialogByDlgPath(shown))
+                factory->openDialogByDlgPath(QStringLiteral("DEFAULTDLG"));
+        }
+    }
+    return result;
+}
+
+int CaseLoad::readCaseFile(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
+                           int flags)
+{
     int result = m_window.ladenDB(path, slot, importMode, infos, flags);
     if (result == CaseFileOtherMode && importMode == 1) {
         // The wage-tax reduction application and the income-tax forecast
