@@ -679,7 +679,8 @@ void ModeSelection::startActionInMode(PROGRAM_MODE modi, ulong command)
         handelModiSelection(ModeChosen, modi, -1, 0);
     else
         handelModiSelection(ActionChosen, command, -1, 0);
-    leaveOtherModesPage();
+    if (command == CommandId::NewCase)
+        leaveOtherModesPage();
     if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
         && (command == CommandId::NewCaseOrTakeover || command == CommandId::TakeoverFromSelection))
         return;
@@ -698,8 +699,8 @@ void ModeSelection::startActionInMode(PROGRAM_MODE modi, ulong command)
 void ModeSelection::leaveOtherModesPage()
 {
     // A page of the mode left behind (built for its case and in its terms)
-    // stays in the work area otherwise: the new mode opens on its own first
-    // page instead. Without a page the start page's close opens it.
+    // stays in the work area otherwise: the new case opens on the mode's own
+    // first page instead. Without a page the start page's close opens it.
     if (GetFensterStack(1)->topDlgPath().isEmpty())
         return;
     if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory())
