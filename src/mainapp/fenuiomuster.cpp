@@ -86,22 +86,25 @@ void SampleCaseFiles::resetMusterfall()
                           false, QStringLiteral("Musterfall"));
         return;
     }
+    // The open sample case holds its file: it is not replaced under the
+    // window, which would go on showing the case as it was.
+    const QString open = m_window.getFName(0);
+    if (!open.isEmpty() && QFileInfo(open) == QFileInfo(working)) {
+        kvoMessageHinweis(&m_window, QStringLiteral("Der Musterfall ist geöffnet. Schließen Sie ihn („Fall schließen“); "
+                                                    "danach setzt „Musterfall zurücksetzen“ ihn zurück."),
+                          false, QStringLiteral("Musterfall"));
+        return;
+    }
     if (!restoreWorkingCopy()) {
         kvoMessageError(&m_window, QStringLiteral("Der Musterfall konnte nicht wiederhergestellt werden."), false,
                         QStringLiteral("Fehler"));
         return;
     }
-    // The open sample case is read again, so that the window shows it as
-    // restored; a case of the user's own is left as it is.
-    const QString open = m_window.getFName(0);
-    const bool sampleOpen = !open.isEmpty() && QFileInfo(open) == QFileInfo(working);
+    // A case of the user's own is left as it is.
     kvoMessageHinweis(&m_window,
-                      sampleOpen ? QStringLiteral("Der Musterfall wurde wiederhergestellt und wird neu geladen.")
-                                 : QStringLiteral("Der Musterfall wurde wiederhergestellt. Ihr geöffneter Fall bleibt, "
-                                                  "wie er ist; „Musterfall öffnen“ zeigt den Musterfall."),
+                      QStringLiteral("Der Musterfall wurde wiederhergestellt. Ihr geöffneter Fall bleibt, wie er ist; "
+                                     "„Musterfall öffnen“ zeigt den Musterfall."),
                       false, QStringLiteral("Hinweis"));
-    if (sampleOpen)
-        PostQtWmCommand(m_window, CommandId::LoadCaseFile, working);
 }
 
 void SampleCaseFiles::openIbanRechner()

@@ -198,22 +198,24 @@ private slots:
         QCOMPARE(script.last().title, QStringLiteral("Musterfall"));
     }
 
-    // With the sample case open, the restored copy is read again, so that
-    // the window shows what was restored.
-    void resetReloadsTheOpenSampleCase()
+    // With the sample case open, its file is not replaced under the window:
+    // the user is asked to close it first.
+    void resetOfTheOpenSampleCaseAsksToCloseIt()
     {
         invoke("loadMusterfall");
         m_window->runCommands = true;
         QCoreApplication::sendPostedEvents(m_window.get());
         QCOMPARE(m_window->getFName(), working());
-        m_window->runCommands = false;
-        m_window->commands.clear();
-        m_window->texts.clear();
+        QFile changed(working());
+        QVERIFY(changed.open(QIODevice::Append));
+        changed.write("-");
+        changed.close();
+        const QByteArray before = contentOf(working());
         ScriptedUserInteraction script;
         invoke("resetMusterfall");
-        QCOMPARE(script.last().text, QStringLiteral("Der Musterfall wurde wiederhergestellt und wird neu geladen."));
-        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::LoadCaseFile});
-        QCOMPARE(m_window->texts, QStringList{working()});
+        QCOMPARE(script.last().title, QStringLiteral("Musterfall"));
+        QVERIFY(script.last().text.startsWith(QStringLiteral("Der Musterfall ist geöffnet.")));
+        QCOMPARE(contentOf(working()), before);
     }
 
     // Loading a case replaces the open one: the page shown is built anew for
