@@ -3,6 +3,7 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
+#include "core/model/datenbase.h"
 #include "core/project/programmode.h"
 #include "interview/caseformcontent.h"
 #include "interview/formcatalog.h"
@@ -382,7 +383,7 @@ FormDocumentForm FormularType::contentOf(const FormularSeitenTabelle::Row& row, 
 FormDocumentForm FormularType::overview(int besitzer) const
 {
     // Each page that holds something, with the official form it belongs to
-    // or what else it is.
+    // (or what else it is) and how its entries came.
     FormDocumentForm form;
     for (const FormularSeite* page : allPages()) {
         if (!ownerShownIn(page->owner(), besitzer) || page->content().isEmpty())
@@ -391,9 +392,25 @@ FormDocumentForm FormularType::overview(int besitzer) const
         const QString what = !group.isEmpty()                                   ? group
                              : page->kind() == FormularSeitenTabelle::Computation ? QStringLiteral("Berechnung")
                                                                                   : QStringLiteral("Übersicht");
-        form.rows.append({false, page->title(), what});
+        const QString state = entriesState(page->dlgPath());
+        form.rows.append({false, page->title(), state.isEmpty() ? what : what + QStringLiteral(" – ") + state});
     }
     return form;
+}
+
+QString FormularType::entriesState(const QString& dlgPath) const
+{
+    const FormBinding binding = dlgPath.isEmpty() ? FormBinding() : m_catalog.bind(dlgPath);
+    Steuer* steuer = binding.isValid() && !binding.recordPath.isEmpty() ? GetSteuerPtr(m_slot) : nullptr;
+    const DatenBase* record = steuer ? steuer->GetDB(binding.recordPath) : nullptr;
+    if (!record)
+        return QString();
+    switch (record->getEditingStatus(0, false)) {
+    case DatenBase::Entered: return QStringLiteral("eingegeben");
+    case DatenBase::TakenOver: return QStringLiteral("übernommen");
+    case DatenBase::Generated: return QStringLiteral("vorbelegt");
+    default: return QString();
+    }
 }
 
 FormDocumentForm FormularType::checklist() const

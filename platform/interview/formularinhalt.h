@@ -188,6 +188,9 @@ private:
     FormDocumentForm contentOf(const FormularSeitenTabelle::Row& row, const QString& dlgPath, BesitzerType owner) const;
     FormDocumentForm overview(int besitzer) const;
     FormDocumentForm checklist() const;
+    // How the entries of the form's record came ("eingegeben", "übernommen",
+    // "vorbelegt"); empty for a page without a record.
+    QString entriesState(const QString& dlgPath) const;
     static QHash<QString, PersonSeite>& personSeiten();
 
     ProjektIndex m_slot;

@@ -183,7 +183,7 @@ private slots:
         QTest::newRow("checklist") << int(ChecklistPage) << "Checkliste für den Ausdruck" << "Erklärung unterschreiben" << none;
         QTest::newRow("checklist at filing") << int(ChecklistPageFiling) << "Checkliste für den Ausdruck" << "Belege beifügen" << none;
         QTest::newRow("taxpayer's forms") << int(OverviewTaxpayerPage) << "Formularübersicht der steuerpflichtigen Person"
-                                          << "Anlage N" << none;
+                                          << "Anlage N – eingegeben" << none;
         QTest::newRow("all forms") << int(OverviewAllPage) << "Übersicht aller Formulare" << "Berechnung" << none;
         QTest::newRow("spouse's forms without a spouse")
             << int(OverviewSpousePage) << none << none
